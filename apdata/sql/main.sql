@@ -1,0 +1,208 @@
+-- Written by tools/dbmodel/generate.py; change model.py or sample.py there and run it again.
+-- Schema of a main database (boPfx 1): Zelta, Moto and the practice database.
+
+-- Number counters: the last number handed out per table; a missing row counts as 1000.
+Create Table ka伝票 (
+  sk伝票 Text(50) Not Null Constraint PrimaryKey Primary Key,
+  no伝票 Long Default 0
+);
+
+-- Change log of the reference tables, replayed by every terminal.
+Create Table km更新 (
+  no更新 Long Not Null Constraint PrimaryKey Primary Key,
+  sb更新 Text(4) Default '',
+  sa表名 Text(50) Default '',
+  sk登録 Text(50) Default '',
+  sa条件 Text(255) Default '',
+  dy更新 DateTime Default Now()
+);
+
+-- Synchronisation log.
+Create Table km同期 (
+  no同期 Long Not Null Constraint PrimaryKey Primary Key,
+  sb更新 Text(4) Default '',
+  sa表名 Text(50) Default '',
+  sk登録 Text(50) Default '',
+  sa更新 Text(20) Default '',
+  dy登録 DateTime
+);
+
+-- Installation settings shared by all terminals: one row, one column per setting.
+Create Table ka管理 (
+  no管理 Long Not Null Constraint PrimaryKey Primary Key,
+  bo記号統一 Byte Default 0,
+  sz重複敬称 Text(255) Default '',
+  sa敬称SPC Text(1) Default '',
+  dy更新 DateTime
+);
+
+-- Category codes of every sb column; the group is the column name without its prefix.
+Create Table kb区分 (
+  sk群 Text(20) Not Null,
+  no区分 Long Default 0,
+  sb区分 Text(12) Not Null,
+  sz区分 Text(20) Default '',
+  Constraint PrimaryKey Primary Key (sk群, sb区分)
+);
+
+-- The memo document of a record, as bytes.
+Create Table rt備考 (
+  no備考 Long Not Null Constraint PrimaryKey Primary Key,
+  ob備考 LongBinary
+);
+
+-- Messages kept per document; the same columns as the program creates when it is missing.
+Create Table msMbx (
+  noMbx Long Not Null Constraint PrimaryKey Primary Key,
+  sa文書 Text(1) Default '',
+  no文書 Long Default 0,
+  sz表題 Text(50) Default '',
+  st文書 Memo Default '',
+  dy登録 DateTime,
+  dy更新 DateTime
+);
+Create Index saDoc On msMbx (sa文書, no文書);
+
+-- Persons; one row each, numbered from 1001.
+Create Table ms個人 (
+  no個人 Long Not Null Constraint PrimaryKey Primary Key,
+  sz個人 Text(30) Default '',
+  sa個人 Text(30) Default '',
+  sz勤務先 Text(40) Default '',
+  sz事業所 Text(40) Default '',
+  sz肩書 Text(30) Default '',
+  sk敬称 Text(10) Default '',
+  sa郵便 Text(8) Default '',
+  sz住所1 Text(50) Default '',
+  sz住所2 Text(50) Default '',
+  sz住所補足 Text(50) Default '',
+  sa電話 Text(20) Default '',
+  saFAX Text(20) Default '',
+  saMAIL Text(80) Default '',
+  saMap Text(255) Default '',
+  sk担当 Text(10) Default '',
+  sk区分1 Text(20) Default '',
+  sk区分2 Text(20) Default '',
+  sb継承 Text(12) Default '',
+  sz継承 Text(50) Default '',
+  bo確認 Byte Default 0,
+  saKwd Text(50) Default '',
+  sz登録補足 Text(100) Default '',
+  sz補足 Text(100) Default '',
+  bo中元 Byte Default 0,
+  bo中元U Byte Default 0,
+  bo歳暮 Byte Default 0,
+  bo歳暮U Byte Default 0,
+  bo年賀 Byte Default 0,
+  bo年賀U Byte Default 0,
+  bo暑中 Byte Default 0,
+  bo暑中U Byte Default 0,
+  bo喪中 Byte Default 0,
+  sa喪中 Text(50) Default '',
+  sz賀状補足 Text(100) Default '',
+  no備考 Long Default 0,
+  sa排他 Text(32) Default '',
+  dy更新 DateTime
+);
+Create Index 個人_かな On ms個人 (sa個人);
+
+-- Further addresses of a person; deleted with the person.
+Create Table tb連絡先 (
+  no連絡先 Long Not Null Constraint PrimaryKey Primary Key,
+  no個人 Long Default 0,
+  sk連絡 Text(20) Default '',
+  sz勤務先 Text(40) Default '',
+  sz事業所 Text(40) Default '',
+  sz肩書 Text(30) Default '',
+  sa電話 Text(20) Default '',
+  sa郵便 Text(8) Default '',
+  sz住所1 Text(50) Default '',
+  sz住所2 Text(50) Default '',
+  bo届先G Byte Default 0,
+  bo届先L Byte Default 0,
+  gs並順 Single Default 0,
+  dy更新 DateTime
+);
+Create Index 連絡先_個人 On tb連絡先 (no個人);
+
+-- Greeting flags as they stood at each annual update; kept when the person goes.
+Create Table tb賀状履歴 (
+  nk年次 Long Not Null,
+  no個人 Long Not Null,
+  bo中元 Byte Default 0,
+  bo中元U Byte Default 0,
+  bo歳暮 Byte Default 0,
+  bo歳暮U Byte Default 0,
+  bo年賀 Byte Default 0,
+  bo年賀U Byte Default 0,
+  bo暑中 Byte Default 0,
+  bo暑中U Byte Default 0,
+  bo喪中 Byte Default 0,
+  sa喪中 Text(50) Default '',
+  sz賀状補足 Text(100) Default '',
+  Constraint PrimaryKey Primary Key (nk年次, no個人)
+);
+Create Index 賀状履歴_個人 On tb賀状履歴 (no個人);
+
+-- Staff in charge of persons.
+Create Table ms担当 (
+  sk担当 Text(10) Not Null Constraint PrimaryKey Primary Key,
+  sz担当 Text(30) Default '',
+  sz補足 Text(100) Default '',
+  gs並順 Single Default 0,
+  dy更新 DateTime
+);
+
+-- Codes of 区分1; a code is its own display text.
+Create Table ms区分1 (
+  sk区分1 Text(20) Not Null Constraint PrimaryKey Primary Key,
+  sz補足 Text(100) Default '',
+  gs並順 Single Default 0,
+  dy更新 DateTime
+);
+
+-- Codes of 区分2; a code is its own display text.
+Create Table ms区分2 (
+  sk区分2 Text(20) Not Null Constraint PrimaryKey Primary Key,
+  sz補足 Text(100) Default '',
+  gs並順 Single Default 0,
+  dy更新 DateTime
+);
+
+-- Codes of 敬称; a code is its own display text.
+Create Table ms敬称 (
+  sk敬称 Text(10) Not Null Constraint PrimaryKey Primary Key,
+  sz補足 Text(100) Default '',
+  gs並順 Single Default 0,
+  dy更新 DateTime
+);
+
+-- Codes of 連絡; a code is its own display text.
+Create Table ms連絡 (
+  sk連絡 Text(20) Not Null Constraint PrimaryKey Primary Key,
+  sz補足 Text(100) Default '',
+  gs並順 Single Default 0,
+  dy更新 DateTime
+);
+
+-- One row per table and column: caption, key mark, master, entry attribute.
+Create Table dbField (
+  sTbl Text(50) Not Null,
+  sField Text(50) Not Null,
+  sPkey Text(2) Default '',
+  sFKey Text(50) Default '',
+  sLabel Text(50) Default '',
+  sLnh Text(4) Default '',
+  gSort Single Default 0,
+  Constraint PrimaryKey Primary Key (sTbl, sField)
+);
+
+-- One row per column name: prefix, default caption, format, IME mode.
+Create Table dbDomn (
+  sDomn Text(50) Not Null Constraint PrimaryKey Primary Key,
+  sPfx Text(2) Default '',
+  sLabel Text(50) Default '',
+  sFrmt Text(50) Default '',
+  iIME Integer Default 0,
+  gSort Single Default 0
+);

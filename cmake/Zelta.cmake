@@ -1,0 +1,61 @@
+# Shared build rules: one library target per folder, one test executable per subsystem.
+# Sources are the folder's own *.cpp and *.h files, so adding a file needs no edit here.
+
+set(ZELTA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Woverloaded-virtual -Wimplicit-fallthrough)
+
+function(zelta_compile_options target)
+  target_compile_options(${target} PRIVATE ${ZELTA_WARNINGS})
+  target_compile_definitions(${target} PRIVATE QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+  if(ZELTA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(zelta_folder_sources out)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+                                      "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# zelta_library(<name> [SHARED] [DEPENDS <targets>...]): the folder's sources as one library.
+function(zelta_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "DEPENDS" ${ARGN})
+  zelta_folder_sources(sources)
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  zelta_compile_options(${name})
+endfunction()
+
+# zelta_test(<name> [DEPENDS <targets>...]): the folder's sources as one GoogleTest executable,
+# registered with CTest. Widgets run on the offscreen platform, and every test run gets a HOME
+# of its own so that nothing touches the user's files.
+function(zelta_test name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  zelta_folder_sources(sources)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} zelta_testsupport)
+  target_compile_definitions(${name} PRIVATE ZELTA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures/")
+  zelta_compile_options(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELTA_APDATA=${ZELTA_BIN_DIR}/apData;LANG=C.UTF-8"
+    TIMEOUT 900)
+endfunction()
+
+# Adds each listed folder that has a CMakeLists.txt, so that layers can arrive one at a time.
+function(zelta_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,34 @@
+#include "core/ErrorReport.h"
+
+#include "core/Busy.h"
+#include "core/DiagnosticLog.h"
+
+namespace Sys {
+
+void syErrLog(const QString &object, const QString &procedure, bool statementLogged,
+              const QString &description)
+{
+    Q_UNUSED(statementLogged);
+    core::DiagnosticLog::write(object, procedure, description);
+    syEvent(0);
+}
+
+void sySysErr(const QString &procedure, const QString &description, const QString &statement)
+{
+    core::ErrorReporter(QStringLiteral("Sys")).report(procedure, description, statement);
+}
+
+}  // namespace Sys
+
+namespace core {
+
+void ErrorReporter::report(const QString &procedure, const QString &description,
+                           const QString &statement) const
+{
+    const bool logged = !statement.isEmpty();
+    if (logged)
+        DiagnosticLog::write(m_object, procedure, QStringLiteral("statement: ") + statement);
+    Sys::syErrLog(m_object, procedure, logged, description);
+}
+
+}  // namespace core

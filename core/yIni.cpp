@@ -1,0 +1,315 @@
+#include "core/yIni.h"
+
+#include "core/Codepage.h"
+#include "core/Convert.h"
+#include "core/DiagnosticLog.h"
+#include "core/Messages.h"
+#include "core/XmlText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace core {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kRoot = QStringLiteral("運用");
+const QString kRootEnd = QStringLiteral("</運用>");
+const QString kGroupIndent = QStringLiteral("   ");
+
+QString startTag(const QString &name)
+{
+    return QLatin1Char('<') + name + QLatin1Char('>');
+}
+
+QString endTag(const QString &name)
+{
+    return QStringLiteral("</") + name + QLatin1Char('>');
+}
+
+void log(const QString &procedure, const QString &message)
+{
+    DiagnosticLog::write(QStringLiteral("yIni"), procedure, message);
+}
+
+// Why the bytes cannot be this file's text, or "" when they can; text receives the text.
+QString readFileText(const QByteArray &bytes, QString &text)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
+        || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("written in a Unicode encoding, not CP932");
+    bool ok = false;
+    text = cp932::decode(bytes, &ok);
+    if (!ok)
+        return QStringLiteral("not valid CP932 text");
+
+    QXmlStreamReader xml(text);
+    bool rootSeen = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && !rootSeen) {
+            if (xml.name() != kRoot)
+                return QStringLiteral("its root element is not <運用>");
+            rootSeen = true;
+        }
+    }
+    if (xml.hasError())
+        return QStringLiteral("not well-formed (line %1: %2)")
+            .arg(xml.lineNumber())
+            .arg(xml.errorString());
+    if (!rootSeen)
+        return QStringLiteral("it has no <運用> element");
+    return QString();
+}
+
+// A group is either key lines ("<key>value</key>"), whose values carry their own entities,
+// or a free text that a caller stores whole, which is escaped and unescaped as a whole.
+bool isKeyLines(const QString &groupText)
+{
+    static const QRegularExpression keyLine(
+        QStringLiteral(R"(^\s*<([^<>/\s]+)>[^<>]*</\1>\s*$)"));
+    bool anyLine = false;
+    for (const QStringView line : QStringView(groupText).split(u'\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!keyLine.match(line.toString()).hasMatch())
+            return false;
+        anyLine = true;
+    }
+    return anyLine;
+}
+
+QString toStoredForm(const QString &groupText)
+{
+    return isKeyLines(groupText) ? groupText : xmltext::escape(groupText);
+}
+
+QString fromStoredForm(const QString &storedText)
+{
+    return storedText.contains(u'<') ? storedText : xmltext::unescape(storedText);
+}
+
+Variant typedValue(const QString &stored, const Variant &vDef)
+{
+    const QString kind = vDef.typeName();
+    if (stored.isEmpty())
+        return vDef;
+    if (kind == u"string")
+        return stored;
+    if (kind == u"boolean") {
+        const std::optional<bool> flag = toBoolean(stored);
+        return flag ? Variant(*flag) : vDef;
+    }
+    if (kind == u"date") {
+        const std::optional<double> date = toDate(stored);
+        return date ? Variant::date(*date) : vDef;
+    }
+    return Val(stored);
+}
+
+std::unique_ptr<yIni> &programInstance()
+{
+    static std::unique_ptr<yIni> ini;
+    return ini;
+}
+
+}  // namespace
+
+yIni &yIni::instance()
+{
+    std::unique_ptr<yIni> &ini = programInstance();
+    if (!ini)
+        ini = std::make_unique<yIni>();
+    return *ini;
+}
+
+void yIni::GetTxt(const QString &sFL, bool *bOk)
+{
+    if (bOk)
+        *bOk = false;
+    m_text.clear();
+    m_damagedCopyPending = false;
+    m_file = sFL;
+    static const QRegularExpression devName(QStringLiteral("_DV\\.xml"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch dev = devName.match(m_file);
+    if (dev.hasMatch())
+        m_file.replace(dev.capturedStart(), dev.capturedLength(), QStringLiteral(".xml"));
+
+    QFile file(m_file);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            log(QStringLiteral("GetTxt"), m_file + QStringLiteral(": ") + file.errorString());
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        QString text;
+        const QString fault = bytes.isEmpty() ? QString() : readFileText(bytes, text);
+        if (bytes.isEmpty()) {
+            log(QStringLiteral("GetTxt"), m_file + QStringLiteral(" is empty; defaults apply"));
+        } else if (!fault.isEmpty()) {
+            log(QStringLiteral("GetTxt"),
+                m_file + QStringLiteral(" cannot be read (") + fault + QStringLiteral("); defaults apply"));
+            m_damagedCopyPending = !keepDamagedFile();
+        } else {
+            m_text = text;
+        }
+    } else {
+        log(QStringLiteral("GetTxt"), m_file + QStringLiteral(" not found; defaults apply"));
+        if (!file.open(QIODevice::WriteOnly)) {
+            log(QStringLiteral("GetTxt"), m_file + QStringLiteral(": ") + file.errorString());
+            return;
+        }
+    }
+
+    if (m_text.isEmpty())
+        m_text = sMkElm(Skeleton, kRoot, kCrLf);
+    if (bOk)
+        *bOk = true;
+}
+
+void yIni::SetTxt(bool *bOk)
+{
+    if (m_file.isEmpty())
+        return;
+    if (bOk)
+        *bOk = false;
+    // A damaged file is never overwritten before a copy of it is safe.
+    if (m_damagedCopyPending)
+        m_damagedCopyPending = !keepDamagedFile();
+    if (m_damagedCopyPending) {
+        log(QStringLiteral("SetTxt"), m_file + QStringLiteral(" kept: no copy of the damaged file could be made"));
+        return;
+    }
+    QSaveFile file(m_file);
+    if (!file.open(QIODevice::WriteOnly) || file.write(cp932::encode(m_text)) < 0 || !file.commit()) {
+        log(QStringLiteral("SetTxt"), m_file + QStringLiteral(": ") + file.errorString());
+        return;
+    }
+    if (bOk)
+        *bOk = true;
+}
+
+QString yIni::GetTitle(const QString &sDef) const
+{
+    const QString open = startTag(QStringLiteral("APP.NAME"));
+    const qsizetype start = m_text.indexOf(open);
+    const qsizetype end = m_text.indexOf(endTag(QStringLiteral("APP.NAME")));
+    if (start < 0 || end < start + open.size())
+        return sDef;
+    return xmltext::unescape(m_text.mid(start + open.size(), end - start - open.size()));
+}
+
+void yIni::GetGtx(const QString &sGp, QString *vGTx)
+{
+    m_group = sGp;
+    m_groupText = sGtElm(Group, sGp);
+    if (vGTx)
+        *vGTx = fromStoredForm(m_groupText);
+}
+
+Variant yIni::vGtVal(const QString &sKy, const Variant &vDef)
+{
+    return typedValue(xmltext::unescape(sGtElm(Key, sKy)), vDef);
+}
+
+void yIni::SetVal(const QString &sKy, const Variant &vVL)
+{
+    const QString value = xmltext::escape(CStr(vVL));
+    const QString open = startTag(sKy);
+    const qsizetype start = m_groupText.indexOf(open);
+    const qsizetype end = start < 0 ? -1 : m_groupText.indexOf(endTag(sKy), start + open.size());
+    if (end >= 0) {
+        m_groupText.replace(start + open.size(), end - start - open.size(), value);
+        return;
+    }
+    m_groupText += sMkElm(KeyElement, sKy, value);
+}
+
+void yIni::SetGtx(const QString &sGkyR, const QString &sGtxR)
+{
+    if (!sGkyR.isEmpty())
+        m_group = sGkyR;
+    if (!sGtxR.isEmpty())
+        m_groupText = toStoredForm(sGtxR);
+    if (m_text.isEmpty())
+        m_text = sMkElm(Skeleton, kRoot, kCrLf);
+
+    const qsizetype start = m_text.indexOf(startTag(m_group));
+    const qsizetype lineEnd = start < 0 ? -1 : m_text.indexOf(u'\n', start);
+    const qsizetype end = lineEnd < 0 ? -1 : m_text.indexOf(endTag(m_group), lineEnd + 1);
+    if (end >= 0) {
+        m_text = m_text.left(lineEnd + 1) + m_groupText + kGroupIndent + m_text.mid(end);
+        return;
+    }
+    const QString element = sMkElm(GroupElement, m_group, m_groupText);
+    const qsizetype rootEnd = m_text.indexOf(kRootEnd);
+    if (rootEnd >= 0)
+        m_text.insert(rootEnd, element);
+    else
+        m_text += element + kRootEnd;  // a text that lost its root end gets it back
+}
+
+QString yIni::sGtElm(ElementKind kind, const QString &name)
+{
+    const QString &text = kind == Group ? m_text : m_groupText;
+    const QString open = startTag(name);
+    const qsizetype start = text.indexOf(open);
+    const qsizetype end = text.indexOf(endTag(name));
+    if (text.isEmpty() || (start < 0 && end < 0))
+        return QString();
+    if (start < 0 || end < start) {
+        reportDamagedElement(name);
+        return QString();
+    }
+    if (kind == Key)
+        return text.mid(start + open.size(), end - start - open.size());
+    // A group's text runs from the line after its start tag to the indent of its end tag.
+    const qsizetype from = start + open.size() + kCrLf.size();
+    const qsizetype to = end - kGroupIndent.size();
+    return to > from ? text.mid(from, to - from) : QString();
+}
+
+QString yIni::sMkElm(TemplateKind kind, const QString &name, const QString &body)
+{
+    switch (kind) {
+    case Skeleton:
+        return QStringLiteral("<?xml version='1.0' encoding='Shift-JIS' ?>") + kCrLf + startTag(name)
+               + body + endTag(name);
+    case GroupElement:
+        return kGroupIndent + startTag(name) + kCrLf + body + kGroupIndent + endTag(name) + kCrLf;
+    case KeyElement:
+        return QStringLiteral("      ") + startTag(name) + body + endTag(name) + kCrLf;
+    }
+    return QString();
+}
+
+bool yIni::keepDamagedFile()
+{
+    const QString base = m_file + QStringLiteral(".bad");
+    for (int n = 1; n <= 99; ++n) {
+        const QString copy = n == 1 ? base : base + QLatin1Char('.') + QString::number(n);
+        if (QFileInfo::exists(copy))
+            continue;
+        if (QFile::copy(m_file, copy)) {
+            log(QStringLiteral("GetTxt"), QStringLiteral("damaged settings kept as ") + copy);
+            return true;
+        }
+        break;
+    }
+    return false;
+}
+
+void yIni::reportDamagedElement(const QString &name) const
+{
+    Sys::syMsgBox(startTag(name) + QStringLiteral(" の設定が読み込めません\r") + QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(")
+                      + m_file + QStringLiteral(") が破損しています"),
+                  nullptr, QString());
+}
+
+}  // namespace core

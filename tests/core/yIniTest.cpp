@@ -1,0 +1,249 @@
+#include "core/Codepage.h"
+#include "core/DiagnosticLog.h"
+#include "core/yIni.h"
+#include "tests/support/FakeUiHost.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::Variant;
+using core::yIni;
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QString kEnvironmentText = QStringLiteral("\t\tboLesson:1;\r\n\t\tsz表題:A<B;\r\n");
+
+class SettingsFile : public testing::Test {
+protected:
+    QString userXml() const { return folder.file(QStringLiteral("User.xml")); }
+
+    testing_support::TempDataFolder folder;
+    testing_support::FakeUiHost ui;
+    yIni ini;
+};
+
+TEST_F(SettingsFile, NewFileIsWrittenByteForByte)
+{
+    bool ok = false;
+    ini.GetTxt(userXml(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(QFile::exists(userXml())) << "a missing file is created at load";
+    EXPECT_EQ(ini.text(), QStringLiteral("<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n</運用>"));
+
+    ini.GetGtx(QStringLiteral("名簿設定"));
+    ini.SetVal(QStringLiteral("bo確認"), true);
+    ini.SetVal(QStringLiteral("sz表題"), QStringLiteral("名簿管理 & 住所録"));
+    ini.SetVal(QStringLiteral("in最大候補"), 500);
+    ini.SetGtx();
+    ini.SetGtx(QStringLiteral("環境設定"), kEnvironmentText);
+    ini.SetTxt(&ok);
+    ASSERT_TRUE(ok);
+
+    EXPECT_EQ(readBytes(userXml()), readBytes(QStringLiteral(ZELTA_FIXTURES "User.golden.xml")));
+}
+
+TEST_F(SettingsFile, WrittenFileIsWellFormedForAnXmlParser)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    ini.GetTxt(userXml());
+    ini.GetGtx(QStringLiteral("TX_FORMAT"));
+    ini.SetVal(QStringLiteral("USR_FORMAT_0"), QStringLiteral("<明朝> & \"ゴシック\""));
+    ini.SetGtx();
+    ini.SetTxt();
+
+    QProcess lint;
+    lint.start(xmllint, {QStringLiteral("--noout"), userXml()});
+    ASSERT_TRUE(lint.waitForFinished());
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
+
+TEST_F(SettingsFile, GoldenFileReadsBackTyped)
+{
+    QFile::copy(QStringLiteral(ZELTA_FIXTURES "User.golden.xml"), userXml());
+    ini.GetTxt(userXml());
+
+    ini.GetGtx(QStringLiteral("名簿設定"));
+    EXPECT_EQ(ini.vGtVal(QStringLiteral("sz表題"), QString()), Variant(QStringLiteral("名簿管理 & 住所録")));
+    EXPECT_EQ(ini.vGtVal(QStringLiteral("bo確認"), false), Variant(true));
+    EXPECT_EQ(ini.vGtVal(QStringLiteral("in最大候補"), 0), Variant(500.0));
+
+    QString group;
+    ini.GetGtx(QStringLiteral("環境設定"), &group);
+    EXPECT_EQ(group, kEnvironmentText);
+}
+
+TEST_F(SettingsFile, AwkwardValuesRoundTripThroughTheFile)
+{
+    const QString awkward = QStringLiteral("a & b < c > d ‡ e\r\nf &amp; 😀 ∥ 髙");
+    ini.GetTxt(userXml());
+    ini.GetGtx(QStringLiteral("TX_USR"));
+    ini.SetVal(QStringLiteral("new"), awkward);              // makes a new key line
+    ini.SetVal(QStringLiteral("existing"), QStringLiteral("x"));
+    ini.SetVal(QStringLiteral("existing"), awkward);         // replaces in place
+    ini.SetVal(QStringLiteral("long"), QString(40000, QLatin1Char('x')));
+    ini.SetGtx();
+    ini.SetTxt();
+
+    yIni again;
+    again.GetTxt(userXml());
+    again.GetGtx(QStringLiteral("TX_USR"));
+    EXPECT_EQ(again.vGtVal(QStringLiteral("new"), QString()), Variant(awkward));
+    EXPECT_EQ(again.vGtVal(QStringLiteral("existing"), QString()), Variant(awkward));
+    EXPECT_EQ(again.vGtVal(QStringLiteral("long"), QString()), Variant(QString(40000, QLatin1Char('x'))));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SettingsFile, ValuesAreTypedByTheDefault)
+{
+    ini.GetTxt(userXml());
+    ini.GetGtx(QStringLiteral("G"));
+    const std::pair<const char16_t *, const char16_t *> stored[] = {
+        {u"fraction", u"1.5"}, {u"digits", u"12abc"}, {u"empty", u""},   {u"flagWord", u"False"},
+        {u"flagNumber", u"-1"}, {u"flagBad", u"Yes"}, {u"date", u"2024/05/31"}, {u"dateBad", u"31st"},
+    };
+    for (const auto &[key, value] : stored)
+        ini.SetVal(QString::fromUtf16(key), QString::fromUtf16(value));
+    ini.SetGtx();
+
+    struct Case {
+        const char16_t *key;
+        Variant fallback;
+        Variant expected;
+    };
+    const double mayDay = 45443;  // 2024/05/31
+    const Case cases[] = {
+        {u"fraction", 0, 1.5},          // a number always comes back as a double
+        {u"digits", 0, 12.0},
+        {u"empty", std::int16_t(7), std::int16_t(7)},
+        {u"missing", QStringLiteral("d"), QStringLiteral("d")},
+        {u"flagWord", true, false},
+        {u"flagNumber", false, true},
+        {u"flagBad", true, true},       // an unreadable flag gives the default
+        {u"date", Variant::date(0), Variant::date(mayDay)},
+        {u"dateBad", Variant::date(1), Variant::date(1)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.vGtVal(QString::fromUtf16(c.key), c.fallback), c.expected) << QString::fromUtf16(c.key).toStdString();
+}
+
+TEST_F(SettingsFile, ChangingAKeyKeepsItsLineAndNewGroupsGoBeforeTheRootEnd)
+{
+    QFile::copy(QStringLiteral(ZELTA_FIXTURES "User.golden.xml"), userXml());
+    ini.GetTxt(userXml());
+    ini.GetGtx(QStringLiteral("名簿設定"));
+    ini.SetVal(QStringLiteral("bo確認"), false);
+    ini.SetGtx();
+    ini.GetGtx(QStringLiteral("新規"));
+    ini.SetVal(QStringLiteral("b"), 2);
+    ini.SetVal(QStringLiteral("a"), 1);
+    ini.SetGtx();
+
+    const QString expected = core::cp932::decode(readBytes(QStringLiteral(ZELTA_FIXTURES "User.golden.xml")))
+                                 .replace(QStringLiteral("<bo確認>True<"), QStringLiteral("<bo確認>False<"))
+                                 .replace(QStringLiteral("</運用>"),
+                                          QStringLiteral("   <新規>\r\n      <b>2</b>\r\n      <a>1</a>\r\n   </新規>\r\n</運用>"));
+    EXPECT_EQ(ini.text(), expected);
+}
+
+TEST_F(SettingsFile, DevelopmentNameLoadsAndSavesThePlainFile)
+{
+    for (const char16_t *name : {u"User_DV.xml", u"User_dv.XML", u"User_Dv.Xml"}) {
+        ini.GetTxt(folder.file(QString::fromUtf16(name)));
+        EXPECT_EQ(ini.fileName(), userXml());
+    }
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("User_DV.xml"))));
+}
+
+TEST_F(SettingsFile, ReadingAMissingGroupGivesTheDefaultQuietly)
+{
+    ini.GetTxt(userXml());
+    QString group = QStringLiteral("old");
+    ini.GetGtx(QStringLiteral("無い"), &group);
+    EXPECT_EQ(group, QString());
+    EXPECT_EQ(ini.vGtVal(QStringLiteral("k"), 3), Variant(3));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+struct BadFile {
+    const char *name;
+    QByteArray bytes;
+};
+
+class DamagedSettingsFile : public SettingsFile, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(DamagedSettingsFile, LoadsDefaultsKeepsACopyAndLogs)
+{
+    const QByteArray bad = GetParam().bytes;
+    writeBytes(userXml(), bad);
+    bool ok = false;
+    ini.GetTxt(userXml(), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ini.text(), QStringLiteral("<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n</運用>"));
+    EXPECT_EQ(readBytes(userXml() + QStringLiteral(".bad")), bad);
+    EXPECT_TRUE(core::DiagnosticLog::recent().join(QLatin1Char('\n')).contains(QStringLiteral("defaults apply")));
+
+    ini.GetGtx(QStringLiteral("G"));
+    ini.SetVal(QStringLiteral("k"), 1);
+    ini.SetGtx();
+    ini.SetTxt(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(readBytes(userXml() + QStringLiteral(".bad")), bad) << "the copy survives the next write";
+}
+
+QByteArray cp932(const char16_t *text)
+{
+    return core::cp932::encode(QString::fromUtf16(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    yIni, DamagedSettingsFile,
+    testing::Values(
+        BadFile{"Truncated", cp932(u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n   <G>\r\n      <k>1</k")},
+        BadFile{"NotWellFormed", cp932(u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n   <G>\r\n   </H>\r\n</運用>")},
+        BadFile{"OtherRoot", cp932(u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<設定></設定>")},
+        BadFile{"Utf8", QStringLiteral("<?xml version='1.0'?>\r\n<運用>\r\n</運用>").toUtf8().prepend("\xEF\xBB\xBF")},
+        BadFile{"Utf8WithoutMark", QStringLiteral("<運用><G><k>日本語</k></G></運用>").toUtf8()},
+        BadFile{"Binary", QByteArray("\x00\x01\xFF\xFE garbage", 13)}),
+    [](const testing::TestParamInfo<BadFile> &p) { return std::string(p.param.name); });
+
+TEST_F(SettingsFile, EmptyFileLoadsTheSkeleton)
+{
+    writeBytes(userXml(), QByteArray());
+    bool ok = false;
+    ini.GetTxt(userXml(), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(ini.text().endsWith(QStringLiteral("<運用>\r\n</運用>")));
+}
+
+TEST_F(SettingsFile, WriteToAVanishedFolderFails)
+{
+    const QString folderPath = folder.path() + QStringLiteral("sub/");
+    QDir().mkpath(folderPath);
+    ini.GetTxt(folderPath + QStringLiteral("User.xml"));
+    QDir(folderPath).removeRecursively();
+    bool ok = true;
+    ini.SetTxt(&ok);
+    EXPECT_FALSE(ok);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "core/Busy.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+#include "shell/ShellUiHost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShellUiHost, PointerAndJobPanelFollowTheBusyState)
+{
+    shell::ShellUiHost host;
+    QWidget panel;
+    host.setJobPanel(&panel);
+
+    Sys::syEvent(1);
+    EXPECT_FALSE(panel.isEnabled());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    Sys::syEvent(1);  // busy twice is still one hourglass
+    Sys::syEvent(0);
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ShellUiHost, SilentNestedBusyLeavesThePointerAlone)
+{
+    shell::ShellUiHost host;
+    QWidget panel;
+    host.setJobPanel(&panel);
+    Sys::syEvent(0);
+    Sys::syEvent(5);
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Sys::syEvent(4);
+    EXPECT_TRUE(panel.isEnabled());
+}
+
+TEST(ShellUiHost, ClipboardTextReplacesAndEmptyTextClears)
+{
+    shell::ShellUiHost host;
+    Sys::syClpTx(QStringLiteral("山田\t花子"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("山田\t花子"));
+    Sys::syClpTx(QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+}
+
+TEST(ShellUiHost, StatusTextWithoutABarIsIgnored)
+{
+    shell::ShellUiHost host;
+    QWidget startWindow;
+    Sys::oActFrm = &startWindow;
+    Sys::syPanelTx(QStringLiteral("登録しました"), Sys::PanelInformation);
+    Sys::syPbVAL(5, 10);
+    Sys::oActFrm = nullptr;
+    SUCCEED();
+}
+
+}  // namespace

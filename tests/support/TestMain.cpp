@@ -1,0 +1,13 @@
+// One main for every test executable: widgets, clipboard and sounds need an application object.
+#include <QApplication>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QLocale::setDefault(QLocale::c());
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
