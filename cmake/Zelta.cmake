@@ -46,8 +46,11 @@ function(zelta_test name)
   zelta_compile_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_test(NAME ${name} COMMAND ${name})
+  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
+  file(MAKE_DIRECTORY "${home}/.config" "${home}/.local/share" "${home}/Documents" "${home}/runtime")
+  file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELTA_APDATA=${ZELTA_BIN_DIR}/apData;LANG=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELTA_APDATA=${ZELTA_BIN_DIR}/apData;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/runtime"
     TIMEOUT 900)
 endfunction()
 

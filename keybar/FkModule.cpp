@@ -1,0 +1,90 @@
+#include "keybar/FkModule.h"
+
+#include "keybar/FkRegistration.h"
+#include "keybar/Fkey.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/UiThread.h"
+
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace keybar {
+
+using namespace com;
+
+namespace {
+
+ComPtr<IClassFactory> makeFkeyClassObject(ModuleLock &lock)
+{
+    return ComPtr<IClassFactory>(make<ClassFactory<Fkey>>(lock).get());
+}
+
+}  // namespace
+
+FkModule &FkModule::instance()
+{
+    static FkModule module;
+    return module;
+}
+
+// The property pages are registered with the control but built with their own dialogs; until
+// then their class objects are not available.
+FkModule::FkModule()
+    : m_objectMap{{CLSID_Fkey, makeFkeyClassObject, {}},
+                  {CLSID_GenPg, nullptr, {}},
+                  {CLSID_StylePg, nullptr, {}},
+                  {CLSID_KeyPg, nullptr, {}}}
+{
+}
+
+HRESULT FkModule::getClassObject(const Guid &classId, const Guid &interfaceId, void **object)
+{
+    Q_ASSERT_X(onUiThread(), "Pellor10", "function-key controls live on the user-interface thread only");
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    for (Entry &entry : m_objectMap) {
+        if (entry.classId != classId)
+            continue;
+        if (!entry.makeClassObject)
+            return CLASS_E_CLASSNOTAVAILABLE;
+        if (!entry.classObject)
+            entry.classObject = entry.makeClassObject(m_lock);
+        return entry.classObject->QueryInterface(interfaceId, object);
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT FkModule::canUnloadNow() const
+{
+    return m_lock.count() == 0 ? S_OK : S_FALSE;
+}
+
+HRESULT FkModule::registerServer() const
+{
+    const QString path = filePath();
+    for (const RegistrationScript &script : FkRegistration::classScripts(path))
+        if (const HRESULT hr = script.registerKeys(); failed(hr))
+            return hr;
+    return FkRegistration::typeLibraryScript(path).registerKeys();
+}
+
+HRESULT FkModule::unregisterServer() const
+{
+    const QString path = filePath();
+    for (const RegistrationScript &script : FkRegistration::classScripts(path))
+        script.unregisterKeys();
+    FkRegistration::typeLibraryScript(path).unregisterKeys();
+    return S_OK;
+}
+
+QString FkModule::filePath()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void *>(&FkModule::filePath), &info) || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
+}
+
+}  // namespace keybar
