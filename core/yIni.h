@@ -41,6 +41,14 @@ public:
     // before the root's end. A non-empty name or text first replaces the current group's.
     void SetGtx(const QString &sGkyR = QString(), const QString &sGtxR = QString());
 
+    // Shell helpers, defined by the shell. A special folder's path ("" when there is none;
+    // 26 the per-user data folder, 5 the documents); opening a file or showing a folder as
+    // Fld::fdOpenFl does; opening an address; opening a help page (name in lower case).
+    QString FsGtSpFld(int nFlg) const;
+    void W_ExpFd(const QString &sFld, bool bOpn = false) const;
+    void W_HtmView(const QString &sURL) const;
+    void W_Help(const QString &sJob) const;
+
     const QString &text() const { return m_text; }
     const QString &fileName() const { return m_file; }
 

@@ -2,10 +2,10 @@
 
 #include "core/Busy.h"
 #include "platform/win/Twips.h"
+#include "shell/Layout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,7 +76,7 @@ bool sbMsg::Act(const QString &kind, const QString &caption, const QString &mess
     Sys::syEvent(5);
     setWindowTitle(caption);
     layOut(kind, message, question);
-    place(x, y, cellHeight);
+    Sys::sySbFmPos(*this, y, x, cellHeight);
     m_refused = true;  // closing without a button answers No
     Sys::syEvent(0);
     exec();
@@ -98,11 +98,14 @@ void sbMsg::layOut(const QString &kind, const QString &message, bool question)
         iconRoom = kIconRoom;
 
     // Widen, then heighten, until the wrapped message fits, within the work area.
-    Label1->setText(message);
+    // Messages break their lines with CR alone, as the program has always written them.
+    QString shown = message;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Label1->setText(shown);
     const QFontMetrics metrics(Label1->font());
     const auto neededHeight = [&](int widthTwips) {
         const int labelWidth = std::max(1, px(widthTwips - iconRoom - 2 * kMargin));
-        return metrics.boundingRect(QRect(0, 0, labelWidth, 100000), Qt::TextWordWrap, message).height();
+        return metrics.boundingRect(QRect(0, 0, labelWidth, 100000), Qt::TextWordWrap, shown).height();
     };
     int width = kWidthTwips;
     const int roomForLabel = kHeightTwips - kButtonHeight - 3 * kMargin;
@@ -134,20 +137,6 @@ void sbMsg::layOut(const QString &kind, const QString &message, bool question)
     }
     Command1[0]->setDefault(true);
     Command1[0]->setFocus();
-}
-
-void sbMsg::place(int x, int y, int cellHeight)
-{
-    const QPoint anchor = x == 0 && y == 0 && cellHeight == 0
-                              ? QCursor::pos()
-                              : platform::win::twipsToPixels(QPoint(x, y + cellHeight), this);
-    const QRect work = screen() ? screen()->availableGeometry() : QRect(anchor, size());
-    QRect frame(anchor, size());
-    frame.moveRight(std::min(frame.right(), work.right()));
-    frame.moveBottom(std::min(frame.bottom(), work.bottom()));
-    frame.moveLeft(std::max(frame.left(), work.left()));
-    frame.moveTop(std::max(frame.top(), work.top()));
-    move(frame.topLeft());
 }
 
 void sbMsg::answer(bool refused)

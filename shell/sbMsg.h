@@ -34,7 +34,6 @@ protected:
 private:
     void answer(bool refused);
     void layOut(const QString &kind, const QString &message, bool question);
-    void place(int x, int y, int cellHeight);
 
     std::array<QPushButton *, 2> Command1{};
     std::array<QLabel *, 4> imMsg{};

@@ -137,6 +137,20 @@ TEST(MessageBox, LongMessageGrowsTheBoxWithinTheWorkAreaAndIsShownWhole)
     box.Act(QStringLiteral("情報"), QString(), message, false);
 }
 
+TEST(MessageBox, CarriageReturnBreaksTheLine)
+{
+    whenShown([](shell::sbMsg &box) {
+        QLabel *text = label(box, QStringLiteral("Label1"));
+        EXPECT_EQ(text->text(), QStringLiteral("画面の表示位置が起動時と異なります\n次回この位置･ｻｲｽﾞで起動しますか"));
+        const QFontMetrics metrics(text->font());
+        EXPECT_GE(text->height(), 2 * metrics.height());
+        box.close();
+    });
+    shell::sbMsg box;
+    box.Act(QString(), QStringLiteral("業務終了"),
+            QStringLiteral("画面の表示位置が起動時と異なります\r次回この位置･ｻｲｽﾞで起動しますか"), true);
+}
+
 TEST(MessageBox, LeavesTheProgramIdleWhateverItWasBefore)
 {
     shell::ShellUiHost host;

@@ -1,0 +1,12 @@
+#include "shell/Events.h"
+
+#include <QCoreApplication>
+
+namespace shell {
+
+void letMessagesRun()
+{
+    QCoreApplication::processEvents();
+}
+
+}  // namespace shell

@@ -1,0 +1,207 @@
+#include "shell/Fld.h"
+
+#include "core/Codepage.h"
+#include "core/Convert.h"
+#include "core/DiagnosticLog.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+#include "core/yIni.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace Fld {
+namespace {
+
+const QString kDefaultChoice = QStringLiteral("%applicaion data%");  // spelled so since its first release
+const QString kDefaultHelpSite = QStringLiteral("https://help.zelta.example/");
+
+QString exeFolder(const QString &base)
+{
+    return base + QStringLiteral("/pcVeskar/") + Sys::sExeNm + u'/';
+}
+
+QString configuredChoiceFile()
+{
+    return exeFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+           + QStringLiteral("UserData.ini");
+}
+
+// The whole content: UTF-8, or the Windows code page for a file brought from there.
+QString readChoice(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? core::cp932::decode(bytes) : text;
+}
+
+bool writeChoice(const QString &path)
+{
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(kDefaultChoice.toUtf8()) == kDefaultChoice.toUtf8().size();
+}
+
+// The folder a choice names. Keywords are compared without regard to case, after the line
+// break an editor adds; a path is kept as written.
+QString resolve(const QString &choice, const QString &programFolder, const QString &defaultFolder)
+{
+    QString text = choice;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    const QString keyword = text.toLower();
+    if (keyword == u"%app%")
+        return programFolder + QStringLiteral("usData/");
+    if (keyword == u"usr" || keyword == kDefaultChoice)
+        return defaultFolder;
+    if (keyword == u"doc" || keyword == u"%my document%")
+        return exeFolder(fdSpFld(kDocumentsFolder));
+    if (keyword.startsWith(u'%'))
+        return defaultFolder;
+    if (QFileInfo(text).isDir())
+        return text.endsWith(u'/') ? text : text + u'/';
+    Sys::syMsgBox(text + QStringLiteral(" が見つかりません\rﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞは　") + defaultFolder
+                      + QStringLiteral(" を使用します"),
+                  nullptr, QString());
+    return defaultFolder;
+}
+
+bool makeFolder(const QString &path, QString *failure)
+{
+    if (QDir().mkpath(path))
+        return true;
+    if (failure)
+        *failure = path + QStringLiteral(" を作成できません");
+    return false;
+}
+
+// A text with a scheme is an address; anything else a path on this machine.
+QUrl addressOf(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
+}
+
+// Why the desktop must not be handed the address, or "" when it may open it.
+QString refusal(const QUrl &url)
+{
+    static const QStringList allowed{QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("mailto")};
+    if (!allowed.contains(url.scheme().toLower()))
+        return QStringLiteral("この種類のアドレスは開けません");
+    if (!url.isLocalFile())
+        return QString();
+    const QFileInfo file(url.toLocalFile());
+    const QFileInfo target(file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath());
+    const auto isDesktopEntry = [](const QFileInfo &info) {
+        return info.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0;
+    };
+    if (isDesktopEntry(file) || isDesktopEntry(target) || (target.isFile() && target.isExecutable()))
+        return QStringLiteral("プログラムは開けません");
+    return QString();
+}
+
+void openSafely(const QString &text, const QUrl &url)
+{
+    const QString refused = refusal(url);
+    if (!refused.isEmpty()) {
+        Sys::syMsgBox(QStringLiteral("警告:") + text + u'\r' + refused, nullptr, QString());
+        return;
+    }
+    if (!QDesktopServices::openUrl(url))
+        core::DiagnosticLog::write(QStringLiteral("Fld"), QStringLiteral("fdOpenFl"),
+                                   QStringLiteral("the desktop did not open ") + url.toString());
+}
+
+}  // namespace
+
+bool fdUsrFld(QString &programFolder, QString *failure)
+{
+    if (!programFolder.endsWith(u'/'))
+        programFolder += u'/';
+    Sys::sApFld = programFolder + QStringLiteral("apData/");
+    const QString defaultFolder = exeFolder(fdSpFld(kAppDataFolder));
+
+    const QString beside = programFolder + QStringLiteral("UserData.ini");
+    const QString configured = configuredChoiceFile();
+    const QString source = QFileInfo::exists(beside) ? beside : QFileInfo::exists(configured) ? configured : QString();
+    const QString choice = readChoice(source);
+    Sys::sUsrFld = resolve(choice.isEmpty() ? kDefaultChoice : choice, programFolder, defaultFolder);
+
+    // The program folder is often not writable; the choice then goes to the configuration folder.
+    if (choice.isEmpty()) {
+        const bool written = (!source.isEmpty() && writeChoice(source)) || writeChoice(beside) || writeChoice(configured);
+        if (!written)
+            core::DiagnosticLog::write(QStringLiteral("Fld"), QStringLiteral("fdUsrFld"),
+                                       QStringLiteral("UserData.ini could not be written"));
+    }
+
+    if (!makeFolder(Sys::sUsrFld, failure) || !makeFolder(Sys::sUsrFld + QStringLiteral("Wrk"), failure))
+        return false;
+    Sys::sWrkFld = Sys::sUsrFld + QStringLiteral("Wrk/");
+    return true;
+}
+
+QString helpSite()
+{
+    core::yIni &settings = core::yIni::instance();
+    settings.GetGtx(QStringLiteral("WebHelp"));
+    QString site = core::CStr(settings.vGtVal(QStringLiteral("saHelpUrl"), kDefaultHelpSite));
+    if (!site.endsWith(u'/'))
+        site += u'/';
+    return site;
+}
+
+void fdHelpLnk(const QString &page)
+{
+    const QString name = page.contains(u'.') ? page : page + QStringLiteral(".htm");
+    const QString address = helpSite() + name;
+    openSafely(address, QUrl(address));
+}
+
+void fdOpenFl(const QString &path, bool open)
+{
+    if (path.isEmpty())
+        return;
+    if (open)
+        openSafely(path, addressOf(path));
+    else if (QFileInfo(path).isDir())
+        openSafely(path, QUrl::fromLocalFile(QDir(path).absolutePath()));
+}
+
+void fdFldDlg(QString &folder, QString &title, int root)
+{
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder.clear();
+    if (title.isEmpty())
+        title = QStringLiteral("ﾌｫﾙﾀﾞの指定");
+    const QString start = folder.isEmpty() && root != 0 ? core::yIni::instance().FsGtSpFld(root) : folder;
+    folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
+}
+
+QString fdSpFld(int folder)
+{
+    const QString path = core::yIni::instance().FsGtSpFld(folder);
+    if (!path.isEmpty())
+        return path;
+    QString chosen;
+    QString title;
+    fdFldDlg(chosen, title, folder);
+    return chosen;
+}
+
+}  // namespace Fld

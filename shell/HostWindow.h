@@ -1,0 +1,36 @@
+// What the shell calls on a business window. Every member answers "absent" unless the window
+// offers it, and the shell then skips that step: not every window has a pane layout, a
+// splitter or a job menu of its own.
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QObject;
+
+namespace shell {
+
+class PaneSplitter;
+
+class HostWindow {
+public:
+    virtual ~HostWindow() = default;
+
+    // Runs the command of item `index` of menu group `group` (1 to 16); does nothing while busy.
+    virtual void fnMenu(int group, int index);
+    // Lays the inner panes out again for the window's present size; false when the window has
+    // no such layout.
+    virtual bool fnFrmPos();
+    // The window's menus, in menu-bar order, shown in the main window's menu bar while it is
+    // current. The window keeps owning them.
+    virtual QList<QAction *> menuBarActions() const;
+    // The window's "業務(&S)" menu, which pops up the job menu.
+    virtual QAction *jbMain() const;
+    // The splitter whose pane "pFky" holds the function-key bar.
+    virtual PaneSplitter *Splitter() const;
+};
+
+// The window's host interface, or nullptr for a window that offers none.
+HostWindow *hostWindow(QObject *window);
+
+}  // namespace shell

@@ -1,0 +1,31 @@
+#include "shell/UserSettings.h"
+
+#include "core/Convert.h"
+
+namespace shell {
+namespace {
+
+SettingReader &reader()
+{
+    static SettingReader installed;
+    return installed;
+}
+
+}  // namespace
+
+void setUserSettingReader(SettingReader settingReader)
+{
+    reader() = std::move(settingReader);
+}
+
+core::Variant userSetting(const QString &key)
+{
+    return reader() ? reader()(key) : core::Variant();
+}
+
+bool userFlag(const QString &key)
+{
+    return core::toDouble(userSetting(key)) == 1.0;
+}
+
+}  // namespace shell

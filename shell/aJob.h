@@ -1,0 +1,132 @@
+// The job panel window: it owns the job menu that the application declares at start-up, shows
+// it as the panel on the main window's left (group buttons, job items, dividers, a splitter to
+// drag) and as the menu "業務(&S)", makes the chosen job's window current, and runs the
+// end-of-work check.
+#pragma once
+
+#include "core/ErrorReport.h"
+#include "shell/aMnu.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace shell {
+
+class aJob : public QWidget {
+    Q_OBJECT
+public:
+    explicit aJob(QWidget *parent = nullptr);
+
+    // Declaring the menu (the application's start-up hook, before aStart): a group, then its
+    // items in order. An item without a job name is a separator; it takes a number too.
+    void aGrp(const QString &sTx);
+    void aMnu(const QString &sTxt = QString(), const QString &sCap = QString());
+
+    // Builds the group buttons, places and draws the panel, and ends start-up's busy state.
+    void aStart();
+    // Shows or hides the panel; the group submenus show exactly while it is hidden.
+    void aMnPnl();
+    // Pops up the job menu (the "業務(&S)" menu of every window).
+    void aPop();
+
+    // Single-job mode: a window that stops being current is closed instead of hidden.
+    void aSnglJb(bool bSng);
+    // Closes the current window; the start window becomes current.
+    void aClose();
+    // Closes every job's window (shut-down).
+    void unloadWindows();
+
+    // Fits the panel to the main window's height and lays its contents out again.
+    void StSize();
+
+    // Ends the work when the user agrees (or is not asked); bNg receives true on a refusal.
+    void aEndChk(bool *bNg = nullptr);
+
+    // The model, for the windows and services that read it.
+    const std::vector<shell::aMnu> &entries() const { return cMnu; }
+    const shell::aMnu *entry(const QString &sID) const;
+    QMenu *jobMenu() const { return jbMain; }
+    int openedGroup() const { return iGrp; }
+
+    // The panel's free area below the opened group's items, for the document-folder tree.
+    struct TreeArea {
+        int top = 0, width = 0, bottom = 0;
+    };
+    TreeArea treeArea() const { return nTreArea; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The job menu.
+    QAction *mLdMnu(int group, int index);
+    void sbClick(int group, int index);
+    void jbPnl_Click(int index);
+    void setGroupMenusVisible();
+
+    // Switching.
+    shell::aMnu *find(const QString &sID);
+    bool fn画面指定(const QString &key);
+    void adopt(QWidget &window);
+
+    // Drawing the panel.
+    void ReDrw(bool full, std::optional<int> group = std::nullopt);
+    void fn表示(bool sizeOnly);
+    QString aGtSbm(int group) const;
+    QPushButton *groupButton(int index);
+    QToolButton *ribbon(int index);
+    QFrame *divider(int index);
+    void setPicture(QToolButton &item, bool shown);
+    void ssCmn_Click(int index);
+    void ssRbn_Click(int index, bool value);
+    void ssRbn_MouseUp(int index);
+    void fn切替(int index, bool on);
+
+    // Dragging the splitter.
+    void ssVpnl_MouseDown();
+    void ssVpnl_MouseMove(double x);
+    void ssVpnl_MouseUp();
+    double clampedPanelWidth(double width) const;
+
+    const core::ErrorReporter m_reporter{QStringLiteral("aJob")};
+
+    // The menu "業務(&S)": nine group submenus with their item arrays, then the panel commands.
+    QMenu *jbMain = nullptr;
+    std::array<QMenu *, 9> jbGrp{};
+    std::array<std::vector<QAction *>, 9> sbItems;
+    std::array<QAction *, 3> jbPnl{};
+    std::array<QAction *, 2> jbExit{};
+
+    std::vector<shell::aMnu> cMnu;  // declaration order; separators have no entry
+    int iGrp = 0;                   // while declaring: the group; after aStart: the opened one
+    int nGrp = 0;
+    QString sGrpLst;
+    int iMnu = 0;
+    bool bSnglJb = false;
+    QIcon xPic;                     // marks an item whose window is open (pressed: the second picture)
+    QString sActID;
+    QString sPrvID;                 // the last switch away: the previous key, ":0" closed or ":1" hidden
+    int iRbn = 0;
+    bool bDrag = false;
+    bool bRbnUp = false;
+    TreeArea nTreArea;
+    bool m_switching = false;       // fn切替 cannot run inside itself
+    double m_dragWidth = 0;         // the panel's width during a drag, in twips
+
+    std::vector<QPushButton *> ssCmn;
+    std::vector<QToolButton *> ssRbn;
+    std::vector<QFrame *> ssDev;
+    QFrame *ssVpnl = nullptr;
+};
+
+}  // namespace shell

@@ -1,0 +1,35 @@
+// The wait banner: a borderless strip with one line of text that stays on screen while a long
+// operation runs. Showing it makes the program busy, closing it makes the program idle.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace shell {
+
+class sbWait : public QWidget {
+    Q_OBJECT
+public:
+    // Shows the banner with the text ("ﾃﾞｰﾀｰﾍﾞｰｽ問合せ中 お待ちください" when empty, which the
+    // caller's text receives too) and enters the busy state. While it is shown, a new text
+    // replaces the old one and the banner stays where it is.
+    static void cMsg(QString &text);
+    static void cMsg(const QString &text = QString());
+    // Closes the banner and leaves the busy state, whatever it was before.
+    static void cEnd();
+
+    // The banner while it is shown.
+    static sbWait *shown();
+
+    static constexpr int kWidthTwips = 7680;
+    static constexpr int kHeightTwips = 480;
+
+private:
+    sbWait();
+    void place();
+
+    QLabel *SSPanel1 = nullptr;
+};
+
+}  // namespace shell

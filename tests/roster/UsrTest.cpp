@@ -1,0 +1,131 @@
+#include "core/Sys.h"
+#include "roster/Usr.h"
+#include "shell/UserSettings.h"
+#include "shell/aJob.h"
+#include "shell/aMDI.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QDir>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using roster::Usr;
+using Kind = Usr::WindowKind;
+
+QStringList keysOf(const shell::aJob &panel)
+{
+    QStringList keys;
+    for (const shell::aMnu &e : panel.entries())
+        keys << e.sID + u' ' + e.sJob;
+    return keys;
+}
+
+TEST(RosterJobMenu, DeclaresFourGroupsOfJobsWhoseSeparatorsTakeAPlace)
+{
+    shell::aJob panel;
+    Usr::usJobMnu(panel);
+    const QStringList keys = keysOf(panel);
+    EXPECT_EQ(keys.size(), 25);
+    for (const char16_t *expected : {u"0100 個人台帳", u"0101 個人住所", u"0103 宛名印刷", u"0106 届先確認",
+                                     u"0110 年次更新", u"0203 賀状等一覧", u"0205 連絡先一覧", u"0209 ﾕｰｻﾞｰﾘｽﾄ",
+                                     u"0211 賀状履歴", u"0303 連絡区分", u"0305 担当者", u"0400 ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定",
+                                     u"0402 一括"})
+        EXPECT_TRUE(keys.contains(QString::fromUtf16(expected))) << QString::fromUtf16(expected).toStdString();
+
+    QStringList groups;
+    for (const QAction *action : panel.jobMenu()->actions()) {
+        if (action->menu() && action->isVisible())
+            groups << action->text();
+    }
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("名簿管理"), QStringLiteral("一覧ﾘｽﾄ"), QStringLiteral("ﾏｽﾀｰ"),
+                                   QStringLiteral("運用")}));
+    EXPECT_EQ(panel.entry(QStringLiteral("0203"))->sCap, panel.entry(QStringLiteral("0205"))->sCap);
+    EXPECT_EQ(panel.entry(QStringLiteral("0205"))->sCap, QStringLiteral("個人の連絡先 一覧リスト"));
+}
+
+struct MapCase {
+    const char16_t *job;
+    Kind kind;
+    bool single;
+};
+
+class RosterJobWindows : public testing::TestWithParam<MapCase> {};
+
+TEST_P(RosterJobWindows, EachJobHasItsWindowClass)
+{
+    const MapCase &c = GetParam();
+    const Usr::JobWindow window = Usr::jobWindow(QString::fromUtf16(c.job));
+    EXPECT_EQ(window.kind, c.kind) << QString::fromUtf16(c.job).toStdString();
+    EXPECT_EQ(window.single, c.single) << QString::fromUtf16(c.job).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roster, RosterJobWindows,
+    testing::Values(MapCase{u"個人台帳", Kind::Dn12, true}, MapCase{u"住所一覧", Kind::Fs10, false},
+                    MapCase{u"宛名印刷", Kind::Fs10, false}, MapCase{u"ﾕｰｻﾞｰﾘｽﾄ", Kind::Fs10, false},
+                    MapCase{u"賀状履歴", Kind::Rt10, false}, MapCase{u"担当別一覧", Kind::Rt10, false},
+                    MapCase{u"年賀確認", Kind::Fd10, false}, MapCase{u"年次更新", Kind::Fb10, true},
+                    MapCase{u"一括", Kind::Bt01, true}, MapCase{u"環境設定", Kind::Fe00, true},
+                    MapCase{u"ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定", Kind::Nt01, true}, MapCase{u"賀状ﾌﾗｸﾞ", Kind::Fe05, true},
+                    MapCase{u"個人住所", Kind::Fe10, false}, MapCase{u"宛名ﾁｪｯｸﾘｽﾄ", Kind::Fe10, false},
+                    MapCase{u"区分1", Kind::Fe10, false}, MapCase{u"担当者", Kind::Fe10, false},
+                    MapCase{u"どこにもない業務", Kind::Fe10, false}));
+
+TEST(RosterJobWindows, NoJobHasAWindowUntilItsWindowIsBuilt)
+{
+    shell::aJob panel;
+    Usr::usJobMnu(panel);
+    for (const shell::aMnu &e : panel.entries())
+        EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), nullptr) << e.sJob.toStdString();
+}
+
+class RosterStart : public testing::Test {
+protected:
+    RosterStart() : m_title(Sys::sAppTtl) {}
+    ~RosterStart() override
+    {
+        shell::setUserSettingReader(nullptr);
+        Sys::sAppTtl = m_title;
+    }
+
+    testing_support::TempDataFolder data;
+    shell::aMDI main;
+
+private:
+    QString m_title;
+};
+
+TEST_F(RosterStart, SetsTheApplicationsValuesFoldersAndJobMenu)
+{
+    Usr::instance().usStart();
+    EXPECT_EQ(Sys::sUsrLvl, QStringLiteral("管理"));
+    EXPECT_EQ(Sys::sFdRel, QStringLiteral("bo喪中>sa喪中:喪中/sz個人>sa個人:個人名・かな/sk担当>sz担当:担当/"));
+    for (const QString &folder : {QStringLiteral("Doc"), QStringLiteral("Dbs"), QStringLiteral("宛名印刷")})
+        EXPECT_TRUE(QDir(data.file(folder)).exists()) << folder.toStdString();
+    EXPECT_EQ(Sys::sAppTtl, QString::fromUtf16(Usr::kDefaultTitle));
+    EXPECT_EQ(main.jobPanel()->entries().size(), 25u);
+}
+
+TEST_F(RosterStart, TheTitleSettingNamesTheProgram)
+{
+    shell::setUserSettingReader([](const QString &key) {
+        return key == u"sz表題" ? core::Variant(QStringLiteral("山田事務所 名簿")) : core::Variant();
+    });
+    Usr::instance().usStart();
+    EXPECT_EQ(Sys::sAppTtl, QStringLiteral("山田事務所 名簿"));
+}
+
+TEST(RosterHooks, EveryHookLeavesItsArgumentsAsTheyAre)
+{
+    for (const QString &name : {QStringLiteral("EndJob"), QStringLiteral("D_Sync"), QStringLiteral("endjob"),
+                                QStringLiteral("MsGtWd")}) {
+        std::vector<core::Variant> arguments{QStringLiteral("個人台帳"), 7};
+        Usr::instance().usHook(name, arguments);
+        EXPECT_EQ(arguments, (std::vector<core::Variant>{QStringLiteral("個人台帳"), 7})) << name.toStdString();
+    }
+}
+
+}  // namespace

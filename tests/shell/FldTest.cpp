@@ -1,0 +1,270 @@
+#include "core/Sys.h"
+#include "core/yIni.h"
+#include "shell/Fld.h"
+#include "tests/shell/UrlRecorder.h"
+#include "tests/support/FakeUiHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+QString contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A home of its own: the per-user data, documents and configuration folders lie in a temporary
+// folder, and so does the program folder.
+class DataFolder : public testing::Test {
+protected:
+    DataFolder()
+    {
+        for (const char *name : kVariables)
+            m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/.local/share")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/.config")).toUtf8());
+        m_savedExe = Sys::sExeNm;
+        m_savedFolders = {Sys::sUsrFld, Sys::sApFld, Sys::sWrkFld};
+        Sys::sExeNm = QStringLiteral("Zelta");
+        QDir().mkpath(program());
+    }
+    ~DataFolder() override
+    {
+        for (const auto &[name, value] : m_saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+        Sys::sExeNm = m_savedExe;
+        Sys::sUsrFld = m_savedFolders[0];
+        Sys::sApFld = m_savedFolders[1];
+        Sys::sWrkFld = m_savedFolders[2];
+    }
+
+    QString home() const { return m_home.path(); }
+    QString program() const { return m_home.path() + QStringLiteral("/opt/zelta"); }
+    QString defaultFolder() const { return home() + QStringLiteral("/.local/share/pcVeskar/Zelta/"); }
+    QString documentsFolder() const { return home() + QStringLiteral("/Documents/pcVeskar/Zelta/"); }
+    QString choiceFile() const { return program() + QStringLiteral("/UserData.ini"); }
+
+    testing_support::FakeUiHost ui;
+
+private:
+    static constexpr const char *kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    QTemporaryDir m_home;
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_saved;
+    QString m_savedExe;
+    std::array<QString, 3> m_savedFolders;
+};
+
+struct ChoiceCase {
+    const char *name;
+    std::optional<QByteArray> content;  // nullopt: no UserData.ini
+    QString expected;                   // "<default>", "<documents>", "<program>" or a folder under home
+    QString contentAfter;
+    bool message;
+};
+
+class DataFolderChoice : public DataFolder, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(DataFolderChoice, ResolvesCreatesAndRemembers)
+{
+    const ChoiceCase &c = GetParam();
+    QDir().mkpath(home() + QStringLiteral("/Kunden/Daten"));
+    if (c.content)
+        write(choiceFile(), QByteArray(*c.content).replace("<home>", home().toUtf8()));
+
+    QString folder = program();
+    QString failure;
+    ASSERT_TRUE(Fld::fdUsrFld(folder, &failure)) << failure.toStdString();
+
+    QString expected = c.expected;
+    expected.replace(QStringLiteral("<default>"), defaultFolder())
+        .replace(QStringLiteral("<documents>"), documentsFolder())
+        .replace(QStringLiteral("<program>"), program() + u'/')
+        .replace(QStringLiteral("<home>"), home());
+    EXPECT_EQ(folder, program() + u'/');
+    EXPECT_EQ(Sys::sApFld, program() + QStringLiteral("/apData/"));
+    EXPECT_EQ(Sys::sUsrFld, expected);
+    EXPECT_EQ(Sys::sWrkFld, expected + QStringLiteral("Wrk/"));
+    EXPECT_TRUE(QFileInfo(Sys::sWrkFld).isDir());
+    EXPECT_EQ(contentOf(choiceFile()), QString(c.contentAfter).replace(QStringLiteral("<home>"), home()));
+    EXPECT_EQ(ui.messages.size(), c.message ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, DataFolderChoice,
+    testing::Values(
+        ChoiceCase{"Missing", std::nullopt, "<default>", "%applicaion data%", false},
+        ChoiceCase{"Empty", QByteArray(""), "<default>", "%applicaion data%", false},
+        ChoiceCase{"Usr", QByteArray("USR"), "<default>", "USR", false},
+        ChoiceCase{"Doc", QByteArray("Doc"), "<documents>", "Doc", false},
+        ChoiceCase{"MyDocument", QByteArray("%My Document%"), "<documents>", "%My Document%", false},
+        ChoiceCase{"DocWithTheLineBreakAnEditorAdds", QByteArray("doc\n"), "<documents>", "doc\n", false},
+        ChoiceCase{"App", QByteArray("%APP%"), "<program>usData/", "%APP%", false},
+        ChoiceCase{"OtherPercentKeyword", QByteArray("%windir%"), "<default>", "%windir%", false},
+        ChoiceCase{"ExistingFolderKeepsItsCase", QByteArray("<home>/Kunden/Daten"), "<home>/Kunden/Daten/",
+                   "<home>/Kunden/Daten", false},
+        ChoiceCase{"MissingFolderFallsBackWithAMessage", QByteArray("<home>/nowhere"), "<default>", "<home>/nowhere",
+                   true}),
+    [](const testing::TestParamInfo<ChoiceCase> &p) { return std::string(p.param.name); });
+
+TEST_F(DataFolder, TheMessageForAMissingFolderNamesItAndTheDefault)
+{
+    write(choiceFile(), "/srv/nowhere");
+    QString folder = program();
+    ASSERT_TRUE(Fld::fdUsrFld(folder));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].message, QStringLiteral("/srv/nowhere が見つかりません\rﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞは　")
+                                          + defaultFolder() + QStringLiteral(" を使用します"));
+    EXPECT_FALSE(ui.messages[0].question);
+}
+
+TEST_F(DataFolder, AChoiceInTheConfigurationFolderIsReadWhenNoneLiesBesideTheProgram)
+{
+    QDir().mkpath(home() + QStringLiteral("/Daten"));
+    write(home() + QStringLiteral("/.config/pcVeskar/Zelta/UserData.ini"), (home() + QStringLiteral("/Daten")).toUtf8());
+    QString folder = program();
+    ASSERT_TRUE(Fld::fdUsrFld(folder));
+    EXPECT_EQ(Sys::sUsrFld, home() + QStringLiteral("/Daten/"));
+    EXPECT_FALSE(QFileInfo::exists(choiceFile()));
+}
+
+TEST_F(DataFolder, AProgramFolderThatCannotBeWrittenNeverStopsStartUp)
+{
+    QDir().mkpath(choiceFile());  // a folder where the file should be: neither readable nor writable
+    QString folder = program();
+    ASSERT_TRUE(Fld::fdUsrFld(folder));
+    EXPECT_EQ(Sys::sUsrFld, defaultFolder());
+    EXPECT_EQ(contentOf(home() + QStringLiteral("/.config/pcVeskar/Zelta/UserData.ini")),
+              QStringLiteral("%applicaion data%"));
+}
+
+TEST_F(DataFolder, ADataFolderThatCannotBeCreatedIsReportedWithItsPath)
+{
+    write(choiceFile(), "%app%");
+    write(program() + QStringLiteral("/usData"), "a file in the way");
+    QString folder = program();
+    QString failure;
+    EXPECT_FALSE(Fld::fdUsrFld(folder, &failure));
+    EXPECT_TRUE(failure.contains(program() + QStringLiteral("/usData/"))) << failure.toStdString();
+}
+
+TEST_F(DataFolder, AChoiceWrittenOnWindowsIsRead)
+{
+    const QString folder = home() + QStringLiteral("/名簿");
+    QDir().mkpath(folder);
+    write(choiceFile(), QByteArray(home().toUtf8()) + "/\x96\xbc\x95\xeb");  // 名簿 in the Windows code page
+    QString programFolder = program();
+    ASSERT_TRUE(Fld::fdUsrFld(programFolder));
+    EXPECT_EQ(Sys::sUsrFld, folder + u'/');
+}
+
+class Opening : public DataFolder {
+protected:
+    shell_testing::UrlRecorder desktop;
+    QTemporaryDir files;
+
+    QString file(const QString &name, bool executable = false)
+    {
+        const QString path = files.filePath(name);
+        write(path, "#!/bin/sh\n");
+        if (executable)
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        return path;
+    }
+};
+
+TEST_F(Opening, DocumentsAndWebAddressesAreOpened)
+{
+    const QString document = file(QStringLiteral("案内.pdf"));
+    Fld::fdOpenFl(document, true);
+    Fld::fdOpenFl(QStringLiteral("https://example.org/a?b=1"), true);
+    Fld::fdOpenFl(QStringLiteral("mailto:office@example.org"), true);
+    Fld::fdOpenFl(files.path(), false);
+    EXPECT_EQ(desktop.opened, (QList<QUrl>{QUrl::fromLocalFile(document), QUrl(QStringLiteral("https://example.org/a?b=1")),
+                                           QUrl(QStringLiteral("mailto:office@example.org")),
+                                           QUrl::fromLocalFile(files.path())}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Opening, ProgramsDesktopEntriesAndOtherSchemesAreRefused)
+{
+    const QString program = file(QStringLiteral("setup.sh"), true);
+    const QString entry = file(QStringLiteral("start.DESKTOP"));
+    const QString disguised = files.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(QFile::link(program, disguised));
+    for (const QString &target : {program, entry, disguised, QUrl::fromLocalFile(program).toString(),
+                                  QStringLiteral("javascript:alert(1)"), QStringLiteral("ftp://example.org/x")})
+        Fld::fdOpenFl(target, true);
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.first().toString().toStdString();
+    ASSERT_EQ(ui.messages.size(), 6u);
+    EXPECT_EQ(ui.messages[0].kind, QStringLiteral("警告"));
+    EXPECT_TRUE(ui.messages[0].message.startsWith(program));
+}
+
+TEST_F(Opening, ExploringAFolderThatDoesNotExistOrAnEmptyPathDoesNothing)
+{
+    Fld::fdOpenFl(files.filePath(QStringLiteral("none")), false);
+    Fld::fdOpenFl(QString(), true);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Opening, HelpPagesOpenOnTheHelpSite)
+{
+    Fld::fdHelpLnk(QStringLiteral("pub/zelta-kd"));
+    Fld::fdHelpLnk(QStringLiteral("index.html"));
+    core::yIni::instance().W_Help(QStringLiteral("PUB/Zelta-MT"));
+    const QString site = Fld::helpSite();
+    EXPECT_TRUE(site.startsWith(u"https://") && site.endsWith(u'/'));
+    EXPECT_EQ(desktop.opened, (QList<QUrl>{QUrl(site + QStringLiteral("pub/zelta-kd.htm")),
+                                           QUrl(site + QStringLiteral("index.html")),
+                                           QUrl(site + QStringLiteral("pub/zelta-mt.htm"))}));
+}
+
+TEST_F(DataFolder, SpecialFoldersFollowTheUsersFolders)
+{
+    EXPECT_EQ(core::yIni::instance().FsGtSpFld(Fld::kAppDataFolder), home() + QStringLiteral("/.local/share"));
+    EXPECT_EQ(Fld::fdSpFld(Fld::kDocumentsFolder), home() + QStringLiteral("/Documents"));
+    EXPECT_EQ(core::yIni::instance().FsGtSpFld(99), QString());
+}
+
+TEST_F(DataFolder, ThePickerStartsInAnExistingFolderAndCancellingGivesNothing)
+{
+    QString startSeen;
+    QTimer::singleShot(0, [&startSeen] {
+        auto *picker = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        startSeen = picker->directory().absolutePath();
+        picker->reject();
+    });
+    QString folder = home();
+    QString title;
+    Fld::fdFldDlg(folder, title);
+    EXPECT_EQ(folder, QString());
+    EXPECT_EQ(title, QStringLiteral("ﾌｫﾙﾀﾞの指定"));
+    EXPECT_EQ(startSeen, home());
+}
+
+}  // namespace

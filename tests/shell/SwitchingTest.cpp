@@ -1,0 +1,131 @@
+#include "core/Sys.h"
+#include "shell/aJob.h"
+#include "shell/aStr.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+
+namespace {
+
+using shell_testing::FakeWindow;
+using shell_testing::MainWindowTest;
+
+class Switching : public MainWindowTest {
+protected:
+    Switching() { declareAndStart({{QStringLiteral("A"), QStringLiteral("B")}}); }
+
+    void choose(int index) { menuItem(1, index)->trigger(); }
+    FakeWindow *window(int made) const { return application.made.at(made); }
+    const shell::aMnu &entry(int index) const { return *panel().entry(QStringLiteral("010%1").arg(index)); }
+    static void runDeferredDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(Switching, AWindowLoadsWithTheCurrentJobAndWindowAlreadyNamingIt)
+{
+    choose(0);
+    ASSERT_EQ(application.made.size(), 1u);
+    EXPECT_EQ(window(0)->jobAtLoad, QStringLiteral("A"));
+    EXPECT_EQ(window(0)->currentAtLoad, window(0));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Aの画面"));
+    EXPECT_EQ(application.hooks, QStringList{QStringLiteral("D_Sync:A")});
+    EXPECT_EQ(window(0)->geometry(), px(1350, 0, 9000 - 1350, 9600)) << "right of the panel";
+    EXPECT_FALSE(window(0)->jbMain()->isVisible()) << "the panel offers the jobs";
+    EXPECT_EQ(main->menuBar()->actions(), window(0)->menuBarActions());
+    EXPECT_FALSE(Sys::bBusy);
+}
+
+TEST_F(Switching, AHiddenWindowComesBackWithoutAskingTheApplicationAndIsPlacedAgain)
+{
+    choose(0);
+    choose(1);
+    EXPECT_TRUE(window(0)->isHidden());
+    EXPECT_EQ(entry(0).iFlg, shell::aMnu::Hidden);
+    EXPECT_TRUE(menuItem(1, 0)->isChecked() && menuItem(1, 1)->isChecked()) << "the marks show every open window";
+
+    setClientSize(700, 600);  // lays out only the current window
+    choose(0);
+    EXPECT_EQ(application.asked, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_TRUE(window(0)->isVisible());
+    EXPECT_TRUE(window(1)->isHidden());
+    EXPECT_EQ(window(0)->geometry(), px(1350, 0, 10500 - 1350, 9000));
+    EXPECT_EQ(Sys::oActFrm, window(0));
+}
+
+TEST_F(Switching, SingleJobModeClosesThePreviousWindowAfterTheNewOneShows)
+{
+    panel().aSnglJb(true);
+    choose(0);
+    choose(1);
+    runDeferredDeletes();
+    EXPECT_EQ(window(0), nullptr);
+    EXPECT_EQ(entry(0).iFlg, shell::aMnu::Closed);
+    EXPECT_FALSE(menuItem(1, 0)->isChecked());
+    choose(0);
+    EXPECT_EQ(application.asked.count(QStringLiteral("A")), 2) << "a closed job's window is asked for again";
+}
+
+TEST_F(Switching, ChoosingTheCurrentJobAgainDoesNothing)
+{
+    choose(0);
+    choose(0);
+    EXPECT_EQ(application.asked.size(), 1);
+    EXPECT_EQ(application.hooks.size(), 1);
+    EXPECT_TRUE(menuItem(1, 0)->isChecked());
+}
+
+TEST_F(Switching, CloseMakesTheStartWindowCurrentWithTheProgramTitle)
+{
+    choose(0);
+    panel().aClose();
+    runDeferredDeletes();
+    EXPECT_EQ(window(0), nullptr);
+    EXPECT_EQ(Sys::oActFrm, main->startWindow());
+    EXPECT_EQ(Sys::sActJob, QString());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("名簿"));
+    EXPECT_EQ(main->menuBar()->actions(), main->startWindow()->menuBarActions());
+    EXPECT_EQ(entry(0).iFlg, shell::aMnu::Closed);
+
+    Sys::bBusy = true;  // closing while the start window is current closes nothing and ends busy
+    panel().aClose();
+    EXPECT_FALSE(Sys::bBusy);
+    EXPECT_TRUE(main->startWindow()->isVisible());
+}
+
+TEST_F(Switching, AJobWithoutAWindowSaysSoAndChangesNothing)
+{
+    choose(0);
+    application.withoutWindow << QStringLiteral("B");
+    choose(1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, QStringLiteral("情報"));
+    EXPECT_TRUE(ui.messages[0].message.contains(QStringLiteral("B")));
+    EXPECT_EQ(Sys::sActJob, QStringLiteral("A"));
+    EXPECT_EQ(Sys::oActFrm, window(0));
+    EXPECT_TRUE(window(0)->isVisible());
+    EXPECT_EQ(entry(0).iFlg, shell::aMnu::Current);
+    EXPECT_EQ(entry(1).iFlg, shell::aMnu::Closed);
+    EXPECT_FALSE(menuItem(1, 1)->isChecked());
+    EXPECT_FALSE(Sys::bBusy);
+}
+
+TEST_F(Switching, MenuItemsAreRefusedWhileBusy)
+{
+    choose(0);
+    Sys::bBusy = true;
+    choose(1);
+    EXPECT_EQ(Sys::sActJob, QStringLiteral("A"));
+    EXPECT_FALSE(menuItem(1, 1)->isChecked());
+    EXPECT_TRUE(menuItem(1, 0)->isChecked());
+}
+
+TEST_F(Switching, AWindowsJobMenuPopsUpTheJobMenu)
+{
+    choose(0);
+    window(0)->jbMain()->trigger();
+    EXPECT_TRUE(panel().jobMenu()->isVisible());
+    panel().jobMenu()->close();
+}
+
+}  // namespace

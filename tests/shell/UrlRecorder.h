@@ -1,0 +1,23 @@
+// Stands in for the desktop: records the addresses the program asks it to open, for the
+// schemes the program may open, while it lives.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+namespace shell_testing {
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder();
+    ~UrlRecorder() override;
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+}  // namespace shell_testing

@@ -1,0 +1,78 @@
+#include "core/Sys.h"
+#include "platform/win/Twips.h"
+#include "shell/TwipsGeometry.h"
+#include "shell/aMDI.h"
+#include "shell/sbWait.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WaitBanner : public testing::Test {
+protected:
+    WaitBanner() : m_title(Sys::sAppTtl) { Sys::sAppTtl.clear(); }
+    ~WaitBanner() override
+    {
+        shell::sbWait::cEnd();
+        Sys::sAppTtl = m_title;
+    }
+    static QString text() { return shell::sbWait::shown()->findChild<QLabel *>(QStringLiteral("SSPanel1"))->text(); }
+
+private:
+    QString m_title;
+};
+
+TEST_F(WaitBanner, AnEmptyTextBecomesTheDefaultForTheCallerToo)
+{
+    QString message;
+    shell::sbWait::cMsg(message);
+    EXPECT_EQ(message, QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽ問合せ中 お待ちください"));
+    EXPECT_EQ(text(), message);
+    EXPECT_TRUE(shell::sbWait::shown()->isVisible());
+    EXPECT_TRUE(Sys::bBusy);
+}
+
+TEST_F(WaitBanner, EarlyInStartUpItIsCentredOnTheScreenLaterOnTheMainWindow)
+{
+    shell::sbWait::cMsg(QStringLiteral("起動中です しばらくお待ちください"));
+    const QRect screen = platform::win::pixelsToTwips(QGuiApplication::primaryScreen()->geometry());
+    EXPECT_NEAR(shell::frameGeometryTwips(*shell::sbWait::shown()).center().x(), screen.center().x(), 30);
+    EXPECT_NEAR(shell::frameGeometryTwips(*shell::sbWait::shown()).center().y(), screen.center().y(), 30);
+    shell::sbWait::cEnd();
+
+    shell::aMDI main;
+    main.setGeometry(20, 30, 500, 300);
+    main.show();
+    Sys::sAppTtl = QStringLiteral("名簿");
+    shell::sbWait::cMsg();
+    const QRect outer = shell::frameGeometryTwips(main);
+    EXPECT_NEAR(shell::frameGeometryTwips(*shell::sbWait::shown()).center().x(), outer.center().x(), 30);
+    EXPECT_NEAR(shell::frameGeometryTwips(*shell::sbWait::shown()).center().y(), outer.center().y(), 30);
+}
+
+TEST_F(WaitBanner, ASecondMessageOnlyChangesTheText)
+{
+    shell::sbWait::cMsg(QStringLiteral("集計を開始します"));
+    shell::sbWait *banner = shell::sbWait::shown();
+    banner->move(banner->pos() + QPoint(40, 20));
+    const QPoint moved = banner->pos();
+    shell::sbWait::cMsg(QStringLiteral("出力中です"));
+    EXPECT_EQ(shell::sbWait::shown(), banner);
+    EXPECT_EQ(banner->pos(), moved);
+    EXPECT_EQ(text(), QStringLiteral("出力中です"));
+}
+
+TEST_F(WaitBanner, ClosingLeavesTheProgramIdleWhateverItWasBefore)
+{
+    Sys::bBusy = true;
+    shell::sbWait::cMsg();
+    shell::sbWait::cEnd();
+    EXPECT_FALSE(Sys::bBusy);
+    EXPECT_EQ(shell::sbWait::shown(), nullptr);
+}
+
+}  // namespace
