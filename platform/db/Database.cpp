@@ -1,0 +1,627 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/db/JetFunctions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+constexpr size_t kCachedShapes = 200;
+
+DbError::Code codeOf(JetSqlError::Reason reason)
+{
+    switch (reason) {
+    case JetSqlError::Reason::Syntax:
+        return DbError::Code::Syntax;
+    case JetSqlError::Reason::Unsupported:
+        return DbError::Code::Unsupported;
+    case JetSqlError::Reason::ServerDialect:
+        return DbError::Code::ServerDialect;
+    case JetSqlError::Reason::MultipleStatements:
+        return DbError::Code::MultipleStatements;
+    }
+    return DbError::Code::Syntax;
+}
+
+DbError::Code codeOfEngine(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError::Code::Busy;
+    case SQLITE_CONSTRAINT:
+        return DbError::Code::Constraint;
+    case SQLITE_NOTADB:
+        return DbError::Code::NotADatabase;
+    default:
+        return DbError::Code::Engine;
+    }
+}
+
+QString quoteName(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Names the program builds into Jet text between brackets.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u']') && !name.contains(u'[');
+}
+
+}  // namespace
+
+Database::Database() : m_cache(kCachedShapes)
+{
+    m_context.isDateColumn = [this](QStringView column) { return isDateColumn(column); };
+    m_context.columnsOf = [this](const QString &table) { return fieldNames(table); };
+}
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::fail(DbError::Code code, const QString &message, const QString &statement)
+{
+    m_error.code = code;
+    m_error.message = message;
+    m_error.statement = statement;
+    m_error.engineCode = 0;
+    return false;
+}
+
+bool Database::failFromEngine(const QString &statement)
+{
+    const int rc = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE;
+    fail(codeOfEngine(rc), m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(), statement);
+    m_error.engineCode = rc;
+    syncTransactionState();
+    return false;
+}
+
+bool Database::failFromStatement(const Statement &statement)
+{
+    m_error = statement.error();
+    syncTransactionState();
+    return false;
+}
+
+// A failure SQLite answers with a rollback (a full disk, an I/O error) ends the transaction.
+void Database::syncTransactionState()
+{
+    if (m_db && sqlite3_get_autocommit(m_db))
+        m_depth = 0;
+}
+
+bool Database::open(const QString &path, const OpenOptions &options)
+{
+    close();
+    m_error = {};
+    switch (databaseFileKind(path)) {
+    case DatabaseFileKind::Missing:
+        if (!options.create)
+            return fail(DbError::Code::FileMissing, QStringLiteral("%1 was not found").arg(path));
+        break;
+    case DatabaseFileKind::Access:
+        return fail(DbError::Code::AccessFile,
+                    QStringLiteral("%1 is a Microsoft Access database; this program keeps its data "
+                                   "in SQLite files and cannot open it")
+                        .arg(path));
+    case DatabaseFileKind::Other:
+        return fail(DbError::Code::NotADatabase, QStringLiteral("%1 is not a database file").arg(path));
+    case DatabaseFileKind::Empty:
+    case DatabaseFileKind::SQLite:
+        break;
+    }
+    // A connection belongs to the one thread that opened it: no locking inside SQLite.
+    const int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0) |
+                      SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &db,
+                        flags, nullptr) != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close(db);
+        return fail(DbError::Code::Engine, QStringLiteral("%1: %2").arg(path, message));
+    }
+    m_db = db;
+    m_path = path;
+    m_options = options;
+    m_context.route = options.route;
+    // Double-quoted names never fall back to being texts; the schema cannot be written to
+    // directly, and functions in the schema run only when harmless.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    setBusyTimeout(options.busyTimeoutSeconds);
+    if (registerJetFunctions(m_db) != SQLITE_OK || !run(QStringLiteral("PRAGMA schema_version"))) {
+        if (!m_error)
+            failFromEngine();
+        const DbError error = m_error;
+        close();
+        m_error = error;
+        m_error.message = QStringLiteral("%1: %2").arg(path, error.message);
+        return false;
+    }
+    loadDateColumns();
+    return true;
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    m_cache.clear();
+    // A statement a caller still holds keeps the connection until it is released.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_depth = 0;
+    m_dateColumns.clear();
+}
+
+void Database::setBusyTimeout(int seconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, seconds * 1000);
+    m_options.busyTimeoutSeconds = seconds;
+}
+
+bool Database::run(const QString &sql, const QString &argument, QStringList *rows)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        return failFromEngine(sql);
+    const auto finalize = qScopeGuard([statement] { sqlite3_finalize(statement); });
+    if (!argument.isNull())
+        sqlite3_bind_text16(statement, 1, argument.utf16(), int(argument.size() * 2), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(statement);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
+        if (rows)
+            rows->append(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
+                sqlite3_column_bytes(statement, 0)));
+    }
+    return rc == SQLITE_DONE || failFromEngine(sql);
+}
+
+bool Database::isDateColumn(QStringView column) const
+{
+    return !m_dateColumns.isEmpty() && m_dateColumns.contains(column.toString().toCaseFolded());
+}
+
+void Database::loadDateColumns()
+{
+    m_dateColumns.clear();
+    for (const QString &table : tableNames()) {
+        QStringList dates;
+        run(QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE type = 'DATETIME' COLLATE NOCASE"),
+            table, &dates);
+        for (const QString &column : std::as_const(dates))
+            m_dateColumns.insert(column.toCaseFolded());
+    }
+}
+
+std::optional<Database::Compiled> Database::compile(const QString &sql)
+{
+    try {
+        TokenizedStatement shape = JetTokenizer::tokenize(sql, JetTokenizer::Output::ShapeOnly,
+                                                          std::move(m_shapeBuffer));
+        StatementCache::Entry *entry = m_cache.find(shape.shape);
+        m_shapeBuffer = std::move(shape.shape);
+        if (entry) {
+            bool same = true;
+            for (const auto &[literal, text] : entry->translation->inlinedLiterals)
+                same = same && shape.literals[size_t(literal)] == text;
+            if (same)
+                return Compiled{entry->translation, std::move(shape.literals), entry};
+        }
+        TokenizedStatement tokens = JetTokenizer::tokenize(sql);
+        auto translation =
+            std::make_shared<const Translation>(JetTranslator::translate(tokens, m_context));
+        entry = nullptr;
+        if (translation->kind == Translation::Kind::Query ||
+            translation->kind == Translation::Kind::Change)
+            entry = &m_cache.insert(tokens.shape, {translation, nullptr});
+        return Compiled{std::move(translation), std::move(tokens.literals), entry};
+    } catch (const JetSqlError &error) {
+        fail(codeOf(error.reason()), QString::fromStdString(error.what()), sql);
+        return std::nullopt;
+    }
+}
+
+Statement Database::statementFor(const QString &sql, Compiled compiled)
+{
+    StatementCache::Entry *entry = compiled.entry;
+    std::shared_ptr<PreparedStatement> prepared;
+    if (entry && entry->prepared && !entry->prepared->inUse) {
+        prepared = entry->prepared;
+    } else {
+        const bool keep = entry && !entry->prepared;
+        const QByteArray text = compiled.translation->sql.toUtf8();
+        sqlite3_stmt *handle = nullptr;
+        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()),
+                               keep ? SQLITE_PREPARE_PERSISTENT : 0, &handle, nullptr) != SQLITE_OK) {
+            failFromEngine(sql);
+            m_error.message += QStringLiteral(" (as SQLite: %1)").arg(compiled.translation->sql);
+            return Statement();
+        }
+        prepared = std::make_shared<PreparedStatement>(handle, compiled.translation);
+        if (keep)
+            entry->prepared = prepared;
+    }
+    return Statement(std::move(prepared), std::move(compiled.literals), sql);
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    m_error = {};
+    if (!m_db) {
+        fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
+        return Statement();
+    }
+    std::optional<Compiled> compiled = compile(sql);
+    if (!compiled)
+        return Statement();
+    const Translation::Kind kind = compiled->translation->kind;
+    if (kind == Translation::Kind::Schema || kind == Translation::Kind::SelectInto) {
+        fail(DbError::Code::Unsupported,
+             QStringLiteral("schema statements and Select ... Into run through execute()"), sql);
+        return Statement();
+    }
+    return statementFor(sql, std::move(*compiled));
+}
+
+bool Database::execute(const QString &sql, const std::vector<core::Variant> &values, qint64 *changed)
+{
+    m_error = {};
+    if (changed)
+        *changed = 0;
+    if (!m_db)
+        return fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
+    std::optional<Compiled> compiled = compile(sql);
+    if (!compiled)
+        return false;
+    switch (compiled->translation->kind) {
+    case Translation::Kind::Schema:
+        return executeSchema(sql, *compiled);
+    case Translation::Kind::SelectInto:
+        return executeSelectInto(sql, *compiled, values, changed);
+    case Translation::Kind::Query:
+    case Translation::Kind::Change:
+        break;
+    }
+    Statement statement = statementFor(sql, std::move(*compiled));
+    if (!statement.isValid())
+        return false;
+    const std::optional<qint64> count = statement.execute(values);
+    if (!count)
+        return failFromStatement(statement);
+    if (changed)
+        *changed = *count;
+    return true;
+}
+
+std::optional<ResultSet> Database::query(const QString &sql, const std::vector<core::Variant> &values,
+                                         qint64 maxRows)
+{
+    Statement statement = prepare(sql);
+    if (!statement.isValid())
+        return std::nullopt;
+    ResultSet result = statement.emptyResult();
+    if (!statement.bind(values) || !statement.fetch(result, maxRows)) {
+        failFromStatement(statement);
+        return std::nullopt;
+    }
+    return result;
+}
+
+// Schema statements change what cached statements return, so the cache starts afresh.
+bool Database::executeSchema(const QString &sql, const Compiled &compiled)
+{
+    if (!run(compiled.translation->sql)) {
+        m_error.statement = sql;
+        return false;
+    }
+    m_cache.clear();
+    loadDateColumns();
+    return true;
+}
+
+// Jet's SELECT ... INTO [IN 'file']: the other file is attached under its path as a bound value,
+// the new table gets the source columns' types (text columns default to "" and compare as
+// text), and the rows are copied in one transaction.
+bool Database::executeSelectInto(const QString &sql, const Compiled &compiled,
+                                 const std::vector<core::Variant> &values, qint64 *changed)
+{
+    const Translation &translation = *compiled.translation;
+    QString schema = QStringLiteral("main");
+    bool attached = false;
+    const auto detach = qScopeGuard([&] {
+        if (attached)
+            run(QStringLiteral("DETACH DATABASE jet_into"));
+    });
+    if (translation.intoPathLiteral >= 0) {
+        const QString path = compiled.literals[size_t(translation.intoPathLiteral)].toString();
+        switch (databaseFileKind(path)) {
+        case DatabaseFileKind::Missing:
+            return fail(DbError::Code::FileMissing, QStringLiteral("%1 was not found").arg(path), sql);
+        case DatabaseFileKind::Access:
+            return fail(DbError::Code::AccessFile,
+                        QStringLiteral("%1 is a Microsoft Access database and cannot be written").arg(path),
+                        sql);
+        case DatabaseFileKind::Other:
+            return fail(DbError::Code::NotADatabase, QStringLiteral("%1 is not a database file").arg(path), sql);
+        case DatabaseFileKind::Empty:  // a new database that holds nothing yet
+        case DatabaseFileKind::SQLite:
+            break;
+        }
+        if (m_depth > 0)
+            return fail(DbError::Code::Unsupported,
+                        QStringLiteral("Select ... Into ... In cannot run inside a transaction"), sql);
+        if (!run(QStringLiteral("ATTACH DATABASE ?1 AS jet_into"), QFileInfo(path).absoluteFilePath())) {
+            m_error.statement = sql;
+            return false;
+        }
+        attached = true;
+        schema = QStringLiteral("jet_into");
+    }
+    const QString target = quoteName(schema) + u'.' + quoteName(translation.intoTable);
+    QStringList definitions;
+    {
+        const Statement select = statementFor(sql, Compiled{compiled.translation, compiled.literals});
+        if (!select.isValid())
+            return false;
+        for (const ResultColumn &column : select.columns()) {
+            const columntypes::ColumnType type =
+                columntypes::forCopiedColumn(column.declaredType, column.name);
+            QString definition = quoteName(column.name);
+            if (!type.declaration.isEmpty())
+                definition += u' ' + type.declaration;
+            if (type.text)
+                definition += QStringLiteral(" DEFAULT '' COLLATE ") +
+                              QLatin1String(columntypes::kTextCollation);
+            definitions.append(definition);
+        }
+    }
+    Translation insert = translation;
+    insert.kind = Translation::Kind::Change;
+    insert.sql = QStringLiteral("INSERT INTO ") + target + u' ' + translation.sql;
+    insert.columns.clear();
+    if (!beginTransaction())
+        return false;
+    if (!run(QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" (") +
+             definitions.join(QStringLiteral(", ")) + u')')) {
+        const DbError error = m_error;
+        rollbackTransaction();
+        m_error = error;
+        m_error.statement = sql;
+        return false;
+    }
+    Statement copy = statementFor(
+        sql, Compiled{std::make_shared<const Translation>(std::move(insert)), compiled.literals});
+    const std::optional<qint64> count = copy.isValid() ? copy.execute(values) : std::nullopt;
+    if (!count) {
+        const DbError error = copy.isValid() ? copy.error() : m_error;
+        copy = Statement();
+        rollbackTransaction();
+        m_error = error;
+        return false;
+    }
+    copy = Statement();
+    if (!commitTransaction())
+        return false;
+    if (changed)
+        *changed = *count;
+    if (!attached)
+        loadDateColumns();
+    return true;
+}
+
+bool Database::beginTransaction()
+{
+    m_error = {};
+    if (!m_db)
+        return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+    const bool ok = m_depth == 0 ? run(QStringLiteral("BEGIN IMMEDIATE"))
+                                 : run(QStringLiteral("SAVEPOINT jet_%1").arg(m_depth + 1));
+    if (ok)
+        ++m_depth;
+    return ok;
+}
+
+bool Database::commitTransaction()
+{
+    m_error = {};
+    if (!m_db || m_depth == 0)
+        return fail(DbError::Code::Engine, QStringLiteral("no transaction is open"));
+    const bool ok = m_depth == 1 ? run(QStringLiteral("COMMIT"))
+                                 : run(QStringLiteral("RELEASE jet_%1").arg(m_depth));
+    if (ok)
+        --m_depth;
+    return ok;
+}
+
+bool Database::rollbackTransaction()
+{
+    m_error = {};
+    if (!m_db || m_depth == 0)
+        return fail(DbError::Code::Engine, QStringLiteral("no transaction is open"));
+    const QString savepoint = QStringLiteral("jet_%1").arg(m_depth);
+    const bool ok = m_depth == 1 ? run(QStringLiteral("ROLLBACK"))
+                                 : run(QStringLiteral("ROLLBACK TO ") + savepoint) &&
+                                       run(QStringLiteral("RELEASE ") + savepoint);
+    if (ok)
+        --m_depth;
+    syncTransactionState();
+    return ok;
+}
+
+QStringList Database::tableNames()
+{
+    QStringList names;
+    if (m_db)
+        run(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+            QString(), &names);
+    return names;
+}
+
+bool Database::hasTable(const QString &table)
+{
+    return tableNames().contains(table, Qt::CaseInsensitive);
+}
+
+bool Database::hasField(const QString &table, const QString &field)
+{
+    return fieldNames(table).contains(field, Qt::CaseInsensitive);
+}
+
+QStringList Database::fieldNames(const QString &table)
+{
+    QStringList fields;
+    if (m_db)
+        run(QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"), table, &fields);
+    return fields;
+}
+
+QStringList Database::primaryKey(const QString &table)
+{
+    QStringList fields;
+    if (m_db)
+        run(QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"), table,
+            &fields);
+    return fields;
+}
+
+bool Database::addField(const QString &table, const QString &field, const QString &jetType)
+{
+    if (!isPlainName(table) || !isPlainName(field))
+        return fail(DbError::Code::Syntax, QStringLiteral("%1.%2 is not a field name").arg(table, field));
+    return execute(QStringLiteral("Alter Table [%1] Add Column [%2] %3").arg(table, field, jetType));
+}
+
+bool Database::editFirstRow(const QString &select, const QString &field, const core::Variant &value)
+{
+    m_error = {};
+    if (!m_db)
+        return fail(DbError::Code::Engine, QStringLiteral("no database is open"), select);
+    std::optional<Compiled> compiled = compile(select);
+    if (!compiled)
+        return false;
+    const Translation &query = *compiled->translation;
+    if (query.kind != Translation::Kind::Query || query.rowSelect.isEmpty() || query.parameterCount > 0)
+        return fail(DbError::Code::Unsupported,
+                    QStringLiteral("only a query of one table without placeholders can edit its first row"),
+                    select);
+    Translation edit = query;
+    edit.kind = Translation::Kind::Change;
+    edit.columns.clear();
+    Binding binding;
+    binding.source = Binding::Source::Parameter;
+    binding.index = 0;
+    if (isDateColumn(field) || columntypes::fromPrefix(field) == ValueType::Date)
+        binding.conversion = Binding::Conversion::DateText;
+    edit.bindings.push_back(binding);
+    edit.parameterCount = 1;
+    edit.sql = QStringLiteral("UPDATE ") + quoteName(query.singleTable) + QStringLiteral(" SET ") +
+               quoteName(field) + QStringLiteral(" = ?") + QString::number(edit.bindings.size()) +
+               QStringLiteral(" WHERE rowid = (SELECT jet_row FROM (") + query.rowSelect +
+               QStringLiteral(") LIMIT 1)");
+    Statement statement = statementFor(
+        select, Compiled{std::make_shared<const Translation>(std::move(edit)), compiled->literals});
+    if (!statement.isValid())
+        return false;
+    const std::optional<qint64> count = statement.execute({value});
+    if (!count)
+        return failFromStatement(statement);
+    if (*count == 0)
+        return fail(DbError::Code::NoRow, QStringLiteral("the query selects no row"), select);
+    return true;
+}
+
+bool Database::compact(const Compaction::Interrupt &interrupt)
+{
+    m_error = {};
+    if (!m_db)
+        return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+    if (m_depth > 0 || isReading())
+        return fail(DbError::Code::Busy,
+                    QStringLiteral("the database cannot be compacted while a transaction or a query is open"));
+    const auto stop = [&](Compaction::Step step) { return interrupt && interrupt(step); };
+    const Compaction files(m_path);
+    const OpenOptions options = m_options;
+    QString error;
+    if (!files.removeLeftovers(error))
+        return fail(DbError::Code::Engine, error);
+    if (!run(QStringLiteral("VACUUM INTO ?1"), QFileInfo(files.copyPath()).absoluteFilePath())) {
+        files.dropCopy();
+        return false;
+    }
+    if (!files.syncCopy(error)) {
+        files.dropCopy();
+        return fail(DbError::Code::Engine, error);
+    }
+    if (stop(Compaction::Step::CopyWritten))
+        return false;
+    close();
+    const auto reopen = [&] {
+        const DbError failure = m_error;
+        open(m_path, options);
+        if (failure)
+            m_error = failure;
+        return false;
+    };
+    if (!files.keepOld(error)) {
+        files.dropCopy();
+        fail(DbError::Code::Engine, error);
+        return reopen();
+    }
+    if (stop(Compaction::Step::OldKept))
+        return false;
+    if (!files.putCopyInPlace(error)) {
+        files.dropCopy();
+        files.dropOld();
+        fail(DbError::Code::Engine, error);
+        return reopen();
+    }
+    if (stop(Compaction::Step::CopyInPlace))
+        return false;
+    if (!open(m_path, options)) {
+        const DbError failure = m_error;
+        if (files.restoreOld(error))
+            open(m_path, options);
+        m_error = failure;
+        m_error.message = QStringLiteral("the compacted file could not be opened: ") + failure.message;
+        return false;
+    }
+    files.dropOld();
+    return true;
+}
+
+// A statement stepped but not yet run to its end or reset holds a read lock.
+bool Database::isReading() const
+{
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(m_db, nullptr); statement;
+         statement = sqlite3_next_stmt(m_db, statement)) {
+        if (sqlite3_stmt_busy(statement))
+            return true;
+    }
+    return false;
+}
+
+qint64 Database::fileSize() const
+{
+    return QFileInfo(m_path).size();
+}
+
+}  // namespace platform::db

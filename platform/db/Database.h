@@ -1,0 +1,124 @@
+// One open database file, the stand-in for a Jet connection (ADO) and database (DAO): it runs
+// Jet SQL through the translator, with statements and their translations cached by shape, and
+// offers the DAO operations the services use beside SQL: the table list, field checks and
+// additions, editing the first row of a query, nested transactions and compaction.
+#pragma once
+
+#include "platform/db/Compaction.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/ResultSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/StatementCache.h"
+
+#include "core/Variant.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform::db {
+
+struct OpenOptions {
+    Route route = Route::Main;
+    bool create = false;  // make a new empty file when there is none
+    int busyTimeoutSeconds = 30;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Refuses a missing file (unless options.create), a real Access file and any other file
+    // that is not a SQLite database, naming the file in the error.
+    bool open(const QString &path, const OpenOptions &options);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString &path() const { return m_path; }
+    Route route() const { return m_options.route; }
+    const DbError &lastError() const { return m_error; }
+
+    // A query or change to run more than once. Schema statements and SELECT ... INTO run
+    // through execute().
+    Statement prepare(const QString &sql);
+    // Any statement; changed receives the rows an INSERT, UPDATE, DELETE or SELECT ... INTO
+    // touched. values fill the text's "?" placeholders, in order.
+    bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
+                 qint64 *changed = nullptr);
+    // The rows of a query, at most maxRows of them when that is not negative.
+    std::optional<ResultSet> query(const QString &sql, const std::vector<core::Variant> &values = {},
+                                   qint64 maxRows = -1);
+
+    // Transactions nest: the outermost begins with BEGIN IMMEDIATE, so that the write lock is
+    // taken at once; inner ones are savepoints.
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+    int transactionDepth() const { return m_depth; }
+
+    void setBusyTimeout(int seconds);
+
+    // DAO's table definitions: the ordinary tables, and their fields (names compared without
+    // regard to case).
+    QStringList tableNames();
+    bool hasTable(const QString &table);
+    bool hasField(const QString &table, const QString &field);
+    QStringList fieldNames(const QString &table);
+    // The fields of the table's primary key (DAO's index "PrimaryKey"), in key order.
+    QStringList primaryKey(const QString &table);
+    // Adds a field of a Jet type ("Memo", "Long", "Text(255)") to a table.
+    bool addField(const QString &table, const QString &field, const QString &jetType);
+
+    // DAO's dynaset edit: sets one field of the first row that a one-table query selects.
+    bool editFirstRow(const QString &select, const QString &field, const core::Variant &value);
+
+    // Compacts the file into a copy and puts the copy in place; the database is open again
+    // afterwards, from the new file or, when that fails, from the old one.
+    bool compact(const Compaction::Interrupt &interrupt = {});
+
+    qint64 fileSize() const;
+
+private:
+    struct Compiled {
+        std::shared_ptr<const Translation> translation;
+        LiteralValues literals;
+        StatementCache::Entry *entry = nullptr;  // where a prepared statement is kept
+    };
+
+    bool fail(DbError::Code code, const QString &message, const QString &statement = QString());
+    bool failFromEngine(const QString &statement = QString());
+    bool failFromStatement(const Statement &statement);
+    std::optional<Compiled> compile(const QString &sql);
+    Statement statementFor(const QString &sql, Compiled compiled);
+    bool executeSchema(const QString &sql, const Compiled &compiled);
+    bool executeSelectInto(const QString &sql, const Compiled &compiled,
+                           const std::vector<core::Variant> &values, qint64 *changed);
+    // Internal SQLite statements (pragmas, transactions, ATTACH with a bound path), not Jet;
+    // each row's first column goes to rows when given.
+    bool run(const QString &sql, const QString &argument = QString(),
+             QStringList *rows = nullptr);
+    void loadDateColumns();
+    void syncTransactionState();
+    bool isDateColumn(QStringView column) const;
+    bool isReading() const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    OpenOptions m_options;
+    DbError m_error;
+    StatementCache m_cache;
+    JetTranslator::Context m_context;
+    QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
+    QString m_shapeBuffer;        // storage reused for the shapes of statements
+    int m_depth = 0;
+};
+
+}  // namespace platform::db

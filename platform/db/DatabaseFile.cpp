@@ -1,0 +1,28 @@
+#include "platform/db/DatabaseFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform::db {
+
+DatabaseFileKind databaseFileKind(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return DatabaseFileKind::Missing;
+    if (info.size() == 0)
+        return DatabaseFileKind::Empty;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DatabaseFileKind::Other;
+    const QByteArray head = file.read(20);
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return DatabaseFileKind::SQLite;
+    // Jet 3/4 and ACE files: 00 01 00 00, then the engine's name.
+    if (head.startsWith(QByteArrayLiteral("\x00\x01\x00\x00Standard Jet DB")) ||
+        head.startsWith(QByteArrayLiteral("\x00\x01\x00\x00Standard ACE DB")))
+        return DatabaseFileKind::Access;
+    return DatabaseFileKind::Other;
+}
+
+}  // namespace platform::db

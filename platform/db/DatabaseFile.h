@@ -1,0 +1,14 @@
+// What a file on disk is, by its first bytes: the program's databases are SQLite files, even
+// where they keep their ".mdb" names; a real Access (Jet or ACE) file is told apart so that it
+// can be refused by name instead of failing somewhere later.
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+
+enum class DatabaseFileKind { Missing, Empty, SQLite, Access, Other };
+
+DatabaseFileKind databaseFileKind(const QString &path);
+
+}  // namespace platform::db

@@ -1,0 +1,38 @@
+// One compiled SQLite statement with the translation it came from and its Jet column names.
+// The statement cache and the Statement that uses it share it; only one user at a time.
+#pragma once
+
+#include "platform/db/ResultSet.h"
+#include "platform/db/SqliteValue.h"
+#include "platform/db/Translation.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+class PreparedStatement {
+public:
+    PreparedStatement(sqlite3_stmt *handle, std::shared_ptr<const Translation> translation);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    sqlite3_stmt *handle() const { return m_handle; }
+    const Translation &translation() const { return *m_translation; }
+    const std::vector<ResultColumn> &columns() const { return m_columns; }
+    // Names the columns again when a change of the schema changed their number ("*").
+    bool refreshColumns();
+
+    bool inUse = false;
+    sqlitevalue::BoundTexts boundTexts;  // the texts bound to it, alive while bound
+
+private:
+    sqlite3_stmt *m_handle;
+    std::shared_ptr<const Translation> m_translation;
+    std::vector<ResultColumn> m_columns;
+};
+
+}  // namespace platform::db

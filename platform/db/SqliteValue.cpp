@@ -1,0 +1,125 @@
+#include "platform/db/SqliteValue.h"
+
+#include "platform/db/StoredDate.h"
+
+#include <QStringEncoder>
+
+#include <algorithm>
+
+#include <limits>
+
+namespace platform::db::sqlitevalue {
+
+namespace {
+
+core::Variant fromInteger(sqlite3_int64 value)
+{
+    if (value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max())
+        return core::Variant(std::int32_t(value));
+    return core::Variant(double(value));
+}
+
+}  // namespace
+
+void BoundTexts::clear()
+{
+    m_block = 0;
+    m_used = 0;
+}
+
+int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
+{
+    constexpr qsizetype kBlock = 4096;
+    const qsizetype needed = text.size() * 3;  // UTF-8 of a UTF-16 unit takes at most 3 bytes
+    while (m_block < m_blocks.size() && m_blocks[m_block].size() - m_used < needed) {
+        ++m_block;
+        m_used = 0;
+    }
+    if (m_block == m_blocks.size())
+        m_blocks.emplace_back(std::max(needed, kBlock), Qt::Uninitialized);
+    char *out = m_blocks[m_block].data() + m_used;
+    char *end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
+    m_used += end - out;
+    return sqlite3_bind_text(statement, index, out, int(end - out), SQLITE_STATIC);
+}
+
+int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTexts &texts)
+{
+    using Type = core::Variant::Type;
+    switch (value.type()) {
+    case Type::Empty:
+    case Type::Null:
+        return sqlite3_bind_null(statement, index);
+    case Type::Boolean:
+        return sqlite3_bind_int(statement, index, value.boolValue() ? -1 : 0);
+    case Type::Integer:
+        return sqlite3_bind_int(statement, index, value.integerValue());
+    case Type::Long:
+        return sqlite3_bind_int(statement, index, value.longValue());
+    case Type::Double:
+        return sqlite3_bind_double(statement, index, value.doubleValue());
+    case Type::Date: {
+        const std::optional<QString> stored = storeddate::fromSerial(value.dateValue());
+        return stored ? texts.bind(statement, index, *stored) : SQLITE_RANGE;
+    }
+    case Type::String:
+        return texts.bind(statement, index, value.stringValue());
+    case Type::Bytes: {
+        const QByteArray &bytes = value.bytesValue();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+    return SQLITE_MISUSE;
+}
+
+core::Variant column(sqlite3_stmt *statement, int column, bool dateColumn)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return fromInteger(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return core::Variant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int bytes = sqlite3_column_bytes(statement, column);
+        if (dateColumn) {
+            if (const std::optional<double> serial = storeddate::toSerial(text, bytes))
+                return core::Variant::date(*serial);
+        }
+        return core::Variant(QString::fromUtf8(text, bytes));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return core::Variant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return core::Variant::null();
+    }
+}
+
+core::Variant argument(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return fromInteger(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return core::Variant(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int bytes = sqlite3_value_bytes(value);
+        if (const std::optional<double> serial = storeddate::toSerial(text, bytes))
+            return core::Variant::date(*serial);
+        return core::Variant(QString::fromUtf8(text, bytes));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
+        return core::Variant(QByteArray(data, sqlite3_value_bytes(value)));
+    }
+    default:
+        return core::Variant::null();
+    }
+}
+
+}  // namespace platform::db::sqlitevalue

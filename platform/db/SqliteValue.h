@@ -1,0 +1,39 @@
+// Values between the program and SQLite. Going in: Empty and Null become NULL, a flag -1 or 0
+// (Jet's True), a date its stored text. Coming out: whole numbers as Long (Double beyond 32
+// bits), so flags read back exactly as written; a date column's stored text as a date.
+#pragma once
+
+#include "core/Variant.h"
+
+#include <QByteArray>
+#include <QStringView>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace platform::db::sqlitevalue {
+
+// The UTF-8 of the texts bound to one statement, written one after another into blocks the
+// statement keeps, so that SQLite need not copy them and binding allocates nothing once the
+// blocks are big enough. Texts stay valid until clear().
+class BoundTexts {
+public:
+    void clear();
+    int bind(sqlite3_stmt *statement, int index, QStringView text);
+
+private:
+    std::vector<QByteArray> m_blocks;
+    size_t m_block = 0;
+    qsizetype m_used = 0;
+};
+
+// SQLITE_OK, or SQLITE_RANGE for a date outside the years 100-9999.
+int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTexts &texts);
+
+core::Variant column(sqlite3_stmt *statement, int column, bool dateColumn);
+
+// A function argument; a text in the stored date form reads as a date.
+core::Variant argument(sqlite3_value *value);
+
+}  // namespace platform::db::sqlitevalue

@@ -1,0 +1,253 @@
+#include "platform/db/Statement.h"
+
+#include "platform/db/SqliteValue.h"
+#include "platform/db/StoredDate.h"
+
+#include "core/Convert.h"
+
+#include <algorithm>
+
+namespace platform::db {
+
+namespace {
+
+// A text meant for a date column in the stored date form, when it reads as a date.
+QString asDateText(QStringView text)
+{
+    if (storeddate::toSerial(text))
+        return text.toString();
+    if (const std::optional<double> serial = core::parseDateText(text.toString())) {
+        if (const std::optional<QString> stored = storeddate::fromSerial(*serial))
+            return *stored;
+    }
+    return text.toString();
+}
+
+// The value of a number literal written with digits only (most are), without going through
+// the general number reading; nullopt for any other number.
+std::optional<qint64> wholeNumber(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+}  // namespace
+
+Statement::Statement(std::shared_ptr<PreparedStatement> prepared, LiteralValues literals,
+                     QString text)
+    : m_prepared(std::move(prepared)), m_literals(std::move(literals)), m_text(std::move(text))
+{
+    m_prepared->inUse = true;
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_prepared(std::move(other.m_prepared)),
+      m_literals(std::move(other.m_literals)),
+      m_text(std::move(other.m_text)),
+      m_error(std::move(other.m_error)),
+      m_bound(other.m_bound)
+{
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_prepared = std::move(other.m_prepared);
+        m_literals = std::move(other.m_literals);
+        m_text = std::move(other.m_text);
+        m_error = std::move(other.m_error);
+        m_bound = other.m_bound;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    release();
+}
+
+void Statement::release()
+{
+    if (!m_prepared)
+        return;
+    sqlite3_reset(m_prepared->handle());
+    sqlite3_clear_bindings(m_prepared->handle());
+    m_prepared->boundTexts.clear();
+    m_prepared->inUse = false;
+    m_prepared.reset();
+}
+
+bool Statement::fail(DbError::Code code, const QString &message, int engineCode)
+{
+    m_error.code = code;
+    m_error.message = message;
+    m_error.statement = m_text;
+    m_error.engineCode = engineCode;
+    return false;
+}
+
+bool Statement::failFromEngine(int rc)
+{
+    const int primary = rc & 0xFF;
+    const DbError::Code code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+                                   ? DbError::Code::Busy
+                               : primary == SQLITE_CONSTRAINT ? DbError::Code::Constraint
+                                                              : DbError::Code::Engine;
+    return fail(code, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_prepared->handle()))),
+                rc);
+}
+
+bool Statement::bind(const std::vector<core::Variant> &values)
+{
+    m_error = {};
+    if (!m_prepared)
+        return fail(DbError::Code::Engine, QStringLiteral("the statement was not prepared"));
+    const Translation &translation = m_prepared->translation();
+    if (int(values.size()) != translation.parameterCount)
+        return fail(DbError::Code::Parameters,
+                    QStringLiteral("the statement has %1 placeholders but %2 values were given")
+                        .arg(translation.parameterCount)
+                        .arg(values.size()));
+    sqlite3_stmt *handle = m_prepared->handle();
+    sqlite3_reset(handle);
+    sqlite3_clear_bindings(handle);
+    sqlitevalue::BoundTexts &texts = m_prepared->boundTexts;
+    texts.clear();
+    m_bound = false;
+    int index = 0;
+    for (const Binding &binding : translation.bindings) {
+        ++index;
+        int rc = SQLITE_OK;
+        const bool dateText = binding.conversion == Binding::Conversion::DateText;
+        if (binding.source == Binding::Source::Parameter) {
+            const core::Variant &value = values[size_t(binding.index)];
+            rc = dateText && value.type() == core::Variant::Type::String
+                     ? texts.bind(handle, index, asDateText(value.stringValue()))
+                     : sqlitevalue::bind(handle, index, value, texts);
+            if (rc == SQLITE_RANGE)
+                return fail(DbError::Code::Parameters,
+                            QStringLiteral("value %1 is a date outside the years 100-9999")
+                                .arg(binding.index + 1));
+        } else {
+            const QStringView text = m_literals[size_t(binding.index)];
+            switch (binding.literalKind) {
+            case JetToken::Kind::Number: {
+                const std::optional<qint64> whole = wholeNumber(text);
+                rc = whole ? sqlite3_bind_int64(handle, index, *whole)
+                           : sqlite3_bind_double(handle, index, text.toDouble());
+                break;
+            }
+            case JetToken::Kind::Date: {
+                const std::optional<double> serial = storeddate::fromJetLiteral(text);
+                const std::optional<QString> stored =
+                    serial ? storeddate::fromSerial(*serial) : std::nullopt;
+                if (!stored)
+                    return fail(DbError::Code::Syntax, QStringLiteral("#%1# is not a date").arg(text));
+                rc = texts.bind(handle, index, *stored);
+                break;
+            }
+            default:
+                rc = dateText ? texts.bind(handle, index, asDateText(text)) : texts.bind(handle, index, text);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK)
+            return failFromEngine(rc);
+    }
+    m_bound = true;
+    return true;
+}
+
+Statement::Step Statement::step()
+{
+    if (!m_bound && !bind())
+        return Step::Failed;
+    const int rc = sqlite3_step(m_prepared->handle());
+    if (rc == SQLITE_ROW) {
+        m_prepared->refreshColumns();
+        return Step::Row;
+    }
+    if (rc == SQLITE_DONE)
+        return Step::Done;
+    failFromEngine(sqlite3_extended_errcode(sqlite3_db_handle(m_prepared->handle())));
+    sqlite3_reset(m_prepared->handle());
+    return Step::Failed;
+}
+
+const std::vector<ResultColumn> &Statement::columns() const
+{
+    static const std::vector<ResultColumn> none;
+    return m_prepared ? m_prepared->columns() : none;
+}
+
+core::Variant Statement::value(int column) const
+{
+    return sqlitevalue::column(m_prepared->handle(), column, m_prepared->columns()[size_t(column)].date);
+}
+
+std::optional<qint64> Statement::execute(const std::vector<core::Variant> &values)
+{
+    if (!bind(values))
+        return std::nullopt;
+    Step step = Step::Row;
+    while (step == Step::Row)
+        step = this->step();
+    if (step == Step::Failed)
+        return std::nullopt;
+    // SQLite keeps the count of the last change; a query changed nothing.
+    const bool query = m_prepared->translation().kind == Translation::Kind::Query;
+    const qint64 changed = query ? 0 : sqlite3_changes64(sqlite3_db_handle(m_prepared->handle()));
+    sqlite3_reset(m_prepared->handle());
+    return changed;
+}
+
+// Room for the rows a "Top n" promises (up to a page's worth), or a few when it says nothing.
+qsizetype Statement::expectedRows(qint64 maxRows) const
+{
+    constexpr qsizetype kFew = 16;
+    constexpr qsizetype kPage = 2000;
+    const int limit = m_prepared->translation().limitLiteral;
+    qsizetype rows = limit >= 0 ? qsizetype(m_literals[size_t(limit)].toLongLong()) : kFew;
+    if (maxRows >= 0)
+        rows = std::min<qsizetype>(rows, maxRows);
+    return std::clamp<qsizetype>(rows, 1, kPage);
+}
+
+bool Statement::fetch(ResultSet &into, qint64 maxRows)
+{
+    sqlite3_stmt *handle = m_prepared->handle();
+    if (into.isEmpty())
+        into.reserveRows(expectedRows(maxRows));
+    for (qint64 rows = 0; maxRows < 0 || rows < maxRows; ++rows) {
+        switch (step()) {
+        case Step::Row: {
+            const std::vector<ResultColumn> &columns = m_prepared->columns();
+            if (into.columnCount() != int(columns.size())) {
+                if (!into.isEmpty())
+                    return fail(DbError::Code::Engine,
+                                QStringLiteral("the table's columns changed while it was read"));
+                into = ResultSet(columns);
+                into.reserveRows(expectedRows(maxRows));
+            }
+            for (size_t c = 0; c < columns.size(); ++c)
+                into.appendValue(sqlitevalue::column(handle, int(c), columns[c].date));
+            break;
+        }
+        case Step::Done:
+            return true;
+        case Step::Failed:
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace platform::db

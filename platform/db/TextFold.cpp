@@ -1,0 +1,125 @@
+#include "platform/db/TextFold.h"
+
+#include "core/TextCompare.h"
+
+#include <array>
+#include <memory>
+
+namespace platform::db::textfold {
+
+namespace {
+
+using FoldTable = std::array<char16_t, 0x10000>;
+
+const FoldTable &foldTable()
+{
+    static const std::unique_ptr<FoldTable> table = [] {
+        QString every(0x10000, Qt::Uninitialized);
+        for (int unit = 0; unit < 0x10000; ++unit)
+            every[unit] = QChar(char16_t(unit));
+        const QString folded = core::foldForCompare(every);
+        auto result = std::make_unique<FoldTable>();
+        for (int unit = 0; unit < 0x10000; ++unit)
+            (*result)[unit] = folded.at(unit).unicode();
+        return result;
+    }();
+    return *table;
+}
+
+// Reads UTF-8 as UTF-16 units; a malformed byte reads as U+FFFD.
+class Utf16Reader {
+public:
+    Utf16Reader(const char *text, int length)
+        : m_p(reinterpret_cast<const unsigned char *>(text)), m_end(m_p + length)
+    {
+    }
+
+    bool next(char16_t &unit)
+    {
+        if (m_low) {
+            unit = m_low;
+            m_low = 0;
+            return true;
+        }
+        if (m_p == m_end)
+            return false;
+        const unsigned char lead = *m_p++;
+        if (lead < 0x80) {
+            unit = lead;
+            return true;
+        }
+        int extra = 0;
+        char32_t code = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            code = lead & 0x07;
+        } else {
+            unit = 0xFFFD;
+            return true;
+        }
+        for (int i = 0; i < extra; ++i) {
+            if (m_p == m_end || (*m_p & 0xC0) != 0x80) {
+                unit = 0xFFFD;
+                return true;
+            }
+            code = (code << 6) | (*m_p++ & 0x3F);
+        }
+        if (code < 0x10000) {
+            unit = char16_t(code);
+        } else {
+            code -= 0x10000;
+            unit = char16_t(0xD800 + (code >> 10));
+            m_low = char16_t(0xDC00 + (code & 0x3FF));
+        }
+        return true;
+    }
+
+private:
+    const unsigned char *m_p;
+    const unsigned char *m_end;
+    char16_t m_low = 0;
+};
+
+}  // namespace
+
+char16_t fold(char16_t unit)
+{
+    return foldTable()[unit];
+}
+
+int compareUtf8(const char *a, int aLength, const char *b, int bLength)
+{
+    const FoldTable &table = foldTable();
+    Utf16Reader left(a, aLength);
+    Utf16Reader right(b, bLength);
+    for (;;) {
+        char16_t x = 0;
+        char16_t y = 0;
+        const bool hasX = left.next(x);
+        const bool hasY = right.next(y);
+        if (!hasX || !hasY)
+            return int(hasX) - int(hasY);
+        const char16_t fx = table[x];
+        const char16_t fy = table[y];
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
+    }
+}
+
+void foldUtf8(const char *text, int length, std::u16string &out)
+{
+    const FoldTable &table = foldTable();
+    out.clear();
+    Utf16Reader reader(text, length);
+    char16_t unit = 0;
+    while (reader.next(unit))
+        out.push_back(table[unit]);
+}
+
+}  // namespace platform::db::textfold

@@ -1,0 +1,19 @@
+// Text as the database's text columns compare it: letter case and full-width ASCII folded the
+// way core::foldForCompare folds them. The fold is taken one UTF-16 unit at a time from a
+// table made once from that function, so sorting and matching need no allocation per value.
+#pragma once
+
+#include <string>
+
+namespace platform::db::textfold {
+
+char16_t fold(char16_t unit);
+
+// Compares two UTF-8 texts unit by unit in their folded UTF-16 form: the order of
+// core::compareText, without converting either text.
+int compareUtf8(const char *a, int aLength, const char *b, int bLength);
+
+// The folded UTF-16 units of UTF-8 text, written into out (which is cleared first).
+void foldUtf8(const char *text, int length, std::u16string &out);
+
+}  // namespace platform::db::textfold

@@ -1,0 +1,356 @@
+// The database layer against SQLite itself, in one run and on one file: the same statements,
+// once as the program sends them (Jet text with its values written in) and once prepared
+// directly on SQLite with bound values. Both read every value into a core::Variant, so the
+// difference is what the layer adds: tokenizing, the statement cache, Jet's names and types.
+// Limits: a 500-row page within 1.3 times, a row by key and an insert within 2 times.
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetScript.h"
+#include "platform/db/SqlText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::db::Database;
+
+constexpr int kPersons = 20000;
+constexpr int kFirstPerson = 1001;
+
+const char *kPageColumns =
+    "K.no個人, K.sz個人, K.sa個人, K.sz勤務先, K.sz事業所, K.sa郵便, K.sz住所1, K.sa電話, K.sk担当, "
+    "K.bo年賀, K.bo暑中, K.dy更新";
+
+struct Fixture {
+    QTemporaryDir dir;
+    Database database;
+    sqlite3 *raw = nullptr;
+
+    Fixture()
+    {
+        const QString path = dir.filePath(QStringLiteral("Zelta.mdb"));
+        platform::db::OpenOptions options;
+        options.create = true;
+        if (!database.open(path, options))
+            qFatal("%s", qPrintable(database.lastError().message));
+        QString error;
+        if (!platform::db::JetScript::runFile(database, QStringLiteral(ZELTA_MAIN_SCHEMA), error))
+            qFatal("%s", qPrintable(error));
+        fill();
+        // The same connection mode as the layer's: one thread, no locking inside SQLite.
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        platform::db::registerJetFunctions(raw);
+    }
+    ~Fixture() { sqlite3_close(raw); }
+
+    void fill()
+    {
+        database.beginTransaction();
+        platform::db::Statement insert = database.prepare(QStringLiteral(
+            "Insert Into ms個人 (no個人, sz個人, sa個人, sz勤務先, sz事業所, sa郵便, sz住所1, sa電話, sk担当, "
+            "bo年賀, bo暑中, dy更新) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < kPersons; ++i) {
+            const int no = kFirstPerson + i;
+            insert.execute({no, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"),
+                            QStringLiteral("株式会社サンプル商事"), QStringLiteral("第%1営業部").arg(i % 40),
+                            QStringLiteral("100-0001"), QStringLiteral("東京都千代田区千代田%1-1").arg(i % 9),
+                            QStringLiteral("03-1234-%1").arg(i % 10000, 4, 10, QLatin1Char('0')),
+                            QStringLiteral("A%1").arg(i % 12), i % 3, (i + 1) % 3,
+                            core::Variant::date(44000.5 + i % 700)});
+        }
+        database.commitTransaction();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// What a program does with a row read straight from SQLite: every value into a Variant.
+core::Variant rawValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return core::Variant(std::int32_t(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return core::Variant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return core::Variant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                               sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB:
+        return core::Variant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                        sqlite3_column_bytes(statement, column)));
+    default:
+        return core::Variant::null();
+    }
+}
+
+size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values)
+{
+    const int columns = sqlite3_column_count(statement);
+    size_t rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            values.push_back(rawValue(statement, c));
+        ++rows;
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+sqlite3_stmt *rawPrepare(const std::string &sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(fixture().raw, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(fixture().raw));
+    return statement;
+}
+
+int pageStart(int64_t iteration)
+{
+    return kFirstPerson + int(iteration * 500 % (kPersons - 1000));
+}
+
+void PageSelect500_Layer(benchmark::State &state)
+{
+    Database &database = fixture().database;
+    int64_t i = 0;
+    for (auto _ : state) {
+        QString sql = QStringLiteral("Select Top 500 %1 From ms個人 K Where K.no個人 > ? Order By K.no個人")
+                          .arg(QString::fromUtf8(kPageColumns));
+        platform::db::fillPlaceholders(sql, {core::Variant(pageStart(i++))});
+        const auto page = database.query(sql);
+        if (!page || page->rowCount() != 500)
+            state.SkipWithError("the page was not read");
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void PageSelect500_SQLite(benchmark::State &state)
+{
+    sqlite3_stmt *statement = rawPrepare(std::string("SELECT ") + kPageColumns +
+                                         " FROM ms個人 K WHERE K.no個人 > ?1 ORDER BY K.no個人 LIMIT 500");
+    int64_t i = 0;
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        values.reserve(500 * 12);
+        sqlite3_bind_int(statement, 1, pageStart(i++));
+        if (readAll(statement, values) != 500)
+            state.SkipWithError("the page was not read");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
+int personAt(int64_t iteration)
+{
+    return kFirstPerson + int(iteration * 7919 % kPersons);
+}
+
+void ReadByKey_Layer(benchmark::State &state)
+{
+    Database &database = fixture().database;
+    int64_t i = 0;
+    for (auto _ : state) {
+        QString sql = QStringLiteral("Select * From ms個人 Where no個人 = ?");
+        platform::db::fillPlaceholders(sql, {core::Variant(personAt(i++))});
+        const auto row = database.query(sql);
+        if (!row || row->rowCount() != 1)
+            state.SkipWithError("the row was not read");
+        benchmark::DoNotOptimize(row);
+    }
+}
+
+void ReadByKey_LayerBound(benchmark::State &state)
+{
+    platform::db::Statement statement =
+        fixture().database.prepare(QStringLiteral("Select * From ms個人 Where no個人 = ?"));
+    int64_t i = 0;
+    for (auto _ : state) {
+        platform::db::ResultSet row = statement.emptyResult();
+        if (!statement.bind({core::Variant(personAt(i++))}) || !statement.fetch(row) || row.rowCount() != 1)
+            state.SkipWithError("the row was not read");
+        benchmark::DoNotOptimize(row);
+    }
+}
+
+void ReadByKey_SQLite(benchmark::State &state)
+{
+    sqlite3_stmt *statement = rawPrepare("SELECT * FROM ms個人 WHERE no個人 = ?1");
+    int64_t i = 0;
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        values.reserve(38);
+        sqlite3_bind_int(statement, 1, personAt(i++));
+        if (readAll(statement, values) != 1)
+            state.SkipWithError("the row was not read");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
+// Inserts run inside a transaction that is rolled back every thousand rows (outside the
+// timing), so that every variant writes into the same table, not into one its forerunner grew,
+// and the time is the statement's, not the disk's.
+constexpr int kBatch = 1000;
+
+template <typename Begin, typename End, typename Insert>
+void insertInBatches(benchmark::State &state, Begin begin, End end, Insert insert)
+{
+    begin();
+    int inBatch = 0;
+    for (auto _ : state) {
+        if (inBatch == kBatch) {
+            state.PauseTiming();
+            end();
+            begin();
+            inBatch = 0;
+            state.ResumeTiming();
+        }
+        if (!insert(1 + inBatch++))
+            state.SkipWithError("the row was not written");
+    }
+    end();
+}
+
+// The insert as the statement builder hands it over: a Jet text with its values written in,
+// a new text for every row. The texts of a batch are written while the timing is paused.
+void Insert_Layer(benchmark::State &state)
+{
+    Database &database = fixture().database;
+    std::vector<QString> texts;
+    const auto begin = [&] {
+        texts.clear();
+        for (int key = 1; key <= kBatch; ++key) {
+            QString sql = QStringLiteral(
+                "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
+                "Values (?, 1001, '自宅', 'O''Brien 商会', '03-1111-2222', 1, #11/15/2010 10:20:30#)");
+            platform::db::fillPlaceholders(sql, {core::Variant(key)});
+            texts.push_back(sql);
+        }
+        database.beginTransaction();
+    };
+    insertInBatches(state, begin, [&] { database.rollbackTransaction(); },
+                    [&](int key) { return database.execute(texts[size_t(key - 1)]); });
+}
+
+void Insert_LayerBound(benchmark::State &state)
+{
+    Database &database = fixture().database;
+    platform::db::Statement insert = database.prepare(QStringLiteral(
+        "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
+        "Values (?, ?, ?, ?, ?, ?, ?)"));
+    std::vector<core::Variant> values{core::Variant(0),      core::Variant(1001),
+                                      core::Variant("自宅"), core::Variant("O'Brien 商会"),
+                                      core::Variant("03-1111-2222"), core::Variant(1),
+                                      core::Variant::date(40497.43090277778)};
+    insertInBatches(
+        state, [&] { database.beginTransaction(); }, [&] { database.rollbackTransaction(); },
+        [&](int key) {
+            values[0] = core::Variant(key);
+            return insert.execute(values).has_value();
+        });
+}
+
+void Insert_SQLite(benchmark::State &state)
+{
+    sqlite3 *raw = fixture().raw;
+    sqlite3_stmt *statement = rawPrepare(
+        "INSERT INTO tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    insertInBatches(
+        state, [&] { sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); },
+        [&] { sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr); },
+        [&](int key) {
+            sqlite3_bind_int(statement, 1, key);
+            sqlite3_bind_int(statement, 2, 1001);
+            sqlite3_bind_text(statement, 3, "自宅", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, 4, "O'Brien 商会", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, 5, "03-1111-2222", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(statement, 6, 1);
+            sqlite3_bind_text(statement, 7, "2010-11-15 10:20:30", -1, SQLITE_TRANSIENT);
+            const bool done = sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+            return done;
+        });
+    sqlite3_finalize(statement);
+}
+
+BENCHMARK(PageSelect500_Layer);
+BENCHMARK(PageSelect500_SQLite);
+BENCHMARK(ReadByKey_Layer);
+BENCHMARK(ReadByKey_LayerBound);
+BENCHMARK(ReadByKey_SQLite);
+BENCHMARK(Insert_Layer);
+BENCHMARK(Insert_LayerBound);
+BENCHMARK(Insert_SQLite);
+
+// Prints each measurement as usual, then each pair's ratio against its limit: of the medians
+// when the benchmarks were repeated.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    bool reportRatios() const
+    {
+        struct Limit {
+            const char *layer;
+            const char *sqlite;
+            double limit;
+        };
+        const Limit limits[] = {{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
+                                {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
+                                {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0},
+                                {"Insert_Layer", "Insert_SQLite", 2.0},
+                                {"Insert_LayerBound", "Insert_SQLite", 2.0}};
+        bool within = true;
+        std::printf("\n%-22s %-22s %8s %8s\n", "layer", "against", "ratio", "limit");
+        for (const Limit &l : limits) {
+            const auto layer = m_times.find(l.layer);
+            const auto sqlite = m_times.find(l.sqlite);
+            if (layer == m_times.end() || sqlite == m_times.end())
+                continue;
+            const double ratio = layer->second / sqlite->second;
+            within = within && ratio <= l.limit;
+            std::printf("%-22s %-22s %8.2f %8.2f %s\n", l.layer, l.sqlite, ratio, l.limit,
+                        ratio <= l.limit ? "ok" : "TOO SLOW");
+        }
+        return within;
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.reportRatios() ? 0 : 1;
+}
