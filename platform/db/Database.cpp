@@ -281,6 +281,34 @@ Statement Database::prepare(const QString &sql)
     return statementFor(sql, std::move(*compiled));
 }
 
+Statement Database::prepare(const QString &sql, qint64 firstRow)
+{
+    if (firstRow <= 0)
+        return prepare(sql);
+    m_error = {};
+    if (!m_db) {
+        fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
+        return Statement();
+    }
+    std::optional<Compiled> compiled = compile(sql);
+    if (!compiled)
+        return Statement();
+    if (compiled->translation->kind != Translation::Kind::Query) {
+        fail(DbError::Code::Unsupported, QStringLiteral("only a query can start at a later row"), sql);
+        return Statement();
+    }
+    // A query with its own row limit keeps it inside; any other takes the offset at its end,
+    // after its ORDER BY, which keeps the order the caller asked for.
+    auto shifted = std::make_shared<Translation>(*compiled->translation);
+    const QString offset = QStringLiteral(" LIMIT -1 OFFSET ") + QString::number(firstRow);
+    shifted->sql = shifted->limitLiteral < 0
+                       ? shifted->sql + offset
+                       : QStringLiteral("SELECT * FROM (") + shifted->sql + QLatin1Char(')') + offset;
+    compiled->translation = std::move(shifted);
+    compiled->entry = nullptr;
+    return statementFor(sql, std::move(*compiled));
+}
+
 bool Database::execute(const QString &sql, const std::vector<core::Variant> &values, qint64 *changed)
 {
     m_error = {};

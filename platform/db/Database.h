@@ -49,6 +49,10 @@ public:
     // A query or change to run more than once. Schema statements and SELECT ... INTO run
     // through execute().
     Statement prepare(const QString &sql);
+    // A query whose rows start at firstRow (0 the first): the engine skips the rows before it
+    // without computing their columns, so a page deep in a long list costs about what the first
+    // page does. Not cached: each start is a statement of its own.
+    Statement prepare(const QString &sql, qint64 firstRow);
     // Any statement; changed receives the rows an INSERT, UPDATE, DELETE or SELECT ... INTO
     // touched. values fill the text's "?" placeholders, in order.
     bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
