@@ -1,12 +1,16 @@
 #include "keybar/FkHookRegistry.h"
 
+#include "keybar/Fkey.h"
 #include "platform/com/UiThread.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <algorithm>
 
 namespace keybar {
+
 
 FkHookRegistry::~FkHookRegistry()
 {
@@ -38,6 +42,70 @@ void FkHookRegistry::UnregisterHookClient(Fkey *control)
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeEventFilter(this);
         m_installed = false;
+    }
+}
+
+bool FkHookRegistry::FilterHookKey(const FkKeyMessage &key)
+{
+    if (!key.isHookKey())
+        return false;
+    // A sink may make or destroy controls while it handles the key.
+    const std::vector<Fkey *> asked = m_clients;
+    for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
+        if (std::find(m_clients.begin(), m_clients.end(), *it) == m_clients.end())
+            continue;
+        const com::ComPtr<Fkey> control(*it);
+        if (control->HandleBarKey(key))
+            return true;
+    }
+    return false;
+}
+
+// A key event reaches the window before its focus widget, and a widget that ignores it hands it
+// on to its parents. Each key is judged once, at the first widget Qt delivers it to.
+bool FkHookRegistry::isFirstDelivery(QObject *receiver, const QKeyEvent *event)
+{
+    if (!receiver->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(receiver);
+    const bool passedOn = event == m_lastDelivery.event && event->type() == m_lastDelivery.type
+        && event->timestamp() == m_lastDelivery.timestamp && m_lastDelivery.receiver
+        && widget != m_lastDelivery.receiver && widget->isAncestorOf(m_lastDelivery.receiver);
+    if (!passedOn)
+        m_lastDelivery = {event, event->type(), event->timestamp(), widget};
+    return !passedOn;
+}
+
+bool FkHookRegistry::eventFilter(QObject *receiver, QEvent *event)
+{
+    m_keyboard.observe(receiver, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (!isFirstDelivery(receiver, keyEvent))
+        return false;
+    // A repeat that the platform marks with a release and a press is one more press.
+    if (type == QEvent::KeyRelease && keyEvent->isAutoRepeat())
+        return false;
+    const FkKeyMessage key{keyEvent->key(), type == QEvent::KeyRelease, keyEvent->isAutoRepeat(), keyEvent->modifiers()};
+
+    std::optional<JudgedPress> judged;
+    std::swap(judged, m_judgedPress);
+    switch (type) {
+    case QEvent::ShortcutOverride: {
+        const bool taken = FilterHookKey(key);
+        m_judgedPress = JudgedPress{key.key, key.autoRepeat, taken};
+        if (taken)
+            event->accept();
+        return taken;
+    }
+    case QEvent::KeyPress:
+        if (judged && judged->key == key.key && judged->autoRepeat == key.autoRepeat)
+            return judged->taken;
+        return FilterHookKey(key);
+    default:
+        return FilterHookKey(key);
     }
 }
 

@@ -34,6 +34,8 @@ public:
     void setKey(const QString &key) { m_key = key; }
     int itemCount() const { return m_items.size(); }
     FkKeyItem *item(int position) const { return m_items.at(position); }
+    // The first item with the key, letter case counted; -1 when none.
+    int positionOfKey(const QString &key) const { return m_items.indexOf(key); }
     bool buttonTaken(std::int32_t button, const FkKeyItem *asker) const;
 
     void setWindow(QWidget *window) { m_window = window; }

@@ -6,18 +6,33 @@
 #include "platform/com/UiThread.h"
 
 #include <QFileInfo>
+#include <QFont>
 
 #include <dlfcn.h>
 
 namespace keybar {
 
 using namespace com;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 ComPtr<IClassFactory> makeFkeyClassObject(ModuleLock &lock)
 {
     return ComPtr<IClassFactory>(make<ClassFactory<Fkey>>(lock).get());
+}
+
+// Bars are designed with the Japanese system fonts of their home platform; here those names
+// stand for the CJK fonts the system has.
+void substituteJapaneseFonts()
+{
+    const QStringList gothic = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic")};
+    const QStringList mincho = {QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Noto Serif JP"), QStringLiteral("IPAPMincho")};
+    for (const QString &name : {u"ＭＳ Ｐゴシック"_s, u"ＭＳ ゴシック"_s, u"MS PGothic"_s, u"MS Gothic"_s, u"MS UI Gothic"_s,
+                                u"メイリオ"_s, u"Meiryo"_s, u"Meiryo UI"_s})
+        QFont::insertSubstitutions(name, gothic);
+    for (const QString &name : {u"ＭＳ Ｐ明朝"_s, u"ＭＳ 明朝"_s, u"MS PMincho"_s, u"MS Mincho"_s})
+        QFont::insertSubstitutions(name, mincho);
 }
 
 }  // namespace
@@ -36,6 +51,7 @@ FkModule::FkModule()
                   {CLSID_StylePg, nullptr, {}},
                   {CLSID_KeyPg, nullptr, {}}}
 {
+    substituteJapaneseFonts();
 }
 
 HRESULT FkModule::getClassObject(const Guid &classId, const Guid &interfaceId, void **object)

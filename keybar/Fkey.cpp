@@ -1,11 +1,13 @@
 #include "keybar/Fkey.h"
 
+#include "keybar/FkBarWindow.h"
 #include "keybar/FkModule.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ObjectStream.h"
 #include "platform/com/OleColor.h"
 #include "platform/com/UiThread.h"
 
+#include <QPainter>
 #include <QPixmap>
 
 namespace keybar {
@@ -41,6 +43,7 @@ Fkey::Fkey(IUnknown *outer)
 Fkey::~Fkey()
 {
     FkModule::instance().hookRegistry().UnregisterHookClient(this);
+    destroyBarWindow();
     // Sets and collections that a host still holds outlive the control.
     if (m_keySets)
         m_keySets->detachControl();
@@ -330,6 +333,26 @@ HRESULT Fkey::get_assi(std::int32_t *value)
     return S_OK;
 }
 
+HRESULT Fkey::FKeyFromPoint(std::int16_t X, std::int16_t Y, fkFKeyConst *key)
+{
+    if (!key)
+        return E_POINTER;
+    *key = fkNoFKey;
+    const FkBarWindow *bar = barWindow();
+    const std::optional<FkBarLayout::Hit> hit = bar ? bar->HitTestButton(QPoint(X, Y)) : std::nullopt;
+    if (!hit || !m_activeKeySet)
+        return S_OK;
+    // The first item on the button decides, also when it is disabled.
+    for (int i = 0; i < m_activeKeySet->itemCount(); ++i) {
+        if (m_activeKeySet->item(i)->buttonIndex() == hit->position) {
+            if (i < FkKeySet::itemsPerSet)
+                *key = static_cast<fkFKeyConst>(i + 1);
+            break;
+        }
+    }
+    return S_OK;
+}
+
 HRESULT Fkey::Refresh()
 {
     if (m_redraw)
@@ -608,6 +631,7 @@ const DispatchTable<IFkey> &Fkey::dispatchTable()
         .property(u"_aln"_s, DISPID_aln, &I::get_aln, &I::put_aln)
         .get(u"_assi"_s, DISPID_assi, &I::get_assi)
         .get(u"_aksi"_s, DISPID_aksi, &I::get_aksi)
+        .method(u"FKeyFromPoint"_s, DISPID_FKeyFromPoint, &I::FKeyFromPoint)
         .method(u"Refresh"_s, DISPID_Refresh, &I::Refresh);
     return table;
 }
@@ -690,6 +714,76 @@ HRESULT Fkey::SetClientSite(IUnknown *site)
 HRESULT Fkey::GetClientSite(IUnknown **site)
 {
     return copyTo(m_clientSite.get(), site);
+}
+
+HRESULT Fkey::OnAmbientPropertyChange(DispId id)
+{
+    if (id == DISPID_AMBIENT_FONT || id == DISPID_AMBIENT_ALL) {
+        takeAmbientFont();
+        if (m_redraw)
+            repaintNow();
+    }
+    return S_OK;
+}
+
+HRESULT Fkey::InPlaceActivate(QWidget *parent, const QRect &position)
+{
+    if (!parent)
+        return E_INVALIDARG;
+    if (barWindow())
+        return S_OK;
+    auto *bar = new FkBarWindow(*this, parent);
+    bar->setGeometry(position);
+    m_position = position;
+    attachWindow(bar);
+    bar->show();
+    return S_OK;
+}
+
+HRESULT Fkey::InPlaceDeactivate()
+{
+    destroyBarWindow();
+    attachWindow(nullptr);
+    m_position.reset();
+    return S_OK;
+}
+
+HRESULT Fkey::GetWindow(QWidget **window)
+{
+    if (!window)
+        return E_POINTER;
+    *window = m_window;
+    return m_window ? S_OK : E_FAIL;
+}
+
+// Each placement first reads the container's alignment back. A new rectangle moves the window
+// (which repaints it) and sets the extent in HIMETRIC.
+HRESULT Fkey::SetObjectRects(const QRect &position)
+{
+    readContainerAlignment();
+    if (position == m_position)
+        return S_OK;
+    m_position = position;
+    if (m_window)
+        m_window->setGeometry(position);
+    // Without a window, the platform's standard 96 pixels per inch.
+    const int dpiX = m_window ? m_window->logicalDpiX() : 96;
+    const int dpiY = m_window ? m_window->logicalDpiY() : 96;
+    m_extentWidth = static_cast<std::int32_t>((static_cast<long long>(position.width()) * 2540 + dpiX / 2) / dpiX);
+    m_extentHeight = static_cast<std::int32_t>((static_cast<long long>(position.height()) * 2540 + dpiY / 2) / dpiY);
+    return S_OK;
+}
+
+HRESULT Fkey::Draw(QPainter *painter, const QRect &bounds)
+{
+    if (!painter)
+        return E_POINTER;
+    // The control always draws through its window: without one there is no picture.
+    const FkBarWindow *bar = barWindow();
+    if (!bar)
+        return E_FAIL;
+    bar->drawInto(*painter, bounds);
+    return S_OK;
 }
 
 HRESULT Fkey::SetAdvise(IAdviseSink *sink)
@@ -779,6 +873,14 @@ void Fkey::writeContainerAlignment()
     control->Invoke(id, InvokeKind::PropertyPut, std::span(&align, 1), nullptr);
 }
 
+void Fkey::takeAmbientFont()
+{
+    QFont font;
+    ComPtr<IFont> ambient = queryInterface<IFont>(ambientFont().get());
+    if (ambient && succeeded(ambient->get_hFont(&font)))
+        m_defaultFont = font;
+}
+
 void Fkey::attachWindow(QWidget *window)
 {
     m_window = window;
@@ -786,17 +888,35 @@ void Fkey::attachWindow(QWidget *window)
         writeContainerAlignment();
         window->setEnabled(m_enabled);
         if (!m_defaultFont) {
-            QFont font;
-            ComPtr<IFont> ambient = queryInterface<IFont>(ambientFont().get());
-            if (ambient && succeeded(ambient->get_hFont(&font))) {
-                m_defaultFont = font;
-                if (m_redraw)
-                    repaintNow();
-            }
+            takeAmbientFont();
+            if (m_defaultFont && m_redraw)
+                repaintNow();
         }
     }
     SetActiveStyleSet(m_activeStyleSet.get());
     SetActiveKeySet(m_activeKeySet.get());
+}
+
+FkBarWindow *Fkey::barWindow() const
+{
+    return qobject_cast<FkBarWindow *>(m_window.data());
+}
+
+// The window may be in the middle of one of its own events (a sink let go of the control from
+// a click), so it goes later, and hears nothing more of the control.
+void Fkey::destroyBarWindow()
+{
+    if (FkBarWindow *bar = barWindow()) {
+        bar->detachControl();
+        bar->hide();
+        bar->deleteLater();
+    }
+}
+
+bool Fkey::HandleBarKey(const FkKeyMessage &key)
+{
+    FkBarWindow *bar = barWindow();
+    return m_enabled && bar && bar->HandleBarKey(key);
 }
 
 }  // namespace keybar

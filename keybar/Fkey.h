@@ -8,6 +8,7 @@
 
 #include "keybar/FkBarMetrics.h"
 #include "keybar/FkColumnGroups.h"
+#include "keybar/FkKeyMessage.h"
 #include "keybar/FkKeySets.h"
 #include "keybar/FkStyleSets.h"
 #include "keybar/IFkey.h"
@@ -31,9 +32,12 @@
 
 namespace keybar {
 
+class FkBarWindow;
+
 class Fkey final : public com::Object<IFkey, com::IConnectionPointContainer, com::IPersistStreamInit,
                                       com::IPersistStorage, com::IPersistPropertyBag, com::IOleObject,
-                                      com::IViewObject, com::IDataObject, com::ISupportErrorInfo>,
+                                      com::IOleControl, com::IOleInPlaceObject, com::IViewObject,
+                                      com::IDataObject, com::ISupportErrorInfo>,
                    public FkBarMetrics {
 public:
     // The format version written at the start of a persisted stream.
@@ -109,6 +113,7 @@ public:
     HRESULT put_aln(std::int16_t value) override;
     HRESULT get_assi(std::int32_t *value) override;
     HRESULT get_aksi(std::int32_t *value) override;
+    HRESULT FKeyFromPoint(std::int16_t X, std::int16_t Y, fkFKeyConst *key) override;
     HRESULT Refresh() override;
 
     HRESULT GetIDsOfNames(const QString &name, com::DispId *id) override;
@@ -133,8 +138,14 @@ public:
 
     HRESULT SetClientSite(com::IUnknown *site) override;
     HRESULT GetClientSite(com::IUnknown **site) override;
+    HRESULT OnAmbientPropertyChange(com::DispId id) override;
+    HRESULT InPlaceActivate(QWidget *parent, const QRect &position) override;
+    HRESULT InPlaceDeactivate() override;
+    HRESULT GetWindow(QWidget **window) override;
+    HRESULT SetObjectRects(const QRect &position) override;
     HRESULT SetAdvise(com::IAdviseSink *sink) override;
     HRESULT GetAdvise(com::IAdviseSink **sink) override;
+    HRESULT Draw(QPainter *painter, const QRect &bounds) override;
     HRESULT DAdvise(com::IAdviseSink *sink, std::uint32_t *cookie) override;
     HRESULT DUnadvise(std::uint32_t cookie) override;
     HRESULT InterfaceSupportsErrorInfo(const com::Guid &interfaceId) override;
@@ -187,6 +198,14 @@ public:
     // active sets the window to repaint.
     void attachWindow(QWidget *window);
     QWidget *window() const { return m_window; }
+    // The bar window that in-place activation made, if the attached window is one.
+    FkBarWindow *barWindow() const;
+    // The keyboard hook asks the control: true when it takes the key, which is then swallowed.
+    bool HandleBarKey(const FkKeyMessage &key);
+    bool allowButtonEffect() const { return m_allowButtonEffect; }
+    bool keyRepeat() const { return m_keyRepeat; }
+    bool interactiveMouse() const { return m_interactiveMouse; }
+    bool redraw() const { return m_redraw; }
     // Takes the container's "Align" into _aln whenever the container places the control; 0 when
     // the container has none.
     void readContainerAlignment();
@@ -233,6 +252,8 @@ private:
     bool ApplyLayout();
     void repaintNow();
     com::HRESULT putExtent(std::int32_t &field, std::int32_t value, com::DispId id);
+    void takeAmbientFont();
+    void destroyBarWindow();
     com::HRESULT putFlag(bool &field, com::VariantBool value, com::DispId id);
     com::HRESULT putColor(com::OleColor &field, com::OleColor value, com::DispId id);
     template <class E>
@@ -288,6 +309,7 @@ private:
     QString m_version;
     PressedButtonSet m_pressedButtons;
     QPointer<QWidget> m_window;
+    std::optional<QRect> m_position;  // as the container last placed the control
     com::ComPtr<com::IUnknown> m_clientSite;
     com::ComPtr<com::IAdviseSink> m_viewSink;
     std::vector<std::pair<std::uint32_t, com::ComPtr<com::IAdviseSink>>> m_dataSinks;

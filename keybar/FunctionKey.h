@@ -40,6 +40,7 @@ enum fkButtonStyleConst : std::int32_t { fkNormal = 0, fkSingleBorder = 1, fkFla
 
 enum fkFKeyConst : std::int32_t {
     fkF1 = 1, fkF2, fkF3, fkF4, fkF5, fkF6, fkF7, fkF8, fkF9, fkF10, fkF11, fkF12,
+    fkNoFKey = 65535,  // no function key at that point
 };
 
 enum fkFont3DConst : std::int32_t {

@@ -1,13 +1,19 @@
 // What a control and its container say to each other: the container's site (its ambient
 // properties answer through the site's IDispatch; its extended control holds properties such as
-// "Align" that the container adds), and the sinks a container gives a control to hear that the
-// control's picture or data changed.
+// "Align" that the container adds), the sinks a container gives a control to hear that the
+// control's picture or data changed, and the control's window inside the container's widget.
 #pragma once
 
 #include "platform/com/IDispatch.h"
 
+class QPainter;
+class QRect;
+class QWidget;
+
 namespace com {
 
+// DISPID_UNKNOWN as an ambient property: more than one changed.
+constexpr DispId DISPID_AMBIENT_ALL = -1;
 constexpr DispId DISPID_AMBIENT_FONT = -703;
 constexpr DispId DISPID_AMBIENT_USERMODE = -709;
 
@@ -55,6 +61,8 @@ public:
     // One sink at a time; null removes it.
     virtual HRESULT SetAdvise(IAdviseSink *sink) = 0;
     virtual HRESULT GetAdvise(IAdviseSink **sink) = 0;
+    // Draws the control into a painter of the container, inside the bounds.
+    virtual HRESULT Draw(QPainter *painter, const QRect &bounds) = 0;
 
 protected:
     ~IViewObject() = default;
@@ -70,6 +78,38 @@ public:
 
 protected:
     ~IDataObject() = default;
+};
+
+// A control that shows itself in a window of its own inside the container's widget.
+class IOleInPlaceObject : public IUnknown {
+public:
+    using Base = IUnknown;
+    static constexpr Guid iid = Guid::literal("{286C644A-09ED-4AB1-B561-32224E2909F3}");
+
+    // Makes the control's window as a child of the parent at the position (parent coordinates);
+    // a control that has its window already keeps it.
+    virtual HRESULT InPlaceActivate(QWidget *parent, const QRect &position) = 0;
+    // Destroys the control's window.
+    virtual HRESULT InPlaceDeactivate() = 0;
+    virtual HRESULT GetWindow(QWidget **window) = 0;
+    // The container places the control.
+    virtual HRESULT SetObjectRects(const QRect &position) = 0;
+
+protected:
+    ~IOleInPlaceObject() = default;
+};
+
+// What a container tells its controls.
+class IOleControl : public IUnknown {
+public:
+    using Base = IUnknown;
+    static constexpr Guid iid = Guid::literal("{B36269D3-4CA7-4BFD-BEFC-8F666CE8D802}");
+
+    // An ambient property changed; DISPID_AMBIENT_ALL when several did.
+    virtual HRESULT OnAmbientPropertyChange(DispId id) = 0;
+
+protected:
+    ~IOleControl() = default;
 };
 
 }  // namespace com

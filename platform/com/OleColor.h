@@ -14,6 +14,9 @@ constexpr OleColor systemColorFlag = 0x80000000u;
 constexpr OleColor systemButtonFace = systemColorFlag | 15;
 constexpr OleColor systemWindowFrame = systemColorFlag | 6;
 constexpr OleColor systemWindowText = systemColorFlag | 8;
+constexpr OleColor systemButtonShadow = systemColorFlag | 16;
+constexpr OleColor systemButtonHighlight = systemColorFlag | 20;
+constexpr OleColor system3DDarkShadow = systemColorFlag | 21;
 
 // Null for a system colour number that does not exist.
 std::optional<QRgb> translateColor(OleColor color);
