@@ -1,0 +1,34 @@
+// A two-dimensional array of values sized by the reader that fills it: the name and value
+// table of a row (pair first, then field) and the ranking table (row first, then column).
+#pragma once
+
+#include "core/Variant.h"
+
+#include <vector>
+
+namespace data {
+
+class Array2D {
+public:
+    Array2D() = default;
+    // Indexes 0 to count1 - 1 and 0 to count2 - 1, every element Empty.
+    Array2D(int count1, int count2)
+        : m_count1(count1), m_count2(count2), m_values(size_t(count1) * size_t(count2)) {}
+
+    bool isEmpty() const { return m_values.empty(); }
+    int count1() const { return m_count1; }
+    int count2() const { return m_count2; }
+
+    core::Variant &operator()(int i, int j) { return m_values[size_t(j) * size_t(m_count1) + size_t(i)]; }
+    const core::Variant &operator()(int i, int j) const
+    {
+        return m_values[size_t(j) * size_t(m_count1) + size_t(i)];
+    }
+
+private:
+    int m_count1 = 0;
+    int m_count2 = 0;
+    std::vector<core::Variant> m_values;
+};
+
+}  // namespace data

@@ -1,0 +1,92 @@
+// The connection the data services hold to a database, whatever stands behind it: a database
+// file (SQLite, speaking the Jet dialect) or a server reached through ODBC (speaking its own).
+// Results are read forward through a Cursor, which holds the database's read lock only while it
+// exists, so that an open list never keeps other terminals from writing.
+#pragma once
+
+#include "platform/db/ResultSet.h"
+
+#include "core/Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+class Database;
+}
+
+namespace data {
+
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+
+    virtual const std::vector<platform::db::ResultColumn> &columns() const = 0;
+    // Appends up to maxRows rows (all when negative) to into; false on failure.
+    virtual bool fetch(platform::db::ResultSet &into, qint64 maxRows = -1) = 0;
+    // No row is left to read (it looks one row ahead); false also after a failure.
+    virtual bool atEnd() = 0;
+    virtual QString error() const = 0;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // The OLE DB provider the connection stands for: it names "Jet" for a database file.
+    virtual QString providerName() const = 0;
+    // The database file's path, or the server's name.
+    virtual QString dataSourceName() const = 0;
+
+    // values fill the statement's "?" parameters in order.
+    virtual bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
+                         qint64 *changed = nullptr) = 0;
+    // The rows of a query from firstRow on (0 the first); nullptr on failure (lastError() tells
+    // why, also when the rows before firstRow could not be passed over).
+    virtual std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {},
+                                         qint64 firstRow = 0) = 0;
+
+    // Transactions nest; the outermost takes the write lock at once.
+    virtual bool beginTransaction() = 0;
+    virtual bool commitTransaction() = 0;
+    virtual bool rollbackTransaction() = 0;
+
+    // The server's number procedure syDnNo: the first of count numbers for the counter.
+    virtual std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) = 0;
+    virtual QStringList primaryKey(const QString &table) = 0;
+
+    virtual QString lastError() const = 0;
+    // The file behind the connection; nullptr for a server.
+    virtual platform::db::Database *file() { return nullptr; }
+};
+
+// A transaction for the length of a scope, rolled back on leaving it unless committed.
+class ConnectionTransaction {
+public:
+    explicit ConnectionTransaction(Connection &connection)
+        : m_connection(connection), m_active(connection.beginTransaction()) {}
+    ~ConnectionTransaction()
+    {
+        if (m_active)
+            m_connection.rollbackTransaction();
+    }
+    ConnectionTransaction(const ConnectionTransaction &) = delete;
+    ConnectionTransaction &operator=(const ConnectionTransaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit()
+    {
+        m_active = false;
+        return m_connection.commitTransaction();
+    }
+
+private:
+    Connection &m_connection;
+    bool m_active;
+};
+
+}  // namespace data

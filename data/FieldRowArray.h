@@ -1,0 +1,26 @@
+// The arrays the readers return: the field as first index and the row as second, both from 0,
+// as a result set's get-rows operation gives them. The rows are kept as read, without a copy.
+#pragma once
+
+#include "platform/db/ResultSet.h"
+
+namespace data {
+
+class FieldRowArray {
+public:
+    FieldRowArray() = default;
+    explicit FieldRowArray(platform::db::ResultSet rows) : m_rows(std::move(rows)) {}
+
+    // Erased, or holding no row.
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    void clear() { m_rows = platform::db::ResultSet(); }
+
+    int fieldCount() const { return m_rows.columnCount(); }
+    qsizetype rowCount() const { return m_rows.rowCount(); }
+    const core::Variant &operator()(int field, qsizetype row) const { return m_rows.value(row, field); }
+
+private:
+    platform::db::ResultSet m_rows;
+};
+
+}  // namespace data

@@ -1,0 +1,116 @@
+#include "data/ResultShapes.h"
+
+#include "core/Convert.h"
+
+namespace data {
+
+namespace {
+
+// A value as a cell or a text dump shows it: Null as "".
+QString cellText(const core::Variant &value)
+{
+    return core::CStr(value);
+}
+
+}  // namespace
+
+bool readRows(Connection &connection, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
+              QString &error, bool *cut)
+{
+    rows = platform::db::ResultSet();
+    std::unique_ptr<Cursor> cursor = connection.open(sql);
+    if (!cursor) {
+        error = connection.lastError();
+        return false;
+    }
+    rows = platform::db::ResultSet(cursor->columns());
+    if (!cursor->fetch(rows, maxRows)) {
+        error = cursor->error();
+        return false;
+    }
+    if (cut)
+        *cut = maxRows >= 0 && rows.rowCount() == maxRows && !cursor->atEnd();
+    return true;
+}
+
+void storeFirstRow(const platform::db::ResultSet &rows, const std::vector<core::Variant *> &variables,
+                   const ValueRules &rules)
+{
+    const int count = qMin(rows.columnCount(), int(variables.size()));
+    for (int i = 0; i < count; ++i) {
+        const QString &name = rows.columns()[size_t(i)].name;
+        *variables[size_t(i)] = rows.isEmpty() ? nullDefaultOf(name) : readerValue(rows.value(0, i), name, rules);
+    }
+}
+
+NamedValues firstRowCollection(const platform::db::ResultSet &rows, const ValueRules &rules)
+{
+    NamedValues values;
+    if (rows.isEmpty())
+        return values;
+    for (int i = 0; i < rows.columnCount(); ++i) {
+        const QString &name = rows.columns()[size_t(i)].name;
+        values.add(name, readerValue(rows.value(0, i), name, rules));
+    }
+    return values;
+}
+
+Array2D namesAndValues(const platform::db::ResultSet &rows, const ValueRules &rules, const QString &leaveOut)
+{
+    const QString unwanted = u',' + leaveOut + u',';
+    std::vector<int> kept;
+    for (int i = 0; i < rows.columnCount(); ++i) {
+        if (!unwanted.contains(u',' + rows.columns()[size_t(i)].name + u','))
+            kept.push_back(i);
+    }
+    Array2D table(2, int(kept.size()));
+    for (int k = 0; k < int(kept.size()); ++k) {
+        const QString &name = rows.columns()[size_t(kept[size_t(k)])].name;
+        table(0, k) = name;
+        table(1, k) = rows.isEmpty() ? nullDefaultOf(name) : readerValue(rows.value(0, kept[size_t(k)]), name, rules);
+    }
+    return table;
+}
+
+QString fieldList(const std::vector<platform::db::ResultColumn> &columns)
+{
+    QStringList names;
+    for (const platform::db::ResultColumn &column : columns)
+        names << column.name;
+    return names.join(u',');
+}
+
+QString resultText(const platform::db::ResultSet &rows, const QString &fieldSeparator, const QString &rowEnd,
+                   bool separatorAfterEach)
+{
+    QString text;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            if (c > 0 && !separatorAfterEach)
+                text += fieldSeparator;
+            text += cellText(rows.value(r, c));
+            if (separatorAfterEach)
+                text += fieldSeparator;
+        }
+        text += rowEnd;
+    }
+    return text;
+}
+
+void fillGrid(platform::spread::GridAccess &grid, const platform::db::ResultSet &rows, const GridFill &fill)
+{
+    const int count = int(rows.rowCount());
+    const int lastRow = fill.firstRow + count - 1;
+    platform::spread::RedrawOff redrawOff(grid);
+    if (!fill.keepLargerRowCount || grid.maxRows() < lastRow)
+        grid.setMaxRows(lastRow);
+    for (int r = 0; r < count; ++r) {
+        const qsizetype source = fill.lastRowFirst ? count - 1 - r : r;
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            const QString text = cellText(rows.value(source, c));
+            grid.setText(fill.firstCol + c, fill.firstRow + r, fill.trimmed ? trimBlanks(text) : text);
+        }
+    }
+}
+
+}  // namespace data

@@ -1,0 +1,37 @@
+// A connection to a server database named by a data link file, through ODBC. Statements go to
+// the server as written, in its own dialect.
+#pragma once
+
+#include "data/Connection.h"
+
+#include "platform/odbc/Connection.h"
+#include "platform/odbc/DataLink.h"
+
+namespace data {
+
+class ServerConnection final : public Connection {
+public:
+    // error never holds the password the data link may carry.
+    bool open(const platform::odbc::DataLink &link, int timeoutSeconds, QString &error);
+
+    QString providerName() const override { return m_provider; }
+    QString dataSourceName() const override { return m_dataSource; }
+    bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
+                 qint64 *changed = nullptr) override;
+    std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {},
+                                 qint64 firstRow = 0) override;
+    bool beginTransaction() override { return m_connection.beginTransaction(); }
+    bool commitTransaction() override { return m_connection.commitTransaction(); }
+    bool rollbackTransaction() override { return m_connection.rollbackTransaction(); }
+    std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
+    QStringList primaryKey(const QString &table) override;
+    QString lastError() const override { return m_skipError.isEmpty() ? m_connection.lastError() : m_skipError; }
+
+private:
+    platform::odbc::Connection m_connection;
+    QString m_provider;
+    QString m_dataSource;
+    QString m_skipError;  // a query failed while the rows before its first were passed over
+};
+
+}  // namespace data

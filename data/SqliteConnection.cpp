@@ -1,0 +1,120 @@
+#include "data/SqliteConnection.h"
+
+namespace data {
+
+namespace {
+
+// A statement read forward. SQLite starts a finished statement over when it is stepped again,
+// so the cursor remembers that it reached the end; a row stepped onto by atEnd() waits in the
+// statement until the next fetch takes it.
+class SqliteCursor final : public Cursor {
+public:
+    explicit SqliteCursor(platform::db::Statement statement) : m_statement(std::move(statement)) {}
+
+    const std::vector<platform::db::ResultColumn> &columns() const override { return m_statement.columns(); }
+
+    bool fetch(platform::db::ResultSet &into, qint64 maxRows) override
+    {
+        if (into.columnCount() != int(columns().size()) && into.isEmpty())
+            into = platform::db::ResultSet(columns());
+        if (m_pending && maxRows != 0) {
+            m_pending = false;
+            for (int c = 0; c < int(columns().size()); ++c)
+                into.appendValue(m_statement.value(c));
+            if (maxRows > 0)
+                --maxRows;
+        }
+        if (m_done || maxRows == 0)
+            return true;
+        const qsizetype before = into.rowCount();
+        if (!m_statement.fetch(into, maxRows))
+            return fail();
+        if (maxRows < 0 || into.rowCount() - before < maxRows)
+            m_done = true;
+        return true;
+    }
+
+    bool atEnd() override
+    {
+        if (!m_pending && !m_done && step() && !m_done)
+            m_pending = true;
+        return !m_pending;
+    }
+
+    QString error() const override { return m_statement.error().message; }
+
+private:
+    bool fail()
+    {
+        m_done = true;
+        m_pending = false;
+        return false;
+    }
+
+    // One row further; false on failure.
+    bool step()
+    {
+        switch (m_statement.step()) {
+        case platform::db::Statement::Step::Row:
+            return true;
+        case platform::db::Statement::Step::Done:
+            m_done = true;
+            return true;
+        case platform::db::Statement::Step::Failed:
+            break;
+        }
+        return fail();
+    }
+
+    platform::db::Statement m_statement;
+    bool m_pending = false;
+    bool m_done = false;
+};
+
+}  // namespace
+
+bool SqliteConnection::openFile(const QString &path, platform::db::Route route, int timeoutSeconds)
+{
+    platform::db::OpenOptions options;
+    options.route = route;
+    options.busyTimeoutSeconds = timeoutSeconds;
+    return m_database.open(path, options);
+}
+
+QString SqliteConnection::providerName() const
+{
+    return QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+}
+
+bool SqliteConnection::execute(const QString &sql, const std::vector<core::Variant> &values, qint64 *changed)
+{
+    m_bindError.clear();
+    return m_database.execute(sql, values, changed);
+}
+
+// The engine skips the rows before firstRow without computing their columns.
+std::unique_ptr<Cursor> SqliteConnection::open(const QString &sql, const std::vector<core::Variant> &values,
+                                               qint64 firstRow)
+{
+    m_bindError.clear();
+    platform::db::Statement statement = m_database.prepare(sql, firstRow);
+    if (!statement.isValid())
+        return nullptr;
+    if (!statement.bind(values)) {
+        m_bindError = statement.error().message;
+        return nullptr;
+    }
+    return std::make_unique<SqliteCursor>(std::move(statement));
+}
+
+QString SqliteConnection::lastError() const
+{
+    return m_bindError.isEmpty() ? m_database.lastError().message : m_bindError;
+}
+
+std::optional<std::int32_t> SqliteConnection::callNumberProcedure(const QString &, std::int32_t)
+{
+    return std::nullopt;  // a database file has no stored procedures
+}
+
+}  // namespace data

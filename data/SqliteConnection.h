@@ -1,0 +1,35 @@
+// A connection to a database file: the main database in lesson and file mode, and the local
+// and practice databases.
+#pragma once
+
+#include "data/Connection.h"
+
+#include "platform/db/Database.h"
+
+namespace data {
+
+class SqliteConnection final : public Connection {
+public:
+    bool openFile(const QString &path, platform::db::Route route, int timeoutSeconds);
+    platform::db::Database &database() { return m_database; }
+
+    QString providerName() const override;
+    QString dataSourceName() const override { return m_database.path(); }
+    bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
+                 qint64 *changed = nullptr) override;
+    std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {},
+                                 qint64 firstRow = 0) override;
+    bool beginTransaction() override { return m_database.beginTransaction(); }
+    bool commitTransaction() override { return m_database.commitTransaction(); }
+    bool rollbackTransaction() override { return m_database.rollbackTransaction(); }
+    std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
+    QStringList primaryKey(const QString &table) override { return m_database.primaryKey(table); }
+    QString lastError() const override;
+    platform::db::Database *file() override { return &m_database; }
+
+private:
+    platform::db::Database m_database;
+    QString m_bindError;  // a query's values did not fit its placeholders
+};
+
+}  // namespace data

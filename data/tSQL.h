@@ -1,0 +1,76 @@
+// tSQL, the statement builder: one INSERT, UPDATE or DELETE at a time from column and value
+// pairs, each value written as the SQL literal its column's type prefix asks for, run on the main
+// database through zSvr. It also keeps the server's number procedure syDnNo: its creation text
+// and the call that runs it.
+#pragma once
+
+#include "data/Connection.h"
+
+#include "core/ErrorReport.h"
+#include "core/Variant.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class tSQL {
+public:
+    // The program-wide instance, created on first use.
+    static tSQL &instance();
+
+    tSQL() = default;
+    tSQL(const tSQL &) = delete;
+    tSQL &operator=(const tSQL &) = delete;
+
+    // Drops and creates the server procedure syDnNo.
+    void UpDateSQL();
+    // Binds the number procedure's calls to the main database's connection.
+    void cOn(const std::weak_ptr<data::Connection> &xCn) { m_connection = xCn; }
+    // Runs syDnNo: nNo receives the first of nSu numbers; bEr on any failure and below 1000.
+    void T_DnNo(const QString &sTb, std::int32_t nSu, std::int32_t &nNo, bool &bEr);
+
+    // Start a statement on a table, discarding the previous one.
+    void INS(const QString &sTb);
+    void UDT(const QString &sTb);
+    void DEL(const QString &sTb);
+    void VLU(const QString &sFd, const core::Variant &vVL);
+    // The update-time column's value, in place of the automatic stamp.
+    void VLU_UDT(const core::Variant &vVL);
+    // A value kept beside the statement, not written by it.
+    void TAG(const QString &sFd, const core::Variant &vVL);
+    void WHR(const QString &sFd, const core::Variant &vVL);
+    // An UPDATE or DELETE without a condition is refused unless the caller asks for every row
+    // here (as the settings window does for the one row of ka管理).
+    void allowAllRows() { m_allRows = true; }
+
+    void Execute(bool &bEr, std::int32_t *nEx = nullptr);
+    // The statement's text; bSV includes the update-time column. Empty when there is no statement.
+    QString QsGtSQL(bool bSV = false) const;
+
+private:
+    struct Column {
+        QString name;
+        QString literal;
+    };
+    using Columns = std::vector<Column>;
+
+    void RstSQL(const QString &mode, const QString &table);
+    void setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL);
+    static QString CnvVl(QString &sFd, const core::Variant &vVL);
+    bool refusesEveryRow() const;
+    bool fnAftExe();
+    QString GtTagVl(const QString &sFd) const;
+    void ReCrtProc(const QString &sProc, const QString &sText);
+    static QString QsDnNoProc();
+
+    QString m_mode;
+    QString m_table;
+    Columns m_values;
+    Columns m_conditions;
+    Columns m_kept;
+    bool m_allRows = false;
+    std::weak_ptr<data::Connection> m_connection;
+    core::ErrorReporter m_reporter{QStringLiteral("tSQL")};
+};

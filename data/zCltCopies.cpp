@@ -1,0 +1,91 @@
+// zClt: local copies of main-database tables and the client synchronisation.
+#include "data/zClt.h"
+
+#include "data/AppHooks.h"
+#include "data/ResultShapes.h"
+#include "data/zSvr.h"
+
+#include "platform/db/SqlText.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+bool zClt::D_CpyLC(const QString &sSQ, const QString &sTb, std::int32_t *nCn)
+{
+    std::int32_t count = 0;
+    bool copied = false;
+    if (!m_local) {
+        ErrRpt(QStringLiteral("D_CpyLC"), QStringLiteral("the local database is closed"), sSQ);
+    } else if (m_local->database().hasTable(sTb)) {
+        copied = zSvr::instance().D_CpyLC(sSQ, sTb, count, false);
+    } else if (Sys::iDbKnd == 3) {
+        // A server cannot create a table in the local file: it is made once in lesson mode.
+        Sys::syMsgBox(sTb.toLower() + QStringLiteral(" Not Fond ") +
+                      QStringLiteral(" ﾚｯｽﾝﾓｰﾄﾞで再度実行してﾛｰｶﾙTBを生成して下さい"));
+    } else {
+        // The main database's engine makes the table in the local file (its text columns accept
+        // "" and default to it) and fills it, in one statement.
+        const qsizetype from = sSQ.indexOf(QStringLiteral("From"), 0, Qt::CaseInsensitive);
+        QString sql;
+        if (from >= 0)
+            sql = sSQ.left(from) + QStringLiteral(" Into ") + sTb + QStringLiteral(" In '") +
+                  QString(m_path).replace(u'\'', QStringLiteral("''")) + QStringLiteral("' ") + sSQ.mid(from);
+        bool failed = true;
+        zSvr::instance().D_ExeSq(sql, &failed, &count);
+        copied = !failed;
+    }
+    if (nCn)
+        *nCn = count;
+    return copied;
+}
+
+// The synchronisation point (the main database and the highest change-log number) is recorded
+// only when every copy succeeded, so that a failed run is repeated in full.
+bool zClt::D_UdtLc(data::ProgressLog &xFm)
+{
+    bool complete = true;
+    const QString list = QStringLiteral("Select sTbl, sFlds From dbTable Where sFlds <> '' ");
+    platform::db::ResultSet tables;
+    QString error = QStringLiteral("the local database is closed");
+    if (!m_local || !data::readRows(*m_local, list, -1, tables, error)) {
+        ErrRpt(QStringLiteral("D_UdtLc"), error, list);
+        complete = false;
+    }
+    for (qsizetype r = 0; r < tables.rowCount(); ++r) {
+        const QString table = core::CStr(tables.value(r, 0));
+        if (table.isEmpty())
+            break;
+        const QString fields = core::CStr(tables.value(r, 1));
+        if (!fields.isEmpty()) {
+            Usr::HookArguments arguments{QStringLiteral("Select ") + fields + QStringLiteral(" From ") + table, table};
+            Usr::usHook(QStringLiteral("D_UdtLc"), arguments);
+            complete = D_CpyLC(core::CStr(arguments[0]), core::CStr(arguments[1])) && complete;
+        }
+        xFm.LstMsg(table + QStringLiteral("を取り込みました...."));
+    }
+    complete = D_CpyLC(QStringLiteral(" Select sk群,no区分,sb区分,sz区分 From kb区分 "), QStringLiteral("kb区分")) && complete;
+
+    const QString highest = QStringLiteral("Select Max(no更新) As nMax From km更新");
+    platform::db::ResultSet last;
+    const std::shared_ptr<data::Connection> main = zSvr::instance().connection();
+    error = QStringLiteral("no main database is open");
+    if (!main || !data::readRows(*main, highest, 1, last, error) || last.isEmpty()) {
+        ErrRpt(QStringLiteral("D_UdtLc"), error, highest);
+        complete = false;
+    }
+    if (!complete) {
+        ErrRpt(QStringLiteral("D_UdtLc"), QStringLiteral("a copy failed: the synchronisation point stays as it was"));
+        return false;
+    }
+    const std::int32_t number = core::CLng(last.value(0, 0));
+    const QString source = zSvr::instance().sSvr;
+    QString record = QStringLiteral(" Update ka共有 Set saSyDB='?',no更新 = ? ");
+    platform::db::fillPlaceholders(record, {core::Variant(source), core::Variant(number)});
+    bool failed = true;
+    D_ExeSq(record, &failed);
+    if (failed)
+        return false;
+    xFm.LstMsg(QStringLiteral("同期記録元:") + source + QStringLiteral("  No:") + QString::number(number));
+    return true;
+}

@@ -1,0 +1,214 @@
+#include "data/zSvr.h"
+
+#include "data/CommonServices.h"
+#include "data/ResultShapes.h"
+#include "data/ServerConnection.h"
+#include "data/SqliteConnection.h"
+#include "data/tSQL.h"
+
+#include "platform/odbc/DataLink.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+zSvr &zSvr::instance()
+{
+    static zSvr service;
+    return service;
+}
+
+zSvr::zSvr() : m_dateFormat(QStringLiteral("yy/mm/dd")) {}
+
+zSvr::~zSvr()
+{
+    m_browse.close();
+    D_Close();
+}
+
+void zSvr::report(const QString &procedure, const QString &description, const QString &statement) const
+{
+    m_reporter.report(procedure, description, statement);
+}
+
+bool zSvr::openFile(const QString &path, QString &error)
+{
+    auto connection = std::make_shared<data::SqliteConnection>();
+    if (!connection->openFile(path, platform::db::Route::Main, m_timeout)) {
+        error = connection->lastError();
+        // A real Access file is refused by name, so that the user learns why the program ends.
+        if (connection->database().lastError().code == platform::db::DbError::Code::AccessFile)
+            Sys::syMsgBox(QStringLiteral("警告:") + error, nullptr, Sys::sAppTtl);
+        return false;
+    }
+    m_connection = std::move(connection);
+    return true;
+}
+
+bool zSvr::openDataLink(const QString &path, QString &error)
+{
+    const std::optional<platform::odbc::DataLink> link = platform::odbc::DataLink::read(path, &error);
+    if (!link)
+        return false;
+    if (link->isJet())
+        return openFile(link->dataSource(), error);
+    auto connection = std::make_shared<data::ServerConnection>();
+    if (!connection->open(*link, m_timeout, error))
+        return false;
+    m_connection = std::move(connection);
+    return true;
+}
+
+void zSvr::D_Open(bool &bEr)
+{
+    D_Close();
+    const std::int16_t timeout = core::CInt(data::commonServices().PvGtNT(QStringLiteral("inTimeOut")));
+    m_timeout = timeout == 0 ? 30 : timeout;
+    const QString folder = Sys::sUsrFld + QStringLiteral("Dbs/");
+    const QString file = folder + Sys::sExeNm + QStringLiteral(".mdb");
+    const QString link = folder + Sys::sExeNm + QStringLiteral(".udl");
+    const QString source = Sys::sApFld + Sys::sExeNm + QStringLiteral(".mdb");
+
+    QString error;
+    bool throughLink = false;
+    bool opened = false;
+    if (Sys::iDbKnd == 0) {
+        opened = openFile(folder + QStringLiteral("Lesson.mdb"), error);
+    } else if (QFileInfo::exists(file)) {
+        opened = openFile(file, error);
+    } else if (QFileInfo::exists(link)) {
+        throughLink = true;
+        opened = openDataLink(link, error);
+    } else if (QFileInfo::exists(source)) {
+        // The first start: a copy of the template, reached through a data link of its own.
+        QFile::copy(source, file);
+        throughLink = true;
+        opened = platform::odbc::DataLink::writeJet(link, QFileInfo(file).absoluteFilePath(), &error) &&
+                 openDataLink(link, error);
+    } else {
+        Sys::syMsgBox(link + QStringLiteral(" Not Found "), nullptr, Sys::sAppTtl);
+        bEr = true;
+        report(QStringLiteral("D_Open"), link + QStringLiteral(" was not found"));
+        return;
+    }
+    if (!opened) {
+        bEr = true;
+        report(QStringLiteral("D_Open"), error);
+        if (throughLink) {
+            bool no = true;
+            Sys::syMsgBox(link + QStringLiteral("(ﾃﾞ-ﾀ-ﾘﾝｸﾌｧｲﾙ)の設定が正しくありません\r"
+                                                "ここで再設定しますか\r"
+                                                "尚､再設定後はﾌﾟﾛｸﾞﾗﾑを再起動して下さい"),
+                          &no, Sys::sAppTtl);
+            if (!no)
+                data::commonServices().A_ShllEx(link);
+        }
+        return;
+    }
+    if (Sys::iDbKnd != 0)
+        Sys::iDbKnd = m_connection->providerName().contains(QStringLiteral("Jet")) ? 2 : 3;
+    sSvr = m_connection->dataSourceName();
+    tSQL::instance().cOn(m_connection);
+    bEr = false;
+}
+
+void zSvr::D_OpenMDB(const QString &sFL, bool &bEr)
+{
+    D_Close();
+    if (!QFileInfo::exists(sFL)) {
+        Sys::syMsgBox(sFL + QStringLiteral(" Not Found "), nullptr, Sys::sAppTtl);
+        bEr = true;
+        report(QStringLiteral("D_OpenMDB"), sFL + QStringLiteral(" was not found"));
+        return;
+    }
+    QString error;
+    if (!openFile(sFL, error)) {
+        bEr = true;
+        report(QStringLiteral("D_OpenMDB"), error);
+        return;
+    }
+    sSvr = QFileInfo(sFL).absoluteFilePath();
+}
+
+void zSvr::D_Close()
+{
+    m_connection.reset();
+}
+
+bool zSvr::D_Tran(std::int16_t iTrn)
+{
+    m_browse.close();
+    if (iTrn < 0 || iTrn > 2)
+        return true;
+    bool ok = false;
+    if (m_connection) {
+        ok = iTrn == 0   ? m_connection->beginTransaction()
+             : iTrn == 1 ? m_connection->commitTransaction()
+                         : m_connection->rollbackTransaction();
+    }
+    if (!ok)
+        report(QStringLiteral("D_Tran"),
+               m_connection ? m_connection->lastError() : QStringLiteral("no main database is open"));
+    return ok;
+}
+
+QString zSvr::DsDtFrmt() const
+{
+    return Sys::bRun ? m_dateFormat : QString();
+}
+
+void zSvr::D_ExeSq(const QString &sQ, bool *bEr, std::int32_t *nCn, bool bNoMsg)
+{
+    qint64 changed = 0;
+    const bool ok = m_connection && m_connection->execute(sQ, {}, &changed);
+    if (nCn)
+        *nCn = ok ? std::int32_t(changed) : 0;
+    if (bEr)
+        *bEr = !ok;
+    if (!ok && !bNoMsg)
+        report(QStringLiteral("D_ExeSq"),
+               m_connection ? m_connection->lastError() : QStringLiteral("no main database is open"), sQ);
+}
+
+void zSvr::T_CnvSq(QString &sQ, const std::vector<platform::db::SqlArgument> &vAry)
+{
+    QString error;
+    if (!platform::db::fillPlaceholders(sQ, vAry, &error))
+        report(QStringLiteral("T_CnvSq"), error, sQ);
+}
+
+QString zSvr::TsCnvDt(const std::optional<core::Variant> &vDate)
+{
+    bool failed = false;
+    const QString literal = platform::db::dateLiteral(
+        vDate, Sys::iDbKnd == 3 ? platform::db::SqlDialect::Server : platform::db::SqlDialect::Jet, &failed);
+    if (failed)
+        report(QStringLiteral("TsCnvDt"), QStringLiteral("the date cannot be written; the current time stands for it"));
+    return literal;
+}
+
+std::unique_ptr<data::Cursor> zSvr::openCursor(const QString &sql, qint64 firstRow, QString &error)
+{
+    if (!m_connection) {
+        error = QStringLiteral("no main database is open");
+        return nullptr;
+    }
+    std::unique_ptr<data::Cursor> cursor = m_connection->open(sql, {}, firstRow);
+    if (!cursor)
+        error = m_connection->lastError();
+    return cursor;
+}
+
+bool zSvr::read(const QString &procedure, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
+                bool silent)
+{
+    QString error = QStringLiteral("no main database is open");
+    if (m_connection && data::readRows(*m_connection, sql, maxRows, rows, error))
+        return true;
+    if (!silent)
+        report(procedure, error, sql);
+    return false;
+}

@@ -1,0 +1,128 @@
+// zSvr, the main-database service: the one object through which the program talks to the main
+// database, whether that is the practice database, a database file named after the program, or
+// a server named by a data link file. It runs statements and transactions, hands results back in
+// the shapes the callers work with, and keeps one paged cursor for the list windows.
+#pragma once
+
+#include "data/Array2D.h"
+#include "data/Connection.h"
+#include "data/FieldRowArray.h"
+#include "data/NamedValues.h"
+#include "data/PagedCursor.h"
+#include "data/Recordset.h"
+
+#include "platform/db/SqlText.h"
+#include "platform/db/TableRecordset.h"
+#include "platform/spread/GridAccess.h"
+
+#include "core/ErrorReport.h"
+#include "core/Variant.h"
+
+#include <QString>
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class zSvr {
+public:
+    // The program-wide instance, created on first use.
+    static zSvr &instance();
+
+    zSvr();
+    ~zSvr();
+    zSvr(const zSvr &) = delete;
+    zSvr &operator=(const zSvr &) = delete;
+
+    // The open data source: the database file's path, or the server's name.
+    QString sSvr;
+
+    // Connection, statements and transactions
+    void D_Open(bool &bEr);
+    void D_OpenMDB(const QString &sFL, bool &bEr);
+    void D_Close();
+    // 0 begins a transaction, 1 commits it, 2 rolls it back; false when that failed, so that a
+    // save never looks done when it is not. Closes the paged cursor first.
+    bool D_Tran(std::int16_t iTrn);
+    QString DsDtFrmt() const;
+    void setDsDtFrmt(const QString &sFmt) { m_dateFormat = sFmt; }
+    void D_ExeSq(const QString &sQ, bool *bEr = nullptr, std::int32_t *nCn = nullptr, bool bNoMsg = false);
+    // Fills the "?" placeholders in the safe form (platform::db::fillPlaceholders).
+    void T_CnvSq(QString &sQ, const std::vector<platform::db::SqlArgument> &vAry);
+    QString TsCnvDt(const std::optional<core::Variant> &vDate = std::nullopt);
+
+    // Result readers
+    void R_Clp(QString &sQ, platform::spread::GridAccess &vSpr, std::int32_t &nCL1, std::int32_t &nRw1,
+               std::int32_t &nCn, bool bTop, bool bDay, bool bUdt, QString *vFds = nullptr, QString *sCp = nullptr);
+    void R_ClpRev(QString &sQ, platform::spread::GridAccess &vSpr, std::int32_t &nRw);
+    void R_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bTop = false, bool bDay = false,
+               QString *vFds = nullptr);
+    void R_AryK(QString &sQ, data::FieldRowArray &vAry, bool &bOk, bool bTop = false, bool bDay = false);
+    // iTyp 0 read-only; 1 and 2 updatable.
+    void R_Rset(const QString &sQ, data::Recordset &xRs, bool &bOk, std::int16_t iTyp = 0);
+    // A leading "?" on sQ keeps a failure unreported.
+    void R_PAry(const QString &sQ, const std::vector<core::Variant *> &Ary);
+    template <typename... Variables>
+        requires(std::same_as<Variables, core::Variant> && ...)
+    void R_PAry(const QString &sQ, Variables &...Ary)
+    {
+        R_PAry(sQ, std::vector<core::Variant *>{&Ary...});
+    }
+    void R_GtVaL(const QString &sQ, core::Variant &vVL, const core::Variant &vDef, bool bNoMsg = false);
+    static core::Variant DvNz(core::Variant &vVL);
+    void R_PAry_OLE(const QString &sQ, bool &bOk, const std::vector<core::Variant *> &Ary);
+    void R_Clctn(const QString &sQ, data::NamedValues &cCn, QString *vFds = nullptr);
+    // sNoNeed: a comma list of field names to leave out.
+    void R_FdVL(const QString &sQ, data::Array2D &vAry, bool &bOk, const QString &sNoNeed = QString());
+    bool RbSqClp(const QString &sQ, QString &sClp, std::int32_t &nRcn);
+    std::int32_t RnSqlRc(const QString &sSQ, const QString &sWh = QString());
+
+    // Change log, number counters, copies into local tables and compaction
+    // Logs a change of a reference table in km更新 (not in lesson mode); "新規" is written "追加".
+    void D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy);
+    // Logs a deletion for each record the DELETE statement will delete; run it afterwards.
+    void D_MsUdtDel(const QString &sSQ);
+    void D_Douki(const QString &sEdt, const QString &sTbl, const core::Variant &vVL, bool &bEr,
+                 core::Variant *vKs = nullptr);
+    // Sets the counter of a table to its highest number: iRet 1 repaired, 0 already right,
+    // -1 failed; untouched unless sFd has the prefix "no".
+    void D_ReDenNo(const QString &sTb, const QString &sFd, std::int16_t &iRet);
+    // Compacts the main database file and opens both databases again.
+    void D_Cmpct(bool &bEr);
+    // Copies the result into the existing local table in one local transaction: refilled whole
+    // (unless bApn) or not at all. False, with nCn 0, when the copy failed.
+    bool D_CpyLC(const QString &sQ, const QString &sTb, std::int32_t &nCn, bool bApn = false);
+    void D_CpyTmp(const QString &sQ, const QString &sTb, platform::db::TableRecordset &xTp, bool &bEr);
+
+    // Top-N and ABC analysis
+    // vAry: rows 0 to nTop - 1 the best groups (at most nTop), then "その他" and "合計".
+    void R_AryBest(QString &sQ, std::int32_t nTop, data::Array2D &vAry, std::int32_t &nCn);
+    void R_GtABC(const QString &sSQL, const QString &sGrp, QString &sAns, std::int16_t &iGh, std::int16_t &iTn,
+                 bool &bEr, QString &sDiv);
+
+    // Paged cursor
+    void B_Opn(const QString &sQ, bool *bEr = nullptr);
+    void B_GtRws(data::FieldRowArray &vAry, std::int32_t &nMx, std::int32_t &nCn);
+    void B_GtRwsN(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt);
+    void B_Cls(const QString &sQNw = QString());
+    void B_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt);
+
+    // The connection the statement builder runs the number procedure on; null while closed.
+    std::shared_ptr<data::Connection> connection() const { return m_connection; }
+
+private:
+    bool openFile(const QString &path, QString &error);
+    bool openDataLink(const QString &path, QString &error);
+    std::unique_ptr<data::Cursor> openCursor(const QString &sql, qint64 firstRow, QString &error);
+    bool read(const QString &procedure, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
+              bool silent = false);
+    void report(const QString &procedure, const QString &description, const QString &statement = QString()) const;
+
+    std::shared_ptr<data::Connection> m_connection;
+    data::PagedCursor m_browse;
+    QString m_dateFormat;
+    int m_timeout = 30;  // seconds, for the connection and every statement
+    core::ErrorReporter m_reporter{QStringLiteral("zSvr")};
+};

@@ -1,0 +1,48 @@
+// zSvr: the paged cursor of the list windows.
+#include "data/zSvr.h"
+
+#include "data/CommonServices.h"
+#include "data/zClt.h"
+
+void zSvr::B_Opn(const QString &sQ, bool *bEr)
+{
+    QString error;
+    const auto opener = [this, sQ](qint64 firstRow, QString &failure) { return openCursor(sQ, firstRow, failure); };
+    if (!m_browse.open(sQ, opener, error)) {
+        if (bEr)
+            *bEr = true;
+        report(QStringLiteral("B_Opn"), error, sQ);
+    }
+}
+
+void zSvr::B_GtRws(data::FieldRowArray &vAry, std::int32_t &nMx, std::int32_t &nCn)
+{
+    QString error;
+    if (!m_browse.readOn(nMx, zClt::instance().nKmx, vAry, nCn, error))
+        report(QStringLiteral("B_GtRws"), error);
+}
+
+void zSvr::B_GtRwsN(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt)
+{
+    QString error;
+    if (!m_browse.readPage(sQ, bPrv, zClt::instance().nKmx, vAry, nCn, iNxt, error))
+        report(QStringLiteral("B_GtRwsN"), error, sQ);
+}
+
+void zSvr::B_Cls(const QString &sQNw)
+{
+    m_browse.close(sQNw);
+}
+
+void zSvr::B_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt)
+{
+    vAry.clear();
+    nCn = 0;
+    iNxt = 0;
+    bool day = true;
+    data::commonServices().Q_SqFmt(sQ, false, day, false);
+    bool failed = false;
+    B_Opn(sQ, &failed);
+    if (!failed)
+        B_GtRwsN(sQ, vAry, nCn, bPrv, iNxt);
+}

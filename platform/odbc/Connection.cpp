@@ -1,0 +1,228 @@
+#include "platform/odbc/Connection.h"
+
+#include "platform/odbc/OdbcStatement.h"
+
+#include "core/Convert.h"
+
+#include <algorithm>
+
+namespace platform::odbc {
+
+struct Connection::Handles {
+    Handles() : environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE)
+    {
+        if (environment.isValid())
+            SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    }
+    ~Handles()
+    {
+        if (connected)
+            SQLDisconnect(connection->get());
+        connection.reset();
+    }
+
+    Handle environment;
+    std::unique_ptr<Handle> connection;
+    bool connected = false;
+};
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+bool Connection::fail(const QString &message)
+{
+    m_error = message;
+    return false;
+}
+
+bool Connection::open(const QString &connectionString, int timeoutSeconds)
+{
+    close();
+    m_error.clear();
+    m_timeout = timeoutSeconds;
+    auto handles = std::make_unique<Handles>();
+    if (!handles->environment.isValid())
+        return fail(QStringLiteral("the ODBC driver manager could not be started"));
+    handles->connection = std::make_unique<Handle>(SQL_HANDLE_DBC, handles->environment.get());
+    const Handle &dbc = *handles->connection;
+    if (!dbc.isValid())
+        return fail(diagnostics(handles->environment));
+    SQLSetConnectAttr(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds)), 0);
+    SQLSetConnectAttr(dbc.get(), SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds)), 0);
+    const SQLRETURN rc = SQLDriverConnectW(dbc.get(), nullptr, wide(connectionString),
+                                           SQLSMALLINT(connectionString.size()), nullptr, 0, nullptr,
+                                           SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc))
+        return fail(diagnostics(dbc));
+    handles->connected = true;
+    m_handles = std::move(handles);
+    return true;
+}
+
+void Connection::close()
+{
+    if (m_handles && m_depth > 0)
+        SQLEndTran(SQL_HANDLE_DBC, m_handles->connection->get(), SQL_ROLLBACK);
+    m_handles.reset();
+    m_depth = 0;
+}
+
+bool Connection::isOpen() const
+{
+    return m_handles != nullptr;
+}
+
+bool Connection::execute(const QString &sql, const std::vector<core::Variant> &values, qint64 *changed)
+{
+    if (changed)
+        *changed = 0;
+    std::unique_ptr<Query> query = this->query(sql, values);
+    if (!query)
+        return false;
+    SQLLEN rows = 0;
+    if (changed && SQL_SUCCEEDED(SQLRowCount(query->m_statement->handle.get(), &rows)))
+        *changed = qMax<SQLLEN>(rows, 0);
+    return true;
+}
+
+std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<core::Variant> &values)
+{
+    m_error.clear();
+    if (!m_handles) {
+        fail(QStringLiteral("no server database is open"));
+        return nullptr;
+    }
+    auto statement = std::make_unique<Query::Statement>(m_handles->connection->get());
+    const Handle &handle = statement->handle;
+    if (!handle.isValid()) {
+        fail(diagnostics(*m_handles->connection));
+        return nullptr;
+    }
+    SQLSetStmtAttr(handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
+    if (!statement->parameters.bind(handle, values, false)) {
+        fail(diagnostics(handle));
+        return nullptr;
+    }
+    const SQLRETURN rc = SQLExecDirectW(handle.get(), wide(sql), SQLINTEGER(sql.size()));
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        fail(diagnostics(handle));
+        return nullptr;
+    }
+    std::unique_ptr<Query> query(new Query(std::move(statement)));
+    if (!query->describe()) {
+        fail(query->error());
+        return nullptr;
+    }
+    return query;
+}
+
+std::optional<qint32> Connection::callWithOutput(const QString &sql, const std::vector<core::Variant> &values)
+{
+    m_error.clear();
+    if (!m_handles) {
+        fail(QStringLiteral("no server database is open"));
+        return std::nullopt;
+    }
+    Query::Statement statement(m_handles->connection->get());
+    if (!statement.handle.isValid() || !statement.parameters.bind(statement.handle, values, true)) {
+        fail(diagnostics(statement.handle));
+        return std::nullopt;
+    }
+    SQLSetStmtAttr(statement.handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
+    SQLRETURN rc = SQLExecDirectW(statement.handle.get(), wide(sql), SQLINTEGER(sql.size()));
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        fail(diagnostics(statement.handle));
+        return std::nullopt;
+    }
+    // The server sends output parameters after every result of the call.
+    while (SQL_SUCCEEDED(rc = SQLMoreResults(statement.handle.get()))) {
+    }
+    if (rc != SQL_NO_DATA) {
+        fail(diagnostics(statement.handle));
+        return std::nullopt;
+    }
+    return statement.parameters.output();
+}
+
+bool Connection::setAutoCommit(bool on)
+{
+    const auto mode = reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
+    const SQLRETURN rc = SQLSetConnectAttr(m_handles->connection->get(), SQL_ATTR_AUTOCOMMIT, mode, 0);
+    return SQL_SUCCEEDED(rc) || fail(diagnostics(*m_handles->connection));
+}
+
+bool Connection::endTransaction(bool commit)
+{
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_handles->connection->get(), commit ? SQL_COMMIT : SQL_ROLLBACK);
+    const bool ended = SQL_SUCCEEDED(rc) || fail(diagnostics(*m_handles->connection));
+    if (ended)
+        m_depth = 0;
+    return setAutoCommit(true) && ended;
+}
+
+bool Connection::beginTransaction()
+{
+    m_error.clear();
+    if (!m_handles)
+        return fail(QStringLiteral("no server database is open"));
+    const bool ok = m_depth == 0 ? setAutoCommit(false)
+                                 : execute(QStringLiteral("SAVE TRANSACTION jet_%1").arg(m_depth + 1));
+    if (ok)
+        ++m_depth;
+    return ok;
+}
+
+bool Connection::commitTransaction()
+{
+    m_error.clear();
+    if (!m_handles || m_depth == 0)
+        return fail(QStringLiteral("no transaction is open"));
+    if (m_depth > 1) {
+        --m_depth;  // a savepoint ends with its transaction
+        return true;
+    }
+    return endTransaction(true);
+}
+
+bool Connection::rollbackTransaction()
+{
+    m_error.clear();
+    if (!m_handles || m_depth == 0)
+        return fail(QStringLiteral("no transaction is open"));
+    if (m_depth > 1) {
+        const bool ok = execute(QStringLiteral("ROLLBACK TRANSACTION jet_%1").arg(m_depth));
+        if (ok)
+            --m_depth;
+        return ok;
+    }
+    return endTransaction(false);
+}
+
+std::vector<QString> Connection::primaryKey(const QString &table)
+{
+    std::vector<std::pair<int, QString>> keys;
+    if (!m_handles)
+        return {};
+    auto statement = std::make_unique<Query::Statement>(m_handles->connection->get());
+    if (!statement->handle.isValid() ||
+        !SQL_SUCCEEDED(SQLPrimaryKeysW(statement->handle.get(), nullptr, 0, nullptr, 0, wide(table),
+                                       SQLSMALLINT(table.size()))))
+        return {};
+    Query query(std::move(statement));
+    if (!query.describe() || query.columns().size() < 5)
+        return {};
+    // The result names each key column (4th) with its place in the key (5th).
+    while (query.next())
+        keys.emplace_back(core::CLng(query.value(4)), core::CStr(query.value(3)));
+    std::sort(keys.begin(), keys.end());
+    std::vector<QString> names;
+    for (const auto &key : keys)
+        names.push_back(key.second);
+    return names;
+}
+
+}  // namespace platform::odbc

@@ -1,0 +1,222 @@
+// The statement builder: the literal each column's prefix asks for (quotes doubled), the update
+// stamp, refusing a change of every row unless asked, the person delete that takes the contacts
+// along, and the server number procedure's text.
+#include "tests/data/DataTestSupport.h"
+
+#include "data/tSQL.h"
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+#include "core/DateTime.h"
+#include "core/Sys.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace data_test;
+
+namespace {
+
+class Builder : public ::testing::Test {
+protected:
+    QString insertOf(const QString &column, const core::Variant &value)
+    {
+        sql.INS(QStringLiteral("tx"));
+        sql.VLU(column, value);
+        return sql.QsGtSQL();
+    }
+    std::int32_t count(const QString &query)
+    {
+        core::Variant value;
+        zSvr::instance().R_PAry(query, value);
+        return core::CLng(value);
+    }
+
+    DataFolder folder;
+    tSQL &sql = tSQL::instance();
+};
+
+TEST_F(Builder, EachValueBecomesTheLiteralOfItsColumnsPrefix)
+{
+    struct Case {
+        QString column;
+        core::Variant value;
+        QString literal;
+    };
+    const core::Variant date = core::Variant::date(*core::DateSerial(2010, 11, 5));
+    const std::vector<Case> cases = {
+        {QStringLiteral("ns金額"), QStringLiteral("1,234"), QStringLiteral("1234")},
+        {QStringLiteral("ns金額"), QString(), QStringLiteral("0")},
+        {QStringLiteral("ns金額"), core::Variant::null(), QStringLiteral("0")},
+        {QStringLiteral("no番号"), QStringLiteral("12abc"), QStringLiteral("12")},
+        {QStringLiteral("ws率"), QStringLiteral(" 1.5 "), QStringLiteral("1.5")},
+        {QStringLiteral("bo確認"), 2, QStringLiteral("2")},
+        {QStringLiteral("bo確認"), 1, QStringLiteral("1")},
+        {QStringLiteral("bo確認"), QStringLiteral("True"), QStringLiteral("1")},
+        {QStringLiteral("bo確認"), true, QStringLiteral("1")},
+        {QStringLiteral("bo確認"), 0, QStringLiteral("0")},
+        {QStringLiteral("bo確認"), QString(), QStringLiteral("0")},
+        {QStringLiteral("bo確認"), false, QStringLiteral("0")},
+        {QStringLiteral("dy登録"), QString(), QStringLiteral("Null")},
+        {QStringLiteral("dy登録"), QStringLiteral("明日"), QStringLiteral("Null")},
+        {QStringLiteral("dy登録"), QStringLiteral("2010/11/5"), QStringLiteral("#11/5/2010#")},
+        {QStringLiteral("dy登録"), date, QStringLiteral("#11/5/2010#")},
+        {QStringLiteral("sz名前"), QString(), QStringLiteral("' '")},
+        {QStringLiteral("sz名前"), QStringLiteral(" O'Brien "), QStringLiteral("'O''Brien'")},
+        {QStringLiteral("sa名前"), QString(), QStringLiteral("''")},
+        {QStringLiteral("st備考"), QStringLiteral("一行\r\n二行"), QStringLiteral("'一行∥二行'")},
+        {QStringLiteral("cs金額"), QStringLiteral("1,200"), QStringLiteral("'1200'")},
+        {QStringLiteral("A.sk担当"), QStringLiteral("01"), QStringLiteral("'01'")},
+    };
+    for (const Case &c : cases) {
+        const QString name = c.column.section(u'.', -1);
+        EXPECT_EQ(insertOf(c.column, c.value),
+                  QStringLiteral("Insert Into tx (%1) ValueS (%2) ").arg(name, c.literal))
+            << c.column.toStdString() << " " << core::CStr(c.value).toStdString();
+    }
+    Sys::iDbKnd = 3;
+    EXPECT_EQ(insertOf(QStringLiteral("dy登録"), date), QStringLiteral("Insert Into tx (dy登録) ValueS ('2010/11/05') "));
+}
+
+TEST_F(Builder, AnUpdateStampsTheTimeFirstAndTheCallerMayReplaceIt)
+{
+    sql.UDT(QStringLiteral(" ms担当 "));
+    sql.VLU(QStringLiteral("sz担当"), QString());
+    sql.VLU(QStringLiteral("dy更新"), QStringLiteral("2001/1/1"));  // ignored: the stamp is the builder's
+    sql.WHR(QStringLiteral("sk担当"), QStringLiteral("01"));
+    const QRegularExpression stamped(QStringLiteral(
+        "^Update ms担当 Set dy更新 = #\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d#, sz担当 = ' ' Where sk担当 = '01'$"));
+    EXPECT_TRUE(stamped.match(sql.QsGtSQL(true)).hasMatch()) << sql.QsGtSQL(true).toStdString();
+    EXPECT_EQ(sql.QsGtSQL(), QStringLiteral("Update ms担当 Set sz担当 = ' ' Where sk担当 = '01'"));
+    EXPECT_EQ(sql.QsGtSQL(), sql.QsGtSQL());
+
+    sql.VLU_UDT(QStringLiteral("2010/11/15"));
+    EXPECT_EQ(sql.QsGtSQL(true),
+              QStringLiteral("Update ms担当 Set dy更新 = #11/15/2010#, sz担当 = ' ' Where sk担当 = '01'"));
+}
+
+TEST_F(Builder, AnInsertWritesTheUpdateTimeOnlyWhenSetAndOnlyWhenRun)
+{
+    sql.INS(QStringLiteral("ms担当"));
+    sql.VLU(QStringLiteral("sk担当"), QStringLiteral("01"));
+    EXPECT_EQ(sql.QsGtSQL(true), QStringLiteral("Insert Into ms担当 (sk担当) ValueS ('01') "));
+    sql.VLU_UDT(QStringLiteral("2010/11/15"));
+    EXPECT_EQ(sql.QsGtSQL(), QStringLiteral("Insert Into ms担当 (sk担当) ValueS ('01') "));
+    EXPECT_EQ(sql.QsGtSQL(true), QStringLiteral("Insert Into ms担当 (sk担当, dy更新) ValueS ('01', #11/15/2010#) "));
+}
+
+TEST_F(Builder, TheUpdateColumnFollowsTheNamingMode)
+{
+    Sys::syClNm(false);
+    sql.UDT(QStringLiteral("ms担当"));
+    sql.VLU(QStringLiteral("担当名"), QStringLiteral("x"));
+    sql.WHR(QStringLiteral("担当"), QStringLiteral("01"));
+    EXPECT_TRUE(sql.QsGtSQL(true).startsWith(QStringLiteral("Update ms担当 Set 更新 = #")));
+}
+
+TEST_F(Builder, AColumnSetTwiceKeepsItsPlaceAndTakesTheLastValue)
+{
+    sql.INS(QStringLiteral("ms担当"));
+    sql.VLU(QStringLiteral("sk担当"), QStringLiteral("01"));
+    sql.VLU(QStringLiteral("sz担当"), QStringLiteral("a"));
+    sql.VLU(QStringLiteral("SK担当"), QStringLiteral("02"));
+    EXPECT_EQ(sql.QsGtSQL(), QStringLiteral("Insert Into ms担当 (sk担当, sz担当) ValueS ('02', 'a') "));
+}
+
+TEST_F(Builder, ADeleteHasNoValuesAndAChangeOfEveryRowMustBeAskedFor)
+{
+    sql.DEL(QStringLiteral("ms担当"));
+    sql.VLU(QStringLiteral("sz担当"), QStringLiteral("ignored"));
+    EXPECT_EQ(sql.QsGtSQL(), QString());
+    sql.allowAllRows();
+    EXPECT_EQ(sql.QsGtSQL(), QStringLiteral("Delete From ms担当"));
+    sql.WHR(QStringLiteral("sk担当"), QStringLiteral("01"));
+    sql.WHR(QStringLiteral("gs並順"), QStringLiteral("2"));
+    EXPECT_EQ(sql.QsGtSQL(), QStringLiteral("Delete From ms担当 Where sk担当 = '01' And gs並順 = 2"));
+
+    sql.UDT(QStringLiteral("ka管理"));
+    sql.VLU(QStringLiteral("bo記号統一"), 1);
+    EXPECT_EQ(sql.QsGtSQL(), QString());
+    sql.allowAllRows();
+    EXPECT_EQ(sql.QsGtSQL(), QStringLiteral("Update ka管理 Set bo記号統一 = 1"));
+}
+
+TEST_F(Builder, ExecuteWritesTheRowOrSaysWhyNot)
+{
+    folder.openMain();
+    bool failed = true;
+    std::int32_t rows = 0;
+    sql.INS(QStringLiteral("ms担当"));
+    sql.VLU(QStringLiteral("sk担当"), QStringLiteral("0'1"));
+    sql.VLU(QStringLiteral("sz担当"), QStringLiteral("O'Brien ?"));
+    sql.Execute(failed, &rows);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(rows, 1);
+    core::Variant name;
+    zSvr::instance().R_PAry(QStringLiteral("Select sz担当 From ms担当 Where sk担当 = '0''1'"), name);
+    EXPECT_EQ(name, core::Variant(QStringLiteral("O'Brien ?")));
+
+    sql.INS(QStringLiteral("ms担当"));
+    sql.Execute(failed);
+    EXPECT_TRUE(failed);
+
+    sql.UDT(QStringLiteral("ms担当"));
+    sql.VLU(QStringLiteral("sz担当"), QStringLiteral("全員"));
+    sql.Execute(failed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms担当 Where sz担当 = '全員'")), 0);
+    EXPECT_TRUE(logLines().join(u'\n').contains(QStringLiteral("without a condition")));
+}
+
+TEST_F(Builder, DeletingAPersonDeletesThePersonsContacts)
+{
+    folder.openMain();
+    for (const QString &statement :
+         {QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (12, 'A')"),
+          QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (13, 'B')"),
+          QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (1, 12)"),
+          QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (2, 12)"),
+          QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (3, 13)")})
+        zSvr::instance().D_ExeSq(statement);
+
+    bool failed = true;
+    sql.DEL(QStringLiteral("ms個人"));
+    sql.WHR(QStringLiteral("no個人"), 12);
+    sql.TAG(QStringLiteral("no個人"), 12);
+    sql.Execute(failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From tb連絡先")), 1);
+
+    // Without the kept number the contacts of person 0 go, which are none.
+    sql.DEL(QStringLiteral("ms個人"));
+    sql.WHR(QStringLiteral("no個人"), 13);
+    sql.Execute(failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms個人")), 0);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From tb連絡先")), 1);
+}
+
+TEST_F(Builder, TheNumberProcedureIsAServerMatter)
+{
+    folder.openMain();
+    std::int32_t number = 7;
+    bool failed = false;
+    sql.T_DnNo(QStringLiteral("ms個人"), 1, number, failed);
+    EXPECT_TRUE(failed);
+
+    // On a database file the server's text is refused, and the log shows what was sent.
+    sql.UpDateSQL();
+    const QString sent = QStringLiteral(
+        "/*伝票の自動発番*/\\r\\nCreate Procedure syDnNo\\r\\n(@sTb varchar(20), @nSu int, @nNo int Output)\\r\\n"
+        "As\\r\\nSet @nNo=0\\r\\nSelect @nNo=no伝票 From ka伝票 Where sk伝票 = @sTb\\r\\nIF @nNo=0\\r\\n"
+        "   Begin\\r\\n      Insert into ka伝票 (sk伝票, no伝票) Values (@sTb, 1000 + @nSu)\\r\\n"
+        "      Set @nNo=1001\\r\\n   End\\r\\nElse\\r\\n   Begin\\r\\n"
+        "      Update ka伝票 Set no伝票 =  no伝票 + @nSu Where sk伝票 = @sTb\\r\\n"
+        "      Select @nNo = @Nno+1\\r\\n   End\\r\\nReturn");
+    const QString log = logLines().join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("statement: ") + sent)) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Drop Proc")));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The paged cursor of the main database: pages of the configured size with the flags of an
+// earlier page (2) and of more rows (1), the page before again (also from the end), and a read
+// that locks nobody out between pages.
+#include "tests/data/DataTestSupport.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+
+#include <gtest/gtest.h>
+
+using namespace data_test;
+
+namespace {
+
+class Paging : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.install(Template::Main, QStringLiteral("Dbs/Zelta.mdb"));
+        {
+            std::unique_ptr<platform::db::Database> db = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+            run(*db, {QStringLiteral("Create Table tp (no番号 Long Not Null Constraint PrimaryKey Primary Key, "
+                                     "sz名前 Text(20))")});
+            ASSERT_TRUE(db->beginTransaction());
+            for (int i = 0; i < 1234; ++i)
+                ASSERT_TRUE(db->execute(QStringLiteral("Insert Into tp (no番号, sz名前) Values (?, ?)"),
+                                        {i, QStringLiteral("名%1").arg(i)}));
+            ASSERT_TRUE(db->commitTransaction());
+        }
+        bool failed = true;
+        svr.D_Open(failed);
+        ASSERT_FALSE(failed);
+    }
+
+    struct Page {
+        std::int32_t count;
+        std::int16_t flags;
+        int first;  // the first row's number, -1 without rows
+
+        bool operator==(const Page &) const = default;
+    };
+    friend std::ostream &operator<<(std::ostream &out, const Page &page)
+    {
+        return out << "{" << page.count << " rows, flags " << page.flags << ", first " << page.first << "}";
+    }
+
+    Page pageOf(const data::FieldRowArray &rows, std::int32_t count, std::int16_t flags) const
+    {
+        EXPECT_EQ(rows.rowCount(), count);
+        return {count, flags, rows.isEmpty() ? -1 : core::CLng(rows(0, 0))};
+    }
+    Page first(QString sql = QStringLiteral("Select no番号, sz名前 From tp Order By no番号"))
+    {
+        data::FieldRowArray rows;
+        std::int32_t count = -1;
+        std::int16_t flags = -1;
+        svr.B_Ary(sql, rows, count, false, flags);
+        query = sql;
+        return pageOf(rows, count, flags);
+    }
+    Page next(bool previous = false)
+    {
+        data::FieldRowArray rows;
+        std::int32_t count = -1;
+        std::int16_t flags = -1;
+        svr.B_GtRwsN(query, rows, count, previous, flags);
+        return pageOf(rows, count, flags);
+    }
+
+    DataFolder folder;
+    zSvr &svr = zSvr::instance();
+    QString query;
+};
+
+TEST_F(Paging, PagesOfFiveHundredCarryTheFlagsOfEarlierAndMoreRows)
+{
+    EXPECT_EQ(first(), (Page{500, 1, 0}));
+    EXPECT_EQ(next(), (Page{500, 3, 500}));
+    EXPECT_EQ(next(), (Page{234, 2, 1000}));
+    EXPECT_EQ(next(), (Page{0, 0, -1}));
+    EXPECT_TRUE(folder.ui.messages.empty());
+}
+
+TEST_F(Paging, ThePageBeforeIsReadAgainAlsoFromTheEnd)
+{
+    first();
+    next();
+    EXPECT_EQ(next(true), (Page{500, 1, 0}));
+    EXPECT_EQ(next(), (Page{500, 3, 500}));
+    EXPECT_EQ(next(), (Page{234, 2, 1000}));
+    EXPECT_EQ(next(), (Page{0, 0, -1}));
+    EXPECT_EQ(next(true), (Page{500, 3, 500}));
+    EXPECT_EQ(next(true), (Page{500, 1, 0}));
+}
+
+TEST_F(Paging, APreviousPageWhileTheFirstIsShownReadsOn)
+{
+    first();
+    EXPECT_EQ(next(true), (Page{500, 3, 500}));
+}
+
+TEST_F(Paging, AnEmptyResultGivesNoRowsAndNoFlags)
+{
+    EXPECT_EQ(first(QStringLiteral("Select no番号 From tp Where no番号 < 0")), (Page{0, 0, -1}));
+    EXPECT_EQ(next(), (Page{0, 0, -1}));
+}
+
+TEST_F(Paging, TheFirstPageTakesTheDialectsDatesWithoutARowLimit)
+{
+    folder.services.format = [](QString &sql, bool, bool) { sql += QStringLiteral(" "); };
+    first();
+    ASSERT_EQ(folder.services.formatCalls.size(), 1u);
+    EXPECT_FALSE(folder.services.formatCalls[0].top);
+    EXPECT_TRUE(folder.services.formatCalls[0].day);
+    EXPECT_TRUE(query.endsWith(u' '));
+    EXPECT_EQ(next(), (Page{500, 3, 500}));  // the caller pages with the text it got back
+}
+
+TEST_F(Paging, ATransactionClosesTheCursorSilently)
+{
+    first();
+    ASSERT_TRUE(svr.D_Tran(0));
+    ASSERT_TRUE(svr.D_Tran(2));
+    EXPECT_EQ(next(), (Page{0, 0, -1}));
+    EXPECT_TRUE(folder.ui.messages.empty());
+}
+
+TEST_F(Paging, APageOfAnotherQueryIsRefusedAndTheCursorStaysOpen)
+{
+    first();
+    data::FieldRowArray rows;
+    std::int32_t count = -1;
+    std::int16_t flags = -1;
+    svr.B_GtRwsN(QStringLiteral("Select * From tp"), rows, count, false, flags);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(flags, 0);
+    ASSERT_EQ(folder.ui.messages.size(), 1u);
+    EXPECT_EQ(folder.ui.messages[0].message, QStringLiteral("前回の問い合わせが消去されています\r初期抽出から開始して下さい"));
+
+    svr.B_Cls(QStringLiteral("Select * From tp"));
+    EXPECT_EQ(next(), (Page{500, 3, 500}));
+    svr.B_Cls(query);
+    EXPECT_EQ(next(), (Page{0, 0, -1}));
+}
+
+TEST_F(Paging, APlainReadGoesOnFromWhereThePagesStopped)
+{
+    bool failed = false;
+    svr.B_Opn(QStringLiteral("Select no番号 From tp Order By no番号"), &failed);
+    ASSERT_FALSE(failed);
+    zClt::instance().nKmx = 200;
+    data::FieldRowArray rows;
+    std::int32_t wanted = 0, count = 0;
+    svr.B_GtRws(rows, wanted, count);
+    EXPECT_EQ(wanted, 200);
+    EXPECT_EQ(count, 200);
+    wanted = 1100;
+    svr.B_GtRws(rows, wanted, count);
+    EXPECT_EQ(count, 1034);
+    EXPECT_EQ(rows(0, 0), core::Variant(200));
+    svr.B_GtRws(rows, wanted, count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(Paging, AFailingQueryIsReportedAndLeavesNoCursor)
+{
+    EXPECT_EQ(first(QStringLiteral("Select 無い From tp")), (Page{0, 0, -1}));
+    EXPECT_TRUE(logLines().join(u'\n').contains(QStringLiteral("B_Opn")));
+    bool failed = false;
+    svr.B_Opn(QStringLiteral("Select 無い From tp"), &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(next(), (Page{0, 0, -1}));
+    EXPECT_TRUE(folder.ui.messages.empty());
+}
+
+// Between pages the cursor holds no lock: another terminal saves while a list is open, and the
+// next page shows what the database holds then.
+TEST_F(Paging, AnOpenListKeepsNoTerminalFromSaving)
+{
+    first();
+    std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+    other->setBusyTimeout(1);
+    ASSERT_TRUE(other->beginTransaction());
+    ASSERT_TRUE(other->execute(QStringLiteral("Update tp Set sz名前 = '変更' Where no番号 = 500")));
+    ASSERT_TRUE(other->commitTransaction()) << other->lastError().message.toStdString();
+
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    std::int16_t flags = 0;
+    svr.B_GtRwsN(query, rows, count, false, flags);
+    EXPECT_EQ(rows(1, 0), core::Variant(QStringLiteral("変更")));
+}
+
+}  // namespace
