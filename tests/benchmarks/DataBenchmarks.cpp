@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/benchmarks/RawSqlite.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -164,41 +166,9 @@ Fixture &fixture()
     return instance;
 }
 
-// What a program does with a row read straight from SQLite: every value into a Variant.
-core::Variant rawValue(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return core::Variant(std::int32_t(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return core::Variant(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT:
-        return core::Variant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                               sqlite3_column_bytes(statement, column)));
-    default:
-        return core::Variant::null();
-    }
-}
-
-size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values)
-{
-    const int columns = sqlite3_column_count(statement);
-    size_t rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            values.push_back(rawValue(statement, c));
-        ++rows;
-    }
-    sqlite3_reset(statement);
-    return rows;
-}
-
 sqlite3_stmt *rawPrepare(const std::string &sql)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(fixture().raw, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(fixture().raw));
-    return statement;
+    return bench::rawPrepare(fixture().raw, sql);
 }
 
 const QString kQuery = QStringLiteral("Select %1 From ms個人 Order By no個人").arg(QString::fromUtf8(kColumns));
@@ -222,7 +192,7 @@ void ReadAll100k_SQLite(benchmark::State &state)
     sqlite3_stmt *statement = rawPrepare(std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人");
     for (auto _ : state) {
         std::vector<core::Variant> values;
-        if (readAll(statement, values) != kRows)
+        if (bench::readAll(statement, values) != kRows)
             state.SkipWithError("the rows were not read");
         benchmark::DoNotOptimize(values);
     }
@@ -262,10 +232,10 @@ void PageAt_SQLite(benchmark::State &state)
         std::vector<core::Variant> values;
         values.reserve(kPage * 12);
         sqlite3_bind_int(statement, 1, qMax(at - kPage, 0));
-        readAll(statement, values);
+        bench::readAll(statement, values);
         values.clear();
         sqlite3_bind_int(statement, 1, at);
-        if (readAll(statement, values) != kPage)
+        if (bench::readAll(statement, values) != kPage)
             state.SkipWithError("the page was not read");
         benchmark::DoNotOptimize(values);
     }
@@ -324,7 +294,7 @@ void Sync5x10k_SQLite(benchmark::State &state)
         while (sqlite3_step(select) == SQLITE_ROW) {
             std::vector<core::Variant> &row = table.rows.emplace_back();
             for (int c = 0; c < names.size(); ++c)
-                row.push_back(rawValue(select, c));
+                row.push_back(bench::rawValue(select, c));
         }
         sqlite3_finalize(select);
         tables.push_back(std::move(table));

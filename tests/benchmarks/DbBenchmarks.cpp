@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/benchmarks/RawSqlite.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -79,44 +81,9 @@ Fixture &fixture()
     return instance;
 }
 
-// What a program does with a row read straight from SQLite: every value into a Variant.
-core::Variant rawValue(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return core::Variant(std::int32_t(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return core::Variant(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT:
-        return core::Variant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                               sqlite3_column_bytes(statement, column)));
-    case SQLITE_BLOB:
-        return core::Variant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                                        sqlite3_column_bytes(statement, column)));
-    default:
-        return core::Variant::null();
-    }
-}
-
-size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values)
-{
-    const int columns = sqlite3_column_count(statement);
-    size_t rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            values.push_back(rawValue(statement, c));
-        ++rows;
-    }
-    sqlite3_reset(statement);
-    return rows;
-}
-
 sqlite3_stmt *rawPrepare(const std::string &sql)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(fixture().raw, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(fixture().raw));
-    return statement;
+    return bench::rawPrepare(fixture().raw, sql);
 }
 
 int pageStart(int64_t iteration)
@@ -148,7 +115,7 @@ void PageSelect500_SQLite(benchmark::State &state)
         std::vector<core::Variant> values;
         values.reserve(500 * 12);
         sqlite3_bind_int(statement, 1, pageStart(i++));
-        if (readAll(statement, values) != 500)
+        if (bench::readAll(statement, values) != 500)
             state.SkipWithError("the page was not read");
         benchmark::DoNotOptimize(values);
     }
@@ -195,7 +162,7 @@ void ReadByKey_SQLite(benchmark::State &state)
         std::vector<core::Variant> values;
         values.reserve(38);
         sqlite3_bind_int(statement, 1, personAt(i++));
-        if (readAll(statement, values) != 1)
+        if (bench::readAll(statement, values) != 1)
             state.SkipWithError("the row was not read");
         benchmark::DoNotOptimize(values);
     }

@@ -1,0 +1,48 @@
+#include "tests/benchmarks/RawSqlite.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace bench {
+
+core::Variant rawValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return core::Variant(std::int32_t(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return core::Variant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return core::Variant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                               sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB:
+        return core::Variant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                        sqlite3_column_bytes(statement, column)));
+    default:
+        return core::Variant::null();
+    }
+}
+
+size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values)
+{
+    const int columns = sqlite3_column_count(statement);
+    size_t rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            values.push_back(rawValue(statement, c));
+        ++rows;
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+sqlite3_stmt *rawPrepare(sqlite3 *connection, const std::string &sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(connection));
+    return statement;
+}
+
+}  // namespace bench

@@ -1,0 +1,22 @@
+// The baseline every benchmark compares with: the same work done directly on SQLite, each value
+// read into a core::Variant as the layers do, so that a ratio measures only what they add.
+#pragma once
+
+#include "core/Variant.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+core::Variant rawValue(sqlite3_stmt *statement, int column);
+
+// Steps the statement to its end, appending every value; the number of rows read.
+size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values);
+
+// Prepares SQLite text on the connection; a failure ends the run.
+sqlite3_stmt *rawPrepare(sqlite3 *connection, const std::string &sql);
+
+}  // namespace bench
