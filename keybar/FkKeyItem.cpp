@@ -204,6 +204,11 @@ HRESULT FkKeyItem::Invoke(DispId id, InvokeKind kind, std::span<const Variant> a
     return dispatchTable().invoke(*this, id, kind, arguments, result);
 }
 
+HRESULT FkKeyItem::GetProperties(std::vector<PropertyDescription> *properties)
+{
+    return dispatchTable().describe(properties);
+}
+
 const DispatchTable<IFkKeyItem> &FkKeyItem::dispatchTable()
 {
     static const DispatchTable<IFkKeyItem> table = DispatchTable<IFkKeyItem>()

@@ -6,6 +6,7 @@
 #include "keybar/FkDrawingRecord.h"
 #include "keybar/IFkKeyItem.h"
 #include "platform/com/DispatchTable.h"
+#include "platform/com/IPropertyTypes.h"
 #include "platform/com/ModuleLock.h"
 #include "platform/com/Object.h"
 
@@ -21,7 +22,7 @@ namespace keybar {
 class FkKeySet;
 class FkStream;
 
-class FkKeyItem final : public com::Object<IFkKeyItem> {
+class FkKeyItem final : public com::Object<IFkKeyItem, com::IPropertyTypes> {
 public:
     // A stored key-item record. `buttonIndex` is applied by the set once all its records are in,
     // so that buttons can change hands between items.
@@ -59,6 +60,7 @@ public:
 
     HRESULT GetIDsOfNames(const QString &name, com::DispId *id) override;
     HRESULT Invoke(com::DispId id, com::InvokeKind kind, std::span<const com::Variant> arguments, com::Variant *result) override;
+    HRESULT GetProperties(std::vector<com::PropertyDescription> *properties) override;
 
     void detachOwner() { m_owner = nullptr; }
 

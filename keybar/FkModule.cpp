@@ -2,6 +2,9 @@
 
 #include "keybar/FkRegistration.h"
 #include "keybar/Fkey.h"
+#include "keybar/pages/GenPg.h"
+#include "keybar/pages/KeyPg.h"
+#include "keybar/pages/StylePg.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/UiThread.h"
 
@@ -17,9 +20,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ComPtr<IClassFactory> makeFkeyClassObject(ModuleLock &lock)
+template <class T>
+ComPtr<IClassFactory> makeClassObject(ModuleLock &lock)
 {
-    return ComPtr<IClassFactory>(make<ClassFactory<Fkey>>(lock).get());
+    return ComPtr<IClassFactory>(make<ClassFactory<T>>(lock).get());
 }
 
 // Bars are designed with the Japanese system fonts of their home platform; here those names
@@ -43,13 +47,11 @@ FkModule &FkModule::instance()
     return module;
 }
 
-// The property pages are registered with the control but built with their own dialogs; until
-// then their class objects are not available.
 FkModule::FkModule()
-    : m_objectMap{{CLSID_Fkey, makeFkeyClassObject, {}},
-                  {CLSID_GenPg, nullptr, {}},
-                  {CLSID_StylePg, nullptr, {}},
-                  {CLSID_KeyPg, nullptr, {}}}
+    : m_objectMap{{CLSID_Fkey, makeClassObject<Fkey>, {}},
+                  {CLSID_GenPg, makeClassObject<GenPg>, {}},
+                  {CLSID_StylePg, makeClassObject<StylePg>, {}},
+                  {CLSID_KeyPg, makeClassObject<KeyPg>, {}}}
 {
     substituteJapaneseFonts();
 }
@@ -63,8 +65,6 @@ HRESULT FkModule::getClassObject(const Guid &classId, const Guid &interfaceId, v
     for (Entry &entry : m_objectMap) {
         if (entry.classId != classId)
             continue;
-        if (!entry.makeClassObject)
-            return CLASS_E_CLASSNOTAVAILABLE;
         if (!entry.classObject)
             entry.classObject = entry.makeClassObject(m_lock);
         return entry.classObject->QueryInterface(interfaceId, object);

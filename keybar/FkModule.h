@@ -37,7 +37,7 @@ private:
 
     struct Entry {
         com::Guid classId;
-        com::ComPtr<com::IClassFactory> (*makeClassObject)(com::ModuleLock &);  // null: not built
+        com::ComPtr<com::IClassFactory> (*makeClassObject)(com::ModuleLock &);
         com::ComPtr<com::IClassFactory> classObject;
     };
 

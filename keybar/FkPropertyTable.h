@@ -1,8 +1,10 @@
-// The properties that the control saves and restores through its own late binding, in the fixed
-// order of the persisted formats (which is not alphabetical). The extent comes before them.
+// The control's property table: the property pages it names, and the properties that it saves
+// and restores through its own late binding, in the fixed order of the persisted formats (which
+// is not alphabetical). The extent comes before them.
 #pragma once
 
 #include "keybar/IFkey.h"
+#include "platform/com/IPropertyPage.h"
 
 #include <array>
 
@@ -13,6 +15,10 @@ struct FkPropertyTable {
         const char16_t *name;
         com::DispId id;
     };
+
+    // The General, StyleSet and KeySet pages, then the stock pages for the picture and the colours.
+    static constexpr std::array<com::Guid, 5> pages = {CLSID_GenPg, CLSID_StylePg, CLSID_KeyPg,
+                                                       com::CLSID_StockPicturePage, com::CLSID_StockColorPage};
 
     static constexpr std::array<Entry, 25> properties = {{
         {u"_aln", DISPID_aln},

@@ -303,6 +303,11 @@ HRESULT FkStyleSet::Invoke(DispId id, InvokeKind kind, std::span<const Variant> 
     return dispatchTable().invoke(*this, id, kind, arguments, result);
 }
 
+HRESULT FkStyleSet::GetProperties(std::vector<PropertyDescription> *properties)
+{
+    return dispatchTable().describe(properties);
+}
+
 const DispatchTable<IFkStyleSet> &FkStyleSet::dispatchTable()
 {
     using I = IFkStyleSet;

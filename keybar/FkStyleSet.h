@@ -4,6 +4,7 @@
 
 #include "keybar/IFkStyleSet.h"
 #include "platform/com/DispatchTable.h"
+#include "platform/com/IPropertyTypes.h"
 #include "platform/com/ModuleLock.h"
 #include "platform/com/Object.h"
 
@@ -24,7 +25,7 @@ namespace keybar {
 class FkStream;
 class FkStyleSets;
 
-class FkStyleSet final : public com::Object<IFkStyleSet> {
+class FkStyleSet final : public com::Object<IFkStyleSet, com::IPropertyTypes> {
 public:
     explicit FkStyleSet(const QString &key);
 
@@ -82,6 +83,7 @@ public:
 
     HRESULT GetIDsOfNames(const QString &name, com::DispId *id) override;
     HRESULT Invoke(com::DispId id, com::InvokeKind kind, std::span<const com::Variant> arguments, com::Variant *result) override;
+    HRESULT GetProperties(std::vector<com::PropertyDescription> *properties) override;
 
     // A new set of the collection: its own copy of the container's font, when there is one, and
     // the system colours.

@@ -2,11 +2,13 @@
 
 #include "keybar/FkBarWindow.h"
 #include "keybar/FkModule.h"
+#include "keybar/pages/FkAboutBox.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ObjectStream.h"
 #include "platform/com/OleColor.h"
 #include "platform/com/UiThread.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -353,6 +355,12 @@ HRESULT Fkey::FKeyFromPoint(std::int16_t X, std::int16_t Y, fkFKeyConst *key)
     return S_OK;
 }
 
+HRESULT Fkey::AboutBox()
+{
+    FkAboutBox::run(QApplication::activeWindow());
+    return S_OK;
+}
+
 HRESULT Fkey::Refresh()
 {
     if (m_redraw)
@@ -631,6 +639,7 @@ const DispatchTable<IFkey> &Fkey::dispatchTable()
         .property(u"_aln"_s, DISPID_aln, &I::get_aln, &I::put_aln)
         .get(u"_assi"_s, DISPID_assi, &I::get_assi)
         .get(u"_aksi"_s, DISPID_aksi, &I::get_aksi)
+        .method(u"AboutBox"_s, DISPID_AboutBox, &I::AboutBox)
         .method(u"FKeyFromPoint"_s, DISPID_FKeyFromPoint, &I::FKeyFromPoint)
         .method(u"Refresh"_s, DISPID_Refresh, &I::Refresh);
     return table;

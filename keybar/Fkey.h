@@ -20,7 +20,9 @@
 #include "platform/com/IFont.h"
 #include "platform/com/IOleObject.h"
 #include "platform/com/IPersist.h"
+#include "platform/com/IPropertyBrowsing.h"
 #include "platform/com/IPropertyNotifySink.h"
+#include "platform/com/IPropertyTypes.h"
 #include "platform/com/ModuleLock.h"
 #include "platform/com/Object.h"
 
@@ -37,7 +39,8 @@ class FkBarWindow;
 class Fkey final : public com::Object<IFkey, com::IConnectionPointContainer, com::IPersistStreamInit,
                                       com::IPersistStorage, com::IPersistPropertyBag, com::IOleObject,
                                       com::IOleControl, com::IOleInPlaceObject, com::IViewObject,
-                                      com::IDataObject, com::ISupportErrorInfo>,
+                                      com::IDataObject, com::ISupportErrorInfo, com::ISpecifyPropertyPages,
+                                      com::IPerPropertyBrowsing, com::ICategorizeProperties, com::IPropertyTypes>,
                    public FkBarMetrics {
 public:
     // The format version written at the start of a persisted stream.
@@ -113,6 +116,7 @@ public:
     HRESULT put_aln(std::int16_t value) override;
     HRESULT get_assi(std::int32_t *value) override;
     HRESULT get_aksi(std::int32_t *value) override;
+    HRESULT AboutBox() override;
     HRESULT FKeyFromPoint(std::int16_t X, std::int16_t Y, fkFKeyConst *key) override;
     HRESULT Refresh() override;
 
@@ -149,6 +153,16 @@ public:
     HRESULT DAdvise(com::IAdviseSink *sink, std::uint32_t *cookie) override;
     HRESULT DUnadvise(std::uint32_t cookie) override;
     HRESULT InterfaceSupportsErrorInfo(const com::Guid &interfaceId) override;
+
+    // Design-time browsing (FkeyBrowsing.cpp)
+    HRESULT GetPages(std::vector<com::Guid> *pages) override;
+    HRESULT GetDisplayString(com::DispId id, QString *text) override;
+    HRESULT MapPropertyToPage(com::DispId id, com::Guid *page) override;
+    HRESULT GetPredefinedStrings(com::DispId id, QStringList *strings, std::vector<std::uint32_t> *cookies) override;
+    HRESULT GetPredefinedValue(com::DispId id, std::uint32_t cookie, com::Variant *value) override;
+    HRESULT MapPropertyToCategory(com::DispId id, com::PropCat *category) override;
+    HRESULT GetCategoryName(com::PropCat category, std::int32_t locale, QString *name) override;
+    HRESULT GetProperties(std::vector<com::PropertyDescription> *properties) override;
 
     // FkBarMetrics (FkeyMetrics.cpp)
     std::int32_t containerAlignment() const override;

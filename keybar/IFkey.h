@@ -47,6 +47,7 @@ enum FkeyDispId : com::DispId {
     DISPID_FKeyFromPoint = 41,
     DISPID_Refresh = 42,
     DISPID_MouseIcon = -522,
+    DISPID_AboutBox = -552,
 };
 
 // Members whose names begin with an underscore (_aln, _assi, _aksi) keep the underscore in late
@@ -120,6 +121,8 @@ public:
     virtual HRESULT put_aln(std::int16_t value) = 0;
     virtual HRESULT get_assi(std::int32_t *value) = 0;
     virtual HRESULT get_aksi(std::int32_t *value) = 0;
+    // Shows the library's about box, modal over the active window.
+    virtual HRESULT AboutBox() = 0;
     // The function key (1 to 12) shown at a point of the control's window, or 65535 for none.
     virtual HRESULT FKeyFromPoint(std::int16_t X, std::int16_t Y, fkFKeyConst *key) = 0;
     virtual HRESULT Refresh() = 0;

@@ -6,17 +6,21 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
+#include "platform/com/IPropertyTypes.h"
 #include "platform/com/Variant.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <type_traits>
 #include <vector>
 
 namespace com {
+
+class IPictureDisp;
 
 namespace dispatch_detail {
 
@@ -132,6 +136,24 @@ constexpr bool lastIsOut()
         return isOutParameter<std::tuple_element_t<sizeof...(Params) - 1, std::tuple<Params...>>>;
 }
 
+// What a getter that takes no argument reads, as a property kind; null for any other getter.
+// Colours are the only unsigned 32-bit values that cross these interfaces.
+template <class... Params>
+constexpr std::optional<PropertyKind> propertyKind()
+{
+    if constexpr (sizeof...(Params) != 1 || !lastIsOut<Params...>()) {
+        return std::nullopt;
+    } else {
+        using Out = std::remove_pointer_t<std::tuple_element_t<0, std::tuple<Params...>>>;
+        if constexpr (std::is_same_v<Out, OleColor>)
+            return PropertyKind::Color;
+        else if constexpr (std::is_same_v<Out, IPictureDisp *>)
+            return PropertyKind::Picture;
+        else
+            return PropertyKind::Other;
+    }
+}
+
 template <class T>
 using InArg = Arg<std::decay_t<T>>;
 
@@ -187,7 +209,9 @@ public:
     template <class... Params>
     DispatchTable &get(const QString &name, DispId id, HRESULT (I::*member)(Params...), std::vector<Variant> defaults = {})
     {
-        return add(name, id, InvokeKind::PropertyGet, bind(member, std::move(defaults)));
+        add(name, id, InvokeKind::PropertyGet, bind(member, std::move(defaults)));
+        entry(name, id).kind = dispatch_detail::propertyKind<Params...>();
+        return *this;
     }
     template <class... Params>
     DispatchTable &put(const QString &name, DispId id, HRESULT (I::*member)(Params...))
@@ -223,6 +247,20 @@ public:
         return DISP_E_UNKNOWNNAME;
     }
 
+    // The properties that can be read without arguments and written, in table order.
+    HRESULT describe(std::vector<PropertyDescription> *properties) const
+    {
+        if (!properties)
+            return E_POINTER;
+        properties->clear();
+        for (const Member &m : m_members) {
+            const bool writable = m.handlers[slot(InvokeKind::PropertyPut)] || m.handlers[slot(InvokeKind::PropertyPutRef)];
+            if (m.kind && writable)
+                properties->push_back(PropertyDescription{m.name, m.id, *m.kind});
+        }
+        return S_OK;
+    }
+
     HRESULT invoke(I &object, DispId id, InvokeKind kind, std::span<const Variant> arguments, Variant *result) const
     {
         const Member *member = find(id);
@@ -245,6 +283,7 @@ private:
         QString name;
         DispId id;
         std::array<Handler, 4> handlers;
+        std::optional<PropertyKind> kind;  // set by a getter without arguments
     };
 
     static std::size_t slot(InvokeKind kind)
@@ -269,14 +308,17 @@ private:
 
     DispatchTable &add(const QString &name, DispId id, InvokeKind kind, Handler handler)
     {
-        auto found = std::find_if(m_members.begin(), m_members.end(), [id](const Member &m) { return m.id == id; });
-        Member *member = found != m_members.end() ? &*found : nullptr;
-        if (!member) {
-            m_members.push_back(Member{name, id, {}});
-            member = &m_members.back();
-        }
-        member->handlers[slot(kind)] = std::move(handler);
+        entry(name, id).handlers[slot(kind)] = std::move(handler);
         return *this;
+    }
+
+    // The member with the number, made on first mention.
+    Member &entry(const QString &name, DispId id)
+    {
+        auto found = std::find_if(m_members.begin(), m_members.end(), [id](const Member &m) { return m.id == id; });
+        if (found != m_members.end())
+            return *found;
+        return m_members.emplace_back(Member{name, id, {}, std::nullopt});
     }
 
     const Member *find(DispId id) const
@@ -286,6 +328,7 @@ private:
                 return &m;
         return nullptr;
     }
+
 
     std::vector<Member> m_members;
 };

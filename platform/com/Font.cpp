@@ -175,11 +175,23 @@ HRESULT Font::IsEqual(IFont *other)
 {
     if (!other)
         return E_POINTER;
-    QFont otherFont;
-    std::int16_t otherCharset = 0;
-    if (failed(other->get_hFont(&otherFont)) || failed(other->get_Charset(&otherCharset)))
+    // What a font object describes, not how Qt resolved it: a font dialog hands back the same
+    // font with a style name added.
+    QString name;
+    Currency size;
+    std::int16_t weight = 0;
+    std::int16_t charset = 0;
+    VariantBool italic = VariantFalse;
+    VariantBool underline = VariantFalse;
+    VariantBool strikethrough = VariantFalse;
+    if (failed(other->get_Name(&name)) || failed(other->get_Size(&size)) || failed(other->get_Weight(&weight))
+        || failed(other->get_Charset(&charset)) || failed(other->get_Italic(&italic)) || failed(other->get_Underline(&underline))
+        || failed(other->get_Strikethrough(&strikethrough)))
         return S_FALSE;
-    return otherFont == m_font && otherCharset == m_charset ? S_OK : S_FALSE;
+    const bool equal = name == m_font.family() && size == Currency{std::llround(m_font.pointSizeF() * 10000)}
+        && weight == weightOf(m_font) && charset == m_charset && (italic != VariantFalse) == m_font.italic()
+        && (underline != VariantFalse) == m_font.underline() && (strikethrough != VariantFalse) == m_font.strikeOut();
+    return equal ? S_OK : S_FALSE;
 }
 
 HRESULT Font::GetIDsOfNames(const QString &name, DispId *id)

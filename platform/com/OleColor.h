@@ -17,6 +17,7 @@ constexpr OleColor systemWindowText = systemColorFlag | 8;
 constexpr OleColor systemButtonShadow = systemColorFlag | 16;
 constexpr OleColor systemButtonHighlight = systemColorFlag | 20;
 constexpr OleColor system3DDarkShadow = systemColorFlag | 21;
+constexpr OleColor system3DLight = systemColorFlag | 22;
 
 // Null for a system colour number that does not exist.
 std::optional<QRgb> translateColor(OleColor color);
