@@ -134,6 +134,7 @@ void yIni::GetTxt(const QString &sFL, bool *bOk)
         *bOk = false;
     m_text.clear();
     m_damagedCopyPending = false;
+    m_unreadable = false;
     m_file = sFL;
     static const QRegularExpression devName(QStringLiteral("_DV\\.xml"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -145,6 +146,7 @@ void yIni::GetTxt(const QString &sFL, bool *bOk)
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
             log(QStringLiteral("GetTxt"), m_file + QStringLiteral(": ") + file.errorString());
+            m_unreadable = true;
             return;
         }
         const QByteArray bytes = file.readAll();
@@ -179,6 +181,10 @@ void yIni::SetTxt(bool *bOk)
         return;
     if (bOk)
         *bOk = false;
+    if (m_unreadable) {
+        log(QStringLiteral("SetTxt"), m_file + QStringLiteral(" kept: it could not be read, so it is not replaced"));
+        return;
+    }
     // A damaged file is never overwritten before a copy of it is safe.
     if (m_damagedCopyPending)
         m_damagedCopyPending = !keepDamagedFile();

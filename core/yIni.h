@@ -23,7 +23,8 @@ public:
     // truncated, another encoding) loads the defaults, is copied beside as "User.xml.bad"
     // before anything overwrites it, and is reported to the diagnostic log.
     void GetTxt(const QString &sFL, bool *bOk = nullptr);
-    // Writes the whole text to the file loaded from; does nothing before a load.
+    // Writes the whole text to the file loaded from; does nothing before a load, and refuses
+    // to replace a file that exists but could not be read.
     void SetTxt(bool *bOk = nullptr);
 
     // The text of the bare element APP.NAME, or sDef.
@@ -66,6 +67,7 @@ private:
     QString m_group;
     QString m_groupText;  // as stored in the file: values carry their entities
     bool m_damagedCopyPending = false;
+    bool m_unreadable = false;  // the file exists but could not be read: never overwrite it
 };
 
 }  // namespace core

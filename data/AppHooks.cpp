@@ -4,9 +4,15 @@ namespace Usr {
 
 namespace {
 
-HookHandler &handler()
+HookHandler &hookHandler()
 {
     static HookHandler installed;
+    return installed;
+}
+
+LabelHandler &labelHandler()
+{
+    static LabelHandler installed;
     return installed;
 }
 
@@ -14,13 +20,24 @@ HookHandler &handler()
 
 void usHook(const QString &sHook, HookArguments &vAry)
 {
-    if (handler())
-        handler()(sHook, vAry);
+    if (hookHandler())
+        hookHandler()(sHook, vAry);
 }
 
-void setHookHandler(HookHandler newHandler)
+void usFdLbl(QString &sFd, QString &sLabel, QString &sFormat, const QString &sLnh)
 {
-    handler() = std::move(newHandler);
+    if (labelHandler())
+        labelHandler()(sFd, sLabel, sFormat, sLnh);
+}
+
+void setHookHandler(HookHandler handler)
+{
+    hookHandler() = std::move(handler);
+}
+
+void setLabelHandler(LabelHandler handler)
+{
+    labelHandler() = std::move(handler);
 }
 
 }  // namespace Usr

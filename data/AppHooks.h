@@ -1,7 +1,9 @@
-// The application's named hook: the framework raises it at fixed points (before a change-log row
-// is written, before a reference table is copied) so that the roster module can adjust the
-// arguments. Its elements are passed by reference. Until the roster module installs its handler,
-// and for every name it does not handle, the hook leaves the arguments as they are.
+// The application's side of the framework: the named hook, the label hook and the field-relation
+// list (Sys::sFdRel). The framework raises the hooks at fixed points (before a change-log row is
+// written, before a reference table is copied, when the settings text is empty, after a field's
+// label is looked up) so that the roster module can answer or adjust the arguments; elements and
+// overrides are passed by reference. The roster module installs its handlers at start-up; until
+// then, and for every name a handler does not handle, the arguments stay as they are.
 #pragma once
 
 #include "core/Variant.h"
@@ -15,10 +17,17 @@ namespace Usr {
 
 using HookArguments = std::vector<core::Variant>;
 using HookHandler = std::function<void(const QString &sHook, HookArguments &vAry)>;
+using LabelHandler =
+    std::function<void(QString &sFd, QString &sLabel, QString &sFormat, const QString &sLnh)>;
 
 void usHook(const QString &sHook, HookArguments &vAry);
 
+// Called after a field's label and format were looked up: a label or format the handler leaves
+// in the overrides replaces the looked-up one. sLnh is the field's entry attribute, or empty.
+void usFdLbl(QString &sFd, QString &sLabel, QString &sFormat, const QString &sLnh);
+
 // An empty handler puts the default back.
 void setHookHandler(HookHandler handler);
+void setLabelHandler(LabelHandler handler);
 
 }  // namespace Usr

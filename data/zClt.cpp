@@ -151,7 +151,9 @@ void zClt::D_Cmpct(bool &bEr, const platform::db::Compaction::Interrupt &interru
         ErrRpt(QStringLiteral("D_Cmpct"), m_local->lastError());
         return;
     }
-    D_ExeSq(QStringLiteral("Update ka共有 Set nsLcSz=") + QString::number(DnLcDbSize()));
+    // Only a compacted file sets the size the next compaction waits for.
+    if (!bEr)
+        D_ExeSq(QStringLiteral("Update ka共有 Set nsLcSz=") + QString::number(DnLcDbSize()));
 }
 
 void zClt::D_DelWrk(const QString &sPr)

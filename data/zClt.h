@@ -13,17 +13,24 @@
 #include "data/SqliteConnection.h"
 
 #include "platform/db/Compaction.h"
+#include "platform/db/SqlText.h"
 #include "platform/spread/GridAccess.h"
+#include "platform/spread/GridCells.h"
 
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QWidget;
 
 class zClt {
 public:
@@ -88,6 +95,215 @@ public:
     void B_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt,
                bool bWkRpTb = false);
 
+    // Common services (defined in services/, one source file per family)
+
+    // Text, list, date and SQL-text helpers. Positions are 1-based; "ignoring case" compares as
+    // text (core/TextCompare.h); trimming removes blanks only.
+    // The left word of a list, which loses it when vDL is 1. A delimiter given is remembered for
+    // later calls without one (on this instance, whoever makes them).
+    QString TsLwd(QString &sAL, const std::optional<QString> &vBu = std::nullopt, int vDL = 1);
+    void T_SpltWd(const QString &sAL, const QString &sSp, QString &sLwd, QString &sRwd, bool bApn = false,
+                  bool bRev = false);
+    // A misused bRev is shown, and cleared in the caller's variable.
+    QString TsBtwn(const QString &sWd, const QString &sSt, const QString &sEd, bool bWtrim = false,
+                   bool *bRev = nullptr);
+    QString TsGtCpt(const QString &sCp);
+    bool TbExWd(const QString &sWd, const core::Variant &vFd, int *iPs = nullptr);
+    // Folder values end in "/", the default ending.
+    void T_AddRwd(QString &sW1, const QString &sW2 = QStringLiteral("/"));
+    void T_DelRwd(QString &sW1, const QString &sW2 = QStringLiteral(","));
+    void T_Wtrim(const std::vector<QString *> &texts);
+    template <typename... Texts>
+        requires(std::same_as<Texts, QString> && ...)
+    void T_Wtrim(Texts &...sW)
+    {
+        T_Wtrim(std::vector<QString *>{&sW...});
+    }
+    void T_TrmSpc(core::Variant &vWd, bool *vRet = nullptr);
+    QString TsDelMmcr(QString &sTx);
+    int TiCntWd(const QString &sQ, const QString &sWd);
+    void T_MxMnKy(const QString &sEn, QString &sMn, QString &sMX);
+    QString TsColSpn(QString sFd, QString sSz);
+    void T_xsf(QString &sW1, const core::Variant &vSU, const QString &vW2 = QStringLiteral("|"));
+    // An empty separator finds the first "|" or ",".
+    float TgLfw(QString &sW, const QString &sSp = QString());
+    std::int32_t TnFmtLn(const QString &sFm);
+    QString TsLstBxFm(const core::Variant &vVL, QString &sFm);
+    // The text being composed in the input method (iJb 1) or its reading in half-width katakana.
+    QString TsGtFuri(int iJb = 0);
+    // Dates as day counts (core/DateTime.h), without the time.
+    double TdCnvDy(const QString &sDy);
+    bool TbChkDy(const QString &sDt, double *vDt = nullptr);
+    // The safe "?" filling of platform/db/SqlText.h.
+    void T_CnvSq(QString &sQ, const std::vector<platform::db::SqlArgument> &vAry);
+    QString TsCnvSq(const QString &sQ, const std::vector<platform::db::SqlArgument> &vAry);
+    // Pairs "old⇒new", applied in order.
+    void T_RpcSq(QString &sQ, const QStringList &pairs);
+    void T_Renketu(const std::vector<QString *> &texts);
+    template <typename... Texts>
+        requires(std::same_as<Texts, QString> && ...)
+    void T_Renketu(Texts &...sW)
+    {
+        T_Renketu(std::vector<QString *>{&sW...});
+    }
+    void T_SlcFds(const QString &sQ, QStringList &sFd);
+
+    // Rounding and row sorting. iRd: 0 half up, 1 up, anything else down, by magnitude.
+    double NwRnd(double wSu, std::int16_t iKT, std::int16_t iRd);
+    // vAry(field, row); keys "2,-0": column 2 ascending, then column 0 descending.
+    void T_SrtAry(data::Array2D &vAry, QString &sSrt);
+
+    // Grid to HTML, a page to be written in CP932 (its meta says so). sJb: "", "EXP", "FGR" or
+    // "FGB", optionally followed by ".first-last"; the range is taken off the caller's text.
+    QString HsGtTx(platform::spread::GridCells &xSpr, QString &sJb);
+    QString HsGtTx(platform::spread::GridCells &xSpr);
+
+    // Stored column widths, window layouts and filters, in the local database.
+    QString MsWdCL(const QString &sKey);
+    void MsWdCL(const QString &sKey, const QString &sWds);
+    QString MsWdCL_S(const QString &sKey);
+    void MsWdCL_S(const QString &sKey, const QString &sWds);
+    QString MsGtWd(const QString &vPr = QString());
+    QString MsGtWdB(const QString &sID);
+    void M_StWd(const QString &sWd, const QString &vPr = QString());
+    void M_StWdB(const QString &sID, const QString &sWd);
+    QString MsGtWdFt(const QString &sFlt);
+    void M_StWdFt(const QString &sWd, const QString &sFlt);
+    // Fills the current window's filter menu and applies the job's default filter to sSQ.
+    void M_FltChk(QString &sSQ, QString &sFlt, QString &sJk);
+    void M_FltSlc(const QString &sFlt, bool bChk = false);
+    // iJb 0 reads the element into sVL; any other value writes it.
+    void M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb);
+    // The element list of an entry form for the statement that feeds an editable table: a header
+    // line and one line per column (fields split by TAB, lines ended by CR). cCn receives the
+    // select items as Q_Flds gives them.
+    void M_FmEls(QString sSQ, int iEd, QStringList &cCn, QString &sAns, const QString &sLk = QString(),
+                 const QString &sUnLk = QString());
+
+    // Preferences: the settings text of User.xml and the terminal's settings.
+    void P_StDt();
+    // vAry(0, i) the key, vAry(1, i) its value; with sFds, exactly the keys listed there.
+    void P_GtAry(data::Array2D &vAry, const QString &sFds = QString());
+    core::Variant PvGtCL(const QString &sFd);
+    core::Variant PvGtNT(const QString &sFd);
+    bool PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn);
+    // True when the user declines the save.
+    bool PbUdtNg(const QString &sEdt);
+    void P_StMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float gMwd, bool bPnl);
+
+    // Desktop services. nHwnd: the main window, set by the shell at start-up.
+    QPointer<QWidget> nHwnd;
+    void A_CngSyClr(platform::spread::GridCells &vSp, int vLfCL = 1);
+    void A_IME(std::int16_t iMd);
+    // Files of document types and http, https and mailto addresses are opened; programs,
+    // scripts and desktop entries are refused with a message.
+    void A_ShllEx(const QString &sFL);
+    void A_ViewIE(const QString &sLnk);
+    QString AsCmpNm();
+    void A_ScrnSz(std::int32_t &nLf, std::int32_t &nWd, std::int32_t &nTp, std::int32_t &nHi);
+    void A_CrsrPs(std::int32_t &nX, std::int32_t &nY);
+    // Program paths registered for the spreadsheet and the word processor.
+    void A_GtExWd(QString &sXls, QString *vWrd = nullptr);
+    bool AbChkDLL(const QString &sApp);
+    void A_CtrlKy(std::int32_t vKy);
+    void A_WAV(const QString &sFL);
+
+    // Files and folders. Text files are CP932 unless a member names another character set.
+    bool FbExFolder(const QString &sFd);
+    bool FbExSbFld(const QString &sFd, const QString &sNm = QString());
+    bool FbExSbFile(const QString &sFd, const QString &sNm = QString());
+    void F_CreateFld(const QString &sPh);
+    void F_ChkSb(const QStringList &names);
+    void F_GtSbFld(const QString &sFld, QString &sClp);
+    void F_GtFile(const QString &sFld, const QString &sFlt, QString &sClp);
+    bool FbExFile(const QString &sFL);
+    void F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr = nullptr);
+    void F_DelFile(const QString &sFL);
+    void F_DelFold(const QString &sFd);
+    QString FsGtText(const QString &sFL);
+    void F_StTxtFL(const QString &sFL, const QString &sTx, bool bApn = false);
+    // UTF-8; bOk false when the file cannot be read.
+    QString FsGtUtf(const QString &sFL, bool *bOk = nullptr);
+    // An empty sChr becomes "UTF-8"; false when the file cannot be written or the character
+    // set is unknown.
+    bool F_StUtf(const QString &sFL, const QString &sTx, QString &sChr);
+    void F_ShortFL(QString &sFL);
+    void F_ChkFLNm(QString &sFL);
+
+    // Field metadata and query building (defined in services/: zCltPrefix, zCltFields,
+    // zCltLookupSql, zCltConditions, zCltSelectText). Column names are written plain (sz名前),
+    // qualified (A.sz名前) or, where said, with " As " and an alias. SQL keywords are searched
+    // without regard to case and never inside a quoted literal; every text a user typed, and
+    // every text value given to QsVL, reaches the SQL as a literal with its apostrophes doubled.
+
+    // Column-name type prefixes
+    // The two-letter prefix in lower case; with plain names (boPfx 0) the domain's.
+    QString ksPfx(const QString &sFd);
+    // Numeric by the prefix's first letter; vDL receives the literal's quote ("" or "'").
+    bool KbFdNum(const QString &sFd, QString *vDL = nullptr);
+    // "" for text prefixes, Empty for dy and ob, else 0.
+    core::Variant KvNULL(const QString &sFd);
+    QString KsFdAln(const QString &sFd);
+    QString KsFdGrp(const QString &sFd);
+    QString KsFdClr(const QString &sFd);
+    // iIME receives 1 for sz and 0 for every other prefix.
+    QString KsFdFmt(const QString &sFd, std::int16_t *iIME = nullptr);
+    bool KbFdKey(const QString &sFd);
+    // The domain and table-key maps of plain names, built from dbDomn and dbTable when the local
+    // database opens with boPfx 0; cleared when it closes.
+    void K_LdPfxMap();
+    void clearPrefixMaps();
+
+    // Field metadata
+    bool KbFrnKy(const QString &sTb);
+    void K_FdALL(QString sTb, QString sFd, QString &sLb, QString &sPk, QString &sFm, std::int16_t *iIME = nullptr,
+                 QString *sLnh = nullptr, QString *sFk = nullptr);
+    // sFd is trimmed, and replaced by its alias when it has one.
+    void K_FdLFI(QString &sFd, QString &sLb, QString *sFm = nullptr, std::int16_t *iIME = nullptr);
+    // One line per select item: label, TAB, item, CR.
+    void K_FdLbs(const QString &sQ, QString &sFds);
+
+    // Lookup, candidate-list and master SQL
+    void Q_LcKyFd(const QString &sTb, QString &sKy, QString &sFds);
+    // iTy: 0 none, 1 reference master, 2 and 3 dates of four and two-digit years, 4 other
+    // master, 5 category code, 8 the field's own values; other cases leave it.
+    void Q_Typ(const QString &sTb, const QString &sFd, QString &sFn, std::int16_t &iTy);
+    // The candidates of a condition field sBf ("A.field", a trailing ">" for descending) on
+    // table sTb, narrowed by the entry; bLc tells that sSQ is for the local database.
+    void Q_JknSq(QString &sEn, QString &sBf, const QString &sTb, QString &sSQ, bool &bLc);
+    // A range ("12 - 15") or list ("山,佐") of codes or names into keys (sEn) and names (sEnb).
+    void Q_ChkJkn(QString &sEn, QString sBf, QString &sEnb, bool bLc);
+    // "table alias" into a SELECT of the table's fields and the name columns of its masters.
+    void Q_GtMsSq(QString &sSQL);
+    void Q_CnvRcnt(QString &sQ, const std::optional<QString> &sSrt = std::nullopt);
+    void Q_ChkSrt(QString &sQ, bool bRcnt = false);
+
+    // Typed-entry conditions, WHERE and ORDER BY merging, SQL literals
+    // vVL is replaced by the date a text was read as.
+    QString QsVL(const QString &sFd, core::Variant &vVL, bool bJkn = false, bool bSV = false);
+    QString QsVL(const QString &sFd, const core::Variant &vVL, bool bJkn = false, bool bSV = false);
+    // iLk: 0 begins with (a leading "*" is text), 1 begins with, 2 contains, 3 by the column,
+    // 4 Like as typed, 5 equals. A "CL:" statement sets *bLc. sEn may be rewritten (word lists).
+    void Q_EntWhr(QString &sSQ, const QString &sFL, QString &sEn, bool *bLc = nullptr, std::int16_t iLk = 0,
+                  bool bMs = false);
+    // " Where " and one term, for lookup lists; sEn is trimmed. An entry "?" stays a placeholder.
+    QString QsEntWhr(const QString &sFd, QString &sEn, std::int16_t iLk = 0, bool bLc = false);
+    // sOd beginning with "@" replaces the existing order instead of extending it.
+    void Q_WhrOrd(QString &sSQ, const QString &sWh, const QString &sOd = QString());
+    void Q_AddOrd(QString &sSQ);
+
+    // SELECT-text operations
+    // Adds "Top nKmx" (bTop) and the dialect's date form (bDay, cleared when the text already
+    // formats its dates); bLc or a database mode other than 3 is the Jet form.
+    void Q_SqFmt(QString &sQ, bool bTop, bool &bDay, bool bLc = false);
+    // ccFlds: marker and name per item ("+" "*" main table, "-" "#" other, "/" alias).
+    void Q_Flds(QString &SQL, QString &sBn, QStringList &ccFlds);
+    QString QsGpOd(const QString &sSQ, bool bOnlyG = false);
+    void Q_FndWhr(const QString &sQ, QString &sFnd);
+    void Q_KnrnFd(const QString &sQ, QString &sFd);
+    QString QsGtTB(const QString &sQ);
+    void Q_sWpSlc(QString &sQ, const QString &sFd1, const QString &sFd2);
+
 private:
     void D_ChkPfx();
     void ErrRpt(const QString &sPrc, const QString &description, const QString &sSQ = QString()) const;
@@ -107,5 +323,22 @@ private:
     QString m_placements;     // sm配置: the columns each local copy holds
     bool m_askLocal = false;  // boAskLC
 
+    // Field metadata and query building
+    std::int16_t kiFdTyp(const QString &sFd);
+    QString KsGsPfx(const QString &sDomn);
+    bool kbExFdLc(const QString &sTb, const QString &sFd);
+    QString KsNmFd(const QString &sTb, bool bQualify);
+    QString QsEntWrF(const QString &sFd, QString &sEn, bool bLc);
+    QString QsEntBtwn(const QString &sFd, QString sEn, std::int16_t &iLk, bool bLc, bool bMs);
+    // The plain-name maps as entries "name:prefix," and "table:key,", each kept with a leading
+    // "," and in comparison form, so that a name matches only a whole entry.
+    QString m_domainMap;
+    QString m_tableKeyMap;
+
     core::ErrorReporter m_reporter{QStringLiteral("zClt")};
+
+    // Common services
+    std::optional<QString> m_lastDelimiter;  // TsLwd's
+    data::NamedValues m_settings;            // the loaded settings text
+    QString m_settingKeys;                   // every key loaded so far, each followed by ","
 };

@@ -6,13 +6,13 @@
 #include "data/SqliteConnection.h"
 #include "data/tSQL.h"
 
+#include "platform/db/DatabaseFile.h"
 #include "platform/odbc/DataLink.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 zSvr &zSvr::instance()
@@ -84,9 +84,9 @@ void zSvr::D_Open(bool &bEr)
         opened = openDataLink(link, error);
     } else if (QFileInfo::exists(source)) {
         // The first start: a copy of the template, reached through a data link of its own.
-        QFile::copy(source, file);
         throughLink = true;
-        opened = platform::odbc::DataLink::writeJet(link, QFileInfo(file).absoluteFilePath(), &error) &&
+        opened = platform::db::copyTemplate(source, file, &error) &&
+                 platform::odbc::DataLink::writeJet(link, QFileInfo(file).absoluteFilePath(), &error) &&
                  openDataLink(link, error);
     } else {
         Sys::syMsgBox(link + QStringLiteral(" Not Found "), nullptr, Sys::sAppTtl);

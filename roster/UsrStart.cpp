@@ -1,13 +1,15 @@
 // The start-up hook and the named hooks.
 #include "roster/Usr.h"
 
+#include "data/AppHooks.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
-
-#include <QDir>
 
 namespace roster {
 
@@ -17,20 +19,52 @@ Usr &Usr::instance()
     return application;
 }
 
+void Usr::install()
+{
+    shell::setApplication(&instance());
+    ::Usr::setHookHandler(
+        [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
+}
+
 void Usr::usStart()
 {
+    usMbxTbl();
     Sys::sUsrLvl = QStringLiteral("管理");
-    Sys::sFdRel = QStringLiteral("bo喪中>sa喪中:喪中/sz個人>sa個人:個人名・かな/sk担当>sz担当:担当/");
-    for (const QString &folder : {QStringLiteral("Doc"), QStringLiteral("Dbs"), QStringLiteral("宛名印刷")})
-        QDir().mkpath(Sys::sUsrFld + folder);
+    Sys::sFdRel = QString::fromUtf16(kFieldRelations);
+    zClt::instance().F_ChkSb({QStringLiteral("Doc"), QStringLiteral("Dbs"), QStringLiteral("宛名印刷")});
     const QString title = core::CStr(shell::userSetting(QStringLiteral("sz表題")));
     Sys::sAppTtl = title.isEmpty() ? QString::fromUtf16(kDefaultTitle) : title;
     if (shell::aMDI *main = shell::aMDI::instance())
         usJobMnu(*main->jobPanel());
 }
 
+// A table that cannot be counted is created; both statements fail quietly when it exists.
+void Usr::usMbxTbl()
+{
+    zSvr &server = zSvr::instance();
+    core::Variant count;
+    server.R_GtVaL(QStringLiteral("Select Count(*) From msMbx"), count, -1, true);
+    if (core::CLng(count, -1) >= 0)
+        return;
+    // The column types in the server's dialect and in Jet's.
+    static const QStringList serverTypes{QStringLiteral(" noMbx int Constraint PrimaryKey Primary Key"),
+                                         QStringLiteral(", sa文書 nvarchar(1), no文書 int, sz表題 nvarchar(50)"),
+                                         QStringLiteral(", st文書 ntext, dy登録 datetime, dy更新 datetime)")};
+    static const QStringList jetTypes{QStringLiteral(" noMbx Long Constraint PrimaryKey Primary Key"),
+                                      QStringLiteral(", sa文書 text(1), no文書 long, sz表題 text(50)"),
+                                      QStringLiteral(", st文書 memo, dy登録 datetime, dy更新 datetime)")};
+    const QStringList &types = Sys::iDbKnd == 3 ? serverTypes : jetTypes;
+    const QString create = QStringLiteral("Create Table msMbx(") + types.join(QString());
+    server.D_ExeSq(create, nullptr, nullptr, true);
+    server.D_ExeSq(QStringLiteral("Create Index saDoc On msMbx (sa文書 Asc, no文書 Asc)"), nullptr, nullptr, true);
+}
+
 // "EndJob" releases what the application holds for the whole run; "D_Sync" and every other
-// hook ask nothing of this application.
-void Usr::usHook(const QString &, std::vector<core::Variant> &) {}
+// hook ask nothing of this application yet.
+void Usr::usHook(const QString &name, std::vector<core::Variant> &arguments)
+{
+    if (name == u"GtUsrIni" && !arguments.empty())
+        arguments[0] = QString::fromUtf16(kDefaultSettings);
+}
 
 }  // namespace roster

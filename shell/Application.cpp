@@ -7,7 +7,6 @@ class QuietApplication final : public Application {
 public:
     void usStart() override {}
     QWidget *usJobFrm(const QString &) override { return nullptr; }
-    void usHook(const QString &, std::vector<core::Variant> &) override {}
 };
 
 QuietApplication quietApplication;

@@ -1,14 +1,10 @@
 // What the shell asks of the application built on it: the start-up hook, which declares the
-// job menu; the window of each job; and the named hooks the framework raises. The application
-// installs itself before start-up; until then a quiet stand-in gives no job a window and
-// ignores every hook.
+// job menu, and the window of each job. The named hooks the framework raises go through
+// data/AppHooks.h, which the application fills too. The application installs itself before
+// start-up; until then a quiet stand-in gives no job a window.
 #pragma once
 
-#include "core/Variant.h"
-
 #include <QString>
-
-#include <vector>
 
 class QWidget;
 
@@ -22,8 +18,6 @@ public:
     virtual void usStart() = 0;
     // The window that serves the job, not yet shown; nullptr when the job has none.
     virtual QWidget *usJobFrm(const QString &job) = 0;
-    // A named hook; answers go into the arguments. Unknown names leave them as they are.
-    virtual void usHook(const QString &name, std::vector<core::Variant> &arguments) = 0;
 };
 
 // The installed application; nullptr puts the quiet stand-in back. It must outlive its

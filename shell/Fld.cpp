@@ -1,5 +1,7 @@
 #include "shell/Fld.h"
 
+#include "platform/win/DesktopOpen.h"
+
 #include "core/Codepage.h"
 #include "core/Convert.h"
 #include "core/DiagnosticLog.h"
@@ -8,7 +10,6 @@
 #include "core/yIni.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -87,46 +88,6 @@ bool makeFolder(const QString &path, QString *failure)
     return false;
 }
 
-// A text with a scheme is an address; anything else a path on this machine.
-QUrl addressOf(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    if (url.isValid() && url.scheme().size() > 1)
-        return url;
-    return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
-}
-
-// Why the desktop must not be handed the address, or "" when it may open it.
-QString refusal(const QUrl &url)
-{
-    static const QStringList allowed{QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
-                                     QStringLiteral("mailto")};
-    if (!allowed.contains(url.scheme().toLower()))
-        return QStringLiteral("この種類のアドレスは開けません");
-    if (!url.isLocalFile())
-        return QString();
-    const QFileInfo file(url.toLocalFile());
-    const QFileInfo target(file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath());
-    const auto isDesktopEntry = [](const QFileInfo &info) {
-        return info.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0;
-    };
-    if (isDesktopEntry(file) || isDesktopEntry(target) || (target.isFile() && target.isExecutable()))
-        return QStringLiteral("プログラムは開けません");
-    return QString();
-}
-
-void openSafely(const QString &text, const QUrl &url)
-{
-    const QString refused = refusal(url);
-    if (!refused.isEmpty()) {
-        Sys::syMsgBox(QStringLiteral("警告:") + text + u'\r' + refused, nullptr, QString());
-        return;
-    }
-    if (!QDesktopServices::openUrl(url))
-        core::DiagnosticLog::write(QStringLiteral("Fld"), QStringLiteral("fdOpenFl"),
-                                   QStringLiteral("the desktop did not open ") + url.toString());
-}
-
 }  // namespace
 
 bool fdUsrFld(QString &programFolder, QString *failure)
@@ -170,7 +131,7 @@ void fdHelpLnk(const QString &page)
 {
     const QString name = page.contains(u'.') ? page : page + QStringLiteral(".htm");
     const QString address = helpSite() + name;
-    openSafely(address, QUrl(address));
+    platform::win::openWithDesktop(QUrl(address), address);
 }
 
 void fdOpenFl(const QString &path, bool open)
@@ -178,9 +139,9 @@ void fdOpenFl(const QString &path, bool open)
     if (path.isEmpty())
         return;
     if (open)
-        openSafely(path, addressOf(path));
+        platform::win::openWithDesktop(path);
     else if (QFileInfo(path).isDir())
-        openSafely(path, QUrl::fromLocalFile(QDir(path).absolutePath()));
+        platform::win::openWithDesktop(QUrl::fromLocalFile(QDir(path).absolutePath()), path);
 }
 
 void fdFldDlg(QString &folder, QString &title, int root)

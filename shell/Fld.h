@@ -22,8 +22,8 @@ bool fdUsrFld(QString &programFolder, QString *failure = nullptr);
 void fdHelpLnk(const QString &page);
 
 // open: the desktop opens the file or address; otherwise it shows the folder, when it exists.
-// Programs, desktop entries and addresses other than file, http, https and mailto are refused
-// with a message: what the data names is opened, never run.
+// Programs, scripts, desktop entries and addresses other than file, http, https and mailto are
+// refused with a message (platform/win/DesktopOpen.h): what the data names is opened, never run.
 void fdOpenFl(const QString &path, bool open);
 
 // The folder picker. folder: the start (used when it exists; else the special folder `root`)

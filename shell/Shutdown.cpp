@@ -1,26 +1,36 @@
 #include "shell/Shutdown.h"
 
-#include "core/ErrorReport.h"
+#include "data/AppHooks.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
-#include "shell/Application.h"
+#include "shell/MainWindowPosition.h"
+#include "shell/Steps.h"
 #include "shell/aMDI.h"
 
-#include <exception>
-#include <functional>
+#include <QPointer>
 
 namespace Sys {
 namespace {
 
-// A failed step is reported and the next one still runs: the settings must reach the file
-// whatever happened before.
-void step(const QString &what, const std::function<void()> &action)
+void writeSettings(const QString &procedure)
 {
-    try {
-        action();
-    } catch (const std::exception &error) {
-        sySysErr(QStringLiteral("EndJob"), what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-    }
+    runStep(procedure, QStringLiteral("User.xml"), [] { core::yIni::instance().SetTxt(); });
+}
+
+// The steps that ask nothing, in their order: the databases, the settings, the hook.
+void closeAndKeep(const QString &procedure)
+{
+    runStep(procedure, QStringLiteral("local database"), [] { zClt::instance().D_Close(); });
+    runStep(procedure, QStringLiteral("main database"), [] { zSvr::instance().D_Close(); });
+    writeSettings(procedure);
+    runStep(procedure, QStringLiteral("hook"), [] {
+        Usr::HookArguments none;
+        Usr::usHook(QStringLiteral("EndJob"), none);
+    });
 }
 
 }  // namespace
@@ -31,15 +41,58 @@ void EndJob()
         return;
     sActJob.clear();
     bBusy = true;
-    step(QStringLiteral("unload"), [] {
-        if (shell::aMDI *main = shell::aMDI::instance())
+    const QString procedure = QStringLiteral("EndJob");
+    const QPointer<shell::aMDI> main = shell::aMDI::instance();
+    runStep(procedure, QStringLiteral("position"), [&main] {
+        if (main)
+            shell::offerToKeepPosition(*main);
+    });
+    runStep(procedure, QStringLiteral("compaction"), [] {
+        if (syCmpChk()) {
+            bool failed = false;
+            zClt::instance().D_Cmpct(failed);
+        }
+    });
+    bBusy = true;  // the position question left the busy state
+    runStep(procedure, QStringLiteral("unload"), [&main] {
+        if (main)
             main->unload();
     });
-    step(QStringLiteral("User.xml"), [] { core::yIni::instance().SetTxt(); });
-    step(QStringLiteral("hook"), [] {
-        std::vector<core::Variant> none;
-        shell::application().usHook(QStringLiteral("EndJob"), none);
-    });
+    closeAndKeep(procedure);
+}
+
+// Errors of the size bookkeeping are ignored: at worst the database is compacted once more.
+bool syCmpChk()
+{
+    zClt &local = zClt::instance();
+    if (core::CDbl(local.PvGtNT(QStringLiteral("boCmpct"))) == 0)
+        return false;
+    core::Variant recorded;
+    if (local.DbExeFild(QStringLiteral("ka共有"), QStringLiteral("nsLcSz"))) {
+        local.R_PAry(QStringLiteral("Select nsLcSz From ka共有"), recorded);
+    } else {
+        local.D_ExeSq(QStringLiteral("Alter Table ka共有 Add nsLcSz Long"), nullptr, nullptr, true);
+        local.D_ExeSq(QStringLiteral("Update ka共有 Set nsLcSz=0"), nullptr, nullptr, true);
+    }
+    const qint64 size = core::CLng(recorded);
+    return size == 0 || local.DnLcDbSize() > 2 * size;
+}
+
+// A closed local database means the end has run already, or the start never got that far.
+void EndSession()
+{
+    if (shell::aMDI *main = shell::aMDI::instance())
+        main->endWithoutQuestions();
+    if (!zClt::instance().oLcDb())
+        return;
+    const QString procedure = QStringLiteral("EndSession");
+    if (bBusy) {
+        writeSettings(procedure);
+        return;
+    }
+    sActJob.clear();
+    bBusy = true;
+    closeAndKeep(procedure);
 }
 
 }  // namespace Sys

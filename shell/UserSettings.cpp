@@ -1,5 +1,7 @@
 #include "shell/UserSettings.h"
 
+#include "data/zClt.h"
+
 #include "core/Convert.h"
 
 namespace shell {
@@ -20,7 +22,7 @@ void setUserSettingReader(SettingReader settingReader)
 
 core::Variant userSetting(const QString &key)
 {
-    return reader() ? reader()(key) : core::Variant();
+    return reader() ? reader()(key) : zClt::instance().PvGtCL(key);
 }
 
 bool userFlag(const QString &key)

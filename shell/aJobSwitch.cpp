@@ -2,6 +2,8 @@
 // others stay open but hidden, or are closed in single-job mode.
 #include "shell/aJob.h"
 
+#include "data/AppHooks.h"
+
 #include "core/Busy.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
@@ -72,8 +74,8 @@ bool aJob::fn画面指定(const QString &key)
             next->xMenu->setChecked(true);
         next->xFrm = window;
         Sys::oActFrm = window.data();
-        std::vector<core::Variant> arguments{next->sJob};
-        application().usHook(QStringLiteral("D_Sync"), arguments);
+        Usr::HookArguments arguments{next->sJob};
+        Usr::usHook(QStringLiteral("D_Sync"), arguments);
         main->setWindowTitle(next->sCap);
         Sys::sActJob = next->sJob;
     }

@@ -27,6 +27,9 @@ public:
     void showMenusOf(QObject *window);
     // Closes the business windows and then this window, by the program's hand: no question.
     void unload();
+    // The program ends without the end of work (the session ends, the program is asked to
+    // quit): a close from now on asks nothing.
+    void endWithoutQuestions() { m_unloading = true; }
 
 protected:
     void changeEvent(QEvent *event) override;

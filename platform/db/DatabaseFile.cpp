@@ -25,4 +25,16 @@ DatabaseFileKind databaseFileKind(const QString &path)
     return DatabaseFileKind::Other;
 }
 
+bool copyTemplate(const QString &from, const QString &to, QString *error)
+{
+    QFile source(from);
+    if (!source.copy(to)) {
+        if (error)
+            *error = from + QStringLiteral(" could not be copied to ") + to + QStringLiteral(": ") + source.errorString();
+        return false;
+    }
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
 }  // namespace platform::db

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -244,6 +245,30 @@ TEST_F(SettingsFile, WriteToAVanishedFolderFails)
     bool ok = true;
     ini.SetTxt(&ok);
     EXPECT_FALSE(ok);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsFileUnreadable, IsNeverReplaced)
+{
+    testing_support::TempDataFolder folder;
+    testing_support::FakeUiHost ui;
+    // A folder in the file's place cannot be read as a file, even by root.
+    const QString userXml = folder.file(QStringLiteral("User.xml"));
+    ASSERT_TRUE(QDir().mkpath(userXml));
+    core::yIni ini;
+    bool ok = true;
+    ini.GetTxt(userXml, &ok);
+    EXPECT_FALSE(ok);
+    ini.GetGtx(QStringLiteral("G"));
+    ini.SetVal(QStringLiteral("k"), 1);
+    ini.SetGtx();
+    ok = true;
+    ini.SetTxt(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(QFileInfo(userXml).isDir());
 }
 
 }  // namespace

@@ -231,12 +231,15 @@ TEST_F(Compaction, ARenameThatFailsKeepsTheOldFileAndEveryRow)
 
 TEST_F(Compaction, AnInterruptedCompactionLeavesAWholeDatabaseThatOpensAgain)
 {
+    const qint64 recorded = count(QStringLiteral("Select nsLcSz From ka共有"));
     for (const auto step : {platform::db::Compaction::Step::CopyWritten, platform::db::Compaction::Step::OldKept,
                             platform::db::Compaction::Step::CopyInPlace}) {
         bool failed = false;
         clt.D_Cmpct(failed, [step](platform::db::Compaction::Step at) { return at == step; });
         EXPECT_TRUE(failed);
         EXPECT_EQ(count(QStringLiteral("Select Count(*) From dbField")), rowsBefore);
+        EXPECT_EQ(count(QStringLiteral("Select nsLcSz From ka共有")), recorded)
+            << "a compaction that failed sets no size to wait for";
     }
 }
 

@@ -1,4 +1,8 @@
+#include "core/Convert.h"
 #include "core/Sys.h"
+#include "core/yIni.h"
+#include "data/AppHooks.h"
+#include "data/zClt.h"
 #include "roster/Usr.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
@@ -118,14 +122,42 @@ TEST_F(RosterStart, TheTitleSettingNamesTheProgram)
     EXPECT_EQ(Sys::sAppTtl, QStringLiteral("山田事務所 名簿"));
 }
 
-TEST(RosterHooks, EveryHookLeavesItsArgumentsAsTheyAre)
-{
-    for (const QString &name : {QStringLiteral("EndJob"), QStringLiteral("D_Sync"), QStringLiteral("endjob"),
-                                QStringLiteral("MsGtWd")}) {
-        std::vector<core::Variant> arguments{QStringLiteral("個人台帳"), 7};
-        Usr::instance().usHook(name, arguments);
-        EXPECT_EQ(arguments, (std::vector<core::Variant>{QStringLiteral("個人台帳"), 7})) << name.toStdString();
+// The framework reaches the roster only through its hooks, once the roster is installed.
+class RosterHooks : public testing::Test {
+protected:
+    RosterHooks() { Usr::install(); }
+    ~RosterHooks() override
+    {
+        ::Usr::setHookHandler({});
+        shell::setApplication(nullptr);
     }
+};
+
+TEST_F(RosterHooks, EveryHookButTheSettingsTextLeavesItsArgumentsAsTheyAre)
+{
+    for (const QString &name : {QStringLiteral("EndJob"), QStringLiteral("D_Sync"), QStringLiteral("gtusrini"),
+                                QStringLiteral("MsGtWd"), QStringLiteral("GtHdSpn"), QStringLiteral("D_MsUdt")}) {
+        ::Usr::HookArguments arguments{QStringLiteral("個人台帳"), 7};
+        ::Usr::usHook(name, arguments);
+        EXPECT_EQ(arguments, (::Usr::HookArguments{QStringLiteral("個人台帳"), 7})) << name.toStdString();
+    }
+}
+
+TEST_F(RosterHooks, AnEmptySettingsGroupLoadsTheRostersDefaultSettings)
+{
+    testing_support::TempDataFolder data;
+    core::yIni::instance().GetTxt(data.file(QStringLiteral("User.xml")));
+    zClt &service = zClt::instance();
+    service.P_StDt();
+    struct Expected {
+        const char16_t *key;
+        double value;
+    };
+    for (const Expected &e : {Expected{u"boLesson", 1}, Expected{u"in最大候補", 500}, Expected{u"bo終了確認", 1},
+                              Expected{u"boWAV確認", 0}, Expected{u"bo更新確認", 1}, Expected{u"inLBL_R", 4},
+                              Expected{u"ns背景削除行", 12500640}})
+        EXPECT_EQ(core::CDbl(service.PvGtCL(QString::fromUtf16(e.key))), e.value)
+            << QString::fromUtf16(e.key).toStdString();
 }
 
 }  // namespace

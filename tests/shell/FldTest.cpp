@@ -1,7 +1,7 @@
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "shell/Fld.h"
-#include "tests/shell/UrlRecorder.h"
+#include "tests/support/UrlRecorder.h"
 #include "tests/support/FakeUiHost.h"
 
 #include <QApplication>
@@ -182,7 +182,7 @@ TEST_F(DataFolder, AChoiceWrittenOnWindowsIsRead)
 
 class Opening : public DataFolder {
 protected:
-    shell_testing::UrlRecorder desktop;
+    testing_support::UrlRecorder desktop;
     QTemporaryDir files;
 
     QString file(const QString &name, bool executable = false)

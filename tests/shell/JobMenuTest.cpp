@@ -3,7 +3,7 @@
 #include "shell/aJob.h"
 #include "shell/aStr.h"
 #include "tests/shell/ShellFixture.h"
-#include "tests/shell/UrlRecorder.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -99,7 +99,7 @@ TEST_F(JobMenu, OpenDataFolderShowsItOnTheDesktop)
 {
     QTemporaryDir data;
     Sys::sUsrFld = data.path() + u'/';
-    shell_testing::UrlRecorder desktop;
+    testing_support::UrlRecorder desktop;
     declareAndStart({{QStringLiteral("a")}});
     command(QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞを開く"))->trigger();
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(data.path())});

@@ -1,6 +1,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "core/Convert.h"
+#include "data/AppHooks.h"
 #include "core/Sys.h"
 #include "platform/win/Twips.h"
 #include "shell/Layout.h"
@@ -45,6 +46,16 @@ void FakeWindow::showEvent(QShowEvent *event)
     Sys::syFmMove(*this);
 }
 
+void FakeApplication::usStart()
+{
+    ++starts;
+    Sys::sAppTtl = title;
+    shell::aJob &panel = *shell::aMDI::instance()->jobPanel();
+    panel.aGrp(QStringLiteral("業務"));
+    for (const QString &job : jobs)
+        panel.aMnu(job, job + QStringLiteral("の画面"));
+}
+
 QWidget *FakeApplication::usJobFrm(const QString &job)
 {
     asked << job;
@@ -52,11 +63,6 @@ QWidget *FakeApplication::usJobFrm(const QString &job)
         return nullptr;
     made.emplace_back(new FakeWindow(job));
     return made.back();
-}
-
-void FakeApplication::usHook(const QString &name, std::vector<core::Variant> &arguments)
-{
-    hooks << name + u':' + (arguments.empty() ? QString() : core::CStr(arguments.front()));
 }
 
 struct MainWindowTest::Saved {
@@ -70,6 +76,9 @@ struct MainWindowTest::Saved {
 MainWindowTest::MainWindowTest() : m_saved(std::make_unique<Saved>())
 {
     shell::setApplication(&application);
+    Usr::setHookHandler([this](const QString &name, Usr::HookArguments &arguments) {
+        application.hooks << name + u':' + (arguments.empty() ? QString() : core::CStr(arguments.front()));
+    });
     shell::setUserSettingReader([this](const QString &key) { return settings.value(key); });
     Sys::bRun = true;
     Sys::bBusy = false;
@@ -90,6 +99,7 @@ MainWindowTest::~MainWindowTest()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::setUserSettingReader(nullptr);
     shell::setApplication(nullptr);
+    Usr::setHookHandler({});
     Sys::bRun = m_saved->bRun;
     Sys::bBusy = m_saved->bBusy;
     Sys::bJbPnl = m_saved->bJbPnl;

@@ -48,13 +48,16 @@ private:
     bool m_loaded = false;
 };
 
-// Gives each job a new FakeWindow, except the jobs listed as having none; records the hooks.
+// Gives each job a new FakeWindow, except the jobs listed as having none; the test records the
+// hooks the framework raises. Its start hook names the program and declares one group of jobs.
 class FakeApplication final : public shell::Application {
 public:
-    void usStart() override {}
+    void usStart() override;
     QWidget *usJobFrm(const QString &job) override;
-    void usHook(const QString &name, std::vector<core::Variant> &arguments) override;
 
+    QString title = QStringLiteral("名簿");
+    QStringList jobs{QStringLiteral("A"), QStringLiteral("B")};
+    int starts = 0;
     QStringList withoutWindow;
     QStringList asked;  // the jobs usJobFrm was asked for
     QStringList hooks;  // "name:first argument"

@@ -97,10 +97,13 @@ TEST_F(MainWindow, ClosingAsksWhenTheSettingSaysSoAndANoKeepsItOpen)
     EXPECT_EQ(application.hooks.last(), QStringLiteral("EndJob:"));
 }
 
-TEST_F(MainWindow, ClosingWithoutTheSettingEndsWithoutAQuestion)
+TEST_F(MainWindow, ClosingWithoutTheSettingEndsWithoutTheEndQuestion)
 {
     main->close();
-    EXPECT_TRUE(ui.messages.empty());
+    // Only shut-down's offer to keep the position: no position is saved here.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, QStringLiteral("業務終了"));
+    EXPECT_TRUE(ui.messages[0].message.startsWith(QStringLiteral("画面の表示位置が起動時と異なります")));
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(application.hooks.last(), QStringLiteral("EndJob:"));
 }

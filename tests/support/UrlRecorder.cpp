@@ -1,8 +1,8 @@
-#include "tests/shell/UrlRecorder.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QDesktopServices>
 
-namespace shell_testing {
+namespace testing_support {
 namespace {
 
 const char *const kSchemes[] = {"file", "http", "https", "mailto", "ftp", "javascript"};
@@ -21,4 +21,4 @@ UrlRecorder::~UrlRecorder()
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
-}  // namespace shell_testing
+}  // namespace testing_support

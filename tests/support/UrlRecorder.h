@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QUrl>
 
-namespace shell_testing {
+namespace testing_support {
 
 class UrlRecorder : public QObject {
     Q_OBJECT
@@ -20,4 +20,4 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-}  // namespace shell_testing
+}  // namespace testing_support

@@ -1,0 +1,275 @@
+// zClt: files and folders: existence tests, folder creation, listings, copies and deletions,
+// text files in the Windows Japanese code page or in UTF-8 and UTF-16LE, and file names made
+// safe from record data.
+#include "data/zClt.h"
+
+#include "core/Codepage.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+#include "core/TextCompare.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr QDir::Filters kEveryEntry = QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+QStringList entriesOf(const QString &folder, QDir::Filters kind, const QStringList &patterns = {})
+{
+    return QDir(folder).entryList(patterns, kind | kEveryEntry, QDir::Name);
+}
+
+bool hasEntry(const QString &folder, const QString &name, QDir::Filters kind)
+{
+    const QStringList entries = entriesOf(folder, kind);
+    if (name.isEmpty())
+        return !entries.isEmpty();
+    return std::any_of(entries.begin(), entries.end(),
+                       [&name](const QString &entry) { return entry.toUpper() == name.toUpper(); });
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// The files a path with "*" or "?" in its last part names.
+QStringList matchingFiles(const QString &pattern)
+{
+    const QFileInfo info(pattern);
+    QStringList paths;
+    for (const QString &name : entriesOf(info.path(), QDir::Files, {info.fileName()}))
+        paths << withSlash(info.path()) + name;
+    return paths;
+}
+
+bool isPattern(const QString &path)
+{
+    return path.contains(u'*') || path.contains(u'?');
+}
+
+QString withoutTrailingTabs(QString text)
+{
+    while (text.endsWith(u'\t'))
+        text.chop(1);
+    return text;
+}
+
+std::optional<QByteArray> readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes, bool append = false)
+{
+    QFile file(path);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
+    return file.open(mode) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+bool isCp932Name(const QString &charset)
+{
+    static const QStringList names{QStringLiteral("shift_jis"), QStringLiteral("shift-jis"), QStringLiteral("sjis"),
+                                   QStringLiteral("windows-31j"), QStringLiteral("cp932")};
+    return names.contains(charset, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool zClt::FbExFolder(const QString &sFd)
+{
+    return !sFd.isEmpty() && QFileInfo(sFd).isDir();
+}
+
+// Names compare in upper case.
+bool zClt::FbExSbFld(const QString &sFd, const QString &sNm)
+{
+    return FbExFolder(sFd) && hasEntry(sFd, sNm, QDir::Dirs);
+}
+
+bool zClt::FbExSbFile(const QString &sFd, const QString &sNm)
+{
+    return FbExFolder(sFd) && hasEntry(sFd, sNm, QDir::Files);
+}
+
+// With every missing folder above it.
+void zClt::F_CreateFld(const QString &sPh)
+{
+    if (sPh.isEmpty() || FbExFolder(sPh))
+        return;
+    if (!QDir().mkpath(sPh))
+        ErrRpt(QStringLiteral("F_CreateFld"), sPh + QStringLiteral(" could not be created"));
+}
+
+void zClt::F_ChkSb(const QStringList &names)
+{
+    for (const QString &name : names)
+        F_CreateFld(Sys::sUsrFld + name);
+}
+
+// Appends to what the caller passed.
+void zClt::F_GtSbFld(const QString &sFld, QString &sClp)
+{
+    const QString folder = withSlash(sFld);
+    if (FbExFolder(folder)) {
+        for (const QString &name : entriesOf(folder, QDir::Dirs))
+            sClp += name + u'\t';
+    } else {
+        ErrRpt(QStringLiteral("F_GtSbFld"), folder + QStringLiteral(" was not found"));
+    }
+    sClp = withoutTrailingTabs(sClp);
+}
+
+// A file is listed when its extension (the whole name when it has no ".") occurs anywhere in
+// the filter, or when the filter is "*" or "*.*".
+void zClt::F_GtFile(const QString &sFld, const QString &sFlt, QString &sClp)
+{
+    const QString folder = withSlash(sFld);
+    if (!FbExFolder(folder)) {
+        Sys::syMsgBox(folder + QStringLiteral(" Not Found "), nullptr, QString());
+        return;
+    }
+    const bool every = sFlt == u"*" || sFlt == u"*.*";
+    sClp.clear();
+    for (const QString &name : entriesOf(folder, QDir::Files)) {
+        const QString extension = name.mid(name.lastIndexOf(u'.') + 1);
+        if (every || core::inStrText(sFlt, extension) > 0)
+            sClp += name + u'\t';
+    }
+    sClp = withoutTrailingTabs(sClp);
+}
+
+bool zClt::FbExFile(const QString &sFL)
+{
+    if (isPattern(sFL))
+        return !matchingFiles(sFL).isEmpty();
+    return QFileInfo(sFL).isFile();
+}
+
+void zClt::F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr)
+{
+    if (!QFileInfo(sFL1).isFile())
+        return;
+    if (QFileInfo::exists(sFL2)) {
+        bool declined = false;
+        Sys::syMsgBox(QStringLiteral("同名ﾌｧｲﾙがあります 削除して良いですか"), &declined);
+        if (declined) {
+            if (bEr)
+                *bEr = true;
+            return;
+        }
+        F_DelFile(sFL2);
+    }
+    const bool copied = QFile::copy(sFL1, sFL2);
+    // The copy is the user's file, also when the original was installed read-only.
+    if (copied)
+        QFile::setPermissions(sFL2, QFile::permissions(sFL2) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (bEr)
+        *bEr = !copied;
+    if (!copied)
+        ErrRpt(QStringLiteral("F_Copy"), sFL1 + QStringLiteral(" could not be copied to ") + sFL2);
+}
+
+// Quiet: a file that is missing or cannot be deleted is no error here.
+void zClt::F_DelFile(const QString &sFL)
+{
+    if (sFL.isEmpty())
+        return;
+    const QStringList files = sFL.contains(u'*') ? matchingFiles(sFL) : QStringList{sFL};
+    for (const QString &file : files) {
+        if (QFileInfo(file).isFile())
+            QFile::remove(file);
+    }
+}
+
+// With everything in it; the program's current folder moves out of it first.
+void zClt::F_DelFold(const QString &sFd)
+{
+    QString folder = sFd;
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    if (folder.isEmpty() || !FbExFolder(folder))
+        return;
+    if (QFileInfo(QDir::currentPath()) == QFileInfo(folder))
+        QDir::setCurrent(Sys::sUsrFld);
+    if (!QDir(folder).removeRecursively())
+        ErrRpt(QStringLiteral("F_DelFold"), folder + QStringLiteral(" could not be deleted"));
+}
+
+QString zClt::FsGtText(const QString &sFL)
+{
+    if (!QFileInfo(sFL).isFile())
+        return QString();
+    const std::optional<QByteArray> bytes = readAll(sFL);
+    if (!bytes) {
+        ErrRpt(QStringLiteral("FsGtText"), sFL + QStringLiteral(" could not be read"));
+        return QString();
+    }
+    return core::cp932::decode(*bytes);
+}
+
+void zClt::F_StTxtFL(const QString &sFL, const QString &sTx, bool bApn)
+{
+    if (!writeAll(sFL, core::cp932::encode(sTx), bApn))
+        ErrRpt(QStringLiteral("F_StTxtFL"), sFL + QStringLiteral(" could not be written"));
+}
+
+// A byte-order mark is accepted and not part of the text.
+QString zClt::FsGtUtf(const QString &sFL, bool *bOk)
+{
+    const std::optional<QByteArray> bytes = readAll(sFL);
+    if (bOk)
+        *bOk = bytes.has_value();
+    if (!bytes)
+        return QString();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder.decode(*bytes);
+}
+
+// Unicode files start with a byte-order mark, as the browsers and the data-link reader that
+// read them expect; the Japanese code page has none.
+bool zClt::F_StUtf(const QString &sFL, const QString &sTx, QString &sChr)
+{
+    if (sChr.isEmpty())
+        sChr = QStringLiteral("UTF-8");
+    if (isCp932Name(sChr))
+        return writeAll(sFL, core::cp932::encode(sTx));
+    const std::optional<QStringConverter::Encoding> encoding =
+        sChr.compare(u"unicode", Qt::CaseInsensitive) == 0 ? QStringConverter::Utf16LE
+                                                           : QStringConverter::encodingForName(sChr.toLatin1());
+    if (!encoding || *encoding == QStringConverter::System || *encoding == QStringConverter::Latin1)
+        return false;
+    QStringEncoder encoder(*encoding, QStringConverter::Flag::WriteBom);
+    return writeAll(sFL, encoder.encode(sTx));
+}
+
+// This system has no short names: an existing file keeps its path.
+void zClt::F_ShortFL(QString &sFL)
+{
+    if (!QFileInfo::exists(sFL))
+        ErrRpt(QStringLiteral("F_ShortFL"), sFL + QStringLiteral(" was not found"));
+}
+
+// Names may come from record data: besides "(", ")", "/" and "*", a backslash, a colon and
+// control characters become blanks, and "." or ".." as a whole name is refused (emptied).
+void zClt::F_ChkFLNm(QString &sFL)
+{
+    for (QChar &c : sFL) {
+        if (QStringLiteral("()/*\\:").contains(c) || c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    if (sFL == u"." || sFL == u"..") {
+        ErrRpt(QStringLiteral("F_ChkFLNm"), QStringLiteral("the file name \"%1\" is refused").arg(sFL));
+        sFL.clear();
+    }
+}

@@ -1,0 +1,417 @@
+// zClt: what the generic windows keep per user in the local database (column widths, pane
+// layouts, named filters and small named values per job) and the element list of an entry form.
+#include "data/zClt.h"
+
+#include "services/FilterMenu.h"
+
+#include "data/AppHooks.h"
+#include "data/ColumnValues.h"
+
+#include "platform/db/JetTokenizer.h"
+#include "platform/db/TableRecordset.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+#include "core/TextCompare.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString kLayouts = QStringLiteral("ka表示巾");
+const QString kListWidths = QStringLiteral("ka参照巾");
+const QString kWidthField = QStringLiteral("sm巾設定");
+const QString kElementField = QStringLiteral("smXML");
+const QString kClosed = QStringLiteral("the local database is closed");
+
+// The stored text of a key, empty when there is no row; false with the reason when the table
+// cannot be read.
+bool readStored(platform::db::Database *database, const QString &table, const QString &key, QString &text,
+                QString &error)
+{
+    if (!database) {
+        error = kClosed;
+        return false;
+    }
+    platform::db::TableRecordset rows(*database);
+    if (!rows.open(table)) {
+        error = rows.error().message;
+        return false;
+    }
+    const bool found = rows.seek({core::Variant(key)});
+    if (rows.error()) {
+        error = rows.error().message;
+        return false;
+    }
+    text = found ? core::CStr(rows.value(kWidthField)) : QString();
+    return true;
+}
+
+bool writeStored(platform::db::Database *database, const QString &table, const QString &keyField, const QString &key,
+                 const QString &text, QString &error)
+{
+    if (!database) {
+        error = kClosed;
+        return false;
+    }
+    platform::db::TableRecordset rows(*database);
+    bool written = rows.open(table);
+    if (written && rows.seek({core::Variant(key)})) {
+        written = rows.edit();
+    } else if (written && !rows.error()) {
+        rows.addNew();
+        written = rows.setValue(keyField, key);
+    } else {
+        written = false;
+    }
+    written = written && rows.setValue(kWidthField, text) && rows.update();
+    if (!written)
+        error = rows.error().message;
+    return written;
+}
+
+// A stored select list is used only as one: no ";", no clause or second statement after it.
+bool isSingleSelectList(const QString &list)
+{
+    static const QStringList clauses{QStringLiteral("Select"), QStringLiteral("From"),  QStringLiteral("Where"),
+                                     QStringLiteral("Union"),  QStringLiteral("Into"),  QStringLiteral("Group"),
+                                     QStringLiteral("Order"),  QStringLiteral("Having")};
+    try {
+        const platform::db::TokenizedStatement statement = platform::db::JetTokenizer::tokenize(list);
+        int depth = 0;
+        for (const platform::db::JetToken &token : statement.tokens) {
+            if (token.isSymbol(u"("))
+                ++depth;
+            else if (token.isSymbol(u")"))
+                --depth;
+            else if (token.isSymbol(u";"))
+                return false;
+            else if (depth == 0 && token.kind == platform::db::JetToken::Kind::Word &&
+                     std::any_of(clauses.begin(), clauses.end(), [&](const QString &c) { return token.isWord(c); }))
+                return false;
+        }
+        return depth == 0 && statement.tokens.size() > 1;
+    } catch (const platform::db::JetSqlError &) {
+        return false;
+    }
+}
+
+QChar attributeDigit(const QString &attribute)
+{
+    return attribute == u"保護" ? u'3' : attribute == u"必須" ? u'1' : u'2';
+}
+
+}  // namespace
+
+QString zClt::MsWdCL(const QString &sKey)
+{
+    QString text, error;
+    if (!readStored(oLcDb(), kLayouts, sKey, text, error))
+        ErrRpt(QStringLiteral("MsWdCL"), error);
+    return text;
+}
+
+void zClt::MsWdCL(const QString &sKey, const QString &sWds)
+{
+    QString error;
+    if (!writeStored(oLcDb(), kLayouts, QStringLiteral("sk表"), sKey, sWds, error))
+        ErrRpt(QStringLiteral("MsWdCL"), error);
+}
+
+QString zClt::MsWdCL_S(const QString &sKey)
+{
+    QString text, error;
+    if (!readStored(oLcDb(), kListWidths, sKey, text, error))
+        ErrRpt(QStringLiteral("MsWdCL_S"), error);
+    return text;
+}
+
+void zClt::MsWdCL_S(const QString &sKey, const QString &sWds)
+{
+    QString error;
+    if (!writeStored(oLcDb(), kListWidths, QStringLiteral("skFds"), sKey, sWds, error))
+        ErrRpt(QStringLiteral("MsWdCL_S"), error);
+}
+
+// Nothing stored: the application may supply the widths.
+QString zClt::MsGtWd(const QString &vPr)
+{
+    const QString widths = MsWdCL(Sys::sActJob + vPr);
+    if (!widths.isEmpty())
+        return widths;
+    Usr::HookArguments arguments{widths};
+    Usr::usHook(QStringLiteral("MsGtWd"), arguments);
+    return core::CStr(arguments[0]);
+}
+
+QString zClt::MsGtWdB(const QString &sID)
+{
+    return MsWdCL(sID);
+}
+
+void zClt::M_StWd(const QString &sWd, const QString &vPr)
+{
+    MsWdCL(Sys::sActJob + vPr, sWd);
+}
+
+void zClt::M_StWdB(const QString &sID, const QString &sWd)
+{
+    MsWdCL(sID, sWd);
+}
+
+QString zClt::MsGtWdFt(const QString &sFlt)
+{
+    QString sql = QStringLiteral(" Select sm巾設定 From kaFilter Where saJob='?' And saFilter='?'");
+    T_CnvSq(sql, {core::Variant(Sys::sActJob), core::Variant(sFlt)});
+    core::Variant widths;
+    R_PAry(sql, widths);
+    return core::CStr(widths);
+}
+
+// A filter without a row changes nothing.
+void zClt::M_StWdFt(const QString &sWd, const QString &sFlt)
+{
+    QString sql = QStringLiteral(" Update KaFilter Set sm巾設定='?' Where saJob='?' And saFilter='?'");
+    T_CnvSq(sql, {core::Variant(sWd), core::Variant(Sys::sActJob), core::Variant(sFlt)});
+    D_ExeSq(sql);
+}
+
+void zClt::M_FltChk(QString &sSQ, QString &sFlt, QString &sJk)
+{
+    QString sql = QStringLiteral(" Select saFilter,smJkn,smFds From kaFilter Where saJob='?' And boDef=1 ");
+    T_CnvSq(sql, {core::Variant(Sys::sActJob)});
+    core::Variant name, condition, fields;
+    R_PAry(sql, name, condition, fields);
+    sFlt = core::CStr(name);
+    QString selectList = core::CStr(fields).replace(u'Ξ', u'\'');
+    T_DelRwd(selectList);
+
+    QString names = QStringLiteral(" Select saFilter From kaFilter Where saJob='?' Order By saFilter ");
+    T_CnvSq(names, {core::Variant(Sys::sActJob)});
+    data::FieldRowArray filters;
+    std::int32_t count = 0;
+    R_Ary(names, filters, count);
+    if (services::FilterMenu *menu = services::filterMenuOf(Sys::oActFrm)) {
+        menu->setFilterMenuVisible(count > 0);
+        for (int i = 0; i < count; ++i)
+            menu->setFilterItem(i, core::CStr(filters(0, i)));
+    } else {
+        ErrRpt(QStringLiteral("M_FltChk"), QStringLiteral("the current window has no filter menu"));
+    }
+    M_FltSlc(sFlt, true);
+
+    if (sFlt.isEmpty())
+        return;
+    sJk = core::CStr(condition);
+    const qsizetype from = core::inStrText(sSQ, QStringLiteral("From"));
+    if (from == 0 || selectList.isEmpty())
+        return;
+    if (!isSingleSelectList(selectList)) {
+        ErrRpt(QStringLiteral("M_FltChk"),
+               QStringLiteral("the select list of filter %1 is not one select list").arg(sFlt));
+        return;
+    }
+    sSQ = QStringLiteral("Select ") + selectList + u' ' + sSQ.mid(from - 1);
+}
+
+// The main window's caption carries the current filter as " 【name】".
+void zClt::M_FltSlc(const QString &sFlt, bool bChk)
+{
+    if (nHwnd) {
+        QString caption = nHwnd->windowTitle();
+        if (const qsizetype mark = caption.indexOf(u'【'); mark >= 0)
+            caption = data::trimBlanks(caption.left(mark));
+        if (!sFlt.isEmpty())
+            caption += QStringLiteral(" 【") + sFlt + u'】';
+        nHwnd->setWindowTitle(caption);
+    } else {
+        ErrRpt(QStringLiteral("M_FltSlc"), QStringLiteral("there is no main window"));
+    }
+    if (services::FilterMenu *menu = services::filterMenuOf(Sys::oActFrm)) {
+        for (int i = 0; i < menu->filterItemCount(); ++i)
+            menu->setFilterItemChecked(i, !sFlt.isEmpty() && menu->filterItemCaption(i) == sFlt);
+    } else {
+        ErrRpt(QStringLiteral("M_FltSlc"), QStringLiteral("the current window has no filter menu"));
+    }
+    if (bChk)
+        return;
+    QString clear = QStringLiteral(" Update kaFilter Set boDef=0 Where saJob='?' And saFilter<>'?' ");
+    T_CnvSq(clear, {core::Variant(Sys::sActJob), core::Variant(sFlt)});
+    D_ExeSq(clear);
+    if (sFlt.isEmpty())
+        return;
+    QString mark = QStringLiteral(" Update kaFilter Set boDef=1 Where saJob='?' And saFilter='?' ");
+    T_CnvSq(mark, {core::Variant(Sys::sActJob), core::Variant(sFlt)});
+    D_ExeSq(mark);
+}
+
+// Element text: "<name>value</name>" after one another, without a root and without escaping;
+// names match without regard to case. Reading a key that has no row creates its row.
+void zClt::M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb)
+{
+    const QString key = data::trimBlanks(sJb);
+    if (key.isEmpty())
+        return;
+    platform::db::Database *database = oLcDb();
+    if (!database) {
+        ErrRpt(QStringLiteral("M_XML"), kClosed);
+        return;
+    }
+    if (!database->hasField(kLayouts, kElementField)
+        && !database->addField(kLayouts, kElementField, QStringLiteral("Memo")))
+        ErrRpt(QStringLiteral("M_XML"), database->lastError().message);
+
+    platform::db::TableRecordset rows(*database);
+    if (!rows.open(kLayouts)) {
+        ErrRpt(QStringLiteral("M_XML"), rows.error().message);
+        return;
+    }
+    QString elements;
+    const bool found = rows.seek({core::Variant(key)});
+    if (rows.error()) {
+        ErrRpt(QStringLiteral("M_XML"), rows.error().message);
+        return;
+    }
+    if (found) {
+        elements = core::CStr(rows.value(kElementField));
+        rows.edit();
+    } else {
+        rows.addNew();
+        rows.setValue(QStringLiteral("sk表"), key);
+        rows.setValue(kWidthField, QString());
+        rows.setValue(kElementField, QString());
+    }
+
+    const QString open = u'<' + sDL + u'>';
+    const QString close = QStringLiteral("</") + sDL + u'>';
+    const qsizetype openAt = core::inStrText(elements, open);
+    const qsizetype start = openAt > 0 ? openAt + open.size() : 0;
+    const qsizetype end = start > 0 ? core::inStrText(elements, close, start) : 0;
+    if (iJb == 0) {
+        sVL = end > 0 ? elements.mid(start - 1, end - start) : QString();
+        if (found)
+            return;
+    } else {
+        if (end > 0)
+            elements.replace(start - 1, end - start, sVL);
+        else
+            elements += open + sVL + close;
+        rows.setValue(kElementField, elements);
+    }
+    if (!rows.update())
+        ErrRpt(QStringLiteral("M_XML"), rows.error().message);
+}
+
+void zClt::M_FmEls(QString sSQ, int iEd, QStringList &cCn, QString &sAns, const QString &sLk, const QString &sUnLk)
+{
+    const bool local = sSQ.startsWith(QStringLiteral("CL:"));
+    if (local)
+        sSQ.remove(0, 3);
+    sAns.clear();
+    const bool adding = iEd == 2;
+    const QString table = QsGtTB(sSQ);
+    QString qualifiers;
+    Q_Flds(sSQ, qualifiers, cCn);
+
+    const auto keyTerm = [this](const QString &field) {
+        return field + (KbFdNum(field) ? QStringLiteral(" = ?") : QStringLiteral(" = '?'"));
+    };
+    const auto plainLabel = [](const QString &field) { return Sys::bPfx ? field.mid(2) : field; };
+
+    QString keyCondition, keyList, lines, attributes, addingAttributes;
+    int autoNumber = 1;
+    int firstEntry = 0;
+    for (int n = 1; n <= cCn.size(); ++n) {
+        const QChar mark = cCn[n - 1].front();
+        const QString field = cCn[n - 1].mid(1);
+        QString attribute = QStringLiteral("任意");
+        QString label, format;
+        std::int16_t ime = 0;
+        if (mark == u'-' || mark == u'#') {
+            QString name = field;
+            K_FdLFI(name, label, &format, &ime);
+        } else if (mark == u'/') {
+            label = plainLabel(field);
+            format = KsFdFmt(field);
+            attribute = QStringLiteral("保護");
+        } else {
+            // A local work table "wk..." shows the master "ms..." of the same name.
+            const bool workTable = local && table.startsWith(QStringLiteral("wk"));
+            const QString metaTable = workTable ? QStringLiteral("ms") + table.mid(2) : table;
+            QString keyMark, entryRule, foreignKey;
+            K_FdALL(metaTable, field, label, keyMark, format, &ime, &entryRule, &foreignKey);
+            if (entryRule == u"必須" || entryRule == u"保護")
+                attribute = entryRule;
+            if (label.isEmpty()) {
+                QString name = field;
+                K_FdLFI(name, label, &format, &ime);
+            }
+            if (label.isEmpty()) {
+                label = plainLabel(field);
+                format = KsFdFmt(field);
+            }
+            const bool key = !keyMark.isEmpty();
+            if (key) {
+                const bool firstKey = keyList.isEmpty();
+                keyCondition += (keyCondition.isEmpty() ? QString() : QStringLiteral(" And ")) + keyTerm(field);
+                if (!(firstKey && attribute == u"保護" && ksPfx(field) == u"no" && foreignKey.isEmpty()))
+                    autoNumber = 0;
+                keyList += QString::number(n) + u',';
+            }
+            if (sUnLk.contains(field))
+                attribute = QStringLiteral("任意");
+            else if (key)
+                attribute = QStringLiteral("保護");
+        }
+
+        if (format == u"X * 0")
+            format = QStringLiteral("X * 500");
+        if (firstEntry == 0 && attribute != u"保護")
+            firstEntry = n + 3;
+        if (TbExWd(sUnLk, field))
+            attribute = QStringLiteral("任意");
+        else if (TbExWd(sLk, field))
+            attribute = QStringLiteral("保護");
+        if (mark == u'*' || mark == u'#')
+            format.clear();
+
+        lines += QStringList{label, field, format, QString::number(ime), attribute}.join(u'\t') + u'\r';
+        attributes += attributeDigit(attribute);
+        if (adding)
+            addingAttributes += attributeDigit(attribute);
+    }
+
+    // When adding, the keys must be entered unless they are numbered.
+    if (adding && autoNumber == 0) {
+        for (const QString &position : keyList.split(u',', Qt::SkipEmptyParts))
+            addingAttributes[position.toInt() - 1] = u'1';
+    }
+    if (addingAttributes == attributes) {
+        addingAttributes.clear();
+    } else {
+        qsizetype lastDifference = addingAttributes.size() - 1;
+        while (lastDifference >= 0 && lastDifference < attributes.size()
+               && addingAttributes[lastDifference] == attributes[lastDifference])
+            --lastDifference;
+        addingAttributes.truncate(lastDifference + 1);
+    }
+
+    if (keyList.isEmpty() && iEd >= 1 && iEd <= 9) {
+        if (local && !cCn.isEmpty()) {
+            keyCondition = keyTerm(cCn.front().mid(1));
+            keyList = QStringLiteral("1,");
+        } else {
+            Sys::syMsgBox(QStringLiteral("Error En01 初期設定 主ｷｰが無い!! "));
+        }
+    }
+    if (keyList != u"1,")
+        autoNumber = 0;
+
+    const QStringList header{table,      qualifiers,         keyCondition,
+                             attributes, addingAttributes,   keyList,
+                             QString::number(autoNumber), QString::number(firstEntry), QString::number(iEd)};
+    sAns = header.join(u'\t') + u'\r' + lines;
+}

@@ -1,0 +1,306 @@
+#include "shell/Startup.h"
+
+#include "data/SysData.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+#include "services/CommonServicesImpl.h"
+
+#include "platform/db/DatabaseFile.h"
+
+#include "core/Convert.h"
+#include "core/DiagnosticLog.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+#include "core/UiHost.h"
+#include "core/yIni.h"
+#include "shell/Application.h"
+#include "shell/Fld.h"
+#include "shell/MainWindowPosition.h"
+#include "shell/Shutdown.h"
+#include "shell/Steps.h"
+#include "shell/SyncDialog.h"
+#include "shell/aJob.h"
+#include "shell/aMDI.h"
+#include "shell/aStr.h"
+#include "shell/sbWait.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <functional>
+
+namespace Sys {
+namespace {
+
+const QString kCheckDataFolder = QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞの指定(UserData.ini)を確認して下さい");
+
+// Start-up's own messages. The caption is left to the program's name.
+void notice(const QString &text)
+{
+    syMsgBox(QStringLiteral("警告:") + text, nullptr, QString());
+}
+
+QString exeNameOf(const QString &programFile)
+{
+    QString name = QFileInfo(programFile).completeBaseName();
+    if (name.right(3).toLower() == u"_dv")
+        name.chop(3);
+    return name;
+}
+
+// A database's template: in the data folder's Dbs, or else in the one the program brings.
+QString templateOf(const QString &name)
+{
+    const QString file = name + QStringLiteral("$$$.mdb");
+    for (const QString &folder : {sUsrFld + QStringLiteral("Dbs/"), sApFld + QStringLiteral("Dbs/")}) {
+        if (QFileInfo(folder + file).isFile())
+            return folder + file;
+    }
+    return QString();
+}
+
+// A database of the data folder, copied from its template when it is missing. A template that
+// is not a database is never copied: the copy would stay and fail every later start.
+bool provideDatabase(const QString &name)
+{
+    zClt &services = zClt::instance();
+    const QString file = sUsrFld + QStringLiteral("Dbs/") + name + QStringLiteral(".mdb");
+    if (services.FbExFile(file))
+        return true;
+    const QString source = templateOf(name);
+    if (source.isEmpty()) {
+        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" が見つかりません"));
+        return false;
+    }
+    if (platform::db::databaseFileKind(source) != platform::db::DatabaseFileKind::SQLite) {
+        notice(kCheckDataFolder + u'\r' + source + QStringLiteral(" はﾃﾞｰﾀｰﾍﾞｰｽﾌｧｲﾙではありません"));
+        return false;
+    }
+    bool failed = !QDir().mkpath(sUsrFld + QStringLiteral("Dbs"));
+    if (!failed)
+        services.F_Copy(source, file, &failed);
+    if (failed) {
+        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません"));
+        return false;
+    }
+    return true;
+}
+
+// Passes everything to the user interface installed before it, noting whether a message was
+// shown meanwhile.
+class MessageWatch final : public UiHost {
+public:
+    MessageWatch() : m_host(uiHost()) { setUiHost(this); }
+    ~MessageWatch() override { setUiHost(&m_host); }
+    MessageWatch(const MessageWatch &) = delete;
+    MessageWatch &operator=(const MessageWatch &) = delete;
+
+    bool messageShown() const { return m_shown; }
+
+    void refreshBusy(bool busy) override { m_host.refreshBusy(busy); }
+    bool showMessage(const MessageRequest &request) override
+    {
+        m_shown = true;
+        return m_host.showMessage(request);
+    }
+    void playSound(const QString &path) override { m_host.playSound(path); }
+    void panelText(const QString &text, int kind) override { m_host.panelText(text, kind); }
+    void progress(int value, std::optional<int> maximum) override { m_host.progress(value, maximum); }
+    void setClipboardText(const QString &text) override { m_host.setClipboardText(text); }
+
+private:
+    UiHost &m_host;
+    bool m_shown = false;
+};
+
+// Opens a database; a failure ends the program. The services explain the failures they know;
+// for any other the user learns here why the program ends, with the reason they reported.
+bool opened(const std::function<void(bool &failed)> &open)
+{
+    const MessageWatch watch;
+    bool failed = false;
+    open(failed);
+    if (failed && !watch.messageShown()) {
+        const QStringList reports = core::DiagnosticLog::recent();
+        notice(QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽを開けないので終了します\r")
+               + (reports.isEmpty() ? QString() : reports.last().section(u'\t', 3)));
+    }
+    return !failed;
+}
+
+// A quit that the end of work did not start (the session ends, the desktop asks the program
+// to quit) runs the steps that ask nothing before Qt closes the windows.
+class QuitWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit)
+            EndSession();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The end of a start that cannot go on: no window stays.
+bool stopped()
+{
+    if (shell::sbWait::shown())
+        shell::sbWait::cEnd();
+    return false;
+}
+
+// The program's values, its data folder with the two databases, the settings.
+bool prepare(const QString &programFile)
+{
+    bRun = true;
+    bBusy = true;
+    iClpOpt = 15;
+    sExeNm = exeNameOf(programFile);
+
+    QString programFolder = QFileInfo(programFile).absolutePath();
+    QString failure;
+    if (!Fld::fdUsrFld(programFolder, &failure)) {
+        notice(kCheckDataFolder + u'\r' + failure);
+        return false;
+    }
+    if (!provideDatabase(QStringLiteral("Lesson")) || !provideDatabase(QStringLiteral("uLocal")))
+        return false;
+
+    // Settings that cannot be read are never overwritten: the program ends before it could.
+    const QString settingsFile = sUsrFld + QStringLiteral("User.xml");
+    bool settingsRead = false;
+    core::yIni::instance().GetTxt(settingsFile, &settingsRead);
+    if (!settingsRead)
+        notice(QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settingsFile
+               + QStringLiteral(")を読み込めません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
+    return settingsRead;
+}
+
+// The wait banner, the work area, the local and then the main database.
+bool openDatabases()
+{
+    zClt &local = zClt::instance();
+    zSvr &server = zSvr::instance();
+    shell::sbWait::cMsg(QStringLiteral("起動中です しばらくお待ちください"));
+    local.A_ScrnSz(nScrL, nScrW, nScrT, nScrH);
+    if (!opened([&local](bool &failed) { local.D_Open(failed); }))
+        return false;
+    if (!opened([&server](bool &failed) { server.D_Open(failed); })) {
+        local.D_Close();
+        return false;
+    }
+    return true;
+}
+
+// The main window takes its title and place and shows the start window and the
+// job panel; the program becomes idle.
+void showMainWindow(shell::aMDI &main)
+{
+    const QString procedure = QStringLiteral("Main");
+    main.setWindowTitle(sAppTtl);
+    runStep(procedure, QStringLiteral("position"), [&main] { shell::restorePosition(main); });
+    zClt::instance().nHwnd = &main;
+    if (gPnlWd == 0)
+        gPnlWd = 1350;
+
+    oActFrm = main.startWindow();
+    main.showMenusOf(main.startWindow());
+    main.show();
+    main.startWindow()->show();
+    runStep(procedure, QStringLiteral("aStart"), [&main] { main.jobPanel()->aStart(); });
+    runStep(procedure, QStringLiteral("sjWav"),
+            [] { sjWav(zClt::instance().PvGtCL(QStringLiteral("boWAV確認"))); });
+    shell::sbWait::cEnd();
+
+    // A desktop session that ends closes the databases and keeps the settings without asking.
+    qApp->installEventFilter(new QuitWatch(&main));
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [] { EndSession(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, [] { EndSession(); });
+}
+
+}  // namespace
+
+bool Main(const QString &programFile)
+{
+    services::installCommonServices();
+    if (!prepare(programFile) || !openDatabases())
+        return stopped();
+
+    const QString procedure = QStringLiteral("Main");
+    runStep(procedure, QStringLiteral("syTrmLen"), [] { syTrmLen(); });
+    runStep(procedure, QStringLiteral("b記号統一"),
+            [] { b記号統一 = core::CBool(syKaVL(QStringLiteral("bo記号統一"))); });
+
+    auto *main = new shell::aMDI;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    hWndOwn = main;
+    runStep(procedure, QStringLiteral("usStart"), [] { shell::application().usStart(); });
+    runStep(procedure, QStringLiteral("lesson or sySyncCHk"), [] {
+        if (iDbKnd == 0)
+            sAppTtl += QStringLiteral(" (Lesson)");
+        else if (bRefTb && core::CDbl(zClt::instance().PvGtNT(QStringLiteral("boSync"))) == 1)
+            sySyncCHk();
+    });
+    showMainWindow(*main);
+    return true;
+}
+
+void syTrmLen()
+{
+    core::Variant format;
+    zSvr::instance().R_PAry(QStringLiteral("Select sFrmt From dbDomn Where sDomn='") + sCol排他 + u'\'', format);
+    const QString text = core::CStr(format);
+    const qsizetype star = text.indexOf(u'*');
+    if (star < 0)
+        return;
+    const std::int16_t length = core::CInt(core::Val(text.mid(star + 1)));
+    if (length <= 0 || length >= sTrmNm.size())
+        return;
+    syMsgBox(QStringLiteral("ｺﾝﾋﾟｭｰﾀｰ名( ") + sTrmNm + QStringLiteral(")の文字数が設定(") + QString::number(length)
+                 + QStringLiteral(") より長いので､切捨てられます"),
+             nullptr, QString());
+    sTrmNm.truncate(length);
+}
+
+void sySyncCHk()
+{
+    if (iDbKnd == 0)
+        return;
+    zSvr &server = zSvr::instance();
+    const QString connected = server.sSvr;
+    core::Variant smallest, largest, recorded, applied;
+    server.R_PAry(QStringLiteral(" Select MIN(no更新) As nMn, MAX(no更新) As nMx From km更新"), smallest, largest);
+    zClt::instance().R_PAry(QStringLiteral(" Select saSyDB,no更新 from ka共有 "), recorded, applied);
+
+    const QString outOfStep = QStringLiteral("ｸﾗｲｱﾝﾄと同期が行われていないか\r");
+    const QString runBatch = QStringLiteral("\r一括処理でｸﾗｲｱﾝﾄの同期を実行して下さい");
+    if (core::CStr(recorded) != connected) {
+        syMsgBox(outOfStep + QStringLiteral("ｻｰﾊﾞｰが変更になっています") + runBatch, nullptr, QString());
+        return;
+    }
+    const qint64 last = core::CLng(applied);
+    if (last == core::CLng(largest))
+        return;
+    if (core::CLng(smallest) > last + 1) {
+        syMsgBox(outOfStep + QStringLiteral("ｸﾗｲｱﾝﾄの更新情報と連続していません") + runBatch, nullptr, QString());
+        return;
+    }
+    core::Variant pending;
+    server.R_PAry(QStringLiteral(" Select Count(*) From km更新 Where no更新 > ") + QString::number(last), pending);
+    const std::int32_t rows = core::CLng(pending);
+    if (rows <= 0)
+        return;
+    if (rows <= 1000) {
+        shell::sbSyncAct(connected, core::CStr(recorded), core::CLng(largest), std::int32_t(last));
+        bBusy = true;  // start-up is still running
+        return;
+    }
+    syMsgBox(QStringLiteral("ﾏｽﾀ-の同期が必要な行数が ") + QString::number(rows)
+                 + QStringLiteral("件あります  一括処理でｸﾗｲｱﾝﾄの同期を実行して下さい"),
+             nullptr, QString());
+}
+
+}  // namespace Sys

@@ -1,0 +1,262 @@
+#include "services/FilterMenu.h"
+
+#include "data/AppHooks.h"
+#include "data/zClt.h"
+
+#include "tests/data/DataTestSupport.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A list window's filter menu as the stored filters see it.
+class FakeListWindow final : public QObject, public services::FilterMenu {
+public:
+    void setFilterMenuVisible(bool visible) override { menuVisible = visible; }
+    void setFilterItem(int index, const QString &caption) override
+    {
+        if (index >= captions.size()) {
+            captions.resize(index + 1);
+            checked.resize(index + 1);
+        }
+        captions[index] = caption;
+    }
+    int filterItemCount() const override { return int(captions.size()); }
+    QString filterItemCaption(int index) const override { return captions[index]; }
+    void setFilterItemChecked(int index, bool on) override { checked[index] = on; }
+
+    QStringList checkedCaptions() const
+    {
+        QStringList names;
+        for (int i = 0; i < captions.size(); ++i) {
+            if (checked[i])
+                names << captions[i];
+        }
+        return names;
+    }
+
+    bool menuVisible = true;
+    QStringList captions;
+    QList<bool> checked;
+};
+
+class StoredLayouts : public testing::Test {
+protected:
+    StoredLayouts() : m_job(Sys::sActJob), m_window(Sys::oActFrm)
+    {
+        folder.install(data_test::Template::Local, QStringLiteral("Dbs/uLocal.mdb"));
+        bool failed = true;
+        clt.D_Open(failed);
+        EXPECT_FALSE(failed);
+        Sys::sActJob = QStringLiteral("O'Brien一覧");
+        Sys::oActFrm = &window;
+        main.setWindowTitle(QStringLiteral("住所一覧 【古い】"));
+        clt.nHwnd = &main;
+    }
+    ~StoredLayouts() override
+    {
+        Sys::sActJob = m_job;
+        Sys::oActFrm = m_window;
+        Usr::setHookHandler({});
+    }
+
+    // The local database as another connection sees it.
+    QStringList column(const QString &sql)
+    {
+        const auto database = folder.open(QStringLiteral("Dbs/uLocal.mdb"), platform::db::Route::Local);
+        const std::optional<platform::db::ResultSet> rows = database->query(sql);
+        EXPECT_TRUE(rows.has_value()) << sql.toStdString();
+        QStringList values;
+        for (qsizetype r = 0; rows && r < rows->rowCount(); ++r)
+            values << core::CStr(rows->value(r, 0));
+        return values;
+    }
+    void runLocal(const QStringList &statements)
+    {
+        data_test::run(*folder.open(QStringLiteral("Dbs/uLocal.mdb"), platform::db::Route::Local), statements);
+    }
+    // Filters of the current job: name, default flag, select list (apostrophes as "Ξ").
+    void addFilters()
+    {
+        runLocal({QStringLiteral("Insert Into kaFilter (saJob, saFilter, smJkn, smFds, boDef) Values "
+                                 "('O''Brien一覧', '東京', 'sz住所1:東京', 'A.sz個人, A.sz住所1 + ΞΞ As 住所 ,', 1)"),
+                  QStringLiteral("Insert Into kaFilter (saJob, saFilter, smJkn, smFds, boDef) Values "
+                                 "('O''Brien一覧', 'it''s', '', 'A.sz個人', 0)"),
+                  QStringLiteral("Insert Into kaFilter (saJob, saFilter, smJkn, smFds, boDef) Values "
+                                 "('他の業務', '東京', '', 'x', 1)")});
+    }
+
+    data_test::DataFolder folder;
+    zClt clt;
+    FakeListWindow window;
+    QWidget main;
+
+private:
+    QString m_job;
+    QPointer<QObject> m_window;
+};
+
+TEST_F(StoredLayouts, WidthsAreKeptOneRowPerKey)
+{
+    EXPECT_EQ(clt.MsWdCL(QStringLiteral("never")), u"");
+    EXPECT_TRUE(column(QStringLiteral("Select sk表 From ka表示巾")).isEmpty()) << "reading creates no row";
+
+    clt.MsWdCL(QStringLiteral("k"), QStringLiteral("10|20|"));
+    clt.MsWdCL(QStringLiteral("k"), QStringLiteral("30|"));
+    EXPECT_EQ(clt.MsWdCL(QStringLiteral("k")), u"30|");
+    EXPECT_EQ(column(QStringLiteral("Select sm巾設定 From ka表示巾")), QStringList{QStringLiteral("30|")});
+
+    clt.MsWdCL_S(QStringLiteral("sk担当,sz担当"), QStringLiteral("5|6|"));
+    EXPECT_EQ(clt.MsWdCL_S(QStringLiteral("sk担当,sz担当")), u"5|6|");
+    EXPECT_EQ(clt.MsWdCL_S(QStringLiteral("k")), u"") << "reference lists have widths of their own";
+}
+
+TEST_F(StoredLayouts, JobWidthsUseTheCurrentJobAndAskTheApplicationWhenNoneAreStored)
+{
+    clt.M_StWd(QStringLiteral("1|2|"), QStringLiteral("uKoh"));
+    EXPECT_EQ(column(QStringLiteral("Select sk表 From ka表示巾")), QStringList{QStringLiteral("O'Brien一覧uKoh")});
+    EXPECT_EQ(clt.MsGtWd(QStringLiteral("uKoh")), u"1|2|");
+    EXPECT_EQ(clt.MsGtWdB(QStringLiteral("O'Brien一覧uKoh")), u"1|2|");
+    clt.M_StWdB(QStringLiteral("aMDI"), QStringLiteral("0|"));
+    EXPECT_EQ(clt.MsWdCL(QStringLiteral("aMDI")), u"0|");
+
+    EXPECT_EQ(clt.MsGtWd(), u"");
+    Usr::setHookHandler([](const QString &hook, Usr::HookArguments &arguments) {
+        if (hook == u"MsGtWd")
+            arguments[0] = QStringLiteral("80|");
+    });
+    EXPECT_EQ(clt.MsGtWd(), u"80|");
+    EXPECT_EQ(clt.MsGtWd(QStringLiteral("uKoh")), u"1|2|") << "stored widths come first";
+}
+
+TEST_F(StoredLayouts, AMissingTableCostsTheStoredValueNeverTheWindow)
+{
+    runLocal({QStringLiteral("Drop Table ka表示巾")});
+    EXPECT_EQ(clt.MsWdCL(QStringLiteral("k")), u"");
+    clt.MsWdCL(QStringLiteral("k"), QStringLiteral("1|"));
+    const QString log = data_test::logLines().join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("MsWdCL"))) << log.toStdString();
+}
+
+TEST_F(StoredLayouts, FilterWidthsOfJobAndFilterNamesWithApostrophes)
+{
+    addFilters();
+    clt.M_StWdFt(QStringLiteral("7|8|"), QStringLiteral("it's"));
+    EXPECT_EQ(clt.MsGtWdFt(QStringLiteral("it's")), u"7|8|");
+    EXPECT_EQ(clt.MsGtWdFt(QStringLiteral("東京")), u"");
+    clt.M_StWdFt(QStringLiteral("9|"), QStringLiteral("無い"));
+    EXPECT_EQ(column(QStringLiteral("Select saFilter From kaFilter Where sm巾設定 <> '' Order By saFilter")),
+              QStringList{QStringLiteral("it's")})
+        << "a filter without a row gets none";
+}
+
+TEST_F(StoredLayouts, AJobWithoutFiltersHidesTheMenuAndKeepsItsStatement)
+{
+    QString sql = QStringLiteral("Select A.* From ms個人 A");
+    QString filter = QStringLiteral("old"), condition = QStringLiteral("old");
+    clt.M_FltChk(sql, filter, condition);
+    EXPECT_FALSE(window.menuVisible);
+    EXPECT_TRUE(window.captions.isEmpty());
+    EXPECT_EQ(sql, u"Select A.* From ms個人 A");
+    EXPECT_EQ(filter, u"");
+    EXPECT_EQ(main.windowTitle(), u"住所一覧") << "the old filter mark goes";
+}
+
+TEST_F(StoredLayouts, TheDefaultFilterOfTheJobIsApplied)
+{
+    addFilters();
+    QString sql = QStringLiteral("Select A.* FROM ms個人 A Where A.no個人 > 0");
+    QString filter, condition;
+    clt.M_FltChk(sql, filter, condition);
+    EXPECT_TRUE(window.menuVisible);
+    EXPECT_EQ(window.captions, (QStringList{QStringLiteral("it's"), QStringLiteral("東京")}));
+    EXPECT_EQ(window.checkedCaptions(), QStringList{QStringLiteral("東京")});
+    EXPECT_EQ(filter, u"東京");
+    EXPECT_EQ(condition, u"sz住所1:東京");
+    EXPECT_EQ(sql, u"Select A.sz個人,A.sz住所1 + '' As 住所 FROM ms個人 A Where A.no個人 > 0");
+    EXPECT_EQ(main.windowTitle(), u"住所一覧 【東京】");
+    EXPECT_EQ(column(QStringLiteral("Select saFilter From kaFilter Where boDef = 1 Order By saJob")),
+              (QStringList{QStringLiteral("東京"), QStringLiteral("東京")}))
+        << "applying does not change the default";
+}
+
+TEST_F(StoredLayouts, AStoredSelectListIsUsedOnlyAsOneSelectList)
+{
+    for (const QString &stored : {QStringLiteral("A.sz個人; Delete From ms個人"),
+                                  QStringLiteral("* From kaFilter Union Select A.sz個人"), QStringLiteral("ΞA, B")}) {
+        runLocal({QStringLiteral("Delete From kaFilter"),
+                  QStringLiteral("Insert Into kaFilter (saJob, saFilter, smFds, boDef) Values ('O''Brien一覧', 'x', '")
+                      + QString(stored).replace(u'\'', QStringLiteral("''")) + QStringLiteral("', 1)")});
+        QString sql = QStringLiteral("Select A.* From ms個人 A");
+        QString filter, condition;
+        clt.M_FltChk(sql, filter, condition);
+        EXPECT_EQ(sql, u"Select A.* From ms個人 A") << stored.toStdString();
+        EXPECT_EQ(filter, u"x");
+    }
+    EXPECT_TRUE(data_test::logLines().join(u'\n').contains(QStringLiteral("not one select list")));
+}
+
+TEST_F(StoredLayouts, SelectingAFilterMarksItAsTheJobsDefault)
+{
+    addFilters();
+    window.setFilterItem(0, QStringLiteral("it's"));
+    window.setFilterItem(1, QStringLiteral("東京"));
+    clt.M_FltSlc(QStringLiteral("it's"));
+    EXPECT_EQ(main.windowTitle(), u"住所一覧 【it's】");
+    EXPECT_EQ(window.checkedCaptions(), QStringList{QStringLiteral("it's")});
+    EXPECT_EQ(column(QStringLiteral("Select saJob + ':' + saFilter From kaFilter Where boDef = 1 Order By saJob")),
+              (QStringList{QStringLiteral("O'Brien一覧:it's"), QStringLiteral("他の業務:東京")}))
+        << "other jobs keep theirs";
+
+    clt.M_FltSlc(QString());
+    EXPECT_EQ(main.windowTitle(), u"住所一覧");
+    EXPECT_TRUE(window.checkedCaptions().isEmpty());
+    EXPECT_EQ(column(QStringLiteral("Select saJob From kaFilter Where boDef = 1")),
+              QStringList{QStringLiteral("他の業務")});
+}
+
+TEST_F(StoredLayouts, NamedElementsOfAKey)
+{
+    QString value = QStringLiteral("1");
+    clt.M_XML(QStringLiteral("PrVw"), value, QStringLiteral(" 個人台帳 "), 1);
+    value = QStringLiteral("0");
+    clt.M_XML(QStringLiteral("UdPr"), value, QStringLiteral("個人台帳"), 1);
+    value = QStringLiteral("<b>");
+    clt.M_XML(QStringLiteral("prvw"), value, QStringLiteral("個人台帳"), 1);
+    EXPECT_EQ(column(QStringLiteral("Select smXML From ka表示巾 Where sk表 = '個人台帳'")),
+              QStringList{QStringLiteral("<PrVw><b></PrVw><UdPr>0</UdPr>")})
+        << "names match without regard to case; values are not escaped";
+
+    clt.M_XML(QStringLiteral("UDPR"), value, QStringLiteral("個人台帳"), 0);
+    EXPECT_EQ(value, u"0");
+    clt.M_XML(QStringLiteral("None"), value, QStringLiteral("個人台帳"), 0);
+    EXPECT_EQ(value, u"");
+
+    clt.M_XML(QStringLiteral("PrVw"), value, QStringLiteral("新しい業務"), 0);
+    EXPECT_EQ(value, u"");
+    EXPECT_EQ(column(QStringLiteral("Select sk表 From ka表示巾 Order By sk表")),
+              (QStringList{QStringLiteral("個人台帳"), QStringLiteral("新しい業務")}))
+        << "reading a key without a row creates it";
+    clt.M_XML(QStringLiteral("PrVw"), value, QStringLiteral("  "), 1);
+    EXPECT_EQ(column(QStringLiteral("Select Count(*) From ka表示巾")), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(StoredLayouts, TheElementColumnIsAddedOnFirstUse)
+{
+    runLocal({QStringLiteral("Drop Table ka表示巾"),
+              QStringLiteral("Create Table ka表示巾 (sk表 Text(100) Not Null Constraint PrimaryKey Primary Key, "
+                             "sm巾設定 Memo Default '')"),
+              QStringLiteral("Insert Into ka表示巾 (sk表, sm巾設定) Values ('k', '1|')")});
+    QString value = QStringLiteral("x");
+    clt.M_XML(QStringLiteral("A"), value, QStringLiteral("k"), 1);
+    clt.M_XML(QStringLiteral("A"), value, QStringLiteral("k"), 0);
+    EXPECT_EQ(value, u"x");
+    EXPECT_EQ(clt.MsWdCL(QStringLiteral("k")), u"1|") << "the widths of the row stay";
+}
+
+}  // namespace

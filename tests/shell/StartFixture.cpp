@@ -1,0 +1,130 @@
+#include "tests/shell/StartFixture.h"
+
+#include "data/AppHooks.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+#include "shell/Startup.h"
+#include "shell/sbWait.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace shell_testing {
+
+struct StartTest::Saved {
+    QByteArray home = qgetenv("HOME"), dataHome = qgetenv("XDG_DATA_HOME"), configHome = qgetenv("XDG_CONFIG_HOME");
+    bool bRun = Sys::bRun, bBusy = Sys::bBusy, bJbPnl = Sys::bJbPnl, bRefTb = Sys::bRefTb;
+    float gPnlWd = Sys::gPnlWd;
+    std::int16_t iDbKnd = Sys::iDbKnd;
+    QString sExeNm = Sys::sExeNm, sAppTtl = Sys::sAppTtl, sUsrFld = Sys::sUsrFld, sApFld = Sys::sApFld,
+            sWrkFld = Sys::sWrkFld, sActJob = Sys::sActJob, sTrmNm = Sys::sTrmNm;
+    QPointer<QObject> oActFrm = Sys::oActFrm;
+    std::int32_t nScrL = Sys::nScrL, nScrT = Sys::nScrT, nScrW = Sys::nScrW, nScrH = Sys::nScrH;
+};
+
+StartTest::StartTest() : m_saved(std::make_unique<Saved>())
+{
+    const QString home = m_home.path();
+    QDir().mkpath(home + QStringLiteral("/.local/share"));
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    QFile::link(builtApData(QString()), programFolder() + QStringLiteral("apData"));
+    shell::setApplication(&application);
+    Usr::setHookHandler([this](const QString &name, Usr::HookArguments &arguments) {
+        if (name == u"GtUsrIni")
+            arguments.at(0) = defaultSettings;
+        else
+            application.hooks << name + u':' + (arguments.empty() ? QString() : core::CStr(arguments.front()));
+    });
+}
+
+StartTest::~StartTest()
+{
+    if (shell::sbWait::shown())
+        shell::sbWait::cEnd();
+    zClt::instance().D_Close();
+    zSvr::instance().D_Close();
+    delete mainWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::setApplication(nullptr);
+    Usr::setHookHandler({});
+
+    const Saved &s = *m_saved;
+    qputenv("HOME", s.home);
+    qputenv("XDG_DATA_HOME", s.dataHome);
+    qputenv("XDG_CONFIG_HOME", s.configHome);
+    Sys::bRun = s.bRun;
+    Sys::bBusy = s.bBusy;
+    Sys::bJbPnl = s.bJbPnl;
+    Sys::bRefTb = s.bRefTb;
+    Sys::gPnlWd = s.gPnlWd;
+    Sys::iDbKnd = s.iDbKnd;
+    Sys::sExeNm = s.sExeNm;
+    Sys::sAppTtl = s.sAppTtl;
+    Sys::sUsrFld = s.sUsrFld;
+    Sys::sApFld = s.sApFld;
+    Sys::sWrkFld = s.sWrkFld;
+    Sys::sActJob = s.sActJob;
+    Sys::sTrmNm = s.sTrmNm;
+    Sys::oActFrm = s.oActFrm;
+    Sys::nScrL = s.nScrL;
+    Sys::nScrT = s.nScrT;
+    Sys::nScrW = s.nScrW;
+    Sys::nScrH = s.nScrH;
+}
+
+bool StartTest::start(const QString &name)
+{
+    // Each start is a new run: a title of the last one must not stay.
+    Sys::sAppTtl.clear();
+    return Sys::Main(programFolder() + name);
+}
+
+void StartTest::closeMainWindow()
+{
+    if (mainWindow())
+        mainWindow()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString StartTest::dataFolder() const
+{
+    return m_home.path() + QStringLiteral("/.local/share/pcVeskar/Zelta/");
+}
+
+QString StartTest::builtApData(const QString &name)
+{
+    return qEnvironmentVariable("ZELTA_APDATA") + u'/' + name;
+}
+
+QString StartTest::ownApData(const QStringList &files)
+{
+    const QString folder = programFolder() + QStringLiteral("apData/");
+    if (QFileInfo(folder.chopped(1)).isSymLink())
+        QFile::remove(folder.chopped(1));
+    else
+        QDir(folder).removeRecursively();
+    for (const QString &name : files) {
+        QDir().mkpath(QFileInfo(folder + name).absolutePath());
+        QFile::copy(builtApData(name), folder + name);
+    }
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QStringList StartTest::messageTexts() const
+{
+    QStringList texts;
+    for (const Sys::MessageRequest &message : ui.messages)
+        texts << message.message;
+    return texts;
+}
+
+}  // namespace shell_testing

@@ -1,0 +1,206 @@
+#include "data/zClt.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseFile.h"
+
+#include "core/Sys.h"
+#include "shell/TwipsGeometry.h"
+#include "shell/aJob.h"
+#include "shell/aStr.h"
+#include "shell/sbWait.h"
+#include "tests/shell/StartFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using shell_testing::StartTest;
+
+const QString kCheckDataFolder = QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞの指定(UserData.ini)を確認して下さい");
+
+bool isDatabase(const QString &path)
+{
+    return platform::db::databaseFileKind(path) == platform::db::DatabaseFileKind::SQLite;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+bool anyWindowShown()
+{
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            return true;
+    }
+    return false;
+}
+
+using Start = StartTest;
+
+TEST_F(Start, TheFirstStartFillsTheDataFolderFromTheTemplatesAndShowsTheJobPanel)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(ui.messages.empty());
+    for (const QString &name : {QStringLiteral("Dbs/Lesson.mdb"), QStringLiteral("Dbs/uLocal.mdb")})
+        EXPECT_TRUE(isDatabase(dataFile(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dataFile(QStringLiteral("Wrk"))).isDir());
+    EXPECT_TRUE(QFileInfo::exists(dataFile(QStringLiteral("User.xml"))));
+    EXPECT_EQ(Sys::sUsrFld, dataFolder());
+    EXPECT_EQ(Sys::sExeNm, QStringLiteral("Zelta"));
+
+    shell::aMDI *main = mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("名簿 (Lesson)"));
+    EXPECT_TRUE(main->jobPanel()->isVisible()) << "a new user finds the jobs";
+    EXPECT_EQ(Sys::gPnlWd, 1350);
+    EXPECT_EQ(Sys::oActFrm, main->startWindow());
+    EXPECT_TRUE(main->startWindow()->isVisible());
+    EXPECT_EQ(zClt::instance().nHwnd, main);
+    EXPECT_FALSE(Sys::bBusy);
+    EXPECT_EQ(shell::sbWait::shown(), nullptr);
+    EXPECT_EQ(application.starts, 1);
+    // Without a saved position the window covers the work area.
+    EXPECT_EQ(shell::frameGeometryTwips(*main).topLeft(), QPoint(Sys::nScrL, Sys::nScrT));
+    EXPECT_EQ(shell::geometryTwips(*main).size(), QSize(Sys::nScrW, Sys::nScrH));
+}
+
+TEST_F(Start, AProgramNameEndingInDvUsesTheFilesOfTheNameWithoutIt)
+{
+    ASSERT_TRUE(start(QStringLiteral("Zelta_DV")));
+    EXPECT_EQ(Sys::sExeNm, QStringLiteral("Zelta"));
+    EXPECT_EQ(Sys::sUsrFld, dataFolder());
+}
+
+TEST_F(Start, ADeletedPracticeDatabaseIsMadeAgainSilently)
+{
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    ASSERT_TRUE(QFile::remove(dataFile(QStringLiteral("Dbs/Lesson.mdb"))));
+    ui.messages.clear();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(isDatabase(dataFile(QStringLiteral("Dbs/Lesson.mdb"))));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Start, TheDataFoldersOwnTemplateComesBeforeTheProgramsOne)
+{
+    const QString own = dataFile(QStringLiteral("Dbs/Lesson$$$.mdb"));
+    QDir().mkpath(dataFile(QStringLiteral("Dbs")));
+    ASSERT_TRUE(QFile::copy(builtApData(QStringLiteral("Dbs/Lesson$$$.mdb")), own));
+    {
+        platform::db::Database database;
+        ASSERT_TRUE(database.open(own, {}));
+        ASSERT_TRUE(database.execute(QStringLiteral("Create Table tb印 (sz印 Text(10))")));
+    }
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    platform::db::Database copy;
+    ASSERT_TRUE(copy.open(dataFile(QStringLiteral("Dbs/Lesson.mdb")), {}));
+    EXPECT_TRUE(copy.hasTable(QStringLiteral("tb印")));
+}
+
+TEST_F(Start, ATemplateInstalledReadOnlyGivesDatabasesTheUserCanWrite)
+{
+    const QString apData = ownApData({QStringLiteral("Dbs/Lesson$$$.mdb"), QStringLiteral("Dbs/uLocal$$$.mdb")});
+    for (const QString &name : {QStringLiteral("Dbs/Lesson$$$.mdb"), QStringLiteral("Dbs/uLocal$$$.mdb")})
+        ASSERT_TRUE(QFile::setPermissions(apData + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(start());
+    for (const QString &name : {QStringLiteral("Dbs/Lesson.mdb"), QStringLiteral("Dbs/uLocal.mdb")})
+        EXPECT_TRUE(QFile::permissions(dataFile(name)) & QFile::WriteOwner) << name.toStdString();
+}
+
+// Each failure shows one message, leaves no window and changes no file it found.
+class StartFailure : public StartTest {
+protected:
+    void expectEndedWith(const QString &message)
+    {
+        EXPECT_FALSE(start());
+        EXPECT_EQ(messageTexts(), QStringList{message});
+        EXPECT_EQ(mainWindow(), nullptr);
+        EXPECT_FALSE(anyWindowShown());
+        EXPECT_EQ(zClt::instance().oLcDb(), nullptr);
+        EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
+    }
+};
+
+TEST_F(StartFailure, ADataFolderThatCannotBeCreated)
+{
+    const QString blocked = programFolder() + QStringLiteral("not-a-folder");
+    ASSERT_TRUE(writeFile(blocked, "x"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+    expectEndedWith(kCheckDataFolder + u'\r' + blocked + QStringLiteral("/pcVeskar/Zelta/ を作成できません"));
+    EXPECT_EQ(contentOf(blocked), "x");
+}
+
+TEST_F(StartFailure, AMissingTemplateNamesTheMissingDatabase)
+{
+    struct Case {
+        QStringList shipped;
+        const char16_t *missing;
+    };
+    for (const Case &c : {Case{{}, u"Dbs/Lesson.mdb"}, Case{{QStringLiteral("Dbs/Lesson$$$.mdb")}, u"Dbs/uLocal.mdb"},
+                          Case{{QStringLiteral("Dbs/uLocal$$$.mdb")}, u"Dbs/Lesson.mdb"}}) {
+        ownApData(c.shipped);
+        QDir(dataFile(QStringLiteral("Dbs"))).removeRecursively();
+        const QString missing = dataFile(QString::fromUtf16(c.missing));
+        ui.messages.clear();
+        expectEndedWith(kCheckDataFolder + u'\r' + missing + QStringLiteral(" が見つかりません"));
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+}
+
+TEST_F(StartFailure, ADamagedTemplateIsNotCopied)
+{
+    const QString apData = ownApData({QStringLiteral("Dbs/Lesson$$$.mdb")});
+    ASSERT_TRUE(writeFile(apData + QStringLiteral("Dbs/uLocal$$$.mdb"), "not a database at all"));
+    expectEndedWith(kCheckDataFolder + u'\r' + apData + QStringLiteral("Dbs/uLocal$$$.mdb はﾃﾞｰﾀｰﾍﾞｰｽﾌｧｲﾙではありません"));
+    EXPECT_FALSE(QFileInfo::exists(dataFile(QStringLiteral("Dbs/uLocal.mdb"))));
+}
+
+// A settings file that cannot be read is never overwritten: a folder stands for it here, as
+// the tests run with rights that read every file.
+TEST_F(StartFailure, AnUnreadableSettingsFile)
+{
+    const QString settings = dataFile(QStringLiteral("User.xml"));
+    ASSERT_TRUE(writeFile(settings + QStringLiteral("/kept"), "kept"));
+    expectEndedWith(QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings
+                    + QStringLiteral(")を読み込めません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
+    EXPECT_EQ(contentOf(settings + QStringLiteral("/kept")), "kept");
+}
+
+TEST_F(StartFailure, ADamagedDatabaseEndsTheProgramWithItsReason)
+{
+    for (const QString &name : {QStringLiteral("Dbs/uLocal.mdb"), QStringLiteral("Dbs/Lesson.mdb")}) {
+        ASSERT_TRUE(start());
+        closeMainWindow();
+        ASSERT_TRUE(writeFile(dataFile(name), "damaged"));
+        ui.messages.clear();
+        application.hooks.clear();
+        EXPECT_FALSE(start());
+        ASSERT_EQ(ui.messages.size(), 1u) << name.toStdString();
+        EXPECT_TRUE(ui.messages[0].message.startsWith(QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽを開けないので終了します\r")));
+        EXPECT_TRUE(ui.messages[0].message.contains(name)) << ui.messages[0].message.toStdString();
+        EXPECT_EQ(mainWindow(), nullptr);
+        EXPECT_FALSE(anyWindowShown());
+        EXPECT_EQ(contentOf(dataFile(name)), "damaged");
+        ASSERT_TRUE(QFile::remove(dataFile(name)));
+    }
+}
+
+}  // namespace
