@@ -26,6 +26,16 @@ PaneSplitter *HostWindow::Splitter() const
     return nullptr;
 }
 
+MenuArray *HostWindow::menuArray(const QString &) const
+{
+    return nullptr;
+}
+
+bool HostWindow::StFile(QString &)
+{
+    return false;
+}
+
 HostWindow *hostWindow(QObject *window)
 {
     return dynamic_cast<HostWindow *>(window);

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QAction;
 class QObject;
 
 namespace shell {
 
+class MenuArray;
 class PaneSplitter;
 
 class HostWindow {
@@ -28,6 +30,13 @@ public:
     virtual QAction *jbMain() const;
     // The splitter whose pane "pFky" holds the function-key bar.
     virtual PaneSplitter *Splitter() const;
+    // The window's menu control array of that name: the command groups "mnJb", "mnFile",
+    // "mnEdit", "mnEdtDr", "mnSelc", "mnLocal", "mnView", "mnWin", "mnList", "mnPage",
+    // "mnOrien", "mnDisp", "mnZoom", "mnTree", "mnUser", "mnRep", and the sort menu "mnSort".
+    virtual MenuArray *menuArray(const QString &name) const;
+    // Takes a file chosen in the job panel's document-folder tree; false when the window takes
+    // no files.
+    virtual bool StFile(QString &path);
 };
 
 // The window's host interface, or nullptr for a window that offers none.

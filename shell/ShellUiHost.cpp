@@ -3,6 +3,7 @@
 #include "core/Sys.h"
 #include "platform/win/Sound.h"
 #include "shell/sbMsg.h"
+#include "shell/uFky.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,10 +11,10 @@
 namespace shell {
 namespace {
 
-// The current window's function-key bar host, found by its name; the start window has none.
-QObject *functionKeyBar()
+// The current window's function-key bar view, when it has one.
+uFky *functionKeyBar()
 {
-    return Sys::oActFrm ? Sys::oActFrm->findChild<QObject *>(QStringLiteral("uFky")) : nullptr;
+    return Sys::oActFrm ? Sys::oActFrm->findChild<uFky *>(QStringLiteral("uFky")) : nullptr;
 }
 
 }  // namespace
@@ -63,18 +64,18 @@ void ShellUiHost::playSound(const QString &path)
 
 void ShellUiHost::panelText(const QString &text, int kind)
 {
-    if (QObject *bar = functionKeyBar())
-        QMetaObject::invokeMethod(bar, "PanelTx", Q_ARG(QString, text), Q_ARG(int, kind));
+    if (uFky *bar = functionKeyBar())
+        bar->PanelTx(text, kind);
 }
 
 void ShellUiHost::progress(int value, std::optional<int> maximum)
 {
-    QObject *bar = functionKeyBar();
+    uFky *bar = functionKeyBar();
     if (!bar)
         return;
     if (maximum)
-        bar->setProperty("pbMax", *maximum);
-    bar->setProperty("pbVAL", value);
+        bar->pbMax(*maximum);
+    bar->pbVAL(value);
 }
 
 void ShellUiHost::setClipboardText(const QString &text)

@@ -1,7 +1,7 @@
 // The job panel window: it owns the job menu that the application declares at start-up, shows
 // it as the panel on the main window's left (group buttons, job items, dividers, a splitter to
-// drag) and as the menu "業務(&S)", makes the chosen job's window current, and runs the
-// end-of-work check.
+// drag) and as the menu "業務(&S)", makes the chosen job's window current, runs the
+// end-of-work check, and can show a document folder as a tree in the panel's free area.
 #pragma once
 
 #include "core/ErrorReport.h"
@@ -19,6 +19,8 @@ class QFrame;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace shell {
 
@@ -64,6 +66,21 @@ public:
     };
     TreeArea treeArea() const { return nTreArea; }
 
+    // The document-folder tree in that area: a folder with its sub-folders and the files whose
+    // extension occurs in the filter, read one level at a time as the user opens folders. A
+    // click on a file hands its full path to the current window's StFile.
+    // Loads the root sPh and its first level and shows the tree; a root that does not exist is
+    // replaced by the data folder's "Doc" folder. "*" or "*.*" lists every file, "" none.
+    void fnTreOn(const QString &sPh, const QString &sFt);
+    void fnTreOFF();
+    // The folder of the selected node: a file's folder with "/", a folder's path without;
+    // the root with "/" when nothing is selected; empty while the program is not running.
+    QString trGtPth() const;
+
+    // What each node of the tree keeps: its key ("Root", "Nd0000", "LF0000", "Dm0000") and its
+    // image number (1 folder, 3 to 10 a file by its extension, 0 a placeholder).
+    enum TreeNodeRole { NodeKeyRole = Qt::UserRole, NodeImageRole };
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -98,6 +115,13 @@ private:
     void ssVpnl_MouseUp();
     double clampedPanelWidth(double width) const;
 
+    // The document-folder tree.
+    void trStNode(QTreeWidgetItem &parent);
+    void trDmNd(QTreeWidgetItem &node);
+    void TrView_Expand(QTreeWidgetItem *node);
+    void TrView_Collapse(QTreeWidgetItem *node);
+    void TrView_NodeClick(QTreeWidgetItem *node);
+
     const core::ErrorReporter m_reporter{QStringLiteral("aJob")};
 
     // The menu "業務(&S)": nine group submenus with their item arrays, then the panel commands.
@@ -127,6 +151,15 @@ private:
     std::vector<QToolButton *> ssRbn;
     std::vector<QFrame *> ssDev;
     QFrame *ssVpnl = nullptr;
+
+    QTreeWidget *TrView = nullptr;  // made by the first fnTreOn
+    QString m_treeRoot;             // without a trailing "/"
+    QString m_treeFilter;           // lower case
+    // Node counters. Folder and file keys start again with each load of the root; placeholder
+    // keys never do. They count on past 9999 (and past 32767) so that keys stay unique.
+    int m_folderNodes = 0;
+    int m_fileNodes = 0;
+    int m_placeholders = 0;
 };
 
 }  // namespace shell

@@ -202,6 +202,7 @@ void aJob::fn表示(bool sizeOnly)
     for (int i = iGrp; i < buttons; ++i)
         bottom -= unit + 10;
     nTreArea = {int(std::lround(y + 10)), int(std::lround(width - 20)), int(std::lround(bottom - 10))};
+    fnTreOFF();
 
     placeButtons(iGrp, buttons, bottom, unit - 8);
 

@@ -2,7 +2,9 @@
 
 #include "core/Sys.h"
 #include "shell/Layout.h"
+#include "shell/MenuArray.h"
 #include "shell/TwipsGeometry.h"
+#include "shell/uFky.h"
 #include "platform/win/Twips.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr double kTitleHeight = 1000;
 constexpr double kPictureSide = 480;  // 32 pixels at 96 dpi
+constexpr double kKeyBarHeight = 270;
 
 }  // namespace
 
@@ -41,11 +44,30 @@ aStr::aStr(QWidget *parent) : QWidget(parent)
 
     m_jbMain = new QAction(QStringLiteral("業務(&S)"), this);
     m_jbMain->setObjectName(QStringLiteral("jbMain"));
+    m_mnJb = new MenuArray(nullptr, this);
+    m_mnJb->append(m_jbMain);
+    m_keyBar = new uFky(this);
+    // The window holds the focus itself, as a window without controls does, so that its
+    // function keys work.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QList<QAction *> aStr::menuBarActions() const
 {
     return {m_jbMain};
+}
+
+MenuArray *aStr::menuArray(const QString &name) const
+{
+    return name == QStringLiteral("mnJb") ? m_mnJb : nullptr;
+}
+
+void aStr::fnMenu(int group, int index)
+{
+    if (Sys::bBusy)
+        return;
+    if (group == 1 && index == 0)
+        m_jbMain->trigger();
 }
 
 void aStr::showEvent(QShowEvent *event)
@@ -65,6 +87,18 @@ void aStr::Form_Load()
     m_picture->setVisible(!picture.availableSizes().isEmpty());
     Sys::syFrmJbPs(1);
     SetCapt();
+    m_keyBar->cOn(this);
+    m_keyBar->cKey(QStringLiteral("F1"), 1, 0, QStringLiteral("業務"));
+    m_keyBar->cKyS();
+    setFocus();
+}
+
+// The function-key bar lies across the foot.
+void aStr::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QRect inner = geometryTwips(*this);
+    setGeometryTwips(*m_keyBar, 0, inner.height() - kKeyBarHeight, inner.width(), kKeyBarHeight);
 }
 
 void aStr::SetCapt()

@@ -62,6 +62,11 @@ public:
         m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path() + QStringLiteral("/.local/share"));
         m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path() + QStringLiteral("/.config"));
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        // Registered as an installation registers it, so that the windows show their bar.
+        QProcess registration;
+        registration.setProcessEnvironment(m_environment);
+        registration.start(QStringLiteral(ZELTA_REGSVR), {QStringLiteral(ZELTA_PELLOR10)});
+        registration.waitForFinished(30000);
     }
 
     // Starts the program and waits until it has quit; the wall time in seconds, or a negative

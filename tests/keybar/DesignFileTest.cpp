@@ -1,5 +1,5 @@
-// The program's bar as its host designs it, kept as a design file of the designer: the control's
-// persisted stream.
+// The program's bar as its host designs it, the design file shipped with the shell: the
+// control's persisted stream.
 #include "KeybarFixtures.h"
 
 #include "platform/com/MemoryStream.h"
@@ -11,7 +11,7 @@ namespace {
 
 TEST(DesignFile, TheProgramsBarHoldsKeySetsFAndCInGroupsOfFourFourAndOneWithStyleSetDef)
 {
-    QFile file(QStringLiteral(ZELTA_FIXTURES "keybar/program-bar.fkb"));
+    QFile file(QStringLiteral(ZELTA_FIXTURES "../../shell/resources/uFky.fkb"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ComPtr<Fkey> control = newControl();
     ASSERT_EQ(control->Load(make<MemoryStream>(file.readAll()).get()), S_OK);

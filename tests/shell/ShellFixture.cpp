@@ -5,6 +5,7 @@
 #include "core/Sys.h"
 #include "platform/win/Twips.h"
 #include "shell/Layout.h"
+#include "shell/MenuArray.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
 #include "shell/aStr.h"
@@ -22,6 +23,27 @@ FakeWindow::FakeWindow(const QString &jobName) : job(jobName)
     m_file = new QMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), this);
     m_file->addAction(QStringLiteral("この画面を終了(&X)"));
     m_jbMain = new QAction(QStringLiteral("業務(&S)"), this);
+    const auto designedArray = [this](const QString &caption) {
+        auto *menu = new QMenu(caption, this);
+        auto *array = new shell::MenuArray(menu, this);
+        array->append(menu->addAction(QStringLiteral("-")));
+        return array;
+    };
+    mnLocal = designedArray(QStringLiteral("ﾂｰﾙ(&T)"));
+    mnSort = designedArray(QStringLiteral("並替(&O)"));
+}
+
+shell::MenuArray *FakeWindow::menuArray(const QString &name) const
+{
+    if (name == u"mnLocal")
+        return mnLocal;
+    return name == u"mnSort" ? mnSort : nullptr;
+}
+
+bool FakeWindow::StFile(QString &path)
+{
+    files << path;
+    return takesFiles;
 }
 
 QList<QAction *> FakeWindow::menuBarActions() const

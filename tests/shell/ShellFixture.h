@@ -24,8 +24,9 @@ class QToolButton;
 
 namespace shell_testing {
 
-// A business window: its menus, its "業務(&S)" menu, a layout it counts, and what it saw of
-// the program-wide values when it was first shown (its load).
+// A business window: its menus, its "業務(&S)" menu, its local tools and sort menus (each with
+// item 0 made at design), a layout it counts, the files it was handed, and what it saw of the
+// program-wide values when it was first shown (its load).
 class FakeWindow : public QWidget, public shell::HostWindow {
 public:
     explicit FakeWindow(const QString &job);
@@ -33,11 +34,17 @@ public:
     QList<QAction *> menuBarActions() const override;
     QAction *jbMain() const override { return m_jbMain; }
     bool fnFrmPos() override;
+    shell::MenuArray *menuArray(const QString &name) const override;
+    bool StFile(QString &path) override;
 
     QString job;
     int layouts = 0;
     QString jobAtLoad;
     QObject *currentAtLoad = nullptr;
+    shell::MenuArray *mnLocal = nullptr;
+    shell::MenuArray *mnSort = nullptr;
+    bool takesFiles = true;
+    QStringList files;  // the paths StFile was given
 
 protected:
     void showEvent(QShowEvent *event) override;

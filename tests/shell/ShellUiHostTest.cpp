@@ -2,9 +2,12 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 #include "shell/ShellUiHost.h"
+#include "shell/uFky.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QProgressBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -59,6 +62,24 @@ TEST(ShellUiHost, StatusTextWithoutABarIsIgnored)
     Sys::syPbVAL(5, 10);
     Sys::oActFrm = nullptr;
     SUCCEED();
+}
+
+TEST(ShellUiHost, StatusTextsAndProgressReachTheCurrentWindowsBar)
+{
+    shell::ShellUiHost host;
+    QWidget window;
+    auto *bar = new shell::uFky(&window);
+    Sys::oActFrm = &window;
+    Sys::syPanelTx(QStringLiteral("登録しました"), Sys::PanelInformation);
+    EXPECT_EQ(bar->findChild<QLabel *>(QStringLiteral("mPnlCaption"))->text(), QStringLiteral("登録しました     "));
+    Sys::syPbVAL(5, 10);
+    const auto *progress = bar->findChild<QProgressBar *>(QStringLiteral("mBar"));
+    EXPECT_FALSE(progress->isHidden());
+    EXPECT_EQ(progress->maximum(), 10);
+    EXPECT_EQ(progress->value(), 5);
+    Sys::syPbVAL(7);
+    EXPECT_EQ(progress->value(), 7);
+    Sys::oActFrm = nullptr;
 }
 
 }  // namespace
