@@ -12,6 +12,7 @@
 
 #include "keybar/FkKeyMap.h"
 #include "keybar/FkStream.h"
+#include "platform/com/DispatchTable.h"
 #include "platform/com/IEnumVARIANT.h"
 #include "platform/com/IPropertyBag.h"
 #include "platform/com/ModuleLock.h"
@@ -27,6 +28,17 @@ template <class Derived, class Interface, class Element, class ElementInterface>
 class FkCollection : public com::Object<Interface, com::IEnumVARIANT> {
 public:
     FkCollection(com::ModuleLock &lock, Fkey *control) : m_moduleLock(lock), m_control(control) {}
+
+    com::HRESULT GetIDsOfNames(const QString &name, com::DispId *id) override
+    {
+        return dispatchTable().idOfName(name, id);
+    }
+
+    com::HRESULT Invoke(com::DispId id, com::InvokeKind kind, std::span<const com::Variant> arguments,
+                        com::Variant *result) override
+    {
+        return dispatchTable().invoke(static_cast<Interface &>(*this), id, kind, arguments, result);
+    }
 
     com::HRESULT get_Item(const com::Variant &Index, ElementInterface **set) override
     {
@@ -231,6 +243,21 @@ public:
     }
 
 private:
+    // Both collections answer late binding with the same members and dispatch ids.
+    static const com::DispatchTable<Interface> &dispatchTable()
+    {
+        using I = Interface;
+        static const com::DispatchTable<I> table = com::DispatchTable<I>()
+            .get(QStringLiteral("Item"), 0, &I::get_Item)
+            .get(QStringLiteral("Count"), 1, &I::get_Count)
+            .get(QStringLiteral("_NewEnum"), -4, &I::get_NewEnum)
+            .method(QStringLiteral("_okv"), 5, &I::okv)
+            .method(QStringLiteral("Add"), 6, &I::Add, {com::Variant::i4(-1)})
+            .method(QStringLiteral("Remove"), 7, &I::Remove)
+            .method(QStringLiteral("Clear"), 8, &I::Clear);
+        return table;
+    }
+
     com::ComPtr<Element> makeElement(const QString &key)
     {
         com::ComPtr<Element> element = com::make<Element>(key);

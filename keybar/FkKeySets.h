@@ -14,9 +14,6 @@ public:
     explicit FkKeySets(Fkey *control);
     ~FkKeySets() override { Clear(); }
 
-    HRESULT GetIDsOfNames(const QString &name, com::DispId *id) override;
-    HRESULT Invoke(com::DispId id, com::InvokeKind kind, std::span<const com::Variant> arguments, com::Variant *result) override;
-
     void initElement(FkKeySet &set);
     // The set lets go of its items and stops being the control's active set.
     void releaseElement(FkKeySet &set);

@@ -14,9 +14,6 @@ public:
     explicit FkStyleSets(Fkey *control);
     ~FkStyleSets() override { Clear(); }
 
-    HRESULT GetIDsOfNames(const QString &name, com::DispId *id) override;
-    HRESULT Invoke(com::DispId id, com::InvokeKind kind, std::span<const com::Variant> arguments, com::Variant *result) override;
-
     // A new set takes its own copy of the container's font.
     void initElement(FkStyleSet &set);
     // The set stops being the control's active set and no longer looks up parents here.

@@ -5,6 +5,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IPersist.h"
 #include "platform/com/MemoryStream.h"
+#include "platform/com/SystemError.h"
 #include "platform/win/Twips.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/uFkyEvents.h"
@@ -28,11 +29,6 @@ constexpr double kBarStrip = 270;       // the bar's height above the panel
 constexpr double kBarShare = 0.72;      // the bar's part of the width beside the panel
 constexpr double kPanelMinWidth = 10000;
 constexpr double kPanelMinHeight = 500;
-
-QString resultCode(HRESULT hr)
-{
-    return QStringLiteral("0x%1").arg(static_cast<std::uint32_t>(hr), 8, 16, QLatin1Char('0'));
-}
 
 void logFailure(const QString &message)
 {
@@ -80,7 +76,7 @@ void uFky::createControl()
                        .arg(QString::fromUtf16(ProgID_FunctionKey),
                             hr == REGDB_E_CLASSNOTREG ? QStringLiteral("is not registered")
                                                       : QStringLiteral("cannot be loaded"),
-                            resultCode(hr)));
+                            resultCodeText(hr)));
         return;
     }
     ComPtr<IOleObject> object = queryInterface<IOleObject>(control.get());
@@ -89,7 +85,7 @@ void uFky::createControl()
     ComPtr<IConnectionPointContainer> points = queryInterface<IConnectionPointContainer>(control.get());
     if (!object || !inPlace || !persist || !points) {
         logFailure(QStringLiteral("the function-key control lacks an interface a container needs (%1)")
-                       .arg(resultCode(E_NOINTERFACE)));
+                       .arg(resultCodeText(E_NOINTERFACE)));
         return;
     }
     object->SetClientSite(static_cast<IDispatch *>(make<uFkySite>(this).get()));
@@ -97,14 +93,14 @@ void uFky::createControl()
     QFile design(QStringLiteral(":/shell/uFky.fkb"));
     hr = design.open(QIODevice::ReadOnly) ? persist->Load(make<MemoryStream>(design.readAll()).get()) : STG_E_FILENOTFOUND;
     if (failed(hr)) {
-        logFailure(QStringLiteral("the function-key bar's design cannot be loaded (%1)").arg(resultCode(hr)));
+        logFailure(QStringLiteral("the function-key bar's design cannot be loaded (%1)").arg(resultCodeText(hr)));
         return;
     }
     ComPtr<IConnectionPoint> connection;
     std::uint32_t cookie = 0;
     if (failed(hr = points->FindConnectionPoint(IFkeyEvents::iid, connection.put()))
         || failed(hr = connection->Advise(static_cast<IFkeyEvents *>(make<uFkyEvents>(this).get()), &cookie))) {
-        logFailure(QStringLiteral("the function-key control's events cannot be connected (%1)").arg(resultCode(hr)));
+        logFailure(QStringLiteral("the function-key control's events cannot be connected (%1)").arg(resultCodeText(hr)));
         return;
     }
     mFky = control;
@@ -205,7 +201,7 @@ bool uFky::check(HRESULT hr, const QString &procedure) const
 {
     if (succeeded(hr))
         return true;
-    m_reporter.report(procedure, QStringLiteral("the function-key control answered %1").arg(resultCode(hr)));
+    m_reporter.report(procedure, QStringLiteral("the function-key control answered %1").arg(resultCodeText(hr)));
     return false;
 }
 

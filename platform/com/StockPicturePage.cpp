@@ -72,7 +72,7 @@ void StockPicturePage::browse()
     ComPtr<IPictureDisp> picture;
     if (const HRESULT hr = loadPictureFile(path, picture); failed(hr)) {
         const QString reason = systemMessage(hr).value_or(u"ピクチャとして読み込めないファイルです。"_s);
-        QMessageBox::warning(m_preview->window(), title, u"%1 (0x%2)"_s.arg(reason).arg(static_cast<std::uint32_t>(hr), 8, 16, QChar(u'0')));
+        QMessageBox::warning(m_preview->window(), title, u"%1 (%2)"_s.arg(reason, resultCodeText(hr)));
         return;
     }
     setEditedValue(Variant::dispatch(picture.get()));

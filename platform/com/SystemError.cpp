@@ -31,4 +31,9 @@ std::optional<QString> systemMessage(HRESULT hr)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString resultCodeText(HRESULT hr)
+{
+    return QStringLiteral("0x%1").arg(static_cast<std::uint32_t>(hr), 8, 16, QLatin1Char('0'));
+}
+
 }  // namespace com

@@ -15,4 +15,7 @@ HRESULT hresultFromErrno(int error);
 // The system's text for a system-error code; null for any other code.
 std::optional<QString> systemMessage(HRESULT hr);
 
+// A result code written as the platform writes it in messages: "0x80040154".
+QString resultCodeText(HRESULT hr);
+
 }  // namespace com

@@ -5,6 +5,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Font.h"
 #include "platform/com/IConnectionPoint.h"
+#include "platform/com/SystemError.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -100,7 +101,7 @@ ComPtr<IFkey> DemoWindow::createBar(const QString &groups, int height, QString *
     ComPtr<IOleInPlaceObject> inPlace = queryInterface<IOleInPlaceObject>(bar.get());
     ComPtr<IConnectionPointContainer> container = queryInterface<IConnectionPointContainer>(bar.get());
     if (!bar || !object || !inPlace || !container) {
-        *error = u"the function-key control cannot be made (0x%1)"_s.arg(static_cast<qulonglong>(static_cast<std::uint32_t>(hr)), 8, 16, QChar(u'0'));
+        *error = u"the function-key control cannot be made (%1)"_s.arg(resultCodeText(hr));
         return nullptr;
     }
     object->SetClientSite(static_cast<IDispatch *>(make<DemoSite>(captionFont()).get()));

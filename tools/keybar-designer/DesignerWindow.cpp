@@ -7,6 +7,7 @@
 #include "platform/com/IPropertyBrowsing.h"
 #include "platform/com/MemoryStream.h"
 #include "platform/com/PropertyFrame.h"
+#include "platform/com/SystemError.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,11 +31,6 @@ constexpr qint64 maxDesignBytes = 16 * 1024 * 1024;
 // How a container names the control it holds.
 const QString controlName = u"Fkey1"_s;
 const QString fileFilter = u"ﾌｧﾝｸｼｮﾝｷｰ ﾊﾞｰ (*.fkb);;すべてのﾌｧｲﾙ (*)"_s;
-
-QString code(HRESULT hr)
-{
-    return u"0x%1"_s.arg(static_cast<std::uint32_t>(hr), 8, 16, QChar(u'0'));
-}
 
 ComPtr<IFontDisp> designFont()
 {
@@ -106,7 +102,7 @@ ComPtr<IFkey> DesignerWindow::createControl(QString *error) const
     ComPtr<IFkey> control = ClassRegistry::create<IFkey>(QString::fromUtf16(ProgID_FunctionKey), &hr);
     const ComPtr<IOleObject> object = queryInterface<IOleObject>(control.get());
     if (!object) {
-        *error = u"ﾌｧﾝｸｼｮﾝｷｰ ｺﾝﾄﾛｰﾙを作成できません (%1)"_s.arg(code(hr));
+        *error = u"ﾌｧﾝｸｼｮﾝｷｰ ｺﾝﾄﾛｰﾙを作成できません (%1)"_s.arg(resultCodeText(hr));
         return nullptr;
     }
     // The site comes first, so that the control knows it is being designed.
@@ -159,7 +155,7 @@ bool DesignerWindow::openFile(const QString &path, QString *error)
         return false;
     const ComPtr<IPersistStreamInit> persist = queryInterface<IPersistStreamInit>(control.get());
     if (const HRESULT hr = persist ? persist->Load(stream.get()) : E_NOINTERFACE; failed(hr)) {
-        *error = u"%1 はﾌｧﾝｸｼｮﾝｷｰ ﾊﾞｰのﾃﾞｻﾞｲﾝとして読めません (%2)"_s.arg(path, code(hr));
+        *error = u"%1 はﾌｧﾝｸｼｮﾝｷｰ ﾊﾞｰのﾃﾞｻﾞｲﾝとして読めません (%2)"_s.arg(path, resultCodeText(hr));
         return false;
     }
     showControl(std::move(control));
@@ -175,7 +171,7 @@ bool DesignerWindow::saveFile(const QString &path, QString *error)
     const ComPtr<IPersistStreamInit> persist = queryInterface<IPersistStreamInit>(m_control.get());
     const ComPtr<MemoryStream> stream = make<MemoryStream>();
     if (const HRESULT hr = persist ? persist->Save(stream.get(), false) : E_NOINTERFACE; failed(hr)) {
-        *error = u"ﾃﾞｻﾞｲﾝを保存できません (%1)"_s.arg(code(hr));
+        *error = u"ﾃﾞｻﾞｲﾝを保存できません (%1)"_s.arg(resultCodeText(hr));
         return false;
     }
     QSaveFile file(path);
@@ -214,7 +210,7 @@ bool DesignerWindow::savePagePictures(const QString &folder, QString *error)
     for (const Guid &id : pageIds) {
         ComPtr<IPropertyPage> page;
         if (const HRESULT hr = PropertyFrame::createPage(id, page); failed(hr)) {
-            *error = u"the page %1 cannot be made (%2)"_s.arg(id.toString(), code(hr));
+            *error = u"the page %1 cannot be made (%2)"_s.arg(id.toString(), resultCodeText(hr));
             return false;
         }
         pages.push_back({id, std::move(page)});
