@@ -134,6 +134,8 @@ void yIni::GetTxt(const QString &sFL, bool *bOk)
         *bOk = false;
     m_text.clear();
     m_damagedCopyPending = false;
+    m_damaged = false;
+    m_damagedCopy.clear();
     m_unreadable = false;
     m_file = sFL;
     static const QRegularExpression devName(QStringLiteral("_DV\\.xml"),
@@ -157,6 +159,7 @@ void yIni::GetTxt(const QString &sFL, bool *bOk)
         } else if (!fault.isEmpty()) {
             log(QStringLiteral("GetTxt"),
                 m_file + QStringLiteral(" cannot be read (") + fault + QStringLiteral("); defaults apply"));
+            m_damaged = true;
             m_damagedCopyPending = !keepDamagedFile();
         } else {
             m_text = text;
@@ -303,6 +306,7 @@ bool yIni::keepDamagedFile()
         if (QFileInfo::exists(copy))
             continue;
         if (QFile::copy(m_file, copy)) {
+            m_damagedCopy = copy;
             log(QStringLiteral("GetTxt"), QStringLiteral("damaged settings kept as ") + copy);
             return true;
         }

@@ -52,6 +52,10 @@ public:
 
     const QString &text() const { return m_text; }
     const QString &fileName() const { return m_file; }
+    // Whether the last load found the file damaged and took the defaults, and the copy of the
+    // damaged file kept beside it ("" when none could be made yet).
+    bool loadedDamaged() const { return m_damaged; }
+    const QString &damagedCopy() const { return m_damagedCopy; }
 
 private:
     enum ElementKind { Group = 0, Key = 1 };
@@ -67,6 +71,8 @@ private:
     QString m_group;
     QString m_groupText;  // as stored in the file: values carry their entities
     bool m_damagedCopyPending = false;
+    bool m_damaged = false;
+    QString m_damagedCopy;
     bool m_unreadable = false;  // the file exists but could not be read: never overwrite it
 };
 

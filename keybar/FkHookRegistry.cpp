@@ -20,7 +20,7 @@ FkHookRegistry::~FkHookRegistry()
 
 bool FkHookRegistry::RegisterHookClient(Fkey *control)
 {
-    Q_ASSERT_X(com::onUiThread(), "Pellor10", "function-key controls live on the user-interface thread only");
+    com::requireUiThread("Pellor10");
     if (!m_installed) {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)

@@ -58,7 +58,7 @@ FkModule::FkModule()
 
 HRESULT FkModule::getClassObject(const Guid &classId, const Guid &interfaceId, void **object)
 {
-    Q_ASSERT_X(onUiThread(), "Pellor10", "function-key controls live on the user-interface thread only");
+    requireUiThread("Pellor10");
     if (!object)
         return E_POINTER;
     *object = nullptr;

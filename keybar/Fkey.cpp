@@ -39,7 +39,7 @@ Fkey::Fkey(IUnknown *outer)
     : Object(outer), m_moduleLock(FkModule::instance().lock()), m_events(make<ConnectionPoint<IFkeyEvents>>()),
       m_propertySinks(make<ConnectionPoint<IPropertyNotifySink>>())
 {
-    Q_ASSERT_X(onUiThread(), "Pellor10", "function-key controls live on the user-interface thread only");
+    requireUiThread("Pellor10");
 }
 
 Fkey::~Fkey()

@@ -11,6 +11,7 @@
 #include "platform/win/KeyStrokes.h"
 #include "platform/win/Sound.h"
 #include "platform/win/Twips.h"
+#include "platform/win/WorkArea.h"
 
 #include "core/Sys.h"
 
@@ -141,10 +142,10 @@ QString zClt::AsCmpNm()
 
 void zClt::A_ScrnSz(std::int32_t &nLf, std::int32_t &nWd, std::int32_t &nTp, std::int32_t &nHi)
 {
-    const QScreen *screen = nHwnd && nHwnd->screen() ? nHwnd->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect pixels = platform::win::workArea(nHwnd);
+    if (pixels.isEmpty())
         return;
-    const QRect area = platform::win::pixelsToTwips(screen->availableGeometry(), nHwnd);
+    const QRect area = platform::win::pixelsToTwips(pixels, nHwnd);
     nLf = area.x();
     nWd = area.width();
     nTp = area.y();

@@ -79,10 +79,16 @@ QString resolve(const QString &choice, const QString &programFolder, const QStri
     return defaultFolder;
 }
 
-bool makeFolder(const QString &path, QString *failure)
+// The data folder holds personal data: a folder made here, and the per-user one always, is
+// readable by its owner only. A folder chosen elsewhere keeps the permissions its owner gave it.
+bool makeFolder(const QString &path, bool ownerOnly, QString *failure)
 {
-    if (QDir().mkpath(path))
+    const bool made = !QFileInfo::exists(path);
+    if (QDir().mkpath(path)) {
+        if (made || ownerOnly)
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return true;
+    }
     if (failure)
         *failure = path + QStringLiteral(" を作成できません");
     return false;
@@ -111,7 +117,8 @@ bool fdUsrFld(QString &programFolder, QString *failure)
                                        QStringLiteral("UserData.ini could not be written"));
     }
 
-    if (!makeFolder(Sys::sUsrFld, failure) || !makeFolder(Sys::sUsrFld + QStringLiteral("Wrk"), failure))
+    const bool perUser = QDir(Sys::sUsrFld) == QDir(defaultFolder);
+    if (!makeFolder(Sys::sUsrFld, perUser, failure) || !makeFolder(Sys::sUsrFld + QStringLiteral("Wrk"), perUser, failure))
         return false;
     Sys::sWrkFld = Sys::sUsrFld + QStringLiteral("Wrk/");
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/Sys.h"
 #include "platform/win/Twips.h"
+#include "platform/win/WorkArea.h"
 #include "shell/HostWindow.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/aJob.h"
@@ -57,8 +58,7 @@ QRect workArea()
 {
     if (nScrW > 0 && nScrH > 0)
         return {nScrL, nScrT, nScrW, nScrH};
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? platform::win::pixelsToTwips(screen->availableGeometry()) : QRect();
+    return platform::win::pixelsToTwips(platform::win::workArea());
 }
 
 // The start of a span of `size` at `position` moved into [low, low + room).

@@ -4,6 +4,7 @@
 
 #include "core/Messages.h"
 #include "core/Sys.h"
+#include "platform/win/WorkArea.h"
 #include "shell/TwipsGeometry.h"
 
 #include <QWidget>
@@ -71,6 +72,9 @@ void restorePosition(QWidget &main)
     resizeTwips(main, place.width(), place.height());
     if (valid && saved.state == 2)
         main.setWindowState(main.windowState() | Qt::WindowMaximized);
+    // The rules above place the window without its frame, which the desktop adds when it shows
+    // the window: the frame and title bar are brought inside the work area too.
+    platform::win::keepFrameInWorkArea(main, true);
     // The first start shows the panel, so that a new user finds the jobs.
     Sys::gPnlWd = valid ? saved.panelWidth : 0;
     Sys::bJbPnl = valid ? saved.panelShown : true;
@@ -91,6 +95,11 @@ void offerToKeepPosition(const QWidget &main)
         return;
     WindowPosition kept = present;
     zClt::instance().P_StMdiPs(kept.left, kept.top, kept.width, kept.height, kept.panelWidth, kept.panelShown);
+    // The position is kept in the local database; read it back, so that a write that did not
+    // land is said instead of being found out at the next start.
+    WindowPosition stored;
+    if (!readSavedPosition(stored) || !samePlace(stored, kept))
+        Sys::syMsgBox(QStringLiteral("警告:画面の表示位置を保存できませんでした"), nullptr, QStringLiteral("業務終了"));
 }
 
 }  // namespace shell

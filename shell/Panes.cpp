@@ -6,6 +6,7 @@
 #include "shell/PaneSplitter.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/Events.h"
+#include "shell/uFky.h"
 
 #include <QStringList>
 
@@ -45,7 +46,8 @@ void syPnIni()
         return;
     const QString keyBar = QStringLiteral("pFky");
     splitter->setPaneLocked(keyBar, Qt::Vertical, false);
-    splitter->setPaneSize(keyBar, Qt::Vertical, 270);
+    const shell::uFky *bar = splitter->findChild<shell::uFky *>();
+    splitter->setPaneSize(keyBar, Qt::Vertical, bar ? bar->barHeightTwips() : 270);
     splitter->setPaneLocked(keyBar, Qt::Vertical, true);
     splitter->setBorderStyle(1);
     splitter->setSplitterBarWidth(3);

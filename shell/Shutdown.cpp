@@ -5,6 +5,7 @@
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
+#include "core/Messages.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "shell/MainWindowPosition.h"
@@ -16,17 +17,27 @@
 namespace Sys {
 namespace {
 
-void writeSettings(const QString &procedure)
+// A settings file that could not be written is said at the end of the work; when the desktop
+// session ends, the diagnostic log keeps it, as a message could not be answered.
+void writeSettings(const QString &procedure, bool tellUser)
 {
-    runStep(procedure, QStringLiteral("User.xml"), [] { core::yIni::instance().SetTxt(); });
+    runStep(procedure, QStringLiteral("User.xml"), [tellUser] {
+        core::yIni &settings = core::yIni::instance();
+        bool written = false;
+        settings.SetTxt(&written);
+        if (!written && tellUser && !settings.fileName().isEmpty())
+            syMsgBox(QStringLiteral("警告:ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings.fileName()
+                         + QStringLiteral(")に書き込めませんでした\r今回の設定は保存されていません"),
+                     nullptr, QString());
+    });
 }
 
 // The steps that ask nothing, in their order: the databases, the settings, the hook.
-void closeAndKeep(const QString &procedure)
+void closeAndKeep(const QString &procedure, bool tellUser)
 {
     runStep(procedure, QStringLiteral("local database"), [] { zClt::instance().D_Close(); });
     runStep(procedure, QStringLiteral("main database"), [] { zSvr::instance().D_Close(); });
-    writeSettings(procedure);
+    writeSettings(procedure, tellUser);
     runStep(procedure, QStringLiteral("hook"), [] {
         Usr::HookArguments none;
         Usr::usHook(QStringLiteral("EndJob"), none);
@@ -58,7 +69,7 @@ void EndJob()
         if (main)
             main->unload();
     });
-    closeAndKeep(procedure);
+    closeAndKeep(procedure, true);
 }
 
 // Errors of the size bookkeeping are ignored: at worst the database is compacted once more.
@@ -87,12 +98,12 @@ void EndSession()
         return;
     const QString procedure = QStringLiteral("EndSession");
     if (bBusy) {
-        writeSettings(procedure);
+        writeSettings(procedure, false);
         return;
     }
     sActJob.clear();
     bBusy = true;
-    closeAndKeep(procedure);
+    closeAndKeep(procedure, false);
 }
 
 }  // namespace Sys

@@ -5,6 +5,7 @@
 #include "data/zSvr.h"
 #include "services/CommonServicesImpl.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
 
 #include "core/Convert.h"
@@ -25,9 +26,12 @@
 #include "shell/sbWait.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <functional>
 
 namespace Sys {
@@ -60,20 +64,41 @@ QString templateOf(const QString &name)
     return QString();
 }
 
-// A database of the data folder, copied from its template when it is missing. A template that
-// is not a database is never copied: the copy would stay and fail every later start.
-bool provideDatabase(const QString &name)
+// Whether a SQLite file holds the tables the program needs; the file is only read.
+bool hasProgramTables(const QString &file, const QStringList &tables)
 {
+    platform::db::Database database;
+    if (!database.open(file, {platform::db::Route::Local, false, 5}))
+        return false;
+    return std::all_of(tables.begin(), tables.end(), [&database](const QString &table) { return database.hasTable(table); });
+}
+
+// A database of the data folder, copied from its template when it is missing or empty (a
+// copy that never got its bytes). A template that is not a database is never copied: the copy
+// would stay and fail every later start. A database without the program's tables is refused
+// before anything writes to it.
+bool provideDatabase(const QString &name, const QStringList &tables)
+{
+    using platform::db::DatabaseFileKind;
     zClt &services = zClt::instance();
     const QString file = sUsrFld + QStringLiteral("Dbs/") + name + QStringLiteral(".mdb");
-    if (services.FbExFile(file))
+    const DatabaseFileKind kind = platform::db::databaseFileKind(file);
+    if (kind == DatabaseFileKind::Empty && !QFile::remove(file)) {
+        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません"));
+        return false;
+    }
+    if (kind == DatabaseFileKind::SQLite && !hasProgramTables(file, tables)) {
+        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません"));
+        return false;
+    }
+    if (kind != DatabaseFileKind::Missing && kind != DatabaseFileKind::Empty)
         return true;
     const QString source = templateOf(name);
     if (source.isEmpty()) {
         notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" が見つかりません"));
         return false;
     }
-    if (platform::db::databaseFileKind(source) != platform::db::DatabaseFileKind::SQLite) {
+    if (platform::db::databaseFileKind(source) != DatabaseFileKind::SQLite) {
         notice(kCheckDataFolder + u'\r' + source + QStringLiteral(" はﾃﾞｰﾀｰﾍﾞｰｽﾌｧｲﾙではありません"));
         return false;
     }
@@ -83,6 +108,46 @@ bool provideDatabase(const QString &name)
     if (failed) {
         notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません"));
         return false;
+    }
+    // Personal data: the copy is the owner's alone, whatever the template allowed.
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+// A data folder where nothing can be written loses the settings and the window position at
+// the end: the user hears of it at the start.
+void checkWritable(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("XXXXXX.tmp"));
+    if (probe.open())
+        return;
+    notice(QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + folder
+           + QStringLiteral(")に書き込めません\r設定と画面の位置は保存されません\rﾌｫﾙﾀﾞの権限を確認して下さい"));
+}
+
+// The settings: a missing file is made for its owner alone; a damaged one is set aside and
+// the start goes on with the defaults, saying where the damaged file was kept.
+bool loadSettings()
+{
+    const QString settingsFile = sUsrFld + QStringLiteral("User.xml");
+    const bool existed = QFileInfo::exists(settingsFile);
+    core::yIni &settings = core::yIni::instance();
+    bool settingsRead = false;
+    settings.GetTxt(settingsFile, &settingsRead);
+    // Settings that cannot be read are never overwritten: the program ends before it could.
+    if (!settingsRead) {
+        notice(QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settingsFile
+               + QStringLiteral(")を読み込めません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
+        return false;
+    }
+    if (!existed)
+        QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (settings.loadedDamaged()) {
+        const QString kept = settings.damagedCopy();
+        syMsgBox(QStringLiteral("情報:ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settingsFile + QStringLiteral(")が破損しているので、初期設定で起動します\r")
+                     + (kept.isEmpty() ? QStringLiteral("破損したﾌｧｲﾙは書き換えずに残します")
+                                       : QStringLiteral("破損したﾌｧｲﾙは ") + kept + QStringLiteral(" に保存しました")),
+                 nullptr, QString());
     }
     return true;
 }
@@ -166,17 +231,11 @@ bool prepare(const QString &programFile)
         notice(kCheckDataFolder + u'\r' + failure);
         return false;
     }
-    if (!provideDatabase(QStringLiteral("Lesson")) || !provideDatabase(QStringLiteral("uLocal")))
+    checkWritable(sUsrFld);
+    if (!provideDatabase(QStringLiteral("Lesson"), {QStringLiteral("km更新"), QStringLiteral("dbDomn")})
+        || !provideDatabase(QStringLiteral("uLocal"), {QStringLiteral("ka共有"), QStringLiteral("dbUsr")}))
         return false;
-
-    // Settings that cannot be read are never overwritten: the program ends before it could.
-    const QString settingsFile = sUsrFld + QStringLiteral("User.xml");
-    bool settingsRead = false;
-    core::yIni::instance().GetTxt(settingsFile, &settingsRead);
-    if (!settingsRead)
-        notice(QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settingsFile
-               + QStringLiteral(")を読み込めません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
-    return settingsRead;
+    return loadSettings();
 }
 
 // The wait banner, the work area, the local and then the main database.
@@ -214,6 +273,7 @@ void showMainWindow(shell::aMDI &main)
     runStep(procedure, QStringLiteral("sjWav"),
             [] { sjWav(zClt::instance().PvGtCL(QStringLiteral("boWAV確認"))); });
     shell::sbWait::cEnd();
+    main.layOutAfterStart();
 
     // A desktop session that ends closes the databases and keeps the settings without asking.
     qApp->installEventFilter(new QuitWatch(&main));

@@ -1,6 +1,7 @@
 // The synchronisation dialog that applies the server's update log to the local tables at
 // start-up belongs to the administration windows, a layer above the shell; they install it here.
-// Until they do, start-up shows nothing for the pending rows and applies none of them.
+// Until they do, the data services' client synchronisation brings the local copies up to date,
+// with its progress on the wait banner, and a failure is said.
 #pragma once
 
 #include <QString>

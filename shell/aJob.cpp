@@ -30,6 +30,12 @@ QString twoDigits(int number)
 
 }  // namespace
 
+void setOpenMark(QAction &item, bool open)
+{
+    item.setCheckable(open && !item.isSeparator());
+    item.setChecked(open);
+}
+
 aJob::aJob(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("aJob"));
@@ -44,13 +50,12 @@ aJob::aJob(QWidget *parent) : QWidget(parent)
         jbGrp[g]->menuAction()->setVisible(false);
         mLdMnu(g + 1, 0)->setVisible(false);
     }
-    const QString panelCommands[] = {QStringLiteral("-"), QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞを開く"),
-                                     QStringLiteral("表示切替(&V)")};
-    for (int i = 0; i < 3; ++i) {
-        jbPnl[i] = jbMain->addAction(panelCommands[i]);
+    jbPnl[0] = jbMain->addSeparator();
+    const QString panelCommands[] = {QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞを開く"), QStringLiteral("表示切替(&V)")};
+    for (int i = 1; i < 3; ++i) {
+        jbPnl[i] = jbMain->addAction(panelCommands[i - 1]);
         connect(jbPnl[i], &QAction::triggered, this, [this, i] { jbPnl_Click(i); });
     }
-    jbPnl[0]->setSeparator(true);
     jbExit[0] = jbMain->addSeparator();
     jbExit[1] = jbMain->addAction(QStringLiteral("業務終了(&X)"));
     connect(jbExit[1], &QAction::triggered, this, [this] { aEndChk(); });
@@ -114,9 +119,10 @@ void aJob::aMnu(const QString &sTxt, const QString &sCap)
     const QString job = sTxt.isEmpty() ? QStringLiteral("-") : sTxt;
     QAction *item = mLdMnu(iGrp, iMnu);
     if (item) {
-        item->setText(job);
+        // A separator keeps no text: styles draw a separator's text as a section title.
+        item->setText(job == u"-" ? QString() : job);
         item->setSeparator(job == u"-");
-        item->setCheckable(job != u"-");
+        setOpenMark(*item, false);
         item->setVisible(true);
     } else {
         m_reporter.report(QStringLiteral("aMnu"), QStringLiteral("no menu item for group %1").arg(iGrp));
@@ -186,7 +192,7 @@ void aJob::sbClick(int group, int index)
         fn画面指定(key);
     // Triggering toggled the check mark; it shows whether the job's window is open.
     if (const shell::aMnu *e = entry(key); e && e->xMenu)
-        e->xMenu->setChecked(e->iFlg != shell::aMnu::Closed);
+        setOpenMark(*e->xMenu, e->iFlg != shell::aMnu::Closed);
 }
 
 void aJob::jbPnl_Click(int index)

@@ -24,6 +24,9 @@ class QTreeWidgetItem;
 
 namespace shell {
 
+// A job's menu item shows a check mark while its window is open, and no box at all otherwise.
+void setOpenMark(QAction &item, bool open);
+
 class aJob : public QWidget {
     Q_OBJECT
 public:
@@ -83,6 +86,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Every change of the panel's size lays its buttons out again, so that the foot group
+    // buttons stay at the foot when the main window shrinks, grows or is maximised.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // The job menu.

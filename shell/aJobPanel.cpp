@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -51,6 +52,13 @@ void aJob::StSize()
         resizeTwips(*this, geometryTwips(*this).width(), geometryTwips(*main->clientArea()).height());
     letMessagesRun();
     fn表示(true);
+}
+
+void aJob::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!ssCmn.empty() && event->size() != event->oldSize())
+        fn表示(true);
 }
 
 void aJob::ReDrw(bool full, std::optional<int> group)

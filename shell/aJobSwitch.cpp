@@ -52,7 +52,7 @@ bool aJob::fn画面指定(const QString &key)
         if (closePrevious) {
             prev->iFlg = shell::aMnu::Closed;
             if (prev->xMenu)
-                prev->xMenu->setChecked(false);
+                setOpenMark(*prev->xMenu, false);
             prev->xFrm = nullptr;
         } else {
             prev->iFlg = shell::aMnu::Hidden;
@@ -71,7 +71,7 @@ bool aJob::fn画面指定(const QString &key)
         placeAgain = next->iFlg == shell::aMnu::Hidden;
         next->iFlg = shell::aMnu::Current;
         if (next->xMenu)
-            next->xMenu->setChecked(true);
+            setOpenMark(*next->xMenu, true);
         next->xFrm = window;
         Sys::oActFrm = window.data();
         Usr::HookArguments arguments{next->sJob};
@@ -119,7 +119,7 @@ void aJob::unloadWindows()
         e.xFrm = nullptr;
         e.iFlg = shell::aMnu::Closed;
         if (e.xMenu)
-            e.xMenu->setChecked(false);
+            setOpenMark(*e.xMenu, false);
     }
 }
 

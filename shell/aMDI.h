@@ -30,6 +30,10 @@ public:
     // The program ends without the end of work (the session ends, the program is asked to
     // quit): a close from now on asks nothing.
     void endWithoutQuestions() { m_unloading = true; }
+    // Lays the children out for the present size once start-up has ended: the desktop frames
+    // and fits the window while start-up still holds the busy state, and a resize then is
+    // dropped.
+    void layOutAfterStart() { MDIForm_Resize(); }
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr double kTitleHeight = 1000;
 constexpr double kPictureSide = 480;  // 32 pixels at 96 dpi
-constexpr double kKeyBarHeight = 270;
 
 }  // namespace
 
@@ -98,7 +97,8 @@ void aStr::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const QRect inner = geometryTwips(*this);
-    setGeometryTwips(*m_keyBar, 0, inner.height() - kKeyBarHeight, inner.width(), kKeyBarHeight);
+    const double barHeight = m_keyBar->barHeightTwips();
+    setGeometryTwips(*m_keyBar, 0, inner.height() - barHeight, inner.width(), barHeight);
 }
 
 void aStr::SetCapt()

@@ -2,6 +2,7 @@
 
 #include "core/Busy.h"
 #include "platform/win/Twips.h"
+#include "platform/win/WorkArea.h"
 #include "shell/Layout.h"
 
 #include <QApplication>
@@ -68,6 +69,8 @@ sbMsg::sbMsg(QWidget *parent)
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAutoFillBackground(true);
     setAutoFillBackground(true);
+    // Placed before the desktop gives it a frame: the frame is brought inside the work area too.
+    platform::win::keepFrameInWorkArea(*this, true);
 }
 
 bool sbMsg::Act(const QString &kind, const QString &caption, const QString &message,
@@ -86,7 +89,7 @@ bool sbMsg::Act(const QString &kind, const QString &caption, const QString &mess
 void sbMsg::layOut(const QString &kind, const QString &message, bool question)
 {
     const auto px = [this](int twips) { return twipsToPixels(twips, this); };
-    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect work = platform::win::workArea(this);
 
     int iconRoom = 0;
     for (std::size_t i = 0; i < imMsg.size(); ++i) {

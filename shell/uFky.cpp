@@ -1,6 +1,7 @@
 #include "shell/uFky.h"
 
 #include "core/DiagnosticLog.h"
+#include "keybar/FkBarHeight.h"
 #include "keybar/FunctionKey.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IPersist.h"
@@ -15,6 +16,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace shell {
 
@@ -158,13 +162,21 @@ void uFky::StSize()
     if (!panel) {
         placeBar(0, 0, width, height);
     } else if (height >= kPanelMinHeight) {
-        placeBar(0, 0, width, kBarStrip);
-        setGeometryTwips(*mPnl, 0, kBarStrip, width, height - kBarStrip);
+        const double strip = barHeightTwips();
+        placeBar(0, 0, width, strip);
+        setGeometryTwips(*mPnl, 0, strip, width, height - strip);
     } else {
         const double barWidth = width * kBarShare;
         placeBar(0, 0, barWidth, height);
         setGeometryTwips(*mPnl, barWidth, 0, width - barWidth, height);
     }
+}
+
+double uFky::barHeightTwips() const
+{
+    if (!mFky)
+        return kBarStrip;
+    return std::max(kBarStrip, std::ceil(pixelsToTwips(FkMinimumBarHeight(*mFky, this), this)));
 }
 
 void uFky::placeBar(double left, double top, double width, double height)

@@ -66,6 +66,9 @@ public:
     // Lays the bar, the panel and the progress bar out for the view's size. The view does it
     // on every resize of its own.
     void StSize();
+    // The bar's height in twips: the design's 270, or more where the caption font needs it, so
+    // that no caption loses its lower part.
+    double barHeightTwips() const;
 
     // The bindings, "F5=1A," per key in binding order (key id, menu code).
     QString keyMap() const;

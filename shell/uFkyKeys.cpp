@@ -9,6 +9,7 @@
 #include "shell/MenuTrees.h"
 
 #include <QAction>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -21,6 +22,19 @@ namespace {
 
 const QString kPlainSet = QStringLiteral("F");
 const QString kCtrlSet = QStringLiteral("C");
+
+// The item's own enabled state. Qt reads a hidden action as disabled and keeps the state it
+// was given for when it shows again; showing it for the moment of the look gives that state.
+bool ownEnabled(QAction &item)
+{
+    if (item.isVisible())
+        return item.isEnabled();
+    const QSignalBlocker quiet(item);
+    item.setVisible(true);
+    const bool enabled = item.isEnabled();
+    item.setVisible(false);
+    return enabled;
+}
 
 }  // namespace
 
@@ -119,8 +133,8 @@ void uFky::SetEnbByMenu()
             return;
         int group = 0;
         int index = 0;
-        if (const QAction *item = iHex(binding.code, group, index) ? GtMnu(group, index) : nullptr)
-            key->put_Enabled(toVariantBool(item->isEnabled()));
+        if (QAction *item = iHex(binding.code, group, index) ? GtMnu(group, index) : nullptr)
+            key->put_Enabled(toVariantBool(ownEnabled(*item)));
     }
 }
 

@@ -11,4 +11,10 @@ bool onUiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+void requireUiThread(const char *component)
+{
+    if (!onUiThread())
+        qFatal("%s: components live on the user-interface thread only", component);
+}
+
 }  // namespace com

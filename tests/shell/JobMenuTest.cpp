@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <array>
+
 namespace {
 
 using shell_testing::MainWindowTest;
@@ -53,6 +55,23 @@ TEST_F(JobMenu, EntriesAreKeyedByGroupAndPlaceAndSeparatorsTakeAPlace)
     EXPECT_EQ(entries[1].sCap, QStringLiteral("宛名印刷")) << "commas are removed";
     EXPECT_EQ(entries[1].iFlg, shell::aMnu::Closed);
     EXPECT_EQ(entries[1].xMenu->text(), QStringLiteral("宛名印刷"));
+}
+
+TEST_F(JobMenu, SeparatorsCarryNoTextThatAStyleWouldDrawAsATitle)
+{
+    declareAndStart({{QStringLiteral("a"), QString(), QStringLiteral("b")}});
+    const QMenu *group = menuItem(1, 0)->menu() ? nullptr : qobject_cast<QMenu *>(menuItem(1, 0)->parent());
+    ASSERT_NE(group, nullptr);
+    int separators = 0;
+    for (const QMenu *menu : std::array<const QMenu *, 2>{group, panel().jobMenu()}) {
+        for (const QAction *action : menu->actions()) {
+            if (action->isSeparator()) {
+                ++separators;
+                EXPECT_EQ(action->text(), QString());
+            }
+        }
+    }
+    EXPECT_EQ(separators, 3) << "the group's, the one before the panel commands and the one before the end";
 }
 
 TEST_F(JobMenu, WithoutGroupsThePanelIsEmpty)

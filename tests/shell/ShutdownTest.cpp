@@ -121,7 +121,7 @@ TEST_F(End, ASavedWindowWiderThanTheWorkAreaStartsAtItsLeftEdgeCutToItsWidth)
     const QRect outer = shell::frameGeometryTwips(*mainWindow());
     EXPECT_EQ(outer.left(), Sys::nScrL);
     EXPECT_EQ(outer.top(), 750);
-    EXPECT_EQ(shell::geometryTwips(*mainWindow()).width(), Sys::nScrW);
+    EXPECT_EQ(outer.width(), Sys::nScrW) << "frame included";
 }
 
 TEST(MainWindowPlace, ASavedRectangleIsMovedOntoTheWorkArea)
@@ -219,6 +219,19 @@ TEST_F(Compaction, AFailedCompactionStillClosesEverythingAndWritesTheSettings)
     EXPECT_EQ(platform::db::databaseFileKind(localFile()), platform::db::DatabaseFileKind::SQLite);
     EXPECT_TRUE(contentOf(dataFile(QStringLiteral("User.xml"))).contains("<saKept>kept</saKept>"));
     EXPECT_EQ(application.hooks.last(), QStringLiteral("EndJob:"));
+}
+
+TEST_F(End, ASettingsFileThatCannotBeWrittenIsSaid)
+{
+    ASSERT_TRUE(start());
+    const QString settings = dataFile(QStringLiteral("User.xml"));
+    ASSERT_TRUE(QFile::remove(settings));
+    ASSERT_TRUE(QDir().mkpath(settings));  // a folder in its place: no file can be written there
+    closeMainWindow();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].kind, QStringLiteral("警告"));
+    EXPECT_TRUE(ui.messages[1].message.startsWith(QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings + u')'))
+        << ui.messages[1].message.toStdString();
 }
 
 TEST_F(End, ASessionEndClosesTheDatabasesAndKeepsTheSettingsWithoutAsking)

@@ -1,9 +1,11 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
+#include "core/Convert.h"
 #include "core/Sys.h"
 #include "shell/Startup.h"
 #include "shell/SyncDialog.h"
+#include "shell/sbWait.h"
 #include "tests/shell/StartFixture.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,25 @@ TEST_F(UpdateLog, UpToAThousandPendingRowsGoToTheSynchronisationDialog)
     EXPECT_TRUE(dialogCalls.isEmpty());
     EXPECT_EQ(messageTexts(),
               QStringList{QStringLiteral("ﾏｽﾀ-の同期が必要な行数が 1001件あります  一括処理でｸﾗｲｱﾝﾄの同期を実行して下さい")});
+}
+
+// Until the synchronisation window exists, the pending rows are applied by the data services:
+// the terminal records the server's last number and never starts on stale copies unknowingly.
+TEST_F(UpdateLog, WithoutTheSynchronisationWindowTheServicesBringTheCopiesUpToDate)
+{
+    ASSERT_TRUE(start());
+    shell::setSyncDialog({});
+    prepare(1, 12, 2);
+    zSvr::instance().D_ExeSq(QStringLiteral("Insert Into kb区分 (sk群, no区分, sb区分, sz区分) Values ('同期', 1, 'A', '新しい区分')"));
+    Sys::sySyncCHk();
+    EXPECT_TRUE(ui.messages.empty());
+    core::Variant recorded, applied, category;
+    zClt::instance().R_PAry(QStringLiteral(" Select saSyDB,no更新 from ka共有 "), recorded, applied);
+    EXPECT_EQ(core::CStr(recorded), zSvr::instance().sSvr);
+    EXPECT_EQ(core::CLng(applied), 12);
+    zClt::instance().R_PAry(QStringLiteral("Select sz区分 From kb区分 Where sk群='同期'"), category);
+    EXPECT_EQ(core::CStr(category), QStringLiteral("新しい区分")) << "the local copy was refreshed";
+    EXPECT_EQ(shell::sbWait::shown(), nullptr) << "the banner closes when it was not shown before";
 }
 
 TEST_F(UpdateLog, NothingIsAppliedWhenTheLogIsOutOfStep)

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,11 @@ bool writeFile(const QString &path, const QByteArray &content)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QString kPositionQuestion()
+{
+    return QStringLiteral("画面の表示位置が起動時と異なります\r次回この位置･ｻｲｽﾞで起動しますか");
 }
 
 bool anyWindowShown()
@@ -75,9 +82,8 @@ TEST_F(Start, TheFirstStartFillsTheDataFolderFromTheTemplatesAndShowsTheJobPanel
     EXPECT_FALSE(Sys::bBusy);
     EXPECT_EQ(shell::sbWait::shown(), nullptr);
     EXPECT_EQ(application.starts, 1);
-    // Without a saved position the window covers the work area.
-    EXPECT_EQ(shell::frameGeometryTwips(*main).topLeft(), QPoint(Sys::nScrL, Sys::nScrT));
-    EXPECT_EQ(shell::geometryTwips(*main).size(), QSize(Sys::nScrW, Sys::nScrH));
+    // Without a saved position the window covers the work area, frame included.
+    EXPECT_EQ(shell::frameGeometryTwips(*main), QRect(Sys::nScrL, Sys::nScrT, Sys::nScrW, Sys::nScrH));
 }
 
 TEST_F(Start, AProgramNameEndingInDvUsesTheFilesOfTheNameWithoutIt)
@@ -123,6 +129,63 @@ TEST_F(Start, ATemplateInstalledReadOnlyGivesDatabasesTheUserCanWrite)
     ASSERT_TRUE(start());
     for (const QString &name : {QStringLiteral("Dbs/Lesson.mdb"), QStringLiteral("Dbs/uLocal.mdb")})
         EXPECT_TRUE(QFile::permissions(dataFile(name)) & QFile::WriteOwner) << name.toStdString();
+}
+
+TEST_F(Start, AnEmptyDatabaseFileCountsAsMissingAndIsMadeAgain)
+{
+    QDir().mkpath(dataFile(QStringLiteral("Dbs")));
+    for (const QString &name : {QStringLiteral("Dbs/Lesson.mdb"), QStringLiteral("Dbs/uLocal.mdb")}) {
+        ASSERT_TRUE(writeFile(dataFile(name), QByteArray()));
+        ui.messages.clear();
+        ASSERT_TRUE(start()) << name.toStdString();
+        closeMainWindow();
+        EXPECT_TRUE(isDatabase(dataFile(name))) << name.toStdString();
+        EXPECT_EQ(messageTexts(), QStringList{kPositionQuestion()}) << "only the end asks about the position";
+    }
+}
+
+TEST_F(Start, ADamagedSettingsFileStartsOnTheDefaultsAndSaysWhereItWasKept)
+{
+    const QString settings = dataFile(QStringLiteral("User.xml"));
+    QDir().mkpath(dataFolder());
+    for (const QByteArray &damage : {QByteArray("<?xml version=\"1.0\"?>\r\n<APP>\r\n  <DIS"), QByteArray("\xff\xfe<\x00A\x00")}) {
+        QFile::remove(settings + QStringLiteral(".bad"));
+        ASSERT_TRUE(writeFile(settings, damage));
+        ui.messages.clear();
+        ASSERT_TRUE(start());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].kind, QStringLiteral("情報"));
+        EXPECT_TRUE(ui.messages[0].message.contains(settings + QStringLiteral(".bad"))) << ui.messages[0].message.toStdString();
+        EXPECT_EQ(contentOf(settings + QStringLiteral(".bad")), damage);
+        closeMainWindow();
+    }
+}
+
+TEST_F(Start, WhatTheProgramMakesInTheDataFolderIsReadableByItsOwnerOnly)
+{
+    ASSERT_TRUE(start());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    for (const QString &name : {QString(), QStringLiteral("Wrk"), QStringLiteral("Dbs/Lesson.mdb"),
+                                QStringLiteral("Dbs/uLocal.mdb"), QStringLiteral("User.xml")}) {
+        const QFile::Permissions given = QFile::permissions(dataFile(name));
+        EXPECT_TRUE(given & QFile::ReadOwner) << name.toStdString();
+        EXPECT_FALSE(given & others) << name.toStdString();
+    }
+}
+
+TEST_F(Start, ADataFolderThatCannotBeWrittenIsSaid)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "run as root, every folder can be written";
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    ASSERT_TRUE(QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::ExeOwner));
+    ui.messages.clear();
+    start();
+    QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages[0].message.contains(QStringLiteral("に書き込めません")));
 }
 
 // Each failure shows one message, leaves no window and changes no file it found.
@@ -182,6 +245,25 @@ TEST_F(StartFailure, AnUnreadableSettingsFile)
     expectEndedWith(QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings
                     + QStringLiteral(")を読み込めません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
     EXPECT_EQ(contentOf(settings + QStringLiteral("/kept")), "kept");
+}
+
+TEST_F(StartFailure, ADatabaseWithoutTheProgramsTablesIsRefusedAndLeftAsItWas)
+{
+    for (const QString &name : {QStringLiteral("Dbs/Lesson.mdb"), QStringLiteral("Dbs/uLocal.mdb")}) {
+        const QString file = dataFile(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile::remove(file);
+        {
+            platform::db::Database other;
+            ASSERT_TRUE(other.open(file, {platform::db::Route::Local, true, 1}));
+            ASSERT_TRUE(other.execute(QStringLiteral("Create Table tb他 (sz他 Text(10))")));
+        }
+        const QByteArray before = contentOf(file);
+        ui.messages.clear();
+        expectEndedWith(kCheckDataFolder + u'\r' + file + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません"));
+        EXPECT_EQ(contentOf(file), before) << name.toStdString();
+        QFile::remove(file);
+    }
 }
 
 TEST_F(StartFailure, ADamagedDatabaseEndsTheProgramWithItsReason)

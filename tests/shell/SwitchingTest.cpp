@@ -120,6 +120,14 @@ TEST_F(Switching, MenuItemsAreRefusedWhileBusy)
     EXPECT_TRUE(menuItem(1, 0)->isChecked());
 }
 
+TEST_F(Switching, OnlyItemsOfOpenWindowsShowACheckMarkAndClosedOnesNoEmptyBox)
+{
+    EXPECT_FALSE(menuItem(1, 0)->isCheckable());
+    choose(0);
+    EXPECT_TRUE(menuItem(1, 0)->isCheckable() && menuItem(1, 0)->isChecked());
+    EXPECT_FALSE(menuItem(1, 1)->isCheckable());
+}
+
 TEST_F(Switching, AWindowsJobMenuPopsUpTheJobMenu)
 {
     choose(0);

@@ -100,10 +100,12 @@ TEST_F(MainWindow, ClosingAsksWhenTheSettingSaysSoAndANoKeepsItOpen)
 TEST_F(MainWindow, ClosingWithoutTheSettingEndsWithoutTheEndQuestion)
 {
     main->close();
-    // Only shut-down's offer to keep the position: no position is saved here.
-    ASSERT_EQ(ui.messages.size(), 1u);
+    // Shut-down's offer to keep the position comes first; no database is open here, so the
+    // position cannot be kept and that is said.
+    ASSERT_GE(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("業務終了"));
     EXPECT_TRUE(ui.messages[0].message.startsWith(QStringLiteral("画面の表示位置が起動時と異なります")));
+    EXPECT_EQ(ui.messages[1].message, QStringLiteral("画面の表示位置を保存できませんでした"));
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(application.hooks.last(), QStringLiteral("EndJob:"));
 }

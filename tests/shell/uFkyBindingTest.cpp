@@ -183,6 +183,24 @@ TEST_F(Binding, KeysTakeTheirItemsEnabledStateUntilAKeyTheBarLacks)
     EXPECT_TRUE(enabled(QStringLiteral("F4"))) << "the walk stops at F13";
 }
 
+TEST_F(Binding, KeysTakeTheOwnEnabledStateOfHiddenItems)
+{
+    bar().cKey(QStringLiteral("F2"), 2, 0, QStringLiteral("一"));
+    bar().cKey(QStringLiteral("F3"), 2, 1, QStringLiteral("二"));
+    bar().SetEnbKy(QStringLiteral("F2,F3"), false);
+    file(0)->setVisible(false);
+    file(1)->setEnabled(false);
+    file(1)->setVisible(false);
+    bar().SetEnbByMenu();
+    EXPECT_TRUE(enabled(QStringLiteral("F2"))) << "hidden but enabled";
+    EXPECT_FALSE(enabled(QStringLiteral("F3"))) << "hidden and disabled";
+    EXPECT_FALSE(file(0)->isVisible()) << "the look leaves the item hidden";
+    file(0)->setVisible(true);
+    file(1)->setVisible(true);
+    EXPECT_TRUE(file(0)->isEnabled());
+    EXPECT_FALSE(file(1)->isEnabled());
+}
+
 TEST_F(Binding, BindingAgainForgetsTheKeysAndKeepsTheParentMapAndUnbindingForgetsTheHost)
 {
     bar().cKey(QStringLiteral("F2"), 2, 1, QStringLiteral("一"));

@@ -4,6 +4,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "core/Messages.h"
+#include "keybar/FkBarHeight.h"
 #include "core/Sys.h"
 #include "shell/ShellUiHost.h"
 #include "shell/TwipsGeometry.h"
@@ -34,7 +35,12 @@ TEST_F(StartWindowBar, LiesAcrossTheFootWithF1ForTheJobMenu)
 {
     ASSERT_TRUE(bar && bar->control());
     const QRect start = shell::geometryTwips(*main->startWindow());
-    EXPECT_EQ(shell::geometryTwips(*bar), QRect(0, start.height() - 270, start.width(), 270));
+    const QRect place = shell::geometryTwips(*bar);
+    EXPECT_EQ(place.left(), 0);
+    EXPECT_EQ(place.width(), start.width());
+    EXPECT_EQ(place.top() + place.height(), start.height()) << "at the foot";
+    EXPECT_GE(place.height(), 270);
+    EXPECT_GE(bar->height(), keybar::FkMinimumBarHeight(*bar->control(), bar)) << "no caption loses its lower part";
     EXPECT_EQ(keyItem(*bar, QStringLiteral("F"), QStringLiteral("F1"))->caption, QStringLiteral("F1 業務"));
     EXPECT_EQ(keyItem(*bar, QStringLiteral("F"), QStringLiteral("F1"))->toolTip, QStringLiteral("業務"));
 

@@ -1,6 +1,7 @@
 // The status panel, the progress bar and the layout of the function-key bar view.
 #include "tests/shell/KeyBarFixture.h"
 
+#include "keybar/FkBarHeight.h"
 #include "shell/StatusIcons.h"
 #include "shell/TwipsGeometry.h"
 #include "platform/win/Twips.h"
@@ -102,11 +103,11 @@ TEST_F(StatusView, TheBarTakesTheTopStripOrMostOfTheWidthBesideThePanelOrEveryth
         double width, height;
         bool allKeys;
         QRect bar;
-        QRect panel;  // null: hidden
+        QRect panel;  // null: hidden; a height of -1 stands for the bar's strip, its captions' height
     };
     for (const Case &c : {
-             Case{12000, 540, false, {0, 0, 12000, 270}, {0, 270, 12000, 270}},
-             Case{9990, 510, false, {0, 0, 9990, 270}, {0, 270, 9990, 240}},
+             Case{12000, 540, false, {0, 0, 12000, -1}, {0, -1, 12000, -1}},
+             Case{9990, 510, false, {0, 0, 9990, -1}, {0, -1, 9990, -1}},
              Case{10500, 495, false, {0, 0, 7560, 495}, {7560, 0, 2940, 495}},
              Case{12000, 270, false, {0, 0, 8640, 270}, {8640, 0, 3360, 270}},
              Case{9990, 495, false, {0, 0, 9990, 495}, {}},
@@ -116,10 +117,19 @@ TEST_F(StatusView, TheBarTakesTheTopStripOrMostOfTheWidthBesideThePanelOrEveryth
             view.cOn(&window, true);
         sizeTwips(c.width, c.height);
         ASSERT_NE(barWindow(), nullptr);
-        EXPECT_EQ(geometryTwips(*barWindow()), c.bar) << c.width << " x " << c.height;
-        EXPECT_EQ(panel().isVisible(), !c.panel.isNull()) << c.width << " x " << c.height;
-        if (!c.panel.isNull()) {
-            EXPECT_EQ(geometryTwips(panel()), c.panel) << c.width << " x " << c.height;
+        QRect bar = c.bar;
+        QRect below = c.panel;
+        if (bar.height() == -1) {
+            const int strip = geometryTwips(*barWindow()).height();
+            EXPECT_GE(strip, 270);
+            EXPECT_GE(barWindow()->height(), keybar::FkMinimumBarHeight(*view.control(), &view));
+            bar.setHeight(strip);
+            below = QRect(0, strip, int(c.width), int(c.height) - strip);
+        }
+        EXPECT_EQ(geometryTwips(*barWindow()), bar) << c.width << " x " << c.height;
+        EXPECT_EQ(panel().isVisible(), !below.isNull()) << c.width << " x " << c.height;
+        if (!below.isNull()) {
+            EXPECT_EQ(geometryTwips(panel()), below) << c.width << " x " << c.height;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "DemoEvents.h"
 #include "DemoSite.h"
+#include "keybar/FkBarHeight.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Font.h"
 #include "platform/com/IConnectionPoint.h"
@@ -9,6 +10,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 using namespace com;
 using namespace keybar;
@@ -72,12 +75,19 @@ DemoWindow::DemoWindow(QString *error) : m_edit(new QLineEdit(this)), m_status(n
     m_edit->setGeometry(10, 10, 300, 26);
     m_edit->setPlaceholderText(u"F1 to F9 work anywhere in this window; hold Ctrl for the second set"_s);
     m_status->setGeometry(10, 44, 620, 24);
-    resize(720, 80 + shellBarHeight + allKeysBarHeight);
 
-    if (ComPtr<IFkey> bar = createBar(u"4|4|1"_s, shellBarHeight, error))
+    // Each bar is at least as tall as its captions: one line on the program's bar, two on the
+    // other.
+    int barsHeight = 0;
+    if (ComPtr<IFkey> bar = createBar(u"4|4|1"_s, shellBarHeight, error)) {
         configureShellKeys(*bar);
-    if (ComPtr<IFkey> bar = createBar(u"4|4|4"_s, allKeysBarHeight, error))
+        barsHeight += fitHeight(m_bars.back(), 1);
+    }
+    if (ComPtr<IFkey> bar = createBar(u"4|4|4"_s, allKeysBarHeight, error)) {
         configureAllKeys(*bar);
+        barsHeight += fitHeight(m_bars.back(), 2);
+    }
+    resize(720, 80 + barsHeight);
     m_edit->setFocus();
 }
 
@@ -165,6 +175,12 @@ void DemoWindow::configureAllKeys(IFkey &bar)
     style->put_Font3D(fkFont3DRaisedLite);
     bar.put_ActiveStyleSet(Variant::string(u"Def"_s));
     bar.put_ButtonStyle(fkSingleBorder);
+}
+
+int DemoWindow::fitHeight(Bar &bar, int captionLines)
+{
+    bar.height = std::max(bar.height, FkMinimumBarHeight(*bar.control, this, captionLines));
+    return bar.height;
 }
 
 void DemoWindow::resizeEvent(QResizeEvent *)

@@ -31,6 +31,8 @@ private:
     };
 
     com::ComPtr<keybar::IFkey> createBar(const QString &groups, int height, QString *error);
+    // Grows the bar to its captions' lines; returns its height.
+    int fitHeight(Bar &bar, int captionLines);
     void configureShellKeys(keybar::IFkey &bar);
     void configureAllKeys(keybar::IFkey &bar);
     void report(const QString &text);
