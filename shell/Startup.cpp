@@ -102,7 +102,11 @@ bool provideDatabase(const QString &name, const QStringList &tables)
         notice(kCheckDataFolder + u'\r' + source + QStringLiteral(" はﾃﾞｰﾀｰﾍﾞｰｽﾌｧｲﾙではありません"));
         return false;
     }
-    bool failed = !QDir().mkpath(sUsrFld + QStringLiteral("Dbs"));
+    const QString folder = sUsrFld + QStringLiteral("Dbs");
+    const bool madeFolder = !QFileInfo::exists(folder);
+    bool failed = !QDir().mkpath(folder);
+    if (!failed && madeFolder)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!failed)
         services.F_Copy(source, file, &failed);
     if (failed) {

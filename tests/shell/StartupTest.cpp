@@ -166,7 +166,7 @@ TEST_F(Start, WhatTheProgramMakesInTheDataFolderIsReadableByItsOwnerOnly)
     ASSERT_TRUE(start());
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                       | QFile::WriteOther | QFile::ExeOther;
-    for (const QString &name : {QString(), QStringLiteral("Wrk"), QStringLiteral("Dbs/Lesson.mdb"),
+    for (const QString &name : {QString(), QStringLiteral("Wrk"), QStringLiteral("Dbs"), QStringLiteral("Dbs/Lesson.mdb"),
                                 QStringLiteral("Dbs/uLocal.mdb"), QStringLiteral("User.xml")}) {
         const QFile::Permissions given = QFile::permissions(dataFile(name));
         EXPECT_TRUE(given & QFile::ReadOwner) << name.toStdString();
