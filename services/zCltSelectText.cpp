@@ -121,7 +121,7 @@ void zClt::Q_SqFmt(QString &sQ, bool bTop, bool &bDay, bool bLc)
     }
 
     if (bDay) {
-        QStringList items = list.split(u',');
+        QStringList items = querytext::splitOutsideLiterals(list, u',');
         for (QString &item : items) {
             if (!item.contains(QStringLiteral("dy")) || itemPrefix(item) != u"dy")
                 continue;
@@ -245,25 +245,26 @@ QString zClt::QsGpOd(const QString &sSQ, bool bOnlyG)
     return result;
 }
 
+// A "?" inside a literal is text, not the placeholder.
 void zClt::Q_FndWhr(const QString &sQ, QString &sFnd)
 {
-    const qsizetype mark = sQ.lastIndexOf(u'?');
+    const qsizetype mark = querytext::findLastKeyword(sQ, QStringLiteral("?"));
     if (mark < 0) {
         sFnd.clear();
         return;
     }
-    const qsizetype dot = sQ.lastIndexOf(u'.', mark);
+    const qsizetype dot = querytext::findLastKeyword(sQ.left(mark), QStringLiteral("."));
     sFnd = querytext::trimmed(sQ.mid(dot + 1, mark - dot));
 }
 
 void zClt::Q_KnrnFd(const QString &sQ, QString &sFd)
 {
-    const qsizetype mark = sQ.indexOf(u'?');
+    const qsizetype mark = querytext::findKeyword(sQ, QStringLiteral("?"));
     if (mark < 0) {
         sFd.clear();
         return;
     }
-    const qsizetype dot = sQ.lastIndexOf(u'.', mark);
+    const qsizetype dot = querytext::findLastKeyword(sQ.left(mark), QStringLiteral("."));
     // The "?" and the character before it are left out.
     QString field = sQ.mid(dot + 1, qMax<qsizetype>(0, mark - 1 - (dot + 1)));
     if (const qsizetype equals = field.indexOf(u'='); equals >= 0)
@@ -290,7 +291,8 @@ void zClt::Q_sWpSlc(QString &sQ, const QString &sFd1, const QString &sFd2)
     qsizetype end = querytext::findKeyword(sQ, QStringLiteral(" From"), start);
     if (end < 0)
         end = sQ.size();
-    QString list = sQ.mid(start, end - start);
-    list.replace(sFd1, QStringLiteral("$$$")).replace(sFd2, sFd1).replace(QStringLiteral("$$$"), sFd2);
+    const QString list = querytext::mapOutsideLiterals(sQ.mid(start, end - start), [&](const QString &part) {
+        return QString(part).replace(sFd1, QStringLiteral("$$$")).replace(sFd2, sFd1).replace(QStringLiteral("$$$"), sFd2);
+    });
     sQ = sQ.left(start) + list + sQ.mid(end);
 }
