@@ -128,17 +128,21 @@ QString helpSite()
     return site;
 }
 
-// The page name is one segment of the address, percent-encoded: no "/", "?", "#" or ".."
-// takes the address out of the help site.
+// Each part of the page name is percent-encoded into the address, so that no "?", "#", "\\" or
+// "%" changes it; a part that is empty, "." or ".." would leave the help site and is refused.
 void fdHelpLnk(const QString &page)
 {
     const QString name = page.contains(u'.') ? page : page + QStringLiteral(".htm");
-    if (name == u"." || name == u"..") {
-        core::DiagnosticLog::write(QStringLiteral("Fld"), QStringLiteral("fdHelpLnk"),
-                                   QStringLiteral("the help page name \"%1\" is refused").arg(name));
-        return;
+    QStringList parts;
+    for (const QString &part : name.split(u'/')) {
+        if (part.isEmpty() || part == u"." || part == u"..") {
+            core::DiagnosticLog::write(QStringLiteral("Fld"), QStringLiteral("fdHelpLnk"),
+                                       QStringLiteral("the help page name \"%1\" is refused").arg(name));
+            return;
+        }
+        parts << QString::fromLatin1(QUrl::toPercentEncoding(part));
     }
-    const QString address = helpSite() + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    const QString address = helpSite() + parts.join(u'/');
     platform::win::openWithDesktop(QUrl(address), address);
 }
 
