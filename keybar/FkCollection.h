@@ -222,7 +222,8 @@ public:
         for (std::int64_t i = 0; i < count.integerValue(); ++i) {
             const QString setPrefix = prefix + QString::number(i);
             com::Variant key = com::Variant::string({});
-            if (com::failed(bag.Read(setPrefix + QStringLiteral(".Key"), &key, log)))
+            // A set without its key, or with one no stream could hold, is left out.
+            if (com::failed(bag.Read(setPrefix + QStringLiteral(".Key"), &key, log)) || !FkStream::holds(key.stringValue()))
                 continue;
             com::ComPtr<Element> element = makeElement(key.stringValue());
             element->LoadFromBag(bag, log, setPrefix);
