@@ -1,7 +1,8 @@
 // Fuzz targets for the readers of outside files, and the bounded mutation loop that drives them
 // in the tests. A target takes any bytes and must neither crash nor break what it promises (a
 // check that fails stops the run with the input that broke it); the same targets build as
-// libFuzzer programs for longer runs (see the README). Gtest-free, so both can use it.
+// libFuzzer programs for longer runs (see the README), which have no gtest: only
+// expectEveryTargetTakesMutatedInput, in a file of its own, uses it.
 #pragma once
 
 #include <QByteArray>
@@ -41,6 +42,10 @@ struct FuzzRegistration {
 // Runs the target on mutations of its seeds (the seeds first) for ZELTA_FUZZ_SECONDS seconds,
 // or `defaultSeconds` when that is not set; answers the number of inputs run.
 int runMutated(const FuzzTarget &target, int defaultSeconds, std::uint32_t seed = 20260101);
+
+// In a test: runs every registered target as runMutated does and expects `targets` of them,
+// each taking more than its seeds.
+void expectEveryTargetTakesMutatedInput(std::size_t targets, int defaultSeconds);
 
 // A promise of the target: when it does not hold, the input is written out and the run stops.
 void fuzzRequire(bool holds, const char *what);

@@ -4,16 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
 TEST(ControlFuzz, MutatedStreamsAndBagsNeverBreakTheControlOrWhatItSavesNext)
 {
-    ASSERT_EQ(testing_support::fuzzTargets().size(), 2u);
-    for (const testing_support::FuzzTarget &target : testing_support::fuzzTargets()) {
-        const int rounds = testing_support::runMutated(target, 8);
-        std::printf("%s: %d inputs\n", target.name, rounds);
-        EXPECT_GT(rounds, 1) << target.name;
-    }
+    testing_support::expectEveryTargetTakesMutatedInput(2, 8);
 }
-
-}  // namespace
