@@ -243,16 +243,16 @@ void zClt::Q_WhrOrd(QString &sSQ, const QString &sWh, const QString &sOd)
         if (!orderBy.isEmpty()) {
             if (replaceOrder)
                 orderBy = QStringLiteral(" Order By ") + order;
-            else if (!querytext::contains(orderBy, order))
+            else if (!querytext::containsKeyword(orderBy, order))
                 orderBy += u',' + order;
         } else {
             orderBy = QStringLiteral("Order By ") + order;
             // The first select item breaks ties, unless it cannot stand in an ORDER BY.
             const QString first = querytext::firstSelectItem(sSQ);
-            const bool unfit = first.isEmpty() || querytext::contains(orderBy, first) ||
-                               querytext::contains(first, QStringLiteral("Count(")) ||
-                               querytext::contains(first, QStringLiteral("Top")) ||
-                               querytext::contains(first, QStringLiteral(" As ")) ||
+            const bool unfit = first.isEmpty() || querytext::containsKeyword(orderBy, first) ||
+                               querytext::containsKeyword(first, QStringLiteral("Count(")) ||
+                               querytext::containsKeyword(first, QStringLiteral("Top")) ||
+                               querytext::containsKeyword(first, QStringLiteral(" As ")) ||
                                querytext::startsWith(first, QStringLiteral("Distinct "));
             if (!unfit)
                 orderBy += u',' + first;
@@ -270,7 +270,7 @@ void zClt::Q_AddOrd(QString &sSQ)
     if (querytext::containsKeyword(sSQ, QStringLiteral("Order By ")))
         return;
     const QString first = querytext::firstSelectItem(sSQ);
-    if (querytext::contains(first, QStringLiteral("Count(")) || querytext::contains(first, QStringLiteral(" As ")))
+    if (querytext::containsKeyword(first, QStringLiteral("Count(")) || querytext::containsKeyword(first, QStringLiteral(" As ")))
         return;
     sSQ += QStringLiteral(" Order By ") + first;
 }

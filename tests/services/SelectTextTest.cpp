@@ -211,6 +211,13 @@ TEST_F(SelectText, TextInsideALiteralIsNeverReadAsStructure)
         clt.T_SlcFds(QStringLiteral("Select A.no個人, ") + literal + QStringLiteral(" As x") + condition, items);
         EXPECT_EQ(items, (QStringList{QStringLiteral("A.no個人"), literal + QStringLiteral(" As x")}));
 
+        QString listed = QStringLiteral("Select A.no個人, ") + literal + QStringLiteral(" As x") + condition;
+        QString qualifiers;
+        QStringList fields;
+        clt.Q_Flds(listed, qualifiers, fields);
+        EXPECT_EQ(fields, (QStringList{QStringLiteral("+no個人"), QStringLiteral("/x")}));
+        EXPECT_EQ(qualifiers, u"A*");
+
         QString joined = QStringLiteral("sz住所1_sz住所2 = ") + literal;
         clt.T_Renketu(joined);
         EXPECT_EQ(joined, QStringLiteral("sz住所1 + ' ' + sz住所2 = ") + literal);
