@@ -126,6 +126,10 @@ bool fitsStatement(const QString &list, const QString &statement, QString &why)
     static const QStringList clauses{QStringLiteral("Select"), QStringLiteral("From"),  QStringLiteral("Where"),
                                      QStringLiteral("Union"),  QStringLiteral("Into"),  QStringLiteral("Group"),
                                      QStringLiteral("Order"),  QStringLiteral("Having")};
+    const auto refuse = [&why](const QString &reason) {
+        why = reason;
+        return false;
+    };
     try {
         const std::vector<JetToken> tokens = platform::db::JetTokenizer::tokenize(list).tokens;
         const QStringList tables = tableNames(platform::db::JetTokenizer::tokenize(statement).tokens);
@@ -138,28 +142,27 @@ bool fitsStatement(const QString &list, const QString &statement, QString &why)
                 ++depth;
             } else if (token.isSymbol(u")")) {
                 if (--depth < 0)
-                    return why = QStringLiteral("its parentheses do not match"), false;
+                    return refuse(QStringLiteral("its parentheses do not match"));
             } else if (token.isSymbol(u";")) {
-                return why = QStringLiteral("it holds a second statement"), false;
+                return refuse(QStringLiteral("it holds a second statement"));
             } else if (token.kind == JetToken::Kind::Word
                        && std::any_of(clauses.begin(), clauses.end(), [&](const QString &c) { return token.isWord(c); })) {
-                return why = QStringLiteral("it holds the clause ") + token.text, false;
+                return refuse(QStringLiteral("it holds the clause ") + token.text);
             } else if (token.isSymbol(u"*") && (itemStart || (i > 0 && tokens[i - 1].isSymbol(u".")))) {
-                return why = QStringLiteral("it selects every column"), false;
+                return refuse(QStringLiteral("it selects every column"));
             } else if (token.isSymbol(u",") && depth == 0 && (itemStart || next.isSymbol(u","))) {
-                return why = QStringLiteral("it has an empty item"), false;
+                return refuse(QStringLiteral("it has an empty item"));
             } else if ((token.kind == JetToken::Kind::Word || token.kind == JetToken::Kind::Bracketed)
                        && next.isSymbol(u".") && !tables.contains(token.text, Qt::CaseInsensitive)) {
-                return why = QStringLiteral("it names the table ") + token.text + QStringLiteral(", which the statement does not"), false;
+                return refuse(QStringLiteral("it names the table ") + token.text + QStringLiteral(", which the statement does not"));
             }
             itemStart = token.isSymbol(u",") && depth == 0;
         }
         if (depth != 0 || tokens.size() <= 1 || itemStart)
-            return why = QStringLiteral("it is not a select list"), false;
+            return refuse(QStringLiteral("it is not a select list"));
         return true;
     } catch (const platform::db::JetSqlError &error) {
-        why = QString::fromStdString(error.what());
-        return false;
+        return refuse(QString::fromStdString(error.what()));
     }
 }
 

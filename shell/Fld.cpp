@@ -128,7 +128,7 @@ QString helpSite()
     return site;
 }
 
-// Each part of the page name is percent-encoded into the address, so that no "?", "#", "\\" or
+// Each part of the page name is percent-encoded into the address, so that no "?", "#", backslash or
 // "%" changes it; a part that is empty, "." or ".." would leave the help site and is refused.
 void fdHelpLnk(const QString &page)
 {
