@@ -54,6 +54,25 @@ function(zelta_test name)
     TIMEOUT 900)
 endfunction()
 
+# zelta_libfuzzer(<name> [DEPENDS <targets>...]): with ZELTA_LIBFUZZER, the folder's fuzz targets
+# (its *.cpp less the *Test.cpp files) as one libFuzzer program; ZELTA_FUZZ_TARGET picks the target.
+function(zelta_libfuzzer name)
+  if(NOT ZELTA_LIBFUZZER)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "Test\\.cpp$")
+  set(support "${PROJECT_SOURCE_DIR}/tests/support")
+  add_executable(${name} ${sources} "${support}/FuzzLoop.cpp" "${support}/TempDataFolder.cpp"
+                         "${support}/libfuzzer/LibFuzzerMain.cpp")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Qt6::Widgets)
+  target_compile_definitions(${name} PRIVATE ZELTA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures/")
+  zelta_compile_options(${name})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+endfunction()
+
 # Adds each listed folder that has a CMakeLists.txt, so that layers can arrive one at a time.
 function(zelta_add_subdirectories)
   foreach(dir IN LISTS ARGN)

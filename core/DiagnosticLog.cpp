@@ -19,13 +19,28 @@ QStringList &recentLines()
     return lines;
 }
 
-QString oneLine(QString text)
+// One line of plain text: a message may carry anything a user typed or a file held, and a
+// terminal that shows the log must not take any of it as a command (ESC, BEL) or a line end.
+QString oneLine(const QString &text)
 {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    return text;
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (c == u'\\')
+            line += QLatin1String("\\\\");
+        else if (c == u'\r')
+            line += QLatin1String("\\r");
+        else if (c == u'\n')
+            line += QLatin1String("\\n");
+        else if (c == u'\t')
+            line += QLatin1String("\\t");
+        else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            line += QStringLiteral("\\x{%1}").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else
+            line += c;
+    }
+    return line;
 }
 
 void appendToFile(const QString &file, const QByteArray &line)

@@ -4,6 +4,9 @@
 
 #include <QStringView>
 
+#include <optional>
+#include <utility>
+
 namespace core::xmltext {
 namespace {
 
@@ -13,6 +16,7 @@ struct Entity {
 };
 
 constexpr qsizetype kLongestReference = 10;  // "&#x10FFFF;"
+const QString kForbiddenMark = QStringLiteral("&#38;#x");
 
 constexpr Entity kEntities[] = {
     {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''},
@@ -34,7 +38,46 @@ char32_t referenced(QStringView name)
     return 0;
 }
 
+// A forbidden unit as escape() writes it, at `at`: its value and the length of its form.
+std::optional<std::pair<QChar, qsizetype>> forbiddenAt(const QString &text, qsizetype at)
+{
+    if (!QStringView(text).mid(at).startsWith(kForbiddenMark))
+        return std::nullopt;
+    const qsizetype start = at + kForbiddenMark.size();
+    const qsizetype end = text.indexOf(u';', start);
+    if (end < 0 || end - start > 4)
+        return std::nullopt;
+    bool ok = false;
+    const uint code = QStringView(text).mid(start, end - start).toUInt(&ok, 16);
+    if (!ok || code > 0xFFFF || !isForbidden(QChar(char16_t(code))))
+        return std::nullopt;
+    return std::pair{QChar(char16_t(code)), end + 1 - at};
+}
+
 }  // namespace
+
+bool isForbidden(QChar c, bool paired)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20)
+        return u != u'\t' && u != u'\n' && u != u'\r';
+    if (c.isSurrogate())
+        return !paired;
+    return u == 0xFFFE || u == 0xFFFF;
+}
+
+QString withoutForbidden(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const bool paired = out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate();
+        if (paired)
+            ++i;
+        else if (isForbidden(out[i]))
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
 
 QString escape(const QString &text)
 {
@@ -52,7 +95,9 @@ QString escape(const QString &text)
             const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
             out += QStringLiteral("&#x%1;").arg(uint(code), 0, 16);
             ++i;
-        } else if (c.unicode() >= 0x80 && !cp932::canEncode(QString(c)))
+        } else if (isForbidden(c))
+            out += kForbiddenMark + QString::number(c.unicode(), 16) + u';';
+        else if (c.unicode() >= 0x80 && !cp932::canEncode(QString(c)))
             out += QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
         else
             out += c;
@@ -67,6 +112,11 @@ QString unescape(const QString &text)
     qsizetype i = 0;
     while (i < text.size()) {
         if (text[i] == u'&') {
+            if (const auto forbidden = forbiddenAt(text, i)) {
+                out += forbidden->first;
+                i += forbidden->second;
+                continue;
+            }
             const qsizetype end = text.indexOf(u';', i + 1);
             const bool plausible = end > i + 1 && end - i <= kLongestReference;
             const char32_t code = plausible ? referenced(QStringView(text).mid(i + 1, end - i - 1)) : 0;

@@ -87,6 +87,8 @@ public:
         *set = nullptr;
         if (Key.isEmpty())
             return com::CTL_E_INVALIDUSEOFNULL;
+        if (!FkStream::holds(Key))
+            return com::CTL_E_INVALIDPROPERTYVALUE;
         com::ComPtr<Element> element = AddElement(Key, lIndex >= 1 ? lIndex - 1 : -1);
         return com::copyTo<ElementInterface>(element.get(), set);
     }
@@ -172,11 +174,12 @@ public:
 
     // Reads the stored sets. Nothing changes unless every record was read in full: a stream
     // that ends inside the sets, or holds more than FkStream::maxSets, leaves the collection as
-    // it was and fails. A count that cannot be read, or one of zero or less, leaves it too.
+    // it was and fails. A count that cannot be read, or one below zero, leaves it too; a count
+    // of zero empties it, as a collection saved empty must load.
     com::HRESULT LoadFromStream(FkStream &stream)
     {
         std::int32_t count = 0;
-        if (com::failed(stream.read(count)) || count <= 0)
+        if (com::failed(stream.read(count)) || count < 0)
             return com::S_OK;
         if (count > FkStream::maxSets)
             return com::E_FAIL;
@@ -205,13 +208,13 @@ public:
         return com::S_OK;
     }
 
-    // Missing entries keep what there is; a count above FkStream::maxSets fails and changes
-    // nothing.
+    // Missing entries keep what there is; a count of zero empties the collection, as it was
+    // saved; a count above FkStream::maxSets fails and changes nothing.
     com::HRESULT LoadFromBag(com::IPropertyBag &bag, com::IErrorLog *log)
     {
         const QString prefix = QString::fromUtf16(Derived::bagPrefix);
         com::Variant count = com::Variant::i4(0);
-        if (com::failed(bag.Read(prefix + QStringLiteral("Count"), &count, log)) || count.integerValue() <= 0)
+        if (com::failed(bag.Read(prefix + QStringLiteral("Count"), &count, log)) || count.integerValue() < 0)
             return com::S_OK;
         if (count.integerValue() > FkStream::maxSets)
             return com::E_FAIL;
@@ -219,7 +222,8 @@ public:
         for (std::int64_t i = 0; i < count.integerValue(); ++i) {
             const QString setPrefix = prefix + QString::number(i);
             com::Variant key = com::Variant::string({});
-            if (com::failed(bag.Read(setPrefix + QStringLiteral(".Key"), &key, log)))
+            // A set without its key, or with one no stream could hold, is left out.
+            if (com::failed(bag.Read(setPrefix + QStringLiteral(".Key"), &key, log)) || !FkStream::holds(key.stringValue()))
                 continue;
             com::ComPtr<Element> element = makeElement(key.stringValue());
             element->LoadFromBag(bag, log, setPrefix);

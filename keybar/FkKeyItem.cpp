@@ -96,6 +96,8 @@ HRESULT FkKeyItem::get_Caption(QString *value)
 
 HRESULT FkKeyItem::put_Caption(const QString &value)
 {
+    if (!FkStream::holds(value))
+        return CTL_E_INVALIDPROPERTYVALUE;
     m_caption = nonNull(value);
     repaintOwner();
     return S_OK;
@@ -151,6 +153,8 @@ HRESULT FkKeyItem::get_ToolTipText(QString *value)
 
 HRESULT FkKeyItem::put_ToolTipText(const QString &value)
 {
+    if (!FkStream::holds(value))
+        return CTL_E_INVALIDPROPERTYVALUE;
     m_toolTipText = nonNull(value);
     repaintOwner();
     return S_OK;

@@ -23,6 +23,8 @@ HRESULT FkStream::ReadStreamString(QString &text)
 
 HRESULT FkStream::WriteStreamString(const QString &text)
 {
+    if (!holds(text))
+        return E_FAIL;
     return m_io.writeString(text);
 }
 

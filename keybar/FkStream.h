@@ -17,6 +17,10 @@ public:
 
     explicit FkStream(com::IStream &stream) : m_io(stream) {}
 
+    // Whether a string field can hold the text: a property that takes text refuses a longer one
+    // when it is set, since a stream saved with it could not be loaded again.
+    static bool holds(const QString &text) { return 2 * std::uint64_t(text.size()) + 2 <= maxStringBytes; }
+
     template <class T>
     com::HRESULT read(T &value)
     {

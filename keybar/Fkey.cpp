@@ -218,6 +218,8 @@ HRESULT Fkey::get_ColGroups(QString *value)
 
 HRESULT Fkey::put_ColGroups(const QString &value)
 {
+    if (!FkStream::holds(value))
+        return CTL_E_INVALIDPROPERTYVALUE;
     FkColumnGroups groups;
     if (const HRESULT hr = FkColumnGroups::parse(value, groups); failed(hr))
         return hr;

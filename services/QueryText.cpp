@@ -120,6 +120,53 @@ bool containsKeyword(const QString &sql, const QString &word)
     return findKeyword(sql, word) >= 0;
 }
 
+QString mapOutsideLiterals(const QString &sql, const std::function<QString(const QString &)> &rewrite)
+{
+    const std::vector<bool> mask = literalMask(sql);
+    QString result;
+    result.reserve(sql.size());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= sql.size(); ++i) {
+        const bool boundary = i == sql.size() || (i > 0 && mask[size_t(i)] != mask[size_t(i - 1)]);
+        if (!boundary)
+            continue;
+        const QString part = sql.mid(run, i - run);
+        result += run < sql.size() && mask[size_t(run)] ? part : rewrite(part);
+        run = i;
+    }
+    return result;
+}
+
+QString replaceOutsideLiterals(const QString &sql, QChar find, const QString &with)
+{
+    if (!sql.contains(find))
+        return sql;
+    return mapOutsideLiterals(sql, [&](const QString &part) { return QString(part).replace(find, with); });
+}
+
+QStringList splitOutsideLiterals(const QString &sql, QChar separator)
+{
+    const std::vector<bool> mask = literalMask(sql);
+    QStringList parts;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (mask[size_t(i)])
+            continue;
+        if (sql[i] == u'(')
+            ++depth;
+        else if (sql[i] == u')')
+            --depth;
+        else if (sql[i] == separator && depth == 0) {
+            parts << sql.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (const QString last = sql.mid(start); !trimmed(last).isEmpty())
+        parts << last;
+    return parts;
+}
+
 QString replaceAll(const QString &text, const QString &find, const QString &with)
 {
     if (find.isEmpty())

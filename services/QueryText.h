@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace services::querytext {
 
@@ -20,6 +23,14 @@ bool equals(const QString &a, const QString &b);
 qsizetype findKeyword(const QString &sql, const QString &word, qsizetype from = 0);
 qsizetype findLastKeyword(const QString &sql, const QString &word);
 bool containsKeyword(const QString &sql, const QString &word);
+
+// Each run of text between quoted literals rewritten by `rewrite`; the literals stay as written.
+QString mapOutsideLiterals(const QString &sql, const std::function<QString(const QString &)> &rewrite);
+// Every occurrence of the character outside quoted literals replaced; a literal keeps its text.
+QString replaceOutsideLiterals(const QString &sql, QChar find, const QString &with);
+// The text cut at every `separator` that lies outside literals and parentheses, the parts as
+// written; a last part of blanks only is left out.
+QStringList splitOutsideLiterals(const QString &sql, QChar separator);
 
 // Every occurrence of find replaced, found without regard to case.
 QString replaceAll(const QString &text, const QString &find, const QString &with);

@@ -26,6 +26,13 @@ QString wildcard(bool local)
     return local ? QStringLiteral("*") : QStringLiteral("%");
 }
 
+// Typed text inside a Like pattern: apostrophes doubled, and "[" written "[[]" so that it
+// stays text instead of opening a character set that never closes.
+QString likeText(const QString &typed)
+{
+    return querytext::doubledQuotes(typed).replace(u'[', QStringLiteral("[[]"));
+}
+
 // An order list: ", " and " ," written ",", trailing commas dropped.
 QString withoutTrailingCommas(QString list)
 {
@@ -111,7 +118,7 @@ void zClt::Q_EntWhr(QString &sSQ, const QString &sFL, QString &sEn, bool *bLc, s
         if (sEn.contains(u','))
             term = QsEntWrF(sFL, sEn, local);
         else if (iLk == 4)
-            term = sFL + QStringLiteral(" Like '") + querytext::doubledQuotes(sEn) + wildcard(local) + u'\'';
+            term = sFL + QStringLiteral(" Like '") + likeText(sEn) + wildcard(local) + u'\'';
         else if (iLk == 5)
             term = sFL + QStringLiteral(" = ") + querytext::quoted(sEn);
         else
@@ -153,8 +160,7 @@ QString zClt::QsEntWhr(const QString &sFd, QString &sEn, std::int16_t iLk, bool 
     return QStringLiteral(" Where ") + term;
 }
 
-// Every word must occur. Apostrophes are doubled, and a "[" is written "[[]" so that it stays
-// text instead of opening a character set that never closes.
+// Every word must occur, each as typed text.
 QString zClt::QsEntWrF(const QString &sFd, QString &sEn, bool bLc)
 {
     if (kiFdTyp(sFd) != 10)
@@ -164,7 +170,7 @@ QString zClt::QsEntWrF(const QString &sFd, QString &sEn, bool bLc)
     QStringList terms;
     for (const QString &word : sEn.split(u',')) {
         if (!word.isEmpty())
-            terms << QStringLiteral("( ") + sFd + QStringLiteral(" Like '") + any + querytext::doubledQuotes(word).replace(u'[', QStringLiteral("[[]")) + any +
+            terms << QStringLiteral("( ") + sFd + QStringLiteral(" Like '") + any + likeText(word) + any +
                          QStringLiteral("')");
     }
     return terms.isEmpty() ? QString() : terms.join(QStringLiteral(" And ")) + u' ';
@@ -237,16 +243,16 @@ void zClt::Q_WhrOrd(QString &sSQ, const QString &sWh, const QString &sOd)
         if (!orderBy.isEmpty()) {
             if (replaceOrder)
                 orderBy = QStringLiteral(" Order By ") + order;
-            else if (!querytext::contains(orderBy, order))
+            else if (!querytext::containsKeyword(orderBy, order))
                 orderBy += u',' + order;
         } else {
             orderBy = QStringLiteral("Order By ") + order;
             // The first select item breaks ties, unless it cannot stand in an ORDER BY.
             const QString first = querytext::firstSelectItem(sSQ);
-            const bool unfit = first.isEmpty() || querytext::contains(orderBy, first) ||
-                               querytext::contains(first, QStringLiteral("Count(")) ||
-                               querytext::contains(first, QStringLiteral("Top")) ||
-                               querytext::contains(first, QStringLiteral(" As ")) ||
+            const bool unfit = first.isEmpty() || querytext::containsKeyword(orderBy, first) ||
+                               querytext::containsKeyword(first, QStringLiteral("Count(")) ||
+                               querytext::containsKeyword(first, QStringLiteral("Top")) ||
+                               querytext::containsKeyword(first, QStringLiteral(" As ")) ||
                                querytext::startsWith(first, QStringLiteral("Distinct "));
             if (!unfit)
                 orderBy += u',' + first;
@@ -261,10 +267,10 @@ void zClt::Q_WhrOrd(QString &sSQ, const QString &sWh, const QString &sOd)
 
 void zClt::Q_AddOrd(QString &sSQ)
 {
-    if (sSQ.contains(QStringLiteral("Order By ")))
+    if (querytext::containsKeyword(sSQ, QStringLiteral("Order By ")))
         return;
     const QString first = querytext::firstSelectItem(sSQ);
-    if (querytext::contains(first, QStringLiteral("Count(")) || querytext::contains(first, QStringLiteral(" As ")))
+    if (querytext::containsKeyword(first, QStringLiteral("Count(")) || querytext::containsKeyword(first, QStringLiteral(" As ")))
         return;
     sSQ += QStringLiteral(" Order By ") + first;
 }

@@ -49,7 +49,7 @@ bool listsColumn(const QString &columns, const QString &column, Qt::CaseSensitiv
 // The alias of "expression As alias", with the expression cut off; empty without one.
 QString takeAlias(QString &item)
 {
-    const qsizetype as = querytext::find(item, QStringLiteral(" As "));
+    const qsizetype as = querytext::findKeyword(item, QStringLiteral(" As "));
     if (as < 0)
         return QString();
     const QString alias = querytext::leftTrimmed(item.mid(as + 4));
@@ -203,7 +203,7 @@ void zClt::K_FdLbs(const QString &sQ, QString &sFds)
     T_SlcFds(sQ, items);
     for (const QString &item : items) {
         QString label;
-        if (const qsizetype as = querytext::find(item, QStringLiteral(" As ")); as >= 0) {
+        if (const qsizetype as = querytext::findKeyword(item, QStringLiteral(" As ")); as >= 0) {
             label = querytext::leftTrimmed(item.mid(as + 4)).mid(2);
         } else {
             QString field = item.mid(2);

@@ -3,14 +3,17 @@
 // safe from record data.
 #include "data/zClt.h"
 
+#include "services/FolderListing.h"
+
 #include "core/Codepage.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
-#include "core/TextCompare.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -19,16 +22,11 @@
 
 namespace {
 
-constexpr QDir::Filters kEveryEntry = QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-
-QStringList entriesOf(const QString &folder, QDir::Filters kind, const QStringList &patterns = {})
-{
-    return QDir(folder).entryList(patterns, kind | kEveryEntry, QDir::Name);
-}
+constexpr qsizetype kLongestName = 255;  // bytes, as the file systems count them
 
 bool hasEntry(const QString &folder, const QString &name, QDir::Filters kind)
 {
-    const QStringList entries = entriesOf(folder, kind);
+    const QStringList entries = kind == QDir::Dirs ? services::subFolderNames(folder) : services::fileNames(folder);
     if (name.isEmpty())
         return !entries.isEmpty();
     return std::any_of(entries.begin(), entries.end(),
@@ -40,14 +38,53 @@ QString withSlash(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// The files a path with "*" or "?" in its last part names.
+// A name pattern as the Windows directory search reads it: "*" any run, "?" any one character,
+// letter case ignored, and everything else, "[" included, as itself.
+QRegularExpression namePattern(const QString &pattern)
+{
+    QString expression;
+    for (const QChar c : pattern)
+        expression += c == u'*' ? QStringLiteral(".*") : c == u'?' ? QStringLiteral(".") : QRegularExpression::escape(c);
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
+// The ordinary files a path with "*" or "?" in its last part names.
 QStringList matchingFiles(const QString &pattern)
 {
     const QFileInfo info(pattern);
+    const QRegularExpression names = namePattern(info.fileName());
     QStringList paths;
-    for (const QString &name : entriesOf(info.path(), QDir::Files, {info.fileName()}))
-        paths << withSlash(info.path()) + name;
+    for (const QString &name : services::fileNames(info.path())) {
+        const QString path = withSlash(info.path()) + name;
+        if (names.match(name).hasMatch() && QFileInfo(path).isFile())
+            paths << path;
+    }
     return paths;
+}
+
+// A name that, joined to a folder, names something inside it.
+bool staysInside(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'/'))
+        return false;
+    const QStringList parts = name.split(u'/');
+    return !parts.contains(QStringLiteral(".."));
+}
+
+// The longest start of the name that fits in `bytes` UTF-8 bytes, cut between characters.
+QString cutToBytes(const QString &name, qsizetype bytes)
+{
+    if (name.toUtf8().size() <= bytes)
+        return name;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype fits = 0;
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+        if (name.left(at).toUtf8().size() > bytes)
+            break;
+        fits = at;
+    }
+    return name.left(fits);
 }
 
 bool isPattern(const QString &path)
@@ -111,10 +148,15 @@ void zClt::F_CreateFld(const QString &sPh)
         ErrRpt(QStringLiteral("F_CreateFld"), sPh + QStringLiteral(" could not be created"));
 }
 
+// A name that would leave the data folder ("..", an absolute path) is refused.
 void zClt::F_ChkSb(const QStringList &names)
 {
-    for (const QString &name : names)
-        F_CreateFld(Sys::sUsrFld + name);
+    for (const QString &name : names) {
+        if (staysInside(name))
+            F_CreateFld(Sys::sUsrFld + name);
+        else
+            ErrRpt(QStringLiteral("F_ChkSb"), QStringLiteral("the folder name \"%1\" leaves the data folder").arg(name));
+    }
 }
 
 // Appends to what the caller passed.
@@ -122,7 +164,7 @@ void zClt::F_GtSbFld(const QString &sFld, QString &sClp)
 {
     const QString folder = withSlash(sFld);
     if (FbExFolder(folder)) {
-        for (const QString &name : entriesOf(folder, QDir::Dirs))
+        for (const QString &name : services::subFolderNames(folder))
             sClp += name + u'\t';
     } else {
         ErrRpt(QStringLiteral("F_GtSbFld"), folder + QStringLiteral(" was not found"));
@@ -130,8 +172,6 @@ void zClt::F_GtSbFld(const QString &sFld, QString &sClp)
     sClp = withoutTrailingTabs(sClp);
 }
 
-// A file is listed when its extension (the whole name when it has no ".") occurs anywhere in
-// the filter, or when the filter is "*" or "*.*".
 void zClt::F_GtFile(const QString &sFld, const QString &sFlt, QString &sClp)
 {
     const QString folder = withSlash(sFld);
@@ -139,13 +179,9 @@ void zClt::F_GtFile(const QString &sFld, const QString &sFlt, QString &sClp)
         Sys::syMsgBox(folder + QStringLiteral(" Not Found "), nullptr, QString());
         return;
     }
-    const bool every = sFlt == u"*" || sFlt == u"*.*";
     sClp.clear();
-    for (const QString &name : entriesOf(folder, QDir::Files)) {
-        const QString extension = name.mid(name.lastIndexOf(u'.') + 1);
-        if (every || core::inStrText(sFlt, extension) > 0)
-            sClp += name + u'\t';
-    }
+    for (const QString &name : services::fileNames(folder, sFlt))
+        sClp += name + u'\t';
     sClp = withoutTrailingTabs(sClp);
 }
 
@@ -261,13 +297,15 @@ void zClt::F_ShortFL(QString &sFL)
 }
 
 // Names may come from record data: besides "(", ")", "/" and "*", a backslash, a colon and
-// control characters become blanks, and "." or ".." as a whole name is refused (emptied).
+// control characters become blanks, "." or ".." as a whole name is refused (emptied), and a
+// name longer than the file system takes (255 bytes) is cut between two characters.
 void zClt::F_ChkFLNm(QString &sFL)
 {
     for (QChar &c : sFL) {
         if (QStringLiteral("()/*\\:").contains(c) || c.category() == QChar::Other_Control)
             c = u' ';
     }
+    sFL = cutToBytes(sFL, kLongestName);
     if (sFL == u"." || sFL == u"..") {
         ErrRpt(QStringLiteral("F_ChkFLNm"), QStringLiteral("the file name \"%1\" is refused").arg(sFL));
         sFL.clear();

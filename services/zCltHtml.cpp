@@ -10,6 +10,7 @@
 #include "platform/com/OleColor.h"
 
 #include "core/Codepage.h"
+#include "core/XmlText.h"
 #include "core/Convert.h"
 #include "core/Format.h"
 #include "core/Sys.h"
@@ -27,7 +28,18 @@ constexpr GridCells::Color kHeaderGrey = 0xC0C0C0;
 
 struct Style {
     QString className;
-    QString look;  // font:size:fore:back:horizontal:vertical
+    QString font;
+    QString size;
+    GridCells::Color fore = 0;
+    GridCells::Color back = 0;
+    int horizontal = 0;  // 0 left, 1 right, 2 centre
+    int vertical = 0;    // 0 top, 1 bottom, 2 middle
+
+    bool sameLook(const Style &other) const
+    {
+        return font.compare(other.font, Qt::CaseInsensitive) == 0 && size == other.size && fore == other.fore
+               && back == other.back && horizontal == other.horizontal && vertical == other.vertical;
+    }
 };
 
 QString spanText(const GridCells::Span &span)
@@ -36,17 +48,17 @@ QString spanText(const GridCells::Span &span)
            + (span.rows > 1 ? QStringLiteral(" rowspan='%1'").arg(span.rows) : QString());
 }
 
-// The ampersand goes first, so that no entity is escaped twice.
-QString HsEsc(const QString &text)
+// Any text for the page: what XML forbids as U+FFFD, markup characters as entities, and what the
+// code page lacks as character references. The ampersand goes first, so that no entity is
+// escaped twice.
+QString pageText(const QString &text)
 {
-    QString escaped = text;
+    QString escaped = core::xmltext::withoutForbidden(text);
     escaped.replace(u'&', QStringLiteral("&amp;"))
-        .replace(u' ', QStringLiteral("&nbsp;"))
         .replace(u'"', QStringLiteral("&quot;"))
+        .replace(u'\'', QStringLiteral("&#39;"))
         .replace(u'<', QStringLiteral("&lt;"))
         .replace(u'>', QStringLiteral("&gt;"));
-    if (escaped.contains(u'/'))
-        escaped.prepend(QStringLiteral("&nbsp;"));
     if (core::cp932::canEncode(escaped))
         return escaped;
     QString referenced;
@@ -57,17 +69,37 @@ QString HsEsc(const QString &text)
     return referenced;
 }
 
+// A cell's text: blanks kept as non-breaking, and a text holding "/" led by one, so that the
+// spreadsheet that reads the page takes no date out of it.
+QString HsEsc(const QString &text)
+{
+    QString escaped = pageText(text).replace(u' ', QStringLiteral("&nbsp;"));
+    if (escaped.contains(u'/'))
+        escaped.prepend(QStringLiteral("&nbsp;"));
+    return escaped;
+}
+
+// A font name inside the style element, where entities mean nothing: every character that is
+// not a letter, digit, blank, "-" or "_" of the code page is a CSS escape, so that no name can
+// end the rule or the element.
+QString cssName(const QString &name)
+{
+    QString written;
+    for (const char32_t c : core::xmltext::withoutForbidden(name).toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        const bool plain = (c < 0x80 && (QChar(c).isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_'))
+                           || (c >= 0x80 && c != 0xFFFD && core::cp932::canEncode(character));
+        written += plain ? character : QStringLiteral("\\%1 ").arg(quint32(c), 0, 16);
+    }
+    return written;
+}
+
 QString HsTh(const GridCells &grid, int col, int row)
 {
     GridCells::Span span;
     if (grid.isCovered(col, row, span))
         return QString();
     return QStringLiteral("<th Class='H00'%1>%2</th>").arg(spanText(span), HsEsc(grid.headerText(col, row)));
-}
-
-QString hexColor(GridCells::Color color)
-{
-    return QString::number(color, 16).toUpper();
 }
 
 QString HsTd(const GridCells &grid, int col, int row, std::vector<Style> &styles, bool exportMode)
@@ -85,19 +117,17 @@ QString HsTd(const GridCells &grid, int col, int row, std::vector<Style> &styles
             && grid.backColor(col, row) == kHeaderGrey);
     QString className = QStringLiteral("H00");
     if (!headerLike) {
-        const QString look = QStringList{grid.fontName(col, row), core::CStr(grid.fontSize(col, row)),
-                                         hexColor(grid.foreColor(col, row)), hexColor(grid.backColor(col, row)),
-                                         QString(QStringLiteral("LRC").at(qBound(0, horizontal, 2))),
-                                         QString(QStringLiteral("TBM").at(qBound(0, vertical, 2)))}
-                                 .join(u':');
+        Style look{QString(), grid.fontName(col, row), core::CStr(grid.fontSize(col, row)), grid.foreColor(col, row),
+                   grid.backColor(col, row), qBound(0, horizontal, 2), qBound(0, vertical, 2)};
         className.clear();
         for (const Style &style : styles) {
-            if (style.look.compare(look, Qt::CaseInsensitive) == 0)
+            if (style.sameLook(look))
                 className = style.className;
         }
         if (className.isEmpty()) {
             className = QStringLiteral("T%1").arg(styles.size() + 1, 2, 10, QChar(u'0'));
-            styles.push_back({className, look});
+            look.className = className;
+            styles.push_back(look);
         }
     }
     const QString text = HsEsc(grid.text(col, row));
@@ -109,14 +139,13 @@ QString HsTd(const GridCells &grid, int col, int row, std::vector<Style> &styles
 }
 
 // The grid keeps colours as 0x00BBGGRR; CSS writes red first.
-QString cssColor(const QString &hex)
+QString cssColor(GridCells::Color color)
 {
-    const GridCells::Color color = hex.toUInt(nullptr, 16);
     if (color & com::systemColorFlag) {
         const std::optional<QRgb> rgb = com::translateColor(color);
         return QStringLiteral("%1").arg(rgb ? *rgb & 0xFFFFFF : 0, 6, 16, QChar(u'0')).toUpper();
     }
-    const QString digits = hex.rightJustified(6, u'0');
+    const QString digits = QString::number(color & 0xFFFFFF, 16).toUpper().rightJustified(6, u'0');
     return digits.mid(4, 2) + digits.mid(2, 2) + digits.mid(0, 2);
 }
 
@@ -128,12 +157,10 @@ QString HsStyle(const std::vector<Style> &styles)
     static const QStringList horizontalWords{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center")};
     static const QStringList verticalWords{QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("middle")};
     for (const Style &style : styles) {
-        const QStringList part = style.look.split(u':');
         block += QStringLiteral("    .%1 {Color: #%2; background-color: #%3; Font-Family: %4; Font-Size:%5pt; "
                                 "text-align: %6; vertical-align: %7}\n")
-                     .arg(style.className, cssColor(part[2]), cssColor(part[3]), part[0], part[1],
-                          horizontalWords[int(QStringLiteral("LRC").indexOf(part[4]))],
-                          verticalWords[int(QStringLiteral("TBM").indexOf(part[5]))]);
+                     .arg(style.className, cssColor(style.fore), cssColor(style.back), cssName(style.font),
+                          style.size, horizontalWords[style.horizontal], verticalWords[style.vertical]);
     }
     return block + QStringLiteral("</style>\n");
 }
@@ -225,7 +252,7 @@ QString zClt::HsGtTx(GridCells &xSpr, QString &sJb)
     return QStringLiteral("<html>\n<head>\n"
                           "<meta http-equiv='Content-Type' content='text/html; charset=windows-31j'>\n"
                           "<title>")
-           + title + QStringLiteral("</title>\n") + HsStyle(styles)
+           + pageText(title) + QStringLiteral("</title>\n") + HsStyle(styles)
            + QStringLiteral("</head>\n"
                             "<table border='1' cellpadding='0' cellspacing='0'"
                             " style='border-collapse:collapse;width:100%'>\n")

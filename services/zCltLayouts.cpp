@@ -2,6 +2,8 @@
 // layouts, named filters and small named values per job) and the element list of an entry form.
 #include "data/zClt.h"
 
+#include "services/QueryText.h"
+
 #include "services/FilterMenu.h"
 
 #include "data/AppHooks.h"
@@ -14,6 +16,7 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 #include "core/TextCompare.h"
+#include "core/XmlText.h"
 
 #include <QWidget>
 
@@ -73,29 +76,93 @@ bool writeStored(platform::db::Database *database, const QString &table, const Q
     return written;
 }
 
-// A stored select list is used only as one: no ";", no clause or second statement after it.
-bool isSingleSelectList(const QString &list)
+// The names a statement's FROM clause gives its tables: the table names and their aliases,
+// not the columns of a join condition ("A.x = B.y").
+QStringList tableNames(const std::vector<platform::db::JetToken> &tokens)
 {
+    using platform::db::JetToken;
+    static const QStringList clauseEnds{QStringLiteral("Where"), QStringLiteral("Group"), QStringLiteral("Order"),
+                                        QStringLiteral("Having"), QStringLiteral("Union")};
+    static const QStringList joinWords{QStringLiteral("Inner"), QStringLiteral("Left"), QStringLiteral("Right"),
+                                       QStringLiteral("Outer"), QStringLiteral("Join"), QStringLiteral("On"),
+                                       QStringLiteral("As"),    QStringLiteral("And"),  QStringLiteral("Or"),
+                                       QStringLiteral("Not"),   QStringLiteral("In")};
+    const auto isOneOf = [](const JetToken &token, const QStringList &words) {
+        return std::any_of(words.begin(), words.end(), [&](const QString &w) { return token.isWord(w); });
+    };
+    QStringList names;
+    bool inFrom = false;
+    int depth = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const JetToken &token = tokens[i];
+        if (token.isSymbol(u"("))
+            ++depth;
+        else if (token.isSymbol(u")"))
+            --depth;
+        if (depth != 0)
+            continue;
+        if (token.isWord(u"From")) {
+            inFrom = true;
+            continue;
+        }
+        if (!inFrom)
+            continue;
+        if (isOneOf(token, clauseEnds))
+            break;
+        const bool name = token.kind == JetToken::Kind::Word || token.kind == JetToken::Kind::Bracketed;
+        const bool qualified = (i > 0 && tokens[i - 1].isSymbol(u".")) || (i + 1 < tokens.size() && tokens[i + 1].isSymbol(u"."));
+        if (name && !qualified && !isOneOf(token, joinWords))
+            names << token.text;
+    }
+    return names;
+}
+
+// A stored select list (a saved filter) is used only when every item is a column or an
+// expression of the statement's own tables: no sub-select, no "*", no clause or second
+// statement, and it must split into items at all.
+bool fitsStatement(const QString &list, const QString &statement, QString &why)
+{
+    using platform::db::JetToken;
     static const QStringList clauses{QStringLiteral("Select"), QStringLiteral("From"),  QStringLiteral("Where"),
                                      QStringLiteral("Union"),  QStringLiteral("Into"),  QStringLiteral("Group"),
                                      QStringLiteral("Order"),  QStringLiteral("Having")};
-    try {
-        const platform::db::TokenizedStatement statement = platform::db::JetTokenizer::tokenize(list);
-        int depth = 0;
-        for (const platform::db::JetToken &token : statement.tokens) {
-            if (token.isSymbol(u"("))
-                ++depth;
-            else if (token.isSymbol(u")"))
-                --depth;
-            else if (token.isSymbol(u";"))
-                return false;
-            else if (depth == 0 && token.kind == platform::db::JetToken::Kind::Word &&
-                     std::any_of(clauses.begin(), clauses.end(), [&](const QString &c) { return token.isWord(c); }))
-                return false;
-        }
-        return depth == 0 && statement.tokens.size() > 1;
-    } catch (const platform::db::JetSqlError &) {
+    const auto refuse = [&why](const QString &reason) {
+        why = reason;
         return false;
+    };
+    try {
+        const std::vector<JetToken> tokens = platform::db::JetTokenizer::tokenize(list).tokens;
+        const QStringList tables = tableNames(platform::db::JetTokenizer::tokenize(statement).tokens);
+        int depth = 0;
+        bool itemStart = true;
+        for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+            const JetToken &token = tokens[i];
+            const JetToken &next = tokens[i + 1];
+            if (token.isSymbol(u"(")) {
+                ++depth;
+            } else if (token.isSymbol(u")")) {
+                if (--depth < 0)
+                    return refuse(QStringLiteral("its parentheses do not match"));
+            } else if (token.isSymbol(u";")) {
+                return refuse(QStringLiteral("it holds a second statement"));
+            } else if (token.kind == JetToken::Kind::Word
+                       && std::any_of(clauses.begin(), clauses.end(), [&](const QString &c) { return token.isWord(c); })) {
+                return refuse(QStringLiteral("it holds the clause ") + token.text);
+            } else if (token.isSymbol(u"*") && (itemStart || (i > 0 && tokens[i - 1].isSymbol(u".")))) {
+                return refuse(QStringLiteral("it selects every column"));
+            } else if (token.isSymbol(u",") && depth == 0 && (itemStart || next.isSymbol(u","))) {
+                return refuse(QStringLiteral("it has an empty item"));
+            } else if ((token.kind == JetToken::Kind::Word || token.kind == JetToken::Kind::Bracketed)
+                       && next.isSymbol(u".") && !tables.contains(token.text, Qt::CaseInsensitive)) {
+                return refuse(QStringLiteral("it names the table ") + token.text + QStringLiteral(", which the statement does not"));
+            }
+            itemStart = token.isSymbol(u",") && depth == 0;
+        }
+        if (depth != 0 || tokens.size() <= 1 || itemStart)
+            return refuse(QStringLiteral("it is not a select list"));
+        return true;
+    } catch (const platform::db::JetSqlError &error) {
+        return refuse(QString::fromStdString(error.what()));
     }
 }
 
@@ -206,15 +273,15 @@ void zClt::M_FltChk(QString &sSQ, QString &sFlt, QString &sJk)
     if (sFlt.isEmpty())
         return;
     sJk = core::CStr(condition);
-    const qsizetype from = core::inStrText(sSQ, QStringLiteral("From"));
-    if (from == 0 || selectList.isEmpty())
+    const qsizetype from = services::querytext::findKeyword(sSQ, QStringLiteral("From"));
+    if (from < 0 || selectList.isEmpty())
         return;
-    if (!isSingleSelectList(selectList)) {
+    if (QString why; !fitsStatement(selectList, sSQ, why)) {
         ErrRpt(QStringLiteral("M_FltChk"),
-               QStringLiteral("the select list of filter %1 is not one select list").arg(sFlt));
+               QStringLiteral("the select list of filter %1 is not used: %2").arg(sFlt, why));
         return;
     }
-    sSQ = QStringLiteral("Select ") + selectList + u' ' + sSQ.mid(from - 1);
+    sSQ = QStringLiteral("Select ") + selectList + u' ' + sSQ.mid(from);
 }
 
 // The main window's caption carries the current filter as " 【name】".
@@ -248,8 +315,10 @@ void zClt::M_FltSlc(const QString &sFlt, bool bChk)
     D_ExeSq(mark);
 }
 
-// Element text: "<name>value</name>" after one another, without a root and without escaping;
-// names match without regard to case. Reading a key that has no row creates its row.
+// Element text: "<name>value</name>" after one another, without a root; values are stored with
+// "&", "<" and ">" as entities, so that no value ends its element. Names match without regard
+// to letter case only: a full-width "＜／ＰｒＶｗ＞" in a value is text, not a tag. Reading a key
+// that has no row creates its row.
 void zClt::M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb)
 {
     const QString key = data::trimBlanks(sJb);
@@ -287,18 +356,19 @@ void zClt::M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb)
 
     const QString open = u'<' + sDL + u'>';
     const QString close = QStringLiteral("</") + sDL + u'>';
-    const qsizetype openAt = core::inStrText(elements, open);
-    const qsizetype start = openAt > 0 ? openAt + open.size() : 0;
-    const qsizetype end = start > 0 ? core::inStrText(elements, close, start) : 0;
+    const qsizetype openAt = elements.indexOf(open, 0, Qt::CaseInsensitive);
+    const qsizetype start = openAt >= 0 ? openAt + open.size() : -1;
+    const qsizetype end = start >= 0 ? elements.indexOf(close, start, Qt::CaseInsensitive) : -1;
     if (iJb == 0) {
-        sVL = end > 0 ? elements.mid(start - 1, end - start) : QString();
+        sVL = end >= 0 ? core::xmltext::unescape(elements.mid(start, end - start)) : QString();
         if (found)
             return;
     } else {
-        if (end > 0)
-            elements.replace(start - 1, end - start, sVL);
+        const QString stored = core::xmltext::escape(sVL);
+        if (end >= 0)
+            elements.replace(start, end - start, stored);
         else
-            elements += open + sVL + close;
+            elements += open + stored + close;
         rows.setValue(kElementField, elements);
     }
     if (!rows.update())

@@ -319,7 +319,7 @@ void zClt::Q_GtMsSq(QString &sSQL)
 void zClt::Q_CnvRcnt(QString &sQ, const std::optional<QString> &sSrt)
 {
     const QString first = querytext::firstSelectItem(sQ);
-    const qsizetype dot = first.indexOf(u'.');
+    const qsizetype dot = querytext::findKeyword(first, QStringLiteral("."));
     const QString qualifier = dot < 0 ? first : first.left(dot);
     if (const qsizetype select = querytext::findKeyword(sQ, QStringLiteral("Select")); select >= 0)
         sQ.replace(select, 6, QStringLiteral("Select Top 100"));
@@ -338,7 +338,7 @@ void zClt::Q_ChkSrt(QString &sQ, bool bRcnt)
     if (querytext::containsKeyword(sQ, QStringLiteral("Order By")))
         return;
     QString first = querytext::firstSelectItem(sQ);
-    if (const qsizetype as = querytext::find(first, QStringLiteral(" As ")); as >= 0)
+    if (const qsizetype as = querytext::findKeyword(first, QStringLiteral(" As ")); as >= 0)
         first = querytext::trimmed(first.left(as));
     if (const qsizetype blank = first.indexOf(u' '); blank >= 0)
         first = first.mid(blank + 1);
@@ -346,7 +346,7 @@ void zClt::Q_ChkSrt(QString &sQ, bool bRcnt)
         sQ += QStringLiteral(" Order By ") + first;
         return;
     }
-    const qsizetype dot = first.indexOf(u'.');
+    const qsizetype dot = querytext::findKeyword(first, QStringLiteral("."));
     sQ += QStringLiteral(" Order By ") + (dot < 0 ? QString() : first.left(dot + 1)) + Sys::sCol更新 +
           QStringLiteral(" Desc");
 }

@@ -31,7 +31,7 @@ QString datePart(const QString &expression, bool jet)
 QString itemPrefix(const QString &item)
 {
     const QString text = querytext::trimmed(item);
-    const qsizetype dot = text.indexOf(u'.');
+    const qsizetype dot = querytext::findKeyword(text, QStringLiteral("."));
     return (dot >= 0 ? text.mid(dot + 1, 2) : text.left(2)).toLower();
 }
 
@@ -121,13 +121,13 @@ void zClt::Q_SqFmt(QString &sQ, bool bTop, bool &bDay, bool bLc)
     }
 
     if (bDay) {
-        QStringList items = list.split(u',');
+        QStringList items = querytext::splitOutsideLiterals(list, u',');
         for (QString &item : items) {
             if (!item.contains(QStringLiteral("dy")) || itemPrefix(item) != u"dy")
                 continue;
             QString expression = querytext::trimmed(item);
             QString alias;
-            if (const qsizetype as = querytext::find(expression, QStringLiteral(" As ")); as >= 0) {
+            if (const qsizetype as = querytext::findKeyword(expression, QStringLiteral(" As ")); as >= 0) {
                 alias = querytext::trimmed(expression.mid(as + 4));
                 expression = querytext::trimmed(expression.left(as));
             } else {
@@ -158,8 +158,8 @@ void zClt::Q_Flds(QString &SQL, QString &sBn, QStringList &ccFlds)
                 item.chop(1);
         }
         QString marker, name;
-        const qsizetype as = querytext::find(item, QStringLiteral(" As "));
-        if (const qsizetype dot = item.indexOf(u'.'); dot >= 0) {
+        const qsizetype as = querytext::findKeyword(item, QStringLiteral(" As "));
+        if (const qsizetype dot = querytext::findKeyword(item, QStringLiteral(".")); dot >= 0) {
             QString qualifier = querytext::trimmed(item.left(dot)).toUpper();
             if (qualifier.contains(u','))
                 qualifier = qualifier.mid(qualifier.lastIndexOf(u',') + 1);
@@ -180,7 +180,7 @@ void zClt::Q_Flds(QString &SQL, QString &sBn, QStringList &ccFlds)
             }
         } else {
             sBn += u'*';
-            if (querytext::contains(item, QStringLiteral("As"))) {
+            if (querytext::containsKeyword(item, QStringLiteral("As"))) {
                 marker = QStringLiteral("/");
                 name = as >= 0 ? item.mid(as + 4) : QString();
             } else {
@@ -196,10 +196,10 @@ void zClt::Q_Flds(QString &SQL, QString &sBn, QStringList &ccFlds)
     if (from < 0)
         return;
     QString head = SQL.left(from);
-    const bool aggregates = querytext::contains(head, QStringLiteral("Sum(")) ||
-                            querytext::contains(head, QStringLiteral("Max(")) ||
-                            querytext::contains(head, QStringLiteral("Min(")) ||
-                            querytext::contains(head, QStringLiteral("Convert("));
+    const bool aggregates = querytext::containsKeyword(head, QStringLiteral("Sum(")) ||
+                            querytext::containsKeyword(head, QStringLiteral("Max(")) ||
+                            querytext::containsKeyword(head, QStringLiteral("Min(")) ||
+                            querytext::containsKeyword(head, QStringLiteral("Convert("));
     if (!aggregates) {
         const qsizetype select = querytext::findKeyword(head, QStringLiteral("Select"));
         const qsizetype list = select < 0 ? 0 : select + 6;
@@ -223,9 +223,9 @@ QString zClt::QsGpOd(const QString &sSQ, bool bOnlyG)
             if (item == u"[@]" || item.contains(u'?'))
                 continue;
             if (std::any_of(aggregates.begin(), aggregates.end(),
-                            [&item](const QString &aggregate) { return querytext::contains(item, aggregate); }))
+                            [&item](const QString &aggregate) { return querytext::containsKeyword(item, aggregate); }))
                 continue;
-            const qsizetype as = querytext::find(item, QStringLiteral(" As "));
+            const qsizetype as = querytext::findKeyword(item, QStringLiteral(" As "));
             grouped << (as >= 0 ? querytext::trimmed(item.left(as)) : item);
         }
         // With nothing to group by the text stays as it is: " Group By " alone is no SQL.
@@ -245,25 +245,26 @@ QString zClt::QsGpOd(const QString &sSQ, bool bOnlyG)
     return result;
 }
 
+// A "?" inside a literal is text, not the placeholder.
 void zClt::Q_FndWhr(const QString &sQ, QString &sFnd)
 {
-    const qsizetype mark = sQ.lastIndexOf(u'?');
+    const qsizetype mark = querytext::findLastKeyword(sQ, QStringLiteral("?"));
     if (mark < 0) {
         sFnd.clear();
         return;
     }
-    const qsizetype dot = sQ.lastIndexOf(u'.', mark);
+    const qsizetype dot = querytext::findLastKeyword(sQ.left(mark), QStringLiteral("."));
     sFnd = querytext::trimmed(sQ.mid(dot + 1, mark - dot));
 }
 
 void zClt::Q_KnrnFd(const QString &sQ, QString &sFd)
 {
-    const qsizetype mark = sQ.indexOf(u'?');
+    const qsizetype mark = querytext::findKeyword(sQ, QStringLiteral("?"));
     if (mark < 0) {
         sFd.clear();
         return;
     }
-    const qsizetype dot = sQ.lastIndexOf(u'.', mark);
+    const qsizetype dot = querytext::findLastKeyword(sQ.left(mark), QStringLiteral("."));
     // The "?" and the character before it are left out.
     QString field = sQ.mid(dot + 1, qMax<qsizetype>(0, mark - 1 - (dot + 1)));
     if (const qsizetype equals = field.indexOf(u'='); equals >= 0)
@@ -290,7 +291,8 @@ void zClt::Q_sWpSlc(QString &sQ, const QString &sFd1, const QString &sFd2)
     qsizetype end = querytext::findKeyword(sQ, QStringLiteral(" From"), start);
     if (end < 0)
         end = sQ.size();
-    QString list = sQ.mid(start, end - start);
-    list.replace(sFd1, QStringLiteral("$$$")).replace(sFd2, sFd1).replace(QStringLiteral("$$$"), sFd2);
+    const QString list = querytext::mapOutsideLiterals(sQ.mid(start, end - start), [&](const QString &part) {
+        return QString(part).replace(sFd1, QStringLiteral("$$$")).replace(sFd2, sFd1).replace(QStringLiteral("$$$"), sFd2);
+    });
     sQ = sQ.left(start) + list + sQ.mid(end);
 }

@@ -2,6 +2,8 @@
 // assembles its delimited texts.
 #include "data/zClt.h"
 
+#include "services/QueryText.h"
+
 #include "data/AppHooks.h"
 #include "data/ColumnValues.h"
 
@@ -361,40 +363,28 @@ void zClt::T_RpcSq(QString &sQ, const QStringList &pairs)
     }
 }
 
+// Only "_" outside literals joins: 'A_B' in a condition stays the text it is.
 void zClt::T_Renketu(const std::vector<QString *> &texts)
 {
     for (QString *text : texts)
-        text->replace(u'_', QStringLiteral(" + ' ' + "));
+        *text = services::querytext::replaceOutsideLiterals(*text, u'_', QStringLiteral(" + ' ' + "));
 }
 
-// Only commas outside parentheses cut the list: a function call or a qualified column with an
-// alias stays one item.
+// Only commas outside parentheses and literals cut the list: a function call or a qualified
+// column with an alias stays one item, and "From" inside a literal ends nothing.
 void zClt::T_SlcFds(const QString &sQ, QStringList &sFd)
 {
+    using namespace services;
     QString list;
-    if (const qsizetype select = core::inStrText(sQ, QStringLiteral("Select")); select > 0) {
+    if (const qsizetype select = querytext::findKeyword(sQ, QStringLiteral("Select")); select >= 0) {
         const qsizetype start = select + 6;
-        const qsizetype from = core::inStrText(sQ, QStringLiteral("From"), start);
-        list = from > 0 ? sQ.mid(start - 1, from - start) : sQ.mid(start - 1);
+        const qsizetype from = querytext::findKeyword(sQ, QStringLiteral("From"), start);
+        list = from >= 0 ? sQ.mid(start, from - start) : sQ.mid(start);
     } else {
-        const qsizetype from = core::inStrText(sQ, QStringLiteral("From"));
-        list = from > 0 ? sQ.left(from - 1) : sQ;
+        const qsizetype from = querytext::findKeyword(sQ, QStringLiteral("From"));
+        list = from >= 0 ? sQ.left(from) : sQ;
     }
     sFd.clear();
-    int depth = 0;
-    QString item;
-    for (const QChar c : list) {
-        if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        if (c == u',' && depth == 0) {
-            sFd << trimBlanks(item);
-            item.clear();
-        } else {
-            item += c;
-        }
-    }
-    if (const QString last = trimBlanks(item); !last.isEmpty())
-        sFd << last;
+    for (const QString &item : querytext::splitOutsideLiterals(list, u','))
+        sFd << querytext::trimmed(item);
 }

@@ -56,11 +56,12 @@ bool writeChoice(const QString &path)
 }
 
 // The folder a choice names. Keywords are compared without regard to case, after the line
-// break an editor adds; a path is kept as written.
+// break and blanks an editor adds (ASCII only: an ideographic blank is part of a folder's
+// name); a path is kept as written.
 QString resolve(const QString &choice, const QString &programFolder, const QString &defaultFolder)
 {
     QString text = choice;
-    while (!text.isEmpty() && text.back().isSpace())
+    while (!text.isEmpty() && text.back().unicode() < 0x80 && text.back().isSpace())
         text.chop(1);
     const QString keyword = text.toLower();
     if (keyword == u"%app%")
@@ -134,10 +135,21 @@ QString helpSite()
     return site;
 }
 
+// Each part of the page name is percent-encoded into the address, so that no "?", "#", backslash or
+// "%" changes it; a part that is empty, "." or ".." would leave the help site and is refused.
 void fdHelpLnk(const QString &page)
 {
     const QString name = page.contains(u'.') ? page : page + QStringLiteral(".htm");
-    const QString address = helpSite() + name;
+    QStringList parts;
+    for (const QString &part : name.split(u'/')) {
+        if (part.isEmpty() || part == u"." || part == u"..") {
+            core::DiagnosticLog::write(QStringLiteral("Fld"), QStringLiteral("fdHelpLnk"),
+                                       QStringLiteral("the help page name \"%1\" is refused").arg(name));
+            return;
+        }
+        parts << QString::fromLatin1(QUrl::toPercentEncoding(part));
+    }
+    const QString address = helpSite() + parts.join(u'/');
     platform::win::openWithDesktop(QUrl(address), address);
 }
 

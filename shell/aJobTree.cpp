@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 #include "data/zClt.h"
+#include "services/FolderListing.h"
 #include "shell/HostWindow.h"
 #include "shell/TwipsGeometry.h"
 
@@ -68,12 +69,6 @@ QTreeWidgetItem *addNode(QTreeWidgetItem &parent, const QString &key, const QStr
     node->setData(0, aJob::NodeImageRole, image);
     node->setIcon(0, icon);
     return node;
-}
-
-// The names of a tab-separated listing.
-QStringList names(const QString &listing)
-{
-    return listing.split(u'\t', Qt::SkipEmptyParts);
 }
 
 }  // namespace
@@ -151,20 +146,17 @@ void aJob::trStNode(QTreeWidgetItem &parent)
         return;
     }
 
-    QString listing;
-    clt.F_GtSbFld(folder, listing);
+    // The names come as lists, not as TAB-joined listings: a name may hold a TAB.
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    for (const QString &name : names(listing)) {
+    for (const QString &name : services::subFolderNames(folder)) {
         QTreeWidgetItem *node = addNode(parent, nodeKey(kFolderKey, m_folderNodes++), name, kFolderImage, folderIcon);
         const QString path = folder + u'/' + name;
         if (clt.FbExSbFld(path) || clt.FbExSbFile(path))
             trDmNd(*node);
     }
 
-    listing.clear();
-    clt.F_GtFile(folder, m_treeFilter, listing);
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const QString &name : names(listing))
+    for (const QString &name : services::fileNames(folder, m_treeFilter))
         addNode(parent, nodeKey(kFileKey, m_fileNodes++), name, fileImage(name), fileIcon);
 }
 

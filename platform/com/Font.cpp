@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr std::uint16_t formatVersion = 1;
-constexpr std::uint32_t maxNameBytes = 2 * 256 + 2;
+constexpr qsizetype maxNameLength = 256;  // what the stream holds: a longer name is refused when set
+constexpr std::uint32_t maxNameBytes = 2 * maxNameLength + 2;
 constexpr std::int64_t maxSize = 4096LL * 10000;
 constexpr double defaultPointSize = 9;
 
@@ -42,7 +43,7 @@ HRESULT Font::get_Name(QString *name)
 
 HRESULT Font::put_Name(const QString &name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || name.size() > maxNameLength)
         return E_INVALIDARG;
     m_font.setFamily(name);
     m_dirty = true;
@@ -282,7 +283,7 @@ HRESULT Font::Save(IStream *stream, bool clearDirty)
                                                          | (m_font.strikeOut() ? Strikethrough : 0));
     HRESULT hr = out.write(formatVersion);
     if (succeeded(hr))
-        hr = out.writeString(m_font.family().left(256));
+        hr = out.writeString(m_font.family().left(maxNameLength));
     if (succeeded(hr))
         hr = out.write(size.value);
     if (succeeded(hr))

@@ -147,12 +147,23 @@ std::optional<DataLink> DataLink::read(const QString &path, QString *error)
     return std::nullopt;
 }
 
+QString initStringValue(const QString &value)
+{
+    return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 bool DataLink::writeJet(const QString &path, const QString &databasePath, QString *error)
 {
+    // The string is one line: a line break would end it inside the value.
+    if (databasePath.contains(u'\r') || databasePath.contains(u'\n')) {
+        if (error)
+            *error = QStringLiteral("%1: the database path holds a line break").arg(path);
+        return false;
+    }
     const QString text = QStringLiteral("[oledb]\r\n"
                                         "; Everything after this line is an OLE DB initstring\r\n"
                                         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                         databasePath + QStringLiteral(";Persist Security Info=False\r\n");
+                         initStringValue(databasePath) + QStringLiteral(";Persist Security Info=False\r\n");
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     QSaveFile file(path);

@@ -23,6 +23,8 @@ public:
 
     // Writes a data link to a database file, as the program makes one on its first start: the
     // three lines in UTF-16LE with a byte-order mark, no password, readable by the owner only.
+    // The path is quoted, so that ";" or "=" in it stays part of it; one with a line break is
+    // refused.
     static bool writeJet(const QString &path, const QString &databasePath, QString *error = nullptr);
 
     // The value of a keyword, compared without regard to case; "" when absent.
@@ -42,6 +44,9 @@ public:
 private:
     QList<QPair<QString, QString>> m_properties;  // in the order written
 };
+
+// A value for an OLE DB initialisation string: between double quotes, inner ones doubled.
+QString initStringValue(const QString &value);
 
 // A value for an ODBC connection string: braced when it holds what would end it early.
 QString odbcValue(const QString &value);

@@ -36,9 +36,13 @@ bool isProgram(const QFileInfo &file)
     if (kProgramSuffixes.contains(file.suffix(), Qt::CaseInsensitive)
         || file.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0)
         return true;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
-    return std::any_of(kProgramTypes.begin(), kProgramTypes.end(),
-                       [&type](const QString &program) { return type.inherits(program); });
+    // By name and by content: a desktop entry or a script saved as "letter.pdf" is still one.
+    const QMimeDatabase types;
+    const QMimeType byName = types.mimeTypeForFile(file);
+    const QMimeType byContent = file.isFile() ? types.mimeTypeForFile(file, QMimeDatabase::MatchContent) : QMimeType();
+    return std::any_of(kProgramTypes.begin(), kProgramTypes.end(), [&](const QString &program) {
+        return byName.inherits(program) || (byContent.isValid() && byContent.inherits(program));
+    });
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Opening files and addresses with the program the desktop associates with them. Opening is
 // the job, running is not: only file, http, https and mailto addresses reach the desktop, and a
 // file that is a program, a script or a desktop entry (also behind a link or under another
-// name) is refused with a warning that names it.
+// name or extension) is refused with a warning that names it.
 #pragma once
 
 #include <QString>

@@ -71,4 +71,29 @@ TEST(DiagnosticLog, KeepsLinesInMemoryBeforeTheDataFolderIsKnown)
     EXPECT_TRUE(core::DiagnosticLog::recent().constLast().endsWith(QStringLiteral("Sys\tMain\tearly")));
 }
 
+// A log line is one line of plain text, whatever a message holds: no control character reaches
+// the file as it is, and each is written so that the line still says what it was.
+TEST(DiagnosticLog, ControlCharactersAreWrittenEscaped)
+{
+    testing_support::TempDataFolder folder;
+    const std::pair<QString, const char *> cases[] = {
+        {QStringLiteral("\u001b[2J\u001b]0;title\u0007"), "\\x{1b}[2J\\x{1b}]0;title\\x{07}"},
+        {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), "a\\x{00}b"},
+        {QStringLiteral("line\r\nnext\ttab\\"), "line\\r\\nnext\\ttab\\\\"},
+        {QStringLiteral("\u007f\u0085\u009b\u2028"), "\\x{7f}\\x{85}\\x{9b}\\x{2028}"},
+        {QStringLiteral("山田　花子 ①"), "山田　花子 ①"},
+    };
+    for (const auto &[message, written] : cases)
+        core::DiagnosticLog::write(QStringLiteral("Test"), QStringLiteral("Escape"), message);
+    QFile log(core::DiagnosticLog::path());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases)) + 1);
+    for (const char byte : bytes)
+        EXPECT_TRUE(byte == '\n' || byte == '\t' || static_cast<unsigned char>(byte) >= 0x20) << int(byte);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(lines[qsizetype(i)].endsWith(QByteArray("Test\tEscape\t") + cases[i].second)) << lines[qsizetype(i)].toStdString();
+}
+
 }  // namespace

@@ -114,6 +114,45 @@ TEST_F(SettingsFile, AwkwardValuesRoundTripThroughTheFile)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Values holding what XML forbids or what looks like its markup: the file stays well formed for
+// any XML reader, loads again without being taken for damaged, and gives every value back.
+TEST_F(SettingsFile, HostileValuesKeepTheFileReadable)
+{
+    const QStringList values = {
+        QStringLiteral("ESC\u001b[31m BEL\u0007 VT\u000b FF\u000c"),
+        QStringLiteral("NUL") + QChar(u'\0') + QStringLiteral("end"),
+        QStringLiteral("\uFFFE\uFFFF") + QChar(char16_t(0xDC00)) + QChar(char16_t(0xD800)),
+        QStringLiteral("&#38;#x1; typed as text"),
+        QStringLiteral("&#x1; &amp; &lt;/運用&gt;"),
+        QStringLiteral("</値></運用><運用>"),
+        QStringLiteral("<![CDATA[x]]> <!-- c --> <?pi?>"),
+        QStringLiteral("tab\tcr\rlf\n"),
+    };
+    ini.GetTxt(userXml());
+    ini.GetGtx(QStringLiteral("TX_USR"));
+    for (int i = 0; i < values.size(); ++i)
+        ini.SetVal(QStringLiteral("v%1").arg(i), values[i]);
+    ini.SetGtx();
+    bool ok = false;
+    ini.SetTxt(&ok);
+    ASSERT_TRUE(ok);
+
+    if (const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint")); !xmllint.isEmpty()) {
+        QProcess lint;
+        lint.start(xmllint, {QStringLiteral("--noout"), userXml()});
+        ASSERT_TRUE(lint.waitForFinished());
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    }
+    yIni again;
+    again.GetTxt(userXml(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(QFile::exists(userXml() + QStringLiteral(".bad"))) << "the file was not taken for damaged";
+    again.GetGtx(QStringLiteral("TX_USR"));
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(again.vGtVal(QStringLiteral("v%1").arg(i), QString()), Variant(values[i])) << i;
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(SettingsFile, ValuesAreTypedByTheDefault)
 {
     ini.GetTxt(userXml());

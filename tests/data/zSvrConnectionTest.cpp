@@ -95,7 +95,7 @@ TEST_F(MainOpen, TheFirstStartCopiesTheTemplateAndLaterStartsOpenTheCopy)
     ASSERT_TRUE(link.open(QIODevice::ReadOnly));
     const QByteArray bytes = link.readAll();
     const QString expected = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
-                                            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False\r\n")
+                                            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%1\";Persist Security Info=False\r\n")
                                  .arg(dbs(QStringLiteral("Zelta.mdb")));
     EXPECT_EQ(bytes, QByteArray("\xFF\xFE", 2) +
                          QByteArray(reinterpret_cast<const char *>(expected.utf16()), expected.size() * 2));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace keybartest {
 namespace {
 
@@ -321,12 +323,14 @@ TEST(Persistence, DamagedSetDataLeavesTheCollectionsAsTheyWere)
     struct Case {
         const char *name;
         QByteArray bytes;
+        std::int32_t styleSets = 2;
     };
     const Case cases[] = {
         {"TooManyStyleSets", table + Bytes().number<std::int32_t>(1025).data},
         {"StyleSetKeyOfAMegabyte", table + Bytes().number<std::int32_t>(1).number<std::uint32_t>(1 << 20).data},
         {"EndsInsideTheKeySets", good.left(good.size() - 300)},
-        {"TooManyItems", table + Bytes().number<std::int32_t>(0).number<std::int32_t>(1).text(u"K"_s).number<std::int32_t>(4097).data},
+        // The style sets before the damage were read whole: none.
+        {"TooManyItems", table + Bytes().number<std::int32_t>(0).number<std::int32_t>(1).text(u"K"_s).number<std::int32_t>(4097).data, 0},
     };
     for (const Case &c : cases) {
         ComPtr<Fkey> control = furnishedControl();
@@ -338,7 +342,7 @@ TEST(Persistence, DamagedSetDataLeavesTheCollectionsAsTheyWere)
         EXPECT_EQ(identity(after.get()), identity(before.get())) << c.name;
         std::int32_t count = 0;
         styleSets(*control)->get_Count(&count);
-        EXPECT_EQ(count, 2) << c.name;
+        EXPECT_EQ(count, c.styleSets) << c.name;
     }
 
     ComPtr<MemoryPropertyBag> bag = make<MemoryPropertyBag>();
@@ -348,6 +352,73 @@ TEST(Persistence, DamagedSetDataLeavesTheCollectionsAsTheyWere)
     std::int32_t count = 0;
     keySets(*control)->get_Count(&count);
     EXPECT_EQ(count, 3);
+}
+
+// A text longer than a string field holds is refused when it is set, so that every save can be
+// loaded again; the longest one that fits goes through both formats.
+TEST(Persistence, ATextTheStreamCannotHoldIsRefusedWhenSet)
+{
+    const QString longest(32767, u'長');
+    const QString tooLong = longest + u'x';
+    ComPtr<Fkey> control = newControl();
+    ComPtr<IFkKeySet> set;
+    keySets(*control)->get_Item(Variant::i4(1), set.put());
+    ASSERT_TRUE(set);
+    ComPtr<IFkKeyItem> item;
+    set->get_FKeyItems(Variant::i4(1), item.put());
+    ASSERT_TRUE(item);
+    ComPtr<IFkKeySet> added;
+    ComPtr<IFkStyleSet> style;
+    const std::pair<const char *, std::function<HRESULT(const QString &)>> setters[] = {
+        {"Caption", [&](const QString &v) { return item->put_Caption(v); }},
+        {"ToolTipText", [&](const QString &v) { return item->put_ToolTipText(v); }},
+        {"ColGroups", [&](const QString &v) { return control->put_ColGroups(v); }},
+        {"KeySetKey", [&](const QString &v) { return keySets(*control)->Add(-1, v, added.put()); }},
+        {"StyleSetKey", [&](const QString &v) { return styleSets(*control)->Add(-1, v, style.put()); }},
+    };
+    for (const auto &[name, put] : setters)
+        EXPECT_EQ(put(tooLong), CTL_E_INVALIDPROPERTYVALUE) << name;
+    ComPtr<IFont> font = make<Font>(QFont(u"Serif"_s, 10));
+    EXPECT_EQ(font->put_Name(QString(257, u'F')), E_INVALIDARG);
+
+    ASSERT_EQ(item->put_Caption(longest), S_OK);
+    ASSERT_EQ(item->put_ToolTipText(longest), S_OK);
+    ASSERT_EQ(keySets(*control)->Add(-1, longest, added.put()), S_OK);
+    const QByteArray bytes = savedStream(*control);
+    ComPtr<Fkey> copy = newControl();
+    ASSERT_EQ(loadStream(*copy, bytes), S_OK);
+    EXPECT_EQ(savedStream(*copy), bytes);
+
+    ComPtr<MemoryPropertyBag> bag = make<MemoryPropertyBag>();
+    ASSERT_EQ(control->Save(bag.get(), false, false), S_OK);
+    ComPtr<Fkey> fromBag = newControl();
+    ASSERT_EQ(fromBag->Load(bag.get(), nullptr), S_OK);
+    EXPECT_EQ(savedStream(*fromBag), bytes);
+}
+
+// A control saved without any set loads without any, in both formats, and saves what it loaded.
+TEST(Persistence, EmptyCollectionsLoadAsTheyWereSaved)
+{
+    ComPtr<Fkey> control = newControl();
+    keySets(*control)->Clear();
+    styleSets(*control)->Clear();
+    const QByteArray bytes = savedStream(*control);
+    ComPtr<MemoryPropertyBag> bag = make<MemoryPropertyBag>();
+    ASSERT_EQ(control->Save(bag.get(), false, false), S_OK);
+
+    // New controls have a key set of their own, which the loads must take away.
+    ComPtr<Fkey> fromStream = newControl();
+    ASSERT_EQ(loadStream(*fromStream, bytes), S_OK);
+    ComPtr<Fkey> fromBag = newControl();
+    ASSERT_EQ(fromBag->Load(bag.get(), nullptr), S_OK);
+    for (Fkey *loaded : {fromStream.get(), fromBag.get()}) {
+        std::int32_t count = -1;
+        keySets(*loaded)->get_Count(&count);
+        EXPECT_EQ(count, 0);
+        styleSets(*loaded)->get_Count(&count);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(savedStream(*loaded), bytes);
+    }
 }
 
 TEST(Persistence, StoredStyleValuesPassTheRangeTests)

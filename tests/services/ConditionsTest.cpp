@@ -11,6 +11,8 @@
 #include "core/DateTime.h"
 #include "core/Sys.h"
 
+#include <optional>
+
 using namespace query_test;
 
 namespace {
@@ -446,6 +448,36 @@ TEST_F(Conditions, HostileEntriesNeverChangeTheStatement)
         EXPECT_LT(findKeyword(term, QStringLiteral("Where")), 0);
     }
     EXPECT_EQ(numbers(QStringLiteral("Select no個人 From ms個人")), kEveryone);
+}
+
+// A typed "[" opens no character set in any search mode or route: the statement runs, and where
+// the mode keeps the text (4, 5 and word lists) it finds the name that holds it.
+TEST_F(Conditions, ATypedBracketIsTextInEverySearchMode)
+{
+    QStringList persons = personRows(QStringLiteral("no個人, sz個人, sk担当, bo喪中, dy更新"));
+    persons << QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当, bo喪中, dy更新) "
+                              "Values (9013, '角[括弧]', '03', 0, #03/03/2022#)");
+    start(Naming::Prefixed, Main::New, {}, persons);
+    struct Case {
+        const char16_t *entry;
+        std::int16_t mode;
+        std::optional<Keys> keys;  // none: the mode drops the "[", any rows will do
+    };
+    const Case cases[] = {
+        {u"[", 1, std::nullopt},  {u"[", 2, std::nullopt},    {u"[", 3, std::nullopt},
+        {u"角[", 4, Keys{9013}},  {u"角[括弧]", 5, Keys{9013}}, {u"[括弧],角", 1, Keys{9013}},
+        {u"[[", 4, Keys{}},       {u"[!a]", 4, Keys{}},         {u"[a-z", 1, std::nullopt},
+        {u"角[", 2, std::nullopt}, {u"]", 4, Keys{}},            {u"[*", 4, Keys{}},
+    };
+    for (const Case &c : cases) {
+        for (const bool local : {false, true}) {
+            const QString sql = narrowed(QStringLiteral("sz個人"), QString::fromUtf16(c.entry), c.mode, local);
+            SCOPED_TRACE(sql.toStdString());
+            const Keys keys = keysOf(sql);
+            if (c.keys)
+                EXPECT_EQ(keys, *c.keys);
+        }
+    }
 }
 
 TEST_F(Conditions, PlainNamesGetTheConditionsOfTheirDomains)

@@ -85,10 +85,11 @@ TEST_F(Desktop, DocumentsAreOpenedAndProgramsRefused)
     QTemporaryDir files;
     const QString document = files.filePath(QStringLiteral("案内.html"));
     const QString program = files.filePath(QStringLiteral("install.sh"));
-    for (const QString &path : {document, program}) {
+    for (const auto &[path, content] : {std::pair{document, "<html><body>案内</body></html>\n"},
+                                        std::pair{program, "#!/bin/sh\n"}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n");
+        file.write(content);
     }
     clt.A_ShllEx(document);
     clt.A_ViewIE(QStringLiteral("https://example.org/map?q=東京"));

@@ -215,4 +215,58 @@ TEST_F(Files, FileNamesFromRecordDataAreCleaned)
     EXPECT_EQ(existing, path(QStringLiteral("a.txt")));
 }
 
+// Names and patterns taken from data say what they say: a cleaned name is written as it
+// stands, a pattern matches by "*" and "?" only, and a name never takes a path out of its folder.
+TEST_F(Files, NamesAndPatternsFromDataStayWhatTheySay)
+{
+    const QString ascii300(300, u'a');
+    const QString kanji100(100, u'漢');  // 300 bytes in UTF-8
+    struct Case {
+        QString name;
+        qsizetype bytes;  // of the cleaned name
+    };
+    const Case cases[] = {
+        {ascii300, 255},
+        {kanji100, 255},
+        {QStringLiteral("a") + kanji100, 253},  // 1 + 84 × 3: no character is split
+        {QString(64, u' ') + QString::fromUtf16(u"😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"), 252},
+        {QStringLiteral("e\u0301").repeated(100), 255},  // é as e and a combining accent, kept whole
+        {QStringLiteral("普通.txt"), 10},
+    };
+    for (const Case &c : cases) {
+        QString name = c.name;
+        clt.F_ChkFLNm(name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(name.toUtf8().size(), c.bytes);
+        EXPECT_TRUE(c.name.startsWith(name));
+        EXPECT_FALSE(name.back().isHighSurrogate());
+        EXPECT_FALSE(name.back() == u'e' && c.name.contains(u'\u0301')) << "the accent stays with its letter";
+        QString charset;
+        EXPECT_TRUE(clt.F_StUtf(path(name), QStringLiteral("x"), charset)) << "the cleaned name can be written";
+    }
+
+    write(QStringLiteral("p/[ab].txt"));
+    write(QStringLiteral("p/a.txt"));
+    write(QStringLiteral("p/Sub.txt/x"));
+    const std::pair<const char *, bool> patterns[] = {
+        {"p/[ab]*", true}, {"p/[b]*", false}, {"p/[!x]*", false}, {"p/*.TXT", true}, {"p/?.txt", true},
+        {"p/??.txt", false}, {"p/S*", false}, {"p/*.doc", false}, {"none/*", false}, {"p/*x", false},
+    };
+    for (const auto &[pattern, found] : patterns)
+        EXPECT_EQ(clt.FbExFile(path(QString::fromLatin1(pattern))), found) << pattern;
+    clt.F_DelFile(path(QStringLiteral("p/[b]*")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("p/[ab].txt")))) << "\"[\" opens no character set";
+    clt.F_DelFile(path(QStringLiteral("p/[*")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("p/[ab].txt"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("p/a.txt"))));
+
+    for (const QString &folder : {QStringLiteral("../outside"), QStringLiteral("a/../../outside"), QStringLiteral("/tmp/outside"),
+                                  QStringLiteral("..")}) {
+        clt.F_ChkSb({folder});
+        EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(Sys::sUsrFld + QStringLiteral("../outside"))));
+        EXPECT_FALSE(QFileInfo::exists(Sys::sUsrFld + QStringLiteral("tmp")));
+    }
+    EXPECT_TRUE(data_test::logLines().join(u'\n').contains(QStringLiteral("leaves the data folder")));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/spread/GridCells.h"
 
 #include "core/Codepage.h"
+#include "core/XmlText.h"
 #include "core/Convert.h"
 #include "core/Sys.h"
 
@@ -219,6 +220,39 @@ TEST_F(GridPage, CellTextIsEscapedOnce)
         const QString page = clt.HsGtTx(grid);
         const QString cell = QStringLiteral("<td Class='T01'>") + QString::fromUtf16(c.cell) + QStringLiteral("</td>");
         EXPECT_TRUE(page.contains(cell)) << page.toStdString();
+    }
+}
+
+// Whatever a job name, a header, a cell or a font name holds, the page keeps its shape: one
+// title, one style element, no element of the text's own, and nothing XML forbids.
+TEST_F(GridPage, HostileTextsStayTextEverywhereOnThePage)
+{
+    const QStringList hostile = {
+        QStringLiteral("<script>alert(1)</script>"),
+        QStringLiteral("</title><script>x</script>"),
+        QStringLiteral("Arial:12:0:0:L:T"),
+        QStringLiteral("a}</style><script>x</script><style>"),
+        QStringLiteral("ESC\u001b BEL\u0007 NUL") + QChar(u'\0') + QStringLiteral(" \uFFFE ") + QChar(char16_t(0xD800)),
+        QStringLiteral("\"'&amp;"),
+        QStringLiteral("ＭＳ ゴシック; } body {display:none"),
+    };
+    for (const QString &text : hostile) {
+        SCOPED_TRACE(text.toStdString());
+        Sys::sActJob = text;
+        FakeGrid grid = smallGrid();
+        grid.texts[{1, -1000}] = text;
+        grid.texts[{2, 2}] = text;
+        grid.looks[{3, 3}].font = text;
+        const QString page = clt.HsGtTx(grid);
+        for (const QChar c : page)
+            EXPECT_FALSE(core::xmltext::isForbidden(c, c.isSurrogate())) << "U+" << std::hex << int(c.unicode());
+        EXPECT_EQ(xmllint(page), QString());
+        EXPECT_EQ(xmllint(page, QStringLiteral("count(//script)")), QStringLiteral("0"));
+        EXPECT_EQ(xmllint(page, QStringLiteral("count(//style)")), QStringLiteral("1"));
+        EXPECT_EQ(xmllint(page, QStringLiteral("string(//title)")), core::xmltext::withoutForbidden(text));
+        const QString style = xmllint(page, QStringLiteral("string(//style)"));
+        EXPECT_EQ(style.count(u'{'), 3) << style.toStdString();
+        EXPECT_EQ(style.count(u'}'), 3) << style.toStdString();
     }
 }
 

@@ -185,20 +185,51 @@ TEST_F(StoredLayouts, TheDefaultFilterOfTheJobIsApplied)
         << "applying does not change the default";
 }
 
-TEST_F(StoredLayouts, AStoredSelectListIsUsedOnlyAsOneSelectList)
+// A stored select list takes the statement's place only when every item is a column or an
+// expression of the statement's own tables; anything else leaves the statement and is reported.
+TEST_F(StoredLayouts, AStoredSelectListIsUsedOnlyAsASelectListOfTheStatementsTables)
 {
-    for (const QString &stored : {QStringLiteral("A.sz個人; Delete From ms個人"),
-                                  QStringLiteral("* From kaFilter Union Select A.sz個人"), QStringLiteral("ΞA, B")}) {
+    struct Case {
+        const char16_t *stored;
+        bool used;
+    };
+    const Case cases[] = {
+        {u"A.sz個人; Delete From ms個人", false},
+        {u"* From kaFilter Union Select A.sz個人", false},
+        {u"ΞA, B", false},
+        {u"(Select saPw From dbUsr) As x, A.sz個人", false},
+        {u"A.sz個人, (Select Max(no) From ms他) As n", false},
+        {u"*", false},
+        {u"A.*", false},
+        {u"B.sz個人", false},
+        {u"dbUsr.saPw", false},
+        {u"A.sz個人,, A.no個人", false},
+        {u"A.sz個人,", true},  // a trailing comma is dropped before the check
+        {u"A.sz個人, Count(", false},
+        {u"A.sz個人 Where 1=1", false},
+        {u"A.sz個人 + ΞΞ As 名前, A.no個人 * 2 As 倍", true},
+        {u"ms個人.sz個人, Format(A.dy更新, ΞyyΞ) As 年", true},
+        {u"A.sz個人 + ΞFrom B.xΞ As 名前", true},  // text in a literal names no table
+    };
+    for (const Case &c : cases) {
+        const QString stored = QString::fromUtf16(c.stored);
+        SCOPED_TRACE(stored.toStdString());
         runLocal({QStringLiteral("Delete From kaFilter"),
                   QStringLiteral("Insert Into kaFilter (saJob, saFilter, smFds, boDef) Values ('O''Brien一覧', 'x', '")
                       + QString(stored).replace(u'\'', QStringLiteral("''")) + QStringLiteral("', 1)")});
-        QString sql = QStringLiteral("Select A.* From ms個人 A");
+        const QString statement = QStringLiteral("Select A.* From ms個人 A Where A.no個人 > 0");
+        QString sql = statement;
         QString filter, condition;
         clt.M_FltChk(sql, filter, condition);
-        EXPECT_EQ(sql, u"Select A.* From ms個人 A") << stored.toStdString();
         EXPECT_EQ(filter, u"x");
+        if (c.used) {
+            EXPECT_NE(sql, statement);
+            EXPECT_TRUE(sql.endsWith(QStringLiteral(" From ms個人 A Where A.no個人 > 0"))) << sql.toStdString();
+        } else {
+            EXPECT_EQ(sql, statement);
+        }
     }
-    EXPECT_TRUE(data_test::logLines().join(u'\n').contains(QStringLiteral("not one select list")));
+    EXPECT_TRUE(data_test::logLines().join(u'\n').contains(QStringLiteral("the select list of filter x is not used")));
 }
 
 TEST_F(StoredLayouts, SelectingAFilterMarksItAsTheJobsDefault)
@@ -229,8 +260,8 @@ TEST_F(StoredLayouts, NamedElementsOfAKey)
     value = QStringLiteral("<b>");
     clt.M_XML(QStringLiteral("prvw"), value, QStringLiteral("個人台帳"), 1);
     EXPECT_EQ(column(QStringLiteral("Select smXML From ka表示巾 Where sk表 = '個人台帳'")),
-              QStringList{QStringLiteral("<PrVw><b></PrVw><UdPr>0</UdPr>")})
-        << "names match without regard to case; values are not escaped";
+              QStringList{QStringLiteral("<PrVw>&lt;b&gt;</PrVw><UdPr>0</UdPr>")})
+        << "names match without regard to case; markup in values is escaped";
 
     clt.M_XML(QStringLiteral("UDPR"), value, QStringLiteral("個人台帳"), 0);
     EXPECT_EQ(value, u"0");
@@ -244,6 +275,29 @@ TEST_F(StoredLayouts, NamedElementsOfAKey)
         << "reading a key without a row creates it";
     clt.M_XML(QStringLiteral("PrVw"), value, QStringLiteral("  "), 1);
     EXPECT_EQ(column(QStringLiteral("Select Count(*) From ka表示巾")), QStringList{QStringLiteral("2")});
+}
+
+// Values that look like the element text's own markup, in any case or width, are stored and
+// read back exactly, and leave the other elements whole.
+TEST_F(StoredLayouts, ElementValuesAreReadBackExactlyWhateverTheyHold)
+{
+    const QStringList values = {
+        QStringLiteral("</PrVw>"),      QStringLiteral("</prvw>x<PrVw>"), QStringLiteral("＜／ＰｒＶｗ＞"),
+        QStringLiteral("&lt;&amp;"),    QStringLiteral("a & b < c > d"),  QStringLiteral("<UdPr>9</UdPr>"),
+        QStringLiteral("\u0001\u001b\t\r\n"), QStringLiteral("O'Brien \"x\""), QString(),
+    };
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        QString written = value;
+        clt.M_XML(QStringLiteral("PrVw"), written, QStringLiteral("k"), 1);
+        QString other = QStringLiteral("0");
+        clt.M_XML(QStringLiteral("UdPr"), other, QStringLiteral("k"), 1);
+        QString read;
+        clt.M_XML(QStringLiteral("PrVw"), read, QStringLiteral("k"), 0);
+        EXPECT_EQ(read, value);
+        clt.M_XML(QStringLiteral("UdPr"), read, QStringLiteral("k"), 0);
+        EXPECT_EQ(read, u"0");
+    }
 }
 
 TEST_F(StoredLayouts, TheElementColumnIsAddedOnFirstUse)

@@ -3,6 +3,8 @@
 // forms run on the practice data.
 #include "tests/services/QueryTestSupport.h"
 
+#include "services/QueryText.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 
@@ -173,6 +175,64 @@ TEST_F(SelectText, TwoColumnsChangePlacesInTheSelectList)
     QString sql = QStringLiteral("Select A.sk担当, A.sz個人 From ms個人 A Order By A.sk担当");
     clt.Q_sWpSlc(sql, QStringLiteral("A.sk担当"), QStringLiteral("A.sz個人"));
     EXPECT_EQ(sql, QStringLiteral("Select A.sz個人, A.sk担当 From ms個人 A Order By A.sk担当"));
+}
+
+// Texts a user may type or a filter may store, each holding what the text operations look for:
+// none of it is structure once it stands inside a literal.
+const QStringList kHostileLiterals = {
+    QStringLiteral("Order By x"), QStringLiteral("?"), QStringLiteral("a.b = ?"), QStringLiteral("A_B"),
+    QStringLiteral("x, y From z"), QStringLiteral("O'Brien"), QStringLiteral("\"Select\" ?_?"),
+    QStringLiteral("Where 1=1; Drop Table ms個人 --"),
+};
+
+TEST_F(SelectText, TextInsideALiteralIsNeverReadAsStructure)
+{
+    start(Naming::Prefixed, Main::LessonFile);
+    for (const QString &typed : kHostileLiterals) {
+        SCOPED_TRACE(typed.toStdString());
+        const QString literal = services::querytext::quoted(typed);
+        const QString condition = QStringLiteral(" From ms個人 A Where A.sz個人 <> ") + literal;
+
+        QString ordered = QStringLiteral("Select A.no個人") + condition;
+        clt.Q_AddOrd(ordered);
+        EXPECT_EQ(ordered, QStringLiteral("Select A.no個人") + condition + QStringLiteral(" Order By A.no個人"));
+        rows(ordered);
+
+        const QString keyed = QStringLiteral("Select A.no個人") + condition + QStringLiteral(" And A.no個人 = ?");
+        QString found, field;
+        clt.Q_FndWhr(keyed, found);
+        EXPECT_EQ(found, u"no個人 = ?");
+        clt.Q_KnrnFd(QStringLiteral("Select A.no個人 From ms個人 A Where A.sz個人 = ") + literal
+                         + QStringLiteral(" And A.no個人=?"),
+                     field);
+        EXPECT_EQ(field, u"no個人");
+
+        QStringList items;
+        clt.T_SlcFds(QStringLiteral("Select A.no個人, ") + literal + QStringLiteral(" As x") + condition, items);
+        EXPECT_EQ(items, (QStringList{QStringLiteral("A.no個人"), literal + QStringLiteral(" As x")}));
+
+        QString listed = QStringLiteral("Select A.no個人, ") + literal + QStringLiteral(" As x") + condition;
+        QString qualifiers;
+        QStringList fields;
+        clt.Q_Flds(listed, qualifiers, fields);
+        EXPECT_EQ(fields, (QStringList{QStringLiteral("+no個人"), QStringLiteral("/x")}));
+        EXPECT_EQ(qualifiers, u"A*");
+
+        QString joined = QStringLiteral("sz住所1_sz住所2 = ") + literal;
+        clt.T_Renketu(joined);
+        EXPECT_EQ(joined, QStringLiteral("sz住所1 + ' ' + sz住所2 = ") + literal);
+
+        const QString named = services::querytext::quoted(typed + QStringLiteral(" A.sk担当"));
+        QString swapped = QStringLiteral("Select A.sk担当, ") + named + QStringLiteral(" As x, A.sz個人") + condition;
+        clt.Q_sWpSlc(swapped, QStringLiteral("A.sk担当"), QStringLiteral("A.sz個人"));
+        EXPECT_EQ(swapped, QStringLiteral("Select A.sz個人, ") + named + QStringLiteral(" As x, A.sk担当") + condition);
+
+        QString dated = QStringLiteral("Select ") + literal + QStringLiteral(" As dy, A.dy更新") + condition;
+        bool day = true;
+        clt.Q_SqFmt(dated, false, day);
+        EXPECT_TRUE(dated.startsWith(QStringLiteral("Select ") + literal + QStringLiteral(" As dy, Format(A.dy更新,")))
+            << dated.toStdString();
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 using shell::aJob;
@@ -239,6 +241,33 @@ TEST_F(DocumentTree, AClickOnAFileHandsItsPathToTheCurrentWindow)
     EXPECT_EQ(QApplication::focusWidget(), &window) << "the focus goes back to the window";
     click(node(QStringLiteral("pics")));  // a folder is not handed on
     EXPECT_EQ(window.files, QStringList{docs() + QStringLiteral("/sub/inner.doc")});
+}
+
+// Names holding what the listings separate or trim by are one node each, and a click hands on
+// the path as it is.
+TEST_F(DocumentTree, AnyFileOrFolderNameIsOneNode)
+{
+    const QStringList names = {QStringLiteral("tab\there.doc"), QStringLiteral("\tlead.doc"), QStringLiteral("trail\t.doc"),
+                               QStringLiteral("　山田　.doc"), QStringLiteral(" blank .doc")};
+    for (const QString &name : names)
+        addFile(QStringLiteral("odd/") + name);
+    addFile(QStringLiteral("odd/in\tfolder/x.doc"));
+    menuItem(1, 0)->trigger();
+    ASSERT_EQ(application.made.size(), 1u);
+    shell_testing::FakeWindow &window = *application.made[0];
+    panel().fnTreOn(docs() + QStringLiteral("/odd"), QStringLiteral("doc"));
+    QStringList shown;
+    for (int i = 0; i < root()->childCount(); ++i)
+        shown << root()->child(i)->text(0);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("in\tfolder")} + expected);
+    QTreeWidgetItem *folder = node(QStringLiteral("in\tfolder"));
+    tree()->expandItem(folder);
+    EXPECT_EQ(folder->childCount(), 1);
+    QApplication::setActiveWindow(main.get());
+    click(node(QStringLiteral("tab\there.doc")));
+    EXPECT_EQ(window.files, QStringList{docs() + QStringLiteral("/odd/tab\there.doc")});
 }
 
 TEST_F(DocumentTree, AWindowThatTakesNoFilesIsReportedQuietly)

@@ -91,6 +91,7 @@ TEST_P(DataFolderChoice, ResolvesCreatesAndRemembers)
 {
     const ChoiceCase &c = GetParam();
     QDir().mkpath(home() + QStringLiteral("/Kunden/Daten"));
+    QDir().mkpath(home() + QStringLiteral("/　山田　"));
     if (c.content)
         write(choiceFile(), QByteArray(*c.content).replace("<home>", home().toUtf8()));
 
@@ -125,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"OtherPercentKeyword", QByteArray("%windir%"), "<default>", "%windir%", false},
         ChoiceCase{"ExistingFolderKeepsItsCase", QByteArray("<home>/Kunden/Daten"), "<home>/Kunden/Daten/",
                    "<home>/Kunden/Daten", false},
+        ChoiceCase{"IdeographicBlanksArePartOfTheName", QByteArray("<home>/　山田　"), "<home>/　山田　/",
+                   "<home>/　山田　", false},
+        ChoiceCase{"IdeographicBlanksStayBeforeTheLineBreak", QByteArray("<home>/　山田　\r\n"), "<home>/　山田　/",
+                   "<home>/　山田　\r\n", false},
         ChoiceCase{"MissingFolderFallsBackWithAMessage", QByteArray("<home>/nowhere"), "<default>", "<home>/nowhere",
                    true}),
     [](const testing::TestParamInfo<ChoiceCase> &p) { return std::string(p.param.name); });
@@ -185,10 +190,10 @@ protected:
     testing_support::UrlRecorder desktop;
     QTemporaryDir files;
 
-    QString file(const QString &name, bool executable = false)
+    QString file(const QString &name, bool executable = false, const QByteArray &content = "#!/bin/sh\n")
     {
         const QString path = files.filePath(name);
-        write(path, "#!/bin/sh\n");
+        write(path, content);
         if (executable)
             QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         return path;
@@ -197,7 +202,7 @@ protected:
 
 TEST_F(Opening, DocumentsAndWebAddressesAreOpened)
 {
-    const QString document = file(QStringLiteral("案内.pdf"));
+    const QString document = file(QStringLiteral("案内.pdf"), false, "%PDF-1.4\n");
     Fld::fdOpenFl(document, true);
     Fld::fdOpenFl(QStringLiteral("https://example.org/a?b=1"), true);
     Fld::fdOpenFl(QStringLiteral("mailto:office@example.org"), true);
@@ -228,6 +233,39 @@ TEST_F(Opening, ExploringAFolderThatDoesNotExistOrAnEmptyPathDoesNothing)
     Fld::fdOpenFl(files.filePath(QStringLiteral("none")), false);
     Fld::fdOpenFl(QString(), true);
     EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A page name, whatever it holds, names a page under the help site: its parts are encoded,
+// and one that would climb out of the site opens nothing.
+TEST_F(Opening, HelpPageNamesNeverLeaveTheHelpSite)
+{
+    const QString site = Fld::helpSite();
+    const std::pair<const char16_t *, const char16_t *> cases[] = {
+        {u"../../etc/passwd", nullptr},
+        {u"pub/../../x", nullptr},
+        {u"/etc/passwd", nullptr},
+        {u"..", nullptr},
+        {u"a?b#c", u"a%3Fb%23c.htm"},
+        {u"..\\..\\x.htm", u"..%5C..%5Cx.htm"},
+        {u"100%", u"100%25.htm"},
+        {u"https://evil.example/x", nullptr},
+        {u"名簿 一覧", u"%E5%90%8D%E7%B0%BF%20%E4%B8%80%E8%A6%A7.htm"},
+    };
+    for (const auto &[page, path] : cases) {
+        desktop.opened.clear();
+        Fld::fdHelpLnk(QString::fromUtf16(page));
+        SCOPED_TRACE(QString::fromUtf16(page).toStdString());
+        if (!path) {
+            EXPECT_TRUE(desktop.opened.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(desktop.opened.size(), 1);
+        const QUrl opened = desktop.opened.first();
+        EXPECT_EQ(opened.toString(QUrl::FullyEncoded), site + QString::fromUtf16(path));
+        EXPECT_EQ(opened.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded), opened.toString(QUrl::FullyEncoded));
+        EXPECT_TRUE(opened.path().startsWith(QUrl(site).path()));
+    }
     EXPECT_TRUE(ui.messages.empty());
 }
 

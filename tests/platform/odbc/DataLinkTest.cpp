@@ -84,9 +84,43 @@ TEST_F(Files, TheProgramWritesThreeLinesInUtf16ForItsOwnerOnly)
     ASSERT_TRUE(DataLink::writeJet(path, QStringLiteral("/d/Zelta.mdb")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\xFF\xFE", 2) + utf16(kJetLines));
+    EXPECT_EQ(file.readAll(), QByteArray("\xFF\xFE", 2) + utf16(QString(kJetLines).replace(
+                                  QStringLiteral("=/d/Zelta.mdb;"), QStringLiteral("=\"/d/Zelta.mdb\";"))));
     EXPECT_FALSE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
     EXPECT_TRUE(file.permissions() & QFileDevice::ReadOwner);
+}
+
+// A data folder's path is one value whatever it holds: it is read back exactly and adds no
+// property of its own; a path with a line break would end the string and is refused.
+TEST_F(Files, APathIsReadBackAsTheOneValueItIs)
+{
+    const QStringList paths = {
+        QStringLiteral("/d/a;b/Zelta.mdb"),
+        QStringLiteral("/d/x;Persist Security Info=True;Password=p/Zelta.mdb"),
+        QStringLiteral("/d/\"quoted\" and 'single'/Zelta.mdb"),
+        QStringLiteral("/d/a=b==c/Zelta.mdb"),
+        QStringLiteral("/d/{braces}/Zelta.mdb"),
+        QStringLiteral(" /d/blank at the ends/ "),
+        QStringLiteral("/d/山田　花子/Zelta.mdb"),
+        QStringLiteral("/d/;/Zelta.mdb;"),
+    };
+    const QString path = dir.filePath(QStringLiteral("Zelta.udl"));
+    for (const QString &database : paths) {
+        SCOPED_TRACE(database.toStdString());
+        ASSERT_TRUE(DataLink::writeJet(path, database));
+        const std::optional<DataLink> link = DataLink::read(path);
+        ASSERT_TRUE(link);
+        EXPECT_TRUE(link->isJet());
+        EXPECT_EQ(link->dataSource(), database);
+        EXPECT_EQ(link->value(QStringLiteral("Persist Security Info")), u"False");
+        EXPECT_EQ(link->value(QStringLiteral("Password")), QString());
+        EXPECT_EQ(DataLink::parse(link->redacted()).value(QStringLiteral("Provider")), link->provider());
+    }
+    for (const QString &database : {QStringLiteral("/d/a\nProvider=SQLOLEDB/x.mdb"), QStringLiteral("/d/a\r/x.mdb")}) {
+        QString error;
+        EXPECT_FALSE(DataLink::writeJet(path, database, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("line break")));
+    }
 }
 
 TEST(OdbcMapping, AServerProviderBecomesAFreeTdsConnection)
