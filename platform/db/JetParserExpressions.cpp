@@ -82,6 +82,8 @@ JetParser::Expr JetParser::parseNot()
 {
     if (!acceptWord(u"not"))
         return parsePredicate();
+    const core::NestingDepth level(m_depth);
+    checkDepth(level);
     Expr e;
     e.sql = QStringLiteral("(NOT ") + parseNot().sql + u')';
     e.type = ValueType::Number;
@@ -203,6 +205,8 @@ JetParser::Expr JetParser::parseMultiplicative()
 
 JetParser::Expr JetParser::parseUnary()
 {
+    const core::NestingDepth level(m_depth);
+    checkDepth(level);
     if (acceptSymbol(u"+"))
         return parseUnary();
     if (acceptSymbol(u"-")) {

@@ -5,6 +5,8 @@ namespace platform::db {
 // hints: the outermost select fills in how Jet names its result columns.
 QString JetParser::parseSelect(std::vector<ResultColumnHint> *hints)
 {
+    const core::NestingDepth level(m_depth);
+    checkDepth(level);
     expectWord(u"select");
     bool distinct = false;
     QString limit;
@@ -158,6 +160,8 @@ QString JetParser::parseFromItem()
 
 QString JetParser::parseTablePrimary()
 {
+    const core::NestingDepth level(m_depth);
+    checkDepth(level);
     if (acceptSymbol(u"(")) {
         if (peek().isWord(u"select")) {
             const QString select = parseSelect(nullptr);
