@@ -12,7 +12,6 @@
 #include "data/ProgressLog.h"
 #include "data/SqliteConnection.h"
 
-#include "platform/db/Compaction.h"
 #include "platform/db/SqlText.h"
 #include "platform/spread/GridAccess.h"
 #include "platform/spread/GridCells.h"
@@ -54,8 +53,7 @@ public:
     void D_ExeRs(const QString &sQ, const QString &sFd, const core::Variant &vVL, bool *bEr = nullptr);
     // dbField defines the record-lock column for the table.
     bool DbHaita(const QString &sTb);
-    // interrupt stops the compaction at a step, for the tests of what a crash leaves.
-    void D_Cmpct(bool &bEr, const platform::db::Compaction::Interrupt &interrupt = {});
+    void D_Cmpct(bool &bEr);
     // Empties the work tables whose names begin with one of the two-letter codes in sPr.
     void D_DelWrk(const QString &sPr);
     bool DbExeFild(const QString &sTb, const QString &sFd);

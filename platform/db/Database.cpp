@@ -10,6 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace platform::db {
 
 namespace {
@@ -577,7 +581,7 @@ bool Database::editFirstRow(const QString &select, const QString &field, const c
     return true;
 }
 
-bool Database::compact(const Compaction::Interrupt &interrupt)
+bool Database::compact()
 {
     m_error = {};
     if (!m_db)
@@ -585,55 +589,19 @@ bool Database::compact(const Compaction::Interrupt &interrupt)
     if (m_depth > 0 || isReading())
         return fail(DbError::Code::Busy,
                     QStringLiteral("the database cannot be compacted while a transaction or a query is open"));
-    const auto stop = [&](Compaction::Step step) { return interrupt && interrupt(step); };
-    const Compaction files(m_path);
-    const OpenOptions options = m_options;
-    QString error;
-    if (!files.removeLeftovers(error))
-        return fail(DbError::Code::Engine, error);
-    if (!run(QStringLiteral("VACUUM INTO ?1"), QFileInfo(files.copyPath()).absoluteFilePath())) {
-        files.dropCopy();
-        return false;
-    }
-    if (!files.syncCopy(error)) {
-        files.dropCopy();
-        return fail(DbError::Code::Engine, error);
-    }
-    if (stop(Compaction::Step::CopyWritten))
-        return false;
-    close();
-    const auto reopen = [&] {
-        const DbError failure = m_error;
-        open(m_path, options);
-        if (failure)
-            m_error = failure;
-        return false;
-    };
-    if (!files.keepOld(error)) {
-        files.dropCopy();
-        fail(DbError::Code::Engine, error);
-        return reopen();
-    }
-    if (stop(Compaction::Step::OldKept))
-        return false;
-    if (!files.putCopyInPlace(error)) {
-        files.dropCopy();
-        files.dropOld();
-        fail(DbError::Code::Engine, error);
-        return reopen();
-    }
-    if (stop(Compaction::Step::CopyInPlace))
-        return false;
-    if (!open(m_path, options)) {
-        const DbError failure = m_error;
-        if (files.restoreOld(error))
-            open(m_path, options);
-        m_error = failure;
-        m_error.message = QStringLiteral("the compacted file could not be opened: ") + failure.message;
-        return false;
-    }
-    files.dropOld();
-    return true;
+    const QString base = m_path.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) ? m_path.chopped(4) : m_path;
+    const QString leftover = base + QStringLiteral("$$.mdb");
+    if (::unlink(QFile::encodeName(leftover).constData()) != 0 && errno != ENOENT)
+        return fail(DbError::Code::Engine, QStringLiteral("cannot remove %1: %2")
+                                               .arg(leftover, QString::fromLocal8Bit(std::strerror(errno))));
+    // Waiting for the other connections would only delay the same refusal: one that reads or
+    // writes now may go on doing so for long.
+    sqlite3_busy_timeout(m_db, 0);
+    const bool compacted = run(QStringLiteral("VACUUM"));
+    setBusyTimeout(m_options.busyTimeoutSeconds);
+    if (!compacted && m_error.code == DbError::Code::Busy)
+        m_error.message = QStringLiteral("%1 is in use by another connection and was not compacted").arg(m_path);
+    return compacted;
 }
 
 // A statement stepped but not yet run to its end or reset holds a read lock.

@@ -4,7 +4,6 @@
 // additions, editing the first row of a query, nested transactions and compaction.
 #pragma once
 
-#include "platform/db/Compaction.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/ResultSet.h"
@@ -84,9 +83,12 @@ public:
     // DAO's dynaset edit: sets one field of the first row that a one-table query selects.
     bool editFirstRow(const QString &select, const QString &field, const core::Variant &value);
 
-    // Compacts the file into a copy and puts the copy in place; the database is open again
-    // afterwards, from the new file or, when that fails, from the old one.
-    bool compact(const Compaction::Interrupt &interrupt = {});
+    // Compacts the file in place (VACUUM, atomic under SQLite's journal), so that every other
+    // connection keeps working on the same file. It needs the file to itself: while this or
+    // another connection reads or writes it fails at once, with code Busy, and changes nothing.
+    // A temporary file left by the compaction of earlier versions ("<name>$$.mdb") is removed
+    // first; one that cannot be removed stops it.
+    bool compact();
 
     qint64 fileSize() const;
 
