@@ -78,6 +78,10 @@ private:
     // Expressions (JetParserExpressions.cpp)
     static Expr binary(const Expr &left, QStringView op, const Expr &right, ValueType type);
     static Expr plus(const Expr &left, const Expr &right);
+    // Jet compares every text without regard to case and width, not only plain columns: an
+    // expression that is not a plain column and may hold text compares, groups and sorts by the
+    // text columns' collation. Numbers keep comparing as numbers (SQLite collates only two texts).
+    static Expr collated(Expr e);
     Expr parseExpression() { return parseOr(); }
     Expr parseOr();
     Expr parseAnd();

@@ -86,8 +86,10 @@ QString JetParser::parseSelectList(std::vector<ResultColumnHint> *hints)
             next();
             list += quoteName(hint.qualifier) + QStringLiteral(".*");
         } else {
+            // A result column carries the collation too: Distinct, a sort by its name or number
+            // and a query reading this one as a table compare it as text.
             const Expr e = parseExpression();
-            list += e.sql;
+            list += collated(e).sql;
             hint.type = e.type;
             if (acceptWord(u"as")) {
                 hint.kind = ResultColumnHint::Kind::Named;
@@ -194,7 +196,7 @@ QString JetParser::parseOrderList(bool directions)
     do {
         if (!list.isEmpty())
             list += QStringLiteral(", ");
-        list += parseExpression().sql;
+        list += collated(parseExpression()).sql;
         if (directions) {
             if (acceptWord(u"desc"))
                 list += QStringLiteral(" DESC");
