@@ -242,7 +242,7 @@ bool zSvr::D_CpyLC(const QString &sQ, const QString &sTb, std::int32_t &nCn, boo
     if (!bApn && !local->execute(QStringLiteral("Delete From [") + sTb + u']'))
         return fail(local->lastError().message, QStringLiteral("Delete From ") + sTb);
     QString error;
-    std::unique_ptr<data::Cursor> source = openCursor(sQ, 0, error);
+    std::unique_ptr<data::Cursor> source = openCursor(sQ, error);
     if (!source)
         return fail(error, sQ);
     platform::db::Statement insert = local->prepare(insertText);

@@ -137,6 +137,7 @@ bool Database::open(const QString &path, const OpenOptions &options)
         return fail(DbError::Code::Engine, QStringLiteral("%1: %2").arg(path, message));
     }
     m_db = db;
+    m_alive = std::make_shared<char>();
     m_path = path;
     m_options = options;
     m_context.route = options.route;
@@ -165,6 +166,7 @@ void Database::close()
     if (!m_db)
         return;
     m_cache.clear();
+    m_alive.reset();
     // A statement a caller still holds keeps the connection until it is released.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -282,34 +284,6 @@ Statement Database::prepare(const QString &sql)
              QStringLiteral("schema statements and Select ... Into run through execute()"), sql);
         return Statement();
     }
-    return statementFor(sql, std::move(*compiled));
-}
-
-Statement Database::prepare(const QString &sql, qint64 firstRow)
-{
-    if (firstRow <= 0)
-        return prepare(sql);
-    m_error = {};
-    if (!m_db) {
-        fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
-        return Statement();
-    }
-    std::optional<Compiled> compiled = compile(sql);
-    if (!compiled)
-        return Statement();
-    if (compiled->translation->kind != Translation::Kind::Query) {
-        fail(DbError::Code::Unsupported, QStringLiteral("only a query can start at a later row"), sql);
-        return Statement();
-    }
-    // A query with its own row limit keeps it inside; any other takes the offset at its end,
-    // after its ORDER BY, which keeps the order the caller asked for.
-    auto shifted = std::make_shared<Translation>(*compiled->translation);
-    const QString offset = QStringLiteral(" LIMIT -1 OFFSET ") + QString::number(firstRow);
-    shifted->sql = shifted->limitLiteral < 0
-                       ? shifted->sql + offset
-                       : QStringLiteral("SELECT * FROM (") + shifted->sql + QLatin1Char(')') + offset;
-    compiled->translation = std::move(shifted);
-    compiled->entry = nullptr;
     return statementFor(sql, std::move(*compiled));
 }
 

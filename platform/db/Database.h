@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/ResultSet.h"
+#include "platform/db/Snapshot.h"
 #include "platform/db/Statement.h"
 #include "platform/db/StatementCache.h"
 
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,10 +50,9 @@ public:
     // A query or change to run more than once. Schema statements and SELECT ... INTO run
     // through execute().
     Statement prepare(const QString &sql);
-    // A query whose rows start at firstRow (0 the first): the engine skips the rows before it
-    // without computing their columns, so a page deep in a long list costs about what the first
-    // page does. Not cached: each start is a statement of its own.
-    Statement prepare(const QString &sql, qint64 firstRow);
+    // A query's result kept as it is now, its rows read later by their place (see Snapshot);
+    // nullptr on failure. The snapshot must not outlive the Database object.
+    std::unique_ptr<Snapshot> snapshot(const QString &sql, const std::vector<core::Variant> &values = {});
     // Any statement; changed receives the rows an INSERT, UPDATE, DELETE or SELECT ... INTO
     // touched. values fill the text's "?" placeholders, in order.
     bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
@@ -125,6 +126,8 @@ private:
     QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
     QString m_shapeBuffer;        // storage reused for the shapes of statements
     int m_depth = 0;
+    std::shared_ptr<const void> m_alive;  // lives while the connection is open: snapshots watch it
+    int m_snapshots = 0;                  // names every snapshot's table afresh
 };
 
 }  // namespace platform::db
