@@ -193,25 +193,22 @@ void insertInBatches(benchmark::State &state, Begin begin, End end, Insert inser
     end();
 }
 
-// The insert as the statement builder hands it over: a Jet text with its values written in,
-// a new text for every row. The texts of a batch are written while the timing is paused.
+// The insert as the program hands it over: a Jet text with its values written in, a new text
+// for every row, built inside the timing.
 void Insert_Layer(benchmark::State &state)
 {
     Database &database = fixture().database;
-    std::vector<QString> texts;
-    const auto begin = [&] {
-        texts.clear();
-        for (int key = 1; key <= kBatch; ++key) {
+    insertInBatches(
+        state, [&] { database.beginTransaction(); }, [&] { database.rollbackTransaction(); },
+        [&](int key) {
             QString sql = QStringLiteral(
                 "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
-                "Values (?, 1001, '自宅', 'O''Brien 商会', '03-1111-2222', 1, #11/15/2010 10:20:30#)");
-            platform::db::fillPlaceholders(sql, {core::Variant(key)});
-            texts.push_back(sql);
-        }
-        database.beginTransaction();
-    };
-    insertInBatches(state, begin, [&] { database.rollbackTransaction(); },
-                    [&](int key) { return database.execute(texts[size_t(key - 1)]); });
+                "Values (?, ?, '?', '?', '?', ?, #11/15/2010 10:20:30#)");
+            platform::db::fillPlaceholders(sql, {core::Variant(key), core::Variant(1001), core::Variant("自宅"),
+                                                 core::Variant("O'Brien 商会"), core::Variant("03-1111-2222"),
+                                                 core::Variant(1)});
+            return database.execute(sql);
+        });
 }
 
 void Insert_LayerBound(benchmark::State &state)
