@@ -172,6 +172,7 @@ void Database::close()
     m_db = nullptr;
     m_depth = 0;
     m_dateColumns.clear();
+    m_copyTarget.clear();
 }
 
 void Database::setBusyTimeout(int seconds)
@@ -356,8 +357,12 @@ bool Database::executeSelectInto(const QString &sql, const Compiled &compiled,
         if (attached)
             run(QStringLiteral("DETACH DATABASE jet_into"));
     });
-    if (translation.intoPathLiteral >= 0) {
-        const QString path = compiled.literals[size_t(translation.intoPathLiteral)].toString();
+    const QString path = translation.intoPathLiteral >= 0
+                             ? compiled.literals[size_t(translation.intoPathLiteral)].toString()
+                             : QString();
+    if (!path.isEmpty() && !m_copyTarget.isEmpty() && QFileInfo(path).absoluteFilePath() == m_copyTarget) {
+        schema = QStringLiteral("jet_target");
+    } else if (translation.intoPathLiteral >= 0) {
         switch (databaseFileKind(path)) {
         case DatabaseFileKind::Missing:
             return fail(DbError::Code::FileMissing, QStringLiteral("%1 was not found").arg(path), sql);
@@ -428,9 +433,32 @@ bool Database::executeSelectInto(const QString &sql, const Compiled &compiled,
         return false;
     if (changed)
         *changed = *count;
-    if (!attached)
+    if (schema == u"main")
         loadDateColumns();
     return true;
+}
+
+bool Database::attachCopyTarget(const QString &path)
+{
+    m_error = {};
+    if (!m_db)
+        return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+    if (m_depth > 0 || !m_copyTarget.isEmpty())
+        return fail(DbError::Code::Unsupported, QStringLiteral("a file cannot be attached inside a transaction"));
+    if (databaseFileKind(path) != DatabaseFileKind::SQLite)
+        return fail(DbError::Code::NotADatabase, QStringLiteral("%1 is not a database file").arg(path));
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!run(QStringLiteral("ATTACH DATABASE ?1 AS jet_target"), absolute))
+        return false;
+    m_copyTarget = absolute;
+    return true;
+}
+
+void Database::detachCopyTarget()
+{
+    if (m_db && !m_copyTarget.isEmpty())
+        run(QStringLiteral("DETACH DATABASE jet_target"));
+    m_copyTarget.clear();
 }
 
 bool Database::beginTransaction()

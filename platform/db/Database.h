@@ -61,6 +61,12 @@ public:
     std::optional<ResultSet> query(const QString &sql, const std::vector<core::Variant> &values = {},
                                    qint64 maxRows = -1);
 
+    // Keeps another database file attached while several SELECT ... INTO ... IN statements
+    // copy into it, so that they can share one transaction; false (with the reason) inside a
+    // transaction or when the file cannot be attached.
+    bool attachCopyTarget(const QString &path);
+    void detachCopyTarget();
+
     // Transactions nest: the outermost begins with BEGIN IMMEDIATE, so that the write lock is
     // taken at once; inner ones are savepoints.
     bool beginTransaction();
@@ -128,6 +134,7 @@ private:
     int m_depth = 0;
     std::shared_ptr<const void> m_alive;  // lives while the connection is open: snapshots watch it
     int m_snapshots = 0;                  // names every snapshot's table afresh
+    QString m_copyTarget;                 // the absolute path of the file kept attached
 };
 
 }  // namespace platform::db
