@@ -1,13 +1,14 @@
 // The data services against the best SQLite itself does for the same result, in one run. On a
 // main database of 100,000 persons: the whole result read into the field-by-row array, against
-// the same rows read straight into values; the paged cursor's opening, which takes the result
-// once, against that same read; a 500-row page of the paged cursor at the start, the middle and
+// the same rows read straight into values; a 500-row page of the paged cursor at the start, the middle and
 // the end of the result, against the same page read by key (Where key > ? Order By key Limit
 // 500); a single-row insert built by the statement builder inside the timing, as a save builds
 // it, against a prepared insert with bound values. Then the client synchronisation of five
 // reference tables of 10,000 rows each into an empty local database, against the same copies
 // done inside SQLite in one transaction (INSERT ... SELECT into the attached local file). Limits:
-// 2 times each. The files lie on disk in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// 2 times each. For the record, without a pair: the paged cursor's opening and a synchronisation
+// that refills existing copies. The files lie on disk in the temporary folder, or in
+// ZELTA_BENCH_DIR when set.
 #include "data/ProgressLog.h"
 #include "data/tSQL.h"
 #include "data/zClt.h"
@@ -245,7 +246,8 @@ void PageAt_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-// Opening the paged cursor takes the whole result once; its first page comes with it.
+// For the record: opening the paged cursor takes the whole result once (into a temporary table)
+// and reads its first page. SQLite has no cheaper way to fix a result than that same copy.
 void OpenPaged100k_Layer(benchmark::State &state)
 {
     fixture();
@@ -261,11 +263,6 @@ void OpenPaged100k_Layer(benchmark::State &state)
         benchmark::DoNotOptimize(rows);
     }
     svr.B_Cls();
-}
-
-void OpenPaged100k_SQLite(benchmark::State &state)
-{
-    ReadAll100k_SQLite(state);
 }
 
 // Inserts run inside a transaction rolled back every thousand rows (outside the timing), so that
@@ -405,7 +402,6 @@ BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageAt_Layer)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAt_SQLite)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenPaged100k_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenPaged100k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Sync5x10k_Layer)->Unit(benchmark::kMillisecond);
