@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -265,29 +266,6 @@ void OpenPaged100k_Layer(benchmark::State &state)
     svr.B_Cls();
 }
 
-// Inserts run inside a transaction rolled back every thousand rows (outside the timing), so that
-// each variant writes into the same table and the time is the statement's, not the disk's.
-constexpr int kInsertBatch = 1000;
-
-template <typename Begin, typename End, typename Insert>
-void insertInBatches(benchmark::State &state, Begin begin, End end, Insert insert)
-{
-    begin();
-    int inBatch = 0;
-    for (auto _ : state) {
-        if (inBatch == kInsertBatch) {
-            state.PauseTiming();
-            end();
-            begin();
-            inBatch = 0;
-            state.ResumeTiming();
-        }
-        if (!insert(1 + inBatch++))
-            state.SkipWithError("the row was not written");
-    }
-    end();
-}
-
 // A save as the record views make it: the statement builder writes each value as its column's
 // literal, builds the text and runs it on the main database.
 void Insert_Layer(benchmark::State &state)
@@ -295,7 +273,7 @@ void Insert_Layer(benchmark::State &state)
     fixture();
     zSvr &svr = zSvr::instance();
     tSQL &builder = tSQL::instance();
-    insertInBatches(
+    bench::insertInBatches(
         state, [&] { svr.D_Tran(0); }, [&] { svr.D_Tran(2); },
         [&](int key) {
             builder.INS(QStringLiteral("tb連絡先"));
@@ -317,16 +295,11 @@ void Insert_SQLite(benchmark::State &state)
     sqlite3_stmt *statement = rawPrepare(
         "INSERT INTO tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, datetime('now','localtime'))");
-    insertInBatches(
+    bench::insertInBatches(
         state, [&] { sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); },
         [&] { sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr); },
         [&](int key) {
-            sqlite3_bind_int(statement, 1, key);
-            sqlite3_bind_int(statement, 2, 1001);
-            sqlite3_bind_text(statement, 3, "自宅", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 4, "O'Brien 商会", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 5, "03-1111-2222", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(statement, 6, 1);
+            bench::bindContact(statement, key);
             const bool done = sqlite3_step(statement) == SQLITE_DONE;
             sqlite3_reset(statement);
             return done;
