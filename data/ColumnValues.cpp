@@ -4,6 +4,8 @@
 
 #include "platform/db/SqlText.h"
 
+#include "core/Convert.h"
+
 namespace data {
 
 core::Variant nullDefaultOfPrefix(const QString &prefix)
@@ -23,6 +25,18 @@ core::Variant nullDefaultOf(const QString &column)
 bool isNumericPrefix(const QString &prefix)
 {
     return prefix.isEmpty() || QStringLiteral("ybingwc").contains(prefix.front());
+}
+
+QString flagLiteral(const core::Variant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("0");
+    const QString text = trimBlanks(core::CStr(value));
+    if (text == u"0" || text == u"2")
+        return text;
+    if (text.isEmpty() || text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("0");
+    return QStringLiteral("1");
 }
 
 core::Variant readerValue(const core::Variant &value, const QString &column, const ValueRules &rules)

@@ -23,6 +23,10 @@ struct ValueRules {
 
 core::Variant readerValue(const core::Variant &value, const QString &column, const ValueRules &rules);
 
+// The literal of a flag ("bo") column, one rule for conditions and statements alike: "0" and "2"
+// as they are; Null, empty text, a false flag and the text "False" (any case) 0; anything else 1.
+QString flagLiteral(const core::Variant &value);
+
 // Trim: blanks (U+0020 only) removed at both ends, as cell texts and statement values are.
 QString trimBlanks(const QString &text);
 

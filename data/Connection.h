@@ -33,6 +33,19 @@ public:
     virtual QString error() const = 0;
 };
 
+// A query's result fixed when it opened: later changes, by this connection or another, leave it
+// as it was (a row deleted since still shows as it stood). Its rows are numbered from 0 in the
+// query's order and read by number, never by passing over the rows before them.
+class FixedResult {
+public:
+    virtual ~FixedResult() = default;
+
+    virtual const std::vector<platform::db::ResultColumn> &columns() const = 0;
+    // Appends up to maxRows rows from row first on; more tells whether a row follows them.
+    virtual bool read(qint64 first, qint64 maxRows, platform::db::ResultSet &into, bool &more) = 0;
+    virtual QString error() const = 0;
+};
+
 class Connection {
 public:
     virtual ~Connection() = default;
@@ -45,10 +58,10 @@ public:
     // values fill the statement's "?" parameters in order.
     virtual bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
                          qint64 *changed = nullptr) = 0;
-    // The rows of a query from firstRow on (0 the first); nullptr on failure (lastError() tells
-    // why, also when the rows before firstRow could not be passed over).
-    virtual std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {},
-                                         qint64 firstRow = 0) = 0;
+    // The rows of a query, read forward; nullptr on failure (lastError() tells why).
+    virtual std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {}) = 0;
+    // The result of a query, fixed now; nullptr on failure.
+    virtual std::unique_ptr<FixedResult> openFixed(const QString &sql) = 0;
 
     // Transactions nest; the outermost takes the write lock at once.
     virtual bool beginTransaction() = 0;

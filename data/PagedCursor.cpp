@@ -4,22 +4,22 @@
 
 namespace data {
 
-bool PagedCursor::open(const QString &query, Opener opener, QString &error)
+bool PagedCursor::open(const QString &query, const Opener &opener, QString &error)
 {
     close();
-    std::unique_ptr<Cursor> cursor = opener(0, error);
-    if (!cursor)
+    std::unique_ptr<FixedResult> result = opener(error);
+    if (!result)
         return false;
-    const bool atEnd = cursor->atEnd();
-    if (!cursor->error().isEmpty()) {
-        error = cursor->error();
+    platform::db::ResultSet none;
+    bool more = false;
+    if (!result->read(0, 0, none, more)) {
+        error = result->error();
         return false;
     }
     m_query = query;
-    m_opener = std::move(opener);
-    m_open = true;
+    m_result = std::move(result);
     m_position = 0;
-    m_atEnd = atEnd;
+    m_atEnd = !more;
     return true;
 }
 
@@ -28,8 +28,7 @@ void PagedCursor::close(const QString &other)
     if (!other.isEmpty() && other != m_query)
         return;
     m_query.clear();
-    m_opener = nullptr;
-    m_open = false;
+    m_result.reset();
     m_bookmarks.clear();
     m_position = 0;
     m_atEnd = true;
@@ -37,22 +36,14 @@ void PagedCursor::close(const QString &other)
 
 bool PagedCursor::read(qint64 maxRows, FieldRowArray &rows, QString &error)
 {
-    std::unique_ptr<Cursor> cursor = m_opener(m_position, error);
-    if (!cursor)
-        return false;
-    platform::db::ResultSet page(cursor->columns());
-    if (maxRows > 0)
-        page.reserveRows(maxRows);
-    if (!cursor->fetch(page, maxRows)) {
-        error = cursor->error();
+    platform::db::ResultSet page(m_result->columns());
+    bool more = false;
+    if (!m_result->read(m_position, maxRows, page, more)) {
+        error = m_result->error();
         return false;
     }
     m_position += page.rowCount();
-    m_atEnd = cursor->atEnd();
-    if (!cursor->error().isEmpty()) {
-        error = cursor->error();
-        return false;
-    }
+    m_atEnd = !more;
     rows = FieldRowArray(std::move(page));
     return true;
 }
@@ -77,7 +68,7 @@ bool PagedCursor::readPage(const QString &query, bool previous, std::int32_t pag
 {
     flags = 0;
     count = 0;
-    if (!m_open)
+    if (!m_result)
         return true;
     if (query != m_query) {
         Sys::syMsgBox(QStringLiteral("前回の問い合わせが消去されています\r初期抽出から開始して下さい"));

@@ -1,9 +1,13 @@
 // The paged reading of a large result that both data services offer, one cursor per service:
 // pages of a fixed size read forward, with the start of every page read kept as a bookmark so
-// that the page before can be read again. A bookmark is the row's place in the result: each
-// page runs the query afresh from there and reads only that page, so memory stays proportional
-// to the page and no read lock is held between pages. The rows of a page are those the database
-// holds when the page is read.
+// that the page before can be read again.
+//
+// The cursor holds one fixed result, as a static cursor does: opening takes the result once
+// (into a temporary table on a database file, a static server cursor on a server), and every
+// page is then read by the places of its rows. So a page deep in a long list costs what the
+// first page costs, rows saved by another terminal after the opening shift no page, and a row
+// deleted since the opening still shows, as it stood then. A new query (or B_Ary again) shows
+// the database as it is now.
 #pragma once
 
 #include "data/Connection.h"
@@ -20,15 +24,14 @@ namespace data {
 
 class PagedCursor {
 public:
-    // Opens the query's rows from a row on.
-    using Opener = std::function<std::unique_ptr<Cursor>(qint64 firstRow, QString &error)>;
+    // Takes the query's result.
+    using Opener = std::function<std::unique_ptr<FixedResult>(QString &error)>;
 
-    // B_Opn: runs the query once to find whether it fails and whether it has a row; any open
-    // query is closed first.
-    bool open(const QString &query, Opener opener, QString &error);
+    // B_Opn: takes the query's result; any open query is closed first.
+    bool open(const QString &query, const Opener &opener, QString &error);
     // B_Cls: closes unless other names another query than the open one.
     void close(const QString &other = QString());
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return bool(m_result); }
     const QString &query() const { return m_query; }
 
     // B_GtRws: up to maxRows rows (0: the page size, written back) on from the position,
@@ -43,12 +46,11 @@ public:
                   std::int32_t &count, std::int16_t &flags, QString &error);
 
 private:
-    bool hasCurrentRow() const { return m_open && !m_atEnd; }
+    bool hasCurrentRow() const { return m_result && !m_atEnd; }
     bool read(qint64 maxRows, FieldRowArray &rows, QString &error);
 
     QString m_query;
-    Opener m_opener;
-    bool m_open = false;
+    std::unique_ptr<FixedResult> m_result;
     std::vector<qint64> m_bookmarks;  // the first row of every page read, in order
     qint64 m_position = 0;            // the next row to read
     bool m_atEnd = true;

@@ -4,16 +4,23 @@ namespace data {
 
 namespace {
 
+std::vector<platform::db::ResultColumn> resultColumns(const platform::odbc::Query &query)
+{
+    std::vector<platform::db::ResultColumn> columns;
+    for (const platform::odbc::Query::Column &column : query.columns()) {
+        platform::db::ResultColumn result;
+        result.name = column.name;
+        result.date = column.date;
+        columns.push_back(result);
+    }
+    return columns;
+}
+
 class ServerCursor final : public Cursor {
 public:
-    explicit ServerCursor(std::unique_ptr<platform::odbc::Query> query) : m_query(std::move(query))
+    explicit ServerCursor(std::unique_ptr<platform::odbc::Query> query)
+        : m_query(std::move(query)), m_columns(resultColumns(*m_query))
     {
-        for (const platform::odbc::Query::Column &column : m_query->columns()) {
-            platform::db::ResultColumn result;
-            result.name = column.name;
-            result.date = column.date;
-            m_columns.push_back(result);
-        }
     }
 
     const std::vector<platform::db::ResultColumn> &columns() const override { return m_columns; }
@@ -30,17 +37,6 @@ public:
                 into.appendValue(m_query->value(c));
             if (!m_query->error().isEmpty())
                 return fail(m_query->error());
-        }
-        return true;
-    }
-
-    // Passes over rows; false on failure.
-    bool skip(qint64 rows)
-    {
-        for (; rows > 0; --rows) {
-            if (!m_pending && !advance())
-                return m_error.isEmpty();
-            m_pending = false;
         }
         return true;
     }
@@ -81,6 +77,39 @@ private:
     QString m_error;
 };
 
+class ServerFixedResult final : public FixedResult {
+public:
+    explicit ServerFixedResult(std::unique_ptr<platform::odbc::Query> query)
+        : m_query(std::move(query)), m_columns(resultColumns(*m_query))
+    {
+    }
+
+    const std::vector<platform::db::ResultColumn> &columns() const override { return m_columns; }
+
+    // The server moves to the first row itself; the row after the last one read tells whether
+    // more follow.
+    bool read(qint64 first, qint64 maxRows, platform::db::ResultSet &into, bool &more) override
+    {
+        more = false;
+        if (into.columnCount() != int(m_columns.size()) && into.isEmpty())
+            into = platform::db::ResultSet(m_columns);
+        bool row = m_query->seek(first);
+        for (qint64 rows = 0; row && (maxRows < 0 || rows < maxRows); ++rows) {
+            for (int c = 0; c < int(m_columns.size()); ++c)
+                into.appendValue(m_query->value(c));
+            row = m_query->error().isEmpty() && m_query->next();
+        }
+        more = row;
+        return m_query->error().isEmpty();
+    }
+
+    QString error() const override { return m_query->error(); }
+
+private:
+    std::unique_ptr<platform::odbc::Query> m_query;
+    std::vector<platform::db::ResultColumn> m_columns;
+};
+
 }  // namespace
 
 bool ServerConnection::open(const platform::odbc::DataLink &link, int timeoutSeconds, QString &error)
@@ -99,23 +128,23 @@ bool ServerConnection::open(const platform::odbc::DataLink &link, int timeoutSec
 
 bool ServerConnection::execute(const QString &sql, const std::vector<core::Variant> &values, qint64 *changed)
 {
-    m_skipError.clear();
     return m_connection.execute(sql, values, changed);
 }
 
-std::unique_ptr<Cursor> ServerConnection::open(const QString &sql, const std::vector<core::Variant> &values,
-                                               qint64 firstRow)
+std::unique_ptr<Cursor> ServerConnection::open(const QString &sql, const std::vector<core::Variant> &values)
 {
-    m_skipError.clear();
     std::unique_ptr<platform::odbc::Query> query = m_connection.query(sql, values);
     if (!query)
         return nullptr;
-    auto cursor = std::make_unique<ServerCursor>(std::move(query));
-    if (!cursor->skip(firstRow)) {
-        m_skipError = cursor->error();
+    return std::make_unique<ServerCursor>(std::move(query));
+}
+
+std::unique_ptr<FixedResult> ServerConnection::openFixed(const QString &sql)
+{
+    std::unique_ptr<platform::odbc::Query> query = m_connection.query(sql, {}, true);
+    if (!query)
         return nullptr;
-    }
-    return cursor;
+    return std::make_unique<ServerFixedResult>(std::move(query));
 }
 
 std::optional<std::int32_t> ServerConnection::callNumberProcedure(const QString &counter, std::int32_t count)

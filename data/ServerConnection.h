@@ -18,20 +18,20 @@ public:
     QString dataSourceName() const override { return m_dataSource; }
     bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
                  qint64 *changed = nullptr) override;
-    std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {},
-                                 qint64 firstRow = 0) override;
+    std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {}) override;
+    // A static cursor the server keeps; each read moves straight to its first row.
+    std::unique_ptr<FixedResult> openFixed(const QString &sql) override;
     bool beginTransaction() override { return m_connection.beginTransaction(); }
     bool commitTransaction() override { return m_connection.commitTransaction(); }
     bool rollbackTransaction() override { return m_connection.rollbackTransaction(); }
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override;
-    QString lastError() const override { return m_skipError.isEmpty() ? m_connection.lastError() : m_skipError; }
+    QString lastError() const override { return m_connection.lastError(); }
 
 private:
     platform::odbc::Connection m_connection;
     QString m_provider;
     QString m_dataSource;
-    QString m_skipError;  // a query failed while the rows before its first were passed over
 };
 
 }  // namespace data

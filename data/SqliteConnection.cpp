@@ -71,6 +71,27 @@ private:
     bool m_done = false;
 };
 
+class SqliteFixedResult final : public FixedResult {
+public:
+    explicit SqliteFixedResult(std::unique_ptr<platform::db::Snapshot> snapshot) : m_snapshot(std::move(snapshot)) {}
+
+    const std::vector<platform::db::ResultColumn> &columns() const override { return m_snapshot->columns(); }
+
+    bool read(qint64 first, qint64 maxRows, platform::db::ResultSet &into, bool &more) override
+    {
+        more = false;
+        if (!m_snapshot->read(first, maxRows, into))
+            return false;
+        more = maxRows >= 0 && first + maxRows < m_snapshot->rowCount();
+        return true;
+    }
+
+    QString error() const override { return m_snapshot->error().message; }
+
+private:
+    std::unique_ptr<platform::db::Snapshot> m_snapshot;
+};
+
 }  // namespace
 
 bool SqliteConnection::openFile(const QString &path, platform::db::Route route, int timeoutSeconds)
@@ -92,12 +113,10 @@ bool SqliteConnection::execute(const QString &sql, const std::vector<core::Varia
     return m_database.execute(sql, values, changed);
 }
 
-// The engine skips the rows before firstRow without computing their columns.
-std::unique_ptr<Cursor> SqliteConnection::open(const QString &sql, const std::vector<core::Variant> &values,
-                                               qint64 firstRow)
+std::unique_ptr<Cursor> SqliteConnection::open(const QString &sql, const std::vector<core::Variant> &values)
 {
     m_bindError.clear();
-    platform::db::Statement statement = m_database.prepare(sql, firstRow);
+    platform::db::Statement statement = m_database.prepare(sql);
     if (!statement.isValid())
         return nullptr;
     if (!statement.bind(values)) {
@@ -105,6 +124,15 @@ std::unique_ptr<Cursor> SqliteConnection::open(const QString &sql, const std::ve
         return nullptr;
     }
     return std::make_unique<SqliteCursor>(std::move(statement));
+}
+
+std::unique_ptr<FixedResult> SqliteConnection::openFixed(const QString &sql)
+{
+    m_bindError.clear();
+    std::unique_ptr<platform::db::Snapshot> snapshot = m_database.snapshot(sql);
+    if (!snapshot)
+        return nullptr;
+    return std::make_unique<SqliteFixedResult>(std::move(snapshot));
 }
 
 QString SqliteConnection::lastError() const

@@ -17,8 +17,9 @@ public:
     QString dataSourceName() const override { return m_database.path(); }
     bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
                  qint64 *changed = nullptr) override;
-    std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {},
-                                 qint64 firstRow = 0) override;
+    std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {}) override;
+    // Kept in a temporary table of the connection (platform::db::Snapshot).
+    std::unique_ptr<FixedResult> openFixed(const QString &sql) override;
     bool beginTransaction() override { return m_database.beginTransaction(); }
     bool commitTransaction() override { return m_database.commitTransaction(); }
     bool rollbackTransaction() override { return m_database.rollbackTransaction(); }

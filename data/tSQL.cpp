@@ -32,12 +32,8 @@ bool sameName(const QString &a, const QString &b)
 QString literalOf(const QString &prefix, const QString &text)
 {
     const QChar first = prefix.isEmpty() ? QChar() : prefix.front();
-    if (first == u'b') {
-        if (text == QStringLiteral("0") || text == QStringLiteral("2"))
-            return text;
-        return text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0")
-                                                                               : QStringLiteral("1");
-    }
+    if (first == u'b')
+        return data::flagLiteral(text);
     if (!first.isNull() && QStringLiteral("yingw").contains(first))
         return core::CStr(core::Val(text));
     if (first == u'd') {

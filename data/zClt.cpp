@@ -131,10 +131,10 @@ bool zClt::DbHaita(const QString &sTb)
     return core::CLng(count) > 0;
 }
 
-// The compacted file replaces the old one only once it is whole, and the old one is kept until
-// the database opens from the new one (platform::db::Compaction). The practice database and
-// the prefix maps stay as they were: the file is compacted under the open connection.
-void zClt::D_Cmpct(bool &bEr, const platform::db::Compaction::Interrupt &interrupt)
+// The file is compacted in place under the open connection, so the practice database, the
+// prefix maps and every other terminal's connection stay as they were. While another connection
+// reads or writes, the compaction fails and changes nothing.
+void zClt::D_Cmpct(bool &bEr)
 {
     bEr = true;
     if (!m_local) {
@@ -142,15 +142,10 @@ void zClt::D_Cmpct(bool &bEr, const platform::db::Compaction::Interrupt &interru
         return;
     }
     platform::db::Database &database = m_local->database();
-    if (database.compact(interrupt))
+    if (database.compact())
         bEr = false;
     else
         ErrRpt(QStringLiteral("D_Cmpct"), database.lastError().message);
-    if (!database.isOpen() && !m_local->openFile(m_path, platform::db::Route::Local, 30)) {
-        bEr = true;
-        ErrRpt(QStringLiteral("D_Cmpct"), m_local->lastError());
-        return;
-    }
     // Only a compacted file sets the size the next compaction waits for.
     if (!bEr)
         D_ExeSq(QStringLiteral("Update ka共有 Set nsLcSz=") + QString::number(DnLcDbSize()));

@@ -12,7 +12,6 @@
 #include "data/ProgressLog.h"
 #include "data/SqliteConnection.h"
 
-#include "platform/db/Compaction.h"
 #include "platform/db/SqlText.h"
 #include "platform/spread/GridAccess.h"
 #include "platform/spread/GridCells.h"
@@ -54,8 +53,7 @@ public:
     void D_ExeRs(const QString &sQ, const QString &sFd, const core::Variant &vVL, bool *bEr = nullptr);
     // dbField defines the record-lock column for the table.
     bool DbHaita(const QString &sTb);
-    // interrupt stops the compaction at a step, for the tests of what a crash leaves.
-    void D_Cmpct(bool &bEr, const platform::db::Compaction::Interrupt &interrupt = {});
+    void D_Cmpct(bool &bEr);
     // Empties the work tables whose names begin with one of the two-letter codes in sPr.
     void D_DelWrk(const QString &sPr);
     bool DbExeFild(const QString &sTb, const QString &sFd);
@@ -312,10 +310,18 @@ private:
     bool read(const QString &reader, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
               bool *cut = nullptr);
 
+    // The copies of a synchronisation into missing tables share one transaction of the main
+    // database, with the local file attached to it, instead of committing one by one.
+    void beginCopyBatch();
+    // False when the batch's copies were lost (its commit failed).
+    bool endCopyBatch();
+
     QString m_path;  // the local database file
     std::shared_ptr<data::SqliteConnection> m_local;
     std::shared_ptr<data::SqliteConnection> m_practice;  // open in lesson mode only
     data::PagedCursor m_browse;
+    bool m_batchCopies = false;                      // a synchronisation is running
+    platform::db::Database *m_copyBatch = nullptr;   // the main database file holding the batch
 
     // Read from dbUsr and ka共有 at open, for the field metadata and lookups.
     QString m_refTables;      // sm参照: the reference tables

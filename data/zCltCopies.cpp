@@ -11,6 +11,8 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <QScopeGuard>
+
 bool zClt::D_CpyLC(const QString &sSQ, const QString &sTb, std::int32_t *nCn)
 {
     std::int32_t count = 0;
@@ -18,7 +20,9 @@ bool zClt::D_CpyLC(const QString &sSQ, const QString &sTb, std::int32_t *nCn)
     if (!m_local) {
         ErrRpt(QStringLiteral("D_CpyLC"), QStringLiteral("the local database is closed"), sSQ);
     } else if (m_local->database().hasTable(sTb)) {
-        copied = zSvr::instance().D_CpyLC(sSQ, sTb, count, false);
+        // This copy writes through the local connection, which the batch would lock out.
+        const bool batchKept = endCopyBatch();
+        copied = zSvr::instance().D_CpyLC(sSQ, sTb, count, false) && batchKept;
     } else if (Sys::iDbKnd == 3) {
         // A server cannot create a table in the local file: it is made once in lesson mode.
         Sys::syMsgBox(sTb.toLower() + QStringLiteral(" Not Fond ") +
@@ -31,6 +35,7 @@ bool zClt::D_CpyLC(const QString &sSQ, const QString &sTb, std::int32_t *nCn)
         if (from >= 0)
             sql = sSQ.left(from) + QStringLiteral(" Into ") + sTb + QStringLiteral(" In '") +
                   QString(m_path).replace(u'\'', QStringLiteral("''")) + QStringLiteral("' ") + sSQ.mid(from);
+        beginCopyBatch();
         bool failed = true;
         zSvr::instance().D_ExeSq(sql, &failed, &count);
         copied = !failed;
@@ -40,10 +45,49 @@ bool zClt::D_CpyLC(const QString &sSQ, const QString &sTb, std::int32_t *nCn)
     return copied;
 }
 
+// Consecutive copies into missing tables commit together: the main database file keeps the local
+// file attached and holds one transaction, in which each copy is a savepoint of its own, so a
+// failed copy still leaves the others. Without a database file (a server) or inside a
+// transaction each copy commits alone.
+void zClt::beginCopyBatch()
+{
+    if (!m_batchCopies || m_copyBatch)
+        return;
+    const std::shared_ptr<data::Connection> main = zSvr::instance().connection();
+    platform::db::Database *file = main ? main->file() : nullptr;
+    if (!file || !file->attachCopyTarget(m_path))
+        return;
+    if (!file->beginTransaction()) {
+        file->detachCopyTarget();
+        return;
+    }
+    m_copyBatch = file;
+}
+
+bool zClt::endCopyBatch()
+{
+    if (!m_copyBatch)
+        return true;
+    const bool committed = m_copyBatch->commitTransaction();
+    if (!committed) {
+        ErrRpt(QStringLiteral("D_UdtLc"), m_copyBatch->lastError().message);
+        if (m_copyBatch->transactionDepth() > 0)
+            m_copyBatch->rollbackTransaction();
+    }
+    m_copyBatch->detachCopyTarget();
+    m_copyBatch = nullptr;
+    return committed;
+}
+
 // The synchronisation point (the main database and the highest change-log number) is recorded
 // only when every copy succeeded, so that a failed run is repeated in full.
 bool zClt::D_UdtLc(data::ProgressLog &xFm)
 {
+    m_batchCopies = true;
+    const auto endBatch = qScopeGuard([this] {
+        endCopyBatch();
+        m_batchCopies = false;
+    });
     bool complete = true;
     const QString list = QStringLiteral("Select sTbl, sFlds From dbTable Where sFlds <> '' ");
     platform::db::ResultSet tables;
@@ -65,6 +109,7 @@ bool zClt::D_UdtLc(data::ProgressLog &xFm)
         xFm.LstMsg(table + QStringLiteral("を取り込みました...."));
     }
     complete = D_CpyLC(QStringLiteral(" Select sk群,no区分,sb区分,sz区分 From kb区分 "), QStringLiteral("kb区分")) && complete;
+    complete = endCopyBatch() && complete;
 
     const QString highest = QStringLiteral("Select Max(no更新) As nMax From km更新");
     platform::db::ResultSet last;

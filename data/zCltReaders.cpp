@@ -117,16 +117,16 @@ void zClt::B_Opn(const QString &sQ, bool *bEr, bool bWkRpTb)
 {
     // In lesson mode every list but one of a work table reads the practice database.
     const bool practice = Sys::iDbKnd == 0 && !bWkRpTb;
-    const auto opener = [this, sQ, practice](qint64 firstRow, QString &error) -> std::unique_ptr<data::Cursor> {
+    const auto opener = [this, &sQ, practice](QString &error) -> std::unique_ptr<data::FixedResult> {
         data::SqliteConnection *source = practice && m_practice ? m_practice.get() : m_local.get();
         if (!source) {
             error = QStringLiteral("the local database is closed");
             return nullptr;
         }
-        std::unique_ptr<data::Cursor> cursor = source->open(sQ, {}, firstRow);
-        if (!cursor)
+        std::unique_ptr<data::FixedResult> result = source->openFixed(sQ);
+        if (!result)
             error = source->lastError();
-        return cursor;
+        return result;
     };
     QString error;
     if (!m_browse.open(sQ, opener, error)) {

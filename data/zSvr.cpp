@@ -190,13 +190,13 @@ QString zSvr::TsCnvDt(const std::optional<core::Variant> &vDate)
     return literal;
 }
 
-std::unique_ptr<data::Cursor> zSvr::openCursor(const QString &sql, qint64 firstRow, QString &error)
+std::unique_ptr<data::Cursor> zSvr::openCursor(const QString &sql, QString &error)
 {
     if (!m_connection) {
         error = QStringLiteral("no main database is open");
         return nullptr;
     }
-    std::unique_ptr<data::Cursor> cursor = m_connection->open(sql, {}, firstRow);
+    std::unique_ptr<data::Cursor> cursor = m_connection->open(sql);
     if (!cursor)
         error = m_connection->lastError();
     return cursor;

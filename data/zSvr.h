@@ -115,7 +115,7 @@ public:
 private:
     bool openFile(const QString &path, QString &error);
     bool openDataLink(const QString &path, QString &error);
-    std::unique_ptr<data::Cursor> openCursor(const QString &sql, qint64 firstRow, QString &error);
+    std::unique_ptr<data::Cursor> openCursor(const QString &sql, QString &error);
     bool read(const QString &procedure, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
               bool silent = false);
     void report(const QString &procedure, const QString &description, const QString &statement = QString()) const;

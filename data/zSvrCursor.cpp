@@ -7,7 +7,16 @@
 void zSvr::B_Opn(const QString &sQ, bool *bEr)
 {
     QString error;
-    const auto opener = [this, sQ](qint64 firstRow, QString &failure) { return openCursor(sQ, firstRow, failure); };
+    const auto opener = [this, &sQ](QString &failure) -> std::unique_ptr<data::FixedResult> {
+        if (!m_connection) {
+            failure = QStringLiteral("no main database is open");
+            return nullptr;
+        }
+        std::unique_ptr<data::FixedResult> result = m_connection->openFixed(sQ);
+        if (!result)
+            failure = m_connection->lastError();
+        return result;
+    };
     if (!m_browse.open(sQ, opener, error)) {
         if (bEr)
             *bEr = true;

@@ -189,8 +189,8 @@ void zSvr::D_ReDenNo(const QString &sTb, const QString &sFd, std::int16_t &iRet)
     iRet = failed ? -1 : 1;
 }
 
-// The compacted copy replaces the file only once it is whole, and the old file is kept until the
-// database opens from the new one (platform::db::Compaction). The local database is closed
+// The file is compacted in place, so other terminals keep their connections to it; while one of
+// them reads or writes, the compaction fails and changes nothing. The local database is closed
 // meanwhile: in lesson mode it has the same file open as the practice database.
 void zSvr::D_Cmpct(bool &bEr)
 {
@@ -242,7 +242,7 @@ bool zSvr::D_CpyLC(const QString &sQ, const QString &sTb, std::int32_t &nCn, boo
     if (!bApn && !local->execute(QStringLiteral("Delete From [") + sTb + u']'))
         return fail(local->lastError().message, QStringLiteral("Delete From ") + sTb);
     QString error;
-    std::unique_ptr<data::Cursor> source = openCursor(sQ, 0, error);
+    std::unique_ptr<data::Cursor> source = openCursor(sQ, error);
     if (!source)
         return fail(error, sQ);
     platform::db::Statement insert = local->prepare(insertText);

@@ -9,6 +9,7 @@
 // stands behind it.
 #include "data/zClt.h"
 
+#include "data/ColumnValues.h"
 #include "data/CommonServices.h"
 
 #include "services/QueryText.h"
@@ -64,12 +65,8 @@ QString zClt::QsVL(const QString &sFd, const core::Variant &vVL, bool bJkn, bool
 QString zClt::QsVL(const QString &sFd, core::Variant &vVL, bool bJkn, bool bSV)
 {
     switch (kiFdTyp(sFd)) {
-    case 1: {  // flag
-        if (vVL.isNull())
-            return QStringLiteral("0");
-        const QString text = core::CStr(vVL);
-        return text == u"0" || text == u"2" ? text : QStringLiteral("1");
-    }
+    case 1:  // flag
+        return data::flagLiteral(vVL);
     case 2:
     case 3:
     case 4:

@@ -10,6 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace platform::db {
 
 namespace {
@@ -133,6 +137,7 @@ bool Database::open(const QString &path, const OpenOptions &options)
         return fail(DbError::Code::Engine, QStringLiteral("%1: %2").arg(path, message));
     }
     m_db = db;
+    m_alive = std::make_shared<char>();
     m_path = path;
     m_options = options;
     m_context.route = options.route;
@@ -161,11 +166,13 @@ void Database::close()
     if (!m_db)
         return;
     m_cache.clear();
+    m_alive.reset();
     // A statement a caller still holds keeps the connection until it is released.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_depth = 0;
     m_dateColumns.clear();
+    m_copyTarget.clear();
 }
 
 void Database::setBusyTimeout(int seconds)
@@ -281,34 +288,6 @@ Statement Database::prepare(const QString &sql)
     return statementFor(sql, std::move(*compiled));
 }
 
-Statement Database::prepare(const QString &sql, qint64 firstRow)
-{
-    if (firstRow <= 0)
-        return prepare(sql);
-    m_error = {};
-    if (!m_db) {
-        fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
-        return Statement();
-    }
-    std::optional<Compiled> compiled = compile(sql);
-    if (!compiled)
-        return Statement();
-    if (compiled->translation->kind != Translation::Kind::Query) {
-        fail(DbError::Code::Unsupported, QStringLiteral("only a query can start at a later row"), sql);
-        return Statement();
-    }
-    // A query with its own row limit keeps it inside; any other takes the offset at its end,
-    // after its ORDER BY, which keeps the order the caller asked for.
-    auto shifted = std::make_shared<Translation>(*compiled->translation);
-    const QString offset = QStringLiteral(" LIMIT -1 OFFSET ") + QString::number(firstRow);
-    shifted->sql = shifted->limitLiteral < 0
-                       ? shifted->sql + offset
-                       : QStringLiteral("SELECT * FROM (") + shifted->sql + QLatin1Char(')') + offset;
-    compiled->translation = std::move(shifted);
-    compiled->entry = nullptr;
-    return statementFor(sql, std::move(*compiled));
-}
-
 bool Database::execute(const QString &sql, const std::vector<core::Variant> &values, qint64 *changed)
 {
     m_error = {};
@@ -378,8 +357,12 @@ bool Database::executeSelectInto(const QString &sql, const Compiled &compiled,
         if (attached)
             run(QStringLiteral("DETACH DATABASE jet_into"));
     });
-    if (translation.intoPathLiteral >= 0) {
-        const QString path = compiled.literals[size_t(translation.intoPathLiteral)].toString();
+    const QString path = translation.intoPathLiteral >= 0
+                             ? compiled.literals[size_t(translation.intoPathLiteral)].toString()
+                             : QString();
+    if (!path.isEmpty() && !m_copyTarget.isEmpty() && QFileInfo(path).absoluteFilePath() == m_copyTarget) {
+        schema = QStringLiteral("jet_target");
+    } else if (translation.intoPathLiteral >= 0) {
         switch (databaseFileKind(path)) {
         case DatabaseFileKind::Missing:
             return fail(DbError::Code::FileMissing, QStringLiteral("%1 was not found").arg(path), sql);
@@ -450,9 +433,32 @@ bool Database::executeSelectInto(const QString &sql, const Compiled &compiled,
         return false;
     if (changed)
         *changed = *count;
-    if (!attached)
+    if (schema == u"main")
         loadDateColumns();
     return true;
+}
+
+bool Database::attachCopyTarget(const QString &path)
+{
+    m_error = {};
+    if (!m_db)
+        return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+    if (m_depth > 0 || !m_copyTarget.isEmpty())
+        return fail(DbError::Code::Unsupported, QStringLiteral("a file cannot be attached inside a transaction"));
+    if (databaseFileKind(path) != DatabaseFileKind::SQLite)
+        return fail(DbError::Code::NotADatabase, QStringLiteral("%1 is not a database file").arg(path));
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!run(QStringLiteral("ATTACH DATABASE ?1 AS jet_target"), absolute))
+        return false;
+    m_copyTarget = absolute;
+    return true;
+}
+
+void Database::detachCopyTarget()
+{
+    if (m_db && !m_copyTarget.isEmpty())
+        run(QStringLiteral("DETACH DATABASE jet_target"));
+    m_copyTarget.clear();
 }
 
 bool Database::beginTransaction()
@@ -577,7 +583,7 @@ bool Database::editFirstRow(const QString &select, const QString &field, const c
     return true;
 }
 
-bool Database::compact(const Compaction::Interrupt &interrupt)
+bool Database::compact()
 {
     m_error = {};
     if (!m_db)
@@ -585,55 +591,19 @@ bool Database::compact(const Compaction::Interrupt &interrupt)
     if (m_depth > 0 || isReading())
         return fail(DbError::Code::Busy,
                     QStringLiteral("the database cannot be compacted while a transaction or a query is open"));
-    const auto stop = [&](Compaction::Step step) { return interrupt && interrupt(step); };
-    const Compaction files(m_path);
-    const OpenOptions options = m_options;
-    QString error;
-    if (!files.removeLeftovers(error))
-        return fail(DbError::Code::Engine, error);
-    if (!run(QStringLiteral("VACUUM INTO ?1"), QFileInfo(files.copyPath()).absoluteFilePath())) {
-        files.dropCopy();
-        return false;
-    }
-    if (!files.syncCopy(error)) {
-        files.dropCopy();
-        return fail(DbError::Code::Engine, error);
-    }
-    if (stop(Compaction::Step::CopyWritten))
-        return false;
-    close();
-    const auto reopen = [&] {
-        const DbError failure = m_error;
-        open(m_path, options);
-        if (failure)
-            m_error = failure;
-        return false;
-    };
-    if (!files.keepOld(error)) {
-        files.dropCopy();
-        fail(DbError::Code::Engine, error);
-        return reopen();
-    }
-    if (stop(Compaction::Step::OldKept))
-        return false;
-    if (!files.putCopyInPlace(error)) {
-        files.dropCopy();
-        files.dropOld();
-        fail(DbError::Code::Engine, error);
-        return reopen();
-    }
-    if (stop(Compaction::Step::CopyInPlace))
-        return false;
-    if (!open(m_path, options)) {
-        const DbError failure = m_error;
-        if (files.restoreOld(error))
-            open(m_path, options);
-        m_error = failure;
-        m_error.message = QStringLiteral("the compacted file could not be opened: ") + failure.message;
-        return false;
-    }
-    files.dropOld();
-    return true;
+    const QString base = m_path.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) ? m_path.chopped(4) : m_path;
+    const QString leftover = base + QStringLiteral("$$.mdb");
+    if (::unlink(QFile::encodeName(leftover).constData()) != 0 && errno != ENOENT)
+        return fail(DbError::Code::Engine, QStringLiteral("cannot remove %1: %2")
+                                               .arg(leftover, QString::fromLocal8Bit(std::strerror(errno))));
+    // Waiting for the other connections would only delay the same refusal: one that reads or
+    // writes now may go on doing so for long.
+    sqlite3_busy_timeout(m_db, 0);
+    const bool compacted = run(QStringLiteral("VACUUM"));
+    setBusyTimeout(m_options.busyTimeoutSeconds);
+    if (!compacted && m_error.code == DbError::Code::Busy)
+        m_error.message = QStringLiteral("%1 is in use by another connection and was not compacted").arg(m_path);
+    return compacted;
 }
 
 // A statement stepped but not yet run to its end or reset holds a read lock.

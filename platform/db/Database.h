@@ -4,10 +4,10 @@
 // additions, editing the first row of a query, nested transactions and compaction.
 #pragma once
 
-#include "platform/db/Compaction.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/ResultSet.h"
+#include "platform/db/Snapshot.h"
 #include "platform/db/Statement.h"
 #include "platform/db/StatementCache.h"
 
@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,10 +50,9 @@ public:
     // A query or change to run more than once. Schema statements and SELECT ... INTO run
     // through execute().
     Statement prepare(const QString &sql);
-    // A query whose rows start at firstRow (0 the first): the engine skips the rows before it
-    // without computing their columns, so a page deep in a long list costs about what the first
-    // page does. Not cached: each start is a statement of its own.
-    Statement prepare(const QString &sql, qint64 firstRow);
+    // A query's result kept as it is now, its rows read later by their place (see Snapshot);
+    // nullptr on failure. The snapshot must not outlive the Database object.
+    std::unique_ptr<Snapshot> snapshot(const QString &sql, const std::vector<core::Variant> &values = {});
     // Any statement; changed receives the rows an INSERT, UPDATE, DELETE or SELECT ... INTO
     // touched. values fill the text's "?" placeholders, in order.
     bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
@@ -60,6 +60,12 @@ public:
     // The rows of a query, at most maxRows of them when that is not negative.
     std::optional<ResultSet> query(const QString &sql, const std::vector<core::Variant> &values = {},
                                    qint64 maxRows = -1);
+
+    // Keeps another database file attached while several SELECT ... INTO ... IN statements
+    // copy into it, so that they can share one transaction; false (with the reason) inside a
+    // transaction or when the file cannot be attached.
+    bool attachCopyTarget(const QString &path);
+    void detachCopyTarget();
 
     // Transactions nest: the outermost begins with BEGIN IMMEDIATE, so that the write lock is
     // taken at once; inner ones are savepoints.
@@ -84,9 +90,12 @@ public:
     // DAO's dynaset edit: sets one field of the first row that a one-table query selects.
     bool editFirstRow(const QString &select, const QString &field, const core::Variant &value);
 
-    // Compacts the file into a copy and puts the copy in place; the database is open again
-    // afterwards, from the new file or, when that fails, from the old one.
-    bool compact(const Compaction::Interrupt &interrupt = {});
+    // Compacts the file in place (VACUUM, atomic under SQLite's journal), so that every other
+    // connection keeps working on the same file. It needs the file to itself: while this or
+    // another connection reads or writes it fails at once, with code Busy, and changes nothing.
+    // A temporary file left by the compaction of earlier versions ("<name>$$.mdb") is removed
+    // first; one that cannot be removed stops it.
+    bool compact();
 
     qint64 fileSize() const;
 
@@ -123,6 +132,9 @@ private:
     QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
     QString m_shapeBuffer;        // storage reused for the shapes of statements
     int m_depth = 0;
+    std::shared_ptr<const void> m_alive;  // lives while the connection is open: snapshots watch it
+    int m_snapshots = 0;                  // names every snapshot's table afresh
+    QString m_copyTarget;                 // the absolute path of the file kept attached
 };
 
 }  // namespace platform::db

@@ -130,6 +130,14 @@ void JetParser::refuseServerVariables() const
     }
 }
 
+void JetParser::checkDepth(const core::NestingDepth &level) const
+{
+    if (level.tooDeep())
+        fail(Reason::Syntax, QStringLiteral("the statement is nested more than %1 levels deep at position %2")
+                                 .arg(QString::number(core::NestingDepth::kLimit),
+                                      QString::number(peek().position + 1)));
+}
+
 // One statement, optionally closed by ";": anything after that is a second statement.
 void JetParser::finish()
 {

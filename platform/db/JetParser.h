@@ -9,6 +9,8 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Translation.h"
 
+#include "core/NestingDepth.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -55,6 +57,8 @@ private:
     [[noreturn]] void fail(Reason reason, const QString &message) const;
     [[noreturn]] void unexpected(const QString &expected = QString()) const;
     void refuseServerVariables() const;
+    // Refuses a statement nested deeper than the bound every reader of outside text keeps.
+    void checkDepth(const core::NestingDepth &level) const;
     void finish();
     bool isNameToken(const JetToken &token) const;
     QString parseName();
@@ -74,6 +78,10 @@ private:
     // Expressions (JetParserExpressions.cpp)
     static Expr binary(const Expr &left, QStringView op, const Expr &right, ValueType type);
     static Expr plus(const Expr &left, const Expr &right);
+    // Jet compares every text without regard to case and width, not only plain columns: an
+    // expression that is not a plain column and may hold text compares, groups and sorts by the
+    // text columns' collation. Numbers keep comparing as numbers (SQLite collates only two texts).
+    static Expr collated(Expr e);
     Expr parseExpression() { return parseOr(); }
     Expr parseOr();
     Expr parseAnd();
@@ -116,6 +124,7 @@ private:
     int m_nextParameter = 0;
     QString m_counterColumn;
     QString m_rowSource;  // the one table of a query, or its alias
+    int m_depth = 0;      // levels of nesting entered: brackets, unary operators, subqueries
 };
 
 }  // namespace platform::db

@@ -58,6 +58,14 @@ JetParser::Expr JetParser::binary(const Expr &left, QStringView op, const Expr &
     return e;
 }
 
+JetParser::Expr JetParser::collated(Expr e)
+{
+    const bool text = e.type == ValueType::Text || e.type == ValueType::Unknown;
+    if (e.column.isEmpty() && text)
+        e.sql += QStringLiteral(" COLLATE ") + QLatin1String(columntypes::kTextCollation);
+    return e;
+}
+
 JetParser::Expr JetParser::parseOr()
 {
     Expr left = parseAnd();
@@ -82,6 +90,8 @@ JetParser::Expr JetParser::parseNot()
 {
     if (!acceptWord(u"not"))
         return parsePredicate();
+    const core::NestingDepth level(m_depth);
+    checkDepth(level);
     Expr e;
     e.sql = QStringLiteral("(NOT ") + parseNot().sql + u')';
     e.type = ValueType::Number;
@@ -96,7 +106,10 @@ JetParser::Expr JetParser::parsePredicate()
             const Expr right = parseAdditive();
             matchDateColumn(left, right);
             matchDateColumn(right, left);
-            return binary(left, op, right, ValueType::Number);
+            // A plain column on either side brings its own collation; otherwise the left
+            // operand's explicit one decides.
+            const bool column = !left.column.isEmpty() || !right.column.isEmpty();
+            return binary(column ? left : collated(left), op, right, ValueType::Number);
         }
     }
     if (peek().isSymbol(u"!="))
@@ -122,7 +135,7 @@ JetParser::Expr JetParser::parsePredicate()
         const Expr high = parseAdditive();
         matchDateColumn(left, low);
         matchDateColumn(left, high);
-        e.sql = u'(' + left.sql + u' ' + no + QStringLiteral("BETWEEN ") + low.sql +
+        e.sql = u'(' + collated(left).sql + u' ' + no + QStringLiteral("BETWEEN ") + low.sql +
                 QStringLiteral(" AND ") + high.sql + u')';
         return e;
     }
@@ -139,7 +152,7 @@ JetParser::Expr JetParser::parsePredicate()
             } while (acceptSymbol(u","));
         }
         expectSymbol(u")");
-        e.sql = u'(' + left.sql + u' ' + no + QStringLiteral("IN (") + list + QStringLiteral("))");
+        e.sql = u'(' + collated(left).sql + u' ' + no + QStringLiteral("IN (") + list + QStringLiteral("))");
         return e;
     }
     if (negated)
@@ -203,6 +216,8 @@ JetParser::Expr JetParser::parseMultiplicative()
 
 JetParser::Expr JetParser::parseUnary()
 {
+    const core::NestingDepth level(m_depth);
+    checkDepth(level);
     if (acceptSymbol(u"+"))
         return parseUnary();
     if (acceptSymbol(u"-")) {
@@ -326,8 +341,9 @@ JetParser::Expr JetParser::parseFunction()
     } else if (!peek().isSymbol(u")")) {
         if (peek().isWord(u"distinct"))
             fail(Reason::Unsupported, QStringLiteral("Distinct inside %1() is not supported").arg(name.text));
+        const bool extreme = QStringView(rule->jet) == u"max" || QStringView(rule->jet) == u"min";
         do {
-            arguments.push_back(parseExpression());
+            arguments.push_back(extreme ? collated(parseExpression()) : parseExpression());
             list += (list.isEmpty() ? QString() : QStringLiteral(", ")) + arguments.back().sql;
         } while (acceptSymbol(u","));
     }

@@ -5,6 +5,8 @@ namespace platform::db {
 // hints: the outermost select fills in how Jet names its result columns.
 QString JetParser::parseSelect(std::vector<ResultColumnHint> *hints)
 {
+    const core::NestingDepth level(m_depth);
+    checkDepth(level);
     expectWord(u"select");
     bool distinct = false;
     QString limit;
@@ -84,8 +86,10 @@ QString JetParser::parseSelectList(std::vector<ResultColumnHint> *hints)
             next();
             list += quoteName(hint.qualifier) + QStringLiteral(".*");
         } else {
+            // A result column carries the collation too: Distinct, a sort by its name or number
+            // and a query reading this one as a table compare it as text.
             const Expr e = parseExpression();
-            list += e.sql;
+            list += collated(e).sql;
             hint.type = e.type;
             if (acceptWord(u"as")) {
                 hint.kind = ResultColumnHint::Kind::Named;
@@ -158,6 +162,8 @@ QString JetParser::parseFromItem()
 
 QString JetParser::parseTablePrimary()
 {
+    const core::NestingDepth level(m_depth);
+    checkDepth(level);
     if (acceptSymbol(u"(")) {
         if (peek().isWord(u"select")) {
             const QString select = parseSelect(nullptr);
@@ -190,7 +196,7 @@ QString JetParser::parseOrderList(bool directions)
     do {
         if (!list.isEmpty())
             list += QStringLiteral(", ");
-        list += parseExpression().sql;
+        list += collated(parseExpression()).sql;
         if (directions) {
             if (acceptWord(u"desc"))
                 list += QStringLiteral(" DESC");

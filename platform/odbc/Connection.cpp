@@ -89,7 +89,8 @@ bool Connection::execute(const QString &sql, const std::vector<core::Variant> &v
     return true;
 }
 
-std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<core::Variant> &values)
+std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<core::Variant> &values,
+                                         bool scrollable)
 {
     m_error.clear();
     if (!m_handles) {
@@ -103,6 +104,14 @@ std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<c
         return nullptr;
     }
     SQLSetStmtAttr(handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
+    if (scrollable &&
+        (!SQL_SUCCEEDED(SQLSetStmtAttr(handle.get(), SQL_ATTR_CURSOR_TYPE,
+                                       reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CURSOR_STATIC)), 0)) ||
+         !SQL_SUCCEEDED(SQLSetStmtAttr(handle.get(), SQL_ATTR_CONCURRENCY,
+                                       reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CONCUR_READ_ONLY)), 0)))) {
+        fail(diagnostics(handle));
+        return nullptr;
+    }
     if (!statement->parameters.bind(handle, values, false)) {
         fail(diagnostics(handle));
         return nullptr;
@@ -113,6 +122,7 @@ std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<c
         return nullptr;
     }
     std::unique_ptr<Query> query(new Query(std::move(statement)));
+    query->m_scrollable = scrollable;
     if (!query->describe()) {
         fail(query->error());
         return nullptr;

@@ -33,7 +33,10 @@ public:
     bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
                  qint64 *changed = nullptr);
     // A running query, read forward; nullptr on failure.
-    std::unique_ptr<Query> query(const QString &sql, const std::vector<core::Variant> &values = {});
+    // With scrollable, a static, read-only cursor the server keeps: the result as it stood when
+    // the query ran, any row of it reached directly (Query::seek).
+    std::unique_ptr<Query> query(const QString &sql, const std::vector<core::Variant> &values = {},
+                                 bool scrollable = false);
     // A call such as "{call p(?, ?, ?)}" whose last parameter is a whole-number output.
     std::optional<qint32> callWithOutput(const QString &sql, const std::vector<core::Variant> &values);
 

@@ -74,7 +74,22 @@ bool Query::describe()
 
 bool Query::next()
 {
-    const SQLRETURN rc = SQLFetch(m_statement->handle.get());
+    return fetched(m_scrollable ? SQLFetchScroll(m_statement->handle.get(), SQL_FETCH_NEXT, 0)
+                                : SQLFetch(m_statement->handle.get()));
+}
+
+bool Query::seek(qint64 row)
+{
+    if (!m_scrollable) {
+        m_error = QStringLiteral("the query cannot move to a row of its own choice");
+        return false;
+    }
+    return fetched(SQLFetchScroll(m_statement->handle.get(), SQL_FETCH_ABSOLUTE, SQLLEN(row + 1)));
+}
+
+bool Query::fetched(short result)
+{
+    const SQLRETURN rc = result;
     if (rc == SQL_NO_DATA)
         return false;
     if (!SQL_SUCCEEDED(rc)) {

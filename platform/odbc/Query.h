@@ -27,6 +27,9 @@ public:
     const std::vector<Column> &columns() const { return m_columns; }
     // The next row becomes current; false at the end or on failure (error() tells which).
     bool next();
+    // A scrollable query only: the row at place row (0 the first) becomes current, without
+    // reading the rows before it; false past the end or on failure.
+    bool seek(qint64 row);
     core::Variant value(int column);
     const QString &error() const { return m_error; }
 
@@ -35,10 +38,12 @@ private:
     struct Statement;
     explicit Query(std::unique_ptr<Statement> statement);
     bool describe();
+    bool fetched(short result);  // an SQLRETURN of a fetch: a row became current
 
     std::unique_ptr<Statement> m_statement;
     std::vector<Column> m_columns;
     QString m_error;
+    bool m_scrollable = false;
 };
 
 }  // namespace platform::odbc

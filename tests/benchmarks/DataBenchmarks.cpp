@@ -1,13 +1,16 @@
-// The data services against SQLite itself, in one run. On a main database of 100,000 persons:
-// the whole result read into the field-by-row array, against the same rows read straight into
-// values; and a 500-row page of the paged cursor at the start, the middle and the end of the
-// result, against the select of that page alone (LIMIT 500 OFFSET n). Then the client
-// synchronisation of five reference tables of 10,000 rows each into an empty local database,
-// against the same rows inserted there by a prepared statement in one transaction. Limits: 2
-// times each. The files go to ZELTA_BENCH_DIR when it is set (a RAM-backed folder such as
-// /dev/shm takes the disk's flushes out of the comparison: the synchronisation commits once per
-// copy, as each copy is a statement of its own, the baseline once), else to the temporary folder.
+// The data services against the best SQLite itself does for the same result, in one run. On a
+// main database of 100,000 persons: the whole result read into the field-by-row array, against
+// the same rows read straight into values; a 500-row page of the paged cursor at the start, the middle and
+// the end of the result, against the same page read by key (Where key > ? Order By key Limit
+// 500); a single-row insert built by the statement builder inside the timing, as a save builds
+// it, against a prepared insert with bound values. Then the client synchronisation of five
+// reference tables of 10,000 rows each into an empty local database, against the same copies
+// done inside SQLite in one transaction (INSERT ... SELECT into the attached local file). Limits:
+// 2 times each. For the record, without a pair: the paged cursor's opening and a synchronisation
+// that refills existing copies. The files lie on disk in the temporary folder, or in
+// ZELTA_BENCH_DIR when set.
 #include "data/ProgressLog.h"
+#include "data/tSQL.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -223,22 +227,83 @@ void PageAt_Layer(benchmark::State &state)
     svr.B_Cls();
 }
 
+// The same two pages read by key, as a list would page on its own key.
 void PageAt_SQLite(benchmark::State &state)
 {
     const int at = (int(state.range(0)) / kPage) * kPage;
     sqlite3_stmt *statement =
-        rawPrepare(std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人 LIMIT 500 OFFSET ?1");
+        rawPrepare(std::string("SELECT ") + kColumns + " FROM ms個人 WHERE no個人 > ?1 ORDER BY no個人 LIMIT 500");
     for (auto _ : state) {
         std::vector<core::Variant> values;
         values.reserve(kPage * 12);
-        sqlite3_bind_int(statement, 1, qMax(at - kPage, 0));
+        sqlite3_bind_int(statement, 1, 1000 + qMax(at - kPage, 0));
         bench::readAll(statement, values);
         values.clear();
-        sqlite3_bind_int(statement, 1, at);
+        sqlite3_bind_int(statement, 1, 1000 + at);
         if (bench::readAll(statement, values) != kPage)
             state.SkipWithError("the page was not read");
         benchmark::DoNotOptimize(values);
     }
+    sqlite3_finalize(statement);
+}
+
+// For the record: opening the paged cursor takes the whole result once (into a temporary table)
+// and reads its first page. SQLite has no cheaper way to fix a result than that same copy.
+void OpenPaged100k_Layer(benchmark::State &state)
+{
+    fixture();
+    zSvr &svr = zSvr::instance();
+    for (auto _ : state) {
+        QString sql = kQuery;
+        data::FieldRowArray rows;
+        std::int32_t count = 0;
+        std::int16_t flags = 0;
+        svr.B_Ary(sql, rows, count, false, flags);
+        if (count != kPage)
+            state.SkipWithError("the cursor did not open");
+        benchmark::DoNotOptimize(rows);
+    }
+    svr.B_Cls();
+}
+
+// A save as the record views make it: the statement builder writes each value as its column's
+// literal, builds the text and runs it on the main database.
+void Insert_Layer(benchmark::State &state)
+{
+    fixture();
+    zSvr &svr = zSvr::instance();
+    tSQL &builder = tSQL::instance();
+    bench::insertInBatches(
+        state, [&] { svr.D_Tran(0); }, [&] { svr.D_Tran(2); },
+        [&](int key) {
+            builder.INS(QStringLiteral("tb連絡先"));
+            builder.VLU(QStringLiteral("no連絡先"), key);
+            builder.VLU(QStringLiteral("no個人"), 1001);
+            builder.VLU(QStringLiteral("sk連絡"), QStringLiteral("自宅"));
+            builder.VLU(QStringLiteral("sz勤務先"), QStringLiteral("O'Brien 商会"));
+            builder.VLU(QStringLiteral("sa電話"), QStringLiteral("03-1111-2222"));
+            builder.VLU(QStringLiteral("bo届先G"), 1);
+            bool failed = true;
+            builder.Execute(failed);
+            return !failed;
+        });
+}
+
+void Insert_SQLite(benchmark::State &state)
+{
+    sqlite3 *raw = fixture().raw;
+    sqlite3_stmt *statement = rawPrepare(
+        "INSERT INTO tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, datetime('now','localtime'))");
+    bench::insertInBatches(
+        state, [&] { sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); },
+        [&] { sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr); },
+        [&](int key) {
+            bench::bindContact(statement, key);
+            const bool done = sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+            return done;
+        });
     sqlite3_finalize(statement);
 }
 
@@ -272,65 +337,36 @@ void SyncRefill5x10k_Layer(benchmark::State &state)
     }
 }
 
-// The same rows, already at hand, written into new tables of an empty local file by prepared
-// statements in one transaction.
+// The same copies inside SQLite: the empty local file attached to the main database, each table
+// made and filled by INSERT ... SELECT, the category table too, and the synchronisation point
+// written, all in one transaction.
 void Sync5x10k_SQLite(benchmark::State &state)
 {
     Fixture &f = fixture();
-    struct Table {
-        std::string create;
-        std::string insert;
-        std::vector<std::vector<core::Variant>> rows;
-    };
-    std::vector<Table> tables;
+    std::vector<std::string> statements;
     for (const auto &[name, columns] : kReferenceTables) {
-        Table table;
-        const QStringList names = columns.split(QStringLiteral(", "));
-        table.create = QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(name, names.join(QStringLiteral(", "))).toStdString();
-        table.insert = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)")
-                           .arg(name, QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")))
-                           .toStdString();
-        sqlite3_stmt *select = rawPrepare(QStringLiteral("SELECT %1 FROM %2").arg(columns, name).toStdString());
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            std::vector<core::Variant> &row = table.rows.emplace_back();
-            for (int c = 0; c < names.size(); ++c)
-                row.push_back(bench::rawValue(select, c));
-        }
-        sqlite3_finalize(select);
-        tables.push_back(std::move(table));
+        statements.push_back(QStringLiteral("CREATE TABLE local.\"%1\" (%2)").arg(name, columns).toStdString());
+        statements.push_back(
+            QStringLiteral("INSERT INTO local.\"%1\" SELECT %2 FROM main.\"%1\"").arg(name, columns).toStdString());
     }
+    statements.push_back("CREATE TABLE local.kb区分 (sk群, no区分, sb区分, sz区分)");
+    statements.push_back("INSERT INTO local.kb区分 SELECT sk群, no区分, sb区分, sz区分 FROM main.kb区分");
+    statements.push_back("UPDATE local.ka共有 SET saSyDB = 'Zelta.mdb', no更新 = (SELECT Max(no更新) FROM main.km更新)");
     const QString path = f.dir.filePath(QStringLiteral("raw.mdb"));
+    const std::string attach = "ATTACH DATABASE '" + QFile::encodeName(path).toStdString() + "' AS local";
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path);
         QFile::copy(f.emptyLocal, path);
-        sqlite3 *local = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &local, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         state.ResumeTiming();
-        sqlite3_exec(local, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (const Table &table : tables) {
-            sqlite3_exec(local, table.create.c_str(), nullptr, nullptr, nullptr);
-            sqlite3_stmt *insert = nullptr;
-            sqlite3_prepare_v2(local, table.insert.c_str(), -1, &insert, nullptr);
-            for (const std::vector<core::Variant> &row : table.rows) {
-                for (int c = 0; c < int(row.size()); ++c) {
-                    const core::Variant &value = row[size_t(c)];
-                    if (value.type() == core::Variant::Type::String) {
-                        const QByteArray text = value.stringValue().toUtf8();
-                        sqlite3_bind_text(insert, c + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                    } else {
-                        const bool real = value.type() == core::Variant::Type::Double;
-                        sqlite3_bind_double(insert, c + 1, real ? value.doubleValue() : 0);
-                    }
-                }
-                if (sqlite3_step(insert) != SQLITE_DONE)
-                    state.SkipWithError("a row was not written");
-                sqlite3_reset(insert);
-            }
-            sqlite3_finalize(insert);
-        }
-        sqlite3_exec(local, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(local);
+        bool ok = sqlite3_exec(f.raw, attach.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(f.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const std::string &statement : statements)
+            ok = ok && sqlite3_exec(f.raw, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = sqlite3_exec(f.raw, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+        sqlite3_exec(f.raw, "DETACH DATABASE local", nullptr, nullptr, nullptr);
+        if (!ok)
+            state.SkipWithError(sqlite3_errmsg(f.raw));
     }
 }
 
@@ -338,6 +374,9 @@ BENCHMARK(ReadAll100k_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageAt_Layer)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAt_SQLite)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenPaged100k_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Sync5x10k_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sync5x10k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncRefill5x10k_Layer)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -169,49 +170,22 @@ void ReadByKey_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-// Inserts run inside a transaction that is rolled back every thousand rows (outside the
-// timing), so that every variant writes into the same table, not into one its forerunner grew,
-// and the time is the statement's, not the disk's.
-constexpr int kBatch = 1000;
-
-template <typename Begin, typename End, typename Insert>
-void insertInBatches(benchmark::State &state, Begin begin, End end, Insert insert)
-{
-    begin();
-    int inBatch = 0;
-    for (auto _ : state) {
-        if (inBatch == kBatch) {
-            state.PauseTiming();
-            end();
-            begin();
-            inBatch = 0;
-            state.ResumeTiming();
-        }
-        if (!insert(1 + inBatch++))
-            state.SkipWithError("the row was not written");
-    }
-    end();
-}
-
-// The insert as the statement builder hands it over: a Jet text with its values written in,
-// a new text for every row. The texts of a batch are written while the timing is paused.
+// The insert as the program hands it over: a Jet text with its values written in, a new text
+// for every row, built inside the timing.
 void Insert_Layer(benchmark::State &state)
 {
     Database &database = fixture().database;
-    std::vector<QString> texts;
-    const auto begin = [&] {
-        texts.clear();
-        for (int key = 1; key <= kBatch; ++key) {
+    bench::insertInBatches(
+        state, [&] { database.beginTransaction(); }, [&] { database.rollbackTransaction(); },
+        [&](int key) {
             QString sql = QStringLiteral(
                 "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
-                "Values (?, 1001, '自宅', 'O''Brien 商会', '03-1111-2222', 1, #11/15/2010 10:20:30#)");
-            platform::db::fillPlaceholders(sql, {core::Variant(key)});
-            texts.push_back(sql);
-        }
-        database.beginTransaction();
-    };
-    insertInBatches(state, begin, [&] { database.rollbackTransaction(); },
-                    [&](int key) { return database.execute(texts[size_t(key - 1)]); });
+                "Values (?, ?, '?', '?', '?', ?, #11/15/2010 10:20:30#)");
+            platform::db::fillPlaceholders(sql, {core::Variant(key), core::Variant(1001), core::Variant("自宅"),
+                                                 core::Variant("O'Brien 商会"), core::Variant("03-1111-2222"),
+                                                 core::Variant(1)});
+            return database.execute(sql);
+        });
 }
 
 void Insert_LayerBound(benchmark::State &state)
@@ -224,7 +198,7 @@ void Insert_LayerBound(benchmark::State &state)
                                       core::Variant("自宅"), core::Variant("O'Brien 商会"),
                                       core::Variant("03-1111-2222"), core::Variant(1),
                                       core::Variant::date(40497.43090277778)};
-    insertInBatches(
+    bench::insertInBatches(
         state, [&] { database.beginTransaction(); }, [&] { database.rollbackTransaction(); },
         [&](int key) {
             values[0] = core::Variant(key);
@@ -238,16 +212,11 @@ void Insert_SQLite(benchmark::State &state)
     sqlite3_stmt *statement = rawPrepare(
         "INSERT INTO tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    insertInBatches(
+    bench::insertInBatches(
         state, [&] { sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); },
         [&] { sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr); },
         [&](int key) {
-            sqlite3_bind_int(statement, 1, key);
-            sqlite3_bind_int(statement, 2, 1001);
-            sqlite3_bind_text(statement, 3, "自宅", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 4, "O'Brien 商会", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 5, "03-1111-2222", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(statement, 6, 1);
+            bench::bindContact(statement, key);
             sqlite3_bind_text(statement, 7, "2010-11-15 10:20:30", -1, SQLITE_TRANSIENT);
             const bool done = sqlite3_step(statement) == SQLITE_DONE;
             sqlite3_reset(statement);

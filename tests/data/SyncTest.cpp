@@ -136,6 +136,30 @@ TEST_F(Sync, AFailedCopyKeepsTheOldCopyAndRecordsNoNewPoint)
     EXPECT_FALSE(progress.lines.join(u'\n').contains(QStringLiteral("同期記録元")));
 }
 
+// New copies are made together, one savepoint each: a failing one leaves the others, a copy
+// into an existing table between them still runs through the local database, and no new point
+// is recorded.
+TEST_F(Sync, AFailedNewCopyLeavesTheOtherCopiesAndRecordsNoPoint)
+{
+    clt.D_ExeSq(QStringLiteral("Create Table ms区分2 (sk区分2 Text(10), gs並順 Double)"));
+    Usr::setHookHandler([](const QString &hook, Usr::HookArguments &arguments) {
+        if (hook == QStringLiteral("D_UdtLc") && arguments[1] == core::Variant(QStringLiteral("ms区分1")))
+            arguments[0] = QStringLiteral("Select 無い From ms区分1");
+    });
+    EXPECT_FALSE(clt.D_UdtLc(progress));
+    EXPECT_FALSE(clt.oLcDb()->hasTable(QStringLiteral("ms区分1")));
+    for (const QString &table : kCopies) {
+        if (table == QStringLiteral("ms区分1"))
+            continue;
+        const QString count = QStringLiteral("Select Count(*) From ") + table;
+        EXPECT_EQ(local(count), main(count).replace(u'\r', QStringLiteral("\t\r"))) << table.toStdString();
+    }
+    EXPECT_EQ(point(), QStringLiteral("old\t3\t\r"));
+    bool failed = true;
+    clt.D_ExeSq(QStringLiteral("Update ka共有 Set sa端末 = 'PC2'"), &failed);
+    EXPECT_FALSE(failed) << "the local file is not held";
+}
+
 TEST_F(Sync, AnEmptyTableNameStopsTheWalkButNotTheCategoriesAndThePoint)
 {
     clt.D_ExeSq(QStringLiteral("Delete From dbTable"));

@@ -58,6 +58,7 @@ TEST_F(Builder, EachValueBecomesTheLiteralOfItsColumnsPrefix)
         {QStringLiteral("bo確認"), 0, QStringLiteral("0")},
         {QStringLiteral("bo確認"), QString(), QStringLiteral("0")},
         {QStringLiteral("bo確認"), false, QStringLiteral("0")},
+        {QStringLiteral("bo確認"), QStringLiteral("fAlSe"), QStringLiteral("0")},
         {QStringLiteral("dy登録"), QString(), QStringLiteral("Null")},
         {QStringLiteral("dy登録"), QStringLiteral("明日"), QStringLiteral("Null")},
         {QStringLiteral("dy登録"), QStringLiteral("2010/11/5"), QStringLiteral("#11/5/2010#")},

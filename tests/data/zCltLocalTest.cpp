@@ -208,39 +208,27 @@ TEST_F(Compaction, TheFileShrinksKeepsEveryRowAndRecordsItsSize)
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("Dbs/uLocal$$.mdb"))));
 }
 
-TEST_F(Compaction, ARenameThatFailsKeepsTheOldFileAndEveryRow)
-{
-    const auto sabotage = [&](platform::db::Compaction::Step step) {
-        if (step == platform::db::Compaction::Step::OldKept) {
-            // The copy is replaced by a folder, which no rename can put over the database.
-            const QString copy = folder.path(QStringLiteral("Dbs/uLocal$$.mdb"));
-            QFile::remove(copy);
-            QDir().mkpath(copy + QStringLiteral("/inside"));
-        }
-        return false;
-    };
-    bool failed = false;
-    clt.D_Cmpct(failed, sabotage);
-    EXPECT_TRUE(failed);
-    ASSERT_NE(clt.oLcDb(), nullptr);
-    EXPECT_TRUE(clt.oLcDb()->isOpen());
-    EXPECT_EQ(count(QStringLiteral("Select Count(*) From dbField")), rowsBefore);
-    EXPECT_EQ(count(QStringLiteral("Select Count(*) From wk大")), 1);
-    QDir(folder.path(QStringLiteral("Dbs/uLocal$$.mdb"))).removeRecursively();
-}
-
-TEST_F(Compaction, AnInterruptedCompactionLeavesAWholeDatabaseThatOpensAgain)
+// Another terminal in the middle of a save keeps the file: the compaction fails at once, sets
+// no size to wait for, and the other terminal's save lands.
+TEST_F(Compaction, WhileAnotherTerminalSavesItFailsAndLosesNothing)
 {
     const qint64 recorded = count(QStringLiteral("Select nsLcSz From ka共有"));
-    for (const auto step : {platform::db::Compaction::Step::CopyWritten, platform::db::Compaction::Step::OldKept,
-                            platform::db::Compaction::Step::CopyInPlace}) {
-        bool failed = false;
-        clt.D_Cmpct(failed, [step](platform::db::Compaction::Step at) { return at == step; });
-        EXPECT_TRUE(failed);
-        EXPECT_EQ(count(QStringLiteral("Select Count(*) From dbField")), rowsBefore);
-        EXPECT_EQ(count(QStringLiteral("Select nsLcSz From ka共有")), recorded)
-            << "a compaction that failed sets no size to wait for";
-    }
+    platform::db::Database other;
+    ASSERT_TRUE(other.open(folder.path(QStringLiteral("Dbs/uLocal.mdb")), {platform::db::Route::Local, false, 30}));
+    ASSERT_TRUE(other.beginTransaction());
+    ASSERT_TRUE(other.execute(QStringLiteral("Insert Into wk大 (no, sz) Values (2, 'saved elsewhere')")));
+
+    bool failed = false;
+    clt.D_Cmpct(failed);
+    EXPECT_TRUE(failed);
+    ASSERT_TRUE(other.commitTransaction());
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From wk大")), 2);
+    EXPECT_EQ(count(QStringLiteral("Select nsLcSz From ka共有")), recorded);
+
+    clt.D_Cmpct(failed);
+    EXPECT_FALSE(failed) << "idle again, the other connection no longer stands in the way";
+    ASSERT_TRUE(other.execute(QStringLiteral("Insert Into wk大 (no, sz) Values (3, 'after')")));
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From wk大")), 3);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The paged cursor of the main database: pages of the configured size with the flags of an
-// earlier page (2) and of more rows (1), the page before again (also from the end), and a read
-// that locks nobody out between pages.
+// earlier page (2) and of more rows (1), the page before again (also from the end), and one
+// fixed result that locks nobody out between pages.
 #include "tests/data/DataTestSupport.h"
 
 #include "data/zClt.h"
@@ -175,22 +175,34 @@ TEST_F(Paging, AFailingQueryIsReportedAndLeavesNoCursor)
     EXPECT_TRUE(folder.ui.messages.empty());
 }
 
-// Between pages the cursor holds no lock: another terminal saves while a list is open, and the
-// next page shows what the database holds then.
-TEST_F(Paging, AnOpenListKeepsNoTerminalFromSaving)
+// Between pages the cursor holds no lock, so another terminal saves while a list is open; the
+// list keeps the result it opened with: ten rows inserted before the first shift no page, a
+// changed row shows as it was, a deleted one still shows. A new query sees the saves.
+TEST_F(Paging, AnOpenListKeepsNoTerminalFromSavingAndKeepsItsResult)
 {
-    first();
+    EXPECT_EQ(first(), (Page{500, 1, 0}));
     std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
     other->setBusyTimeout(1);
     ASSERT_TRUE(other->beginTransaction());
+    for (int i = -10; i < 0; ++i)
+        ASSERT_TRUE(other->execute(QStringLiteral("Insert Into tp (no番号, sz名前) Values (?, '新')"), {i}));
     ASSERT_TRUE(other->execute(QStringLiteral("Update tp Set sz名前 = '変更' Where no番号 = 500")));
+    ASSERT_TRUE(other->execute(QStringLiteral("Delete From tp Where no番号 = 501")));
     ASSERT_TRUE(other->commitTransaction()) << other->lastError().message.toStdString();
 
     data::FieldRowArray rows;
     std::int32_t count = 0;
     std::int16_t flags = 0;
     svr.B_GtRwsN(query, rows, count, false, flags);
-    EXPECT_EQ(rows(1, 0), core::Variant(QStringLiteral("変更")));
+    EXPECT_EQ(pageOf(rows, count, flags), (Page{500, 3, 500}));
+    EXPECT_EQ(rows(1, 0), core::Variant(QStringLiteral("名500")));
+    EXPECT_EQ(rows(1, 1), core::Variant(QStringLiteral("名501")));
+    EXPECT_EQ(next(), (Page{234, 2, 1000}));
+    EXPECT_EQ(next(true), (Page{500, 3, 500}));
+
+    EXPECT_EQ(first(), (Page{500, 1, -10}));
+    EXPECT_EQ(next(), (Page{500, 3, 490}));
+    EXPECT_EQ(next(), (Page{243, 2, 991}));
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-// Compaction replaces the file by a compacted copy: whatever happens on the way, the
-// database's own path holds every row, and the old file goes only after the new one opened.
+// Compaction rewrites the file in place: every other connection keeps working on the same file,
+// and while one of them reads or writes the compaction fails and changes nothing.
 #include "tests/platform/db/DbTestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::db::Compaction;
 using platform::db::Database;
 using platform::db::Route;
 
@@ -48,37 +48,15 @@ TEST_F(Compact, ShrinksTheFileAndKeepsEveryRow)
     EXPECT_LT(database->fileSize(), before);
     EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select Count(*), Min(noMsg), Max(noMsg) From zLOG")),
               allRows);
-    EXPECT_FALSE(QFile::exists(temp.path(QStringLiteral("uLocal$$.mdb"))));
-    EXPECT_FALSE(QFile::exists(temp.path(QStringLiteral("uLocal$$.bak"))));
     // The automatic number goes on after the highest number it ever gave.
     ASSERT_TRUE(database->execute(QStringLiteral("Insert Into zLOG (sMsg) Values ('x')")));
     EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select Max(noMsg) From zLOG")),
               QStringList{QStringLiteral("2001")});
 }
 
-class CompactInterrupted : public Compact, public testing::WithParamInterface<Compaction::Step> {};
-
-TEST_P(CompactInterrupted, KeepsEveryRowAndTheNextRunCleansUp)
+TEST_F(Compact, ALeftoverThatCannotBeRemovedStopsItBeforeAnyChange)
 {
-    const Compaction::Step stopAt = GetParam();
-    EXPECT_FALSE(database->compact([&](Compaction::Step step) { return step == stopAt; }));
-    database.reset();  // the program died here
-    EXPECT_EQ(rowsAt(QStringLiteral("uLocal.mdb")), allRows);
-
-    database = temp.open(QStringLiteral("uLocal.mdb"), Route::Local);
-    ASSERT_TRUE(database->compact()) << database->lastError().message.toStdString();
-    EXPECT_EQ(rowsAt(QStringLiteral("uLocal.mdb")), allRows);
-    EXPECT_FALSE(QFile::exists(temp.path(QStringLiteral("uLocal$$.mdb"))));
-    EXPECT_FALSE(QFile::exists(temp.path(QStringLiteral("uLocal$$.bak"))));
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, CompactInterrupted,
-                         testing::Values(Compaction::Step::CopyWritten, Compaction::Step::OldKept,
-                                         Compaction::Step::CopyInPlace));
-
-TEST_F(Compact, AnUnusableCopyLeavesTheOldFileInPlace)
-{
-    // A directory where the copy should go makes the compaction fail before the swap.
+    // A directory where earlier versions wrote their temporary copy cannot be removed.
     ASSERT_TRUE(QDir().mkpath(temp.path(QStringLiteral("uLocal$$.mdb/x"))));
     EXPECT_FALSE(database->compact());
     EXPECT_FALSE(database->lastError().message.isEmpty());
@@ -99,6 +77,71 @@ TEST_F(Compact, WaitsForOpenQueriesAndTransactions)
     EXPECT_FALSE(database->compact());
     ASSERT_TRUE(database->rollbackTransaction());
     EXPECT_TRUE(database->compact());
+}
+
+TEST_F(Compact, RemovesALeftoverTemporaryFile)
+{
+    QFile leftover(temp.path(QStringLiteral("uLocal$$.mdb")));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    ASSERT_TRUE(database->compact()) << database->lastError().message.toStdString();
+    EXPECT_FALSE(leftover.exists());
+}
+
+// The other connection stands for another terminal with the same file open.
+class CompactShared : public Compact {
+protected:
+    void SetUp() override
+    {
+        Compact::SetUp();
+        other = temp.open(QStringLiteral("uLocal.mdb"), Route::Local);
+        size = database->fileSize();
+    }
+
+    std::unique_ptr<Database> other;
+    qint64 size = 0;
+};
+
+TEST_F(CompactShared, FailsAtOnceWhileAnotherConnectionSavesAndTheSaveLands)
+{
+    ASSERT_TRUE(other->beginTransaction());
+    ASSERT_TRUE(other->execute(QStringLiteral("Insert Into zLOG (noMsg, sMsg) Values (5000, 'saved elsewhere')")));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(database->compact());
+    EXPECT_LT(timer.elapsed(), 5000) << "no wait for the busy time-out";
+    EXPECT_EQ(database->lastError().code, platform::db::DbError::Code::Busy);
+    EXPECT_TRUE(database->lastError().message.contains(u"in use")) << database->lastError().message.toStdString();
+    ASSERT_TRUE(other->commitTransaction());
+    EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select Count(*), Max(noMsg) From zLOG")),
+              QStringList{QStringLiteral("1001|5000")});
+    EXPECT_EQ(rowsAt(QStringLiteral("uLocal.mdb")), QStringList{QStringLiteral("1001|1|5000")});
+}
+
+TEST_F(CompactShared, FailsWhileAnotherConnectionReadsAndChangesNothing)
+{
+    {
+        platform::db::Statement reading = other->prepare(QStringLiteral("Select noMsg From zLOG"));
+        ASSERT_EQ(reading.step(), platform::db::Statement::Step::Row);
+        EXPECT_FALSE(database->compact());
+        EXPECT_EQ(database->lastError().code, platform::db::DbError::Code::Busy);
+        EXPECT_EQ(database->fileSize(), size);
+    }
+    EXPECT_EQ(rowsAt(QStringLiteral("uLocal.mdb")), allRows);
+}
+
+TEST_F(CompactShared, AfterAnIdleTimeCompactionTheOtherConnectionReadsAndWritesTheCompactedFile)
+{
+    EXPECT_EQ(db_test::queryRows(*other, QStringLiteral("Select Count(*) From zLOG")), QStringList{QStringLiteral("1000")});
+    ASSERT_TRUE(database->compact()) << database->lastError().message.toStdString();
+    EXPECT_LT(database->fileSize(), size);
+    EXPECT_EQ(db_test::queryRows(*other, QStringLiteral("Select Count(*), Min(noMsg), Max(noMsg) From zLOG")), allRows);
+    ASSERT_TRUE(other->execute(QStringLiteral("Insert Into zLOG (sMsg) Values ('after')")));
+    EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select Count(*) From zLOG")),
+              QStringList{QStringLiteral("1001")});
+    other.reset();
+    database.reset();
+    EXPECT_EQ(rowsAt(QStringLiteral("uLocal.mdb")), QStringList{QStringLiteral("1001|1|2001")});
 }
 
 }  // namespace

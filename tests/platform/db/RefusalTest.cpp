@@ -92,4 +92,38 @@ TEST(Refusal, PlaceholdersMustAllBeGiven)
               QStringList{QStringLiteral("5")});
 }
 
+// A stored select list reaches the translator from a saved filter: thousands of brackets, unary
+// signs, Nots or subqueries are refused as too deep instead of running the stack out; a nesting
+// within the bound still runs.
+TEST(Refusal, NestingBeyondTheBoundIsRefusedAndWithinItRuns)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.roster(Route::Main);
+    struct Nesting {
+        const char *name;
+        QString open;
+        QString close;
+    };
+    const Nesting nestings[] = {
+        {"brackets", QStringLiteral("("), QStringLiteral(")")},
+        {"signs", QStringLiteral("- "), QString()},
+        {"nots", QStringLiteral("Not "), QString()},
+        {"subqueries", QStringLiteral("(Select "), QStringLiteral(" From ms担当)")},
+    };
+    for (const Nesting &n : nestings) {
+        SCOPED_TRACE(n.name);
+        const auto nested = [&](int levels) {
+            return QStringLiteral("Select Count(*) From ms個人 Where ") + n.open.repeated(levels) +
+                   QStringLiteral("0") + n.close.repeated(levels) + QStringLiteral(" = 0");
+        };
+        const QStringList deep = db_test::queryRows(*database, nested(5000));
+        ASSERT_EQ(deep.size(), 1);
+        EXPECT_TRUE(deep.front().startsWith(u"error:")) << deep.front().toStdString();
+        EXPECT_EQ(database->lastError().code, DbError::Code::Syntax);
+        EXPECT_TRUE(database->lastError().message.contains(u"nested")) << database->lastError().message.toStdString();
+        const QStringList within = db_test::queryRows(*database, nested(10));
+        EXPECT_FALSE(within.front().startsWith(u"error:")) << within.front().toStdString();
+    }
+}
+
 }  // namespace
