@@ -1,0 +1,19 @@
+// The story text as the editor reads it (text, identifier 15): one character per caret
+// position, so that the character at index p is the one after position p. Paragraph ends read
+// 10, line breaks 11, page breaks 12, objects 1, and the start of a table, each boundary
+// between its cells and its end read 7. Text length therefore equals the last position.
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+namespace platform::richtext {
+
+QString storyText(const QTextDocument &story);
+// The same mapping for one piece of Qt's raw text.
+QString toStoryChars(QString raw);
+// The last caret position of the story (its text length).
+int storyEnd(const QTextDocument &story);
+
+}  // namespace platform::richtext

@@ -1,0 +1,45 @@
+// The editing widget inside the control: a QTextEdit that hands keys and mouse events to the
+// control, copies and pastes in the engine's own format beside plain text and HTML, and draws
+// positioned objects and page-break marks over the text.
+#pragma once
+
+#include <QTextEdit>
+
+namespace platform::richtext {
+
+class TxControl;
+
+class TxTextEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TxTextEdit(TxControl &control);
+
+    static const char *mimeType();
+
+    // Page-break marks at these heights of the text layout (view mode 2), else none.
+    void setPageBreakMarks(double pageHeight) { m_pageHeight = pageHeight; viewport()->update(); }
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TxControl &m_control;
+    double m_pageHeight = 0;
+    QPoint m_pressAt;
+};
+
+// Windows key codes and shift state (1 Shift, 2 Ctrl, 4 Alt) of a Qt key event, as the
+// editor's key rules test them.
+int windowsKeyCode(int qtKey);
+int shiftState(Qt::KeyboardModifiers modifiers);
+
+}  // namespace platform::richtext
