@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 namespace platform::richtext {
 
@@ -37,9 +38,18 @@ void TxControl::setSelLength(int length)
 {
     QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
-    const int end = storyEnd(*currentStory());
+    const int storyLast = storyEnd(*currentStory());
+    int end = length < 0 ? storyLast : std::min(storyLast, start + length);
     cursor.setPosition(start);
-    cursor.setPosition(length < 0 ? end : std::min(end, start + length), QTextCursor::KeepAnchor);
+    // A selection that would take a cell's text and only the boundary after it (the editor's
+    // cell selection) ends with the cell: crossing into the next cell or out of the table
+    // would make Qt select cells or the whole table.
+    if (QTextTable *table = cursor.currentTable()) {
+        const QTextTableCell cell = table->cellAt(cursor);
+        if (end == cell.lastPosition() + 1)
+            end = cell.lastPosition();
+    }
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     setCursor(cursor);
 }
 
