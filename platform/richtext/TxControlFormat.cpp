@@ -69,13 +69,7 @@ QTextCharFormat TxControl::selectionFormat() const
 
 void TxControl::mergeFormat(const QTextCharFormat &format)
 {
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) {
-        cursor.beginEditBlock();
-        cursor.mergeCharFormat(format);
-        cursor.endEditBlock();
-    }
-    m_edit->mergeCurrentCharFormat(format);
+    m_edit->mergeCurrentCharFormat(format);  // the selection, or the typing format
 }
 
 QString TxControl::fontName() const

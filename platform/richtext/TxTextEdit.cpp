@@ -67,8 +67,10 @@ const char *TxTextEdit::mimeType()
 QMimeData *TxTextEdit::createMimeDataFromSelection() const
 {
     QMimeData *mime = QTextEdit::createMimeDataFromSelection();
+
     mime->setData(QString::fromLatin1(mimeType()),
                   TxInternalFormat::saveSelection(m_control.document(), textCursor()));
+    qDebug() << "OV" << mime->formats() << mime->data(QString::fromLatin1(mimeType())).size();
     return mime;
 }
 
