@@ -38,7 +38,6 @@ TxControl::TxControl(QWidget *parent)
             m_edit->setCurrentCharFormat(TxFields::withoutField(format));
         emit statusChanged();
     });
-    connect(this, &TxControl::changed, this, [this] { m_caretPages.reset(); });
     connect(m_document, &TxDocument::contentReplaced, this, [this] { showStory(m_document->mainStory(), 0, 0); });
     showStory(m_document->mainStory(), 0, 0);
 }
@@ -146,7 +145,6 @@ void TxControl::reportClick(QPoint viewportPoint, bool rightButton)
 
 void TxControl::updateView()
 {
-    m_caretPages.reset();
     const bool pageView = m_document->viewMode == 2 && m_headerFooter == 0 && m_frame == 0;
     if (pageView) {
         const TxPageSetup page = m_document->page.usable() ? m_document->page : TxPageSetup();

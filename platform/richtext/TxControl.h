@@ -13,6 +13,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QTextBlockFormat;
@@ -274,8 +276,11 @@ private:
     int m_mousePointer = 0;
     bool m_keySuppressed = false;
     QPainter *m_printDevice = nullptr;
-    // Pages for the caret's page number, dropped at every change.
-    mutable std::unique_ptr<TxPageLayout> m_caretPages;
+    // The pages of the document as last laid out, kept while no story, object or page value
+    // changed: printing every page lays out once.
+    const TxPageLayout &pages() const;
+    mutable std::unique_ptr<TxPageLayout> m_pages;
+    mutable std::vector<qint64> m_pagesKey;
     QPointer<TxFormatBar> m_buttonBar;
     QPointer<TxRuler> m_ruler;
     QPointer<TxRuler> m_verticalRuler;

@@ -116,9 +116,27 @@ void TxControl::setOrientation(int value)
     updateView();
 }
 
+const TxPageLayout &TxControl::pages() const
+{
+    std::vector<qint64> key;
+    for (const QTextDocument *story : m_document->stories())
+        key.push_back(story->revision());
+    const TxPageSetup &page = m_document->page;
+    for (double value : {page.width, page.height, page.marginLeft, page.marginTop, page.marginRight, page.marginBottom})
+        key.push_back(qint64(value * 2));
+    for (const auto &[id, object] : m_document->objects())
+        key.insert(key.end(), {id, object.flow, qint64(object.size.width()), qint64(object.size.height()),
+                               qint64(object.offset.x()), qint64(object.offset.y())});
+    if (!m_pages || key != m_pagesKey) {
+        m_pages = std::make_unique<TxPageLayout>(*m_document);
+        m_pagesKey = std::move(key);
+    }
+    return *m_pages;
+}
+
 int TxControl::pageCount() const
 {
-    return TxPageLayout(*m_document).pageCount();
+    return pages().pageCount();
 }
 
 int TxControl::printZoom() const { return m_document->printZoom; }
@@ -140,7 +158,7 @@ bool TxControl::printPage(int page)
 {
     if (!m_printDevice || !m_printDevice->isActive())
         return false;
-    const TxPageLayout layout(*m_document);
+    const TxPageLayout &layout = pages();
     if (page < 1 || page > layout.pageCount())
         return false;
     // Pages are laid out at 96 dots per inch; the device may have more.

@@ -95,9 +95,7 @@ TxCaretPlace TxControl::caretPlace() const
         place.column = inBlock;
     }
     if (story == m_document->mainStory()) {
-        if (!m_caretPages)
-            m_caretPages = std::make_unique<TxPageLayout>(*m_document);
-        place.page = m_caretPages->pageOfPosition(cursor.position());
+        place.page = pages().pageOfPosition(cursor.position());
     }
     return place;
 }

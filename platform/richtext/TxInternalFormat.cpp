@@ -190,7 +190,11 @@ private:
 bool readStory(QDataStream &in, QTextDocument &story)
 {
     story.setUndoRedoEnabled(false);
+    // One edit block: the layout hears of the new text once, not at every insertion.
+    QTextCursor block(&story);
+    block.beginEditBlock();
     const bool ok = StoryReader(in, story).read();
+    block.endEditBlock();
     story.setUndoRedoEnabled(true);
     return ok;
 }
