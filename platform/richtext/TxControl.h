@@ -1,6 +1,6 @@
 // The rich-text control: an editing widget over QTextEdit that offers every operation the
 // editor reaches by dispatch identifier, each as a typed member (the identifier is noted
-// beside it; docs/richtext-contract.md has the whole table). It edits one story of its
+// beside it; README.md in this folder has the whole table). It edits one story of its
 // TxDocument at a time: the main text, a header or footer, or a text frame. Positions are
 // caret positions of that story (see TxStoryText.h); measures are twips, font sizes points,
 // colours red + 256 green + 65536 blue.
