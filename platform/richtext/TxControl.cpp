@@ -26,7 +26,6 @@ TxControl::TxControl(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
-    m_edit->setViewportMargins(6, 4, 6, 4);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, [this] {
         emit caretMoved();
         emit statusChanged();

@@ -57,6 +57,7 @@ TxTextEdit::TxTextEdit(TxControl &control) : QTextEdit(&control), m_control(cont
 {
     setAcceptRichText(true);
     setTabChangesFocus(false);
+    setViewportMargins(6, 4, 6, 4);  // stories have no margin of their own
 }
 
 const char *TxTextEdit::mimeType()
