@@ -10,8 +10,10 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
+#include <cmath>
 #include <map>
 
 namespace platform::richtext::TxInternalFormat {
@@ -26,24 +28,92 @@ constexpr qint32 kMaxTableSide = 1 << 14;
 
 enum Item : quint8 { ItemBlock = 1, ItemTable = 2, ItemFrame = 3, ItemEnd = 0 };
 
+// Qt's object indexes tie a format to a frame or list of one document; the structure is
+// written out instead, so they are neither written nor taken from the bytes.
+QTextFormat portable(QTextFormat format)
+{
+    format.setObjectIndex(-1);
+    return format;
+}
+
+// Measures a layout can take: damaged bytes can hold a font of a million points or a margin of
+// 1e300, which Qt would try to lay out for ever.
+bool isMeasureSane(double value, double limit)
+{
+    return std::isfinite(value) && std::abs(value) <= limit;
+}
+
+bool hasSaneMeasures(const QTextFormat &format)
+{
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        if (it.key() >= QTextFormat::UserProperty)
+            continue;  // the engine's own values, kept as they are
+        const QVariant &value = it.value();
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double limit = it.key() == QTextFormat::FontPointSize ? 1638 : 100000;
+            if (!isMeasureSane(value.toDouble(), limit) ||
+                (it.key() == QTextFormat::FontPointSize && value.toDouble() <= 0))
+                return false;
+            break;
+        }
+        case QMetaType::Int:
+            if (std::abs(qint64(value.toInt())) > 10000 && it.key() != QTextFormat::ObjectIndex)
+                return false;
+            break;
+        default:
+            if (value.canConvert<QTextLength>() && value.typeId() == qMetaTypeId<QTextLength>()) {
+                if (!isMeasureSane(value.value<QTextLength>().rawValue(), 100000))
+                    return false;
+            } else if (value.typeId() == qMetaTypeId<QList<QTextLength>>()) {
+                for (const QTextLength &length : value.value<QList<QTextLength>>())
+                    if (!isMeasureSane(length.rawValue(), 100000))
+                        return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+bool isObjectTypeKnown(const QTextFormat &format)
+{
+    const int type = format.objectType();
+    return type == QTextFormat::NoObject || type == QTextFormat::ImageObject || type == QTextFormat::TableCellObject ||
+           type == kObjectTextFormat;
+}
+
 // ---- writing ----
 
-void writeFrameContent(QDataStream &out, QTextFrame::iterator it, QTextFrame::iterator end);
+// The lists of one story, numbered as they are first met.
+using Lists = std::map<const QTextList *, qint32>;
 
-void writeBlock(QDataStream &out, const QTextBlock &block)
+void writeFrameContent(QDataStream &out, QTextFrame::iterator it, QTextFrame::iterator end, Lists &lists);
+
+void writeBlock(QDataStream &out, const QTextBlock &block, Lists &lists)
 {
-    out << quint8(ItemBlock) << QTextFormat(block.blockFormat()) << QTextFormat(block.charFormat());
+    out << quint8(ItemBlock) << portable(block.blockFormat()) << portable(block.charFormat());
     qint32 count = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it)
         ++count;
     out << count;
+    if (const QTextList *list = block.textList()) {
+        const auto [entry, added] = lists.try_emplace(list, qint32(lists.size()));
+        out << entry->second << added;
+        if (added)
+            out << portable(list->format());
+    } else {
+        out << qint32(-1);
+    }
     for (auto it = block.begin(); !it.atEnd(); ++it)
-        out << it.fragment().text() << QTextFormat(it.fragment().charFormat());
+        out << it.fragment().text() << portable(it.fragment().charFormat());
 }
 
-void writeTable(QDataStream &out, QTextTable *table)
+void writeTable(QDataStream &out, QTextTable *table, Lists &lists)
 {
-    out << quint8(ItemTable) << QTextFormat(table->format()) << qint32(table->rows()) << qint32(table->columns());
+    out << quint8(ItemTable) << portable(table->format()) << qint32(table->rows()) << qint32(table->columns());
     for (int r = 0; r < table->rows(); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
@@ -51,24 +121,24 @@ void writeTable(QDataStream &out, QTextTable *table)
             out << origin;
             if (!origin)
                 continue;
-            out << qint32(cell.rowSpan()) << qint32(cell.columnSpan()) << QTextFormat(cell.format());
-            writeFrameContent(out, cell.begin(), cell.end());
+            out << qint32(cell.rowSpan()) << qint32(cell.columnSpan()) << portable(cell.format());
+            writeFrameContent(out, cell.begin(), cell.end(), lists);
         }
     }
 }
 
-void writeFrameContent(QDataStream &out, QTextFrame::iterator it, QTextFrame::iterator end)
+void writeFrameContent(QDataStream &out, QTextFrame::iterator it, QTextFrame::iterator end, Lists &lists)
 {
     for (; it != end; ++it) {
         if (QTextFrame *child = it.currentFrame()) {
             if (auto *table = qobject_cast<QTextTable *>(child)) {
-                writeTable(out, table);
+                writeTable(out, table, lists);
             } else {
-                out << quint8(ItemFrame) << QTextFormat(child->frameFormat());
-                writeFrameContent(out, child->begin(), child->end());
+                out << quint8(ItemFrame) << portable(child->frameFormat());
+                writeFrameContent(out, child->begin(), child->end(), lists);
             }
         } else {
-            writeBlock(out, it.currentBlock());
+            writeBlock(out, it.currentBlock(), lists);
         }
     }
     out << quint8(ItemEnd);
@@ -76,7 +146,8 @@ void writeFrameContent(QDataStream &out, QTextFrame::iterator it, QTextFrame::it
 
 void writeStory(QDataStream &out, const QTextDocument &story)
 {
-    writeFrameContent(out, story.rootFrame()->begin(), story.rootFrame()->end());
+    Lists lists;
+    writeFrameContent(out, story.rootFrame()->begin(), story.rootFrame()->end(), lists);
 }
 
 // ---- reading ----
@@ -113,8 +184,11 @@ private:
         QTextFormat blockFormat, charFormat;
         qint32 count = 0;
         m_in >> blockFormat >> charFormat >> count;
-        if (!ok() || count < 0 || count > kMaxItems)
+        if (!ok() || count < 0 || count > kMaxItems || !blockFormat.isBlockFormat() || !charFormat.isCharFormat() ||
+            !hasSaneMeasures(blockFormat) || !hasSaneMeasures(charFormat))
             return false;
+        blockFormat = portable(blockFormat);
+        charFormat = portable(charFormat);
         if (m_fresh) {
             m_cursor.setBlockFormat(blockFormat.toBlockFormat());
             m_cursor.setBlockCharFormat(charFormat.toCharFormat());
@@ -122,14 +196,41 @@ private:
             m_cursor.insertBlock(blockFormat.toBlockFormat(), charFormat.toCharFormat());
         }
         m_fresh = false;
+        if (!readList())
+            return false;
         for (qint32 i = 0; i < count; ++i) {
             QString text;
             QTextFormat format;
             m_in >> text >> format;
-            if (!ok())
+            if (!ok() || !format.isCharFormat() || !isObjectTypeKnown(format) || !hasSaneMeasures(format))
                 return false;
-            m_cursor.insertText(text, format.toCharFormat());
+            m_cursor.insertText(text, portable(format).toCharFormat());
         }
+        return true;
+    }
+
+    bool readList()
+    {
+        qint32 key = -1;
+        m_in >> key;
+        if (!ok())
+            return false;
+        if (key < 0)
+            return true;
+        bool added = false;
+        m_in >> added;
+        if (added) {
+            QTextFormat format;
+            m_in >> format;
+            if (!ok() || !format.isListFormat() || m_lists.count(key) || !hasSaneMeasures(format))
+                return false;
+            m_lists[key] = m_cursor.createList(portable(format).toListFormat());
+            return true;
+        }
+        const auto list = m_lists.find(key);
+        if (list == m_lists.end())
+            return false;
+        list->second->add(m_cursor.block());
         return true;
     }
 
@@ -138,9 +239,10 @@ private:
         QTextFormat format;
         qint32 rows = 0, columns = 0;
         m_in >> format >> rows >> columns;
-        if (!ok() || rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide)
+        if (!ok() || rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide ||
+            qint64(rows) * columns > kMaxItems || !format.isTableFormat() || !hasSaneMeasures(format))
             return false;
-        QTextTable *table = m_cursor.insertTable(rows, columns, format.toTableFormat());
+        QTextTable *table = m_cursor.insertTable(rows, columns, portable(format).toTableFormat());
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 bool origin = false;
@@ -152,8 +254,10 @@ private:
                 qint32 rowSpan = 1, columnSpan = 1;
                 QTextFormat cellFormat;
                 m_in >> rowSpan >> columnSpan >> cellFormat;
-                if (!ok() || rowSpan < 1 || columnSpan < 1 || r + rowSpan > rows || c + columnSpan > columns)
+                if (!ok() || rowSpan < 1 || columnSpan < 1 || r + rowSpan > rows || c + columnSpan > columns ||
+                    !cellFormat.isCharFormat() || !hasSaneMeasures(cellFormat))
                     return false;
+                cellFormat = portable(cellFormat);
                 if (rowSpan > 1 || columnSpan > 1)
                     table->mergeCells(r, c, rowSpan, columnSpan);
                 QTextTableCell cell = table->cellAt(r, c);
@@ -172,9 +276,9 @@ private:
     {
         QTextFormat format;
         m_in >> format;
-        if (!ok())
+        if (!ok() || !format.isFrameFormat() || format.isTableFormat() || !hasSaneMeasures(format))
             return false;
-        QTextFrame *frame = m_cursor.insertFrame(format.toFrameFormat());
+        QTextFrame *frame = m_cursor.insertFrame(portable(format).toFrameFormat());
         if (!readContent())
             return false;
         m_cursor.setPosition(frame->lastPosition() + 1);
@@ -185,6 +289,7 @@ private:
     QDataStream &m_in;
     QTextCursor m_cursor;
     bool m_fresh = true;
+    std::map<qint32, QTextList *> m_lists;
 };
 
 bool readStory(QDataStream &in, QTextDocument &story)
@@ -240,7 +345,10 @@ bool readObject(QDataStream &in, TxDocument &document, TxObject &object)
     }
     bool hasStory = false;
     in >> mode >> insertValue >> exportFormat >> object.embedded >> object.fileName >> object.imageBytes >> hasStory;
-    if (in.status() != QDataStream::Ok || kind < 0 || kind > int(TxObject::Kind::OlePreview))
+    const bool measuresSane = isMeasureSane(object.offset.x(), 1e7) && isMeasureSane(object.offset.y(), 1e7) &&
+                              isMeasureSane(object.size.width(), 1e7) && isMeasureSane(object.size.height(), 1e7) &&
+                              object.size.width() >= 0 && object.size.height() >= 0;
+    if (in.status() != QDataStream::Ok || kind < 0 || kind > int(TxObject::Kind::OlePreview) || !measuresSane)
         return false;
     object.id = id;
     object.kind = TxObject::Kind(kind);
@@ -300,6 +408,9 @@ bool readDocument(QDataStream &in, TxDocument &document)
     in >> page.width >> page.height >> page.marginLeft >> page.marginTop >> page.marginRight >> page.marginBottom
         >> orientation;
     in >> viewMode >> zoom >> printZoom >> document.controlChars >> document.gridLines >> pictureInsert >> opaque;
+    for (double value : {page.width, page.height, page.marginLeft, page.marginTop, page.marginRight, page.marginBottom})
+        if (!isMeasureSane(value, 1e7))
+            return false;
     page.orientation = orientation;
     document.page = page;
     document.viewMode = viewMode;

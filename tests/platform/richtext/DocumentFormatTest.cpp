@@ -29,6 +29,11 @@ void buildRichDocument(RichTextTest &t)
     c.setIndent(78, 180);
     c.setCharAttribute47(5);
     c.setSelStart(c.text().size());
+    c.setSelText(QStringLiteral("一\n二\n"));
+    c.setSelStart(c.text().size() - 4);
+    c.setSelLength(3);
+    c.setListKind(3);
+    c.setSelStart(c.text().size());
     c.setSelText(QStringLiteral("本文 "));
     c.insertField(QStringLiteral("リンク"));
     c.setFieldType(1);
@@ -91,6 +96,8 @@ TEST_F(RichTextTest, InternalFormatRoundTripIsIdenticalWithKeptValues)
     EXPECT_EQ(other.frameValue(17), 7936);
     EXPECT_EQ(other.indent(78), 180);
     EXPECT_EQ(other.charAttribute47().toInt(), 5);
+    other.setSelStart(other.text().indexOf(QStringLiteral("二")));
+    EXPECT_EQ(other.listKind(), 3);
     int fields = 0;
     for (int id = other.nextField(0); id; id = other.nextField(id))
         ++fields;
