@@ -20,14 +20,17 @@ namespace {
 
 constexpr double kHeaderDistance = 720;  // twips from the page edge to a header or footer
 
-std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDocument &document, double width)
+// A copy laid out at the width; the body copy gets its page size later instead, so that it is
+// laid out once.
+std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDocument &document, double width = -1)
 {
     if (!story)
         return nullptr;
     std::unique_ptr<QTextDocument> copy(story->clone());
     copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
     copy->setDocumentMargin(0);
-    copy->setTextWidth(width);
+    if (width > 0)
+        copy->setTextWidth(width);
     return copy;
 }
 
@@ -88,7 +91,7 @@ TxPageLayout::TxPageLayout(const TxDocument &document) : m_document(document)
         m_bodyHeight = m_pageSize.height() / 10;
     }
 
-    m_body = copyStory(document.mainStory(), document, m_textWidth);
+    m_body = copyStory(document.mainStory(), document);
     applyPageBreaks(*m_body);
     m_body->setPageSize(QSizeF(m_textWidth, m_bodyHeight));
     m_pageCount = std::max(1, m_body->pageCount());
