@@ -17,20 +17,6 @@ namespace platform::richtext {
 
 namespace {
 
-// Object ids of a story in text order.
-std::vector<int> objectsInOrder(const QTextDocument &story)
-{
-    std::vector<int> ids;
-    const QString raw = story.toRawText();
-    for (qsizetype i = raw.indexOf(QChar(kQtObject)); i >= 0; i = raw.indexOf(QChar(kQtObject), i + 1)) {
-        QTextCursor cursor(const_cast<QTextDocument *>(&story));
-        cursor.setPosition(int(i) + 1);
-        if (const int id = cursor.charFormat().intProperty(prop::ObjectId))
-            ids.push_back(id);
-    }
-    return ids;
-}
-
 bool readPicture(const QString &path, int scaleX, int scaleY, TxObject &object)
 {
     QFile file(path);
@@ -85,7 +71,10 @@ int TxControl::insertObject(TxObject object, int position)
 
 int TxControl::nextObject(int id, int kind) const
 {
-    std::vector<int> ids = objectsInOrder(*m_document->mainStory());
+    std::vector<int> ids;
+    for (const ObjectAnchor &anchor : objectAnchors(*m_document->mainStory()))
+        if (anchor.objectId)
+            ids.push_back(anchor.objectId);
     for (const auto &[objectId, object] : m_document->objects())
         if (std::find(ids.begin(), ids.end(), objectId) == ids.end())
             ids.push_back(objectId);  // anchored in a header, footer or frame
@@ -268,12 +257,11 @@ bool TxControl::removeObject()
         return false;
     if (m_frame == id)
         showStory(m_document->mainStory(), 0, 0);
-    const QString raw = story->toRawText();
-    for (qsizetype i = raw.indexOf(QChar(kQtObject)); i >= 0; i = raw.indexOf(QChar(kQtObject), i + 1)) {
-        QTextCursor cursor(story);
-        cursor.setPosition(int(i));
-        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        if (cursor.charFormat().intProperty(prop::ObjectId) == id) {
+    for (const ObjectAnchor &anchor : objectAnchors(*story)) {
+        if (anchor.objectId == id) {
+            QTextCursor cursor(story);
+            cursor.setPosition(anchor.position);
+            cursor.setPosition(anchor.position + 1, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
             break;
         }

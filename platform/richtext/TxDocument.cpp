@@ -1,6 +1,7 @@
 #include "platform/richtext/TxDocument.h"
 
 #include "platform/richtext/TxObjectPainter.h"
+#include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -171,15 +172,10 @@ void TxDocument::removeObject(int id)
 
 QTextDocument *TxDocument::storyOfObject(int id) const
 {
-    for (QTextDocument *doc : stories()) {
-        const QString text = doc->toRawText();
-        for (qsizetype i = text.indexOf(QChar(kQtObject)); i >= 0; i = text.indexOf(QChar(kQtObject), i + 1)) {
-            QTextCursor cursor(doc);
-            cursor.setPosition(int(i) + 1);
-            if (cursor.charFormat().intProperty(prop::ObjectId) == id)
+    for (QTextDocument *doc : stories())
+        for (const ObjectAnchor &anchor : objectAnchors(*doc))
+            if (anchor.objectId == id)
                 return doc;
-        }
-    }
     return nullptr;
 }
 

@@ -15,6 +15,12 @@ namespace {
 
 constexpr int kFieldProperties[] = {prop::FieldId, prop::FieldType, prop::FieldData, prop::FieldEditAttribute};
 
+std::vector<TxDocument::EmptyField>::iterator findEmpty(TxDocument &document, const QTextDocument &story, int id)
+{
+    return std::find_if(document.emptyFields.begin(), document.emptyFields.end(),
+                        [&](const TxDocument::EmptyField &e) { return e.id == id && e.story == &story; });
+}
+
 }  // namespace
 
 bool TxFields::isField(const QTextCharFormat &format)
@@ -117,8 +123,7 @@ bool TxFields::setText(int id, const QString &text)
     if (!field)
         return false;
     auto &empties = m_document.emptyFields;
-    const auto empty = std::find_if(empties.begin(), empties.end(),
-                                    [&](const TxDocument::EmptyField &e) { return e.id == id && e.story == &m_story; });
+    const auto empty = findEmpty(m_document, m_story, id);
     QTextCursor cursor(&m_story);
     cursor.beginEditBlock();
     QTextCharFormat format;
@@ -150,15 +155,13 @@ bool TxFields::setText(int id, const QString &text)
 
 bool TxFields::setProperty(int id, int property, const QVariant &value)
 {
-    for (TxDocument::EmptyField &empty : m_document.emptyFields) {
-        if (empty.id != id || empty.story != &m_story)
-            continue;
+    if (const auto empty = findEmpty(m_document, m_story, id); empty != m_document.emptyFields.end()) {
         if (property == prop::FieldType)
-            empty.type = value.toInt();
+            empty->type = value.toInt();
         else if (property == prop::FieldData)
-            empty.data = value.toString();
+            empty->data = value.toString();
         else
-            empty.editAttribute = value.toInt();
+            empty->editAttribute = value.toInt();
         return true;
     }
     const std::optional<TxField> field = find(id);
@@ -179,11 +182,8 @@ bool TxFields::setEditAttribute(int id, int value) { return setProperty(id, prop
 
 bool TxFields::remove(int id, bool keepText)
 {
-    auto &empties = m_document.emptyFields;
-    const auto empty = std::find_if(empties.begin(), empties.end(),
-                                    [&](const TxDocument::EmptyField &e) { return e.id == id && e.story == &m_story; });
-    if (empty != empties.end()) {
-        empties.erase(empty);
+    if (const auto empty = findEmpty(m_document, m_story, id); empty != m_document.emptyFields.end()) {
+        m_document.emptyFields.erase(empty);
         return true;
     }
     const std::optional<TxField> field = find(id);

@@ -1,6 +1,7 @@
 #include "platform/richtext/TxInternalFormat.h"
 
 #include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
 #include <QDataStream>
@@ -569,11 +570,8 @@ QByteArray saveSelection(const TxDocument &document, const QTextCursor &cursor)
     QTextCursor into(part.mainStory());
     into.insertFragment(cursor.selection());
     // The objects named in the selection come along under their own ids.
-    const QString raw = part.mainStory()->toRawText();
-    for (qsizetype i = raw.indexOf(QChar(kQtObject)); i >= 0; i = raw.indexOf(QChar(kQtObject), i + 1)) {
-        QTextCursor at(part.mainStory());
-        at.setPosition(int(i) + 1);
-        if (const TxObject *object = document.object(at.charFormat().intProperty(prop::ObjectId))) {
+    for (const ObjectAnchor &anchor : objectAnchors(*part.mainStory())) {
+        if (const TxObject *object = document.object(anchor.objectId)) {
             QByteArray bytes;
             QDataStream out(&bytes, QIODevice::WriteOnly);
             writeObject(out, *object);

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxObjectPainter.h"
+#include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
 #include "core/ErrorReport.h"
@@ -118,16 +119,13 @@ int TxPageLayout::pageOfPosition(int position) const
 
 void TxPageLayout::placeObjects()
 {
-    const QString raw = m_body->toRawText();
-    for (qsizetype i = raw.indexOf(QChar(kQtObject)); i >= 0; i = raw.indexOf(QChar(kQtObject), i + 1)) {
-        QTextCursor cursor(m_body.get());
-        cursor.setPosition(int(i) + 1);
-        const int id = cursor.charFormat().intProperty(prop::ObjectId);
+    for (const ObjectAnchor &anchor : objectAnchors(*m_body)) {
+        const int id = anchor.objectId;
         const TxObject *object = m_document.object(id);
         if (!object || !object->positioned())
             continue;
         // Anchored at its paragraph: the offset counts from the paragraph's top left.
-        const QRectF block = m_body->documentLayout()->blockBoundingRect(cursor.block());
+        const QRectF block = m_body->documentLayout()->blockBoundingRect(m_body->findBlock(anchor.position));
         const int page = std::clamp(int(block.top() / m_bodyHeight), 0, m_pageCount - 1);
         const QPointF topLeft(m_left + twipsToLayout(object->offset.x()),
                               m_bodyTop + block.top() - page * m_bodyHeight + twipsToLayout(object->offset.y()));

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/TxTypes.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace platform::richtext {
@@ -29,6 +30,18 @@ QString storyText(const QTextDocument &story)
 int storyEnd(const QTextDocument &story)
 {
     return story.characterCount() - 1;
+}
+
+std::vector<ObjectAnchor> objectAnchors(const QTextDocument &story)
+{
+    std::vector<ObjectAnchor> anchors;
+    const QString raw = story.toRawText();
+    for (qsizetype i = raw.indexOf(QChar(kQtObject)); i >= 0; i = raw.indexOf(QChar(kQtObject), i + 1)) {
+        QTextCursor cursor(const_cast<QTextDocument *>(&story));
+        cursor.setPosition(int(i) + 1);
+        anchors.push_back({int(i), cursor.charFormat().intProperty(prop::ObjectId)});
+    }
+    return anchors;
 }
 
 }  // namespace platform::richtext

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QTextDocument;
 
 namespace platform::richtext {
@@ -15,5 +17,13 @@ QString storyText(const QTextDocument &story);
 QString toStoryChars(QString raw);
 // The last caret position of the story (its text length).
 int storyEnd(const QTextDocument &story);
+
+// The object characters of a story in text order: the caret position before each, and the
+// id of the object it stands for (0 for one that names none).
+struct ObjectAnchor {
+    int position = 0;
+    int objectId = 0;
+};
+std::vector<ObjectAnchor> objectAnchors(const QTextDocument &story);
 
 }  // namespace platform::richtext

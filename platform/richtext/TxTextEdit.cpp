@@ -2,6 +2,7 @@
 
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxInternalFormat.h"
+#include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -145,14 +146,11 @@ void TxTextEdit::paintEvent(QPaintEvent *event)
     painter.translate(scroll);
     QTextDocument *story = document();
     // Positioned objects of this story, at their offsets from the anchor paragraph.
-    const QString raw = story->toRawText();
-    for (qsizetype i = raw.indexOf(QChar(kQtObject)); i >= 0; i = raw.indexOf(QChar(kQtObject), i + 1)) {
-        QTextCursor cursor(story);
-        cursor.setPosition(int(i) + 1);
-        const TxObject *object = m_control.document().object(cursor.charFormat().intProperty(prop::ObjectId));
+    for (const ObjectAnchor &anchor : objectAnchors(*story)) {
+        const TxObject *object = m_control.document().object(anchor.objectId);
         if (!object || !object->positioned())
             continue;
-        const QRectF block = story->documentLayout()->blockBoundingRect(cursor.block());
+        const QRectF block = story->documentLayout()->blockBoundingRect(story->findBlock(anchor.position));
         const QRectF rect(block.topLeft() + QPointF(twipsToLayout(object->offset.x()), twipsToLayout(object->offset.y())),
                           QSizeF(twipsToLayout(object->size.width()), twipsToLayout(object->size.height())));
         if (object->kind == TxObject::Kind::Frame && object->story) {
