@@ -38,6 +38,14 @@ TxControl::TxControl(QWidget *parent)
             m_edit->setCurrentCharFormat(TxFields::withoutField(format));
         emit statusChanged();
     });
+    // Page-break marks follow the text once typing rests.
+    m_marksPending.setSingleShot(true);
+    m_marksPending.setInterval(300);
+    connect(&m_marksPending, &QTimer::timeout, this, [this] {
+        if (m_document->viewMode == 2 && m_headerFooter == 0 && m_frame == 0)
+            m_edit->setPageBreakMarks(pages().pageStarts());
+    });
+    connect(this, &TxControl::changed, &m_marksPending, qOverload<>(&QTimer::start));
     connect(m_document, &TxDocument::contentReplaced, this, [this] { showStory(m_document->mainStory(), 0, 0); });
     showStory(m_document->mainStory(), 0, 0);
 }
@@ -150,10 +158,10 @@ void TxControl::updateView()
         const TxPageSetup page = m_document->page.usable() ? m_document->page : TxPageSetup();
         m_edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
         m_edit->setLineWrapColumnOrWidth(int(twipsToLayout(page.textWidth())));
-        m_edit->setPageBreakMarks(twipsToLayout(page.textHeight()));
+        m_edit->setPageBreakMarks(pages().pageStarts());
     } else {
         m_edit->setLineWrapMode(QTextEdit::WidgetWidth);
-        m_edit->setPageBreakMarks(0);
+        m_edit->setPageBreakMarks({});
     }
     QTextOption option = currentStory()->defaultTextOption();
     option.setFlags(m_document->controlChars

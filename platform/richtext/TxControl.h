@@ -9,6 +9,7 @@
 #include "platform/richtext/TxDocument.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -281,6 +282,7 @@ private:
     const TxPageLayout &pages() const;
     mutable std::unique_ptr<TxPageLayout> m_pages;
     mutable std::vector<qint64> m_pagesKey;
+    QTimer m_marksPending;
     QPointer<TxFormatBar> m_buttonBar;
     QPointer<TxRuler> m_ruler;
     QPointer<TxRuler> m_verticalRuler;

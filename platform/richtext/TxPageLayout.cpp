@@ -117,6 +117,24 @@ int TxPageLayout::pageOfPosition(int position) const
     return std::clamp(int(y / m_bodyHeight) + 1, 1, m_pageCount);
 }
 
+std::vector<int> TxPageLayout::pageStarts() const
+{
+    std::vector<int> starts;
+    double nextPageTop = m_bodyHeight;
+    for (QTextBlock block = m_body->begin(); block.isValid() && int(starts.size()) < m_pageCount - 1; block = block.next()) {
+        const QRectF rect = m_body->documentLayout()->blockBoundingRect(block);
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (rect.top() + line.y() + 0.5 < nextPageTop)
+                continue;
+            starts.push_back(block.position() + line.textStart());
+            nextPageTop += m_bodyHeight;
+        }
+    }
+    return starts;
+}
+
 void TxPageLayout::placeObjects()
 {
     for (const ObjectAnchor &anchor : objectAnchors(*m_body)) {

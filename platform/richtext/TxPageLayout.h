@@ -27,6 +27,8 @@ public:
     QSizeF pageSize() const { return m_pageSize; }
     // The page (from 1) on which the caret position of the main text lies.
     int pageOfPosition(int position) const;
+    // The caret position of the first line of each page after the first.
+    std::vector<int> pageStarts() const;
 
     // Paints page `page` (from 1) with its top left at the painter's origin, in layout pixels,
     // scaled by `zoomPercent`. Pages out of range paint nothing.

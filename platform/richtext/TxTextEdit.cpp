@@ -166,11 +166,14 @@ void TxTextEdit::paintEvent(QPaintEvent *event)
             painter.drawImage(rect, object->image);
         }
     }
-    if (m_pageHeight > 0) {
-        painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-        const double height = story->documentLayout()->documentSize().height();
-        for (double y = m_pageHeight; y < height; y += m_pageHeight)
-            painter.drawLine(QPointF(0, y), QPointF(viewport()->width() - scroll.x(), y));
+    painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    for (int position : m_pageStarts) {
+        if (position > story->characterCount() - 1)
+            continue;
+        QTextCursor at(story);
+        at.setPosition(position);
+        const double y = cursorRect(at).top() - scroll.y() - 1;  // cursorRect is in viewport terms
+        painter.drawLine(QPointF(0, y), QPointF(viewport()->width() - scroll.x(), y));
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QTextEdit>
 
+#include <vector>
+
 namespace platform::richtext {
 
 class TxControl;
@@ -16,8 +18,8 @@ public:
 
     static const char *mimeType();
 
-    // Page-break marks at these heights of the text layout (view mode 2), else none.
-    void setPageBreakMarks(double pageHeight) { m_pageHeight = pageHeight; viewport()->update(); }
+    // Page-break marks above the lines at these positions (view mode 2); none when empty.
+    void setPageBreakMarks(std::vector<int> positions) { m_pageStarts = std::move(positions); viewport()->update(); }
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
@@ -33,7 +35,7 @@ protected:
 
 private:
     TxControl &m_control;
-    double m_pageHeight = 0;
+    std::vector<int> m_pageStarts;
     QPoint m_pressAt;
 };
 

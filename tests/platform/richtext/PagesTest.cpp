@@ -49,6 +49,22 @@ TEST_F(RichTextTest, PageCountFollowsTextPageSizeMarginsAndBreaks)
     EXPECT_EQ(control.pageCount(), 3);
 }
 
+TEST_F(RichTextTest, PageStartsNameTheFirstLineOfEachLaterPage)
+{
+    control.setSelText(QStringLiteral("one") + QChar(12) + QStringLiteral("\ntwo") + QChar(12) + QStringLiteral("\nthree"));
+    const TxPageLayout layout(control.document());
+    const QString text = control.text();
+    EXPECT_EQ(layout.pageStarts(), (std::vector<int>{int(text.indexOf(QStringLiteral("two"))),
+                                                      int(text.indexOf(QStringLiteral("three")))}));
+    control.clear();
+    lines(control, 200);
+    const TxPageLayout longer(control.document());
+    const std::vector<int> starts = longer.pageStarts();
+    ASSERT_EQ(int(starts.size()), longer.pageCount() - 1);
+    for (int start : starts)
+        EXPECT_EQ(longer.pageOfPosition(start), longer.pageOfPosition(start - 1) + 1);
+}
+
 TEST_F(RichTextTest, CaretPageFollowsPageBreaks)
 {
     control.setSelText(QStringLiteral("one") + QChar(12) + QStringLiteral("\ntwo"));
