@@ -10,7 +10,7 @@
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/richtext/TxTypes.h"
 
-#include "core/ErrorReport.h"
+#include "platform/richtext/TxLog.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -193,8 +193,7 @@ bool TxControl::setZoom(int percent)
 {
     // A zoom of 0 or below would divide the layout by zero.
     if (percent < 10 || percent > 400) {
-        core::ErrorReporter(QStringLiteral("TxControl"))
-            .report(QStringLiteral("setZoom"), QStringLiteral("zoom %1 clamped to 10..400").arg(percent));
+        txLog(QStringLiteral("setZoom"), QStringLiteral("zoom %1 clamped to 10..400").arg(percent));
         percent = std::clamp(percent, 10, 400);
     }
     m_document->zoom = percent;

@@ -8,7 +8,7 @@
 #include "platform/richtext/TxTextFile.h"
 #include "platform/richtext/TxTypes.h"
 
-#include "core/ErrorReport.h"
+#include "platform/richtext/TxLog.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -18,11 +18,6 @@
 namespace platform::richtext {
 
 namespace {
-
-void report(const QString &procedure, const QString &message)
-{
-    core::ErrorReporter(QStringLiteral("TxControl")).report(procedure, message);
-}
 
 // Plain text as the story takes it: CR LF and CR end paragraphs, 11 breaks a line.
 QString textForStory(QString text)
@@ -73,7 +68,7 @@ bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
     }
     default:
         // Word, RTF, HTML and .docx come with the document codec.
-        report(QStringLiteral("loadBytes"), QStringLiteral("format %1 cannot be read").arg(format));
+        txLog(QStringLiteral("loadBytes"), QStringLiteral("format %1 cannot be read").arg(format));
         return false;
     }
 }
@@ -85,7 +80,7 @@ QByteArray TxControl::saveBytes(int format)
     case kFormatText: return TxTextFile::encode(plainText(*m_document->mainStory()));
     case kFormatPdf: return TxPdf::bytes(*m_document);
     default:
-        report(QStringLiteral("saveBytes"), QStringLiteral("format %1 cannot be written").arg(format));
+        txLog(QStringLiteral("saveBytes"), QStringLiteral("format %1 cannot be written").arg(format));
         return {};
     }
 }
@@ -96,7 +91,7 @@ bool TxControl::loadFile(const QString &path, int format, bool insert)
         return false;  // the internal form lives in memory only
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        report(QStringLiteral("loadFile"), file.errorString());
+        txLog(QStringLiteral("loadFile"), file.errorString());
         return false;
     }
     return loadBytes(file.readAll(), format, insert);
@@ -111,7 +106,7 @@ bool TxControl::saveFile(const QString &path, int format)
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        report(QStringLiteral("saveFile"), file.errorString());
+        txLog(QStringLiteral("saveFile"), file.errorString());
         return false;
     }
     return true;

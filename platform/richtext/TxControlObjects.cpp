@@ -6,7 +6,7 @@
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/richtext/TxTypes.h"
 
-#include "core/ErrorReport.h"
+#include "platform/richtext/TxLog.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -124,7 +124,7 @@ int TxControl::currentFrame() const { return m_frame; }
 int TxControl::insertFrame(int position, int flow, int x, int y, int width, int height, int value, int distance)
 {
     if (width <= 0 || height <= 0) {
-        core::ErrorReporter(QStringLiteral("TxControl")).report(QStringLiteral("insertFrame"), QStringLiteral("no size"));
+        txLog(QStringLiteral("insertFrame"), QStringLiteral("no size"));
         return 0;
     }
     TxObject frame;
@@ -140,8 +140,7 @@ int TxControl::insertFrame(int position, int flow, int x, int y, int width, int 
 int TxControl::insertOle(const QString &name)
 {
     // Embedded programs cannot run here; documents keep their preview pictures only.
-    core::ErrorReporter(QStringLiteral("TxControl"))
-        .report(QStringLiteral("insertOle"), QStringLiteral("OLE objects are not supported: %1").arg(name));
+    txLog(QStringLiteral("insertOle"), QStringLiteral("OLE objects are not supported: %1").arg(name));
     return 0;
 }
 
@@ -149,7 +148,7 @@ int TxControl::insertPictureInline(const QString &path, int position, int scaleX
 {
     TxObject picture;
     if (!readPicture(path, scaleX, scaleY, picture)) {
-        core::ErrorReporter(QStringLiteral("TxControl")).report(QStringLiteral("insertPictureInline"), path);
+        txLog(QStringLiteral("insertPictureInline"), path);
         return 0;
     }
     return insertObject(std::move(picture), position);
@@ -160,7 +159,7 @@ int TxControl::insertPicturePositioned(const QString &path, int position, int fl
 {
     TxObject picture;
     if (!readPicture(path, scaleX, scaleY, picture)) {
-        core::ErrorReporter(QStringLiteral("TxControl")).report(QStringLiteral("insertPicturePositioned"), path);
+        txLog(QStringLiteral("insertPicturePositioned"), path);
         return 0;
     }
     picture.flow = std::max(1, flow);

@@ -5,7 +5,7 @@
 #include "platform/richtext/TxPageLayout.h"
 #include "platform/richtext/TxTextEdit.h"
 
-#include "core/ErrorReport.h"
+#include "platform/richtext/TxLog.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -16,7 +16,7 @@ namespace {
 
 bool refuse(const QString &procedure, const QString &message)
 {
-    core::ErrorReporter(QStringLiteral("TxControl")).report(procedure, message);
+    txLog(procedure, message);
     return false;
 }
 

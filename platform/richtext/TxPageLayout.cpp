@@ -5,7 +5,7 @@
 #include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
-#include "core/ErrorReport.h"
+#include "platform/richtext/TxLog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -63,8 +63,7 @@ TxPageLayout::TxPageLayout(const TxDocument &document) : m_document(document)
 {
     TxPageSetup page = document.page;
     if (!page.usable()) {
-        core::ErrorReporter(QStringLiteral("TxPageLayout"))
-            .report(QStringLiteral("layout"), QStringLiteral("page without text area; default page used"));
+        txLog(QStringLiteral("layout"), QStringLiteral("page without text area; default page used"));
         page = TxPageSetup();
     }
     m_pageSize = QSizeF(twipsToLayout(page.width), twipsToLayout(page.height));
@@ -87,8 +86,7 @@ TxPageLayout::TxPageLayout(const TxDocument &document) : m_document(document)
     const double bodyBottom = std::min(m_pageSize.height() - twipsToLayout(page.marginBottom), footerTop);
     m_bodyHeight = bodyBottom - m_bodyTop;
     if (m_bodyHeight < m_pageSize.height() / 10) {
-        core::ErrorReporter(QStringLiteral("TxPageLayout"))
-            .report(QStringLiteral("layout"), QStringLiteral("headers and footers leave no text area"));
+        txLog(QStringLiteral("layout"), QStringLiteral("headers and footers leave no text area"));
         m_bodyHeight = m_pageSize.height() / 10;
     }
 

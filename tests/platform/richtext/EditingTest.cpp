@@ -3,6 +3,8 @@
 
 #include "platform/richtext/TxTextEdit.h"
 
+#include "core/DiagnosticLog.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -301,6 +303,8 @@ TEST_F(RichTextTest, ZoomAndPageValuesThatWouldBreakLayoutAreClampedOrRefused)
 {
     EXPECT_TRUE(control.setZoom(0));
     EXPECT_EQ(control.zoom(), 10);
+    ASSERT_FALSE(core::DiagnosticLog::recent().isEmpty());
+    EXPECT_TRUE(core::DiagnosticLog::recent().last().contains(QStringLiteral("zoom 0 clamped")));
     control.setZoom(1000);
     EXPECT_EQ(control.zoom(), 400);
     EXPECT_FALSE(control.setPageWidth(0));
