@@ -244,6 +244,31 @@ TEST_F(RichTextTest, ClickOnAFieldReportsIt)
     EXPECT_EQ(clicked.at(0).at(0).toInt(), field);
 }
 
+TEST_F(RichTextTest, MouseEventsReportButtonsInTwipsAndRightClickOnAPictureNamesIt)
+{
+    control.resize(400, 300);
+    control.show();
+    type(QStringLiteral("x"));
+    const int picture = control.insertPictureInline(this->picture(60, 40), -1, 100, 100);
+    QSignalSpy down(&control, &TxControl::mouseDown);
+    QSignalSpy up(&control, &TxControl::mouseUp);
+    QSignalSpy rightOnObject(&control, &TxControl::objectRightClicked);
+    control.setSelStart(1);
+    const QRect caret = control.editor()->cursorRect();
+    const QPoint onPicture(caret.right() + 20, caret.bottom() - 10);
+    QTest::mouseClick(control.editor()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(down.at(0).at(2).toInt(), 150);  // 10 pixels
+    EXPECT_EQ(down.at(0).at(3).toInt(), 75);
+    EXPECT_EQ(up.count(), 1);
+    QTest::mousePress(control.editor()->viewport(), Qt::RightButton, {}, onPicture);
+    ASSERT_EQ(rightOnObject.count(), 1);
+    EXPECT_EQ(rightOnObject.at(0).at(0).toInt(), picture);
+    EXPECT_EQ(control.currentObject(), picture);
+    EXPECT_EQ(down.last().at(0).toInt(), 2);
+}
+
 TEST_F(RichTextTest, ReadOnlyEditModeRefusesChanges)
 {
     type(QStringLiteral("fixed"));
