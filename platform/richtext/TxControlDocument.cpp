@@ -1,0 +1,134 @@
+// Load, save and the text of the control (identifiers 127, 128, 99, 100, 147, 15).
+#include "platform/richtext/TxControl.h"
+
+#include "platform/richtext/TxInternalFormat.h"
+#include "platform/richtext/TxPdf.h"
+#include "platform/richtext/TxStoryText.h"
+#include "platform/richtext/TxTextEdit.h"
+#include "platform/richtext/TxTextFile.h"
+#include "platform/richtext/TxTypes.h"
+
+#include "platform/richtext/TxLog.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace platform::richtext {
+
+namespace {
+
+// Plain text as the story takes it: CR LF and CR end paragraphs, 11 breaks a line.
+QString textForStory(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar(u'\r'), QChar(u'\n'));
+    text.replace(QChar(kLineBreak), QChar(kQtLine));
+    return text;
+}
+
+QString plainText(const QTextDocument &story)
+{
+    QString text = story.toPlainText();
+    text.remove(QChar(kQtObject));
+    return text;
+}
+
+}  // namespace
+
+bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
+{
+    QTextCursor cursor = textCursor();
+    const bool mainText = m_headerFooter == 0 && m_frame == 0;
+    switch (format) {
+    case kFormatInternal:
+        if (insert || !mainText) {
+            if (!insert) {
+                // A header, footer or frame takes the main text of the bytes in place of its own.
+                cursor.select(QTextCursor::Document);
+            }
+            if (!TxInternalFormat::insert(*m_document, cursor, bytes))
+                return false;
+            setCursor(cursor);
+            return true;
+        }
+        return TxInternalFormat::load(*m_document, bytes);
+    case kFormatText: {
+        const QString text = textForStory(TxTextFile::decode(bytes));
+        if (!insert && mainText) {
+            m_document->clear();
+            cursor = QTextCursor(m_document->mainStory());
+        } else if (!insert) {
+            cursor.select(QTextCursor::Document);
+        }
+        cursor.insertText(text);
+        setCursor(cursor);
+        return true;
+    }
+    default:
+        // Word, RTF, HTML and .docx come with the document codec.
+        txLog(QStringLiteral("loadBytes"), QStringLiteral("format %1 cannot be read").arg(format));
+        return false;
+    }
+}
+
+QByteArray TxControl::saveBytes(int format)
+{
+    switch (format) {
+    case kFormatInternal: return TxInternalFormat::save(*m_document);
+    case kFormatText: return TxTextFile::encode(plainText(*m_document->mainStory()));
+    case kFormatPdf: return TxPdf::bytes(*m_document);
+    default:
+        txLog(QStringLiteral("saveBytes"), QStringLiteral("format %1 cannot be written").arg(format));
+        return {};
+    }
+}
+
+bool TxControl::loadFile(const QString &path, int format, bool insert)
+{
+    if (format == kFormatInternal)
+        return false;  // the internal form lives in memory only
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        txLog(QStringLiteral("loadFile"), file.errorString());
+        return false;
+    }
+    return loadBytes(file.readAll(), format, insert);
+}
+
+bool TxControl::saveFile(const QString &path, int format)
+{
+    if (format == kFormatInternal)
+        return false;
+    const QByteArray bytes = saveBytes(format);
+    if (bytes.isEmpty() && !(format == kFormatText && m_document->mainStory()->isEmpty()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        txLog(QStringLiteral("saveFile"), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void TxControl::clear()
+{
+    if (m_headerFooter || m_frame) {
+        QTextCursor cursor(currentStory());
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        return;
+    }
+    m_document->clear();
+    m_currentField = 0;
+    m_currentObject = 0;
+    updateView();
+}
+
+QString TxControl::text() const
+{
+    return storyText(*currentStory());
+}
+
+}  // namespace platform::richtext

@@ -1,0 +1,205 @@
+#include "platform/richtext/TxPageLayout.h"
+
+#include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxObjectPainter.h"
+#include "platform/richtext/TxStoryText.h"
+#include "platform/richtext/TxTypes.h"
+
+#include "platform/richtext/TxLog.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace platform::richtext {
+
+namespace {
+
+constexpr double kHeaderDistance = 720;  // twips from the page edge to a header or footer
+
+// A copy laid out at the width; the body copy gets its page size later instead, so that it is
+// laid out once.
+std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDocument &document, double width = -1)
+{
+    if (!story)
+        return nullptr;
+    std::unique_ptr<QTextDocument> copy(story->clone());
+    copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
+    copy->setDocumentMargin(0);
+    if (width > 0)
+        copy->setTextWidth(width);
+    return copy;
+}
+
+// A paragraph holding a page break ends its page.
+void applyPageBreaks(QTextDocument &story)
+{
+    QTextCursor cursor(&story);
+    for (QTextBlock block = story.begin(); block.isValid(); block = block.next()) {
+        if (!block.text().contains(QChar(kPageBreak)))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
+
+void drawStory(QPainter &painter, QTextDocument &story, QPointF at, const QRectF &clip)
+{
+    painter.save();
+    painter.translate(at);
+    story.drawContents(&painter, clip.translated(-at));
+    painter.restore();
+}
+
+}  // namespace
+
+TxPageLayout::TxPageLayout(const TxDocument &document) : m_document(document)
+{
+    TxPageSetup page = document.page;
+    if (!page.usable()) {
+        txLog(QStringLiteral("layout"), QStringLiteral("page without text area; default page used"));
+        page = TxPageSetup();
+    }
+    m_pageSize = QSizeF(twipsToLayout(page.width), twipsToLayout(page.height));
+    m_left = twipsToLayout(page.marginLeft);
+    m_textWidth = twipsToLayout(page.textWidth());
+
+    m_headerAll = copyStory(document.headerFooter(kHeaderAll), document, m_textWidth);
+    m_headerFirst = copyStory(document.headerFooter(kHeaderFirst), document, m_textWidth);
+    m_footerAll = copyStory(document.headerFooter(kFooterAll), document, m_textWidth);
+    m_footerFirst = copyStory(document.headerFooter(kFooterFirst), document, m_textWidth);
+
+    // Headers sit in the top margin and footers in the bottom one; a taller one pushes the
+    // text area back rather than overlapping it.
+    auto height = [](const std::unique_ptr<QTextDocument> &story) { return story ? story->size().height() : 0.0; };
+    m_headerTop = twipsToLayout(std::min(kHeaderDistance, page.marginTop / 2));
+    m_footerBottom = m_pageSize.height() - twipsToLayout(std::min(kHeaderDistance, page.marginBottom / 2));
+    const double headerBottom = m_headerTop + std::max(height(m_headerAll), height(m_headerFirst));
+    const double footerTop = m_footerBottom - std::max(height(m_footerAll), height(m_footerFirst));
+    m_bodyTop = std::max(twipsToLayout(page.marginTop), headerBottom);
+    const double bodyBottom = std::min(m_pageSize.height() - twipsToLayout(page.marginBottom), footerTop);
+    m_bodyHeight = bodyBottom - m_bodyTop;
+    if (m_bodyHeight < m_pageSize.height() / 10) {
+        txLog(QStringLiteral("layout"), QStringLiteral("headers and footers leave no text area"));
+        m_bodyHeight = m_pageSize.height() / 10;
+    }
+
+    m_body = copyStory(document.mainStory(), document);
+    applyPageBreaks(*m_body);
+    m_body->setPageSize(QSizeF(m_textWidth, m_bodyHeight));
+    m_pageCount = std::max(1, m_body->pageCount());
+    placeObjects();
+}
+
+TxPageLayout::~TxPageLayout() = default;
+
+int TxPageLayout::pageOfPosition(int position) const
+{
+    const QTextBlock block = m_body->findBlock(position);
+    if (!block.isValid())
+        return m_pageCount;
+    const QRectF rect = m_body->documentLayout()->blockBoundingRect(block);
+    const QTextLayout *layout = block.layout();
+    double y = rect.top();
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            y += line.y();
+    }
+    return std::clamp(int(y / m_bodyHeight) + 1, 1, m_pageCount);
+}
+
+std::vector<int> TxPageLayout::pageStarts() const
+{
+    std::vector<int> starts;
+    double nextPageTop = m_bodyHeight;
+    for (QTextBlock block = m_body->begin(); block.isValid() && int(starts.size()) < m_pageCount - 1; block = block.next()) {
+        const QRectF rect = m_body->documentLayout()->blockBoundingRect(block);
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (rect.top() + line.y() + 0.5 < nextPageTop)
+                continue;
+            starts.push_back(block.position() + line.textStart());
+            nextPageTop += m_bodyHeight;
+        }
+    }
+    return starts;
+}
+
+void TxPageLayout::placeObjects()
+{
+    for (const ObjectAnchor &anchor : objectAnchors(*m_body)) {
+        const int id = anchor.objectId;
+        const TxObject *object = m_document.object(id);
+        if (!object || !object->positioned())
+            continue;
+        // Anchored at its paragraph: the offset counts from the paragraph's top left.
+        const QRectF block = m_body->documentLayout()->blockBoundingRect(m_body->findBlock(anchor.position));
+        const int page = std::clamp(int(block.top() / m_bodyHeight), 0, m_pageCount - 1);
+        const QPointF topLeft(m_left + twipsToLayout(object->offset.x()),
+                              m_bodyTop + block.top() - page * m_bodyHeight + twipsToLayout(object->offset.y()));
+        const QSizeF size(twipsToLayout(object->size.width()), twipsToLayout(object->size.height()));
+        m_placed.push_back({page, QRectF(topLeft, size), id});
+    }
+}
+
+QTextDocument *TxPageLayout::headerFooterFor(int page, bool header) const
+{
+    const auto &all = header ? m_headerAll : m_footerAll;
+    const auto &first = header ? m_headerFirst : m_footerFirst;
+    if (page == 1 && first)
+        return first.get();
+    return all.get();
+}
+
+void TxPageLayout::paintPage(QPainter &painter, int page, int zoomPercent) const
+{
+    if (page < 1 || page > m_pageCount)
+        return;
+    painter.save();
+    const double scale = std::max(1, zoomPercent) / 100.0;
+    painter.scale(scale, scale);
+    const QRectF pageRect(QPointF(0, 0), m_pageSize);
+    painter.setClipRect(pageRect);
+
+    if (QTextDocument *header = headerFooterFor(page, true))
+        drawStory(painter, *header, QPointF(m_left, m_headerTop), pageRect);
+    if (QTextDocument *footer = headerFooterFor(page, false))
+        drawStory(painter, *footer, QPointF(m_left, m_footerBottom - footer->size().height()), pageRect);
+
+    // The body: the slice of the continuous layout that belongs to this page.
+    const double sliceTop = (page - 1) * m_bodyHeight;
+    painter.save();
+    painter.translate(m_left, m_bodyTop - sliceTop);
+    m_body->drawContents(&painter, QRectF(0, sliceTop, m_textWidth, m_bodyHeight));
+    painter.restore();
+
+    for (const Placed &placed : m_placed) {
+        if (placed.page != page - 1)
+            continue;
+        const TxObject *object = m_document.object(placed.objectId);
+        if (!object)
+            continue;
+        if (object->kind == TxObject::Kind::Frame && object->story) {
+            std::unique_ptr<QTextDocument> frame = copyStory(object->story.get(), m_document, placed.rect.width());
+            painter.save();
+            painter.setClipRect(placed.rect);
+            drawStory(painter, *frame, placed.rect.topLeft(), placed.rect);
+            painter.restore();
+        } else if (!object->image.isNull()) {
+            painter.drawImage(placed.rect, object->image);
+        } else {
+            painter.drawRect(placed.rect);
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace platform::richtext

@@ -1,0 +1,57 @@
+// Our own pages, which QTextDocument lacks: the main text cut into pages by page size and
+// margins (a page break ends its page after its paragraph), the header and footer stories on
+// each page (first-page kinds on page 1), and positioned objects at their page coordinates,
+// with no text flowing around them. Works on copies of the stories, so that laying out for
+// print never disturbs the editing view. Coordinates are layout pixels (15 twips each).
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QTextDocument;
+
+namespace platform::richtext {
+
+class TxDocument;
+
+class TxPageLayout {
+public:
+    explicit TxPageLayout(const TxDocument &document);
+    ~TxPageLayout();
+
+    int pageCount() const { return m_pageCount; }
+    QSizeF pageSize() const { return m_pageSize; }
+    // The page (from 1) on which the caret position of the main text lies.
+    int pageOfPosition(int position) const;
+    // The caret position of the first line of each page after the first.
+    std::vector<int> pageStarts() const;
+
+    // Paints page `page` (from 1) with its top left at the painter's origin, in layout pixels,
+    // scaled by `zoomPercent`. Pages out of range paint nothing.
+    void paintPage(QPainter &painter, int page, int zoomPercent = 100) const;
+
+private:
+    struct Placed {
+        int page = 0;  // from 0
+        QRectF rect;   // on the page
+        int objectId = 0;
+    };
+
+    QTextDocument *headerFooterFor(int page, bool header) const;
+    void placeObjects();
+
+    const TxDocument &m_document;
+    std::unique_ptr<QTextDocument> m_body;
+    std::unique_ptr<QTextDocument> m_headerAll, m_headerFirst, m_footerAll, m_footerFirst;
+    std::vector<std::unique_ptr<QTextDocument>> m_frameStories;
+    std::vector<Placed> m_placed;
+    QSizeF m_pageSize;
+    double m_left = 0, m_bodyTop = 0, m_bodyHeight = 0, m_textWidth = 0, m_headerTop = 0, m_footerBottom = 0;
+    int m_pageCount = 1;
+};
+
+}  // namespace platform::richtext

@@ -1,0 +1,26 @@
+// The status bar the control fills once attached: page, line and column of the caret, the
+// edited story, and the zoom.
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace platform::richtext {
+
+class TxControl;
+
+class TxStatusBar : public QLabel {
+    Q_OBJECT
+public:
+    explicit TxStatusBar(QWidget *parent = nullptr);
+
+    void attach(TxControl *control);
+    void refresh();
+
+private:
+    QPointer<TxControl> m_control;
+    QTimer m_pending;
+};
+
+}  // namespace platform::richtext

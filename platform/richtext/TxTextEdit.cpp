@@ -1,0 +1,180 @@
+#include "platform/richtext/TxTextEdit.h"
+
+#include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxInternalFormat.h"
+#include "platform/richtext/TxStoryText.h"
+#include "platform/richtext/TxTypes.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace platform::richtext {
+
+namespace {
+
+struct KeyPair {
+    int qt;
+    int windows;
+};
+
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},
+    {Qt::Key_Shift, 16}, {Qt::Key_Control, 17}, {Qt::Key_Alt, 18}, {Qt::Key_Escape, 27},
+    {Qt::Key_Space, 32}, {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
+    {Qt::Key_Home, 36}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38}, {Qt::Key_Right, 39},
+    {Qt::Key_Down, 40}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
+};
+
+int mouseButton(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+}  // namespace
+
+int windowsKeyCode(int qtKey)
+{
+    for (const KeyPair &pair : kKeys)
+        if (pair.qt == qtKey)
+            return pair.windows;
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    return 0;
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+TxTextEdit::TxTextEdit(TxControl &control) : QTextEdit(&control), m_control(control)
+{
+    setAcceptRichText(true);
+    setTabChangesFocus(false);
+    setViewportMargins(6, 4, 6, 4);  // stories have no margin of their own
+}
+
+const char *TxTextEdit::mimeType()
+{
+    return "application/x-zelta-richtext";
+}
+
+QMimeData *TxTextEdit::createMimeDataFromSelection() const
+{
+    QMimeData *mime = QTextEdit::createMimeDataFromSelection();
+
+    mime->setData(QString::fromLatin1(mimeType()),
+                  TxInternalFormat::saveSelection(m_control.document(), textCursor()));
+    qDebug() << "OV" << mime->formats() << mime->data(QString::fromLatin1(mimeType())).size();
+    return mime;
+}
+
+bool TxTextEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasFormat(QString::fromLatin1(mimeType())) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void TxTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    const QString ours = QString::fromLatin1(mimeType());
+    if (source->hasFormat(ours)) {
+        QTextCursor cursor = textCursor();
+        if (TxInternalFormat::insert(m_control.document(), cursor, source->data(ours))) {
+            setTextCursor(cursor);
+            return;
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+void TxTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (m_control.reportKey(windowsKeyCode(event->key()), shiftState(event->modifiers()), true))
+        return;
+    QTextEdit::keyPressEvent(event);
+}
+
+void TxTextEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    m_control.reportKey(windowsKeyCode(event->key()), shiftState(event->modifiers()), false);
+    QTextEdit::keyReleaseEvent(event);
+}
+
+void TxTextEdit::mousePressEvent(QMouseEvent *event)
+{
+    m_pressAt = event->position().toPoint();
+    m_control.reportMouse(11, mouseButton(event->buttons()), shiftState(event->modifiers()), m_pressAt);
+    if (event->button() == Qt::RightButton) {
+        m_control.reportClick(m_pressAt, true);
+        return;  // the editor shows its own menus
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void TxTextEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    m_control.reportMouse(12, mouseButton(event->buttons()), shiftState(event->modifiers()), event->position().toPoint());
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void TxTextEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    m_control.reportMouse(13, mouseButton(event->button()), shiftState(event->modifiers()), at);
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && (at - m_pressAt).manhattanLength() < 4)
+        m_control.reportClick(at, false);
+}
+
+void TxTextEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();  // the editor answers the right button through mouse-down
+}
+
+void TxTextEdit::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    const QPointF scroll(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.translate(scroll);
+    QTextDocument *story = document();
+    // Positioned objects of this story, at their offsets from the anchor paragraph.
+    for (const ObjectAnchor &anchor : objectAnchors(*story)) {
+        const TxObject *object = m_control.document().object(anchor.objectId);
+        if (!object || !object->positioned())
+            continue;
+        const QRectF block = story->documentLayout()->blockBoundingRect(story->findBlock(anchor.position));
+        const QRectF rect(block.topLeft() + QPointF(twipsToLayout(object->offset.x()), twipsToLayout(object->offset.y())),
+                          QSizeF(twipsToLayout(object->size.width()), twipsToLayout(object->size.height())));
+        if (object->kind == TxObject::Kind::Frame && object->story) {
+            painter.save();
+            painter.translate(rect.topLeft());
+            painter.setClipRect(QRectF(QPointF(0, 0), rect.size()));
+            object->story->setTextWidth(rect.width());
+            object->story->drawContents(&painter, QRectF(QPointF(0, 0), rect.size()));
+            painter.restore();
+            painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+            painter.drawRect(rect);
+        } else if (!object->image.isNull()) {
+            painter.drawImage(rect, object->image);
+        }
+    }
+    painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    for (int position : m_pageStarts) {
+        if (position > story->characterCount() - 1)
+            continue;
+        QTextCursor at(story);
+        at.setPosition(position);
+        const double y = cursorRect(at).top() - scroll.y() - 1;  // cursorRect is in viewport terms
+        painter.drawLine(QPointF(0, y), QPointF(viewport()->width() - scroll.x(), y));
+    }
+}
+
+}  // namespace platform::richtext

@@ -1,0 +1,47 @@
+// The editing widget inside the control: a QTextEdit that hands keys and mouse events to the
+// control, copies and pastes in the engine's own format beside plain text and HTML, and draws
+// positioned objects and page-break marks over the text.
+#pragma once
+
+#include <QTextEdit>
+
+#include <vector>
+
+namespace platform::richtext {
+
+class TxControl;
+
+class TxTextEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TxTextEdit(TxControl &control);
+
+    static const char *mimeType();
+
+    // Page-break marks above the lines at these positions (view mode 2); none when empty.
+    void setPageBreakMarks(std::vector<int> positions) { m_pageStarts = std::move(positions); viewport()->update(); }
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TxControl &m_control;
+    std::vector<int> m_pageStarts;
+    QPoint m_pressAt;
+};
+
+// Windows key codes and shift state (1 Shift, 2 Ctrl, 4 Alt) of a Qt key event, as the
+// editor's key rules test them.
+int windowsKeyCode(int qtKey);
+int shiftState(Qt::KeyboardModifiers modifiers);
+
+}  // namespace platform::richtext

@@ -1,0 +1,201 @@
+// The rich-text engine against QTextDocument itself, in one run, on a generated 20-page document
+// with tables and two pictures: our pages (copy of the stories, layout, page count, page 20
+// painted with its header and footer) against QTextDocument's own paginated layout and
+// drawContents of the same page; the internal format's save and load against toHtml and
+// setHtml. Limits: 2 times each.
+#include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxInternalFormat.h"
+#include "platform/richtext/TxObjectPainter.h"
+#include "platform/richtext/TxPageLayout.h"
+#include "platform/richtext/TxTypes.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace platform::richtext;
+
+constexpr int kTargetPage = 20;
+
+TxDocument &document()
+{
+    static TxDocument *doc = [] {
+        auto *d = new TxDocument;
+        d->setHeaderFooterFlags(kHeaderAll | kFooterAll);
+        QTextCursor(d->headerFooter(kHeaderAll)).insertText(QStringLiteral("社内報 ヘッダー"));
+        QTextCursor(d->headerFooter(kFooterAll)).insertText(QStringLiteral("フッター"));
+        QTextCursor cursor(d->mainStory());
+        for (int picture = 0; picture < 2; ++picture) {
+            TxObject object;
+            object.image = QImage(200, 120, QImage::Format_RGB32);
+            object.image.fill(picture ? Qt::blue : Qt::red);
+            object.size = QSizeF(3000, 1800);
+            const int id = d->addObject(std::move(object));
+            QTextCharFormat format;
+            format.setObjectType(kObjectTextFormat);
+            format.setProperty(prop::ObjectId, id);
+            cursor.insertText(QString(QChar(kQtObject)), format);
+            cursor.insertBlock();
+        }
+        for (int section = 0; d->mainStory()->pageCount() < kTargetPage + 1 && section < 1000; ++section) {
+            for (int p = 0; p < 8; ++p)
+                cursor.insertText(QStringLiteral("第%1節 本文の段落 %2。会員名簿と連絡先の管理について、"
+                                                 "手続きの流れを説明します。 The quick brown fox jumps over the lazy dog.\n")
+                                      .arg(section + 1)
+                                      .arg(p + 1));
+            QTextTable *table = cursor.insertTable(4, 3);
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 3; ++c)
+                    table->cellAt(r, c).firstCursorPosition().insertText(QStringLiteral("氏名 %1-%2").arg(r).arg(c));
+            cursor.movePosition(QTextCursor::End);
+            d->mainStory()->setPageSize(QSizeF(twipsToLayout(d->page.textWidth()), twipsToLayout(d->page.textHeight())));
+        }
+        d->mainStory()->setPageSize(QSizeF());
+        return d;
+    }();
+    return *doc;
+}
+
+QImage &canvas()
+{
+    static QImage image(QSize(816, 1056), QImage::Format_RGB32);
+    return image;
+}
+
+void Pages_Engine(benchmark::State &state)
+{
+    TxDocument &doc = document();
+    for (auto _ : state) {
+        const TxPageLayout layout(doc);
+        benchmark::DoNotOptimize(layout.pageCount());
+        QPainter painter(&canvas());
+        layout.paintPage(painter, kTargetPage);
+    }
+}
+
+void Pages_QTextDocument(benchmark::State &state)
+{
+    TxDocument &doc = document();
+    const TxPageSetup &page = doc.page;
+    const QSizeF pageSize(twipsToLayout(page.textWidth()), twipsToLayout(page.textHeight()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QTextDocument> copy(doc.mainStory()->clone());
+        copy->documentLayout()->registerHandler(kObjectTextFormat, doc.objectPainter());
+        copy->setDocumentMargin(0);
+        state.ResumeTiming();
+        copy->setPageSize(pageSize);
+        benchmark::DoNotOptimize(copy->pageCount());
+        QPainter painter(&canvas());
+        painter.translate(0, -(kTargetPage - 1) * pageSize.height());
+        copy->drawContents(&painter, QRectF(QPointF(0, (kTargetPage - 1) * pageSize.height()), pageSize));
+    }
+}
+
+void Save_Internal(benchmark::State &state)
+{
+    TxDocument &doc = document();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TxInternalFormat::save(doc));
+}
+
+void Save_Html(benchmark::State &state)
+{
+    TxDocument &doc = document();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.mainStory()->toHtml());
+}
+
+void Load_Internal(benchmark::State &state)
+{
+    const QByteArray bytes = TxInternalFormat::save(document());
+    for (auto _ : state) {
+        TxDocument target;
+        benchmark::DoNotOptimize(TxInternalFormat::load(target, bytes));
+    }
+}
+
+void Load_Html(benchmark::State &state)
+{
+    const QString html = document().mainStory()->toHtml();
+    for (auto _ : state) {
+        TxDocument target;
+        target.mainStory()->setHtml(html);
+        benchmark::DoNotOptimize(target.mainStory()->characterCount());
+    }
+}
+
+BENCHMARK(Pages_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pages_QTextDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Internal)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_Internal)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    bool reportRatios() const
+    {
+        struct Limit {
+            const char *engine;
+            const char *qt;
+            double limit;
+        };
+        const Limit limits[] = {{"Pages_Engine", "Pages_QTextDocument", 2.0},
+                                {"Save_Internal", "Save_Html", 2.0},
+                                {"Load_Internal", "Load_Html", 2.0}};
+        bool within = true;
+        std::printf("\n%-22s %-22s %8s %8s\n", "engine", "against", "ratio", "limit");
+        for (const Limit &l : limits) {
+            const auto engine = m_times.find(l.engine);
+            const auto qt = m_times.find(l.qt);
+            if (engine == m_times.end() || qt == m_times.end())
+                continue;
+            const double ratio = engine->second / qt->second;
+            within = within && ratio <= l.limit;
+            std::printf("%-22s %-22s %8.2f %8.2f %s\n", l.engine, l.qt, ratio, l.limit, ratio <= l.limit ? "ok" : "TOO SLOW");
+        }
+        return within;
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("document: %d pages\n", TxPageLayout(document()).pageCount());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.reportRatios() ? 0 : 1;
+}

@@ -1,0 +1,208 @@
+// Format 3 keeps the whole document; format 1 reads and writes plain text; the codecs that
+// are not there yet answer false.
+#include "RichTextFixture.h"
+
+#include "platform/richtext/TxInternalFormat.h"
+
+#include "core/Codepage.h"
+
+#include <QFile>
+
+namespace richtext_test {
+namespace {
+
+using platform::richtext::TxControl;
+
+// A document with something of everything the internal form must keep.
+void buildRichDocument(RichTextTest &t)
+{
+    TxControl &c = t.control;
+    c.setSelText(QStringLiteral("見出し\n"));
+    c.setSelStart(0);
+    c.setSelLength(3);
+    c.setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+    c.setFontSize(16);
+    c.setBold(1);
+    c.setForeColor(0x804000);
+    c.setBackColor(0x00FFFF);
+    c.setFrameValue(17, 7936);
+    c.setIndent(78, 180);
+    c.setCharAttribute47(5);
+    c.setSelStart(c.text().size());
+    c.setSelText(QStringLiteral("一\n二\n"));
+    c.setSelStart(c.text().size() - 4);
+    c.setSelLength(3);
+    c.setListKind(3);
+    c.setSelStart(c.text().size());
+    c.setSelText(QStringLiteral("本文 "));
+    c.insertField(QStringLiteral("リンク"));
+    c.setFieldType(1);
+    c.setFieldData(QStringLiteral("http://example.com/"));
+    c.setFieldEditAttribute(149);
+    c.setSelStart(c.text().size());
+    c.insertField(QString());
+    c.setFieldType(1);
+    c.setFieldData(QStringLiteral("@"));
+    c.setSelStart(c.text().size());
+    c.setSelText(QStringLiteral("\n"));
+    c.insertTable(2, 2);
+    const int table = c.tableAtCaret();
+    c.setCellText(table, 1, 1, QStringLiteral("氏名"));
+    c.setCellText(table, 2, 2, QStringLiteral("a\r\nb"));
+    c.setCellAttribute(table, 1, 2, 2, 5);
+    c.setSelStart(c.text().size());
+    c.insertPictureInline(t.picture(), -1, 100, 100);
+    c.insertPicturePositioned(t.picture(10, 10, Qt::blue), -1, 3, 100, 200, 100, 100, 3, 320);
+    const int frame = c.insertFrame(-1, 1, 0, 0, 2000, 1000, 3, 100);
+    c.enterFrame(frame);
+    c.setSelText(QStringLiteral("枠の中"));
+    c.enterFrame(0);
+    c.setHeaderFooterFlags(1 | 8);
+    c.editHeaderFooter(1);
+    c.setSelText(QStringLiteral("ヘッダー"));
+    c.editHeaderFooter(0);
+    c.setOption(112, 9, 0);
+    c.setOption(202, 0, 3);
+    c.setPageWidth(11906);
+    c.setPageHeight(16838);
+    c.setPageMargin(22, 850.5);
+    c.setViewMode(2);
+    c.setPrintZoom(90);
+}
+
+TEST_F(RichTextTest, InternalFormatRoundTripIsIdenticalWithKeptValues)
+{
+    buildRichDocument(*this);
+    const QByteArray first = control.saveBytes(3);
+    ASSERT_FALSE(first.isEmpty());
+
+    TxControl other;
+    ASSERT_TRUE(other.loadBytes(first, 3, false));
+    EXPECT_EQ(other.saveBytes(3), first);
+    EXPECT_EQ(other.text(), control.text());
+    EXPECT_EQ(other.option(112, 9), QVariant(0));
+    EXPECT_EQ(other.option(202), QVariant(3));
+    EXPECT_EQ(other.pageMargin(22), 851);
+    EXPECT_DOUBLE_EQ(other.document().page.marginLeft, 850.5);
+    EXPECT_EQ(other.viewMode(), 2);
+    EXPECT_EQ(other.printZoom(), 90);
+    EXPECT_EQ(other.headerFooterFlags(), 1 | 8);
+    other.setSelStart(1);
+    other.setSelLength(1);
+    EXPECT_EQ(other.fontName(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(other.bold(), 1);
+    EXPECT_EQ(other.foreColor(), 0x804000);
+    EXPECT_EQ(other.backColor(), 0x00FFFF);
+    EXPECT_EQ(other.frameValue(17), 7936);
+    EXPECT_EQ(other.indent(78), 180);
+    EXPECT_EQ(other.charAttribute47().toInt(), 5);
+    other.setSelStart(other.text().indexOf(QStringLiteral("二")));
+    EXPECT_EQ(other.listKind(), 3);
+    int fields = 0;
+    for (int id = other.nextField(0); id; id = other.nextField(id))
+        ++fields;
+    EXPECT_EQ(fields, 2);
+    const int frame = other.nextObject(0, 32);
+    ASSERT_TRUE(other.enterFrame(frame));
+    EXPECT_EQ(other.text(), QStringLiteral("枠の中"));
+    other.enterFrame(0);
+    ASSERT_TRUE(other.editHeaderFooter(1));
+    EXPECT_EQ(other.text(), QStringLiteral("ヘッダー"));
+}
+
+TEST_F(RichTextTest, InternalFormatInsertAddsTheTextAtTheCaretWithFreshIds)
+{
+    buildRichDocument(*this);
+    const QByteArray bytes = control.saveBytes(3);
+    const QString text = control.text();
+    const int firstField = control.nextField(0);
+    control.setSelStart(0);
+    ASSERT_TRUE(control.loadBytes(bytes, 3, true));
+    EXPECT_EQ(control.text(), text + text);
+    std::vector<int> ids;
+    for (int id = control.nextField(0); id; id = control.nextField(id))
+        ids.push_back(id);
+    EXPECT_EQ(ids.size(), 3u);  // a field without text does not travel inside the text
+    EXPECT_NE(ids.front(), firstField);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+TEST_F(RichTextTest, DamagedInternalBytesAreRefusedAndLeaveTheDocument)
+{
+    buildRichDocument(*this);
+    const QByteArray good = control.saveBytes(3);
+    const QString text = control.text();
+    const QByteArray cases[] = {QByteArray(), QByteArray("not a document"), good.left(good.size() / 2),
+                                good.left(6), QByteArray(good).replace(4, 2, QByteArray("\x00\x09", 2))};
+    for (const QByteArray &bytes : cases) {
+        EXPECT_FALSE(control.loadBytes(bytes, 3, false));
+        EXPECT_EQ(control.text(), text);
+    }
+}
+
+TEST_F(RichTextTest, PlainTextReadsCodePagesAndWritesCp932OrUtf8)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    };
+    const QString japanese = QStringLiteral("日本語①～");
+    const Case cases[] = {
+        {"CP932", core::cp932::encode(japanese + QStringLiteral("\r\n2行目")), japanese + QStringLiteral("\n2行目")},
+        {"UTF-8", (japanese + QStringLiteral("\n")).toUtf8(), japanese + QStringLiteral("\n")},
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + QStringLiteral("ü").toUtf8(), QStringLiteral("ü")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(control.loadBytes(c.bytes, 1, false));
+        EXPECT_EQ(control.text(), c.text);
+    }
+    control.clear();
+    type(japanese + QStringLiteral("\nx"));
+    EXPECT_EQ(control.saveBytes(1), core::cp932::encode(japanese + QStringLiteral("\r\nx")));
+    control.clear();
+    type(QStringLiteral("😀"));
+    EXPECT_EQ(control.saveBytes(1), QByteArray("\xEF\xBB\xBF") + QStringLiteral("😀").toUtf8());
+}
+
+TEST_F(RichTextTest, FormatsWithoutACodecAnswerFalse)
+{
+    type(QStringLiteral("stays"));
+    for (int format : {4, 5, 9, 13}) {
+        EXPECT_FALSE(control.loadBytes(QByteArray("anything"), format, false)) << format;
+        EXPECT_TRUE(control.saveBytes(format).isEmpty()) << format;
+    }
+    EXPECT_EQ(control.text(), QStringLiteral("stays"));
+}
+
+TEST_F(RichTextTest, FilesLoadSaveAndInsertButTheInternalFormIsNeverAFile)
+{
+    type(QStringLiteral("first"));
+    const QString path = dir.filePath(QStringLiteral("doc.txt"));
+    ASSERT_TRUE(control.saveFile(path, 1));
+    EXPECT_FALSE(control.saveFile(dir.filePath(QStringLiteral("doc.int")), 3));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("doc.int"))));
+    control.setSelStart(0);
+    ASSERT_TRUE(control.loadFile(path, 1, true));
+    EXPECT_EQ(control.text(), QStringLiteral("firstfirst"));
+    ASSERT_TRUE(control.loadFile(path, 1, false));
+    EXPECT_EQ(control.text(), QStringLiteral("first"));
+    EXPECT_FALSE(control.loadFile(dir.filePath(QStringLiteral("missing.txt")), 1, false));
+    EXPECT_EQ(control.text(), QStringLiteral("first"));
+}
+
+TEST_F(RichTextTest, ClearEmptiesTheStoriesButKeepsThePage)
+{
+    buildRichDocument(*this);
+    control.clear();
+    EXPECT_EQ(control.text(), QString());
+    EXPECT_EQ(control.headerFooterFlags(), 0);
+    EXPECT_EQ(control.nextObject(0, 4), 0);
+    EXPECT_EQ(control.nextField(0), 0);
+    EXPECT_EQ(control.pageWidth(), 11906);
+}
+
+}  // namespace
+}  // namespace richtext_test

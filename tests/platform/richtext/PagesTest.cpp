@@ -1,0 +1,217 @@
+// Our own pages: page count by page size and margins, page breaks, headers and footers on each
+// page, positioned objects, painting into any painter, and PDF checked with poppler's tools.
+#include "RichTextFixture.h"
+
+#include "platform/richtext/TxPageLayout.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace richtext_test {
+namespace {
+
+using platform::richtext::TxPageLayout;
+
+// n paragraphs of one line each.
+void lines(TxControl &control, int n, const QString &word = QStringLiteral("line"))
+{
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += word + QString::number(i + 1) + QStringLiteral("\n");
+    control.setSelText(text);
+}
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(RichTextTest, PageCountFollowsTextPageSizeMarginsAndBreaks)
+{
+    EXPECT_EQ(control.pageCount(), 1);  // an empty document has one page
+    lines(control, 40);
+    const int letter = control.pageCount();
+    EXPECT_GE(letter, 1);
+    control.clear();
+    lines(control, 200);
+    const int many = control.pageCount();
+    EXPECT_GT(many, letter);
+    control.setPageMargin(23, 4000);
+    control.setPageMargin(25, 4000);
+    EXPECT_GT(control.pageCount(), many);
+    control.clear();
+    control.setSelText(QStringLiteral("one") + QChar(12) + QStringLiteral("\ntwo") + QChar(12) + QStringLiteral("\nthree"));
+    EXPECT_EQ(control.pageCount(), 3);
+}
+
+TEST_F(RichTextTest, PageStartsNameTheFirstLineOfEachLaterPage)
+{
+    control.setSelText(QStringLiteral("one") + QChar(12) + QStringLiteral("\ntwo") + QChar(12) + QStringLiteral("\nthree"));
+    const TxPageLayout layout(control.document());
+    const QString text = control.text();
+    EXPECT_EQ(layout.pageStarts(), (std::vector<int>{int(text.indexOf(QStringLiteral("two"))),
+                                                      int(text.indexOf(QStringLiteral("three")))}));
+    control.clear();
+    lines(control, 200);
+    const TxPageLayout longer(control.document());
+    const std::vector<int> starts = longer.pageStarts();
+    ASSERT_EQ(int(starts.size()), longer.pageCount() - 1);
+    for (int start : starts)
+        EXPECT_EQ(longer.pageOfPosition(start), longer.pageOfPosition(start - 1) + 1);
+}
+
+TEST_F(RichTextTest, CaretPageFollowsPageBreaks)
+{
+    control.setSelText(QStringLiteral("one") + QChar(12) + QStringLiteral("\ntwo"));
+    caretTo(0);
+    EXPECT_EQ(control.caretPlace().page, 1);
+    caretToEnd();
+    EXPECT_EQ(control.caretPlace().page, 2);
+}
+
+// Renders a page and answers whether any pixel of the colour appears in the rectangle.
+bool hasColour(const QImage &page, QRect area, QColor colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (page.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+QImage renderPage(const TxPageLayout &layout, int page)
+{
+    QImage image(layout.pageSize().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layout.paintPage(painter, page);
+    painter.end();
+    return image;
+}
+
+TEST_F(RichTextTest, PositionedObjectsSitAtTheirPageCoordinates)
+{
+    control.setSelText(QStringLiteral("anchor paragraph\n"));
+    caretTo(0);
+    // 1440 twips right of the text's left edge and 720 below the paragraph: 96 and 48 pixels.
+    control.insertPicturePositioned(picture(20, 20, Qt::blue), -1, 2, 1440, 720, 100, 100, 3, 320);
+    const TxPageLayout layout(control.document());
+    const QImage page = renderPage(layout, 1);
+    const int left = 1440 / 15 + 1440 / 15;  // margin + offset
+    const int top = 1440 / 15 + 720 / 15;
+    EXPECT_TRUE(hasColour(page, QRect(left + 5, top + 5, 10, 10), Qt::blue));
+    EXPECT_FALSE(hasColour(page, QRect(0, 0, left - 2, page.height()), Qt::blue));
+}
+
+TEST_F(RichTextTest, FirstPageHeaderReplacesTheEveryPageHeaderOnPageOne)
+{
+    control.setHeaderFooterFlags(1 | 2);
+    control.editHeaderFooter(1);
+    control.insertPictureInline(picture(10, 10, Qt::green), -1, 100, 100);
+    control.editHeaderFooter(2);
+    control.insertPictureInline(picture(10, 10, Qt::red), -1, 100, 100);
+    control.editHeaderFooter(0);
+    control.setSelText(QStringLiteral("a") + QChar(12) + QStringLiteral("\nb"));
+    const TxPageLayout layout(control.document());
+    ASSERT_EQ(layout.pageCount(), 2);
+    const QRect headerArea(0, 0, int(layout.pageSize().width()), 1440 / 15);
+    const QImage first = renderPage(layout, 1);
+    const QImage second = renderPage(layout, 2);
+    EXPECT_TRUE(hasColour(first, headerArea, Qt::red));
+    EXPECT_FALSE(hasColour(first, headerArea, Qt::green));
+    EXPECT_TRUE(hasColour(second, headerArea, Qt::green));
+    EXPECT_FALSE(hasColour(second, headerArea, Qt::red));
+}
+
+TEST_F(RichTextTest, PrintPageNeedsADeviceAndAPageInRange)
+{
+    control.setSelText(QStringLiteral("text"));
+    EXPECT_FALSE(control.printPage(1));
+    QImage image(200, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    control.setPrintDevice(&painter);
+    EXPECT_TRUE(control.printPage(1));
+    EXPECT_FALSE(control.printPage(2));
+    EXPECT_FALSE(control.printPage(0));
+}
+
+class PdfTest : public RichTextTest {
+public:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed";
+    }
+
+    QString savePdf()
+    {
+        const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+        EXPECT_TRUE(control.saveFile(path, 12));
+        return path;
+    }
+};
+
+TEST_F(PdfTest, PdfHasTheEnginesPageCountAndThePageSize)
+{
+    struct Case {
+        const char *name;
+        int width, height;
+        QString size;
+    };
+    const Case cases[] = {
+        {"Letter", 12240, 15840, QStringLiteral("612 x 792 pts")},
+        {"A4", 11906, 16838, QStringLiteral("595 x 842 pts")},
+        {"A4 landscape", 16838, 11906, QStringLiteral("842 x 595 pts")},
+    };
+    lines(control, 120);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        control.setPageWidth(c.width);
+        control.setPageHeight(c.height);
+        const QString info = runTool(QStringLiteral("pdfinfo"), {savePdf()});
+        EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1\n").arg(control.pageCount()))) << info.toStdString();
+        EXPECT_TRUE(info.contains(c.size)) << info.toStdString();
+    }
+}
+
+TEST_F(PdfTest, PdfTextShowsTheHeaderOnEveryPageAndTheJapaneseText)
+{
+    control.setHeaderFooterFlags(1 | 4);
+    control.editHeaderFooter(1);
+    control.setSelText(QStringLiteral("社内報ヘッダー"));
+    control.editHeaderFooter(4);
+    control.setSelText(QStringLiteral("footer-mark"));
+    control.editHeaderFooter(0);
+    control.setSelText(QStringLiteral("山田太郎様\n"));
+    control.setSelStart(0);
+    control.setSelLength(-1);
+    control.setFontName(QStringLiteral("ＭＳ 明朝"));
+    control.setSelStart(control.text().size());
+    lines(control, 150, QStringLiteral("本文"));
+    const int pages = control.pageCount();
+    ASSERT_GE(pages, 3);
+    const QString path = savePdf();
+    for (int page = 1; page <= pages; ++page) {
+        // Qt's PDF text map names the lowest code point of a glyph, and the CJK fonts give "山"
+        // and the Kangxi radical "⼭" one glyph: compatibility normalisation reads them alike.
+        const QString text = runTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                      QStringLiteral("-")})
+                                 .normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(text.contains(QStringLiteral("社内報ヘッダー"))) << "page " << page << ": " << text.left(200).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("footer-mark"))) << "page " << page;
+        if (page == 1) {
+            EXPECT_TRUE(text.contains(QStringLiteral("山田太郎様"))) << text.left(300).toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace richtext_test
