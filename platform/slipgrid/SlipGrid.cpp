@@ -65,7 +65,9 @@ QString SlipGrid::ActiveCell() const
 
 void SlipGrid::setActiveCell(const QString &name)
 {
-    moveCursor({name.isEmpty() ? -1 : m_layout.cells.indexOf(name), m_activeRow});
+    // A cell named before any row is chosen is a cell of the first row.
+    const int row = m_activeRow < 0 && RowCount() > 0 ? 0 : m_activeRow;
+    moveCursor({name.isEmpty() ? -1 : m_layout.cells.indexOf(name), row});
 }
 
 void SlipGrid::setActiveRow(int row)

@@ -357,6 +357,11 @@ void SlipGrid::toggleCheckBox(int index, int row)
 
 void SlipGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Keys sent to the grid while its editor is open are the editor's.
+    if (m_editor) {
+        QCoreApplication::sendEvent(m_editor, event);
+        return;
+    }
     if (!handleKey(event, false))
         QWidget::keyPressEvent(event);
 }

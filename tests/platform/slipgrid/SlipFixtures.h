@@ -16,6 +16,10 @@
 
 #include <memory>
 
+// Texts and lists of texts as the reader wants to see them in a failure.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &lines, std::ostream *out) { *out << '[' << lines.join(u" | ").toStdString() << ']'; }
+
 namespace slipgridtest {
 
 using namespace Qt::StringLiterals;
