@@ -130,6 +130,12 @@ void setText(QWidget *editor, const QString &text)
 
 bool isMultiLine(const QWidget *editor) { return qobject_cast<const QPlainTextEdit *>(editor) != nullptr; }
 
+void insertLineBreak(QWidget *editor)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(editor))
+        plain->insertPlainText(u"\n"_s);
+}
+
 QString editText(const SlipCell &cell, const core::Variant &value)
 {
     if (value.isEmpty() || value.isNull())

@@ -37,6 +37,7 @@ QWidget *create(const SlipCell &cell, QWidget *parent);
 QString text(const QWidget *editor);
 void setText(QWidget *editor, const QString &text);
 bool isMultiLine(const QWidget *editor);
+void insertLineBreak(QWidget *editor);
 
 // The text an editor opens with for a stored value.
 QString editText(const SlipCell &cell, const core::Variant &value);

@@ -235,6 +235,7 @@ private:
     Cursor m_editing;
     Cursor m_pressed;
     bool m_closingEditor = false;
+    bool m_forwarding = false;
     QScrollBar *m_scrollBar = nullptr;
 };
 

@@ -201,8 +201,7 @@ bool SlipGrid::builtInKey(QKeyEvent *event, bool inEditor)
             return stepRow(key.key() == Qt::Key_Down ? 1 : -1) || true;
         // In a multi-line editor Ctrl+Enter starts a new line; the editor has every other key.
         if (multiLine && key.key() == Qt::Key_Return && (key.keyboardModifiers() & Qt::ControlModifier)) {
-            QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\n"_s);
-            QCoreApplication::sendEvent(m_editor, &plain);
+            CellEditor::insertLineBreak(m_editor);
             return true;
         }
         return false;
@@ -358,8 +357,13 @@ void SlipGrid::toggleCheckBox(int index, int row)
 void SlipGrid::keyPressEvent(QKeyEvent *event)
 {
     // Keys sent to the grid while its editor is open are the editor's.
+    // A key the editor leaves comes back to its parent, the grid: it is not sent round again.
     if (m_editor) {
-        QCoreApplication::sendEvent(m_editor, event);
+        if (!m_forwarding) {
+            m_forwarding = true;
+            QCoreApplication::sendEvent(m_editor, event);
+            m_forwarding = false;
+        }
         return;
     }
     if (!handleKey(event, false))

@@ -7,7 +7,9 @@
 #include "core/Convert.h"
 #include "core/DiagnosticLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,10 @@
 // Texts and lists of texts as the reader wants to see them in a failure.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList &lines, std::ostream *out) { *out << '[' << lines.join(u" | ").toStdString() << ']'; }
+
+namespace core {
+inline void PrintTo(const Variant &value, std::ostream *out) { *out << value.typeName().toStdString() << " \"" << CStr(value).toStdString() << '"'; }
+}  // namespace core
 
 namespace slipgridtest {
 
@@ -144,6 +150,20 @@ public:
 private:
     SlipGrid *m_grid;
 };
+
+// Types text as the keyboard would: ASCII through QTest, other characters (kana, kanji) as key
+// presses that carry only their text, as an input method commits them.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
 
 inline std::string joined(const QStringList &lines) { return lines.join(u" | "_s).toStdString(); }
 
