@@ -93,7 +93,10 @@ struct GridHost {
         window.resize(500, 300);
         grid = new SlipGrid(&window);
         grid->setGeometry(0, 0, 460, 200);
-        EXPECT_TRUE(grid->LoadLayout(folder.write(u"t.tpl"_s, layout), false)) << grid->loadReasons().join(u"; "_s).toStdString();
+        // An empty layout text leaves loading to the test.
+        if (!layout.isEmpty()) {
+            EXPECT_TRUE(grid->LoadLayout(folder.write(u"t.tpl"_s, layout), false)) << grid->loadReasons().join(u"; "_s).toStdString();
+        }
         for (int i = 0; i < rows; ++i)
             grid->AddRow(-1, true);
         window.show();
