@@ -46,14 +46,14 @@ bool SlipGrid::LoadLayout(const QString &path, bool /*unused*/)
             core::DiagnosticLog::write(u"SlipGrid"_s, u"LoadLayout"_s, QFileInfo(path).fileName() + u": "_s + reason);
         m_layout = SlipLayout();
         updateScrollBar();
-        update();
+        updateAll();
         return false;
     }
     m_layout = std::move(*loaded.layout);
     setFont(slipFont(m_layout.fontFamily, m_layout.fontPoints));
     updateScrollBar();
     updateGeometry();
-    update();
+    updateAll();
     return true;
 }
 
@@ -83,7 +83,7 @@ void SlipGrid::setTopRow(int row)
     commitEditor();
     m_topRow = row;
     updateScrollBar();
-    update();
+    updateAll();
 }
 
 const core::Variant *SlipGrid::valueSlot(int index, int row, bool stored) const
@@ -103,9 +103,10 @@ core::Variant *SlipGrid::valueSlot(int index, int row, bool stored)
     Row &line = m_rows[static_cast<std::size_t>(row)];
     if (!stored)
         return &line.current[static_cast<std::size_t>(index)];
-    if (line.stored.empty())
-        line.stored.resize(line.current.size());
-    return &line.stored[static_cast<std::size_t>(index)];
+    std::vector<core::Variant> &storedValues = line.more().stored;
+    if (storedValues.empty())
+        storedValues.resize(line.current.size());
+    return &storedValues[static_cast<std::size_t>(index)];
 }
 
 core::Variant SlipGrid::CellValue(const QString &name, int row) const { return CellValue(m_layout.cells.indexOf(name), row); }
@@ -124,7 +125,10 @@ void SlipGrid::setCellValue(const QString &name, int row, const core::Variant &v
 
 void SlipGrid::setCellValue(int index, int row, const core::Variant &value)
 {
-    core::Variant *slot = valueSlot(index, row, false);
+    // The common case, a cell of an existing row, goes straight to its slot: filling a long
+    // slip writes thousands of values.
+    const bool inRows = row >= 0 && row < RowCount() && index >= 0 && index < m_layout.cells.Count();
+    core::Variant *slot = inRows ? &m_rows[static_cast<std::size_t>(row)].current[static_cast<std::size_t>(index)] : valueSlot(index, row, false);
     if (!slot || *slot == value)
         return;
     *slot = value;
@@ -142,7 +146,7 @@ core::Variant SlipGrid::CellStoredValue(int index, int row) const
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return {};
     const Row &line = m_rows[static_cast<std::size_t>(row)];
-    return line.stored.empty() ? core::Variant() : line.stored[static_cast<std::size_t>(index)];
+    return !line.extra || line.extra->stored.empty() ? core::Variant() : line.extra->stored[static_cast<std::size_t>(index)];
 }
 
 void SlipGrid::setCellStoredValue(const QString &name, int row, const core::Variant &value)
@@ -167,7 +171,7 @@ const SlipGrid::CellState *SlipGrid::stateOf(int index, int row) const
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return nullptr;
     const Row &line = m_rows[static_cast<std::size_t>(row)];
-    return line.states.empty() ? nullptr : &line.states[static_cast<std::size_t>(index)];
+    return !line.extra || line.extra->states.empty() ? nullptr : &line.extra->states[static_cast<std::size_t>(index)];
 }
 
 SlipGrid::CellState *SlipGrid::writableState(int index, int row)
@@ -175,9 +179,10 @@ SlipGrid::CellState *SlipGrid::writableState(int index, int row)
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return nullptr;
     Row &line = m_rows[static_cast<std::size_t>(row)];
-    if (line.states.empty())
-        line.states.resize(line.current.size());
-    return &line.states[static_cast<std::size_t>(index)];
+    std::vector<CellState> &states = line.more().states;
+    if (states.empty())
+        states.resize(line.current.size());
+    return &states[static_cast<std::size_t>(index)];
 }
 
 qint64 SlipGrid::PickBackColor() const
@@ -245,10 +250,11 @@ void SlipGrid::AddRow(int row, bool after)
         ++m_activeRow;
     if (m_editor && m_editing.row >= at)
         ++m_editing.row;
-    if (m_redraw) {
-        updateScrollBar();
-        update();
-    }
+    // Filling a slip adds rows one by one: the scroll bar follows once, and only a row that
+    // is shown asks for paint.
+    scheduleScrollBar();
+    if (m_redraw && (!isRowsLayout() || at < m_topRow + visibleRowCount()))
+        updateAll();
     emit InsertedRow(at);
 }
 
@@ -265,7 +271,7 @@ void SlipGrid::DeleteRow(int row)
         --m_editing.row;
     m_topRow = std::clamp(m_topRow, 0, std::max(0, RowCount() - 1));
     updateScrollBar();
-    update();
+    updateAll();
 }
 
 void SlipGrid::ClearRows()
@@ -275,17 +281,19 @@ void SlipGrid::ClearRows()
     m_activeCell = m_activeRow = -1;
     m_topRow = 0;
     updateScrollBar();
-    update();
+    updateAll();
 }
 
 void SlipGrid::insertCellSlots(int index, int count)
 {
     for (Row &line : m_rows) {
         line.current.insert(line.current.begin() + index, static_cast<std::size_t>(count), core::Variant());
-        if (!line.stored.empty())
-            line.stored.insert(line.stored.begin() + index, static_cast<std::size_t>(count), core::Variant());
-        if (!line.states.empty())
-            line.states.insert(line.states.begin() + index, static_cast<std::size_t>(count), CellState());
+        if (!line.extra)
+            continue;
+        if (!line.extra->stored.empty())
+            line.extra->stored.insert(line.extra->stored.begin() + index, static_cast<std::size_t>(count), core::Variant());
+        if (!line.extra->states.empty())
+            line.extra->states.insert(line.extra->states.begin() + index, static_cast<std::size_t>(count), CellState());
     }
     if (m_activeCell >= index)
         m_activeCell += count;
@@ -304,7 +312,7 @@ void SlipGrid::setRedraw(bool on)
     setUpdatesEnabled(on);
     if (on) {
         updateScrollBar();
-        update();
+        updateAll();
     }
 }
 
@@ -401,7 +409,7 @@ void SlipGrid::setSetupOption(char letter, const core::Variant &value)
 void SlipGrid::setSetupColor(Color color)
 {
     m_setupColor = color;
-    update();
+    updateAll();
 }
 
 void SlipGrid::setMousePointer(int pointer)
@@ -455,9 +463,30 @@ void SlipGrid::updateScrollBar()
     m_scrollBar->setValue(m_topRow);
 }
 
+void SlipGrid::scheduleScrollBar()
+{
+    if (m_scrollBarPending)
+        return;
+    m_scrollBarPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scrollBarPending = false;
+            updateScrollBar();
+        },
+        Qt::QueuedConnection);
+}
+
+void SlipGrid::updateAll()
+{
+    m_fullUpdatePending = true;
+    update();
+}
+
 void SlipGrid::repaintCell(int index, int row)
 {
-    if (!m_redraw)
+    // A whole repaint on its way covers every cell.
+    if (!m_redraw || m_fullUpdatePending)
         return;
     const QRect rect = cellRectOf(index, row);
     if (rect.intersects(this->rect()))

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QScrollBar;
@@ -170,10 +171,21 @@ private:
         signed char locked = -1;     // -1 inherits from the layout cell
         signed char enterable = -1;  // -1 inherits TabStop
     };
-    struct Row {
-        std::vector<core::Variant> current;
+    // Most rows only ever hold current values: stored values and row settings come later,
+    // and a row stays small until they do.
+    struct RowExtra {
         std::vector<core::Variant> stored;  // empty until a stored value is written
         std::vector<CellState> states;      // empty until a row setting is written
+    };
+    struct Row {
+        std::vector<core::Variant> current;
+        std::unique_ptr<RowExtra> extra;
+        RowExtra &more()
+        {
+            if (!extra)
+                extra = std::make_unique<RowExtra>();
+            return *extra;
+        }
     };
     struct Cursor {
         int cell = -1;
@@ -193,7 +205,9 @@ private:
     int visibleRowCount() const;
     void ensureRowVisible(int row);
     void updateScrollBar();
+    void scheduleScrollBar();
     void repaintCell(int index, int row);
+    void updateAll();
 
     // Cursor and input (SlipGridInput.cpp)
     Cursor cursor() const { return {m_activeCell, m_activeRow}; }
@@ -236,6 +250,8 @@ private:
     Cursor m_pressed;
     bool m_closingEditor = false;
     bool m_forwarding = false;
+    bool m_scrollBarPending = false;
+    bool m_fullUpdatePending = false;
     QScrollBar *m_scrollBar = nullptr;
 };
 

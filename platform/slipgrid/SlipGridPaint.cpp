@@ -10,6 +10,7 @@ namespace platform::slipgrid {
 
 void SlipGrid::paintEvent(QPaintEvent *event)
 {
+    m_fullUpdatePending = false;
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, toQColor(m_setupColor));
