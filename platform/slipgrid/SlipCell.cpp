@@ -6,6 +6,26 @@ namespace {
 
 bool validSide(int side) { return side >= BorderAll && side <= BorderRight; }
 
+// Side 0 reads the top's value and writes all four.
+template <typename T>
+T sideValue(const std::array<T, 5> &values, int side)
+{
+    if (!validSide(side))
+        return T();
+    return values[static_cast<std::size_t>(side == BorderAll ? BorderTop : side)];
+}
+
+template <typename T>
+void setSideValue(std::array<T, 5> &values, int side, T value)
+{
+    if (!validSide(side))
+        return;
+    if (side == BorderAll)
+        values.fill(value);
+    else
+        values[static_cast<std::size_t>(side)] = value;
+}
+
 }  // namespace
 
 core::Variant SlipCell::Attribute(int n) const
@@ -21,38 +41,12 @@ void SlipCell::setAttribute(int n, const core::Variant &value)
         attributes[static_cast<std::size_t>(n)] = value;
 }
 
-int SlipCell::BorderStyle(int side) const
-{
-    if (!validSide(side))
-        return 0;
-    return borderStyles[static_cast<std::size_t>(side == BorderAll ? BorderTop : side)];
-}
+int SlipCell::BorderStyle(int side) const { return sideValue(borderStyles, side); }
 
-void SlipCell::setBorderStyle(int side, int style)
-{
-    if (!validSide(side))
-        return;
-    if (side == BorderAll)
-        borderStyles.fill(style);
-    else
-        borderStyles[static_cast<std::size_t>(side)] = style;
-}
+void SlipCell::setBorderStyle(int side, int style) { setSideValue(borderStyles, side, style); }
 
-Color SlipCell::BorderColor(int side) const
-{
-    if (!validSide(side))
-        return 0;
-    return borderColors[static_cast<std::size_t>(side == BorderAll ? BorderTop : side)];
-}
+Color SlipCell::BorderColor(int side) const { return sideValue(borderColors, side); }
 
-void SlipCell::setBorderColor(int side, Color color)
-{
-    if (!validSide(side))
-        return;
-    if (side == BorderAll)
-        borderColors.fill(color);
-    else
-        borderColors[static_cast<std::size_t>(side)] = color;
-}
+void SlipCell::setBorderColor(int side, Color color) { setSideValue(borderColors, side, color); }
 
 }  // namespace platform::slipgrid

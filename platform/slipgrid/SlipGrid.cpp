@@ -199,35 +199,28 @@ void SlipGrid::setPickBackColor(qint64 color)
     }
 }
 
-bool SlipGrid::PickEnterable() const
+bool SlipGrid::effectiveFlag(int index, int row, signed char CellState::*own, bool SlipCell::*inherited) const
 {
-    const CellState *state = stateOf(m_pickCell, m_pickRow);
-    if (state && state->enterable >= 0)
-        return state->enterable != 0;
-    const SlipCell *cell = m_layout.cells.Item(m_pickCell);
-    return cell && cell->TabStop;
+    const CellState *state = stateOf(index, row);
+    if (state && state->*own >= 0)
+        return state->*own != 0;
+    const SlipCell *cell = m_layout.cells.Item(index);
+    return cell && cell->*inherited;
 }
 
-void SlipGrid::setPickEnterable(bool on)
+void SlipGrid::setOwnFlag(signed char CellState::*own, bool on)
 {
     if (CellState *state = writableState(m_pickCell, m_pickRow))
-        state->enterable = on ? 1 : 0;
+        state->*own = on ? 1 : 0;
 }
 
-bool SlipGrid::PickLocked() const
-{
-    const CellState *state = stateOf(m_pickCell, m_pickRow);
-    if (state && state->locked >= 0)
-        return state->locked != 0;
-    const SlipCell *cell = m_layout.cells.Item(m_pickCell);
-    return cell && cell->Locked;
-}
+bool SlipGrid::PickEnterable() const { return effectiveFlag(m_pickCell, m_pickRow, &CellState::enterable, &SlipCell::TabStop); }
 
-void SlipGrid::setPickLocked(bool on)
-{
-    if (CellState *state = writableState(m_pickCell, m_pickRow))
-        state->locked = on ? 1 : 0;
-}
+void SlipGrid::setPickEnterable(bool on) { setOwnFlag(&CellState::enterable, on); }
+
+bool SlipGrid::PickLocked() const { return effectiveFlag(m_pickCell, m_pickRow, &CellState::locked, &SlipCell::Locked); }
+
+void SlipGrid::setPickLocked(bool on) { setOwnFlag(&CellState::locked, on); }
 
 Color SlipGrid::effectiveBackColor(int index, int row) const
 {

@@ -198,6 +198,9 @@ private:
     core::Variant *valueSlot(int index, int row, bool stored);
     const CellState *stateOf(int index, int row) const;
     CellState *writableState(int index, int row);
+    // The row's own setting of the cell when it has one, else the layout cell's.
+    bool effectiveFlag(int index, int row, signed char CellState::*own, bool SlipCell::*inherited) const;
+    void setOwnFlag(signed char CellState::*own, bool on);
     void insertCellSlots(int index, int count);
     int bandHeight() const;
     int titleHeight() const;

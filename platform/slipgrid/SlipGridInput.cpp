@@ -42,10 +42,7 @@ bool SlipGrid::isStop(int index, int row) const
     const SlipCell *cell = m_layout.cells.Item(index);
     if (!cell || !cell->visible || cell->isLabel())
         return false;
-    const CellState *state = stateOf(index, row);
-    const bool enterable = state && state->enterable >= 0 ? state->enterable != 0 : cell->TabStop;
-    const bool locked = state && state->locked >= 0 ? state->locked != 0 : cell->Locked;
-    return enterable && !locked;
+    return effectiveFlag(index, row, &CellState::enterable, &SlipCell::TabStop) && !effectiveFlag(index, row, &CellState::locked, &SlipCell::Locked);
 }
 
 bool SlipGrid::canEdit(int index, int row) const
@@ -56,8 +53,7 @@ bool SlipGrid::canEdit(int index, int row) const
     // CellOption 3 marks a cursor stop that takes no input: the engine gives it to dEnd.
     if (cell->CellOption == 3 || (row < 0 && RowCount() > 0) || row >= RowCount())
         return false;
-    const CellState *state = stateOf(index, row);
-    return !(state && state->locked >= 0 ? state->locked != 0 : cell->Locked);
+    return !effectiveFlag(index, row, &CellState::locked, &SlipCell::Locked);
 }
 
 std::vector<int> SlipGrid::tabOrder() const
