@@ -177,6 +177,25 @@ TEST(TimingFocus, TabAtEitherEndPassesTheFocusOnEvenAfterTheHandlerMoved)
     EXPECT_EQ(host.grid->RowCount(), 2);
 }
 
+TEST(TimingFocus, FocusEventsCountOnlyTheGridWithItsEditorAndLeavingCommits)
+{
+    FocusHost host(recordLayout(), 1);
+    host.before->setFocus();
+    QStringList seen;
+    QObject::connect(host.grid, &SlipGrid::GotFocus, host.grid, [&seen] { seen << u"GotFocus"_s; });
+    QObject::connect(host.grid, &SlipGrid::LostFocus, host.grid, [&seen] { seen << u"LostFocus"_s; });
+    QObject::connect(host.grid, &SlipGrid::Change, host.grid, [&seen](const QString &name, int) { seen << u"Change "_s + name; });
+    host.grid->setFocus(Qt::TabFocusReason);
+    host.grid->setActiveCell(u"a"_s);
+    QTest::keyClicks(host.grid, u"abc"_s);  // the editor takes the focus from the grid
+    ASSERT_TRUE(host.grid->Editing());
+    QTest::keyClick(host.grid, Qt::Key_Escape);  // and gives it back
+    QTest::keyClicks(host.grid, u"xy"_s);
+    host.after->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(seen, (QStringList{u"GotFocus"_s, u"Change a"_s, u"LostFocus"_s}));
+    EXPECT_EQ(host.grid->CellValue(u"a"_s, 0), core::Variant(u"xy"_s));
+}
+
 TEST(TimingRows, EnterPastTheLastRowAsksBeforeTheGridAddsARowAndARefusalCannotLoop)
 {
     GridHost host(rowsLayout(), 1);
