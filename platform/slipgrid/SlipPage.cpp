@@ -60,6 +60,9 @@ void SlipPage::render(QPainter &painter, const QRectF &pageRect, double dotsPerI
     QFont font = m_grid.font();
     // Points are physical already; only a slip shrunk to fit the page needs smaller letters.
     font.setPointSizeF(font.pointSizeF() * scale / (dotsPerInch / 96.0));
+    // Shaping Latin text with the CJK gothic swaps digits for glyphs that the PDF's text layer
+    // cannot map back: "No 4711" would copy and search as "No ". Latin and Japanese need none.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
     double top = pageRect.top();
     const auto paintBand = [&](const SlipCells &band, int row, bool body) {

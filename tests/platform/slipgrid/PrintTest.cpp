@@ -36,8 +36,8 @@ int pdfPages(const QString &pdf)
     return -1;
 }
 
-// A row's own word: letters only, so that the text layer reads back exactly.
-QString rowName(int row) { return u"item"_s + QChar(u'a' + row / 26) + QChar(u'a' + row % 26); }
+// A row's own word: letters and then digits, which the text layer must keep.
+QString rowName(int row) { return u"item%1"_s.arg(row, 3, 10, QChar(u'0')); }
 
 class Printing : public testing::Test {
 protected:
@@ -65,13 +65,13 @@ private:
 TEST_F(Printing, ARecordLayoutPrintsItsValuesAndItsPrintedOnlyCells)
 {
     GridHost host(recordLayout(), 1);
-    host.grid->setCellValue(u"a"_s, 0, Variant(u"Yamada Taro"_s));
+    host.grid->setCellValue(u"a"_s, 0, Variant(u"Yamada Taro 3"_s));
     host.grid->setCellValue(u"b"_s, 0, Variant(std::int32_t(4711)));
     host.grid->PrintCells().Item(u"d発行"_s)->Value = Variant(u"2026/12/12"_s);
     const QString pdf = print(*host.grid, 2, 2);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(u"2026/12/12"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Yamada Taro"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Yamada Taro 3"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"4711"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"1 / 1"_s)) << text.toStdString();
     EXPECT_EQ(pdfPages(pdf), 1);
