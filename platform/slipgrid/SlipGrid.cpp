@@ -1,0 +1,495 @@
+// The grid's model: loading, rows and values, the addressed cell, geometry and set-up values.
+#include "platform/slipgrid/SlipGrid.h"
+
+#include "platform/slipgrid/SlipFonts.h"
+
+#include "core/Convert.h"
+#include "core/DiagnosticLog.h"
+
+#include <QFileInfo>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace platform::slipgrid {
+
+using namespace Qt::StringLiterals;
+
+SlipGrid::SlipGrid(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    m_layout.cells.cellsInserted = [this](int index, int count) { insertCellSlots(index, count); };
+    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar->hide();
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != m_topRow)
+            setTopRow(value);
+    });
+    setFont(slipFont(QString(), 9));
+}
+
+SlipGrid::~SlipGrid() = default;
+
+bool SlipGrid::LoadLayout(const QString &path, bool /*unused*/)
+{
+    closeEditor();
+    LoadedLayout loaded = loadLayout(path);
+    m_loadReasons = loaded.reasons;
+    m_rows.clear();
+    m_activeCell = m_activeRow = -1;
+    m_pickCell = m_pickRow = -1;
+    m_topRow = 0;
+    if (!loaded.layout) {
+        for (const QString &reason : std::as_const(loaded.reasons))
+            core::DiagnosticLog::write(u"SlipGrid"_s, u"LoadLayout"_s, QFileInfo(path).fileName() + u": "_s + reason);
+        m_layout = SlipLayout();
+        updateScrollBar();
+        updateAll();
+        return false;
+    }
+    m_layout = std::move(*loaded.layout);
+    setFont(slipFont(m_layout.fontFamily, m_layout.fontPoints));
+    updateScrollBar();
+    updateGeometry();
+    updateAll();
+    return true;
+}
+
+QString SlipGrid::ActiveCell() const
+{
+    const SlipCell *cell = m_layout.cells.Item(m_activeCell);
+    return cell ? cell->Name : QString();
+}
+
+void SlipGrid::setActiveCell(const QString &name)
+{
+    // A cell named before any row is chosen is a cell of the first row.
+    const int row = m_activeRow < 0 && RowCount() > 0 ? 0 : m_activeRow;
+    moveCursor({name.isEmpty() ? -1 : m_layout.cells.indexOf(name), row});
+}
+
+void SlipGrid::setActiveRow(int row)
+{
+    moveCursor({m_activeCell, std::clamp(row, -1, RowCount() - 1)});
+}
+
+void SlipGrid::setTopRow(int row)
+{
+    row = std::clamp(row, 0, std::max(0, RowCount() - 1));
+    if (row == m_topRow)
+        return;
+    commitEditor();
+    m_topRow = row;
+    updateScrollBar();
+    updateAll();
+}
+
+const core::Variant *SlipGrid::valueSlot(int index, int row, bool stored) const
+{
+    return const_cast<SlipGrid *>(this)->valueSlot(index, row, stored);
+}
+
+core::Variant *SlipGrid::valueSlot(int index, int row, bool stored)
+{
+    SlipCell *cell = m_layout.cells.Item(index);
+    if (!cell)
+        return nullptr;
+    if (row == -1)
+        return stored ? nullptr : &cell->Value;
+    if (row < 0 || row >= RowCount())
+        return nullptr;
+    Row &line = m_rows[static_cast<std::size_t>(row)];
+    if (!stored)
+        return &line.current[static_cast<std::size_t>(index)];
+    std::vector<core::Variant> &storedValues = line.more().stored;
+    if (storedValues.empty())
+        storedValues.resize(line.current.size());
+    return &storedValues[static_cast<std::size_t>(index)];
+}
+
+core::Variant SlipGrid::CellValue(const QString &name, int row) const { return CellValue(m_layout.cells.indexOf(name), row); }
+
+core::Variant SlipGrid::CellValue(int index, int row) const
+{
+    if (!m_layout.cells.Item(index) || (row != -1 && (row < 0 || row >= RowCount())))
+        return {};
+    return *valueSlot(index, row, false);
+}
+
+void SlipGrid::setCellValue(const QString &name, int row, const core::Variant &value)
+{
+    setCellValue(m_layout.cells.indexOf(name), row, value);
+}
+
+void SlipGrid::setCellValue(int index, int row, const core::Variant &value)
+{
+    // The common case, a cell of an existing row, goes straight to its slot: filling a long
+    // slip writes thousands of values.
+    const bool inRows = row >= 0 && row < RowCount() && index >= 0 && index < m_layout.cells.Count();
+    core::Variant *slot = inRows ? &m_rows[static_cast<std::size_t>(row)].current[static_cast<std::size_t>(index)] : valueSlot(index, row, false);
+    if (!slot || *slot == value)
+        return;
+    *slot = value;
+    repaintCell(index, row);
+    emit Change(m_layout.cells.Item(index)->Name, row);
+}
+
+core::Variant SlipGrid::CellStoredValue(const QString &name, int row) const
+{
+    return CellStoredValue(m_layout.cells.indexOf(name), row);
+}
+
+core::Variant SlipGrid::CellStoredValue(int index, int row) const
+{
+    if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
+        return {};
+    const Row &line = m_rows[static_cast<std::size_t>(row)];
+    return !line.extra || line.extra->stored.empty() ? core::Variant() : line.extra->stored[static_cast<std::size_t>(index)];
+}
+
+void SlipGrid::setCellStoredValue(const QString &name, int row, const core::Variant &value)
+{
+    setCellStoredValue(m_layout.cells.indexOf(name), row, value);
+}
+
+void SlipGrid::setCellStoredValue(int index, int row, const core::Variant &value)
+{
+    if (core::Variant *slot = valueSlot(index, row, true))
+        *slot = value;
+}
+
+QString SlipGrid::PickCellName() const
+{
+    const SlipCell *cell = m_layout.cells.Item(m_pickCell);
+    return cell ? cell->Name : QString();
+}
+
+const SlipGrid::CellState *SlipGrid::stateOf(int index, int row) const
+{
+    if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
+        return nullptr;
+    const Row &line = m_rows[static_cast<std::size_t>(row)];
+    return !line.extra || line.extra->states.empty() ? nullptr : &line.extra->states[static_cast<std::size_t>(index)];
+}
+
+SlipGrid::CellState *SlipGrid::writableState(int index, int row)
+{
+    if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
+        return nullptr;
+    Row &line = m_rows[static_cast<std::size_t>(row)];
+    std::vector<CellState> &states = line.more().states;
+    if (states.empty())
+        states.resize(line.current.size());
+    return &states[static_cast<std::size_t>(index)];
+}
+
+qint64 SlipGrid::PickBackColor() const
+{
+    const CellState *state = stateOf(m_pickCell, m_pickRow);
+    return state ? state->back : -1;
+}
+
+void SlipGrid::setPickBackColor(qint64 color)
+{
+    if (CellState *state = writableState(m_pickCell, m_pickRow)) {
+        state->back = color < 0 ? -1 : color;
+        repaintCell(m_pickCell, m_pickRow);
+    }
+}
+
+bool SlipGrid::effectiveFlag(int index, int row, signed char CellState::*own, bool SlipCell::*inherited) const
+{
+    const CellState *state = stateOf(index, row);
+    if (state && state->*own >= 0)
+        return state->*own != 0;
+    const SlipCell *cell = m_layout.cells.Item(index);
+    return cell && cell->*inherited;
+}
+
+void SlipGrid::setOwnFlag(signed char CellState::*own, bool on)
+{
+    if (CellState *state = writableState(m_pickCell, m_pickRow))
+        state->*own = on ? 1 : 0;
+}
+
+bool SlipGrid::PickEnterable() const { return effectiveFlag(m_pickCell, m_pickRow, &CellState::enterable, &SlipCell::TabStop); }
+
+void SlipGrid::setPickEnterable(bool on) { setOwnFlag(&CellState::enterable, on); }
+
+bool SlipGrid::PickLocked() const { return effectiveFlag(m_pickCell, m_pickRow, &CellState::locked, &SlipCell::Locked); }
+
+void SlipGrid::setPickLocked(bool on) { setOwnFlag(&CellState::locked, on); }
+
+Color SlipGrid::effectiveBackColor(int index, int row) const
+{
+    const CellState *state = stateOf(index, row);
+    if (state && state->back >= 0)
+        return static_cast<Color>(state->back);
+    const SlipCell *cell = m_layout.cells.Item(index);
+    return cell ? cell->BackColor : 0xFFFFFF;
+}
+
+void SlipGrid::AddRow(int row, bool after)
+{
+    int at = RowCount();
+    if (row >= 0 && row < RowCount())
+        at = after ? row + 1 : row;
+    Row line;
+    line.current.resize(static_cast<std::size_t>(m_layout.cells.Count()));
+    m_rows.insert(m_rows.begin() + at, std::move(line));
+    if (m_activeRow >= at)
+        ++m_activeRow;
+    if (m_editor && m_editing.row >= at)
+        ++m_editing.row;
+    // Filling a slip adds rows one by one: the scroll bar follows once, and only a row that
+    // is shown asks for paint.
+    scheduleScrollBar();
+    if (m_redraw && (!isRowsLayout() || at < m_topRow + visibleRowCount()))
+        updateAll();
+    emit InsertedRow(at);
+}
+
+void SlipGrid::DeleteRow(int row)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    if (m_editor && m_editing.row == row)
+        closeEditor();
+    m_rows.erase(m_rows.begin() + row);
+    if (m_activeRow > row || m_activeRow >= RowCount())
+        --m_activeRow;
+    if (m_editor && m_editing.row > row)
+        --m_editing.row;
+    m_topRow = std::clamp(m_topRow, 0, std::max(0, RowCount() - 1));
+    updateScrollBar();
+    updateAll();
+}
+
+void SlipGrid::ClearRows()
+{
+    closeEditor();
+    m_rows.clear();
+    m_activeCell = m_activeRow = -1;
+    m_topRow = 0;
+    updateScrollBar();
+    updateAll();
+}
+
+void SlipGrid::insertCellSlots(int index, int count)
+{
+    for (Row &line : m_rows) {
+        line.current.insert(line.current.begin() + index, static_cast<std::size_t>(count), core::Variant());
+        if (!line.extra)
+            continue;
+        if (!line.extra->stored.empty())
+            line.extra->stored.insert(line.extra->stored.begin() + index, static_cast<std::size_t>(count), core::Variant());
+        if (!line.extra->states.empty())
+            line.extra->states.insert(line.extra->states.begin() + index, static_cast<std::size_t>(count), CellState());
+    }
+    if (m_activeCell >= index)
+        m_activeCell += count;
+}
+
+void SlipGrid::setAllowInput(bool on)
+{
+    m_allowInput = on;
+    if (!on)
+        commitEditor();
+}
+
+void SlipGrid::setRedraw(bool on)
+{
+    m_redraw = on;
+    setUpdatesEnabled(on);
+    if (on) {
+        updateScrollBar();
+        updateAll();
+    }
+}
+
+void SlipGrid::setProtectLevel(int level)
+{
+    m_protectLevel = level;
+    if (level != 0)
+        commitEditor();
+}
+
+int SlipGrid::bandHeight() const { return std::max(1, m_layout.cells.Height()); }
+
+int SlipGrid::titleHeight() const { return isRowsLayout() ? m_layout.titleCells.Height() : 0; }
+
+QRect SlipGrid::cellRectOf(int index, int row) const
+{
+    const SlipCell *cell = m_layout.cells.Item(index);
+    if (!cell)
+        return {};
+    if (!isRowsLayout())
+        return cell->rect;
+    return cell->rect.translated(0, titleHeight() + (row - m_topRow) * bandHeight());
+}
+
+bool SlipGrid::CellRect(int part, const QString &name, int row, int &left, int &top, int &width, int &height) const
+{
+    const SlipCells &band = part == 1 ? m_layout.titleCells : m_layout.cells;
+    const int index = band.indexOf(name);
+    const SlipCell *cell = band.Item(index);
+    if (!cell || !cell->visible || (part != 0 && part != 1))
+        return false;
+    const QRect rect = part == 1 ? cell->rect : cellRectOf(index, row < 0 ? m_topRow : row);
+    left = rect.x();
+    top = rect.y();
+    width = rect.width();
+    height = rect.height();
+    return true;
+}
+
+bool SlipGrid::CellAtPoint(int x, int y, int &part, int &index, int &row) const
+{
+    const auto hit = [x](const SlipCells &band, int localY) {
+        for (int i = 0; i < band.Count(); ++i) {
+            const SlipCell &cell = *band.Item(i);
+            if (cell.visible && cell.rect.contains(x, localY))
+                return i;
+        }
+        return -1;
+    };
+    if (isRowsLayout() && y < titleHeight()) {
+        const int found = hit(m_layout.titleCells, y);
+        if (found < 0)
+            return false;
+        part = 1;
+        index = found;
+        row = -1;
+        return true;
+    }
+    int hitRow = RowCount() > 0 ? 0 : -1;
+    int localY = y;
+    if (isRowsLayout()) {
+        if (y < titleHeight())
+            return false;
+        hitRow = m_topRow + (y - titleHeight()) / bandHeight();
+        if (hitRow >= RowCount())
+            return false;
+        localY = (y - titleHeight()) % bandHeight();
+    }
+    const int found = hit(m_layout.cells, localY);
+    if (found < 0)
+        return false;
+    part = 0;
+    index = found;
+    row = hitRow;
+    return true;
+}
+
+core::Variant SlipGrid::SetupOption(char letter) const
+{
+    const int n = letter - 'A';
+    return n >= 0 && n < 8 ? m_setupOptions[static_cast<std::size_t>(n)] : core::Variant();
+}
+
+void SlipGrid::setSetupOption(char letter, const core::Variant &value)
+{
+    const int n = letter - 'A';
+    if (n < 0 || n >= 8)
+        return;
+    m_setupOptions[static_cast<std::size_t>(n)] = value;
+    if (letter == 'F')
+        updateScrollBar();
+}
+
+void SlipGrid::setSetupColor(Color color)
+{
+    m_setupColor = color;
+    updateAll();
+}
+
+void SlipGrid::setMousePointer(int pointer)
+{
+    m_mousePointer = pointer;
+    if (pointer == 11)
+        setCursor(Qt::WaitCursor);
+    else if (pointer == 13)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+QSize SlipGrid::layoutSize() const
+{
+    if (!isRowsLayout())
+        return {m_layout.cells.Width(), m_layout.cells.Height()};
+    return {std::max(m_layout.cells.Width(), m_layout.titleCells.Width()), titleHeight() + RowCount() * bandHeight()};
+}
+
+QSize SlipGrid::sizeHint() const
+{
+    if (!isRowsLayout())
+        return layoutSize().expandedTo({40, 20});
+    return QSize(std::max(m_layout.cells.Width(), m_layout.titleCells.Width()) + 18, titleHeight() + 10 * bandHeight());
+}
+
+int SlipGrid::visibleRowCount() const { return std::max(1, (height() - titleHeight()) / bandHeight()); }
+
+void SlipGrid::ensureRowVisible(int row)
+{
+    if (!isRowsLayout() || row < 0)
+        return;
+    if (row < m_topRow)
+        setTopRow(row);
+    else if (row >= m_topRow + visibleRowCount())
+        setTopRow(row - visibleRowCount() + 1);
+}
+
+void SlipGrid::updateScrollBar()
+{
+    const int option = m_setupOptions[5].isEmpty() ? 2 : core::CLng(m_setupOptions[5], 2);
+    const bool wanted = isRowsLayout() && option != 0 && option != 1 && RowCount() > visibleRowCount();
+    m_scrollBar->setVisible(wanted);
+    if (!wanted)
+        return;
+    const QSignalBlocker quiet(m_scrollBar);
+    m_scrollBar->setGeometry(width() - m_scrollBar->sizeHint().width(), 0, m_scrollBar->sizeHint().width(), height());
+    m_scrollBar->setRange(0, std::max(0, RowCount() - visibleRowCount()));
+    m_scrollBar->setPageStep(visibleRowCount());
+    m_scrollBar->setValue(m_topRow);
+}
+
+void SlipGrid::scheduleScrollBar()
+{
+    if (m_scrollBarPending)
+        return;
+    m_scrollBarPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scrollBarPending = false;
+            updateScrollBar();
+        },
+        Qt::QueuedConnection);
+}
+
+void SlipGrid::updateAll()
+{
+    m_fullUpdatePending = true;
+    update();
+}
+
+void SlipGrid::repaintCell(int index, int row)
+{
+    // A whole repaint on its way covers every cell.
+    if (!m_redraw || m_fullUpdatePending)
+        return;
+    const QRect rect = cellRectOf(index, row);
+    if (rect.intersects(this->rect()))
+        update(rect);
+}
+
+void SlipGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateScrollBar();
+}
+
+}  // namespace platform::slipgrid

@@ -1,0 +1,261 @@
+// The slip-grid control: named cells laid out by a layout template, shown as one record or as
+// rows under a title band, painted by the widget itself with one in-place editor at a time.
+// The slip engine drives it through the members below and hears it through the signals,
+// which are raised synchronously in the order README.md ("Event timing") fixes.
+#pragma once
+
+#include "platform/slipgrid/KeyMap.h"
+#include "platform/slipgrid/SlipLayout.h"
+
+#include "core/Variant.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QScrollBar;
+
+namespace platform::slipgrid {
+
+class SlipGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SlipGrid(QWidget *parent = nullptr);
+    ~SlipGrid() override;
+
+    // Loading. A refused or missing template leaves the grid empty and returns false; the
+    // reasons go to the diagnostic log and stay readable in loadReasons(). KeyMap is kept.
+    bool LoadLayout(const QString &path, bool unused = false);
+    QStringList loadReasons() const { return m_loadReasons; }
+    bool isRowsLayout() const { return m_layout.type == SlipLayout::Rows; }
+    QString fontFamily() const { return m_layout.fontFamily; }
+    double fontPoints() const { return m_layout.fontPoints; }
+
+    SlipCells &Cells() { return m_layout.cells; }
+    const SlipCells &Cells() const { return m_layout.cells; }
+    SlipCells &TitleCells() { return m_layout.titleCells; }
+    const SlipCells &TitleCells() const { return m_layout.titleCells; }
+    SlipCells &PrintCells() { return m_layout.printCells; }
+    const SlipCells &PrintCells() const { return m_layout.printCells; }
+    KeyMap &keyMap() { return m_keyMap; }
+
+    // Cursor. Setting either commits an open editor first; any cell may be set, locked
+    // cells and dEnd included. "" and -1 mean none.
+    QString ActiveCell() const;
+    void setActiveCell(const QString &name);
+    int ActiveRow() const { return m_activeRow; }
+    void setActiveRow(int row);
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    int TopRow() const { return m_topRow; }
+    void setTopRow(int row);
+
+    // Values by cell name or index and row. Row -1 (a grid without rows) is the layout
+    // cell's own Value. Writing a different current value raises Change.
+    core::Variant CellValue(const QString &name, int row) const;
+    core::Variant CellValue(int index, int row) const;
+    void setCellValue(const QString &name, int row, const core::Variant &value);
+    void setCellValue(int index, int row, const core::Variant &value);
+    core::Variant CellStoredValue(const QString &name, int row) const;
+    core::Variant CellStoredValue(int index, int row) const;
+    void setCellStoredValue(const QString &name, int row, const core::Variant &value);
+    void setCellStoredValue(int index, int row, const core::Variant &value);
+
+    bool Editing() const { return m_editor != nullptr; }
+    // True opens the editor on the active cell with its value; false commits.
+    void setEditing(bool on);
+    QString EditText() const;
+    void setEditText(const QString &text);
+
+    // One addressed cell of one row.
+    int PickRow() const { return m_pickRow; }
+    void setPickRow(int row) { m_pickRow = row; }
+    QString PickCellName() const;
+    void setPickCellName(const QString &name) { m_pickCell = m_layout.cells.indexOf(name); }
+    int PickCellIndex() const { return m_pickCell; }
+    void setPickCellIndex(int index) { m_pickCell = index; }
+    core::Variant PickValue() const { return CellValue(m_pickCell, m_pickRow); }
+    void setPickValue(const core::Variant &value) { setCellValue(m_pickCell, m_pickRow, value); }
+    core::Variant PickStoredValue() const { return CellStoredValue(m_pickCell, m_pickRow); }
+    void setPickStoredValue(const core::Variant &value) { setCellStoredValue(m_pickCell, m_pickRow, value); }
+    // -1 while the row has no colour of its own for the cell; setting -1 removes it.
+    qint64 PickBackColor() const;
+    void setPickBackColor(qint64 color);
+    // Effective values: the row's own setting, else the layout cell's (TabStop, Locked).
+    bool PickEnterable() const;
+    void setPickEnterable(bool on);
+    bool PickLocked() const;
+    void setPickLocked(bool on);
+
+    // Rows. AddRow(-1, ...) appends; after false inserts before the row. Rows added here
+    // raise InsertedRow only; RowInserting is asked only for rows the grid adds itself.
+    void AddRow(int row, bool after);
+    void DeleteRow(int row);
+    void ClearRows();
+    bool BlankRowAtEnd() const { return m_blankRowAtEnd; }
+    void setBlankRowAtEnd(bool on) { m_blankRowAtEnd = on; }
+    bool AllowInput() const { return m_allowInput; }
+    void setAllowInput(bool on);
+    // While off nothing is painted; on again repaints once.
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+    // 0 editable; 1 and 3 take no input (rows, header), the cursor still moves.
+    int ProtectLevel() const { return m_protectLevel; }
+    void setProtectLevel(int level);
+
+    // Geometry in pixels within the control: the row band is placed by TopRow under the title
+    // band. False for an unknown or hidden cell. part 0 is Cells; 1 the title band.
+    bool CellRect(int part, const QString &name, int row, int &left, int &top, int &width, int &height) const;
+    // A hit on a body cell gives part 0, its index and row; on a title cell part 1, its index
+    // and row -1.
+    bool CellAtPoint(int x, int y, int &part, int &index, int &row) const;
+
+    // Set-up values kept for the engine: SetupOption('A') to SetupOption('H'). SetupOption F
+    // chooses the scroll bar: 2 or 3 shows a vertical one for a rows layout.
+    core::Variant SetupOption(char letter) const;
+    void setSetupOption(char letter, const core::Variant &value);
+    Color SetupColor() const { return m_setupColor; }
+    void setSetupColor(Color color);
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style) { m_borderStyle = style; }
+    int Appearance() const { return m_appearance; }
+    void setAppearance(int appearance) { m_appearance = appearance; }
+    // 11 the wait cursor, 13 the busy arrow, anything else the normal arrow.
+    int MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+
+    // How one cell of one row looks now: its row's colours over the layout's.
+    Color effectiveBackColor(int index, int row) const;
+    // The whole size of the layout in pixels (record area, or title band and every row).
+    QSize layoutSize() const;
+    QSize sizeHint() const override;
+
+signals:
+    void Change(const QString &name, int row);
+    void CellClick();
+    void CellDblClick();
+    void CellEntered(const QString &name, int row);
+    void InsertedRow(int row);
+    void RowInserting(int row, bool &cancel);
+    void RowChanged(int previousRow);
+    // keyCode is a Windows virtual-key code; setting it to 0 consumes the key. shift: 1 Shift,
+    // 2 Ctrl, 4 Alt.
+    void KeyDown(int &keyCode, int shift);
+    // x and y in twips within the control; button 1 left, 2 right, 4 middle.
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    struct CellState {
+        qint64 back = -1;
+        signed char locked = -1;     // -1 inherits from the layout cell
+        signed char enterable = -1;  // -1 inherits TabStop
+    };
+    // Most rows only ever hold current values: stored values and row settings come later,
+    // and a row stays small until they do.
+    struct RowExtra {
+        std::vector<core::Variant> stored;  // empty until a stored value is written
+        std::vector<CellState> states;      // empty until a row setting is written
+    };
+    struct Row {
+        std::vector<core::Variant> current;
+        std::unique_ptr<RowExtra> extra;
+        RowExtra &more()
+        {
+            if (!extra)
+                extra = std::make_unique<RowExtra>();
+            return *extra;
+        }
+    };
+    struct Cursor {
+        int cell = -1;
+        int row = -1;
+        friend bool operator==(const Cursor &, const Cursor &) = default;
+    };
+
+    // Model (SlipGrid.cpp)
+    const core::Variant *valueSlot(int index, int row, bool stored) const;
+    core::Variant *valueSlot(int index, int row, bool stored);
+    const CellState *stateOf(int index, int row) const;
+    CellState *writableState(int index, int row);
+    // The row's own setting of the cell when it has one, else the layout cell's.
+    bool effectiveFlag(int index, int row, signed char CellState::*own, bool SlipCell::*inherited) const;
+    void setOwnFlag(signed char CellState::*own, bool on);
+    void insertCellSlots(int index, int count);
+    int bandHeight() const;
+    int titleHeight() const;
+    QRect cellRectOf(int index, int row) const;
+    int visibleRowCount() const;
+    void ensureRowVisible(int row);
+    void updateScrollBar();
+    void scheduleScrollBar();
+    void repaintCell(int index, int row);
+    void updateAll();
+
+    // Cursor and input (SlipGridInput.cpp)
+    Cursor cursor() const { return {m_activeCell, m_activeRow}; }
+    void moveCursor(Cursor target);
+    bool isStop(int index, int row) const;
+    bool canEdit(int index, int row) const;
+    std::vector<int> tabOrder() const;
+    bool stepCell(bool forward, bool passFocusAtEnd);
+    bool stepRow(int delta);
+    bool atTabEnd(bool forward) const;
+    bool addRowByGrid();
+    bool handleKey(QKeyEvent *event, bool inEditor);
+    bool builtInKey(QKeyEvent *event, bool inEditor);
+    void openEditor(const QString *typed);
+    bool commitEditor();
+    void closeEditor();
+    void toggleCheckBox(int index, int row);
+    int shiftState(Qt::KeyboardModifiers modifiers) const;
+
+    SlipLayout m_layout;
+    QStringList m_loadReasons;
+    std::vector<Row> m_rows;
+    KeyMap m_keyMap;
+    int m_activeCell = -1;
+    int m_activeRow = -1;
+    int m_topRow = 0;
+    int m_pickRow = -1;
+    int m_pickCell = -1;
+    bool m_blankRowAtEnd = false;
+    bool m_allowInput = true;
+    bool m_redraw = true;
+    int m_protectLevel = 0;
+    std::array<core::Variant, 8> m_setupOptions;
+    Color m_setupColor = 0x8000000F;
+    int m_borderStyle = 0;
+    int m_appearance = 0;
+    int m_mousePointer = 0;
+    QPointer<QWidget> m_editor;
+    Cursor m_editing;
+    Cursor m_pressed;
+    bool m_closingEditor = false;
+    bool m_forwarding = false;
+    bool m_scrollBarPending = false;
+    bool m_fullUpdatePending = false;
+    QScrollBar *m_scrollBar = nullptr;
+};
+
+}  // namespace platform::slipgrid

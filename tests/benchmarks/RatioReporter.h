@@ -1,0 +1,55 @@
+// Prints each measurement as usual, then each pair's ratio against its limit: of the medians
+// when the benchmarks were repeated. reportRatios() is false when a ratio is over its limit.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchsupport {
+
+struct RatioLimit {
+    const char *measured;
+    const char *baseline;
+    double limit;
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<RatioLimit> limits) : m_limits(std::move(limits)) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = run.GetAdjustedRealTime();
+        }
+    }
+
+    bool reportRatios() const
+    {
+        bool within = true;
+        std::printf("\n%-28s %-28s %8s %8s\n", "measured", "against", "ratio", "limit");
+        for (const RatioLimit &l : m_limits) {
+            const auto measured = m_times.find(l.measured);
+            const auto baseline = m_times.find(l.baseline);
+            if (measured == m_times.end() || baseline == m_times.end())
+                continue;
+            const double ratio = measured->second / baseline->second;
+            within = within && ratio <= l.limit;
+            std::printf("%-28s %-28s %8.2f %8.2f %s\n", l.measured, l.baseline, ratio, l.limit, ratio <= l.limit ? "ok" : "TOO SLOW");
+        }
+        return within;
+    }
+
+private:
+    std::vector<RatioLimit> m_limits;
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace benchsupport

@@ -1,0 +1,189 @@
+// The in-place editor of each cell kind: what can be typed and what value the edit stores.
+#include "SlipFixtures.h"
+
+#include "platform/slipgrid/CellEditor.h"
+
+#include "core/Codepage.h"
+#include "core/DateTime.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace slipgridtest {
+namespace {
+
+using core::Variant;
+using namespace platform::slipgrid;
+
+// One cell of the given kind and presets, with dEnd, in one row.
+QByteArray oneCell(int kind, const QString &presets)
+{
+    return layoutText(u"record"_s, u"<cells><cell name=\"f\" kind=\""_s + QString::number(kind) + u"\" x=\"0\" y=\"0\" w=\"200\" h=\"22\" "_s +
+                                       presets + u"/><cell name=\"dEnd\" x=\"200\" y=\"0\" w=\"10\" h=\"10\"/></cells>"_s);
+}
+
+// Types the text into cell f and commits it with Tab; gives the stored value.
+Variant typed(int kind, const QString &presets, const QString &text)
+{
+    GridHost host(oneCell(kind, presets), 1);
+    host.grid->setActiveCell(u"f"_s);
+    typeText(host.grid, text);
+    QTest::keyClick(host.grid, Qt::Key_Tab);
+    EXPECT_FALSE(host.grid->Editing());
+    return host.grid->CellValue(u"f"_s, 0);
+}
+
+TEST(Editors, EachKindStoresItsValueType)
+{
+    struct Case {
+        const char *what;
+        int kind;
+        QString presets;
+        QString text;
+        Variant value;
+    };
+    const std::vector<Case> cases = {
+        {"text", KindText, {}, u"山田 太郎"_s, Variant(u"山田 太郎"_s)},
+        {"integer", KindInteger, {}, u"1,234"_s, Variant(std::int32_t(1234))},
+        {"negative integer", KindInteger, {}, u"-12"_s, Variant(std::int32_t(-12))},
+        {"integer cut at its character limit", KindInteger, u"attr0=\"3\""_s, u"12345"_s, Variant(std::int32_t(123))},
+        {"letters refused by an integer cell", KindInteger, {}, u"4a2"_s, Variant(std::int32_t(42))},
+        {"real", KindReal, u"attr0=\"#,##0.00\""_s, u"1,234.5"_s, Variant(1234.5)},
+        {"real with a currency mark", KindReal, u"attr2=\"true\""_s, u"¥300"_s, Variant(300.0)},
+        {"date", KindDate, u"attr0=\"yyyy/mm/dd\""_s, u"2024/5/31"_s, Variant::date(*core::DateSerial(2024, 5, 31))},
+        {"time kept as text", KindTime, u"attr0=\"hh:mm\""_s, u"09:30"_s, Variant(u"09:30"_s)},
+        {"formatted text", KindFormatted, u"attr0=\"yyyy/mm\""_s, u"2024/05"_s, Variant(u"2024/05"_s)},
+        {"an empty edit of any kind", KindInteger, {}, u" "_s, Variant(u""_s)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(typed(c.kind, c.presets, c.text), c.value) << c.what;
+}
+
+TEST(Editors, AnEditThatIsNoValueOfItsKindIsDroppedAndTheValueStays)
+{
+    GridHost host(oneCell(KindDate, u"attr0=\"yyyy/mm/dd\""_s), 1);
+    host.grid->setCellValue(u"f"_s, 0, Variant::date(45000));
+    host.grid->setActiveCell(u"f"_s);
+    EventLog log(host.grid);
+    QTest::keyClicks(host.grid, u"2024/13/45"_s);
+    QTest::keyClick(host.grid, Qt::Key_Tab);
+    EXPECT_EQ(host.grid->CellValue(u"f"_s, 0), Variant::date(45000));
+    EXPECT_TRUE(log.only({u"Change"_s}).isEmpty());
+}
+
+TEST(Editors, TextCellsKeepToTheirCharacterClass)
+{
+    struct Case {
+        QString charClass;
+        QString typed;
+        QString kept;
+    };
+    const std::vector<Case> cases = {
+        {QString(), u"漢字abc１"_s, u"漢字abc１"_s},
+        {u"Z"_s, u"ｱ漢"_s, u"ｱ漢"_s},
+        {u"9"_s, u"03-12a34"_s, u"03-1234"_s},
+        {u"Aa9"_s, u"AB-12漢"_s, u"AB-12"_s},
+        {u"Aa"_s, u"Ab1c"_s, u"Abc"_s},
+        {u"A"_s, u"abc"_s, u"ABC"_s},
+        {u"a"_s, u"ABC"_s, u"abc"_s},
+        {u"k"_s, u"ヤマダｱ漢a"_s, u"ヤマダｱ"_s},
+    };
+    for (const Case &c : cases) {
+        const Variant value = typed(KindText, u"attr0=\""_s + c.charClass + u"\""_s, c.typed);
+        EXPECT_EQ(value, Variant(c.kept)) << c.charClass.toStdString();
+    }
+}
+
+TEST(Editors, TheTextLimitCountsCp932Bytes)
+{
+    // Kanji count two bytes, half-width katakana one: six bytes hold three kanji or six ｶﾅ.
+    for (const auto &[text, kept] : {std::pair{u"山田太郎"_s, u"山田太"_s}, {u"ﾔﾏﾀﾞﾀﾛｳ"_s, u"ﾔﾏﾀﾞﾀﾛ"_s}, {u"ab山田c"_s, u"ab山田"_s}}) {
+        const Variant value = typed(KindText, u"attr2=\"6\""_s, text);
+        EXPECT_EQ(value, Variant(kept)) << text.toStdString();
+        EXPECT_LE(core::cp932::byteLength(core::CStr(value)), 6);
+    }
+}
+
+TEST(Editors, AMultiLineCellTakesLineBreaksWithCtrlEnter)
+{
+    GridHost host(oneCell(KindText, u"attr3=\"true\""_s), 1);
+    host.grid->keyMap().setNextCellKey(u"{ENTER}"_s);
+    host.grid->setActiveCell(u"f"_s);
+    typeText(host.grid, u"一行目"_s);
+    ASSERT_NE(host.grid->findChild<QPlainTextEdit *>(), nullptr);
+    QTest::keyClick(host.grid, Qt::Key_Return, Qt::ControlModifier);
+    typeText(host.grid, u"二行目"_s);
+    QTest::keyClick(host.grid, Qt::Key_Return);  // Enter still moves on
+    EXPECT_EQ(host.grid->CellValue(u"f"_s, 0), Variant(u"一行目\n二行目"_s));
+    EXPECT_EQ(host.grid->ActiveCell(), u"dEnd"_s);
+}
+
+TEST(Editors, TypingReplacesF2KeepsAndEscapeCancels)
+{
+    GridHost host(oneCell(KindText, {}), 1);
+    host.grid->setCellValue(u"f"_s, 0, Variant(u"old"_s));
+    host.grid->setActiveCell(u"f"_s);
+    QTest::keyClick(host.grid, Qt::Key_F2);
+    EXPECT_EQ(host.grid->EditText(), u"old"_s);
+    QTest::keyClick(host.grid, Qt::Key_Escape);
+    EXPECT_FALSE(host.grid->Editing());
+    QTest::keyClicks(host.grid, u"n"_s);
+    EXPECT_EQ(host.grid->EditText(), u"n"_s);
+    host.grid->setEditText(u"set by the engine"_s);
+    host.grid->setEditing(false);
+    EXPECT_EQ(host.grid->CellValue(u"f"_s, 0), Variant(u"set by the engine"_s));
+}
+
+TEST(Editors, NothingIsTypedIntoLabelsLockedOrProtectedCellsOrTheTerminalCell)
+{
+    GridHost host(recordLayout(), 1);
+    host.grid->Cells().Item(u"dEnd"_s)->CellOption = 3;
+    struct Case {
+        const char *what;
+        QString cell;
+        int protectLevel;
+        bool allowInput;
+    };
+    for (const Case &c : {Case{"locked", u"lk"_s, 0, true}, {"terminal", u"dEnd"_s, 0, true}, {"protected", u"a"_s, 3, true},
+                          {"rows read-only", u"a"_s, 1, true}, {"no input", u"a"_s, 0, false}}) {
+        host.grid->setProtectLevel(c.protectLevel);
+        host.grid->setAllowInput(c.allowInput);
+        host.grid->setActiveCell(c.cell);
+        QTest::keyClicks(host.grid, u"x"_s);
+        EXPECT_FALSE(host.grid->Editing()) << c.what;
+        EXPECT_EQ(host.grid->CellValue(c.cell, 0), Variant()) << c.what;
+    }
+}
+
+TEST(Editors, ShownTextFollowsTheKindsPresets)
+{
+    SlipCell cell;
+    struct Case {
+        int kind;
+        int attribute;
+        Variant preset;
+        Variant value;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {KindReal, 0, Variant(u"#,##0.00"_s), Variant(1234.5), u"1,234.50"_s},
+        {KindInteger, 1, Variant(true), Variant(std::int32_t(1234567)), u"1,234,567"_s},
+        {KindInteger, 1, Variant(false), Variant(std::int32_t(1234567)), u"1234567"_s},
+        {KindDate, 0, Variant(u"yy/MM/dd"_s), Variant::date(*core::DateSerial(2024, 5, 31)), u"24/05/31"_s},
+        {KindCheckBox, 1, Variant(u"年賀"_s), Variant(std::int32_t(1)), u"年賀"_s},
+        {KindText, 0, Variant(u"9"_s), Variant(u"03-1234"_s), u"03-1234"_s},
+    };
+    for (const Case &c : cases) {
+        cell.Kind = c.kind;
+        cell.attributes = {};
+        cell.setAttribute(c.attribute, c.preset);
+        EXPECT_EQ(CellEditor::displayText(cell, c.value), c.shown) << c.kind;
+    }
+    cell.Kind = KindReal;
+    cell.attributes = {};
+    cell.setAttribute(2, Variant(true));
+    EXPECT_EQ(CellEditor::displayText(cell, Variant(300.0)), u"¥300"_s);
+}
+
+}  // namespace
+}  // namespace slipgridtest

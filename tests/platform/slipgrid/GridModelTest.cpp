@@ -1,0 +1,176 @@
+// Rows, values, the addressed cell and geometry of the grid, as the engine reads and writes them.
+#include "SlipFixtures.h"
+
+namespace slipgridtest {
+namespace {
+
+using core::Variant;
+
+TEST(GridModel, RowsKeepCurrentAndStoredValuesApartAndInsertWhereAsked)
+{
+    GridHost host(rowsLayout(), 2);
+    SlipGrid &grid = *host.grid;
+    grid.setCellValue(u"x"_s, 0, Variant(u"first"_s));
+    grid.setCellValue(u"X"_s, 1, Variant(u"second"_s));
+    grid.setCellStoredValue(u"x"_s, 1, Variant(u"stored"_s));
+    grid.AddRow(1, false);  // before row 1
+    grid.AddRow(0, true);   // after row 0
+    ASSERT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.CellValue(u"x"_s, 0), Variant(u"first"_s));
+    EXPECT_EQ(grid.CellValue(u"x"_s, 1), Variant());
+    EXPECT_EQ(grid.CellValue(u"x"_s, 3), Variant(u"second"_s));
+    EXPECT_EQ(grid.CellStoredValue(u"x"_s, 3), Variant(u"stored"_s));
+    EXPECT_EQ(grid.CellStoredValue(u"x"_s, 0), Variant());
+    grid.DeleteRow(0);
+    EXPECT_EQ(grid.CellValue(u"x"_s, 2), Variant(u"second"_s));
+    // Values are kept as given: Empty, "" and 0 stay three values.
+    grid.setCellValue(1, 0, Variant(u""_s));
+    grid.setCellValue(2, 0, Variant(std::int32_t(0)));
+    EXPECT_EQ(grid.CellValue(1, 0), Variant(u""_s));
+    EXPECT_EQ(grid.CellValue(2, 0), Variant(std::int32_t(0)));
+    EXPECT_EQ(grid.CellValue(u"x"_s, 9), Variant());
+    EXPECT_EQ(grid.CellValue(u"nothing"_s, 0), Variant());
+    grid.ClearRows();
+    EXPECT_EQ(grid.RowCount(), 0);
+    EXPECT_EQ(grid.ActiveRow(), -1);
+    EXPECT_EQ(grid.ActiveCell(), QString());
+}
+
+TEST(GridModel, WithoutRowsValuesGoToTheLayoutCell)
+{
+    GridHost host(recordLayout());
+    SlipGrid &grid = *host.grid;
+    EXPECT_EQ(grid.ActiveRow(), -1);
+    grid.setCellValue(u"a"_s, -1, Variant(u"値"_s));
+    EXPECT_EQ(grid.Cells().Item(u"a"_s)->Value, Variant(u"値"_s));
+    EXPECT_EQ(grid.CellValue(u"a"_s, -1), Variant(u"値"_s));
+}
+
+TEST(GridModel, PickAddressesOneCellOfOneRowAndRowSettingsOverrideTheLayout)
+{
+    GridHost host(rowsLayout(), 3);
+    SlipGrid &grid = *host.grid;
+    grid.setPickRow(1);
+    grid.setPickCellName(u"Y"_s);
+    EXPECT_EQ(grid.PickCellIndex(), 2);
+    EXPECT_EQ(grid.PickCellName(), u"y"_s);
+    EXPECT_EQ(grid.PickBackColor(), -1);  // nothing of the row's own yet
+    EXPECT_TRUE(grid.PickEnterable());
+    EXPECT_FALSE(grid.PickLocked());
+    grid.setPickValue(Variant(std::int32_t(5)));
+    grid.setPickStoredValue(Variant(std::int32_t(4)));
+    grid.setPickBackColor(0xFFB9EB);
+    grid.setPickLocked(true);
+    grid.setPickEnterable(false);
+    EXPECT_EQ(grid.CellValue(u"y"_s, 1), Variant(std::int32_t(5)));
+    EXPECT_EQ(grid.CellStoredValue(u"y"_s, 1), Variant(std::int32_t(4)));
+    EXPECT_EQ(grid.PickBackColor(), 0xFFB9EB);
+    EXPECT_EQ(grid.effectiveBackColor(2, 1), 0xFFB9EBu);
+    EXPECT_TRUE(grid.PickLocked());
+    EXPECT_FALSE(grid.PickEnterable());
+    // Other rows still inherit from the layout cell, also after its settings change.
+    grid.setPickRow(2);
+    EXPECT_EQ(grid.PickBackColor(), -1);
+    grid.Cells().Item(u"y"_s)->Locked = true;
+    EXPECT_TRUE(grid.PickLocked());
+    grid.setPickRow(1);
+    grid.setPickBackColor(-1);
+    EXPECT_EQ(grid.PickBackColor(), -1);
+    // vKey is locked and no tab stop by the template.
+    grid.setPickCellIndex(0);
+    EXPECT_TRUE(grid.PickLocked());
+    EXPECT_FALSE(grid.PickEnterable());
+}
+
+TEST(GridModel, CellRectPlacesRowsUnderTheTitleBandFromTopRow)
+{
+    GridHost host(rowsLayout(), 20);
+    SlipGrid &grid = *host.grid;
+    struct Case {
+        int topRow;
+        QString name;
+        int row;
+        QRect rect;
+    };
+    const std::vector<Case> cases = {
+        {0, u"x"_s, 0, QRect(20, 20, 100, 22)},
+        {0, u"y"_s, 2, QRect(120, 64, 80, 22)},
+        {5, u"x"_s, 5, QRect(20, 20, 100, 22)},
+        {5, u"x"_s, 7, QRect(20, 64, 100, 22)},
+        {5, u"vKey"_s, 3, QRect(0, -24, 20, 22)},  // above the shown rows: a negative top
+    };
+    for (const Case &c : cases) {
+        grid.setTopRow(c.topRow);
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(grid.CellRect(0, c.name, c.row, left, top, width, height));
+        EXPECT_EQ(QRect(left, top, width, height), c.rect) << c.name.toStdString() << " row " << c.row << " top " << c.topRow;
+    }
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(grid.CellRect(1, u"t2"_s, 0, left, top, width, height));
+    EXPECT_EQ(QRect(left, top, width, height), QRect(120, 0, 80, 20));
+    EXPECT_FALSE(grid.CellRect(0, u"nothing"_s, 0, left, top, width, height));
+}
+
+TEST(GridModel, CellAtPointFindsBodyAndTitleCells)
+{
+    GridHost host(rowsLayout(), 20);
+    SlipGrid &grid = *host.grid;
+    grid.setTopRow(4);
+    struct Case {
+        QPoint at;
+        bool hit;
+        int part;
+        int index;
+        int row;
+    };
+    for (const Case &c : {Case{{30, 25}, true, 0, 1, 4}, {{130, 20 + 22 * 3 + 1}, true, 0, 2, 7}, {{5, 30}, true, 0, 0, 4},
+                          {{130, 5}, true, 1, 2, -1}, {{300, 30}, false, 0, 0, 0}}) {
+        int part = -9;
+        int index = -9;
+        int row = -9;
+        EXPECT_EQ(grid.CellAtPoint(c.at.x(), c.at.y(), part, index, row), c.hit) << c.at.x() << "," << c.at.y();
+        if (c.hit) {
+            EXPECT_EQ(part, c.part);
+            EXPECT_EQ(index, c.index);
+            EXPECT_EQ(row, c.row);
+        }
+    }
+}
+
+TEST(GridModel, HiddenCellsHaveNoRectangle)
+{
+    GridHost host(layoutText(u"record"_s, u"<cells><cell name=\"dy更新\" x=\"0\" y=\"0\" w=\"0\" h=\"0\" visible=\"false\"/>"
+                                            u"<cell name=\"dEnd\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/></cells>"_s));
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(host.grid->CellRect(0, u"dy更新"_s, 0, left, top, width, height));
+    host.grid->AddRow(-1, true);
+    host.grid->setCellValue(u"dy更新"_s, 0, Variant::date(45000));
+    EXPECT_EQ(host.grid->CellValue(u"dy更新"_s, 0), Variant::date(45000));
+}
+
+TEST(GridModel, SetUpValuesAreKept)
+{
+    GridHost host(recordLayout());
+    SlipGrid &grid = *host.grid;
+    for (char letter = 'A'; letter <= 'H'; ++letter)
+        grid.setSetupOption(letter, Variant(std::int32_t(letter)));
+    for (char letter = 'A'; letter <= 'H'; ++letter)
+        EXPECT_EQ(grid.SetupOption(letter), Variant(std::int32_t(letter)));
+    EXPECT_EQ(grid.SetupOption('Z'), Variant());
+    grid.setSetupColor(0x8000000F);
+    grid.Cells().Item(u"dEnd"_s)->CellOption = 3;
+    EXPECT_EQ(grid.SetupColor(), 0x8000000Fu);
+    EXPECT_EQ(grid.Cells().Item(u"dEnd"_s)->CellOption, 3);
+}
+
+}  // namespace
+}  // namespace slipgridtest

@@ -1,0 +1,113 @@
+// Slips printed to PDF and read back with pdftotext, as the print preview prints them.
+#include "SlipFixtures.h"
+
+#include "platform/slipgrid/SlipPage.h"
+
+#include <QPdfWriter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace slipgridtest {
+namespace {
+
+using core::Variant;
+using platform::slipgrid::SlipPage;
+
+QString pdfText(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-raw"_s, pdf, u"-"_s});
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    // The CJK font maps some kanji to the look-alike radicals (U+2F00 on) in the text layer;
+    // NFKC folds them back, as a reader's search does.
+    return QString::fromUtf8(tool.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {pdf});
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    for (const QString &line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(u"Pages:"))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+// A row's own word: letters and then digits, which the text layer must keep.
+QString rowName(int row) { return u"item%1"_s.arg(row, 3, 10, QChar(u'0')); }
+
+class Printing : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty() || QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+            GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    }
+
+    QString print(const SlipGrid &grid, int headerMode, int footerMode)
+    {
+        const QString path = m_dir.filePath(u"slip%1.pdf"_s.arg(++m_count));
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        EXPECT_TRUE(SlipPage(grid, headerMode, footerMode).print(writer));
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_count = 0;
+};
+
+TEST_F(Printing, ARecordLayoutPrintsItsValuesAndItsPrintedOnlyCells)
+{
+    GridHost host(recordLayout(), 1);
+    host.grid->setCellValue(u"a"_s, 0, Variant(u"Yamada Taro 3"_s));
+    host.grid->setCellValue(u"b"_s, 0, Variant(std::int32_t(4711)));
+    host.grid->PrintCells().Item(u"d発行"_s)->Value = Variant(u"2026/12/12"_s);
+    const QString pdf = print(*host.grid, 2, 2);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"2026/12/12"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Yamada Taro 3"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"4711"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"1 / 1"_s)) << text.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+}
+
+TEST_F(Printing, JapaneseTextOfTheShippedPersonTemplateIsReadableInThePdf)
+{
+    GridHost host(QByteArray(), 0);
+    ASSERT_TRUE(host.grid->LoadLayout(QProcessEnvironment::systemEnvironment().value(u"ZELTA_APDATA"_s) + u"/個人.tpl"_s, false));
+    host.grid->AddRow(-1, true);
+    host.grid->setCellValue(u"sz個人"_s, 0, Variant(u"山田太郎"_s));
+    host.grid->setCellValue(u"sz住所1"_s, 0, Variant(u"東京都千代田区"_s));
+    host.grid->PrintCells().Item(u"d発行"_s)->Value = Variant(u"2026/12/12"_s);
+    const QString text = pdfText(print(*host.grid, 2, 2));
+    for (const QString &expected : {u"山田太郎"_s, u"東京都千代田区"_s, u"お名前"_s, u"2026/12/12"_s})
+        EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(Printing, RowsRunOverPagesAndTheTitleBandFollowsTheHeaderMode)
+{
+    GridHost host(rowsLayout(), 0);
+    for (int row = 0; row < 200; ++row) {
+        host.grid->AddRow(-1, true);
+        host.grid->setCellValue(u"x"_s, row, Variant(rowName(row)));
+    }
+    // An A4 page at 1/96 inch per template pixel holds about 48 rows of 22 pixels.
+    const QString everyPage = print(*host.grid, 1, 1);
+    const int pages = pdfPages(everyPage);
+    EXPECT_GE(pages, 4);
+    EXPECT_LE(pages, 6);
+    const QString text = pdfText(everyPage);
+    EXPECT_EQ(text.count(u"品名"_s), pages);
+    for (int row = 0; row < 200; ++row)
+        ASSERT_TRUE(text.contains(rowName(row))) << row;
+    EXPECT_EQ(pdfText(print(*host.grid, 0, 0)).count(u"品名"_s), 1);
+}
+
+}  // namespace
+}  // namespace slipgridtest

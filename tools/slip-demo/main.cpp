@@ -1,0 +1,143 @@
+// slip-demo [--screenshot FILE]: the header 個人.tpl with a person's values over the contact
+// rows of 連絡先.tpl with three rows, set up as the slip engine sets its grids up. With
+// --screenshot the window is saved as a PNG once it is shown, and the program ends.
+#include "platform/slipgrid/SlipGrid.h"
+#include "platform/slipgrid/SlipLayout.h"
+
+#include "core/DateTime.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using core::Variant;
+using platform::slipgrid::SlipGrid;
+
+namespace {
+
+QString templateFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("ZELTA_APDATA");
+    return (fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + u"/apData"_s : fromEnvironment) + u"/"_s;
+}
+
+bool load(SlipGrid &grid, const QString &name)
+{
+    const std::optional<QString> file = platform::slipgrid::templateFile(templateFolder(), name);
+    if (file && grid.LoadLayout(*file, false))
+        return true;
+    QMessageBox::warning(nullptr, u"slip-demo"_s, (file ? *file : name) + u" Not Found\n"_s + grid.loadReasons().join(u'\n'));
+    return false;
+}
+
+// The check boxes carry their field's caption, as the engine gives it them.
+void captionCheckBoxes(SlipGrid &grid, const QList<std::pair<QString, QString>> &captions)
+{
+    for (const auto &[name, caption] : captions) {
+        if (auto *cell = grid.Cells().Item(name))
+            cell->setAttribute(1, Variant(caption));
+    }
+}
+
+void fillPerson(SlipGrid &header)
+{
+    header.keyMap().setNextCellKey(u"{ENTER}"_s);
+    header.keyMap().setPrevCellKey(u"+{ENTER}"_s);
+    if (!load(header, u"個人"_s))
+        return;
+    captionCheckBoxes(header, {{u"bo確認"_s, QString()}, {u"bo中元"_s, u"中元"_s}, {u"bo歳暮"_s, u"歳暮"_s}, {u"bo年賀"_s, u"年賀"_s},
+                               {u"bo暑中"_s, u"暑中"_s}, {u"bo中元U"_s, u"中元"_s}, {u"bo歳暮U"_s, u"歳暮"_s}, {u"bo年賀U"_s, u"年賀"_s},
+                               {u"bo暑中U"_s, u"暑中"_s}, {u"bo喪中"_s, u"喪中"_s}});
+    header.Cells().Item(u"no個人"_s)->Kind = platform::slipgrid::KindInteger;
+    header.Cells().Item(u"dEnd"_s)->CellOption = 3;
+    header.Cells().Item(u"dEnd"_s)->BackColor = 0xC0C0C0;
+    header.setSetupColor(0x8000000F);
+    header.AddRow(-1, true);
+    const QList<std::pair<QString, Variant>> values = {
+        {u"no個人"_s, Variant(std::int32_t(1024))}, {u"sz個人"_s, Variant(u"山田 太郎"_s)}, {u"sa個人"_s, Variant(u"ﾔﾏﾀﾞ ﾀﾛｳ"_s)},
+        {u"sk敬称"_s, Variant(u"様"_s)}, {u"sz勤務先"_s, Variant(u"株式会社 みなと商事"_s)}, {u"sz事業所"_s, Variant(u"大阪支店"_s)},
+        {u"sz肩書"_s, Variant(u"営業部長"_s)}, {u"sa電話"_s, Variant(u"06-1234-5678"_s)}, {u"saFAX"_s, Variant(u"06-1234-5679"_s)},
+        {u"saMAIL"_s, Variant(u"yamada@example.jp"_s)}, {u"sa郵便"_s, Variant(u"530-0001"_s)},
+        {u"sz住所1"_s, Variant(u"大阪府大阪市北区梅田1-2-3"_s)}, {u"sz住所2"_s, Variant(u"みなとビル 5階"_s)},
+        {u"sk担当"_s, Variant(u"001"_s)}, {u"sz担当"_s, Variant(u"鈴木 花子"_s)}, {u"sk区分1"_s, Variant(u"取引先"_s)},
+        {u"sk区分2"_s, Variant(u"関西"_s)}, {u"sz補足"_s, Variant(u"年末に挨拶"_s)}, {u"bo中元"_s, Variant(std::int32_t(1))},
+        {u"bo歳暮"_s, Variant(std::int32_t(1))}, {u"bo年賀"_s, Variant(std::int32_t(2))}, {u"bo年賀U"_s, Variant(std::int32_t(1))},
+        {u"sz賀状補足"_s, Variant(u"家族宛て"_s)}, {u"dy更新"_s, Variant::date(core::Now())}};
+    for (const auto &[name, value] : values) {
+        header.setCellValue(name, 0, value);
+        header.setCellStoredValue(name, 0, value);
+    }
+    header.setActiveCell(u"sz個人"_s);
+}
+
+void fillContacts(SlipGrid &rows)
+{
+    rows.keyMap().setNextCellKey(u"{ENTER}"_s);
+    rows.keyMap().setPrevCellKey(u"+{ENTER}"_s);
+    rows.keyMap().setNextRowKey(u"+{Down}"_s);
+    rows.keyMap().setPrevRowKey(u"+{UP}"_s);
+    if (!load(rows, u"連絡先"_s))
+        return;
+    captionCheckBoxes(rows, {{u"bo届先G"_s, QString()}, {u"bo届先L"_s, QString()}});
+    for (const QString &box : {u"bo届先G"_s, u"bo届先L"_s})
+        rows.Cells().Item(box)->HAlign = 2;
+    rows.Cells().Item(u"vKey"_s)->BackColor = 0x8000000A;
+    rows.Cells().Item(u"dEnd"_s)->BackColor = 0xC0C0C0;
+    rows.Cells().Item(u"dEnd"_s)->CellOption = 3;
+    rows.setSetupColor(0x8000000F);
+    rows.setBlankRowAtEnd(true);
+    const QList<QStringList> contacts = {
+        {u"自宅"_s, QString(), QString(), QString(), u"072-111-2222"_s, u"1"_s, u"590-0001"_s, u"大阪府堺市堺区1-1"_s, QString(), u"1"_s},
+        {u"勤務先"_s, u"株式会社 みなと商事"_s, u"本社"_s, u"取締役"_s, u"03-9876-5432"_s, u"0"_s, u"100-0005"_s, u"東京都千代田区丸の内2-2"_s,
+         u"みなとタワー 12階"_s, u"0"_s},
+        {u"実家"_s, QString(), QString(), QString(), u"0742-33-4444"_s, u"0"_s, u"630-8001"_s, u"奈良県奈良市登大路町3"_s, QString(), u"0"_s},
+    };
+    const QStringList fields = {u"sk連絡"_s, u"sz勤務先"_s, u"sz事業所"_s, u"sz肩書"_s, u"sa電話"_s, u"bo届先G"_s, u"sa郵便"_s, u"sz住所1"_s, u"sz住所2"_s, u"bo届先L"_s};
+    for (int row = 0; row < contacts.size(); ++row) {
+        rows.AddRow(-1, true);
+        for (int k = 0; k < fields.size(); ++k) {
+            const bool flag = fields[k].startsWith(u"bo");
+            rows.setCellValue(fields[k], row, flag ? Variant(std::int32_t(contacts[row][k].toInt())) : Variant(contacts[row][k]));
+        }
+    }
+    rows.setActiveRow(0);
+    rows.setActiveCell(u"sz勤務先"_s);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const qsizetype shotAt = arguments.indexOf(u"--screenshot"_s);
+    const QString screenshot = shotAt >= 0 && shotAt + 1 < arguments.size() ? arguments[shotAt + 1] : QString();
+
+    QWidget window;
+    window.setWindowTitle(u"個人台帳 - slip-demo"_s);
+    auto *layout = new QVBoxLayout(&window);
+    auto *header = new SlipGrid(&window);
+    auto *caption = new QLabel(u"　自宅等　"_s, &window);
+    auto *rows = new SlipGrid(&window);
+    fillPerson(*header);
+    fillContacts(*rows);
+    header->setMinimumSize(header->layoutSize() + QSize(4, 4));
+    rows->setMinimumSize(rows->layoutSize().width() + 24, 40 + 6 * 44);
+    layout->addWidget(header);
+    layout->addWidget(caption);
+    layout->addWidget(rows, 1);
+    window.show();
+    header->setFocus();
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(800, &window, [&window, screenshot] {
+            const bool saved = window.grab().save(screenshot);
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return app.exec();
+}
