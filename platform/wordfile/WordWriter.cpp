@@ -399,7 +399,6 @@ QByteArray stylesheet(FontTable &fonts)
     const int font = fonts.index({});
     for (int i = 0; i < 3; ++i)
         put<quint16>(stshi, static_cast<quint16>(font));
-    put<quint16>(stshi, static_cast<quint16>(font));  // ftcBi
     put<quint16>(out, static_cast<quint16>(stshi.size()));
     out += stshi;
     Grpprl normalChp;
@@ -502,7 +501,10 @@ QByteArray WordWriter::write(const Document &document)
     // One section with the first section's page: the editor has one page setup per document.
     const auto sepxFc = static_cast<std::uint32_t>(word.size());
     word += sepx(document.page());
-    padTo(word, 2);
+    // Text extractors read WordDocument only from regular sectors, so the stream is kept out of
+    // the mini stream (below 4096 bytes) as Word's own files are.
+    if (word.size() < 4096)
+        word.append(QByteArray(4096 - word.size(), '\0'));
 
     // The table stream.
     QByteArray table;
@@ -535,8 +537,9 @@ QByteArray WordWriter::write(const Document &document)
     put<quint8>(fibBytes, 0);
     put<quint16>(fibBytes, 0);
     put<quint16>(fibBytes, 0);
-    put<quint32>(fibBytes, 0);
-    put<quint32>(fibBytes, 0);
+    // The first and last byte of the text, where the older readers and extractors look for it.
+    put<quint32>(fibBytes, TextStart);
+    put<quint32>(fibBytes, fcOf(ccp));
     put<quint16>(fibBytes, fib::RgWCount);
     for (int i = 0; i < fib::RgWCount; ++i)
         put<quint16>(fibBytes, i == fib::RgWLidFE ? LanguageJapanese : 0);

@@ -21,3 +21,9 @@ inline void PrintTo(const PageSetup &p, std::ostream *os)
 }
 
 }  // namespace platform::wordfile
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
