@@ -46,7 +46,11 @@ public:
         if (!((major == 3 && shift == 9) || (major == 4 && shift == 12)) || u16(28) != 0xFFFE || u16(32) != 6)
             return fail(reason, u"unsupported compound-file version or sector size"_s);
         m_sectorSize = 1 << shift;
-        m_sectorCount = static_cast<std::uint32_t>((m_bytes.size() - 1) / m_sectorSize);  // after the header sector
+        // Whole sectors after the header; a partial last sector cannot be addressed.
+        const qsizetype wholeSectors = m_bytes.size() / m_sectorSize - 1;
+        if (wholeSectors < 1)
+            return fail(reason, u"too short for a compound file"_s);
+        m_sectorCount = static_cast<std::uint32_t>(wholeSectors);
         if (!readFat(reason))
             return false;
         std::vector<std::uint32_t> directory;
