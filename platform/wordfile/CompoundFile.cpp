@@ -78,6 +78,8 @@ public:
                     return fail(reason, u"a stream's sector chain is shorter than the stream"_s);
             }
         }
+        if (!checkTree(directory, reason))
+            return false;
         return checkMiniFat(miniFatSectors, reason);
     }
 
@@ -142,6 +144,33 @@ private:
             seen[sector] = true;
             out.push_back(sector);
             sector = m_fat[sector];
+        }
+        return true;
+    }
+
+    // The directory is a tree of entries linked by index: each entry may be reached once.
+    bool checkTree(const std::vector<std::uint32_t> &directory, QString *reason) const
+    {
+        const int perSector = m_sectorSize / 128;
+        const auto count = static_cast<std::uint32_t>(directory.size() * static_cast<std::size_t>(perSector));
+        auto entryAt = [&](std::uint32_t index) { return offset(directory[index / perSector]) + (index % perSector) * 128; };
+        if (count == 0 || m_bytes[entryAt(0) + 66] != 5)
+            return fail(reason, u"the directory has no root entry"_s);
+        std::vector<bool> seen(count, false);
+        std::vector<std::uint32_t> pending{0};
+        while (!pending.empty()) {
+            const std::uint32_t index = pending.back();
+            pending.pop_back();
+            if (index == FreeSector)
+                continue;
+            if (index >= count)
+                return fail(reason, u"a directory entry lies outside the directory"_s);
+            if (seen[index])
+                return fail(reason, u"the directory tree loops"_s);
+            seen[index] = true;
+            const qsizetype at = entryAt(index);
+            for (int link : {68, 72, 76})
+                pending.push_back(u32(at + link));
         }
         return true;
     }

@@ -652,8 +652,8 @@ public:
         Frame &outer = m_fields.front();
         if (outer.inResult)
             appendText(outer.field.result, c, format);
-        else
-            outer.field.instruction += c;
+        else if (c.unicode() >= 0x20)
+            outer.field.instruction += c;  // an object mark here only ties the field to its data
     }
 
     void fieldBegin()

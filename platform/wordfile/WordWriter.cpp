@@ -155,7 +155,24 @@ QByteArray chpx(const CharFormat &format, FontTable &fonts)
     return g.bytes();
 }
 
-QByteArray papx(const ParaFormat &format, bool inTable, bool rowEnd)
+// The row's cell edges from the left margin, and a plain cell description for each cell.
+QByteArray tableDefinition(const std::vector<int> &widths)
+{
+    QByteArray operand;
+    put<quint8>(operand, static_cast<quint8>(widths.size()));
+    int edge = 0;
+    put<qint16>(operand, 0);
+    for (int width : widths) {
+        edge = std::clamp(edge + width, -31680, 31680);
+        put<qint16>(operand, static_cast<qint16>(edge));
+    }
+    operand += QByteArray(20 * static_cast<qsizetype>(widths.size()), '\0');
+    QByteArray out;
+    put<quint16>(out, static_cast<quint16>(operand.size() + 1));
+    return out + operand;
+}
+
+QByteArray papx(const ParaFormat &format, bool inTable, bool rowEnd, const std::vector<int> &cellWidths = {})
 {
     Grpprl g;
     static constexpr std::uint8_t jc[] = {0, 1, 2, 3};
@@ -190,9 +207,14 @@ QByteArray papx(const ParaFormat &format, bool inTable, bool rowEnd)
         g.add8(sprm::PFPageBreakBefore, 1);
     if (inTable)
         g.add8(sprm::PFInTable, 1);
-    if (rowEnd)
+    QByteArray bytes = g.bytes();
+    if (rowEnd) {
         g.add8(sprm::PFTtp, 1);
-    return g.bytes();
+        bytes = g.bytes();
+        put<quint16>(bytes, sprm::TDefTable);
+        bytes += tableDefinition(cellWidths);
+    }
+    return bytes;
 }
 
 // The text laid out with the property lists of each character and each paragraph.
@@ -228,7 +250,8 @@ public:
         m_flow.charProps.push_back(chpx(format, m_fonts));
     }
 
-    void paragraph(const Paragraph &p, bool inTable = false, QChar end = QChar(13), bool rowEnd = false)
+    void paragraph(const Paragraph &p, bool inTable = false, QChar end = QChar(13), bool rowEnd = false,
+                   const std::vector<int> &cellWidths = {})
     {
         for (const Inline &piece : p.content) {
             if (const auto *run = std::get_if<Run>(&piece)) {
@@ -245,12 +268,18 @@ public:
             // Pictures need their blip in the Data stream, which this writer does not make yet.
         }
         mark(end, p.markFormat);
-        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, rowEnd)});
+        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, rowEnd, cellWidths)});
     }
 
-    void table(const Table &table)
+    // textWidth: the width a row of cells without widths shares equally.
+    void table(const Table &table, int textWidth)
     {
         for (const TableRow &row : table.rows) {
+            if (row.cells.empty())
+                continue;  // a row needs a cell to end it
+            std::vector<int> widths;
+            for (const TableCell &cell : row.cells)
+                widths.push_back(cell.width > 0 ? cell.width : std::max(1, textWidth / static_cast<int>(row.cells.size())));
             for (const TableCell &cell : row.cells) {
                 const qsizetype count = static_cast<qsizetype>(cell.paragraphs.size());
                 if (count == 0)
@@ -258,7 +287,7 @@ public:
                 for (qsizetype i = 0; i < count; ++i)
                     paragraph(cell.paragraphs[static_cast<std::size_t>(i)], true, i + 1 == count ? QChar(7) : QChar(13));
             }
-            paragraph(Paragraph{}, true, QChar(7), true);
+            paragraph(Paragraph{}, true, QChar(7), true, widths);
         }
     }
 
@@ -463,7 +492,7 @@ QByteArray WordWriter::write(const Document &document)
         if (const auto *paragraph = std::get_if<Paragraph>(&block))
             builder.paragraph(*paragraph);
         else
-            builder.table(std::get<Table>(block));
+            builder.table(std::get<Table>(block), document.page().width - document.page().left - document.page().right);
     }
     if (document.body.blocks.empty())
         builder.paragraph(Paragraph{});

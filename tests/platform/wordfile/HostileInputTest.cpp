@@ -91,7 +91,8 @@ std::vector<HostileCase> hostileCases()
         {"random bytes", [] { return randomBytes(4096, 7); }, u"not a compound file"_s},
         {"random bytes behind the signature", [] { return QByteArray::fromHex("d0cf11e0a1b11ae1") + randomBytes(8192, 11); }, u"compound"_s},
         {"text", [] { return QByteArray("{\\rtf1 not a doc}"); }, u"too short"_s},
-        {"truncated to the header", [] { return validFile().left(512); }, u"FAT"_s},
+        {"truncated to the header", [] { return validFile().left(512); }, u"too short"_s},
+        {"truncated after the first sector", [] { return validFile().left(1024); }, u"outside the file"_s},
         {"truncated in half", [] { const QByteArray b = validFile(); return b.left(b.size() / 2); }, u"outside the file"_s},
         {"looping stream chain", [] {
              Container c{validFile()};

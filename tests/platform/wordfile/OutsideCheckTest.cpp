@@ -90,6 +90,13 @@ protected:
         for (const FormatCase &c : formatCases())
             formats.body.blocks.emplace_back(para(c.text, c.character, c.paragraph));
         write(u"formats.doc"_s, formats);
+        Document table = oneParagraph(u"表の前"_s);
+        Table grid;
+        for (const QString &row : {u"1"_s, u"2"_s})
+            grid.rows.push_back(TableRow{{TableCell{{para(u"左"_s + row)}, 2000}, TableCell{{para(u"右"_s + row)}, 3000}}});
+        table.body.blocks.emplace_back(grid);
+        table.body.blocks.emplace_back(para(u"表の後"_s));
+        write(u"table.doc"_s, table);
         for (const Paper &paper : papers()) {
             for (bool landscape : {false, true}) {
                 Document document;
@@ -213,6 +220,17 @@ TEST_F(WordOutside, LibreOfficeSeesFontsSizesStylesColoursAlignmentAndIndents)
             EXPECT_NEAR(odfTwips(p.attributes.value(u"fo:line-height"_s)), pf.exactLineSpacing, 2);
         }
     }
+}
+
+TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"table.doc"_s)}, u"odt"_s, s_dir->path()));
+    QStringList texts;
+    for (const OdtParagraph &p : readOdt(path(u"table.odt"_s)))
+        texts << p.text;
+    EXPECT_EQ(texts, QStringList({u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}));
+    EXPECT_EQ(readOdtCellCount(path(u"table.odt"_s)), 4);
 }
 
 TEST_F(WordOutside, PdfPagesHaveTheWrittenSizeAndCount)

@@ -155,4 +155,14 @@ std::vector<OdtParagraph> readOdt(const QString &path)
     return paragraphs;
 }
 
+int readOdtCellCount(const QString &path)
+{
+    QXmlStreamReader xml(odtContent(path));
+    int cells = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.qualifiedName() == u"table:table-cell")
+            ++cells;
+    return cells;
+}
+
 }  // namespace wordtest

@@ -36,6 +36,8 @@ struct OdtParagraph {
     std::vector<OdtSpan> spans;
 };
 std::vector<OdtParagraph> readOdt(const QString &path);
+// The number of table cells in an ODT file's body.
+int readOdtCellCount(const QString &path);
 
 // An ODF length ("0.111in", "0.28cm", "12pt") in twips.
 double odfTwips(const QString &length);

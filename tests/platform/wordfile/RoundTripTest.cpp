@@ -170,6 +170,7 @@ TEST(WordRoundTrip, TablesKeepRowsCellsAndParagraphs)
         for (int c = 0; c < 3; ++c) {
             TableCell cell;
             cell.paragraphs.push_back(para(u"セル%1-%2"_s.arg(r).arg(c)));
+            cell.width = 1000 + 500 * c;
             if (r == 1 && c == 2)
                 cell.paragraphs.push_back(para(u"二行目"_s));
             row.cells.push_back(cell);

@@ -48,7 +48,7 @@ std::vector<QByteArray> seeds()
     std::vector<QByteArray> files{WordWriter::write(richDocument())};
     for (const QString &folder : {u"wordfile"_s, u"wordfile/fuzz"_s}) {
         const QDir dir(QStringLiteral(ZELTA_FIXTURES) + folder);
-        for (const QString &name : dir.entryList({u"*.doc"_s, u"crash-*"_s, u"timeout-*"_s}, QDir::Files, QDir::Name)) {
+        for (const QString &name : dir.entryList({u"*.doc"_s, u"*.bin"_s}, QDir::Files, QDir::Name)) {
             QFile file(dir.filePath(name));
             if (file.open(QIODevice::ReadOnly))
                 files.push_back(file.readAll());
