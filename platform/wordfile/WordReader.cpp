@@ -503,11 +503,19 @@ private:
             const std::size_t index = prm >> 1;
             return index < m_prcs.size() ? m_prcs[index] : QByteArray();
         }
-        if ((prm & 0xFE) == 0)
+        // The short form names a sprm with a one-byte operand by its index; those the model
+        // reads are mapped, any other carries nothing read here.
+        static const std::map<int, std::uint16_t> shortForms = {
+            {0x05, sprm::PJc80}, {0x09, sprm::PFPageBreakBefore}, {0x18, sprm::PFInTable}, {0x19, sprm::PFTtp},
+            {0x4D, sprm::CHighlight}, {0x55, sprm::CFBold}, {0x56, sprm::CFItalic}, {0x57, sprm::CFStrike}, {0x5E, sprm::CKul},
+        };
+        const auto found = shortForms.find((prm >> 1) & 0x7F);
+        if (found == shortForms.end())
             return {};
-        // A short form names a one-byte-operand sprm by its index; the common ones are those
-        // below, and any other is skipped.
-        return {};
+        QByteArray grpprl;
+        grpprl.append(static_cast<char>(found->second & 0xFF)).append(static_cast<char>(found->second >> 8));
+        grpprl.append(static_cast<char>(prm >> 8));
+        return grpprl;
     }
 
     // --- sections ---------------------------------------------------------------------------

@@ -170,3 +170,25 @@ TEST(WordFixtureReader, WhatWasReadSavesAndReadsBackUnchanged)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WordFixtureReader, EverySectionIsReadAndTheFirstGivesThePage)
+{
+    const Document document = fixture("sections.doc");
+    ASSERT_EQ(document.sections.size(), 2u) << describe(document);
+    EXPECT_EQ(document.body.plainText(), u"第一節の一\n第一節の二\n第二節\n"_s);
+    EXPECT_EQ(document.sections[0].blockCount, 2);
+    const PageSetup &first = document.page();
+    EXPECT_FALSE(first.landscape);
+    EXPECT_NEAR(first.width, 11900, 20);
+    EXPECT_EQ(first.left, 850);
+    const PageSetup &second = document.sections[1].page;
+    EXPECT_TRUE(second.landscape);
+    EXPECT_EQ(second.width, 15840);
+    EXPECT_EQ(second.height, 12240);
+    EXPECT_EQ(second.left, 1440);
+    EXPECT_EQ(second.top, 720);
+}
+
+}  // namespace
