@@ -734,16 +734,10 @@ public:
     void finish(const PageSetup &lastPage)
     {
         closeOpenFields();
+        // Text after the last mark (a file cut short) still belongs to the document.
+        flushTable();
         if (!m_paragraph.content.empty())
             m_document.body.blocks.emplace_back(std::move(m_paragraph));
-        if (!m_cell.paragraphs.empty())
-            endCell();
-        if (!m_row.cells.empty()) {
-            if (!m_table)
-                m_table.emplace();
-            m_table->rows.push_back(std::move(m_row));
-        }
-        flushTable();
         m_sections.push_back({lastPage, 0});  // the last section takes the rest
         m_document.sections = std::move(m_sections);
     }
