@@ -393,25 +393,25 @@ QByteArray sepx(const PageSetup &page)
 // One style: the fixed part, the name and its property lists, each padded to an even size.
 QByteArray styleEntry(int sti, int kind, int base, int next, const QString &name, const std::vector<QByteArray> &upx)
 {
-    QByteArray std;
-    put<quint16>(std, static_cast<quint16>(sti));
-    put<quint16>(std, static_cast<quint16>(kind | (base << 4)));
-    put<quint16>(std, static_cast<quint16>(static_cast<int>(upx.size()) | (next << 4)));
-    put<quint16>(std, 0);  // bchUpe, set below
-    put<quint16>(std, 0);
-    put<quint16>(std, static_cast<quint16>(name.size()));
-    putUtf16(std, name);
-    put<quint16>(std, 0);
+    QByteArray entry;
+    put<quint16>(entry, static_cast<quint16>(sti));
+    put<quint16>(entry, static_cast<quint16>(kind | (base << 4)));
+    put<quint16>(entry, static_cast<quint16>(static_cast<int>(upx.size()) | (next << 4)));
+    put<quint16>(entry, 0);  // bchUpe, set below
+    put<quint16>(entry, 0);
+    put<quint16>(entry, static_cast<quint16>(name.size()));
+    putUtf16(entry, name);
+    put<quint16>(entry, 0);
     for (const QByteArray &u : upx) {
-        padTo(std, 2);
-        put<quint16>(std, static_cast<quint16>(u.size()));
-        std += u;
+        padTo(entry, 2);
+        put<quint16>(entry, static_cast<quint16>(u.size()));
+        entry += u;
     }
-    padTo(std, 2);
-    qToLittleEndian<quint16>(static_cast<quint16>(std.size()), std.data() + 6);
+    padTo(entry, 2);
+    qToLittleEndian<quint16>(static_cast<quint16>(entry.size()), entry.data() + 6);
     QByteArray out;
-    put<quint16>(out, static_cast<quint16>(std.size()));
-    return out + std;
+    put<quint16>(out, static_cast<quint16>(entry.size()));
+    return out + entry;
 }
 
 QByteArray stylesheet(FontTable &fonts)

@@ -200,6 +200,8 @@ TEST_F(WordOutside, LibreOfficeSeesFontsSizesStylesColoursAlignmentAndIndents)
             EXPECT_EQ(a.value(u"fo:font-weight"_s) == u"bold", f.bold);
             EXPECT_EQ(a.value(u"fo:font-style"_s) == u"italic", f.italic);
             EXPECT_EQ(a.value(u"style:text-underline-style"_s, u"none"_s) != u"none", f.underline);
+            EXPECT_EQ(a.value(u"style:language-asian"_s), u"ja"_s);
+            EXPECT_EQ(a.value(u"style:country-asian"_s), u"JP"_s);
             if (f.color) {
                 EXPECT_EQ(a.value(u"fo:color"_s), u"#%1"_s.arg(*f.color, 6, 16, QChar(u'0')));
             }
