@@ -486,13 +486,15 @@ QByteArray plcfSed(const std::vector<std::uint32_t> &cps, const std::vector<std:
 
 QByteArray WordWriter::write(const Document &document)
 {
+    // A model without sections has the default page.
+    const PageSetup page = document.sections.empty() ? PageSetup{} : document.page();
     FontTable fonts;
     FlowBuilder builder(fonts);
     for (const Block &block : document.body.blocks) {
         if (const auto *paragraph = std::get_if<Paragraph>(&block))
             builder.paragraph(*paragraph);
         else
-            builder.table(std::get<Table>(block), document.page().width - document.page().left - document.page().right);
+            builder.table(std::get<Table>(block), page.width - page.left - page.right);
     }
     if (document.body.blocks.empty())
         builder.paragraph(Paragraph{});
@@ -529,7 +531,7 @@ QByteArray WordWriter::write(const Document &document)
 
     // One section with the first section's page: the editor has one page setup per document.
     const auto sepxFc = static_cast<std::uint32_t>(word.size());
-    word += sepx(document.page());
+    word += sepx(page);
     // Text extractors read WordDocument only from regular sectors, so the stream is kept out of
     // the mini stream (below 4096 bytes) as Word's own files are.
     if (word.size() < 4096)

@@ -204,4 +204,13 @@ TEST(WordRoundTrip, AnEmptyDocumentIsOneEmptyParagraph)
     EXPECT_EQ(back.body.plainText(), u"\n"_s);
 }
 
+TEST(WordRoundTrip, AModelWithoutSectionsGetsTheDefaultPage)
+{
+    Document document = oneParagraph(u"節なし"_s);
+    document.sections.clear();
+    const Document back = roundTrip(document);
+    ASSERT_EQ(back.sections.size(), 1u);
+    EXPECT_EQ(back.page(), PageSetup{});
+}
+
 }  // namespace
