@@ -19,6 +19,7 @@ public:
 
 class ByteReader {
 public:
+    ByteReader() = default;
     ByteReader(QByteArray bytes, QString name) : m_bytes(std::move(bytes)), m_name(std::move(name)) {}
 
     qsizetype size() const { return m_bytes.size(); }

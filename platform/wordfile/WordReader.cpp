@@ -121,13 +121,11 @@ struct ParaState {
 
 class Reader {
 public:
-    explicit Reader(const CompoundFile &file) : m_word(file.stream(u"WordDocument"_s), u"WordDocument"_s), m_table({}, {}) 
+    // The FIB is read first: it names the table stream, and an old or encrypted file is refused
+    // for what it is before a missing stream is looked for.
+    explicit Reader(const CompoundFile &file) : m_word(file.stream(u"WordDocument"_s), u"WordDocument"_s)
     {
-        readFib();
-        const QString tableName = m_whichTable ? u"1Table"_s : u"0Table"_s;
-        if (!file.contains(tableName))
-            throw FormatError(u"the %1 stream is missing"_s.arg(tableName));
-        m_table = ByteReader(file.stream(tableName), tableName);
+        m_table = tableStream(file, readFib());
     }
 
     Document read()
@@ -144,7 +142,16 @@ public:
 
 private:
     // --- FIB -------------------------------------------------------------------------------
-    void readFib()
+    static ByteReader tableStream(const CompoundFile &file, bool oneTable)
+    {
+        const QString name = oneTable ? u"1Table"_s : u"0Table"_s;
+        if (!file.contains(name))
+            throw FormatError(u"the %1 stream is missing"_s.arg(name));
+        return ByteReader(file.stream(name), name);
+    }
+
+    // Reads the FIB; answers whether the table stream is 1Table.
+    bool readFib()
     {
         if (m_word.u16(fib::OffsetIdent) != fib::Ident)
             throw FormatError(u"not a Word document (wrong FIB signature)"_s);
@@ -175,6 +182,7 @@ private:
         m_word.require(m_pairsAt, 8 * static_cast<std::int64_t>(m_pairCount), "the FIB's table of tables");
         if (m_ccpText > static_cast<std::uint32_t>(CompoundFile::MaxStreamSize))
             throw FormatError(u"the text count is larger than the file"_s);
+        return m_whichTable;
     }
 
     // The fc and lcb of one table; an absent or empty table gives an empty array.
