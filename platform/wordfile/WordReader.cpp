@@ -4,6 +4,7 @@
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
 #include "platform/wordfile/Sprm.h"
+#include "platform/wordfile/StoryBuilder.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
@@ -22,7 +23,6 @@ using namespace Qt::StringLiterals;
 
 constexpr int PageSize = 512;
 constexpr int MaxStyleDepth = 16;
-constexpr int MaxFieldDepth = 64;
 constexpr int MaxStyles = 4094;
 
 // Word's sixteen-colour palette, by index (0 is "automatic").
@@ -112,12 +112,6 @@ struct Style {
     QByteArray chpx;
 };
 
-struct ParaState {
-    ParaFormat format;
-    bool inTable = false;
-    bool rowEnd = false;
-    std::vector<int> cellWidths;
-};
 
 class Reader {
 public:
@@ -285,14 +279,14 @@ private:
         return format;
     }
 
-    ParaState stylePara(int istd, int depth = 0) const
+    ParagraphMark stylePara(int istd, int depth = 0) const
     {
         if (istd < 0 || istd >= static_cast<int>(m_styles.size()) || depth > MaxStyleDepth)
             return {};
         const Style &style = m_styles[static_cast<std::size_t>(istd)];
         if (!style.defined || style.kind != 1)
             return {};
-        ParaState state = style.base == 0x0FFF ? ParaState{} : stylePara(style.base, depth + 1);
+        ParagraphMark state = style.base == 0x0FFF ? ParagraphMark{} : stylePara(style.base, depth + 1);
         forEachSprm(style.papx, [&](std::uint16_t id, const QByteArray &op) { applyPara(state, id, op); });
         return state;
     }
@@ -332,7 +326,7 @@ private:
         }
     }
 
-    static void applyPara(ParaState &p, std::uint16_t id, const QByteArray &op)
+    static void applyPara(ParagraphMark &p, std::uint16_t id, const QByteArray &op)
     {
         auto signed16 = [&] { return static_cast<int>(static_cast<std::int16_t>(operand16(op))); };
         switch (id) {
@@ -560,10 +554,10 @@ private:
     }
 
     // --- assembling the model --------------------------------------------------------------
-    ParaState paragraphAt(qsizetype markCp) const
+    ParagraphMark paragraphAt(qsizetype markCp) const
     {
         const FkpRun *run = runAt(m_papx, m_fcs[static_cast<std::size_t>(markCp)]);
-        ParaState state = stylePara(run ? run->istd : 0);
+        ParagraphMark state = stylePara(run ? run->istd : 0);
         if (run)
             forEachSprm(run->grpprl, [&](std::uint16_t id, const QByteArray &op) { applyPara(state, id, op); });
         forEachSprm(pieceGrpprl(m_pieceOf[static_cast<std::size_t>(markCp)]), [&](std::uint16_t id, const QByteArray &op) { applyPara(state, id, op); });
@@ -629,170 +623,14 @@ private:
     std::vector<PageSetup> m_sectionPages;
     std::map<std::tuple<int, const FkpRun *, int>, CharFormat> m_charCache;
 
-    friend class Assembler;
 };
 
-void appendText(std::vector<Run> &runs, QChar c, const CharFormat &format)
-{
-    if (!runs.empty() && runs.back().format == format)
-        runs.back().text += c;
-    else
-        runs.push_back({QString(c), format});
-}
-
-void appendText(std::vector<Inline> &content, QChar c, const CharFormat &format)
-{
-    if (!content.empty())
-        if (auto *run = std::get_if<Run>(&content.back()); run && run->format == format) {
-            run->text += c;
-            return;
-        }
-    content.emplace_back(Run{QString(c), format});
-}
-
-// Builds paragraphs, fields, tables and sections from the text and its properties.
-class Assembler {
-public:
-    explicit Assembler(Document &document) : m_document(document) {}
-
-    void character(QChar c, const CharFormat &format)
-    {
-        if (m_fields.empty()) {
-            appendText(m_paragraph.content, c, format);
-            return;
-        }
-        // Only the outermost field is kept; a nested field shows its result in it.
-        for (std::size_t i = 1; i < m_fields.size(); ++i)
-            if (!m_fields[i].inResult)
-                return;
-        Frame &outer = m_fields.front();
-        if (outer.inResult)
-            appendText(outer.field.result, c, format);
-        else if (c.unicode() >= 0x20)
-            outer.field.instruction += c;  // an object mark here only ties the field to its data
-    }
-
-    void fieldBegin()
-    {
-        if (m_fields.size() < MaxFieldDepth)
-            m_fields.push_back({});
-    }
-
-    void fieldSeparator()
-    {
-        if (!m_fields.empty())
-            m_fields.back().inResult = true;
-    }
-
-    void fieldEnd()
-    {
-        if (m_fields.empty())
-            return;
-        if (m_fields.size() == 1) {
-            m_fields.front().field.instruction = m_fields.front().field.instruction.trimmed();
-            m_paragraph.content.emplace_back(std::move(m_fields.front().field));
-        }
-        m_fields.pop_back();
-    }
-
-    // A field left open at a paragraph's end keeps its result as plain text.
-    void closeOpenFields()
-    {
-        if (m_fields.empty())
-            return;
-        for (const Run &run : m_fields.front().field.result)
-            for (QChar c : run.text)
-                appendText(m_paragraph.content, c, run.format);
-        m_fields.clear();
-    }
-
-    void paragraphEnd(const ParaState &state, const CharFormat &mark, bool cellEnd)
-    {
-        closeOpenFields();
-        m_paragraph.format = state.format;
-        m_paragraph.markFormat = mark;
-        if (!state.inTable) {
-            flushTable();
-            m_document.body.blocks.emplace_back(std::move(m_paragraph));
-        } else if (cellEnd && state.rowEnd) {
-            // The row mark: its paragraph holds nothing of the user's.
-            if (!m_cell.paragraphs.empty())
-                endCell();
-            if (!m_table)
-                m_table.emplace();
-            for (std::size_t i = 0; i < m_row.cells.size() && i < state.cellWidths.size(); ++i)
-                m_row.cells[i].width = state.cellWidths[i];
-            m_table->rows.push_back(std::move(m_row));
-            m_row = {};
-        } else {
-            m_cell.paragraphs.push_back(std::move(m_paragraph));
-            if (cellEnd)
-                endCell();
-        }
-        m_paragraph = {};
-    }
-
-    void sectionEnd(const PageSetup &page)
-    {
-        flushTable();
-        m_sections.push_back({page, static_cast<int>(m_document.body.blocks.size() - m_blocksBefore)});
-        m_blocksBefore = m_document.body.blocks.size();
-    }
-
-    void finish(const PageSetup &lastPage)
-    {
-        closeOpenFields();
-        // Text after the last mark (a file cut short) still belongs to the document.
-        flushTable();
-        if (!m_paragraph.content.empty())
-            m_document.body.blocks.emplace_back(std::move(m_paragraph));
-        m_sections.push_back({lastPage, 0});  // the last section takes the rest
-        m_document.sections = std::move(m_sections);
-    }
-
-private:
-    struct Frame {
-        Field field;
-        bool inResult = false;
-    };
-
-    void endCell()
-    {
-        m_row.cells.push_back(std::move(m_cell));
-        m_cell = {};
-    }
-
-    void flushTable()
-    {
-        if (!m_cell.paragraphs.empty())
-            endCell();
-        if (!m_row.cells.empty()) {
-            if (!m_table)
-                m_table.emplace();
-            m_table->rows.push_back(std::move(m_row));
-            m_row = {};
-        }
-        if (m_table) {
-            m_document.body.blocks.emplace_back(std::move(*m_table));
-            m_table.reset();
-        }
-    }
-
-    Document &m_document;
-    Paragraph m_paragraph;
-    std::vector<Frame> m_fields;
-    std::optional<Table> m_table;
-    TableRow m_row;
-    TableCell m_cell;
-    std::vector<Section> m_sections;
-    std::size_t m_blocksBefore = 0;
-};
 
 Document Reader::assemble()
 {
     Document document;
     document.sections.clear();
-    Assembler out(document);
+    StoryBuilder out(document);
     std::size_t section = 0;
     const auto text = static_cast<qsizetype>(m_ccpText);
     int paragraphStyle = -1;
