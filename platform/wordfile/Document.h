@@ -1,0 +1,105 @@
+// The document model that the Word 97-2003, RTF and .docx codecs read and write and the rich-text
+// engine maps to and from its own document. It follows the engine's shape: a story is a list of
+// blocks (paragraphs and tables), a paragraph a list of inline pieces (runs, fields, pictures).
+// Inside a run's text, 11 breaks a line, 12 breaks a page, 1 stands for an object and 8 for a
+// drawn object's anchor, as in the engine's text; paragraph ends, cell ends and field marks are
+// structure, never characters.
+#pragma once
+
+#include "platform/wordfile/PageSetup.h"
+#include "platform/wordfile/TextFormat.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+namespace platform::wordfile {
+
+struct Run {
+    QString text;
+    CharFormat format;
+
+    bool operator==(const Run &) const = default;
+};
+
+// A field as its instruction (for example HYPERLINK "x") and the result the reader shows.
+struct Field {
+    QString instruction;
+    std::vector<Run> result;
+
+    bool operator==(const Field &) const = default;
+};
+
+// An inline picture: the encoded image as it was stored (PNG, JPEG or another blip kept raw) and
+// its displayed size.
+struct Picture {
+    QByteArray data;
+    QString kind;  // "png", "jpeg", or the raw blip kind
+    int widthTwips = 0;
+    int heightTwips = 0;
+    CharFormat format;
+
+    bool operator==(const Picture &) const = default;
+};
+
+using Inline = std::variant<Run, Field, Picture>;
+
+struct Paragraph {
+    ParaFormat format;
+    std::vector<Inline> content;
+    // The format of the paragraph mark, which an empty paragraph's height depends on.
+    CharFormat markFormat;
+
+    bool operator==(const Paragraph &) const = default;
+    QString plainText() const;
+};
+
+struct TableCell {
+    std::vector<Paragraph> paragraphs;
+    int width = 0;  // twips
+
+    bool operator==(const TableCell &) const = default;
+};
+
+struct TableRow {
+    std::vector<TableCell> cells;
+
+    bool operator==(const TableRow &) const = default;
+};
+
+struct Table {
+    std::vector<TableRow> rows;
+
+    bool operator==(const Table &) const = default;
+};
+
+using Block = std::variant<Paragraph, Table>;
+
+struct Story {
+    std::vector<Block> blocks;
+
+    bool operator==(const Story &) const = default;
+    // The text as the engine sees it: 10 after each paragraph, an object as 1.
+    QString plainText() const;
+};
+
+struct Section {
+    PageSetup page;
+    int blockCount = 0;  // blocks of the body in this section; the last section takes the rest
+
+    bool operator==(const Section &) const = default;
+};
+
+struct Document {
+    Story body;
+    std::vector<Section> sections{Section{}};
+
+    bool operator==(const Document &) const = default;
+    // The first section's page: the page of the whole document as the editor shows it.
+    const PageSetup &page() const { return sections.front().page; }
+    PageSetup &page() { return sections.front().page; }
+};
+
+}  // namespace platform::wordfile

@@ -1,0 +1,54 @@
+// Builds the body of a document from its text as the reader meets it, one character or mark at a
+// time: paragraphs and their runs, fields with instruction and result, table cells and rows,
+// and the sections they fall in.
+#pragma once
+
+#include "platform/wordfile/Document.h"
+
+#include <optional>
+#include <vector>
+
+namespace platform::wordfile {
+
+// What the reader knows of a paragraph at its mark.
+struct ParagraphMark {
+    ParaFormat format;
+    bool inTable = false;
+    bool rowEnd = false;
+    std::vector<int> cellWidths;
+};
+
+class StoryBuilder {
+public:
+    explicit StoryBuilder(Document &document) : m_document(document) {}
+
+    void character(QChar c, const CharFormat &format);
+    void fieldBegin();
+    void fieldSeparator();
+    void fieldEnd();
+    // cellEnd: the mark was a cell or row mark (7), not a paragraph mark.
+    void paragraphEnd(const ParagraphMark &mark, const CharFormat &markFormat, bool cellEnd);
+    void sectionEnd(const PageSetup &page);
+    void finish(const PageSetup &lastPage);
+
+private:
+    struct Frame {
+        Field field;
+        bool inResult = false;
+    };
+
+    void closeOpenFields();
+    void endCell();
+    void flushTable();
+
+    Document &m_document;
+    Paragraph m_paragraph;
+    std::vector<Frame> m_fields;
+    std::optional<Table> m_table;
+    TableRow m_row;
+    TableCell m_cell;
+    std::vector<Section> m_sections;
+    std::size_t m_blocksBefore = 0;
+};
+
+}  // namespace platform::wordfile

@@ -1,0 +1,48 @@
+// Character and paragraph formatting of the document model that every codec reads and writes.
+// Measures are whole twips and font sizes half points, as the file formats store them; colours
+// are 0xRRGGBB with "unset" kept apart from black, so that a run inherits what it does not set.
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace platform::wordfile {
+
+// Japanese; the language every run is written with unless it says otherwise.
+inline constexpr int LanguageJapanese = 0x0411;
+
+struct CharFormat {
+    QString font;           // the ASCII slot
+    QString eastAsianFont;  // the East Asian slot; empty falls back to font
+    int halfPoints = 20;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    std::optional<std::uint32_t> color;       // 0xRRGGBB
+    std::optional<std::uint32_t> background;  // shading behind the text, 0xRRGGBB
+    int highlight = 0;                        // Word's highlight palette index, 0 for none
+    int language = LanguageJapanese;
+
+    bool operator==(const CharFormat &) const = default;
+};
+
+enum class Alignment { Left, Center, Right, Justify };
+
+struct ParaFormat {
+    Alignment alignment = Alignment::Left;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstLineIndent = 0;  // relative to leftIndent; negative hangs
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int exactLineSpacing = 0;  // twips; 0 is single spacing
+    bool pageBreakBefore = false;
+
+    bool operator==(const ParaFormat &) const = default;
+};
+
+}  // namespace platform::wordfile

@@ -1,0 +1,18 @@
+// Format 9 of the editor: the document value as Word 97-2003 bytes, in memory. A load that
+// fails answers false and writes its reason to the diagnostic log; the bytes are never changed.
+#pragma once
+
+#include "platform/wordfile/Document.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform::wordfile {
+
+class WordFile {
+public:
+    static bool load(const QByteArray &bytes, Document &document, QString *reason = nullptr);
+    static QByteArray save(const Document &document);
+};
+
+}  // namespace platform::wordfile

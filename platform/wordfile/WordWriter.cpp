@@ -1,0 +1,597 @@
+#include "platform/wordfile/WordWriter.h"
+
+#include "platform/wordfile/CompoundFile.h"
+#include "platform/wordfile/Fib.h"
+#include "platform/wordfile/Sprm.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace platform::wordfile {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int PageSize = 512;
+constexpr int TextStart = 0x400;  // first byte of the text, after the FIB
+constexpr int DopSize = 500;
+
+template <class T> void put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+void putAt(QByteArray &out, qsizetype at, std::uint32_t value)
+{
+    qToLittleEndian(value, out.data() + at);
+}
+
+void putUtf16(QByteArray &out, const QString &text)
+{
+    for (QChar c : text)
+        put<quint16>(out, c.unicode());
+}
+
+void padTo(QByteArray &out, qsizetype multiple)
+{
+    while (out.size() % multiple)
+        out.append('\0');
+}
+
+// A property list under construction.
+class Grpprl {
+public:
+    void add8(std::uint16_t sprm, std::uint8_t value) { head(sprm); put<quint8>(m_bytes, value); }
+    void add16(std::uint16_t sprm, std::uint16_t value) { head(sprm); put<quint16>(m_bytes, value); }
+    void add32(std::uint16_t sprm, std::uint32_t value) { head(sprm); put<quint32>(m_bytes, value); }
+    void addVariable(std::uint16_t sprm, const QByteArray &operand)
+    {
+        head(sprm);
+        put<quint8>(m_bytes, static_cast<quint8>(operand.size()));
+        m_bytes += operand;
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    void head(std::uint16_t sprm) { put<quint16>(m_bytes, sprm); }
+    QByteArray m_bytes;
+};
+
+// A COLORREF: red, green, blue and a zero byte.
+std::uint32_t colorRef(std::uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+bool needsEastAsianCharset(const QString &name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0x00FF; });
+}
+
+// The fonts in order of first use; index 0 is the document's default font.
+class FontTable {
+public:
+    int index(const QString &name)
+    {
+        const QString font = name.isEmpty() ? defaultFont() : name;
+        const qsizetype at = m_names.indexOf(font);
+        if (at >= 0)
+            return static_cast<int>(at);
+        m_names << font;
+        return static_cast<int>(m_names.size() - 1);
+    }
+
+    void markEastAsian(int index) { m_eastAsian.insert(index); }
+
+    QByteArray sttbf() const
+    {
+        QByteArray out;
+        put<quint16>(out, static_cast<quint16>(m_names.size()));
+        put<quint16>(out, 0);  // no extra data
+        for (int i = 0; i < m_names.size(); ++i) {
+            const QString name = m_names[i].left(31);  // LF_FACESIZE less the terminator
+            const bool japanese = m_eastAsian.contains(i) || needsEastAsianCharset(name);
+            QByteArray ffn;
+            put<quint8>(ffn, japanese ? 0x36 : 0x16);  // variable pitch, TrueType, modern or roman family
+            put<qint16>(ffn, 400);
+            put<quint8>(ffn, japanese ? 128 : 0);      // SHIFTJIS_CHARSET or ANSI_CHARSET
+            put<quint8>(ffn, 0);                       // no alternative name
+            ffn += QByteArray(10, '\0');               // panose
+            QByteArray signature(24, '\0');
+            qToLittleEndian<quint32>(japanese ? 0x00020001 : 0x00000001, signature.data() + 16);  // code pages 932 / 1252
+            ffn += signature;
+            putUtf16(ffn, name);
+            put<quint16>(ffn, 0);
+            put<quint8>(out, static_cast<quint8>(ffn.size()));
+            out += ffn;
+        }
+        return out;
+    }
+
+    static QString defaultFont() { return u"Times New Roman"_s; }
+
+private:
+    QStringList m_names{defaultFont()};
+    QSet<int> m_eastAsian;
+};
+
+QByteArray chpx(const CharFormat &format, FontTable &fonts)
+{
+    Grpprl g;
+    const int ascii = fonts.index(format.font);
+    const int eastAsian = fonts.index(format.eastAsianFont.isEmpty() ? format.font : format.eastAsianFont);
+    fonts.markEastAsian(eastAsian);
+    g.add16(sprm::CRgFtc0, static_cast<std::uint16_t>(ascii));
+    g.add16(sprm::CRgFtc1, static_cast<std::uint16_t>(eastAsian));
+    g.add16(sprm::CRgFtc2, static_cast<std::uint16_t>(ascii));
+    g.add16(sprm::CHps, static_cast<std::uint16_t>(std::clamp(format.halfPoints, 2, 3276)));
+    if (format.bold)
+        g.add8(sprm::CFBold, 1);
+    if (format.italic)
+        g.add8(sprm::CFItalic, 1);
+    if (format.strike)
+        g.add8(sprm::CFStrike, 1);
+    if (format.underline)
+        g.add8(sprm::CKul, 1);
+    if (format.color)
+        g.add32(sprm::CCv, colorRef(*format.color));
+    if (format.background) {
+        QByteArray shd;
+        put<quint32>(shd, 0xFF000000);  // automatic foreground
+        put<quint32>(shd, colorRef(*format.background));
+        put<quint16>(shd, 0);           // clear pattern: the back colour fills
+        g.addVariable(sprm::CShd, shd);
+    }
+    if (format.highlight > 0 && format.highlight <= 16)
+        g.add8(sprm::CHighlight, static_cast<std::uint8_t>(format.highlight));
+    g.add16(sprm::CRgLid0_80, static_cast<std::uint16_t>(format.language));
+    g.add16(sprm::CRgLid1_80, static_cast<std::uint16_t>(format.language));
+    return g.bytes();
+}
+
+// The row's cell edges from the left margin, and a plain cell description for each cell.
+QByteArray tableDefinition(const std::vector<int> &widths)
+{
+    QByteArray operand;
+    put<quint8>(operand, static_cast<quint8>(widths.size()));
+    int edge = 0;
+    put<qint16>(operand, 0);
+    for (int width : widths) {
+        edge = std::clamp(edge + width, -31680, 31680);
+        put<qint16>(operand, static_cast<qint16>(edge));
+    }
+    operand += QByteArray(20 * static_cast<qsizetype>(widths.size()), '\0');
+    QByteArray out;
+    put<quint16>(out, static_cast<quint16>(operand.size() + 1));
+    return out + operand;
+}
+
+QByteArray papx(const ParaFormat &format, bool inTable, bool rowEnd, const std::vector<int> &cellWidths = {})
+{
+    Grpprl g;
+    static constexpr std::uint8_t jc[] = {0, 1, 2, 3};
+    const auto alignment = jc[static_cast<int>(format.alignment)];
+    if (alignment) {
+        g.add8(sprm::PJc80, alignment);
+        g.add8(sprm::PJc, alignment);
+    }
+    auto twips = [](int value) { return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(value, -31680, 31680))); };
+    if (format.leftIndent) {
+        g.add16(sprm::PDxaLeft80, twips(format.leftIndent));
+        g.add16(sprm::PDxaLeft, twips(format.leftIndent));
+    }
+    if (format.rightIndent) {
+        g.add16(sprm::PDxaRight80, twips(format.rightIndent));
+        g.add16(sprm::PDxaRight, twips(format.rightIndent));
+    }
+    if (format.firstLineIndent) {
+        g.add16(sprm::PDxaLeft180, twips(format.firstLineIndent));
+        g.add16(sprm::PDxaLeft1, twips(format.firstLineIndent));
+    }
+    if (format.spaceBefore)
+        g.add16(sprm::PDyaBefore, static_cast<std::uint16_t>(std::clamp(format.spaceBefore, 0, 31680)));
+    if (format.spaceAfter)
+        g.add16(sprm::PDyaAfter, static_cast<std::uint16_t>(std::clamp(format.spaceAfter, 0, 31680)));
+    if (format.exactLineSpacing > 0) {
+        // A negative line height is an exact one.
+        const auto line = static_cast<std::int16_t>(-std::clamp(format.exactLineSpacing, 1, 31680));
+        g.add32(sprm::PDyaLine, static_cast<std::uint16_t>(line));  // fMultLinespace 0 in the high half
+    }
+    if (format.pageBreakBefore)
+        g.add8(sprm::PFPageBreakBefore, 1);
+    if (inTable)
+        g.add8(sprm::PFInTable, 1);
+    QByteArray bytes = g.bytes();
+    if (rowEnd) {
+        g.add8(sprm::PFTtp, 1);
+        bytes = g.bytes();
+        put<quint16>(bytes, sprm::TDefTable);
+        bytes += tableDefinition(cellWidths);
+    }
+    return bytes;
+}
+
+// The text laid out with the property lists of each character and each paragraph.
+struct Flow {
+    QString text;
+    std::vector<QByteArray> charProps;  // one per character
+    struct Para { qsizetype end; QByteArray props; };  // end: one past the paragraph mark
+    std::vector<Para> paragraphs;
+};
+
+class FlowBuilder {
+public:
+    explicit FlowBuilder(FontTable &fonts) : m_fonts(fonts) {}
+
+    void append(const QString &text, const CharFormat &format)
+    {
+        const QByteArray props = chpx(format, m_fonts);
+        for (QChar c : text) {
+            // Marks the model keeps as structure never appear as text of a run.
+            static const QString structural = QStringLiteral("\x07\x0d\x13\x14\x15");
+            if (c == QChar(10))
+                c = QChar(11);
+            else if (structural.contains(c))
+                continue;
+            m_flow.text += c;
+            m_flow.charProps.push_back(props);
+        }
+    }
+
+    void mark(QChar c, const CharFormat &format)
+    {
+        m_flow.text += c;
+        m_flow.charProps.push_back(chpx(format, m_fonts));
+    }
+
+    void paragraph(const Paragraph &p, bool inTable = false, QChar end = QChar(13), bool rowEnd = false,
+                   const std::vector<int> &cellWidths = {})
+    {
+        for (const Inline &piece : p.content) {
+            if (const auto *run = std::get_if<Run>(&piece)) {
+                append(run->text, run->format);
+            } else if (const auto *field = std::get_if<Field>(&piece)) {
+                const CharFormat format = field->result.empty() ? p.markFormat : field->result.front().format;
+                mark(QChar(0x13), format);
+                append(field->instruction, format);
+                mark(QChar(0x14), format);
+                for (const Run &r : field->result)
+                    append(r.text, r.format);
+                mark(QChar(0x15), format);
+            }
+            // Pictures need their blip in the Data stream, which this writer does not make yet.
+        }
+        mark(end, p.markFormat);
+        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, rowEnd, cellWidths)});
+    }
+
+    // textWidth: the width a row of cells without widths shares equally.
+    void table(const Table &table, int textWidth)
+    {
+        for (const TableRow &row : table.rows) {
+            if (row.cells.empty())
+                continue;  // a row needs a cell to end it
+            std::vector<int> widths;
+            for (const TableCell &cell : row.cells)
+                widths.push_back(cell.width > 0 ? cell.width : std::max(1, textWidth / static_cast<int>(row.cells.size())));
+            for (const TableCell &cell : row.cells) {
+                const qsizetype count = static_cast<qsizetype>(cell.paragraphs.size());
+                if (count == 0)
+                    paragraph(Paragraph{}, true, QChar(7));
+                for (qsizetype i = 0; i < count; ++i)
+                    paragraph(cell.paragraphs[static_cast<std::size_t>(i)], true, i + 1 == count ? QChar(7) : QChar(13));
+            }
+            paragraph(Paragraph{}, true, QChar(7), true, widths);
+        }
+    }
+
+    Flow take() { return std::move(m_flow); }
+
+private:
+    FontTable &m_fonts;
+    Flow m_flow;
+};
+
+// Formatted disk pages: each 512-byte page maps a run of file offsets to one property list.
+struct FkpResult {
+    QByteArray pages;                // whole pages, to be placed at a page boundary
+    std::vector<std::uint32_t> fcs;  // first fc of each page, then the end fc
+};
+
+// One entry: the file-offset range and its property list (for paragraphs: the istd and grpprl).
+struct FkpEntry { std::uint32_t start; std::uint32_t end; QByteArray props; };
+
+QByteArray chpxRecord(const QByteArray &props)
+{
+    QByteArray r;
+    put<quint8>(r, static_cast<quint8>(props.size()));
+    return r + props;
+}
+
+QByteArray papxRecord(const QByteArray &props)
+{
+    QByteArray grpprlAndIstd;
+    put<quint16>(grpprlAndIstd, 0);  // istd Normal
+    grpprlAndIstd += props;
+    QByteArray r;
+    if (grpprlAndIstd.size() % 2) {
+        put<quint8>(r, static_cast<quint8>((grpprlAndIstd.size() + 1) / 2));
+    } else {
+        put<quint8>(r, 0);
+        put<quint8>(r, static_cast<quint8>(grpprlAndIstd.size() / 2));
+    }
+    return r + grpprlAndIstd;
+}
+
+FkpResult fkps(const std::vector<FkpEntry> &entries, bool paragraphs)
+{
+    FkpResult result;
+    const int slot = paragraphs ? 13 : 1;  // BxPap or one offset byte
+    std::size_t i = 0;
+    while (i < entries.size()) {
+        QByteArray page(PageSize, '\0');
+        int top = PageSize - 1;  // records grow down from the count byte
+        std::vector<std::pair<std::uint32_t, int>> placed;  // start fc, word offset
+        while (i < entries.size()) {
+            const QByteArray record = paragraphs ? papxRecord(entries[i].props) : chpxRecord(entries[i].props);
+            const int n = static_cast<int>(placed.size()) + 1;
+            const int headerEnd = 4 * (n + 1) + slot * n;
+            int at = (top - static_cast<int>(record.size())) & ~1;
+            if (at < headerEnd || n > (paragraphs ? 29 : 101))
+                break;
+            std::copy(record.begin(), record.end(), page.begin() + at);
+            top = at;
+            placed.emplace_back(entries[i].start, at / 2);
+            ++i;
+        }
+        const int n = static_cast<int>(placed.size());
+        for (int k = 0; k < n; ++k) {
+            putAt(page, 4 * k, placed[static_cast<std::size_t>(k)].first);
+            page[4 * (n + 1) + slot * k] = static_cast<char>(placed[static_cast<std::size_t>(k)].second);
+        }
+        putAt(page, 4 * n, entries[i - 1].end);
+        page[PageSize - 1] = static_cast<char>(n);
+        result.fcs.push_back(placed.front().first);
+        result.pages += page;
+    }
+    result.fcs.push_back(entries.back().end);
+    return result;
+}
+
+QByteArray bteTable(const FkpResult &fkp, std::uint32_t firstPage)
+{
+    QByteArray plc;
+    for (std::uint32_t fc : fkp.fcs)
+        put<quint32>(plc, fc);
+    for (std::size_t k = 0; k + 1 < fkp.fcs.size(); ++k)
+        put<quint32>(plc, firstPage + static_cast<std::uint32_t>(k));
+    return plc;
+}
+
+QByteArray sepx(const PageSetup &page)
+{
+    Grpprl g;
+    auto clamp16 = [](int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 31680)); };
+    g.add8(sprm::SBOrientation, page.landscape ? 2 : 1);
+    g.add16(sprm::SXaPage, clamp16(page.width));
+    g.add16(sprm::SYaPage, clamp16(page.height));
+    g.add16(sprm::SDxaLeft, clamp16(page.left));
+    g.add16(sprm::SDxaRight, clamp16(page.right));
+    g.add16(sprm::SDyaTop, clamp16(page.top));
+    g.add16(sprm::SDyaBottom, clamp16(page.bottom));
+    QByteArray out;
+    put<qint16>(out, static_cast<qint16>(g.bytes().size()));
+    return out + g.bytes();
+}
+
+// One style: the fixed part, the name and its property lists, each padded to an even size.
+QByteArray styleEntry(int sti, int kind, int base, int next, const QString &name, const std::vector<QByteArray> &upx)
+{
+    QByteArray entry;
+    put<quint16>(entry, static_cast<quint16>(sti));
+    put<quint16>(entry, static_cast<quint16>(kind | (base << 4)));
+    put<quint16>(entry, static_cast<quint16>(static_cast<int>(upx.size()) | (next << 4)));
+    put<quint16>(entry, 0);  // bchUpe, set below
+    put<quint16>(entry, 0);
+    put<quint16>(entry, static_cast<quint16>(name.size()));
+    putUtf16(entry, name);
+    put<quint16>(entry, 0);
+    for (const QByteArray &u : upx) {
+        padTo(entry, 2);
+        put<quint16>(entry, static_cast<quint16>(u.size()));
+        entry += u;
+    }
+    padTo(entry, 2);
+    qToLittleEndian<quint16>(static_cast<quint16>(entry.size()), entry.data() + 6);
+    QByteArray out;
+    put<quint16>(out, static_cast<quint16>(entry.size()));
+    return out + entry;
+}
+
+QByteArray stylesheet(FontTable &fonts)
+{
+    constexpr int fixedStyles = 15;
+    QByteArray out;
+    QByteArray stshi;
+    put<quint16>(stshi, fixedStyles);
+    put<quint16>(stshi, 0x000A);  // StdfBase only
+    put<quint16>(stshi, 1);       // built-in style names written
+    put<quint16>(stshi, 0x5B);    // stiMaxWhenSaved
+    put<quint16>(stshi, fixedStyles);
+    put<quint16>(stshi, 0);
+    const int font = fonts.index({});
+    for (int i = 0; i < 3; ++i)
+        put<quint16>(stshi, static_cast<quint16>(font));
+    put<quint16>(out, static_cast<quint16>(stshi.size()));
+    out += stshi;
+    Grpprl normalChp;
+    normalChp.add16(sprm::CHps, 20);
+    normalChp.add16(sprm::CRgLid0_80, LanguageJapanese);
+    normalChp.add16(sprm::CRgLid1_80, LanguageJapanese);
+    QByteArray normalPap;
+    put<quint16>(normalPap, 0);
+    for (int istd = 0; istd < fixedStyles; ++istd) {
+        if (istd == 0)
+            out += styleEntry(0, 1, 0x0FFF, 0, u"Normal"_s, {normalPap, normalChp.bytes()});
+        else if (istd == 10)
+            out += styleEntry(65, 2, 0x0FFF, 10, u"Default Paragraph Font"_s, {QByteArray()});
+        else
+            put<quint16>(out, 0);  // an empty slot
+    }
+    return out;
+}
+
+QByteArray dop()
+{
+    QByteArray out(DopSize, '\0');
+    qToLittleEndian<quint16>(720, out.data() + 10);  // default tab stop, half an inch
+    return out;
+}
+
+QByteArray clx(std::uint32_t ccp)
+{
+    QByteArray plc;
+    put<quint32>(plc, 0);
+    put<quint32>(plc, ccp);
+    put<quint16>(plc, 0);
+    put<quint32>(plc, TextStart);  // Unicode: fCompressed clear
+    put<quint16>(plc, 0);
+    QByteArray out;
+    put<quint8>(out, 2);
+    put<quint32>(out, static_cast<quint32>(plc.size()));
+    return out + plc;
+}
+
+QByteArray plcfSed(const std::vector<std::uint32_t> &cps, const std::vector<std::uint32_t> &fcSepx)
+{
+    QByteArray out;
+    for (std::uint32_t cp : cps)
+        put<quint32>(out, cp);
+    for (std::uint32_t fc : fcSepx) {
+        put<qint16>(out, 0);
+        put<quint32>(out, fc);
+        put<qint16>(out, 0);
+        put<quint32>(out, 0xFFFFFFFF);
+    }
+    return out;
+}
+
+}  // namespace
+
+QByteArray WordWriter::write(const Document &document)
+{
+    // A model without sections has the default page.
+    const PageSetup page = document.sections.empty() ? PageSetup{} : document.page();
+    FontTable fonts;
+    FlowBuilder builder(fonts);
+    for (const Block &block : document.body.blocks) {
+        if (const auto *paragraph = std::get_if<Paragraph>(&block))
+            builder.paragraph(*paragraph);
+        else
+            builder.table(std::get<Table>(block), page.width - page.left - page.right);
+    }
+    if (document.body.blocks.empty())
+        builder.paragraph(Paragraph{});
+    Flow flow = builder.take();
+    const auto ccp = static_cast<std::uint32_t>(flow.text.size());
+
+    // WordDocument: FIB, text, then the formatted disk pages and the section properties.
+    QByteArray word(TextStart, '\0');
+    putUtf16(word, flow.text);
+    padTo(word, PageSize);
+    auto fcOf = [](qsizetype cp) { return static_cast<std::uint32_t>(TextStart + 2 * cp); };
+
+    std::vector<FkpEntry> chars;
+    for (qsizetype cp = 0; cp < flow.text.size(); ++cp) {
+        const QByteArray &props = flow.charProps[static_cast<std::size_t>(cp)];
+        if (!chars.empty() && chars.back().props == props)
+            chars.back().end = fcOf(cp + 1);
+        else
+            chars.push_back({fcOf(cp), fcOf(cp + 1), props});
+    }
+    const auto chpxPage = static_cast<std::uint32_t>(word.size() / PageSize);
+    const FkpResult chpxPages = fkps(chars, false);
+    word += chpxPages.pages;
+
+    std::vector<FkpEntry> paras;
+    qsizetype start = 0;
+    for (const Flow::Para &p : flow.paragraphs) {
+        paras.push_back({fcOf(start), fcOf(p.end), p.props});
+        start = p.end;
+    }
+    const auto papxPage = static_cast<std::uint32_t>(word.size() / PageSize);
+    const FkpResult papxPages = fkps(paras, true);
+    word += papxPages.pages;
+
+    // One section with the first section's page: the editor has one page setup per document.
+    const auto sepxFc = static_cast<std::uint32_t>(word.size());
+    word += sepx(page);
+    // Text extractors read WordDocument only from regular sectors, so the stream is kept out of
+    // the mini stream (below 4096 bytes) as Word's own files are.
+    if (word.size() < 4096)
+        word.append(QByteArray(4096 - word.size(), '\0'));
+
+    // The table stream.
+    QByteArray table;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs(fib::RgFcLcb97Count, {0, 0});
+    auto place = [&](fib::Pair pair, const QByteArray &data) {
+        pairs[pair] = {static_cast<std::uint32_t>(table.size()), static_cast<std::uint32_t>(data.size())};
+        table += data;
+    };
+    const QByteArray styles = stylesheet(fonts);
+    place(fib::Stshf, styles);
+    pairs[0] = pairs[fib::Stshf];  // the original stylesheet is the same
+    place(fib::PlcfSed, plcfSed({0, ccp}, {sepxFc}));
+    place(fib::PlcfBteChpx, bteTable(chpxPages, chpxPage));
+    place(fib::PlcfBtePapx, bteTable(papxPages, papxPage));
+    place(fib::SttbfFfn, fonts.sttbf());
+    place(fib::Dop, dop());
+    place(fib::Clx, clx(ccp));
+
+    // The FIB.
+    QByteArray fibBytes;
+    put<quint16>(fibBytes, fib::Ident);
+    put<quint16>(fibBytes, fib::Word97);
+    put<quint16>(fibBytes, 0);
+    put<quint16>(fibBytes, LanguageJapanese);
+    put<quint16>(fibBytes, 0);
+    put<quint16>(fibBytes, fib::FlagWhichTable | fib::FlagExtChar | fib::FlagFarEast);
+    put<quint16>(fibBytes, 0x00BF);
+    put<quint32>(fibBytes, 0);
+    put<quint8>(fibBytes, 0);
+    put<quint8>(fibBytes, 0);
+    put<quint16>(fibBytes, 0);
+    put<quint16>(fibBytes, 0);
+    // The first and last byte of the text, where the older readers and extractors look for it.
+    put<quint32>(fibBytes, TextStart);
+    put<quint32>(fibBytes, fcOf(ccp));
+    put<quint16>(fibBytes, fib::RgWCount);
+    for (int i = 0; i < fib::RgWCount; ++i)
+        put<quint16>(fibBytes, i == fib::RgWLidFE ? LanguageJapanese : 0);
+    put<quint16>(fibBytes, fib::RgLwCount);
+    for (int i = 0; i < fib::RgLwCount; ++i) {
+        if (i == fib::RgLwCbMac)
+            put<quint32>(fibBytes, static_cast<quint32>(word.size()));
+        else if (i == fib::RgLwCcpText)
+            put<quint32>(fibBytes, ccp);
+        else
+            put<quint32>(fibBytes, 0);
+    }
+    put<quint16>(fibBytes, fib::RgFcLcb97Count);
+    for (const auto &[fc, lcb] : pairs) {
+        put<quint32>(fibBytes, fc);
+        put<quint32>(fibBytes, lcb);
+    }
+    put<quint16>(fibBytes, 0);  // cswNew: a Word 97 FIB
+    word.replace(0, fibBytes.size(), fibBytes);
+
+    return CompoundFile::write({{u"WordDocument"_s, word}, {u"1Table"_s, table}});
+}
+
+}  // namespace platform::wordfile

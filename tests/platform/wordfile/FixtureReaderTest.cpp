@@ -1,0 +1,194 @@
+// The reader on files another program wrote: documents the project authored as ODT and HTML
+// (tests/fixtures/wordfile/source) and LibreOffice turned into .doc, read and compared with
+// what the sources say.
+#include "ModelPrinter.h"
+#include "WordFixtures.h"
+#include "platform/wordfile/WordFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace wordtest;
+using namespace Qt::StringLiterals;
+
+Document fixture(const char *name)
+{
+    QFile file(QStringLiteral(ZELTA_FIXTURES) + u"wordfile/"_s + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QByteArray bytes = file.readAll();
+    Document document;
+    QString reason;
+    EXPECT_TRUE(WordFile::load(bytes, document, &reason)) << name << ": " << reason.toStdString();
+    return document;
+}
+
+const Paragraph &paragraphAt(const Document &document, std::size_t index)
+{
+    static const Paragraph none;
+    if (index >= document.body.blocks.size() || !std::holds_alternative<Paragraph>(document.body.blocks[index])) {
+        ADD_FAILURE() << "no paragraph " << index;
+        return none;
+    }
+    return std::get<Paragraph>(document.body.blocks[index]);
+}
+
+const TextRun &runWithText(const Paragraph &paragraph, const QString &text)
+{
+    static const TextRun none;
+    for (const Inline &piece : paragraph.content)
+        if (const auto *run = std::get_if<TextRun>(&piece); run && run->text == text)
+            return *run;
+    ADD_FAILURE() << "no run " << text.toStdString();
+    return none;
+}
+
+TEST(WordFixtureReader, StyledJapaneseDocumentReadsAsItsSourceSays)
+{
+    const Document document = fixture("styles.doc");
+    ASSERT_EQ(document.body.blocks.size(), 6u) << describe(document);
+    struct Expected {
+        QString text;
+        Alignment alignment;
+        int left, right, first, before, after, line;
+        bool pageBreak;
+    };
+    const std::vector<Expected> expected = {
+        {u"見出し一"_s, Alignment::Center, 160, 0, 0, 180, 160, 0, false},
+        {u"本文の段落です。ｶﾀｶﾅ and ASCII."_s, Alignment::Justify, 400, 200, 200, 0, 120, 0, false},
+        {u"右寄せ 斜体下線取消線"_s, Alignment::Right, 0, 0, 0, 0, 0, 0, false},
+        {u"固定行間の段落"_s, Alignment::Left, 0, 0, 0, 0, 0, 360, false},
+        {u"改頁後 Arial と明朝"_s, Alignment::Left, 0, 0, 0, 0, 0, 0, true},
+        {u"一行目\x0b二行目\t" u"タブの後"_s, Alignment::Left, 0, 0, 0, 0, 0, 0, false},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected &e = expected[i];
+        const Paragraph &p = paragraphAt(document, i);
+        SCOPED_TRACE(e.text.toStdString());
+        EXPECT_EQ(p.plainText(), e.text);
+        EXPECT_EQ(p.format.alignment, e.alignment);
+        EXPECT_EQ(p.format.leftIndent, e.left);
+        EXPECT_EQ(p.format.rightIndent, e.right);
+        EXPECT_EQ(p.format.firstLineIndent, e.first);
+        EXPECT_EQ(p.format.spaceBefore, e.before);
+        EXPECT_EQ(p.format.spaceAfter, e.after);
+        EXPECT_EQ(p.format.exactLineSpacing, e.line);
+        EXPECT_EQ(p.format.pageBreakBefore, e.pageBreak);
+    }
+
+    const TextRun &heading = runWithText(paragraphAt(document, 0), u"見出し一"_s);
+    EXPECT_EQ(heading.format.font, u"ＭＳ Ｐゴシック"_s);
+    EXPECT_EQ(heading.format.halfPoints, 28);
+    EXPECT_TRUE(heading.format.bold);
+    EXPECT_EQ(heading.format.color, 0x855A50u);
+    EXPECT_EQ(heading.format.language, LanguageJapanese);
+
+    EXPECT_EQ(runWithText(paragraphAt(document, 1), u"本文の段落です。ｶﾀｶﾅ and ASCII."_s).format.halfPoints, 21);
+
+    const CharFormat &marked = runWithText(paragraphAt(document, 2), u"斜体下線取消線"_s).format;
+    EXPECT_TRUE(marked.italic && marked.underline && marked.strike && !marked.bold);
+    EXPECT_EQ(marked.color, 0xFF0000u);
+    EXPECT_TRUE(marked.background == 0xFFFF00u || marked.highlight == 7) << describe(marked);
+    // Its neighbour keeps none of it.
+    const CharFormat &plain = runWithText(paragraphAt(document, 2), u"右寄せ "_s).format;
+    EXPECT_FALSE(plain.italic || plain.underline || plain.strike || plain.color || plain.background);
+
+    const CharFormat &fonts = runWithText(paragraphAt(document, 4), u"Arial と明朝"_s).format;
+    EXPECT_EQ(fonts.font, u"Arial"_s);
+    EXPECT_EQ(fonts.eastAsianFont, u"ＭＳ 明朝"_s);
+    EXPECT_EQ(fonts.halfPoints, 24);
+
+    const PageSetup &page = document.page();
+    EXPECT_NEAR(page.width, 11900, 20);
+    EXPECT_NEAR(page.height, 16838, 20);
+    EXPECT_EQ(page.left, 1134);
+    EXPECT_EQ(page.top, 850);
+    EXPECT_EQ(page.right, 567);
+    EXPECT_EQ(page.bottom, 567);
+    EXPECT_FALSE(page.landscape);
+}
+
+TEST(WordFixtureReader, LandscapeB5PageReadsWithItsMargins)
+{
+    const Document document = fixture("landscape.doc");
+    EXPECT_EQ(document.body.plainText(), u"B5 横置きの頁\n"_s);
+    const PageSetup &page = document.page();
+    EXPECT_TRUE(page.landscape);
+    EXPECT_NEAR(page.width, 14581, 20);
+    EXPECT_NEAR(page.height, 10318, 20);
+    EXPECT_EQ(page.left, 850);
+    EXPECT_EQ(page.right, 567);
+}
+
+TEST(WordFixtureReader, HtmlTableLinkAndEmphasisRead)
+{
+    const Document document = fixture("table.doc");
+    ASSERT_EQ(document.body.blocks.size(), 4u) << describe(document);
+    EXPECT_EQ(paragraphAt(document, 0).plainText(), u"表の前の段落"_s);
+
+    ASSERT_TRUE(std::holds_alternative<Table>(document.body.blocks[1]));
+    const Table &table = std::get<Table>(document.body.blocks[1]);
+    const std::vector<std::vector<QString>> cells = {{u"一"_s, u"二"_s}, {u"三"_s, u"四\x0b改行"_s}};
+    ASSERT_EQ(table.rows.size(), cells.size());
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        ASSERT_EQ(table.rows[r].cells.size(), cells[r].size());
+        for (std::size_t c = 0; c < cells[r].size(); ++c) {
+            ASSERT_EQ(table.rows[r].cells[c].paragraphs.size(), 1u);
+            EXPECT_EQ(table.rows[r].cells[c].paragraphs.front().plainText(), cells[r][c]);
+            EXPECT_GT(table.rows[r].cells[c].width, 0);
+        }
+    }
+
+    const Paragraph &link = paragraphAt(document, 2);
+    EXPECT_EQ(link.plainText(), u"リンク: 例のサイト の後"_s);
+    const Field *field = nullptr;
+    for (const Inline &piece : link.content)
+        if (const auto *f = std::get_if<Field>(&piece))
+            field = f;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->instruction, u"HYPERLINK \"http://example.com/\""_s);
+    ASSERT_EQ(field->result.size(), 1u);
+    EXPECT_EQ(field->result.front().text, u"例のサイト"_s);
+
+    const Paragraph &emphasis = paragraphAt(document, 3);
+    EXPECT_TRUE(runWithText(emphasis, u"太字"_s).format.bold);
+    EXPECT_FALSE(runWithText(emphasis, u"と"_s).format.bold);
+    EXPECT_EQ(runWithText(emphasis, u"青"_s).format.color, 0x0000FFu);
+}
+
+TEST(WordFixtureReader, WhatWasReadSavesAndReadsBackUnchanged)
+{
+    for (const char *name : {"styles.doc", "landscape.doc", "table.doc"}) {
+        const Document document = fixture(name);
+        Document again;
+        QString reason;
+        ASSERT_TRUE(WordFile::load(WordFile::save(document), again, &reason)) << name << ": " << reason.toStdString();
+        EXPECT_EQ(again, document) << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WordFixtureReader, EverySectionIsReadAndTheFirstGivesThePage)
+{
+    const Document document = fixture("sections.doc");
+    ASSERT_EQ(document.sections.size(), 2u) << describe(document);
+    EXPECT_EQ(document.body.plainText(), u"第一節の一\n第一節の二\n第二節\n"_s);
+    EXPECT_EQ(document.sections[0].blockCount, 2);
+    const PageSetup &first = document.page();
+    EXPECT_FALSE(first.landscape);
+    EXPECT_NEAR(first.width, 11900, 20);
+    EXPECT_EQ(first.left, 850);
+    const PageSetup &second = document.sections[1].page;
+    EXPECT_TRUE(second.landscape);
+    EXPECT_EQ(second.width, 15840);
+    EXPECT_EQ(second.height, 12240);
+    EXPECT_EQ(second.left, 1440);
+    EXPECT_EQ(second.top, 720);
+}
+
+}  // namespace

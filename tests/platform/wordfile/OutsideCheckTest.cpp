@@ -1,0 +1,291 @@
+// What the writer makes, read by the programs users open it with: LibreOffice (text, formatting
+// in its ODT, pages in its PDF), the text extractors and an independent compound-file reader.
+#include "ModelPrinter.h"
+#include "OutsideTools.h"
+#include "WordFixtures.h"
+#include "platform/wordfile/CompoundFile.h"
+#include "platform/wordfile/WordFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace wordtest;
+using namespace Qt::StringLiterals;
+
+const QStringList TextLines = {
+    u"こんにちは、世界。日本語の文章です。"_s,
+    u"ｱｲｳｴｵ ﾊﾟﾋﾟﾌﾟ 半角カナ"_s,
+    u"ABC あいう 123 漢字 ①～髙"_s,
+    u"tab\tseparated"_s,
+};
+
+Document textDocument()
+{
+    Document document;
+    for (const QString &line : TextLines)
+        document.body.blocks.emplace_back(para(line));
+    // A line break inside a paragraph reads as a line of its own.
+    document.body.blocks.emplace_back(para(u"前の行\x0b次の行"_s));
+    return document;
+}
+
+QString expectedText()
+{
+    return normalisedText(TextLines.join(u'\n') + u"\n前の行\n次の行"_s);
+}
+
+QString words(const QString &text)
+{
+    return normalisedText(text).simplified().remove(u' ');
+}
+
+struct FormatCase {
+    QString text;
+    CharFormat character;
+    ParaFormat paragraph;
+};
+
+std::vector<FormatCase> formatCases()
+{
+    std::vector<FormatCase> cases;
+    for (const Preset &preset : presets())
+        cases.push_back({QString::fromUtf8(preset.name) + u" の書式"_s, preset.character(), preset.paragraph()});
+    CharFormat italic = msGothic();
+    italic.italic = true;
+    italic.font = u"Arial"_s;
+    italic.eastAsianFont = u"ＭＳ 明朝"_s;
+    ParaFormat centred;
+    centred.alignment = Alignment::Center;
+    cases.push_back({u"italic 斜体 centred"_s, italic, centred});
+    CharFormat underlined = msGothic();
+    underlined.underline = true;
+    underlined.color = 0x0000FF;
+    ParaFormat indented;
+    indented.leftIndent = 720;
+    indented.rightIndent = 360;
+    indented.firstLineIndent = -240;
+    indented.alignment = Alignment::Justify;
+    cases.push_back({u"underlined 下線 indented"_s, underlined, indented});
+    return cases;
+}
+
+class WordOutside : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        write(u"text.doc"_s, textDocument());
+        Document formats;
+        for (const FormatCase &c : formatCases())
+            formats.body.blocks.emplace_back(para(c.text, c.character, c.paragraph));
+        write(u"formats.doc"_s, formats);
+        Document table = oneParagraph(u"表の前"_s);
+        Table grid;
+        for (const QString &row : {u"1"_s, u"2"_s})
+            grid.rows.push_back(TableRow{{TableCell{{para(u"左"_s + row)}, 2000}, TableCell{{para(u"右"_s + row)}, 3000}}});
+        table.body.blocks.emplace_back(grid);
+        table.body.blocks.emplace_back(para(u"表の後"_s));
+        write(u"table.doc"_s, table);
+        for (const Paper &paper : papers()) {
+            for (bool landscape : {false, true}) {
+                Document document;
+                document.body.blocks.emplace_back(para(u"一頁目"_s));
+                ParaFormat breakBefore;
+                breakBefore.pageBreakBefore = true;
+                document.body.blocks.emplace_back(para(u"二頁目"_s, msGothic(), breakBefore));
+                document.page() = paper.page(landscape);
+                write(pageFile(paper, landscape), document);
+            }
+        }
+    }
+
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static QString path(const QString &name) { return s_dir->filePath(name); }
+    static QString pageFile(const Paper &paper, bool landscape)
+    {
+        return QString::fromLatin1(paper.name) + (landscape ? u"-landscape.doc"_s : u"-portrait.doc"_s);
+    }
+
+    static void write(const QString &name, const Document &document)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WordFile::save(document));
+    }
+
+    static QString readFile(const QString &name)
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    static void requireProgram(const QString &name)
+    {
+        if (findProgram(name).isEmpty())
+            GTEST_SKIP() << name.toStdString() << " is not installed (a test-only package of scripts/packages.txt)";
+    }
+
+    static std::unique_ptr<QTemporaryDir> s_dir;
+};
+
+std::unique_ptr<QTemporaryDir> WordOutside::s_dir;
+
+TEST_F(WordOutside, LibreOfficeReadsTheTextAsWritten)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"text.doc"_s)}, u"txt:Text (encoded):UTF8"_s, s_dir->path()));
+    EXPECT_EQ(normalisedText(readFile(u"text.txt"_s)), expectedText());
+}
+
+TEST_F(WordOutside, TextExtractorsReadTheTextAsWritten)
+{
+    struct Extractor { QString program; QStringList arguments; bool toFile; };
+    const std::vector<Extractor> extractors = {
+        {u"antiword"_s, {u"-m"_s, u"UTF-8.txt"_s, path(u"text.doc"_s)}, false},
+        {u"catdoc"_s, {u"-d"_s, u"utf-8"_s, path(u"text.doc"_s)}, false},
+        {u"wvText"_s, {path(u"text.doc"_s), path(u"wv.txt"_s)}, true},
+    };
+    int ran = 0;
+    for (const Extractor &e : extractors) {
+        const QString program = findProgram(e.program);
+        if (program.isEmpty())
+            continue;
+        const std::optional<QByteArray> out = runProgram(program, e.arguments);
+        ASSERT_TRUE(out.has_value()) << e.program.toStdString();
+        const QString text = e.toFile ? readFile(u"wv.txt"_s) : QString::fromUtf8(*out);
+        // The extractors lay text out as they like: tabs become blanks, and wvText without a text
+        // browser joins the lines of a paragraph; the words and their order must stay.
+        EXPECT_EQ(words(text), words(expectedText())) << e.program.toStdString();
+        ++ran;
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "none of antiword, catdoc, wvText is installed";
+}
+
+TEST_F(WordOutside, LibreOfficeSeesFontsSizesStylesColoursAlignmentAndIndents)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"formats.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtParagraph> paragraphs = readOdt(path(u"formats.odt"_s));
+    const std::vector<FormatCase> cases = formatCases();
+    ASSERT_EQ(paragraphs.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const FormatCase &c = cases[i];
+        const OdtParagraph &p = paragraphs[i];
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(p.text, c.text);
+        // LibreOffice may split a run by script; every part carries the run's formatting.
+        ASSERT_FALSE(p.spans.empty());
+        for (const OdtSpan &span : p.spans) {
+            if (span.text.trimmed().isEmpty())
+                continue;  // a blank between scripts takes the fonts LibreOffice chooses for it
+            SCOPED_TRACE(span.text.toStdString());
+            const QMap<QString, QString> &a = span.attributes;
+            const CharFormat &f = c.character;
+            EXPECT_EQ(a.value(u"style:font-name"_s), f.font);
+            EXPECT_EQ(a.value(u"style:font-name-asian"_s), f.eastAsianFont.isEmpty() ? f.font : f.eastAsianFont);
+            EXPECT_EQ(a.value(u"fo:font-size"_s), u"%1pt"_s.arg(f.halfPoints / 2.0));
+            EXPECT_EQ(a.value(u"fo:font-weight"_s) == u"bold", f.bold);
+            EXPECT_EQ(a.value(u"fo:font-style"_s) == u"italic", f.italic);
+            EXPECT_EQ(a.value(u"style:text-underline-style"_s, u"none"_s) != u"none", f.underline);
+            EXPECT_EQ(a.value(u"style:language-asian"_s), u"ja"_s);
+            EXPECT_EQ(a.value(u"style:country-asian"_s), u"JP"_s);
+            if (f.color) {
+                EXPECT_EQ(a.value(u"fo:color"_s), u"#%1"_s.arg(*f.color, 6, 16, QChar(u'0')));
+            }
+            if (f.background) {
+                EXPECT_EQ(a.value(u"fo:background-color"_s), u"#%1"_s.arg(*f.background, 6, 16, QChar(u'0')));
+            }
+        }
+        const ParaFormat &pf = c.paragraph;
+        static const QMap<Alignment, QString> align = {{Alignment::Left, u"start"_s}, {Alignment::Center, u"center"_s},
+                                                       {Alignment::Right, u"end"_s}, {Alignment::Justify, u"justify"_s}};
+        EXPECT_EQ(p.attributes.value(u"fo:text-align"_s, u"start"_s), align.value(pf.alignment));
+        EXPECT_NEAR(odfTwips(p.attributes.value(u"fo:margin-left"_s, u"0in"_s)), pf.leftIndent, 2);
+        EXPECT_NEAR(odfTwips(p.attributes.value(u"fo:margin-right"_s, u"0in"_s)), pf.rightIndent, 2);
+        EXPECT_NEAR(odfTwips(p.attributes.value(u"fo:text-indent"_s, u"0in"_s)), pf.firstLineIndent, 2);
+        EXPECT_NEAR(odfTwips(p.attributes.value(u"fo:margin-top"_s, u"0in"_s)), pf.spaceBefore, 2);
+        EXPECT_NEAR(odfTwips(p.attributes.value(u"fo:margin-bottom"_s, u"0in"_s)), pf.spaceAfter, 2);
+        if (pf.exactLineSpacing) {
+            EXPECT_NEAR(odfTwips(p.attributes.value(u"fo:line-height"_s)), pf.exactLineSpacing, 2);
+        }
+    }
+}
+
+TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"table.doc"_s)}, u"odt"_s, s_dir->path()));
+    QStringList texts;
+    for (const OdtParagraph &p : readOdt(path(u"table.odt"_s)))
+        texts << p.text;
+    EXPECT_EQ(texts, QStringList({u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}));
+    EXPECT_EQ(readOdtCellCount(path(u"table.odt"_s)), 4);
+}
+
+TEST_F(WordOutside, PdfPagesHaveTheWrittenSizeAndCount)
+{
+    requireProgram(u"soffice"_s);
+    requireProgram(u"pdfinfo"_s);
+    QStringList files;
+    for (const Paper &paper : papers())
+        for (bool landscape : {false, true})
+            files << path(pageFile(paper, landscape));
+    ASSERT_TRUE(sofficeConvert(files, u"pdf"_s, s_dir->path()));
+    static const QRegularExpression sizeLine(u"Page size:\\s+([0-9.]+) x ([0-9.]+) pts"_s);
+    static const QRegularExpression pagesLine(u"Pages:\\s+([0-9]+)"_s);
+    for (const Paper &paper : papers()) {
+        for (bool landscape : {false, true}) {
+            const QString pdf = path(pageFile(paper, landscape)).replace(u".doc"_s, u".pdf"_s);
+            SCOPED_TRACE(pdf.toStdString());
+            const std::optional<QByteArray> info = runProgram(findProgram(u"pdfinfo"_s), {pdf});
+            ASSERT_TRUE(info.has_value());
+            const QString text = QString::fromUtf8(*info);
+            const QRegularExpressionMatch size = sizeLine.match(text);
+            ASSERT_TRUE(size.hasMatch()) << text.toStdString();
+            const PageSetup page = paper.page(landscape);
+            EXPECT_NEAR(size.captured(1).toDouble(), page.width / 20.0, 1.0);
+            EXPECT_NEAR(size.captured(2).toDouble(), page.height / 20.0, 1.0);
+            EXPECT_EQ(pagesLine.match(text).captured(1), u"2"_s);
+        }
+    }
+}
+
+TEST_F(WordOutside, AnIndependentReaderFindsTheContainerConsistent)
+{
+    const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : findProgram(u"python3"_s);
+    const std::optional<QByteArray> probe = runProgram(python, {u"-c"_s, u"import olefile"_s});
+    if (!probe)
+        GTEST_SKIP() << "python3-olefile is not installed";
+    const QString script = uR"(import json, sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+print(json.dumps({'/'.join(e): ole.get_size('/'.join(e)) for e in ole.listdir()}))
+)"_s;
+    for (const QString &name : {u"text.doc"_s, u"formats.doc"_s}) {
+        const std::optional<QByteArray> out = runProgram(python, {u"-c"_s, script, path(name)});
+        ASSERT_TRUE(out.has_value()) << name.toStdString();
+        const QJsonObject streams = QJsonDocument::fromJson(*out).object();
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString reason;
+        const auto ours = CompoundFile::read(file.readAll(), &reason);
+        ASSERT_TRUE(ours.has_value()) << reason.toStdString();
+        ASSERT_EQ(streams.keys(), QStringList({u"1Table"_s, u"WordDocument"_s}));
+        for (const QString &stream : streams.keys())
+            EXPECT_EQ(streams.value(stream).toInt(), ours->stream(stream).size()) << stream.toStdString();
+    }
+}
+
+}  // namespace

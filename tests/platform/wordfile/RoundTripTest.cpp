@@ -1,0 +1,216 @@
+// Model to bytes to model: what the writer stores, the reader gives back unchanged, one table of
+// cases per feature.
+#include "ModelPrinter.h"
+#include "WordFixtures.h"
+#include "platform/wordfile/WordFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::wordfile;
+using namespace Qt::StringLiterals;
+using namespace wordtest;
+
+Document roundTrip(const Document &document)
+{
+    const QByteArray bytes = WordFile::save(document);
+    Document back;
+    QString reason;
+    EXPECT_TRUE(WordFile::load(bytes, back, &reason)) << reason.toStdString();
+    return back;
+}
+
+TEST(WordRoundTrip, TextOfEveryScriptAndSpecialCharacter)
+{
+    const std::vector<QString> texts = {
+        u"こんにちは、世界。"_s,
+        u"ｱｲｳｴｵ ﾊﾟﾋﾟﾌﾟ ｶﾞｷﾞ"_s,
+        u"ABC あいう 123 ｶﾅ 漢字 ①～髙"_s,
+        u"line\x0bbreak"_s,
+        u"page\x0c" u"break"_s,
+        u"tab\there"_s,
+        u"object\x01 and anchor\x08"_s,
+        u"non\u2011breaking and soft\u00adhyphen"_s,
+        u"surrogates 𠮷野家 😀"_s,
+        u"x"_s.repeated(5000),
+    };
+    for (const QString &text : texts) {
+        const Document document = oneParagraph(text, msGothic());
+        EXPECT_EQ(roundTrip(document), document) << text.left(40).toStdString();
+    }
+}
+
+TEST(WordRoundTrip, EachCharacterAttribute)
+{
+    struct Case { const char *name; std::function<void(CharFormat &)> set; };
+    const std::vector<Case> cases = {
+        {"plain", [](CharFormat &) {}},
+        {"latin font", [](CharFormat &f) { f.font = u"Arial"_s; }},
+        {"east asian font", [](CharFormat &f) { f.font = u"Arial"_s; f.eastAsianFont = u"ＭＳ 明朝"_s; }},
+        {"size", [](CharFormat &f) { f.halfPoints = 37; }},
+        {"bold", [](CharFormat &f) { f.bold = true; }},
+        {"italic", [](CharFormat &f) { f.italic = true; }},
+        {"underline", [](CharFormat &f) { f.underline = true; }},
+        {"strike", [](CharFormat &f) { f.strike = true; }},
+        {"colour", [](CharFormat &f) { f.color = 0x855A50; }},
+        {"black is not automatic", [](CharFormat &f) { f.color = 0x000000; }},
+        {"background", [](CharFormat &f) { f.background = 0xFFFF00; }},
+        {"highlight", [](CharFormat &f) { f.highlight = 7; }},
+        {"language", [](CharFormat &f) { f.language = 0x0409; }},
+        {"all at once", [](CharFormat &f) {
+             f.bold = f.italic = f.underline = f.strike = true;
+             f.color = 0x123456;
+             f.background = 0xABCDEF;
+             f.halfPoints = 9;
+         }},
+    };
+    for (const Case &c : cases) {
+        CharFormat format = msGothic();
+        c.set(format);
+        // Between two plain runs, so that a property leaking into its neighbour shows.
+        Document document;
+        Paragraph p;
+        p.markFormat = msGothic();
+        p.content = {TextRun{u"前"_s, msGothic()}, TextRun{u"属性"_s, format}, TextRun{u"後"_s, msGothic()}};
+        if (format == msGothic())
+            p.content = {TextRun{u"前属性後"_s, msGothic()}};
+        document.body.blocks.emplace_back(p);
+        EXPECT_EQ(roundTrip(document), document) << c.name;
+    }
+}
+
+TEST(WordRoundTrip, EachParagraphAttribute)
+{
+    struct Case { const char *name; std::function<void(ParaFormat &)> set; };
+    const std::vector<Case> cases = {
+        {"centre", [](ParaFormat &f) { f.alignment = Alignment::Center; }},
+        {"right", [](ParaFormat &f) { f.alignment = Alignment::Right; }},
+        {"justify", [](ParaFormat &f) { f.alignment = Alignment::Justify; }},
+        {"left indent", [](ParaFormat &f) { f.leftIndent = 160; }},
+        {"right indent", [](ParaFormat &f) { f.rightIndent = 300; }},
+        {"first line", [](ParaFormat &f) { f.firstLineIndent = 240; }},
+        {"hanging", [](ParaFormat &f) { f.leftIndent = 480; f.firstLineIndent = -240; }},
+        {"space before", [](ParaFormat &f) { f.spaceBefore = 180; }},
+        {"space after", [](ParaFormat &f) { f.spaceAfter = 160; }},
+        {"exact line", [](ParaFormat &f) { f.exactLineSpacing = 336; }},
+        {"page break before", [](ParaFormat &f) { f.pageBreakBefore = true; }},
+    };
+    for (const Case &c : cases) {
+        ParaFormat format;
+        c.set(format);
+        Document document = oneParagraph(u"前の段落"_s, msGothic());
+        Paragraph p;
+        p.format = format;
+        p.markFormat = msGothic();
+        p.content = {TextRun{u"段落"_s, msGothic()}};
+        document.body.blocks.emplace_back(p);
+        document.body.blocks.emplace_back(para(u"次の段落"_s));
+        EXPECT_EQ(roundTrip(document), document) << c.name;
+    }
+}
+
+TEST(WordRoundTrip, ThePresetFormats)
+{
+    Document document;
+    for (const Preset &preset : presets()) {
+        Paragraph p;
+        p.format = preset.paragraph();
+        p.markFormat = preset.character();
+        p.content = {TextRun{QString::fromUtf8(preset.name), preset.character()}};
+        document.body.blocks.emplace_back(p);
+    }
+    EXPECT_EQ(roundTrip(document), document);
+}
+
+TEST(WordRoundTrip, PageSizesAndOrientations)
+{
+    for (const Paper &paper : papers()) {
+        for (bool landscape : {false, true}) {
+            Document document = oneParagraph(u"頁"_s, msGothic());
+            document.page() = paper.page(landscape);
+            EXPECT_EQ(roundTrip(document).page(), document.page()) << paper.name << (landscape ? " landscape" : " portrait");
+        }
+    }
+}
+
+TEST(WordRoundTrip, FractionalMarginsAreStoredAsWholeTwipsHalfToEven)
+{
+    struct Case { double twips; int stored; };
+    for (const Case &c : std::vector<Case>{{850.5, 850}, {851.5, 852}, {567, 567}, {566.4, 566}, {566.6, 567}}) {
+        Document document = oneParagraph(u"余白"_s, msGothic());
+        document.page().left = PageSetup::wholeTwips(c.twips);
+        document.page().top = PageSetup::wholeTwips(c.twips);
+        const Document back = roundTrip(document);
+        EXPECT_EQ(back.page().left, c.stored) << c.twips;
+        EXPECT_EQ(back.page().top, c.stored) << c.twips;
+    }
+}
+
+TEST(WordRoundTrip, FieldsKeepInstructionAndResult)
+{
+    Document document;
+    Paragraph p;
+    p.markFormat = msGothic();
+    CharFormat link = msGothic();
+    link.underline = true;
+    link.color = 0x0000FF;
+    p.content = {TextRun{u"前 "_s, msGothic()}, Field{u"HYPERLINK \"http://example.com/\""_s, {TextRun{u"リンク"_s, link}}},
+                 TextRun{u" 中 "_s, msGothic()}, Field{u"HYPERLINK \\l \"TG_12\""_s, {TextRun{u"[FD]"_s, link}}}, TextRun{u" 後"_s, msGothic()}};
+    document.body.blocks.emplace_back(p);
+    EXPECT_EQ(roundTrip(document), document);
+}
+
+TEST(WordRoundTrip, TablesKeepRowsCellsAndParagraphs)
+{
+    Document document = oneParagraph(u"前"_s, msGothic());
+    Table table;
+    for (int r = 0; r < 2; ++r) {
+        TableRow row;
+        for (int c = 0; c < 3; ++c) {
+            TableCell cell;
+            cell.paragraphs.push_back(para(u"セル%1-%2"_s.arg(r).arg(c)));
+            cell.width = 1000 + 500 * c;
+            if (r == 1 && c == 2)
+                cell.paragraphs.push_back(para(u"二行目"_s));
+            row.cells.push_back(cell);
+        }
+        table.rows.push_back(row);
+    }
+    document.body.blocks.emplace_back(table);
+    document.body.blocks.emplace_back(para(u"後"_s));
+    EXPECT_EQ(roundTrip(document), document);
+}
+
+TEST(WordRoundTrip, ManyParagraphsSpanSeveralFormattedPages)
+{
+    Document document;
+    for (int i = 0; i < 400; ++i) {
+        CharFormat format = msGothic();
+        format.halfPoints = 16 + i % 20;
+        format.bold = i % 3 == 0;
+        ParaFormat paragraph;
+        paragraph.leftIndent = (i % 7) * 60;
+        paragraph.spaceBefore = i % 5 * 20;
+        document.body.blocks.emplace_back(para(u"段落 %1"_s.arg(i), format, paragraph));
+    }
+    EXPECT_EQ(roundTrip(document), document);
+}
+
+TEST(WordRoundTrip, AnEmptyDocumentIsOneEmptyParagraph)
+{
+    const Document back = roundTrip(Document{});
+    ASSERT_EQ(back.body.blocks.size(), 1u);
+    EXPECT_EQ(back.body.plainText(), u"\n"_s);
+}
+
+TEST(WordRoundTrip, AModelWithoutSectionsGetsTheDefaultPage)
+{
+    Document document = oneParagraph(u"節なし"_s);
+    document.sections.clear();
+    const Document back = roundTrip(document);
+    ASSERT_EQ(back.sections.size(), 1u);
+    EXPECT_EQ(back.page(), PageSetup{});
+}
+
+}  // namespace

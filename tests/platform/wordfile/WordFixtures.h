@@ -1,0 +1,113 @@
+// Small builders of documents and the editor's own formats (the eight text presets, the paper
+// table) shared by the codec's tests.
+#pragma once
+
+#include "platform/wordfile/Document.h"
+
+#include <vector>
+
+namespace wordtest {
+
+using namespace platform::wordfile;
+// Inside a test body "Run" names the test's own member.
+using TextRun = platform::wordfile::Run;
+
+inline CharFormat msGothic()
+{
+    CharFormat f;
+    f.font = QStringLiteral("ＭＳ Ｐゴシック");
+    return f;
+}
+
+inline Paragraph para(const QString &text, const CharFormat &format = msGothic(), const ParaFormat &paraFormat = {})
+{
+    Paragraph p;
+    p.format = paraFormat;
+    p.markFormat = format;
+    if (!text.isEmpty())
+        p.content.emplace_back(Run{text, format});
+    return p;
+}
+
+inline Document oneParagraph(const QString &text, const CharFormat &format = msGothic(), const ParaFormat &paraFormat = {})
+{
+    Document document;
+    document.body.blocks.emplace_back(para(text, format, paraFormat));
+    return document;
+}
+
+// A text-format preset as the editor applies it: font, size, colours, bold, alignment, left
+// indent, spacing before and after, right and first-line indent, and for the paragraph styles
+// an exact line height of the size times 1.2.
+struct Preset {
+    const char *name;
+    int points;
+    std::uint32_t fore;
+    bool bold;
+    Alignment alignment;
+    int leftIndent;
+    int before;
+    int after;
+    bool paragraphStyle;
+
+    CharFormat character() const
+    {
+        CharFormat f = msGothic();
+        f.halfPoints = 2 * points;
+        f.color = fore;
+        f.background = 0xFFFFFF;
+        f.bold = bold;
+        return f;
+    }
+
+    ParaFormat paragraph() const
+    {
+        ParaFormat p;
+        p.alignment = alignment;
+        p.leftIndent = leftIndent;
+        p.spaceBefore = before;
+        p.spaceAfter = after;
+        if (paragraphStyle)
+            p.exactLineSpacing = points * 20 * 12 / 10;
+        return p;
+    }
+};
+
+inline std::vector<Preset> presets()
+{
+    return {
+        {"見出１", 14, 0x855A50, true, Alignment::Left, 160, 180, 160, true},
+        {"見出２", 12, 0x54684D, true, Alignment::Left, 160, 140, 120, true},
+        {"見出３", 11, 0x3A3F56, true, Alignment::Left, 160, 100, 80, true},
+        {"本文", 10, 0x000000, false, Alignment::Left, 60, 0, 0, true},
+        {"強調", 10, 0x000000, true, Alignment::Left, 60, 0, 0, false},
+        {"補足", 9, 0x808080, false, Alignment::Left, 60, 0, 0, false},
+        {"header", 9, 0x3A3F56, false, Alignment::Right, 0, 0, 0, false},
+        {"footer", 9, 0x3A3F56, false, Alignment::Right, 0, 0, 0, false},
+    };
+}
+
+struct Paper {
+    const char *name;
+    int width;
+    int height;
+
+    PageSetup page(bool landscape) const
+    {
+        PageSetup p;
+        p.width = landscape ? height : width;
+        p.height = landscape ? width : height;
+        p.left = p.right = p.width / 10;
+        p.top = p.bottom = p.height / 10;
+        p.landscape = landscape;
+        return p;
+    }
+};
+
+// The editor's paper table in twips.
+inline std::vector<Paper> papers()
+{
+    return {{"A4", 11900, 16838}, {"Letter", 12240, 15840}, {"B5", 10318, 14581}};
+}
+
+}  // namespace wordtest

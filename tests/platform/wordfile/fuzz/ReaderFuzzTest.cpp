@@ -1,0 +1,146 @@
+// Reads mutated Word files for a bounded time. A deterministic mutation loop: the same seed gives
+// the same inputs on every run; ZELTA_FUZZ_SECONDS sets the time (default 15). Half of the
+// mutations change the whole file, half change one stream inside an intact container, so that
+// they reach the document reader and not only the container checks. The seeds are the fixture
+// files, the findings of long libFuzzer runs among them, and a rich file the writer makes.
+#include "platform/wordfile/CompoundFile.h"
+#include "platform/wordfile/WordReader.h"
+#include "platform/wordfile/WordWriter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+namespace {
+
+using namespace platform::wordfile;
+using namespace Qt::StringLiterals;
+
+Document richDocument()
+{
+    Document document;
+    CharFormat format;
+    format.font = u"ＭＳ Ｐゴシック"_s;
+    format.eastAsianFont = u"ＭＳ 明朝"_s;
+    format.bold = true;
+    format.color = 0x855A50;
+    format.background = 0xFFFF00;
+    ParaFormat paragraph;
+    paragraph.alignment = Alignment::Center;
+    paragraph.leftIndent = 160;
+    paragraph.exactLineSpacing = 336;
+    Paragraph p{paragraph, {Run{u"見出し\x0bline"_s, format}, Field{u"HYPERLINK \"x\""_s, {Run{u"link"_s, format}}}}, format};
+    document.body.blocks.emplace_back(p);
+    Table table{{TableRow{{TableCell{{p}, 1000}, TableCell{{p}, 2000}}}}};
+    document.body.blocks.emplace_back(table);
+    document.page().landscape = true;
+    return document;
+}
+
+std::vector<QByteArray> seeds()
+{
+    std::vector<QByteArray> files{WordWriter::write(richDocument())};
+    for (const QString &folder : {u"wordfile"_s, u"wordfile/fuzz"_s}) {
+        const QDir dir(QStringLiteral(ZELTA_FIXTURES) + folder);
+        for (const QString &name : dir.entryList({u"*.doc"_s, u"*.bin"_s}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                files.push_back(file.readAll());
+        }
+    }
+    return files;
+}
+
+class Mutator {
+public:
+    explicit Mutator(std::uint32_t seed) : m_random(seed) {}
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, std::max(low, high))(m_random); }
+
+    QByteArray mutateBytes(QByteArray bytes)
+    {
+        for (int steps = pick(1, 8); steps > 0 && !bytes.isEmpty(); --steps) {
+            const int at = pick(0, static_cast<int>(bytes.size()) - 1);
+            switch (pick(0, 5)) {
+            case 0: bytes[at] = static_cast<char>(bytes[at] ^ (1 << pick(0, 7))); break;
+            case 1: {
+                // Counts, offsets and lengths are 16 and 32 bits wide: give them edge values.
+                static constexpr std::array<std::uint32_t, 12> edges = {0, 1, 2, 7, 0x0D, 0x7F, 0x80, 0x1FF, 0x200, 0x7FFF, 0xFFFF, 0xFFFFFFFF};
+                QByteArray word(pick(0, 1) ? 4 : 2, '\0');
+                const std::uint32_t value = edges[static_cast<std::size_t>(pick(0, 11))];
+                if (word.size() == 4)
+                    qToLittleEndian<quint32>(value, word.data());
+                else
+                    qToLittleEndian<quint16>(static_cast<quint16>(value), word.data());
+                bytes.replace(at, word.size(), word);
+                break;
+            }
+            case 2: bytes.truncate(at); break;
+            case 3: bytes.insert(at, bytes.mid(pick(0, static_cast<int>(bytes.size()) - 1), pick(1, 64))); break;
+            case 4: bytes.remove(at, pick(1, 32)); break;
+            default: bytes[at] = static_cast<char>(pick(0, 255));
+            }
+        }
+        return bytes;
+    }
+
+    // Mutates one stream and writes the container again.
+    QByteArray mutateStream(const QByteArray &file)
+    {
+        const auto container = CompoundFile::read(file, nullptr);
+        if (!container || container->names().isEmpty())
+            return mutateBytes(file);
+        const QStringList names = container->names();
+        const QString target = names[pick(0, static_cast<int>(names.size()) - 1)];
+        std::vector<std::pair<QString, QByteArray>> streams;
+        for (const QString &name : names)
+            streams.emplace_back(name, name == target ? mutateBytes(container->stream(name)) : container->stream(name));
+        return CompoundFile::write(streams);
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+TEST(WordReaderFuzz, MutatedFilesNeverBreakTheReaderAndWhatItReadsSavesStably)
+{
+    const int seconds = qEnvironmentVariableIsSet("ZELTA_FUZZ_SECONDS") ? qEnvironmentVariableIntValue("ZELTA_FUZZ_SECONDS") : 15;
+    const std::vector<QByteArray> inputs = seeds();
+    Mutator mutator(20261212);
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    int read = 0;
+    for (; clock.elapsed() < seconds * 1000; ++rounds) {
+        const QByteArray &seed = inputs[static_cast<std::size_t>(rounds) % inputs.size()];
+        const QByteArray input = rounds % 2 ? mutator.mutateStream(seed) : mutator.mutateBytes(seed);
+        Document document;
+        QString reason;
+        QElapsedTimer one;
+        one.start();
+        const bool ok = WordReader::read(input, document, &reason);
+        ASSERT_LT(one.elapsed(), 1000) << "round " << rounds;
+        if (!ok) {
+            ASSERT_FALSE(reason.isEmpty()) << "round " << rounds;
+            continue;
+        }
+        ++read;
+        // Whatever was read, the writer stores and the reader reads back; after one pass the
+        // model no longer changes.
+        Document again;
+        ASSERT_TRUE(WordReader::read(WordWriter::write(document), again, &reason)) << "round " << rounds << ": " << reason.toStdString();
+        Document third;
+        ASSERT_TRUE(WordReader::read(WordWriter::write(again), third, &reason)) << "round " << rounds;
+        ASSERT_TRUE(third == again) << "round " << rounds << " input " << input.toBase64().toStdString();
+    }
+    std::printf("%d mutated files, %d of them read\n", rounds, read);
+    EXPECT_GT(rounds, 0);
+}
+
+}  // namespace
