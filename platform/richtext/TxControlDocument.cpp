@@ -7,6 +7,7 @@
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/richtext/TxTextFile.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
 
 #include "platform/richtext/TxLog.h"
 
@@ -66,8 +67,18 @@ bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
         setCursor(cursor);
         return true;
     }
+    case kFormatWord:
+        if (insert || !mainText) {
+            if (!insert)
+                cursor.select(QTextCursor::Document);
+            if (!TxWordFormat::insert(*m_document, cursor, bytes))
+                return false;
+            setCursor(cursor);
+            return true;
+        }
+        return TxWordFormat::load(*m_document, bytes);
     default:
-        // Word, RTF, HTML and .docx come with the document codec.
+        // RTF, HTML and .docx come with their codecs.
         txLog(QStringLiteral("loadBytes"), QStringLiteral("format %1 cannot be read").arg(format));
         return false;
     }
@@ -79,6 +90,7 @@ QByteArray TxControl::saveBytes(int format)
     case kFormatInternal: return TxInternalFormat::save(*m_document);
     case kFormatText: return TxTextFile::encode(plainText(*m_document->mainStory()));
     case kFormatPdf: return TxPdf::bytes(*m_document);
+    case kFormatWord: return TxWordFormat::save(*m_document);
     default:
         txLog(QStringLiteral("saveBytes"), QStringLiteral("format %1 cannot be written").arg(format));
         return {};
