@@ -44,17 +44,21 @@ bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
     const bool mainText = m_headerFooter == 0 && m_frame == 0;
     switch (format) {
     case kFormatInternal:
+    case kFormatWord: {
+        const bool word = format == kFormatWord;
         if (insert || !mainText) {
             if (!insert) {
                 // A header, footer or frame takes the main text of the bytes in place of its own.
                 cursor.select(QTextCursor::Document);
             }
-            if (!TxInternalFormat::insert(*m_document, cursor, bytes))
+            if (!(word ? TxWordFormat::insert(*m_document, cursor, bytes)
+                       : TxInternalFormat::insert(*m_document, cursor, bytes)))
                 return false;
             setCursor(cursor);
             return true;
         }
-        return TxInternalFormat::load(*m_document, bytes);
+        return word ? TxWordFormat::load(*m_document, bytes) : TxInternalFormat::load(*m_document, bytes);
+    }
     case kFormatText: {
         const QString text = textForStory(TxTextFile::decode(bytes));
         if (!insert && mainText) {
@@ -67,16 +71,6 @@ bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
         setCursor(cursor);
         return true;
     }
-    case kFormatWord:
-        if (insert || !mainText) {
-            if (!insert)
-                cursor.select(QTextCursor::Document);
-            if (!TxWordFormat::insert(*m_document, cursor, bytes))
-                return false;
-            setCursor(cursor);
-            return true;
-        }
-        return TxWordFormat::load(*m_document, bytes);
     default:
         // RTF, HTML and .docx come with their codecs.
         txLog(QStringLiteral("loadBytes"), QStringLiteral("format %1 cannot be read").arg(format));

@@ -347,7 +347,7 @@ QString engineText(const QString &text)
 
 class EngineBuilder {
 public:
-    EngineBuilder(TxDocument &document) : m_document(document) {}
+    explicit EngineBuilder(TxDocument &document) : m_document(document) {}
 
     // How a paragraph begins: in the cursor's block, taking its format, or in a new block.
     enum class Start { Take, New };
