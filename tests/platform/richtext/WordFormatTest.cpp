@@ -382,6 +382,55 @@ TEST_F(WordFormatTest, ATableOpeningTheDocumentAddsNoParagraph)
               TxWordFormat::toModel(control.document()).body.blocks.size());
 }
 
+TEST_F(WordFormatTest, ShortRowsSpanTheRestAndKeepTheirWidths)
+{
+    wf::Document model;
+    wf::Table table;
+    auto cell = [](const QString &text, int width) {
+        wf::Paragraph p;
+        p.content = {wf::Run{text, {}}};
+        return wf::TableCell{{p}, width};
+    };
+    table.rows = {wf::TableRow{{cell(u"左"_s, 1000), cell(u"右"_s, 2000)}}, wf::TableRow{{cell(u"全幅"_s, 3000)}}};
+    model.body.blocks = {table, wf::Paragraph{}};
+    ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), kWord, false));
+    control.setSelStart(int(control.text().indexOf(u"左"_s)));
+    const int id = control.tableAtCaret();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(control.columnCount(id), 2);
+    EXPECT_EQ(control.cellText(id, 2, 1), u"全幅"_s);
+
+    const wf::Document back = TxWordFormat::toModel(roundTrip().document());
+    const auto &rows = std::get<wf::Table>(back.body.blocks.at(0)).rows;
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].cells.size(), 2u);
+    EXPECT_EQ(rows[0].cells[0].width, 1000);
+    EXPECT_EQ(rows[0].cells[1].width, 2000);
+    ASSERT_EQ(rows[1].cells.size(), 1u);
+    EXPECT_EQ(rows[1].cells[0].width, 3000);
+    EXPECT_EQ(rows[1].cells[0].paragraphs.at(0).plainText(), u"全幅"_s);
+}
+
+// The codec does not write pictures yet; the model gets the inline ones as stored, with their
+// shown size, and none of those placed on the page.
+TEST_F(WordFormatTest, InlinePicturesReachTheModelAndPositionedOnesDoNot)
+{
+    type(u"絵"_s);
+    ASSERT_NE(control.insertPictureInline(picture(40, 20), -1, 100, 100), 0);
+    ASSERT_NE(control.insertPicturePositioned(picture(10, 10, Qt::blue), -1, 3, 100, 200, 100, 100, 3, 320), 0);
+    const wf::Document model = TxWordFormat::toModel(control.document());
+    const auto &content = std::get<wf::Paragraph>(model.body.blocks.at(0)).content;
+    std::vector<const wf::Picture *> pictures;
+    for (const wf::Inline &piece : content)
+        if (const auto *p = std::get_if<wf::Picture>(&piece))
+            pictures.push_back(p);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->kind, u"png"_s);
+    EXPECT_EQ(pictures[0]->widthTwips, 600);  // 40 pixels at 96 dots per inch
+    EXPECT_EQ(pictures[0]->heightTwips, 300);
+    EXPECT_TRUE(QImage::fromData(pictures[0]->data).size() == QSize(40, 20));
+}
+
 TEST_F(WordFormatTest, InsertPutsTheTextAtTheCaretAndKeepsThePage)
 {
     type(u"前後"_s);
