@@ -349,6 +349,30 @@ TEST_F(WordFormatTest, OutsideFieldsKeepTheirResultAsText)
     EXPECT_EQ(control.nextField(0), 0);
 }
 
+// Word's own characters in a file's text: hyphens become Unicode's, an object mark whose
+// object is not carried is dropped rather than left as a character with nothing behind it.
+TEST_F(WordFormatTest, WordCharactersReadAsTheEnginesText)
+{
+    struct Case {
+        QString file, engine;
+    };
+    const Case cases[] = {
+        {u"non\x1e" u"breaking"_s, u"non\u2011breaking"_s},
+        {u"optional\x1fhyphen"_s, u"optional\u00adhyphen"_s},
+        {u"絵\x01の後"_s, u"絵の後"_s},
+        {u"錨\x08の後"_s, u"錨の後"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        wf::Document model;
+        wf::Paragraph p;
+        p.content = {wf::Run{c.file, {}}};
+        model.body.blocks = {p};
+        ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), kWord, false));
+        EXPECT_EQ(control.text(), c.engine);
+    }
+}
+
 TEST_F(WordFormatTest, TablesComeBackWithCellTextAndTheTextAround)
 {
     type(u"表の前\n"_s);
@@ -445,6 +469,12 @@ TEST_F(WordFormatTest, InsertPutsTheTextAtTheCaretAndKeepsThePage)
 
     caretTo(1);
     ASSERT_TRUE(control.loadBytes(bytes, kWord, true));
+    EXPECT_EQ(control.text(), u"前挿入リンク後"_s);
+    const int link = control.nextField(0);
+    ASSERT_TRUE(control.setCurrentField(link));
+    EXPECT_EQ(control.fieldData(), u"x"_s);
+    EXPECT_EQ(control.fieldStart(), 4);
+    caretTo(6);
     ASSERT_TRUE(control.loadBytes(bytes, kWord, true));
     EXPECT_EQ(control.text(), u"前挿入リンク挿入リンク後"_s);
     EXPECT_EQ(control.pageWidth(), 11906);
