@@ -7,6 +7,7 @@
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/richtext/TxTextFile.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
 
 #include "platform/richtext/TxLog.h"
 
@@ -43,17 +44,21 @@ bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
     const bool mainText = m_headerFooter == 0 && m_frame == 0;
     switch (format) {
     case kFormatInternal:
+    case kFormatWord: {
+        const bool word = format == kFormatWord;
         if (insert || !mainText) {
             if (!insert) {
                 // A header, footer or frame takes the main text of the bytes in place of its own.
                 cursor.select(QTextCursor::Document);
             }
-            if (!TxInternalFormat::insert(*m_document, cursor, bytes))
+            if (!(word ? TxWordFormat::insert(*m_document, cursor, bytes)
+                       : TxInternalFormat::insert(*m_document, cursor, bytes)))
                 return false;
             setCursor(cursor);
             return true;
         }
-        return TxInternalFormat::load(*m_document, bytes);
+        return word ? TxWordFormat::load(*m_document, bytes) : TxInternalFormat::load(*m_document, bytes);
+    }
     case kFormatText: {
         const QString text = textForStory(TxTextFile::decode(bytes));
         if (!insert && mainText) {
@@ -67,7 +72,7 @@ bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
         return true;
     }
     default:
-        // Word, RTF, HTML and .docx come with the document codec.
+        // RTF, HTML and .docx come with their codecs.
         txLog(QStringLiteral("loadBytes"), QStringLiteral("format %1 cannot be read").arg(format));
         return false;
     }
@@ -79,6 +84,7 @@ QByteArray TxControl::saveBytes(int format)
     case kFormatInternal: return TxInternalFormat::save(*m_document);
     case kFormatText: return TxTextFile::encode(plainText(*m_document->mainStory()));
     case kFormatPdf: return TxPdf::bytes(*m_document);
+    case kFormatWord: return TxWordFormat::save(*m_document);
     default:
         txLog(QStringLiteral("saveBytes"), QStringLiteral("format %1 cannot be written").arg(format));
         return {};

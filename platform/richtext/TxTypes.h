@@ -7,7 +7,7 @@
 
 namespace platform::richtext {
 
-// Document formats of load and save. 9 (Word 97-2003) belongs to the document codec.
+// Document formats of load and save.
 enum TxFormat : int {
     kFormatText = 1,
     kFormatInternal = 3,
@@ -57,6 +57,8 @@ constexpr int FieldData = QTextFormat::UserProperty + 3;
 constexpr int FieldEditAttribute = QTextFormat::UserProperty + 4;
 constexpr int ObjectId = QTextFormat::UserProperty + 5;
 constexpr int CharAttribute47 = QTextFormat::UserProperty + 6;
+constexpr int Highlight = QTextFormat::UserProperty + 7;  // a Word file's highlight palette index
+constexpr int Language = QTextFormat::UserProperty + 8;   // a Word file's language other than Japanese
 constexpr int FrameStyle = QTextFormat::UserProperty + 10;  // paragraph frame values 17 to 19
 constexpr int FrameLineWidth = QTextFormat::UserProperty + 11;
 constexpr int FrameDistance = QTextFormat::UserProperty + 12;

@@ -170,7 +170,7 @@ TEST_F(RichTextTest, PlainTextReadsCodePagesAndWritesCp932OrUtf8)
 TEST_F(RichTextTest, FormatsWithoutACodecAnswerFalse)
 {
     type(QStringLiteral("stays"));
-    for (int format : {4, 5, 9, 13}) {
+    for (int format : {4, 5, 13}) {
         EXPECT_FALSE(control.loadBytes(QByteArray("anything"), format, false)) << format;
         EXPECT_TRUE(control.saveBytes(format).isEmpty()) << format;
     }

@@ -1,0 +1,637 @@
+#include "platform/richtext/TxWordFormat.h"
+
+#include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxInternalFormat.h"
+#include "platform/richtext/TxLog.h"
+#include "platform/richtext/TxTables.h"
+#include "platform/richtext/TxTypes.h"
+#include "platform/wordfile/WordFile.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::richtext::TxWordFormat {
+
+namespace wf = platform::wordfile;
+
+namespace {
+
+// Word's highlight palette by index; 0 is none.
+constexpr std::uint32_t kHighlightColors[] = {0,        0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF,
+                                              0xFF0000, 0xFFFF00, 0xFFFFFF, 0x000080, 0x008080, 0x008000,
+                                              0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
+constexpr int kHighlightCount = int(std::size(kHighlightColors));
+
+std::uint32_t rgbOf(const QBrush &brush) { return brush.color().rgb() & 0xFFFFFF; }
+QColor colorOf(std::uint32_t rgb) { return QColor(QRgb(0xFF000000u | rgb)); }
+
+int twips(double layout) { return int(std::lround(layoutToTwips(layout))); }
+
+// ---- the engine's document as the model ----
+
+wf::CharFormat modelCharFormat(const QTextCharFormat &format, const QFont &storyFont)
+{
+    wf::CharFormat out;
+    const QStringList families = format.hasProperty(QTextFormat::FontFamilies) ? format.fontFamilies().toStringList()
+                                                                               : storyFont.families();
+    out.font = families.value(0);
+    if (families.size() > 1 && families.at(1) != out.font)
+        out.eastAsianFont = families.at(1);
+    const double points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : storyFont.pointSizeF();
+    out.halfPoints = std::max(1, int(std::lround(points * 2)));
+    out.bold = format.fontWeight() >= QFont::Bold;
+    out.italic = format.fontItalic();
+    out.underline = format.fontUnderline();
+    out.strike = format.fontStrikeOut();
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        out.color = rgbOf(format.foreground());
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        out.background = rgbOf(format.background());
+    // A highlight stays one while the back colour is still its palette colour.
+    const int highlight = format.intProperty(prop::Highlight);
+    if (highlight > 0 && highlight < kHighlightCount && out.background == kHighlightColors[highlight]) {
+        out.highlight = highlight;
+        out.background.reset();
+    }
+    if (format.hasProperty(prop::Language))
+        out.language = format.intProperty(prop::Language);
+    return out;
+}
+
+wf::ParaFormat modelParaFormat(const QTextBlockFormat &format)
+{
+    wf::ParaFormat out;
+    const Qt::Alignment align = format.alignment();
+    if (align & Qt::AlignRight)
+        out.alignment = wf::Alignment::Right;
+    else if (align & Qt::AlignHCenter)
+        out.alignment = wf::Alignment::Center;
+    else if (align & Qt::AlignJustify)
+        out.alignment = wf::Alignment::Justify;
+    out.leftIndent = twips(format.leftMargin());
+    out.rightIndent = twips(format.rightMargin());
+    out.firstLineIndent = twips(format.textIndent());
+    out.spaceBefore = twips(format.topMargin());
+    out.spaceAfter = twips(format.bottomMargin());
+    if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
+        out.exactLineSpacing = twips(format.lineHeight());
+    out.pageBreakBefore = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    return out;
+}
+
+QString pictureKind(const QByteArray &data)
+{
+    if (data.startsWith("\x89PNG"))
+        return QStringLiteral("png");
+    if (data.startsWith("\xFF\xD8"))
+        return QStringLiteral("jpeg");
+    return {};
+}
+
+// Adds text to the pieces, joining the run before it when the format is the same.
+void appendRun(std::vector<wf::Run> &runs, const QString &text, const wf::CharFormat &format)
+{
+    if (!runs.empty() && runs.back().format == format)
+        runs.back().text += text;
+    else
+        runs.push_back({text, format});
+}
+
+void appendRun(std::vector<wf::Inline> &content, const QString &text, const wf::CharFormat &format)
+{
+    if (!content.empty())
+        if (auto *run = std::get_if<wf::Run>(&content.back()); run && run->format == format) {
+            run->text += text;
+            return;
+        }
+    content.emplace_back(wf::Run{text, format});
+}
+
+// Qt's line separator is the model's line break; Qt's frame marks are no text.
+QString modelText(QString text)
+{
+    text.replace(QChar(kQtLine), QChar(kLineBreak));
+    text.remove(QChar(kQtObject));
+    text.remove(QChar(kQtBeginFrame));
+    text.remove(QChar(kQtEndFrame));
+    return text;
+}
+
+class ModelBuilder {
+public:
+    ModelBuilder(const TxDocument &document, const QTextDocument &story) : m_document(document), m_story(story)
+    {
+        for (const TxDocument::EmptyField &field : document.emptyFields)
+            if (field.story == &story)
+                m_empty.push_back(&field);
+        std::stable_sort(m_empty.begin(), m_empty.end(), [](const auto *a, const auto *b) {
+            return a->anchor.position() < b->anchor.position();
+        });
+    }
+
+    wf::Story build()
+    {
+        wf::Story out;
+        QTextFrame *root = m_story.rootFrame();
+        blocks(root->begin(), root->end(), out.blocks);
+        // Qt keeps a paragraph before a table that opens the story: it is none of the text.
+        if (out.blocks.size() > 1 && std::holds_alternative<wf::Table>(out.blocks[1])) {
+            const auto &first = std::get<wf::Paragraph>(out.blocks[0]);
+            if (first.content.empty())
+                out.blocks.erase(out.blocks.begin());
+        }
+        return out;
+    }
+
+private:
+    void blocks(QTextFrame::iterator it, QTextFrame::iterator end, std::vector<wf::Block> &out)
+    {
+        for (; it != end; ++it) {
+            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+                out.emplace_back(this->table(*table));
+            else if (QTextFrame *frame = it.currentFrame())
+                blocks(frame->begin(), frame->end(), out);
+            else
+                out.emplace_back(paragraph(it.currentBlock()));
+        }
+    }
+
+    // A cell holds paragraphs only: a table nested in it gives its paragraphs.
+    void paragraphs(QTextFrame::iterator it, QTextFrame::iterator end, std::vector<wf::Paragraph> &out)
+    {
+        for (; it != end; ++it) {
+            if (QTextFrame *frame = it.currentFrame()) {
+                if (auto *table = qobject_cast<QTextTable *>(frame)) {
+                    for (int r = 0; r < table->rows(); ++r)
+                        for (int c = 0; c < table->columns(); ++c)
+                            if (const QTextTableCell cell = table->cellAt(r, c); cell.row() == r && cell.column() == c)
+                                paragraphs(cell.begin(), cell.end(), out);
+                } else {
+                    paragraphs(frame->begin(), frame->end(), out);
+                }
+            } else {
+                out.push_back(paragraph(it.currentBlock()));
+            }
+        }
+    }
+
+    wf::Table table(const QTextTable &table)
+    {
+        const QList<QTextLength> widths = table.format().columnWidthConstraints();
+        auto columnWidth = [&](int column) {
+            return column < widths.size() && widths[column].type() == QTextLength::FixedLength
+                       ? twips(widths[column].rawValue())
+                       : 0;
+        };
+        wf::Table out;
+        for (int r = 0; r < table.rows(); ++r) {
+            wf::TableRow row;
+            for (int c = 0; c < table.columns(); ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                if (cell.column() != c)
+                    continue;  // covered by the cell on its left
+                wf::TableCell out;
+                for (int span = 0; span < cell.columnSpan(); ++span) {
+                    const int width = columnWidth(c + span);
+                    out.width = width > 0 && (span == 0 || out.width > 0) ? out.width + width : 0;
+                }
+                if (cell.row() == r)
+                    paragraphs(cell.begin(), cell.end(), out.paragraphs);
+                row.cells.push_back(std::move(out));  // a cell covered from above stays empty
+            }
+            out.rows.push_back(std::move(row));
+        }
+        return out;
+    }
+
+    void emptyFieldsUpTo(int position, std::vector<wf::Inline> &content)
+    {
+        while (m_nextEmpty < m_empty.size() && m_empty[m_nextEmpty]->anchor.position() <= position) {
+            const TxDocument::EmptyField &field = *m_empty[m_nextEmpty++];
+            content.emplace_back(wf::Field{fieldInstruction(field.type, field.data), {}});
+        }
+    }
+
+    wf::Paragraph paragraph(const QTextBlock &block)
+    {
+        wf::Paragraph out;
+        out.format = modelParaFormat(block.blockFormat());
+        out.markFormat = modelCharFormat(block.charFormat(), m_story.defaultFont());
+        int lastField = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            emptyFieldsUpTo(fragment.position(), out.content);
+            const QTextCharFormat format = fragment.charFormat();
+            const wf::CharFormat modelFormat = modelCharFormat(format, m_story.defaultFont());
+            if (format.objectType() == kObjectTextFormat) {
+                lastField = 0;
+                picture(format.intProperty(prop::ObjectId), modelFormat, out.content);
+                continue;
+            }
+            const QString text = modelText(fragment.text());
+            const int field = format.intProperty(prop::FieldId);
+            if (field && field == lastField) {
+                appendRun(std::get<wf::Field>(out.content.back()).result, text, modelFormat);
+            } else if (field) {
+                const QString instruction =
+                    fieldInstruction(format.intProperty(prop::FieldType), format.stringProperty(prop::FieldData));
+                out.content.emplace_back(wf::Field{instruction, {wf::Run{text, modelFormat}}});
+            } else {
+                appendRun(out.content, text, modelFormat);
+            }
+            lastField = field;
+        }
+        emptyFieldsUpTo(block.position() + block.length() - 1, out.content);
+        return out;
+    }
+
+    // Inline pictures go as they are stored; positioned ones and frames are left to the codec's
+    // drawing layer.
+    void picture(int id, const wf::CharFormat &format, std::vector<wf::Inline> &content)
+    {
+        const TxObject *object = m_document.object(id);
+        if (!object || object->kind != TxObject::Kind::Picture || object->positioned() || object->imageBytes.isEmpty())
+            return;
+        content.emplace_back(wf::Picture{object->imageBytes, pictureKind(object->imageBytes),
+                                         int(std::lround(object->size.width())),
+                                         int(std::lround(object->size.height())), format});
+    }
+
+    const TxDocument &m_document;
+    const QTextDocument &m_story;
+    std::vector<const TxDocument::EmptyField *> m_empty;
+    std::size_t m_nextEmpty = 0;
+};
+
+// ---- the model into the engine's document ----
+
+QTextCharFormat engineCharFormat(const wf::CharFormat &format)
+{
+    QTextCharFormat out;
+    QStringList families;
+    if (!format.font.isEmpty())
+        families << format.font;
+    if (!format.eastAsianFont.isEmpty() && format.eastAsianFont != format.font)
+        families << format.eastAsianFont;
+    if (!families.isEmpty())
+        out.setFontFamilies(families);
+    out.setFontPointSize(std::max(1, format.halfPoints) / 2.0);
+    if (format.bold)
+        out.setFontWeight(QFont::Bold);
+    if (format.italic)
+        out.setFontItalic(true);
+    if (format.underline)
+        out.setFontUnderline(true);
+    if (format.strike)
+        out.setFontStrikeOut(true);
+    if (format.color)
+        out.setForeground(colorOf(*format.color));
+    if (format.background) {
+        out.setBackground(colorOf(*format.background));
+    } else if (format.highlight > 0 && format.highlight < kHighlightCount) {
+        out.setBackground(colorOf(kHighlightColors[format.highlight]));
+        out.setProperty(prop::Highlight, format.highlight);
+    }
+    if (format.language != wf::LanguageJapanese)
+        out.setProperty(prop::Language, format.language);
+    return out;
+}
+
+QTextBlockFormat engineBlockFormat(const wf::ParaFormat &format)
+{
+    QTextBlockFormat out;
+    switch (format.alignment) {
+    case wf::Alignment::Left: out.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+    case wf::Alignment::Center: out.setAlignment(Qt::AlignHCenter | Qt::AlignAbsolute); break;
+    case wf::Alignment::Right: out.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
+    case wf::Alignment::Justify: out.setAlignment(Qt::AlignJustify | Qt::AlignAbsolute); break;
+    }
+    out.setLeftMargin(twipsToLayout(format.leftIndent));
+    out.setRightMargin(twipsToLayout(format.rightIndent));
+    out.setTextIndent(twipsToLayout(format.firstLineIndent));
+    out.setTopMargin(twipsToLayout(format.spaceBefore));
+    out.setBottomMargin(twipsToLayout(format.spaceAfter));
+    if (format.exactLineSpacing > 0)
+        out.setLineHeight(twipsToLayout(format.exactLineSpacing), QTextBlockFormat::FixedHeight);
+    if (format.pageBreakBefore)
+        out.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return out;
+}
+
+// The model's text as a story takes it: a line break is Qt's line separator, a page break
+// stays 12; other control characters (objects without their data, structure marks) are
+// dropped, Word's non-breaking and optional hyphens become Unicode's.
+QString engineText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == kLineBreak || u == kParagraphEnd || u == 13)
+            out += QChar(kQtLine);
+        else if (u == 0x1E)
+            out += QChar(0x2011);
+        else if (u == 0x1F)
+            out += QChar(0x00AD);
+        else if (u >= 0x20 || u == u'\t' || u == kPageBreak)
+            out += c;
+    }
+    return out;
+}
+
+class EngineBuilder {
+public:
+    explicit EngineBuilder(TxDocument &document) : m_document(document) {}
+
+    // How a paragraph begins: in the cursor's block, taking its format, or in a new block.
+    enum class Start { Take, New };
+
+    void blocks(QTextCursor &cursor, const std::vector<wf::Block> &blocks, Start first)
+    {
+        Start start = first;
+        for (const wf::Block &block : blocks) {
+            if (const auto *p = std::get_if<wf::Paragraph>(&block)) {
+                paragraph(cursor, *p, start);
+                start = Start::New;
+            } else if (table(cursor, std::get<wf::Table>(block))) {
+                start = Start::Take;  // the paragraph Qt keeps after a table
+            }
+        }
+    }
+
+private:
+    void paragraph(QTextCursor &cursor, const wf::Paragraph &p, Start start)
+    {
+        const QTextBlockFormat blockFormat = engineBlockFormat(p.format);
+        const QTextCharFormat markFormat = engineCharFormat(p.markFormat);
+        if (start == Start::New) {
+            cursor.insertBlock(blockFormat, markFormat);
+        } else if (start == Start::Take) {
+            cursor.setBlockFormat(blockFormat);
+            cursor.setBlockCharFormat(markFormat);
+        }
+        for (const wf::Inline &piece : p.content) {
+            if (const auto *run = std::get_if<wf::Run>(&piece))
+                cursor.insertText(engineText(run->text), engineCharFormat(run->format));
+            else if (const auto *field = std::get_if<wf::Field>(&piece))
+                this->field(cursor, *field);
+            else
+                picture(cursor, std::get<wf::Picture>(piece));
+        }
+    }
+
+    void field(QTextCursor &cursor, const wf::Field &field)
+    {
+        int type = 0;
+        QString data;
+        if (!parseFieldInstruction(field.instruction, type, data)) {
+            for (const wf::Run &run : field.result)
+                cursor.insertText(engineText(run.text), engineCharFormat(run.format));
+            return;
+        }
+        const int id = m_document.nextId();
+        QString all;
+        for (const wf::Run &run : field.result)
+            all += engineText(run.text);
+        if (all.isEmpty()) {
+            QTextCursor anchor(cursor.document());
+            anchor.setPosition(cursor.position());
+            m_document.emptyFields.push_back({cursor.document(), id, type, data, 0, anchor});
+            return;
+        }
+        for (const wf::Run &run : field.result) {
+            QTextCharFormat format = engineCharFormat(run.format);
+            format.setProperty(prop::FieldId, id);
+            format.setProperty(prop::FieldType, type);
+            format.setProperty(prop::FieldData, data);
+            format.setProperty(prop::FieldEditAttribute, 0);
+            cursor.insertText(engineText(run.text), format);
+        }
+    }
+
+    void picture(QTextCursor &cursor, const wf::Picture &picture)
+    {
+        TxObject object;
+        object.kind = TxObject::Kind::Picture;
+        object.size = QSizeF(picture.widthTwips, picture.heightTwips);
+        object.imageBytes = picture.data;
+        object.image.loadFromData(picture.data);
+        QTextCharFormat format = engineCharFormat(picture.format);
+        format.setObjectType(kObjectTextFormat);
+        format.setProperty(prop::ObjectId, m_document.addObject(std::move(object)));
+        cursor.insertText(QString(QChar(kQtObject)), format);
+    }
+
+    bool table(QTextCursor &cursor, const wf::Table &table)
+    {
+        int columns = 0;
+        for (const wf::TableRow &row : table.rows)
+            columns = std::max(columns, int(row.cells.size()));
+        const int rows = int(table.rows.size());
+        if (rows == 0 || columns == 0)
+            return false;
+        TxTables(m_document, *cursor.document()).insert(cursor, rows, columns);
+        QTextTable *engineTable = cursor.currentTable();
+        if (!engineTable)
+            return false;
+        // Column widths from the first row that has them all.
+        for (const wf::TableRow &row : table.rows) {
+            if (int(row.cells.size()) != columns ||
+                !std::all_of(row.cells.begin(), row.cells.end(), [](const auto &cell) { return cell.width > 0; }))
+                continue;
+            QList<QTextLength> widths;
+            for (const wf::TableCell &cell : row.cells)
+                widths << QTextLength(QTextLength::FixedLength, twipsToLayout(cell.width));
+            QTextTableFormat format = engineTable->format();
+            format.setColumnWidthConstraints(widths);
+            format.clearProperty(QTextFormat::FrameWidth);
+            engineTable->setFormat(format);
+            break;
+        }
+        for (int r = 0; r < rows; ++r) {
+            const std::vector<wf::TableCell> &cells = table.rows[std::size_t(r)].cells;
+            for (int c = 0; c < int(cells.size()); ++c) {
+                QTextCursor at = engineTable->cellAt(r, c).firstCursorPosition();
+                std::vector<wf::Block> content(cells[std::size_t(c)].paragraphs.begin(), cells[std::size_t(c)].paragraphs.end());
+                blocks(at, content, Start::Take);
+            }
+            // A short row's last cell spans the rest.
+            if (!cells.empty() && int(cells.size()) < columns)
+                engineTable->mergeCells(r, int(cells.size()) - 1, 1, columns - int(cells.size()) + 1);
+        }
+        cursor = engineTable->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+        return true;
+    }
+
+    TxDocument &m_document;
+};
+
+TxPageSetup enginePage(const wf::PageSetup &page)
+{
+    TxPageSetup out;
+    out.width = page.width;
+    out.height = page.height;
+    out.marginLeft = page.left;
+    out.marginTop = page.top;
+    out.marginRight = page.right;
+    out.marginBottom = page.bottom;
+    out.orientation = page.landscape ? 1 : 0;
+    return out;
+}
+
+wf::PageSetup modelPage(const TxPageSetup &page)
+{
+    wf::PageSetup out;
+    out.width = wf::PageSetup::wholeTwips(page.width);
+    out.height = wf::PageSetup::wholeTwips(page.height);
+    out.left = wf::PageSetup::wholeTwips(page.marginLeft);
+    out.top = wf::PageSetup::wholeTwips(page.marginTop);
+    out.right = wf::PageSetup::wholeTwips(page.marginRight);
+    out.bottom = wf::PageSetup::wholeTwips(page.marginBottom);
+    out.landscape = page.orientation == 1;
+    return out;
+}
+
+// The bytes as a new document: its main story and page.
+bool read(const QByteArray &bytes, TxDocument &into)
+{
+    wf::Document model;
+    QString reason;
+    if (!wf::WordFile::load(bytes, model, &reason)) {
+        txLog(QStringLiteral("loadBytes"), QStringLiteral("Word 97-2003 document not read: %1").arg(reason));
+        return false;
+    }
+    into.page = enginePage(model.page());
+    QTextDocument &story = *into.mainStory();
+    // Built without undo and without an edit block, inside which Qt's tables do not yet know
+    // their cells; a document just read has nothing to undo.
+    story.setUndoRedoEnabled(false);
+    QTextCursor cursor(&story);
+    EngineBuilder(into).blocks(cursor, model.body.blocks, EngineBuilder::Start::Take);
+    story.setUndoRedoEnabled(true);
+    return true;
+}
+
+// A field instruction's words: quoted arguments with \" and \\ taken as the characters.
+QStringList instructionWords(const QString &instruction)
+{
+    QStringList words;
+    QString word;
+    bool quoted = false, inWord = false;
+    for (qsizetype i = 0; i < instruction.size(); ++i) {
+        const QChar c = instruction[i];
+        if (quoted) {
+            if (c == u'\\' && i + 1 < instruction.size() && (instruction[i + 1] == u'"' || instruction[i + 1] == u'\\'))
+                word += instruction[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                word += c;
+        } else if (c == u'"') {
+            quoted = inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words << word;
+    return words;
+}
+
+}  // namespace
+
+QString fieldInstruction(int type, const QString &data)
+{
+    QString quoted = data;
+    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    quoted.replace(u'"', QStringLiteral("\\\""));
+    return (type == 2 ? QStringLiteral("HYPERLINK \\l \"%1\"") : QStringLiteral("HYPERLINK \"%1\"")).arg(quoted);
+}
+
+bool parseFieldInstruction(const QString &instruction, int &type, QString &data)
+{
+    const QStringList words = instructionWords(instruction);
+    if (words.isEmpty() || words.front().compare(QStringLiteral("HYPERLINK"), Qt::CaseInsensitive) != 0)
+        return false;
+    QString target, location;
+    bool hasTarget = false, hasLocation = false;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString &word = words[i];
+        if (word.compare(QStringLiteral("\\l"), Qt::CaseInsensitive) == 0 && i + 1 < words.size()) {
+            location = words[++i];
+            hasLocation = true;
+        } else if ((word.compare(QStringLiteral("\\o"), Qt::CaseInsensitive) == 0 ||
+                    word.compare(QStringLiteral("\\t"), Qt::CaseInsensitive) == 0) &&
+                   i + 1 < words.size()) {
+            ++i;  // a screen tip or target window: nothing the engine keeps
+        } else if (!word.startsWith(u'\\') && !hasTarget) {
+            target = word;
+            hasTarget = true;
+        }
+    }
+    if (hasTarget) {
+        type = 1;
+        data = hasLocation ? target + u'#' + location : target;
+    } else if (hasLocation) {
+        type = 2;
+        data = location;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+wf::Document toModel(const TxDocument &document)
+{
+    wf::Document model;
+    model.body = ModelBuilder(document, *document.mainStory()).build();
+    model.page() = modelPage(document.page);
+    model.sections.front().blockCount = int(model.body.blocks.size());
+    return model;
+}
+
+QByteArray save(const TxDocument &document)
+{
+    return wf::WordFile::save(toModel(document));
+}
+
+bool load(TxDocument &document, const QByteArray &bytes)
+{
+    TxDocument incoming;
+    if (!read(bytes, incoming))
+        return false;
+    // The view and the engine's kept values belong to the control, not to the file.
+    incoming.viewMode = document.viewMode;
+    incoming.zoom = document.zoom;
+    incoming.printZoom = document.printZoom;
+    incoming.controlChars = document.controlChars;
+    incoming.gridLines = document.gridLines;
+    incoming.pictureInsertAttribute = document.pictureInsertAttribute;
+    incoming.setOpaqueValues(document.opaqueValues());
+    document.takeContent(incoming);
+    return true;
+}
+
+bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes)
+{
+    TxDocument incoming;
+    if (!read(bytes, incoming))
+        return false;
+    // The internal form's insertion gives the fields, tables and objects fresh ids.
+    return TxInternalFormat::insert(document, cursor, TxInternalFormat::save(incoming));
+}
+
+}  // namespace platform::richtext::TxWordFormat

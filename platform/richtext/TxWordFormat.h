@@ -1,0 +1,36 @@
+// Format 9: the document as Word 97-2003 bytes, through the codec's document model. The main
+// story's paragraphs, runs, tables and marked fields and the page travel; font names stay as
+// requested, the East Asian font is the second of a run's font families. Marked fields are
+// hyperlink fields: type 1 as HYPERLINK "data", type 2 as HYPERLINK \l "data"; other fields of
+// a file keep their result as text.
+#pragma once
+
+#include "platform/wordfile/Document.h"
+
+#include <QByteArray>
+
+class QTextCursor;
+
+namespace platform::richtext {
+
+class TxDocument;
+
+namespace TxWordFormat {
+
+// The main story and the page as the codec's model.
+wordfile::Document toModel(const TxDocument &document);
+QByteArray save(const TxDocument &document);
+// Replaces the document's content and page (view values stay); false, the document unchanged
+// and the reason in the diagnostic log, when the bytes cannot be read.
+bool load(TxDocument &document, const QByteArray &bytes);
+// Inserts the body of the bytes at the cursor (replacing its selection); the page stays.
+bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes);
+
+// The codec's field instruction for a marked field, and back: false for a field that is no
+// marked field (its result stays as text).
+QString fieldInstruction(int type, const QString &data);
+bool parseFieldInstruction(const QString &instruction, int &type, QString &data);
+
+}  // namespace TxWordFormat
+
+}  // namespace platform::richtext
