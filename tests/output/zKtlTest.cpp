@@ -287,3 +287,25 @@ TEST_F(Launcher, TheWaitHoldsTheBusyStateAndCancelEndsItButNotTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Launcher, ACharacterTheCodePageLacksIsWrittenGetaWithAWarning)
+{
+    NEEDS_TOOLS();
+    bool lacked = false;
+    const QByteArray record = zKtl::pictureRecord(0, QStringLiteral("/作業\U0001F600"), 1, 2, &lacked);
+    EXPECT_TRUE(lacked);
+    EXPECT_EQ(record.size(), 532);
+    EXPECT_EQ(record.left(7), cp932(QStringLiteral("/作業〓")));
+
+    tools.install(QStringLiteral("apps/prog/tlMirel/tlMirel.exe"));
+    zKtl ktl(tools.environment());
+    QString csv = QStringLiteral("氏名\r\n姓\U0001F600\r\n"), role = QStringLiteral("N");
+    ktl.ActAtena(csv, role);
+    EXPECT_EQ(output_test::readBytes(tools.workFolder() + QStringLiteral("Atena.csv")), cp932(QStringLiteral("氏名\r\n姓〓\r\n")));
+    ASSERT_FALSE(ui.panel.empty());
+    EXPECT_EQ(ui.panel.back().second, 4);
+}
+
+}  // namespace
