@@ -16,6 +16,8 @@ bool isLeadByte(unsigned char byte)
     return (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
 }
 
+}  // namespace
+
 QString trimBlanks(const QString &text)
 {
     qsizetype first = 0, last = text.size();
@@ -25,8 +27,6 @@ QString trimBlanks(const QString &text)
         --last;
     return text.mid(first, last - first);
 }
-
-}  // namespace
 
 QByteArray encode(const QString &text, bool *lacked)
 {

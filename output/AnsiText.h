@@ -8,6 +8,8 @@
 
 namespace output::ansi {
 
+// Trimmed as the platform trims: half-width blanks only, not tabs or full-width spaces.
+QString trimBlanks(const QString &text);
 // lacked is set when a character had no CP932 form.
 QByteArray encode(const QString &text, bool *lacked = nullptr);
 // The text in a field of `width` bytes: cut at the width, never inside a double-byte character,

@@ -1,5 +1,7 @@
 #include "output/zAte.h"
 
+#include "output/AnsiText.h"
+
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
@@ -25,16 +27,6 @@ std::unique_ptr<zAte> &slot()
 QStringList splitText(const QString &text, QChar separator)
 {
     return text.isEmpty() ? QStringList() : text.split(separator);
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 bool isMarkOnly(const QString &part)
@@ -114,7 +106,7 @@ void zAte::GetNoSama(QString *sTx, QString *sChk)
 
 void zAte::SetNoSama(QString &sTx, QString &sChk)
 {
-    QString text = trimBlanks(sTx);
+    QString text = output::ansi::trimBlanks(sTx);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(","));
     text.remove(u'\u3000');
     text.remove(u' ');
@@ -142,7 +134,7 @@ void zAte::buildList(const QString &sTx, const QString &sChk)
 {
     vNoSama.clear();
     for (const QString &item : splitText(sTx, u',')) {
-        const QString honorific = trimBlanks(item);
+        const QString honorific = output::ansi::trimBlanks(item);
         // An empty item would match every name.
         if (!honorific.isEmpty())
             vNoSama << (sChk == u"1" ? u' ' + honorific : honorific);
@@ -180,7 +172,7 @@ zAte::Layout zAte::layOut(const QString &input, QString &sSama, std::int32_t wid
     const qsizetype limit = qsizetype(width) * 2;
     QStringList parts = splitText(input, u'|');
     for (QString &part : parts)
-        part = trimBlanks(part);
+        part = output::ansi::trimBlanks(part);
     qsizetype namePart = -1;
     for (qsizetype i = parts.size() - 1; i >= 0 && namePart < 0; --i) {
         if (!parts[i].isEmpty() && !isMarkOnly(parts[i]))
@@ -233,7 +225,7 @@ zAte::Layout zAte::layOut(const QString &input, QString &sSama, std::int32_t wid
                 sLns += u',';
             sOpn = piece;
         }
-        sLns = trimBlanks(sLns);
+        sLns = output::ansi::trimBlanks(sLns);
     }
     if (!sOpn.isEmpty()) {
         if (!sLns.isEmpty() && !sLns.endsWith(u','))
@@ -252,7 +244,7 @@ void zAte::ReplaceAdd(QString &sAdd, QString &sSama)
     sAdd.remove(u'\n');
     QString postcode;
     if (const qsizetype tab = sAdd.indexOf(u'\t'); tab >= 0) {
-        postcode = trimBlanks(sAdd.left(tab));
+        postcode = output::ansi::trimBlanks(sAdd.left(tab));
         if (!postcode.isEmpty())
             postcode = QStringLiteral("〒 ") + postcode;
         sAdd = sAdd.mid(tab + 1);
