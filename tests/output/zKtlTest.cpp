@@ -299,13 +299,41 @@ TEST_F(Launcher, ACharacterTheCodePageLacksIsWrittenGetaWithAWarning)
     EXPECT_EQ(record.size(), 532);
     EXPECT_EQ(record.left(7), cp932(QStringLiteral("/作業〓")));
 
-    tools.install(QStringLiteral("apps/prog/tlMirel/tlMirel.exe"));
+    const QString mirel = tools.install(QStringLiteral("apps/prog/tlMirel/tlMirel.exe"));
     zKtl ktl(tools.environment());
     QString csv = QStringLiteral("氏名\r\n姓\U0001F600\r\n"), role = QStringLiteral("N");
     ktl.ActAtena(csv, role);
+    EXPECT_EQ(FakeTools::calls(mirel).size(), 1u);
     EXPECT_EQ(output_test::readBytes(tools.workFolder() + QStringLiteral("Atena.csv")), cp932(QStringLiteral("氏名\r\n姓〓\r\n")));
     ASSERT_FALSE(ui.panel.empty());
     EXPECT_EQ(ui.panel.back().second, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Launcher, APictureRecordThatCannotBeWrittenStartsNothing)
+{
+    NEEDS_TOOLS();
+    const QString program = tools.install(QStringLiteral("apps/prog/tlPenna/tlPenna.exe"), QStringLiteral("pic"));
+    // A stored path whose file is gone counts as not found.
+    output::CompanionPaths(tools.environment()).store(QStringLiteral("tlPenna"), tools.root() + QStringLiteral("gone/tlPenna.exe"));
+    zKtl ktl(tools.environment());
+    QString remembered;
+    ktl.GetAppNm(0, remembered);
+    EXPECT_TRUE(remembered.isEmpty());
+
+    Sys::sWrkFld = tools.root() + QStringLiteral("no work folder/");
+    QString folder = tools.workFolder(), file = QStringLiteral("kept");
+    float width = 1, height = 1;
+    bool gif = false, ok = false;
+    ktl.ActPic(0, folder, file, width, height, gif, ok);
+    EXPECT_EQ(tools.told, QStringList{QStringLiteral("ﾊﾟﾗﾒﾀﾌｧｲﾙを作成できませんでした")});
+    EXPECT_EQ(file, QStringLiteral("kept"));
+    EXPECT_FALSE(ok);
+    QThread::msleep(300);
+    EXPECT_TRUE(FakeTools::calls(program, 0).empty());
 }
 
 }  // namespace
