@@ -5,8 +5,12 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
+#include "output/zAte.h"
+#include "output/zKtl.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
+#include "shell/CompanionTools.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
@@ -22,6 +26,7 @@ Usr &Usr::instance()
 void Usr::install()
 {
     shell::setApplication(&instance());
+    shell::setCompanionTools(&zKtl::link());
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }
@@ -29,6 +34,8 @@ void Usr::install()
 void Usr::usStart()
 {
     usMbxTbl();
+    // The honorific list (and its columns) must be there before any label is laid out.
+    zAte::instance().GetNoSama();
     Sys::sUsrLvl = QStringLiteral("管理");
     Sys::sFdRel = QString::fromUtf16(kFieldRelations);
     zClt::instance().F_ChkSb({QStringLiteral("Doc"), QStringLiteral("Dbs"), QStringLiteral("宛名印刷")});
@@ -63,6 +70,10 @@ void Usr::usMbxTbl()
 // hook ask nothing of this application yet.
 void Usr::usHook(const QString &name, std::vector<core::Variant> &arguments)
 {
+    if (name == u"EndJob") {
+        zKtl::release();
+        zAte::release();
+    }
     if (name == u"GtUsrIni" && !arguments.empty())
         arguments[0] = QString::fromUtf16(kDefaultSettings);
 }

@@ -1,7 +1,10 @@
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
+#include "output/zAte.h"
+#include "output/zKtl.h"
 #include "roster/Usr.h"
+#include "shell/CompanionTools.h"
 #include "shell/aJob.h"
 #include "tests/shell/StartFixture.h"
 
@@ -65,6 +68,18 @@ TEST_F(RosterProgram, TheMessageTableIsCreatedWhenTheMainDatabaseHasNone)
     // An existing table, even an empty one, is left as it is.
     roster::Usr::usMbxTbl();
     EXPECT_EQ(rowsOfMessages(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RosterProgram, StartingInstallsTheCompanionLauncherAndLoadsTheHonorificList)
+{
+    ASSERT_TRUE(start());
+    EXPECT_EQ(shell::companionTools(), &zKtl::link());
+    EXPECT_EQ(zAte::instance().honorifics(),
+              (QStringList{QStringLiteral(" 様"), QStringLiteral(" 殿"), QStringLiteral(" 先生"), QStringLiteral(" 御中")}));
 }
 
 }  // namespace
