@@ -134,7 +134,12 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     applySizes();
 }
 
-SpreadGrid::~SpreadGrid() = default;
+// The views go first, while the grid they call back is still whole.
+SpreadGrid::~SpreadGrid()
+{
+    m_events = nullptr;
+    delete m_view;
+}
 
 // Sizes -----------------------------------------------------------------------------------------
 
@@ -754,6 +759,12 @@ void SpreadGrid::editorOpened(QWidget *editor, SpreadView *)
         editor->setProperty("spreadWatched", true);
         editor->installEventFilter(this);
     }
+}
+
+void SpreadGrid::editorClosed(QWidget *editor)
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
 }
 
 void SpreadGrid::commitEdit()

@@ -179,6 +179,7 @@ public:
     void keyUp(QKeyEvent *event);
     void editorOpened(QWidget *editor, SpreadView *view);
     void commitEdit();
+    void editorClosed(QWidget *editor);
     void clicked(int col, int row, Qt::MouseButton button, bool twice, const QPoint &at);
     void mouseUp(QMouseEvent *event);
     void currentMoved(const QModelIndex &current);

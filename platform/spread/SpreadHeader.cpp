@@ -23,7 +23,8 @@ QFont gridFont()
 
 double characterPixels()
 {
-    static const double pixels = std::max(1, QFontMetrics(gridFont()).averageCharWidth());
+    // The width of a digit, as the grid's width unit counts characters.
+    static const double pixels = std::max(1, QFontMetrics(gridFont()).horizontalAdvance(u'0'));
     return pixels;
 }
 

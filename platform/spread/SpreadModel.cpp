@@ -29,7 +29,7 @@ QColor toColor(Color color)
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
-// Numbers and dates sort by value, before texts; Empty and Null after everything.
+// Numbers and dates sort by value, before texts; blank cells (Empty, Null, "") after everything.
 int sortClass(const Variant &value)
 {
     switch (value.type()) {
@@ -37,6 +37,7 @@ int sortClass(const Variant &value)
     case Variant::Type::Null:
         return 2;
     case Variant::Type::String:
+        return value.stringValue().isEmpty() ? 2 : 1;
     case Variant::Type::Bytes:
         return 1;
     default:
@@ -617,8 +618,13 @@ void SpreadModel::sortRows(int first, int last, const std::vector<SortKey> &keys
         for (const SortKey &key : keys) {
             if (key.col < 1 || key.col > maxCols())
                 continue;
-            const int result = compareValues(m_rows[x].cells[size_t(key.col - 1)].value,
-                                             m_rows[y].cells[size_t(key.col - 1)].value);
+            const Variant &a = m_rows[x].cells[size_t(key.col - 1)].value;
+            const Variant &b = m_rows[y].cells[size_t(key.col - 1)].value;
+            // Empty cells go last whichever way the key runs.
+            const bool emptyA = sortClass(a) == 2, emptyB = sortClass(b) == 2;
+            if (emptyA != emptyB)
+                return emptyB;
+            const int result = compareValues(a, b);
             if (result != 0)
                 return key.ascending ? result < 0 : result > 0;
         }

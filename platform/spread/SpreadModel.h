@@ -97,8 +97,8 @@ public:
         bool ascending = true;
     };
     void sortRows(int first, int last, const std::vector<SortKey> &keys);
-    // The order sorting uses: Empty last, numbers and dates by value before texts, texts by
-    // their UTF-16 units.
+    // The order sorting uses: numbers and dates by value before texts, texts by their UTF-16
+    // units, blank cells (Empty, Null, "") after everything, and in a sort last in either direction.
     static int compareValues(const core::Variant &a, const core::Variant &b);
 
     // While off, writes send no change notices; turning it on sends one for the whole grid.

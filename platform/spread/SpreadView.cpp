@@ -81,10 +81,10 @@ void SpreadView::keyReleaseEvent(QKeyEvent *event)
     QTableView::keyReleaseEvent(event);
 }
 
-void SpreadView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void SpreadView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    QTableView::currentChanged(current, previous);
-    m_grid.currentMoved(current);
+    m_grid.editorClosed(editor);
+    QTableView::closeEditor(editor, hint);
 }
 
 bool SpreadView::viewportEvent(QEvent *event)
