@@ -52,7 +52,8 @@ public:
     // Geometry: widths in characters, heights in points; -1 all, 0 the header.
     double colWidth(int col) const override { return m_model->colWidth(col); }
     void setColWidth(int col, double width) { m_model->setColWidth(col, width); }
-    double rowHeight(int row) const override { return m_model->rowHeight(row); }
+    // A hidden row reads height 0, as the page writers skip rows of height 0.
+    double rowHeight(int row) const override { return rowHidden(row) ? 0 : m_model->rowHeight(row); }
     void setRowHeight(int row, double height) { m_model->setRowHeight(row, height); }
     bool colHidden(int col) const override { return m_model->colHidden(col); }
     void setColHidden(int col, bool hidden) { m_model->setColHidden(col, hidden); }

@@ -9,6 +9,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace platform::spread {
@@ -606,27 +607,32 @@ int SpreadModel::compareValues(const Variant &a, const Variant &b)
     return 0;
 }
 
+int SpreadModel::compareForSort(const Variant &a, const Variant &b, bool ascending)
+{
+    const bool blankA = sortClass(a) == 2, blankB = sortClass(b) == 2;
+    if (blankA != blankB)
+        return blankA ? 1 : -1;
+    const int result = compareValues(a, b);
+    return ascending ? result : -result;
+}
+
 void SpreadModel::sortRows(int first, int last, const std::vector<SortKey> &keys)
 {
     first = std::max(1, first);
     last = std::min(maxRows(), last);
-    if (last <= first || keys.empty())
+    std::vector<SortKey> valid;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(valid),
+                 [this](const SortKey &key) { return key.col >= 1 && key.col <= maxCols(); });
+    if (last <= first || valid.empty())
         return;
     std::vector<size_t> order(size_t(last - first + 1));
     std::iota(order.begin(), order.end(), size_t(first - 1));
     std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        for (const SortKey &key : keys) {
-            if (key.col < 1 || key.col > maxCols())
-                continue;
-            const Variant &a = m_rows[x].cells[size_t(key.col - 1)].value;
-            const Variant &b = m_rows[y].cells[size_t(key.col - 1)].value;
-            // Empty cells go last whichever way the key runs.
-            const bool emptyA = sortClass(a) == 2, emptyB = sortClass(b) == 2;
-            if (emptyA != emptyB)
-                return emptyB;
-            const int result = compareValues(a, b);
+        for (const SortKey &key : valid) {
+            const int result = compareForSort(m_rows[x].cells[size_t(key.col - 1)].value,
+                                              m_rows[y].cells[size_t(key.col - 1)].value, key.ascending);
             if (result != 0)
-                return key.ascending ? result < 0 : result > 0;
+                return result < 0;
         }
         return false;
     });

@@ -100,6 +100,9 @@ public:
     // The order sorting uses: numbers and dates by value before texts, texts by their UTF-16
     // units, blank cells (Empty, Null, "") after everything, and in a sort last in either direction.
     static int compareValues(const core::Variant &a, const core::Variant &b);
+    // The order of one sort key: compareValues, turned for a descending key, with blank cells
+    // after the others either way.
+    static int compareForSort(const core::Variant &a, const core::Variant &b, bool ascending);
 
     // While off, writes send no change notices; turning it on sends one for the whole grid.
     void setNotify(bool on);
