@@ -81,6 +81,17 @@ std::optional<Variant> compactDateOrTime(const QString &text, const CellStyle &s
     return dateOrTime(text, style);
 }
 
+// Text-like cells keep the text as it is, and a blank text empties a typed cell; null when the
+// text needs reading by the type.
+std::optional<Variant> plainOrBlank(const QString &text, CellType type)
+{
+    if (isTextLike(type))
+        return Variant(text);
+    if (text.trimmed().isEmpty())
+        return Variant();
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool isTextLike(CellType type)
@@ -125,10 +136,8 @@ QString rawText(const Variant &value, const CellStyle &style)
 std::optional<Variant> fromDisplayText(const QString &text, const CellStyle &style)
 {
     const CellType type = *style.type;
-    if (isTextLike(type))
-        return Variant(text);
-    if (text.trimmed().isEmpty())
-        return Variant();
+    if (std::optional<Variant> plain = plainOrBlank(text, type))
+        return plain;
     switch (type) {
     case CellType::Number: {
         const std::optional<double> number = readNumber(text);
@@ -158,10 +167,8 @@ std::optional<Variant> fromDisplayText(const QString &text, const CellStyle &sty
 std::optional<Variant> fromRawText(const QString &text, const CellStyle &style)
 {
     const CellType type = *style.type;
-    if (isTextLike(type))
-        return Variant(text);
-    if (text.trimmed().isEmpty())
-        return Variant();
+    if (std::optional<Variant> plain = plainOrBlank(text, type))
+        return plain;
     switch (type) {
     case CellType::Number:
     case CellType::Percent: {

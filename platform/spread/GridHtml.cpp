@@ -19,13 +19,19 @@ QString cssColor(Color color)
     return spreadColor(color).name();
 }
 
+// A font name goes into a quoted style attribute: it may not close the quote or the attribute.
+QString fontFamily(QString name)
+{
+    return name.remove(u'\'').remove(u'"').remove(u'<').remove(u'>').remove(u'&').remove(u';');
+}
+
 QString cellCss(const CellStyle &look)
 {
     static const char *const horizontal[] = {"left", "right", "center"};
     static const char *const vertical[] = {"top", "bottom", "middle"};
     return QStringLiteral("color:%1;background-color:%2;font-family:'%3';font-size:%4pt;%5text-align:%6;"
                           "vertical-align:%7")
-        .arg(cssColor(*look.fore), cssColor(*look.back), *look.fontName, QString::number(*look.fontSize),
+        .arg(cssColor(*look.fore), cssColor(*look.back), fontFamily(*look.fontName), QString::number(*look.fontSize),
              *look.bold ? QStringLiteral("font-weight:bold;") : QString(),
              QLatin1String(horizontal[int(*look.hAlign)]), QLatin1String(vertical[int(*look.vAlign)]));
 }

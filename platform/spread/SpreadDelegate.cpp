@@ -2,7 +2,6 @@
 
 #include "platform/spread/CellFormat.h"
 #include "platform/spread/SpreadGrid.h"
-#include "platform/spread/SpreadView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -155,7 +154,7 @@ void SpreadDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 {
     auto *line = static_cast<QLineEdit *>(editor);
     line->setText(index.data(Qt::EditRole).toString());
-    m_grid.editorOpened(editor, qobject_cast<SpreadView *>(parent()));
+    m_grid.editorOpened(editor);
 }
 
 void SpreadDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const

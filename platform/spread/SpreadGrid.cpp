@@ -70,7 +70,6 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     m_model = new SpreadModel(this);
     m_view = new SpreadView(*this, this);
     m_frozen = new SpreadView(*this, m_view);
-    m_delegate = new SpreadDelegate(*this, this);
     m_header = new SpreadHeader(*m_model, m_view);
     m_frozenHeader = new SpreadHeader(*m_model, m_frozen);
 
@@ -80,7 +79,8 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
 
     m_view->setModel(m_model);
     m_view->setHorizontalHeader(m_header);
-    m_view->setItemDelegate(m_delegate);
+    // A delegate each: a view takes every commit its delegate announces as its own.
+    m_view->setItemDelegate(new SpreadDelegate(*this, m_view));
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_view->verticalHeader()->setMinimumSectionSize(1);
@@ -89,7 +89,7 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     m_frozen->setModel(m_model);
     m_frozen->setSelectionModel(m_view->selectionModel());
     m_frozen->setHorizontalHeader(m_frozenHeader);
-    m_frozen->setItemDelegate(m_delegate);
+    m_frozen->setItemDelegate(new SpreadDelegate(*this, m_frozen));
     m_frozen->setFocusPolicy(Qt::NoFocus);
     m_frozen->verticalHeader()->hide();
     m_frozen->verticalHeader()->setMinimumSectionSize(1);
@@ -535,7 +535,10 @@ bool SpreadGrid::setActiveCell(int col, int row)
     if (!userMove(m_view->currentIndex(), to))
         return false;
     commitEdit();
-    m_view->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel::SelectionFlags select = QItemSelectionModel::ClearAndSelect;
+    if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
+        select |= QItemSelectionModel::Rows;
+    m_view->selectionModel()->setCurrentIndex(to, select);
     return true;
 }
 
@@ -750,7 +753,7 @@ void SpreadGrid::userButton(int col, int row)
     }
 }
 
-void SpreadGrid::editorOpened(QWidget *editor, SpreadView *)
+void SpreadGrid::editorOpened(QWidget *editor)
 {
     m_editor = editor;
     QWidget *viewport = editor->parentWidget();
@@ -894,7 +897,7 @@ void SpreadGrid::scrolled()
     const int oldLeft = m_lastLeft, oldTop = m_lastTop;
     m_lastLeft = left;
     m_lastTop = top;
-    if (m_events && oldLeft > 0)
+    if (m_events)
         m_events->TopLeftChange(oldLeft, oldTop, left, top);
 }
 

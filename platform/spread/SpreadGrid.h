@@ -19,7 +19,6 @@ namespace platform::spread {
 class SpreadEvents;
 class SpreadView;
 class SpreadHeader;
-class SpreadDelegate;
 
 class SpreadGrid : public QWidget, public GridCells {
     Q_OBJECT
@@ -178,7 +177,7 @@ public:
     void userButton(int col, int row);
     bool keyDown(QKeyEvent *event, QWidget *source);
     void keyUp(QKeyEvent *event);
-    void editorOpened(QWidget *editor, SpreadView *view);
+    void editorOpened(QWidget *editor);
     void commitEdit();
     void editorClosed(QWidget *editor);
     void clicked(int col, int row, Qt::MouseButton button, bool twice, const QPoint &at);
@@ -207,7 +206,6 @@ private:
     SpreadView *m_frozen;
     SpreadHeader *m_header;
     SpreadHeader *m_frozenHeader;
-    SpreadDelegate *m_delegate;
     SpreadEvents *m_events = nullptr;
     QPointer<QWidget> m_editor;
     QPointer<SpreadView> m_editorView;
@@ -223,8 +221,8 @@ private:
     bool m_textTips = false;
     bool m_autoCalc = true;
     int m_applying = 0;
-    int m_lastLeft = 0;
-    int m_lastTop = 0;
+    int m_lastLeft = 1;
+    int m_lastTop = 1;
 };
 
 }  // namespace platform::spread

@@ -5,6 +5,8 @@
 
 #include "platform/com/OleColor.h"
 
+#include "core/Convert.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -46,21 +48,14 @@ int sortClass(const Variant &value)
     }
 }
 
-double sortNumber(const Variant &value)
+// Hides or shows one item of rows or columns, or all of them for kAll.
+template <class Items>
+void setHidden(Items &items, int index, bool hidden)
 {
-    switch (value.type()) {
-    case Variant::Type::Boolean:
-        return value.boolValue() ? -1 : 0;
-    case Variant::Type::Integer:
-        return value.integerValue();
-    case Variant::Type::Long:
-        return value.longValue();
-    case Variant::Type::Double:
-        return value.doubleValue();
-    case Variant::Type::Date:
-        return value.dateValue();
-    default:
-        return 0;
+    const int count = int(items.size());
+    for (int i = index == kAll ? 1 : index; i <= (index == kAll ? count : index); ++i) {
+        if (i >= 1 && i <= count)
+            items[size_t(i - 1)].hidden = hidden;
     }
 }
 
@@ -509,10 +504,7 @@ bool SpreadModel::colHidden(int col) const
 
 void SpreadModel::setColHidden(int col, bool hidden)
 {
-    for (int c = col == kAll ? 1 : col; c <= (col == kAll ? maxCols() : col); ++c) {
-        if (c >= 1 && c <= maxCols())
-            m_cols[size_t(c - 1)].hidden = hidden;
-    }
+    setHidden(m_cols, col, hidden);
     emit sizesChanged();
 }
 
@@ -523,10 +515,7 @@ bool SpreadModel::rowHidden(int row) const
 
 void SpreadModel::setRowHidden(int row, bool hidden)
 {
-    for (int r = row == kAll ? 1 : row; r <= (row == kAll ? maxRows() : row); ++r) {
-        if (r >= 1 && r <= maxRows())
-            m_rows[size_t(r - 1)].hidden = hidden;
-    }
+    setHidden(m_rows, row, hidden);
     emit sizesChanged();
 }
 
@@ -598,8 +587,8 @@ int SpreadModel::compareValues(const Variant &a, const Variant &b)
     if (classA != classB)
         return classA < classB ? -1 : 1;
     if (classA == 0) {
-        const double x = sortNumber(a);
-        const double y = sortNumber(b);
+        const double x = core::toDouble(a).value_or(0);
+        const double y = core::toDouble(b).value_or(0);
         return x < y ? -1 : x > y ? 1 : 0;
     }
     if (classA == 1 && a.type() == Variant::Type::String && b.type() == Variant::Type::String)

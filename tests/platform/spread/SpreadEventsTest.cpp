@@ -216,3 +216,27 @@ TEST(SpreadEvents, rowSelectionModesSelectWholeRowsWithTheMouse)
     ASSERT_EQ(f.grid.selectionCount(), 2);
     EXPECT_EQ(f.grid.selectionBlock(1), (Block{kAll, 4, kAll, 4}));
 }
+
+TEST(SpreadEvents, scrollingReportsTheOldAndNewTopLeftCell)
+{
+    GridFixture f(5, 200);
+    f.grid.setTopRow(50);
+    EXPECT_EQ(f.events.named(QStringLiteral("TopLeftChange")), QStringList{QStringLiteral("TopLeftChange 1,1>1,50")});
+}
+
+TEST(SpreadEvents, aCutOffCellOffersItsTextAsTipAndTheHostHasTheLastWord)
+{
+    GridFixture f;
+    f.grid.setText(1, 1, QStringLiteral("short"));
+    f.grid.setText(2, 1, QStringLiteral("東京都千代田区丸の内一丁目九番地 東京駅"));
+    const auto tipAt = [&](int col) {
+        return f.grid.tip(col, 1, QPoint(10, 10), f.grid.view().visualRect(f.grid.model().index(0, col - 1)));
+    };
+    tipAt(2);
+    EXPECT_EQ(f.events.taken(), QStringList{QStringLiteral("TextTipFetch 2,1  0")}) << "tips are off";
+    f.grid.setTextTips(true);
+    tipAt(1);
+    tipAt(2);
+    EXPECT_EQ(f.events.taken(), (QStringList{QStringLiteral("TextTipFetch 1,1  0"),
+                                             QStringLiteral("TextTipFetch 2,1 東京都千代田区丸の内一丁目九番地 東京駅 1")}));
+}

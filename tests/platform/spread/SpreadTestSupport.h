@@ -61,6 +61,20 @@ public:
         handling = sortHandling;
     }
     void AfterUserSort(int col) override { log << QStringLiteral("AfterUserSort %1").arg(col); }
+    void TopLeftChange(int oldLeft, int oldTop, int newLeft, int newTop) override
+    {
+        log << QStringLiteral("TopLeftChange %1,%2>%3,%4").arg(oldLeft).arg(oldTop).arg(newLeft).arg(newTop);
+    }
+    // Shows what the grid offered; a host tip replaces it when hostTip is set.
+    void TextTipFetch(int col, int row, bool &, int &, QString &tip, bool &show) override
+    {
+        log << QStringLiteral("TextTipFetch %1,%2 %3 %4").arg(col).arg(row).arg(tip).arg(show);
+        if (!hostTip.isNull()) {
+            tip = hostTip;
+            show = !hostTip.isEmpty();
+        }
+    }
+    QString hostTip;
 
     QStringList taken()
     {

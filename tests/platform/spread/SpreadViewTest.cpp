@@ -72,7 +72,7 @@ TEST(SpreadView, sizesHiddenRowsAndTopRow)
 
 TEST(SpreadView, theJapaneseFontNamesDrawWithNotoCjk)
 {
-    for (const QString name : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック")}) {
+    for (const QString &name : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック")}) {
         SpreadGrid grid;
         QFont font(name);
         EXPECT_TRUE(QFontInfo(font).family().contains(QStringLiteral("Noto"))) << QFontInfo(font).family().toStdString();
