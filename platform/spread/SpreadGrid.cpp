@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace platform::spread {
 
@@ -103,13 +104,12 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
             &QAbstractSlider::setValue);
     connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, m_view->verticalScrollBar(),
             &QAbstractSlider::setValue);
-    connect(m_model, &SpreadModel::sizesChanged, this, &SpreadGrid::applySizes);
+    connect(m_model, &SpreadModel::sizesChanged, this, &SpreadGrid::sizesChanged);
     connect(m_model, &SpreadModel::spansChanged, this, &SpreadGrid::applySpans);
     connect(m_model, &SpreadModel::headerChanged, this, [this] {
         m_view->updateGeometry();
         placeFrozen();
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &SpreadGrid::applySizes);
     connect(m_model, &QAbstractItemModel::columnsInserted, this, &SpreadGrid::applySizes);
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &SpreadGrid::applySizes);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -143,13 +143,34 @@ SpreadGrid::~SpreadGrid()
 
 // Sizes -----------------------------------------------------------------------------------------
 
+void SpreadGrid::sizesChanged(bool rows, int first, int last)
+{
+    if (rows) {
+        m_pendingFirstRow = std::min(m_pendingFirstRow, first);
+        m_pendingLastRow = std::max(m_pendingLastRow, last);
+    }
+    if (m_redraw)
+        applySizes();
+}
+
+// Rows are walked only where their sizes changed: a grid of 100,000 rows is not walked for a
+// column width.
 void SpreadGrid::applySizes()
 {
     ++m_applying;
+    // A new default height resizes every row section, so then every row is walked.
+    const int defaultHeight = heightToPixels(m_model->defaultRowHeight(), this);
+    const bool newDefault = m_view->verticalHeader()->defaultSectionSize() != defaultHeight
+                            || m_frozen->verticalHeader()->defaultSectionSize() != defaultHeight;
+    const int firstRow = newDefault ? 1 : std::max(1, m_pendingFirstRow);
+    const int lastRow = newDefault ? maxRows() : std::min(maxRows(), m_pendingLastRow);
+    m_pendingFirstRow = INT_MAX;
+    m_pendingLastRow = 0;
     for (SpreadView *view : {m_view, m_frozen}) {
         QHeaderView *rows = view->verticalHeader();
-        rows->setDefaultSectionSize(heightToPixels(m_model->defaultRowHeight(), this));
-        for (int r = 1; r <= maxRows(); ++r) {
+        if (rows->defaultSectionSize() != defaultHeight)
+            rows->setDefaultSectionSize(defaultHeight);
+        for (int r = firstRow; r <= lastRow; ++r) {
             const int height = heightToPixels(m_model->rowHeight(r), this);
             if (rows->sectionSize(r - 1) != height && height > 0)
                 rows->resizeSection(r - 1, height);
@@ -642,7 +663,15 @@ void SpreadGrid::setEditModePermanent(bool on)
 void SpreadGrid::sortRows(int first, int last, const std::vector<SpreadModel::SortKey> &keys)
 {
     commitEdit();
-    m_model->sortRows(first == kAll ? 1 : first, last == kAll ? maxRows() : last, keys);
+    first = first == kAll ? 1 : first;
+    last = last == kAll ? maxRows() : last;
+    // The active cell keeps its place; the rows move under it.
+    const QModelIndex active = m_view->currentIndex();
+    m_model->sortRows(first, last, keys);
+    if (active.isValid())
+        m_view->selectionModel()->setCurrentIndex(m_model->index(active.row(), active.column()),
+                                                  QItemSelectionModel::NoUpdate);
+    sizesChanged(true, first, last);  // heights and hidden rows went with their rows
 }
 
 void SpreadGrid::setSortIndicator(int col, int order)

@@ -195,6 +195,7 @@ protected:
 private:
     void setClip(int col, int row, const QString &text, bool raw);
     void writeRows(int col, int row, const QString &text, bool raw, bool user);
+    void sizesChanged(bool rows, int first, int last);
     void applySizes();
     void applySpans();
     void placeFrozen();
@@ -221,6 +222,8 @@ private:
     bool m_textTips = false;
     bool m_autoCalc = true;
     int m_applying = 0;
+    int m_pendingFirstRow = 1;  // rows whose sizes wait for the next apply
+    int m_pendingLastRow = 0;
     int m_lastLeft = 1;
     int m_lastTop = 1;
 };

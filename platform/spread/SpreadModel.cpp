@@ -467,7 +467,7 @@ void SpreadModel::setColWidth(int col, double width)
     } else if (col >= 1 && col <= maxCols()) {
         m_cols[size_t(col - 1)].width = width;
     }
-    emit sizesChanged();
+    emit sizesChanged(false, 0, 0);
 }
 
 double SpreadModel::rowHeight(int row) const
@@ -487,14 +487,18 @@ void SpreadModel::setRowHeight(int row, double height)
     height = std::max(0.0, height);
     if (row == 0 || (row >= kHeader && row < kHeader + 3)) {
         m_headerHeights[size_t(headerIndex(row))] = height;
-    } else if (row == kAll) {
+        emit headerChanged();
+        return;
+    }
+    if (row == kAll) {
         m_defaultRowHeight = height;
         for (Row &line : m_rows)
             line.height = -1;
+        emit sizesChanged(true, 1, maxRows());
     } else if (row >= 1 && row <= maxRows()) {
         m_rows[size_t(row - 1)].height = height;
+        emit sizesChanged(true, row, row);
     }
-    emit sizesChanged();
 }
 
 bool SpreadModel::colHidden(int col) const
@@ -505,7 +509,7 @@ bool SpreadModel::colHidden(int col) const
 void SpreadModel::setColHidden(int col, bool hidden)
 {
     setHidden(m_cols, col, hidden);
-    emit sizesChanged();
+    emit sizesChanged(false, 0, 0);
 }
 
 bool SpreadModel::rowHidden(int row) const
@@ -516,7 +520,7 @@ bool SpreadModel::rowHidden(int row) const
 void SpreadModel::setRowHidden(int row, bool hidden)
 {
     setHidden(m_rows, row, hidden);
-    emit sizesChanged();
+    emit sizesChanged(true, row == kAll ? 1 : row, row == kAll ? maxRows() : row);
 }
 
 void SpreadModel::addSpan(const Span &span)
@@ -625,13 +629,26 @@ void SpreadModel::sortRows(int first, int last, const std::vector<SortKey> &keys
         }
         return false;
     });
-    emit layoutAboutToBeChanged();
+    // Indexes the views hold (their row sections with sizes and hidden flags among them) go
+    // with their rows.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRow(order.size());
+    for (size_t to = 0; to < order.size(); ++to)
+        newRow[order[to] - size_t(first - 1)] = int(to) + first - 1;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &at : before) {
+        const bool moved = at.row() >= first - 1 && at.row() <= last - 1;
+        after << index(moved ? newRow[size_t(at.row() - (first - 1))] : at.row(), at.column());
+    }
+    changePersistentIndexList(before, after);
     std::vector<Row> sorted;
     sorted.reserve(order.size());
     for (const size_t from : order)
         sorted.push_back(std::move(m_rows[from]));
     std::move(sorted.begin(), sorted.end(), m_rows.begin() + (first - 1));
-    emit layoutChanged();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void SpreadModel::setNotify(bool on)
@@ -641,7 +658,6 @@ void SpreadModel::setNotify(bool on)
     if (resume) {
         cellsChanged(Block());
         emit headerChanged();
-        emit sizesChanged();
     }
 }
 

@@ -112,7 +112,8 @@ public:
 signals:
     void spansChanged();
     void headerChanged();
-    void sizesChanged();
+    // Column sizes, or the sizes of rows first..last, changed.
+    void sizesChanged(bool rows, int first, int last);
 
 private:
     using StyleId = std::uint32_t;  // 0: nothing set at this level

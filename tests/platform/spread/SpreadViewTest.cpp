@@ -78,3 +78,24 @@ TEST(SpreadView, theJapaneseFontNamesDrawWithNotoCjk)
         EXPECT_TRUE(QFontInfo(font).family().contains(QStringLiteral("Noto"))) << QFontInfo(font).family().toStdString();
     }
 }
+
+TEST(SpreadView, rowHeightsAndHiddenRowsMoveWithTheirRowsAndWaitForRedraw)
+{
+    GridFixture f(1, 4);
+    SpreadGrid &grid = f.grid;
+    grid.setBlockText(1, 1, QStringLiteral("d\rc\rb\ra"));
+    {
+        RedrawOff off(grid);
+        grid.setRowHeight(1, 30);
+        grid.setRowHidden(2, true);
+        EXPECT_FALSE(grid.view().isRowHidden(1)) << "applied when painting comes back";
+    }
+    EXPECT_TRUE(grid.view().isRowHidden(1));
+    grid.setActiveCell(1, 4);
+    grid.sortRows(1, 4, {{1, true}});
+    EXPECT_EQ(grid.activeRow(), 4) << "the active cell keeps its place";
+    EXPECT_EQ(grid.view().rowHeight(3), heightToPixels(30, &grid)) << "d went to row 4, c to row 3";
+    EXPECT_TRUE(grid.view().isRowHidden(2));
+    EXPECT_FALSE(grid.view().isRowHidden(1));
+    EXPECT_EQ(grid.rowHeight(3), 0) << "a hidden row reads height 0";
+}
