@@ -100,10 +100,10 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->hide();
 
-    connect(m_view->verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
-            &QAbstractSlider::setValue);
-    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, m_view->verticalScrollBar(),
-            &QAbstractSlider::setValue);
+    // The frozen columns follow the scrolling view's rows; they never scroll on their own.
+    m_frozen->setAutoScroll(false);
+    connect(m_view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &SpreadGrid::syncFrozen);
+    connect(m_view->verticalScrollBar(), &QAbstractSlider::rangeChanged, this, &SpreadGrid::syncFrozen);
     connect(m_model, &SpreadModel::sizesChanged, this, &SpreadGrid::sizesChanged);
     connect(m_model, &SpreadModel::spansChanged, this, &SpreadGrid::applySpans);
     connect(m_model, &SpreadModel::headerChanged, this, [this] {
@@ -215,14 +215,24 @@ void SpreadGrid::placeFrozen()
         m_frozen->hide();
         return;
     }
-    int width = 0;
-    for (int c = 1; c <= std::min(m_frozenCols, maxCols()); ++c)
-        width += m_view->isColumnHidden(c - 1) ? 0 : m_view->columnWidth(c - 1);
     const int frame = m_view->frameWidth();
-    m_frozen->setGeometry(m_view->verticalHeader()->width() + frame, frame, width,
+    m_frozen->setGeometry(m_view->verticalHeader()->width() + frame, frame, frozenWidth(),
                           m_view->viewport()->height() + m_view->horizontalHeader()->height());
     m_frozen->horizontalHeader()->setFixedHeight(m_view->horizontalHeader()->height());
     m_frozen->show();
+    m_frozen->raise();  // over the scrolling view's header as well as its cells
+    syncFrozen();
+}
+
+void SpreadGrid::syncFrozen()
+{
+    if (m_frozenCols <= 0)
+        return;
+    m_frozen->refreshGeometry();
+    QScrollBar *mine = m_frozen->verticalScrollBar();
+    const QScrollBar *leading = m_view->verticalScrollBar();
+    mine->setRange(leading->minimum(), leading->maximum());
+    mine->setValue(leading->value());
 }
 
 void SpreadGrid::resizeEvent(QResizeEvent *event)
@@ -257,18 +267,24 @@ void SpreadGrid::setFrozenCols(int cols)
     applySizes();
 }
 
+int SpreadGrid::frozenWidth() const
+{
+    int width = 0;
+    for (int c = 1; c <= std::min(m_frozenCols, maxCols()); ++c)
+        width += m_view->isColumnHidden(c - 1) ? 0 : m_view->columnWidth(c - 1);
+    return width;
+}
+
 int SpreadGrid::leftCol() const
 {
-    int frozenWidth = 0;
-    for (int c = 1; c <= std::min(m_frozenCols, maxCols()); ++c)
-        frozenWidth += m_view->columnWidth(c - 1);
-    return m_view->columnAt(frozenWidth) + 1;
+    return m_view->columnAt(frozenWidth()) + 1;
 }
 
 void SpreadGrid::setLeftCol(int col)
 {
     if (col < 1 || col > maxCols())
         return;
+    m_view->refreshGeometry();  // the scroll range of a grid resized a moment ago
     int offset = 0;
     for (int c = 1 + m_frozenCols; c < col; ++c)
         offset += m_view->isColumnHidden(c - 1) ? 0 : m_view->columnWidth(c - 1);
@@ -736,8 +752,7 @@ void SpreadGrid::currentMoved(const QModelIndex &current)
 {
     if (!current.isValid())
         return;
-    if (current.column() + 1 > m_frozenCols)
-        m_view->scrollTo(current);
+    m_view->scrollTo(current);
     if (m_permanentEdit && (m_model->flags(current) & Qt::ItemIsEditable))
         viewOf(current.column() + 1).edit(current);
 }

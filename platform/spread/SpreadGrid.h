@@ -59,6 +59,8 @@ public:
     bool rowHidden(int row) const { return m_model->rowHidden(row); }
     void setRowHidden(int row, bool hidden) { m_model->setRowHidden(row, hidden); }
     int frozenCols() const { return m_frozenCols; }
+    // The pixels the frozen columns cover.
+    int frozenWidth() const;
     void setFrozenCols(int cols);
     // The first scrolling column and the first row shown.
     int leftCol() const;
@@ -199,6 +201,7 @@ private:
     void applySizes();
     void applySpans();
     void placeFrozen();
+    void syncFrozen();
     void applyMode();
     SpreadView &viewOf(int col);
 

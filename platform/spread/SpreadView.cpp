@@ -98,6 +98,24 @@ bool SpreadView::viewportEvent(QEvent *event)
     return QTableView::viewportEvent(event);
 }
 
+void SpreadView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int frozenWidth = m_grid.frozenWidth();
+    if (this != &m_grid.view() || frozenWidth == 0 || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int horizontal = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < m_grid.frozenCols()) {
+        horizontalScrollBar()->setValue(horizontal);
+        return;
+    }
+    const int hiddenBy = frozenWidth - visualRect(index).left();
+    if (hiddenBy > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hiddenBy);
+}
+
 void SpreadView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);

@@ -30,6 +30,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+public:
+    // A scrolling cell is brought out from under the frozen columns; a frozen one scrolls only
+    // its row into view.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 

@@ -1,7 +1,8 @@
-// spread-demo [--screenshot file.png] [--pdf file.pdf]: shows a sample roster in the grid
-// control: two caption rows with spans, a frozen name column, check boxes, a button column,
-// numbers and dates. With --screenshot it saves the window as a PNG and ends; with --pdf it
-// also prints the grid to a PDF file.
+// spread-demo [--screenshot file.png] [--pdf file.pdf] [--left-col n]: shows a sample roster in
+// the grid control: two caption rows with spans, a frozen name column, check boxes, a button
+// column, numbers and dates. With --screenshot it saves the window as a PNG and ends; with --pdf
+// it also prints the grid to a PDF file; --left-col scrolls to a column, to see the frozen one
+// stay.
 #include "platform/spread/GridPrinter.h"
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadGrid.h"
@@ -119,7 +120,9 @@ int main(int argc, char **argv)
                                         QStringLiteral("file"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("Print the grid to a PDF file."),
                                  QStringLiteral("file"));
-    parser.addOptions({screenshot, pdf});
+    const QCommandLineOption leftCol(QStringLiteral("left-col"), QStringLiteral("First scrolling column shown."),
+                                     QStringLiteral("n"));
+    parser.addOptions({screenshot, pdf, leftCol});
     parser.process(application);
 
     QMainWindow window;
@@ -129,8 +132,14 @@ int main(int argc, char **argv)
     StatusEvents events(*window.statusBar());
     fillSample(*grid);
     grid->setEvents(&events);
-    window.resize(1000, 560);
+    window.resize(parser.isSet(leftCol) ? QSize(480, 360) : QSize(1000, 560));
     window.show();
+    if (parser.isSet(leftCol)) {
+        QTimer::singleShot(200, grid, [&] {
+            grid->setActiveCell(parser.value(leftCol).toInt(), 3);
+            grid->setLeftCol(parser.value(leftCol).toInt());
+        });
+    }
 
     if (parser.isSet(pdf)) {
         PrintOptions options;

@@ -38,7 +38,7 @@ TEST(SpreadView, captionSpansCoverTheirCellsInTheHeaderAndTheData)
 
 TEST(SpreadView, frozenColumnsStayWhileTheRestScrolls)
 {
-    GridFixture f(20, 5);
+    GridFixture f(20, 60);
     SpreadGrid &grid = f.grid;
     grid.setFrozenCols(2);
     EXPECT_TRUE(grid.frozenView().isVisible());
@@ -49,6 +49,10 @@ TEST(SpreadView, frozenColumnsStayWhileTheRestScrolls)
     EXPECT_EQ(grid.leftCol(), 10);
     EXPECT_EQ(grid.cellRect(1, 1), before) << "a frozen column does not move";
     EXPECT_GE(grid.cellRect(10, 1).left(), grid.cellRect(2, 1).right()) << "the first scrolling column follows the frozen ones";
+    grid.setTopRow(30);
+    EXPECT_EQ(grid.cellRect(1, 30).top(), grid.cellRect(10, 30).top()) << "the frozen rows scroll with the others";
+    f.click(12, 31);
+    EXPECT_GE(grid.cellRect(12, 31).left(), grid.cellRect(2, 31).right()) << "a clicked cell is never under the frozen ones";
     grid.setFrozenCols(0);
     EXPECT_FALSE(grid.frozenView().isVisible());
 }
