@@ -46,19 +46,7 @@ QString spanAttributes(int cols, int rows)
 
 bool SpreadGrid::exportHtml(const Block &block, const QString &fileName) const
 {
-    Block b = block;
-    if (b.col1 == kAll || b.col2 == kAll) {
-        b.col1 = 1;
-        b.col2 = maxCols();
-    }
-    if (b.row1 == kAll || b.row2 == kAll) {
-        b.row1 = 1;
-        b.row2 = maxRows();
-    }
-    b.col1 = std::max(1, b.col1);
-    b.row1 = std::max(1, b.row1);
-    b.col2 = std::min(maxCols(), b.col2);
-    b.row2 = std::min(maxRows(), b.row2);
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
 
     QString page = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n"
                                   "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\">\n");

@@ -35,7 +35,6 @@ struct PrintOptions {
     bool gridLines = true;
     bool border = true;
     bool colors = true;
-    bool shadows = false;
     // Pages first..last (1-based); 0 for last prints to the end.
     int firstPage = 1;
     int lastPage = 0;

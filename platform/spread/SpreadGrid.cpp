@@ -386,36 +386,10 @@ void SpreadGrid::writeRows(int col, int row, const QString &text, bool raw, bool
     m_model->cellsChanged({col, row, lastCol, std::min(maxRows(), row + int(rows.size()) - 1)});
 }
 
-namespace {
-
-// A block with -1 bounds widened to the grid, bounds in order and cut to the grid.
-Block resolved(const Block &block, int cols, int rows)
-{
-    Block b = block;
-    if (b.col1 == kAll || b.col2 == kAll) {
-        b.col1 = 1;
-        b.col2 = cols;
-    }
-    if (b.row1 == kAll || b.row2 == kAll) {
-        b.row1 = 1;
-        b.row2 = rows;
-    }
-    if (b.col1 > b.col2)
-        std::swap(b.col1, b.col2);
-    if (b.row1 > b.row2)
-        std::swap(b.row1, b.row2);
-    b.col1 = std::max(1, b.col1);
-    b.row1 = std::max(1, b.row1);
-    b.col2 = std::min(cols, b.col2);
-    b.row2 = std::min(rows, b.row2);
-    return b;
-}
-
-}  // namespace
 
 QString SpreadGrid::clipText(const Block &block, bool captions, bool raw) const
 {
-    const Block b = resolved(block, maxCols(), maxRows());
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
     QString out;
     QStringList cells;
     if (captions) {
@@ -441,7 +415,7 @@ QString SpreadGrid::clipText(const Block &block, bool captions, bool raw) const
 
 void SpreadGrid::clearBlock(const Block &block)
 {
-    const Block b = resolved(block, maxCols(), maxRows());
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
     {
         QuietModel quiet(*m_model);
         for (int r = b.row1; r <= b.row2; ++r) {
@@ -521,7 +495,7 @@ void SpreadGrid::setFormula(int col, int row, const QString &formula)
 
 void SpreadGrid::copyDesign(const Block &block, int col, int row)
 {
-    const Block b = resolved(block, maxCols(), maxRows());
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
     std::vector<std::pair<Variant, CellStyle>> cells;
     for (int r = b.row1; r <= b.row2; ++r) {
         for (int c = b.col1; c <= b.col2; ++c)
@@ -581,7 +555,7 @@ bool SpreadGrid::setActiveCell(int col, int row)
 
 void SpreadGrid::selectBlock(const Block &block, bool add)
 {
-    const Block b = resolved(block, maxCols(), maxRows());
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
     if (b.col1 > b.col2 || b.row1 > b.row2)
         return;
     const QItemSelection selection(m_model->index(b.row1 - 1, b.col1 - 1), m_model->index(b.row2 - 1, b.col2 - 1));

@@ -1,6 +1,8 @@
 #include "platform/spread/SpreadTypes.h"
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace platform::spread {
 
@@ -41,6 +43,28 @@ void CellStyle::remove(const CellStyle &other)
 bool CellStyle::isEmpty() const
 {
     return *this == CellStyle();
+}
+
+Block resolvedBlock(const Block &block, int cols, int rows)
+{
+    Block b = block;
+    if (b.col1 == kAll || b.col2 == kAll) {
+        b.col1 = 1;
+        b.col2 = cols;
+    }
+    if (b.row1 == kAll || b.row2 == kAll) {
+        b.row1 = 1;
+        b.row2 = rows;
+    }
+    if (b.col1 > b.col2)
+        std::swap(b.col1, b.col2);
+    if (b.row1 > b.row2)
+        std::swap(b.row1, b.row2);
+    b.col1 = std::max(1, b.col1);
+    b.row1 = std::max(1, b.row1);
+    b.col2 = std::min(cols, b.col2);
+    b.row2 = std::min(rows, b.row2);
+    return b;
 }
 
 CellStyle defaultStyle()

@@ -89,6 +89,9 @@ struct CellStyle {
     friend bool operator==(const CellStyle &, const CellStyle &) = default;
 };
 
+// The block with -1 bounds widened to the whole grid, its bounds in order and cut to the grid.
+Block resolvedBlock(const Block &block, int cols, int rows);
+
 // The grid's defaults: every field set.
 CellStyle defaultStyle();
 
