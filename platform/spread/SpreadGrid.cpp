@@ -28,6 +28,12 @@ using core::Variant;
 
 namespace {
 
+// A caption cell or row header: row 0 or a caption row, or column 0 or kHeader (not -1, all).
+bool isHeaderAddress(int col, int row)
+{
+    return (row != kAll && row <= 0) || (col != kAll && col <= 0);
+}
+
 // The Windows virtual-key code of a Qt key, as hosts compare key codes; 0 for none.
 int virtualKey(int key)
 {
@@ -315,7 +321,7 @@ QRect SpreadGrid::cellRect(int col, int row) const
 
 void SpreadGrid::setValue(int col, int row, const Variant &value)
 {
-    if (row <= 0 || col <= 0) {
+    if (isHeaderAddress(col, row)) {
         setHeaderText(col, row, core::CStr(value));
         return;
     }
@@ -326,14 +332,14 @@ void SpreadGrid::setValue(int col, int row, const Variant &value)
 
 QString SpreadGrid::text(int col, int row) const
 {
-    if (row <= 0 || col <= 0)
+    if (isHeaderAddress(col, row))
         return headerText(col, row);
     return displayText(m_model->value(col, row), m_model->style(col, row));
 }
 
 void SpreadGrid::setText(int col, int row, const QString &text)
 {
-    if (row <= 0 || col <= 0) {
+    if (isHeaderAddress(col, row)) {
         setHeaderText(col, row, text);
         return;
     }
@@ -449,7 +455,7 @@ void SpreadGrid::pasteText(int col, int row, const QString &text)
 
 void SpreadGrid::setStyle(const Block &block, const CellStyle &overrides)
 {
-    if ((block.row1 <= 0 && block.row1 != kAll) || (block.col1 <= 0 && block.col1 != kAll)) {
+    if (isHeaderAddress(block.col1, block.row1)) {
         m_model->setHeaderStyle(block.col1, block.row1, overrides);
         return;
     }
@@ -460,7 +466,7 @@ void SpreadGrid::setStyle(const Block &block, const CellStyle &overrides)
 
 CellStyle SpreadGrid::style(int col, int row) const
 {
-    if (row <= 0 || col <= 0)
+    if (isHeaderAddress(col, row))
         return m_model->headerStyle(col, row);
     return m_model->style(col, row);
 }
