@@ -661,13 +661,9 @@ void SpreadGrid::sortRows(int first, int last, const std::vector<SpreadModel::So
     commitEdit();
     first = first == kAll ? 1 : first;
     last = last == kAll ? maxRows() : last;
-    // The active cell keeps its place; the rows move under it.
-    const QModelIndex active = m_view->currentIndex();
     m_model->sortRows(first, last, keys);
-    if (active.isValid())
-        m_view->selectionModel()->setCurrentIndex(m_model->index(active.row(), active.column()),
-                                                  QItemSelectionModel::NoUpdate);
-    sizesChanged(true, first, last);  // heights and hidden rows went with their rows
+    if (m_model->rowsHaveOwnSizes(first, last))
+        sizesChanged(true, first, last);  // heights and hidden rows went with their rows
 }
 
 void SpreadGrid::setSortIndicator(int col, int order)

@@ -132,6 +132,13 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
     }
 }
 
+QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    return orientation == Qt::Vertical ? headerText(0, section + 1) : headerText(section + 1, 0);
+}
+
 Qt::ItemFlags SpreadModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -415,8 +422,10 @@ QString SpreadModel::headerText(int col, int row) const
 void SpreadModel::setHeaderText(int col, int row, const QString &text)
 {
     if ((col == 0 || col == kHeader) && row >= 1) {
-        if (row <= maxRows())
+        if (row <= maxRows()) {
             m_rows[size_t(row - 1)].header = text;
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        }
     } else {
         m_headers[{col == kHeader ? 0 : col, headerIndex(row)}].text = text;
     }
@@ -515,6 +524,16 @@ void SpreadModel::setColHidden(int col, bool hidden)
 bool SpreadModel::rowHidden(int row) const
 {
     return row >= 1 && row <= maxRows() && m_rows[size_t(row - 1)].hidden;
+}
+
+bool SpreadModel::rowsHaveOwnSizes(int first, int last) const
+{
+    for (int r = std::max(1, first); r <= std::min(maxRows(), last); ++r) {
+        const Row &line = m_rows[size_t(r - 1)];
+        if (line.hidden || line.height >= 0)
+            return true;
+    }
+    return false;
 }
 
 void SpreadModel::setRowHidden(int row, bool hidden)
@@ -618,37 +637,36 @@ void SpreadModel::sortRows(int first, int last, const std::vector<SortKey> &keys
                  [this](const SortKey &key) { return key.col >= 1 && key.col <= maxCols(); });
     if (last <= first || valid.empty())
         return;
-    std::vector<size_t> order(size_t(last - first + 1));
-    std::iota(order.begin(), order.end(), size_t(first - 1));
+    // The key values of each row side by side (texts shared, not copied), so that comparing two
+    // rows reads one place and not two rows' cells wherever earlier sorts left them.
+    const size_t count = size_t(last - first + 1);
+    const size_t width = valid.size();
+    std::vector<Variant> keyCells;
+    keyCells.reserve(count * width);
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t k = 0; k < width; ++k)
+            keyCells.push_back(m_rows[size_t(first - 1) + i].cells[size_t(valid[k].col - 1)].value);
+    }
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        for (const SortKey &key : valid) {
-            const int result = compareForSort(m_rows[x].cells[size_t(key.col - 1)].value,
-                                              m_rows[y].cells[size_t(key.col - 1)].value, key.ascending);
+        for (size_t k = 0; k < width; ++k) {
+            const int result = compareForSort(keyCells[x * width + k], keyCells[y * width + k], valid[k].ascending);
             if (result != 0)
                 return result < 0;
         }
         return false;
     });
-    // Indexes the views hold (their row sections with sizes and hidden flags among them) go
-    // with their rows.
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRow(order.size());
-    for (size_t to = 0; to < order.size(); ++to)
-        newRow[order[to] - size_t(first - 1)] = int(to) + first - 1;
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex &at : before) {
-        const bool moved = at.row() >= first - 1 && at.row() <= last - 1;
-        after << index(moved ? newRow[size_t(at.row() - (first - 1))] : at.row(), at.column());
-    }
-    changePersistentIndexList(before, after);
+    // The rows' contents change places; the views' cells, selection and active cell stay where
+    // they are, and the grid applies the heights that moved with the rows.
     std::vector<Row> sorted;
     sorted.reserve(order.size());
     for (const size_t from : order)
-        sorted.push_back(std::move(m_rows[from]));
+        sorted.push_back(std::move(m_rows[size_t(first - 1) + from]));
     std::move(sorted.begin(), sorted.end(), m_rows.begin() + (first - 1));
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    cellsChanged({kAll, first, kAll, last});
+    if (m_notify)
+        emit headerDataChanged(Qt::Vertical, first - 1, last - 1);
 }
 
 void SpreadModel::setNotify(bool on)

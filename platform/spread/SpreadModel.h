@@ -26,6 +26,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // Row headers for the vertical header view; captions are painted by SpreadHeader.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     int maxCols() const { return int(m_cols.size()); }
@@ -76,6 +78,8 @@ public:
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
     bool rowHidden(int row) const;
+    // Some row of first..last has a height of its own or is hidden.
+    bool rowsHaveOwnSizes(int first, int last) const;
     void setRowHidden(int row, bool hidden);
 
     // Spans over data cells and caption rows (row kHeader.. or 0).
@@ -91,7 +95,8 @@ public:
     void recalc();
 
     // Rows first..last ordered by the keys (column, ascending), stable: equal rows keep
-    // their order. Row headers, looks and heights move with their rows.
+    // their order. Row headers, looks and heights move with their rows; the views' cells,
+    // selection and active cell keep their places.
     struct SortKey {
         int col = 0;
         bool ascending = true;

@@ -6,6 +6,8 @@
 
 #include "core/Convert.h"
 
+#include <QHeaderView>
+
 #include <gtest/gtest.h>
 
 using namespace spreadtest;
@@ -277,6 +279,8 @@ TEST(SpreadSort, twoKeysSortStablyWithEmptyCellsLastInEitherDirection)
     grid.sortRows(1, 6, {{1, true}, {2, false}});
     EXPECT_EQ(grid.clipText({3, 1, 3, 6}), QStringLiteral("2\r\n5\r\n1\r\n3\r\n6\r\n4\r\n"));
     EXPECT_EQ(grid.headerText(0, 4), QStringLiteral("three")) << "the row header moves with its row";
+    EXPECT_EQ(grid.view().verticalHeader()->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("three"))
+        << "and the view shows it there";
     // A partial range leaves the rows outside it alone.
     grid.sortRows(1, 5, {{3, false}});
     EXPECT_EQ(grid.clipText({3, 1, 3, 6}), QStringLiteral("6\r\n5\r\n3\r\n2\r\n1\r\n4\r\n"));
