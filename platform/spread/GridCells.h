@@ -17,7 +17,9 @@ public:
     // A colour as the grid keeps it: 0x00BBGGRR, or a system colour 0x800000nn.
     using Color = std::uint32_t;
 
-    enum CellType { Edit = 1, StaticText = 5, Button = 7, Number = 13, Currency = 14 };
+    // The grid's type codes; a percent cell shares its code with currency.
+    enum CellType { Date = 0, Edit = 1, Pattern = 4, StaticText = 5, Time = 6, Button = 7, CheckBox = 10, Number = 13,
+                    Currency = 14, Percent = 14 };
     enum HAlign { Left = 0, Right = 1, Center = 2 };
     enum VAlign { Top = 0, Bottom = 1, Middle = 2 };
 

@@ -5,6 +5,8 @@
 
 #include "data/zSvr.h"
 
+#include "platform/spread/SpreadGrid.h"
+
 #include "core/Convert.h"
 #include "core/DateTime.h"
 #include "core/Sys.h"
@@ -373,3 +375,25 @@ TEST_F(Readers, AnUpdatableResultAddsAndChangesRows)
 }
 
 }  // namespace
+
+// The readers on the real grid control: typed columns take the values as numbers, Null comes in
+// as an empty text, and the rows outside the result stay as they were.
+TEST_F(Readers, TheGridControlTakesAResultInItsCellTypes)
+{
+    platform::spread::SpreadGrid grid;
+    grid.setMaxCols(3);
+    grid.setCellType({1, -1, 1, -1}, platform::spread::CellType::Number);
+    std::int32_t col = 0, row = 0, count = 0;
+    QString sql = QStringLiteral("Select no番号, sz名前 From tx Order By no番号");
+    svr.R_Clp(sql, grid, col, row, count, false, false, false);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(grid.maxRows(), 3);
+    EXPECT_EQ(grid.cellValue(1, 2), core::Variant(2.0));
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("A"));
+    EXPECT_EQ(grid.cellValue(2, 2), core::Variant(QString())) << "Null is written as an empty text";
+    EXPECT_TRUE(grid.cellValue(3, 1).isEmpty()) << "a column outside the result is never written";
+    EXPECT_TRUE(grid.redraw());
+
+    svr.R_ClpRev(sql, grid, count);
+    EXPECT_EQ(grid.clipText({1, 1, 1, 3}), QStringLiteral("3\r\n2\r\n1\r\n"));
+}

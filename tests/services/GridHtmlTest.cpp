@@ -1,6 +1,7 @@
 #include "data/zClt.h"
 
 #include "platform/spread/GridCells.h"
+#include "platform/spread/SpreadGrid.h"
 
 #include "core/Codepage.h"
 #include "core/XmlText.h"
@@ -336,3 +337,34 @@ TEST_F(GridPage, RecolouringSkipsHiddenColumnsAndTouchesOnlyGreyProtectedCellsAn
 }
 
 }  // namespace
+
+// The same page from the real grid control: its captions, spans, looks and hidden rows as the
+// control reports them.
+TEST_F(GridPage, TheGridControlWritesAValidPage)
+{
+    platform::spread::SpreadGrid grid;
+    grid.setMaxCols(3);
+    grid.setMaxRows(3);
+    grid.setColHeaderRows(2);
+    grid.setColumnHeader(1, QStringLiteral("氏名"));
+    grid.setColumnHeader(2, QStringLiteral("連絡先"));
+    grid.addSpan(2, 0, 2, 1);
+    grid.setHeaderText(2, -999, QStringLiteral("電話"));
+    platform::spread::CellStyle money;
+    money.type = platform::spread::CellType::Number;
+    money.separator = true;
+    grid.setStyle({3, -1, 3, -1}, money);
+    grid.setNegativeRed(true);
+    grid.setBlockText(1, 1, QStringLiteral("髙橋\t03-1234\t-1200\r\n隠す\tx\t1\r\n佐藤\t\t5"));
+    grid.setRowHidden(2, true);
+    grid.setBackColor(1, 3, 0x0000FF);
+
+    const QString page = clt.HsGtTx(grid);
+    EXPECT_EQ(xmllint(page), QString());
+    EXPECT_TRUE(page.contains(QStringLiteral("<th Class='H00' colspan='2'>連絡先</th>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<th Class='H00'>電話</th>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("style='color: #FF0000' >-1,200</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("background-color: #FF0000;"))) << "row 3's red cell";
+    EXPECT_FALSE(page.contains(QStringLiteral("隠す"))) << "a hidden row is left out";
+    EXPECT_EQ(xmllint(page, QStringLiteral("string(//tr[3]/td[1])")), QStringLiteral("髙橋"));
+}

@@ -1,0 +1,221 @@
+#include "platform/spread/CellFormat.h"
+
+#include "core/Codepage.h"
+#include "core/Convert.h"
+#include "core/Format.h"
+
+#include <cmath>
+
+namespace platform::spread {
+
+using core::Variant;
+
+namespace {
+
+QString numberPattern(const CellStyle &style)
+{
+    const int decimals = style.decimals.value_or(0);
+    QString pattern = *style.separator ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0)
+        pattern += u'.' + QString(decimals, u'0');
+    return pattern;
+}
+
+QString dateTimePattern(const CellStyle &style)
+{
+    if (!style.dateFormat->isEmpty())
+        return *style.dateFormat;
+    return *style.type == CellType::Time ? QStringLiteral("hh:mm") : QStringLiteral("yyyy/MM/dd");
+}
+
+std::optional<Variant> checkedNumber(double number, const CellStyle &style)
+{
+    if (!std::isfinite(number) || number < *style.minimum || number > *style.maximum)
+        return std::nullopt;
+    return Variant(number);
+}
+
+std::optional<double> readNumber(QString text)
+{
+    text.remove(u',');
+    text = text.trimmed();
+    const Variant asText(text);
+    if (text.isEmpty() || !core::IsNumeric(asText))
+        return std::nullopt;
+    return core::toDouble(asText);
+}
+
+std::optional<Variant> checkState(const QString &text, const CellStyle &style)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return Variant();
+    const std::optional<bool> flag = core::toBoolean(Variant(trimmed));
+    if (trimmed == u"2")
+        return *style.threeState ? std::optional<Variant>(Variant(std::int32_t(2))) : std::nullopt;
+    if (!flag)
+        return std::nullopt;
+    return Variant(std::int32_t(*flag ? 1 : 0));
+}
+
+std::optional<Variant> dateOrTime(const QString &text, const CellStyle &style)
+{
+    const std::optional<double> serial = core::parseDateText(text.trimmed());
+    if (!serial)
+        return std::nullopt;
+    if (*style.type == CellType::Time)
+        return Variant::date(*serial - std::floor(*serial));
+    return Variant::date(std::floor(*serial));
+}
+
+// "20240531" or "093000"; anything else is read as formatted text.
+std::optional<Variant> compactDateOrTime(const QString &text, const CellStyle &style)
+{
+    const QString digits = text.trimmed();
+    bool ok = false;
+    digits.toInt(&ok);
+    if (ok && digits.size() == 8 && *style.type == CellType::Date)
+        return dateOrTime(digits.left(4) + u'/' + digits.mid(4, 2) + u'/' + digits.mid(6), style);
+    if (ok && digits.size() == 6 && *style.type == CellType::Time)
+        return dateOrTime(digits.left(2) + u':' + digits.mid(2, 2) + u':' + digits.mid(4), style);
+    return dateOrTime(text, style);
+}
+
+// Text-like cells keep the text as it is, and a blank text empties a typed cell; null when the
+// text needs reading by the type.
+std::optional<Variant> plainOrBlank(const QString &text, CellType type)
+{
+    if (isTextLike(type))
+        return Variant(text);
+    if (text.trimmed().isEmpty())
+        return Variant();
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isTextLike(CellType type)
+{
+    return type == CellType::Edit || type == CellType::Pattern || type == CellType::StaticText
+           || type == CellType::Button;
+}
+
+QString displayText(const Variant &value, const CellStyle &style)
+{
+    if (value.isEmpty() || value.isNull())
+        return QString();
+    if (value.type() == Variant::Type::String && !isTextLike(*style.type))
+        return value.stringValue();
+    switch (*style.type) {
+    case CellType::Number:
+        return core::Format(value, numberPattern(style));
+    case CellType::Percent:
+        return core::Format(value, numberPattern(style) + u'%');
+    case CellType::Date:
+    case CellType::Time:
+        return core::Format(value, dateTimePattern(style));
+    default:
+        return core::CStr(value);
+    }
+}
+
+QString rawText(const Variant &value, const CellStyle &style)
+{
+    if (value.type() == Variant::Type::String)
+        return value.stringValue();
+    switch (*style.type) {
+    case CellType::Date:
+        return value.isEmpty() || value.isNull() ? QString() : core::Format(value, QStringLiteral("yyyymmdd"));
+    case CellType::Time:
+        return value.isEmpty() || value.isNull() ? QString() : core::Format(value, QStringLiteral("hhnnss"));
+    default:
+        return core::CStr(value);
+    }
+}
+
+std::optional<Variant> fromDisplayText(const QString &text, const CellStyle &style)
+{
+    const CellType type = *style.type;
+    if (std::optional<Variant> plain = plainOrBlank(text, type))
+        return plain;
+    switch (type) {
+    case CellType::Number: {
+        const std::optional<double> number = readNumber(text);
+        return number ? checkedNumber(*number, style) : std::nullopt;
+    }
+    case CellType::Percent: {
+        QString digits = text.trimmed();
+        const bool hasSign = digits.endsWith(u'%');
+        if (hasSign)
+            digits.chop(1);
+        const std::optional<double> number = readNumber(digits);
+        // The range is that of the number shown, as the user types it.
+        if (!number || !checkedNumber(*number, style))
+            return std::nullopt;
+        return Variant(*number / 100);
+    }
+    case CellType::Date:
+    case CellType::Time:
+        return dateOrTime(text, style);
+    case CellType::CheckBox:
+        return checkState(text, style);
+    default:
+        return Variant(text);
+    }
+}
+
+std::optional<Variant> fromRawText(const QString &text, const CellStyle &style)
+{
+    const CellType type = *style.type;
+    if (std::optional<Variant> plain = plainOrBlank(text, type))
+        return plain;
+    switch (type) {
+    case CellType::Number:
+    case CellType::Percent: {
+        const std::optional<double> number = readNumber(text);
+        return number ? std::optional<Variant>(Variant(*number)) : std::nullopt;
+    }
+    case CellType::Date:
+    case CellType::Time:
+        return compactDateOrTime(text, style);
+    default:
+        return fromDisplayText(text, style);
+    }
+}
+
+Variant fromValue(const Variant &value, const CellStyle &style)
+{
+    if (value.isEmpty() || value.isNull())
+        return Variant();
+    const CellType type = *style.type;
+    if (isTextLike(type))
+        return Variant(core::CStr(value));
+    if (value.type() == Variant::Type::String)
+        return fromRawText(value.stringValue(), style).value_or(value);
+    switch (type) {
+    case CellType::Number:
+    case CellType::Percent:
+        return Variant(core::CDbl(value));
+    case CellType::Date:
+        return Variant::date(std::floor(core::CDbl(value)));
+    case CellType::Time: {
+        const double serial = core::CDbl(value);
+        return Variant::date(serial - std::floor(serial));
+    }
+    case CellType::CheckBox: {
+        const std::int32_t state = value.type() == Variant::Type::Boolean ? (value.boolValue() ? 1 : 0)
+                                                                          : core::CLng(value);
+        return Variant(std::int32_t(state == 2 && *style.threeState ? 2 : state != 0 ? 1 : 0));
+    }
+    default:
+        return value;
+    }
+}
+
+bool fitsLength(const QString &text, const CellStyle &style)
+{
+    const qsizetype length = *style.lengthInBytes ? core::cp932::byteLength(text) : text.size();
+    return length <= *style.maxLength;
+}
+
+}  // namespace platform::spread

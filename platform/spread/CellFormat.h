@@ -1,0 +1,32 @@
+// How a cell's value becomes the text it shows, and how a typed, pasted or written value becomes
+// the value a cell of its type keeps. Two text forms: the formatted one the user sees and types
+// ("1,234", "2024/05/31", "50%") and the raw one of the clip values ("1234", "20240531", "0.5").
+#pragma once
+
+#include "platform/spread/SpreadTypes.h"
+
+#include "core/Variant.h"
+
+#include <optional>
+
+namespace platform::spread {
+
+// The style must be a resolved one (every field set).
+QString displayText(const core::Variant &value, const CellStyle &style);
+QString rawText(const core::Variant &value, const CellStyle &style);
+
+// Null when the text does not suit the cell: not a number or date, outside the cell's range, a
+// check-box state the box does not have. "" gives Empty for the typed cells and "" for text.
+std::optional<core::Variant> fromDisplayText(const QString &text, const CellStyle &style);
+std::optional<core::Variant> fromRawText(const QString &text, const CellStyle &style);
+
+// A value written by the program, converted to the cell's type; what does not convert is kept
+// as text, so that nothing written is lost.
+core::Variant fromValue(const core::Variant &value, const CellStyle &style);
+
+// The text is within the cell's length limit (characters or CP932 bytes).
+bool fitsLength(const QString &text, const CellStyle &style);
+
+bool isTextLike(CellType type);
+
+}  // namespace platform::spread

@@ -1,0 +1,189 @@
+#include "platform/spread/SpreadDelegate.h"
+
+#include "platform/spread/CellFormat.h"
+#include "platform/spread/SpreadGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace platform::spread {
+
+namespace {
+
+// Refuses input beyond the cell's length limit, counted as the cell counts it.
+class LengthValidator : public QValidator {
+public:
+    LengthValidator(CellStyle style, QObject *parent) : QValidator(parent), m_style(std::move(style)) {}
+    State validate(QString &input, int &) const override
+    {
+        return fitsLength(input, m_style) ? Acceptable : Invalid;
+    }
+
+private:
+    CellStyle m_style;
+};
+
+// Number and percent cells take digits, one sign, separators and a point while typing; the
+// range is checked when the edit is committed.
+class NumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9,]*\\.?[0-9]*%?$"));
+        return shape.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+};
+
+// The grid's mask letters as Qt's: 9 a digit, A a letter, X any character, the rest literal.
+QString inputMask(const QString &mask)
+{
+    QString qtMask;
+    for (const QChar c : mask) {
+        switch (c.unicode()) {
+        case u'9':
+            qtMask += u'0';
+            break;
+        case u'A':
+            qtMask += u'a';
+            break;
+        case u'X':
+            qtMask += u'x';
+            break;
+        default:
+            qtMask += u'\\';
+            qtMask += c;
+        }
+    }
+    return qtMask;
+}
+
+QString dateMask(const CellStyle &style)
+{
+    QString pattern = *style.dateFormat;
+    if (pattern.isEmpty())
+        pattern = *style.type == CellType::Time ? QStringLiteral("hh:mm") : QStringLiteral("yyyy/MM/dd");
+    QString mask;
+    for (const QChar c : pattern)
+        mask += c.isLetter() ? QStringLiteral("9") : QString(c);
+    return inputMask(mask);
+}
+
+void drawBorder(QPainter *painter, const QRect &rect, const Border &border)
+{
+    if (border.sides == 0 || border.style == BorderStyle::None)
+        return;
+    static constexpr Qt::PenStyle styles[] = {Qt::NoPen, Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    painter->save();
+    painter->setPen(QPen(spreadColor(border.color), 1, styles[int(border.style)]));
+    const QRect r = rect.adjusted(0, 0, -1, -1);
+    if (border.sides & BorderLeft)
+        painter->drawLine(r.topLeft(), r.bottomLeft());
+    if (border.sides & BorderRight)
+        painter->drawLine(r.topRight(), r.bottomRight());
+    if (border.sides & BorderTop)
+        painter->drawLine(r.topLeft(), r.topRight());
+    if (border.sides & BorderBottom)
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->restore();
+}
+
+}  // namespace
+
+SpreadDelegate::SpreadDelegate(SpreadGrid &grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid)
+{
+}
+
+void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const CellStyle look = m_grid.style(col, row);
+    if (*look.type == CellType::Button) {
+        painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
+        QStyleOptionButton button;
+        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        button.text = index.data(Qt::DisplayRole).toString();
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.fontMetrics = option.fontMetrics;
+        button.palette = option.palette;
+        const QColor face = spreadColor(*look.buttonFace);
+        button.palette.setColor(QPalette::Button, face);
+        button.palette.setColor(QPalette::ButtonText, spreadColor(*look.fore));
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    } else {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    drawBorder(painter, option.rect, *look.border);
+}
+
+QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const CellStyle look = m_grid.style(index.column() + 1, index.row() + 1);
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    switch (*look.type) {
+    case CellType::Number:
+    case CellType::Percent:
+        editor->setValidator(new NumberValidator(editor));
+        editor->setAlignment(Qt::AlignRight);
+        break;
+    case CellType::Date:
+    case CellType::Time:
+        editor->setInputMask(dateMask(look));
+        break;
+    case CellType::Pattern:
+        if (!look.mask->isEmpty())
+            editor->setInputMask(inputMask(*look.mask));
+        break;
+    default:
+        editor->setValidator(new LengthValidator(look, editor));
+        break;
+    }
+    return editor;
+}
+
+void SpreadDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *line = static_cast<QLineEdit *>(editor);
+    line->setText(index.data(Qt::EditRole).toString());
+    m_grid.editorOpened(editor);
+}
+
+void SpreadDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+{
+    const auto *line = static_cast<QLineEdit *>(editor);
+    QString text = line->text();
+    // An emptied masked entry still holds the mask's literals ("//"): that is a cleared cell.
+    if (!line->inputMask().isEmpty()
+        && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        text.clear();
+    m_grid.userEdit(index.column() + 1, index.row() + 1, text);
+}
+
+bool SpreadDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
+{
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const CellType type = m_grid.style(col, row).type.value_or(CellType::Edit);
+    if (type != CellType::Button && type != CellType::CheckBox)
+        return false;
+    const bool release = event->type() == QEvent::MouseButtonRelease
+                         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+                         && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+    const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+    if (!release && !space)
+        return event->type() == QEvent::MouseButtonDblClick;
+    m_grid.userButton(col, row);
+    return true;
+}
+
+}  // namespace platform::spread

@@ -1,0 +1,1006 @@
+#include "platform/spread/SpreadGrid.h"
+
+#include "platform/spread/CellFormat.h"
+#include "platform/spread/ClipText.h"
+#include "platform/spread/SpreadDelegate.h"
+#include "platform/spread/SpreadEvents.h"
+#include "platform/spread/SpreadHeader.h"
+#include "platform/spread/SpreadView.h"
+
+#include "platform/win/JapaneseFonts.h"
+#include "platform/win/KeyStrokes.h"
+
+#include "core/Convert.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace platform::spread {
+
+using core::Variant;
+
+namespace {
+
+// A caption cell or row header: row 0 or a caption row, or column 0 or kHeader (not -1, all).
+bool isHeaderAddress(int col, int row)
+{
+    return (row != kAll && row <= 0) || (col != kAll && col <= 0);
+}
+
+// The Windows virtual-key code of a Qt key, as hosts compare key codes; 0 for none.
+int virtualKey(int key)
+{
+    if (key == Qt::Key_Enter)
+        return 0x0D;
+    for (int code = 1; code < 256; ++code) {
+        if (platform::win::keyOfVirtualKey(code) == key)
+            return code;
+    }
+    return 0;
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? ShiftKey : 0) | (modifiers & Qt::ControlModifier ? CtrlKey : 0)
+           | (modifiers & Qt::AltModifier ? AltKey : 0);
+}
+
+// Resumes change notices and painting on every path out of a bulk write.
+class QuietModel {
+public:
+    explicit QuietModel(SpreadModel &model) : m_model(model), m_was(model.notifies()) { model.setNotify(false); }
+    ~QuietModel()
+    {
+        if (m_was)
+            m_model.setNotify(true);
+    }
+    QuietModel(const QuietModel &) = delete;
+    QuietModel &operator=(const QuietModel &) = delete;
+
+private:
+    SpreadModel &m_model;
+    bool m_was;
+};
+
+}  // namespace
+
+SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
+{
+    platform::win::mapJapaneseFonts();
+    m_model = new SpreadModel(this);
+    m_view = new SpreadView(*this, this);
+    m_frozen = new SpreadView(*this, m_view);
+    m_header = new SpreadHeader(*m_model, m_view);
+    m_frozenHeader = new SpreadHeader(*m_model, m_frozen);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    m_view->setModel(m_model);
+    m_view->setHorizontalHeader(m_header);
+    // A delegate each: a view takes every commit its delegate announces as its own.
+    m_view->setItemDelegate(new SpreadDelegate(*this, m_view));
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
+    m_header->setMinimumSectionSize(1);
+
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(m_view->selectionModel());
+    m_frozen->setHorizontalHeader(m_frozenHeader);
+    m_frozen->setItemDelegate(new SpreadDelegate(*this, m_frozen));
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setMinimumSectionSize(1);
+    m_frozenHeader->setMinimumSectionSize(1);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->hide();
+
+    // The frozen columns follow the scrolling view's rows; they never scroll on their own.
+    m_frozen->setAutoScroll(false);
+    connect(m_view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &SpreadGrid::syncFrozen);
+    connect(m_view->verticalScrollBar(), &QAbstractSlider::rangeChanged, this, &SpreadGrid::syncFrozen);
+    connect(m_model, &SpreadModel::sizesChanged, this, &SpreadGrid::sizesChanged);
+    connect(m_model, &SpreadModel::spansChanged, this, &SpreadGrid::applySpans);
+    connect(m_model, &SpreadModel::headerChanged, this, [this] {
+        m_view->updateGeometry();
+        placeFrozen();
+    });
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, &SpreadGrid::applySizes);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, &SpreadGrid::applySizes);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { currentMoved(current); });
+    for (SpreadHeader *header : {m_header, m_frozenHeader})
+        connect(header, &QHeaderView::sectionClicked, this, [this](int section) { captionClicked(section + 1); });
+    connect(m_view->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (m_events)
+            m_events->Click(0, section + 1);
+    });
+    connect(m_view->verticalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (!m_model->signalsBlocked() && m_applying == 0) {
+            m_model->setRowHeight(section + 1, pixelsToHeight(size, this));
+            if (m_events)
+                m_events->RowHeightChange(section + 1);
+        }
+    });
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (m_applying == 0)
+            m_model->setColWidth(section + 1, pixelsToWidth(size, this));
+    });
+    applySizes();
+}
+
+// The views go first, while the grid they call back is still whole.
+SpreadGrid::~SpreadGrid()
+{
+    m_events = nullptr;
+    delete m_view;
+}
+
+// Sizes -----------------------------------------------------------------------------------------
+
+void SpreadGrid::sizesChanged(bool rows, int first, int last)
+{
+    if (rows) {
+        m_pendingFirstRow = std::min(m_pendingFirstRow, first);
+        m_pendingLastRow = std::max(m_pendingLastRow, last);
+    }
+    if (m_redraw)
+        applySizes();
+}
+
+// Rows are walked only where their sizes changed: a grid of 100,000 rows is not walked for a
+// column width.
+void SpreadGrid::applySizes()
+{
+    ++m_applying;
+    // A new default height resizes every row section, so then every row is walked.
+    const int defaultHeight = heightToPixels(m_model->defaultRowHeight(), this);
+    const bool newDefault = m_view->verticalHeader()->defaultSectionSize() != defaultHeight
+                            || m_frozen->verticalHeader()->defaultSectionSize() != defaultHeight;
+    const int firstRow = newDefault ? 1 : std::max(1, m_pendingFirstRow);
+    const int lastRow = newDefault ? maxRows() : std::min(maxRows(), m_pendingLastRow);
+    m_pendingFirstRow = INT_MAX;
+    m_pendingLastRow = 0;
+    for (SpreadView *view : {m_view, m_frozen}) {
+        QHeaderView *rows = view->verticalHeader();
+        if (rows->defaultSectionSize() != defaultHeight)
+            rows->setDefaultSectionSize(defaultHeight);
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const int height = heightToPixels(m_model->rowHeight(r), this);
+            if (rows->sectionSize(r - 1) != height && height > 0)
+                rows->resizeSection(r - 1, height);
+            const bool hidden = m_model->rowHidden(r) || height == 0;
+            if (rows->isSectionHidden(r - 1) != hidden)
+                rows->setSectionHidden(r - 1, hidden);
+        }
+        for (int c = 1; c <= maxCols(); ++c) {
+            const int width = widthToPixels(m_model->colWidth(c), this);
+            const bool hidden = m_model->colHidden(c) || width == 0 || (view == m_frozen && c > m_frozenCols);
+            if (!hidden && view->horizontalHeader()->sectionSize(c - 1) != width)
+                view->horizontalHeader()->resizeSection(c - 1, width);
+            if (view->isColumnHidden(c - 1) != hidden)
+                view->setColumnHidden(c - 1, hidden);
+        }
+    }
+    m_view->verticalHeader()->setFixedWidth(m_rowHeaders ? widthToPixels(m_model->colWidth(0), this) : 0);
+    m_view->verticalHeader()->setVisible(m_rowHeaders);
+    --m_applying;
+    placeFrozen();
+}
+
+void SpreadGrid::applySpans()
+{
+    for (SpreadView *view : {m_view, m_frozen}) {
+        view->clearSpans();
+        for (const spread::Span &span : m_model->spans()) {
+            if (span.row >= 1 && span.col >= 1)
+                view->setSpan(span.row - 1, span.col - 1, span.rows, span.cols);
+        }
+    }
+    m_header->viewport()->update();
+    m_frozenHeader->viewport()->update();
+}
+
+void SpreadGrid::placeFrozen()
+{
+    m_header->updateGeometry();
+    m_frozenHeader->updateGeometry();
+    m_view->refreshGeometry();
+    if (m_frozenCols <= 0) {
+        m_frozen->hide();
+        return;
+    }
+    const int frame = m_view->frameWidth();
+    m_frozen->setGeometry(m_view->verticalHeader()->width() + frame, frame, frozenWidth(),
+                          m_view->viewport()->height() + m_view->horizontalHeader()->height());
+    m_frozen->horizontalHeader()->setFixedHeight(m_view->horizontalHeader()->height());
+    m_frozen->show();
+    m_frozen->raise();  // over the scrolling view's header as well as its cells
+    syncFrozen();
+}
+
+void SpreadGrid::syncFrozen()
+{
+    if (m_frozenCols <= 0)
+        return;
+    m_frozen->refreshGeometry();
+    QScrollBar *mine = m_frozen->verticalScrollBar();
+    const QScrollBar *leading = m_view->verticalScrollBar();
+    mine->setRange(leading->minimum(), leading->maximum());
+    mine->setValue(leading->value());
+}
+
+void SpreadGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeFrozen();
+}
+
+void SpreadGrid::setColHeaderRows(int count)
+{
+    m_model->setHeaderRows(count);
+    m_header->setVisible(count > 0);
+    m_frozenHeader->setVisible(count > 0);
+}
+
+void SpreadGrid::setRowHeadersVisible(bool on)
+{
+    m_rowHeaders = on;
+    applySizes();
+}
+
+void SpreadGrid::setColHeadersVisible(bool on)
+{
+    m_header->setVisible(on);
+    m_frozenHeader->setVisible(on);
+    placeFrozen();
+}
+
+void SpreadGrid::setFrozenCols(int cols)
+{
+    m_frozenCols = std::max(0, cols);
+    applySizes();
+}
+
+int SpreadGrid::frozenWidth() const
+{
+    int width = 0;
+    for (int c = 1; c <= std::min(m_frozenCols, maxCols()); ++c)
+        width += m_view->isColumnHidden(c - 1) ? 0 : m_view->columnWidth(c - 1);
+    return width;
+}
+
+int SpreadGrid::leftCol() const
+{
+    return m_view->columnAt(frozenWidth()) + 1;
+}
+
+void SpreadGrid::setLeftCol(int col)
+{
+    if (col < 1 || col > maxCols())
+        return;
+    m_view->refreshGeometry();  // the scroll range of a grid resized a moment ago
+    int offset = 0;
+    for (int c = 1 + m_frozenCols; c < col; ++c)
+        offset += m_view->isColumnHidden(c - 1) ? 0 : m_view->columnWidth(c - 1);
+    m_view->horizontalScrollBar()->setValue(offset);
+}
+
+int SpreadGrid::topRow() const
+{
+    return m_view->rowAt(0) + 1;
+}
+
+void SpreadGrid::setTopRow(int row)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    m_view->scrollTo(m_model->index(row - 1, std::max(0, leftCol() - 1)), QAbstractItemView::PositionAtTop);
+}
+
+QRect SpreadGrid::cellRect(int col, int row) const
+{
+    const QModelIndex at = m_model->index(row - 1, col - 1);
+    const SpreadView *view = col <= m_frozenCols && m_frozen->isVisible() ? m_frozen : m_view;
+    const QRect rect = view->visualRect(at);
+    return rect.translated(view->viewport()->mapTo(const_cast<SpreadGrid *>(this), QPoint(0, 0)));
+}
+
+// Values ----------------------------------------------------------------------------------------
+
+void SpreadGrid::setValue(int col, int row, const Variant &value)
+{
+    if (isHeaderAddress(col, row)) {
+        setHeaderText(col, row, core::CStr(value));
+        return;
+    }
+    m_model->storeValue(col, row, fromValue(value, m_model->style(col, row)));
+    if (m_autoCalc)
+        m_model->recalc();
+}
+
+QString SpreadGrid::text(int col, int row) const
+{
+    if (isHeaderAddress(col, row))
+        return headerText(col, row);
+    return displayText(m_model->value(col, row), m_model->style(col, row));
+}
+
+void SpreadGrid::setText(int col, int row, const QString &text)
+{
+    if (isHeaderAddress(col, row)) {
+        setHeaderText(col, row, text);
+        return;
+    }
+    if (!m_model->isCell(col, row))
+        return;
+    const CellStyle look = m_model->style(col, row);
+    m_model->storeValue(col, row, fromDisplayText(text, look).value_or(Variant(text)));
+    if (m_autoCalc)
+        m_model->recalc();
+}
+
+void SpreadGrid::setClip(int col, int row, const QString &text, bool raw)
+{
+    writeRows(col, row, text, raw, false);
+}
+
+// The program's fills keep what does not convert as text; a user paste skips it, and skips the
+// cells that protection locks.
+void SpreadGrid::writeRows(int col, int row, const QString &text, bool raw, bool user)
+{
+    col = std::max(1, col);
+    row = std::max(1, row);
+    const ClipRows rows = parseClipText(text);
+    int lastCol = col;
+    {
+        QuietModel quiet(*m_model);
+        for (size_t i = 0; i < rows.size() && row + int(i) <= maxRows(); ++i) {
+            const int r = row + int(i);
+            const QStringList &cells = rows[i];
+            for (qsizetype j = 0; j < cells.size() && col + int(j) <= maxCols(); ++j) {
+                const int c = col + int(j);
+                if (user && !m_model->writable(c, r))
+                    continue;
+                const QString &cell = cells[j];
+                if (isTextLike(m_model->cellType(c, r))) {
+                    m_model->storeValue(c, r, Variant(cell));
+                } else {
+                    const CellStyle look = m_model->style(c, r);
+                    std::optional<Variant> converted = raw ? fromRawText(cell, look) : fromDisplayText(cell, look);
+                    if (!converted && user)
+                        continue;
+                    m_model->storeValue(c, r, converted ? std::move(*converted) : Variant(cell));
+                }
+                lastCol = std::max(lastCol, c);
+            }
+        }
+        if (m_autoCalc)
+            m_model->recalc();
+    }
+    m_model->cellsChanged({col, row, lastCol, std::min(maxRows(), row + int(rows.size()) - 1)});
+}
+
+
+QString SpreadGrid::clipText(const Block &block, bool captions, bool raw) const
+{
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
+    QString out;
+    QStringList cells;
+    if (captions) {
+        for (int k = 0; k < colHeaderRows(); ++k) {
+            cells = {QString()};
+            for (int c = b.col1; c <= b.col2; ++c)
+                cells << headerText(c, kHeader + k);
+            appendClipRow(out, cells);
+        }
+    }
+    for (int r = b.row1; r <= b.row2; ++r) {
+        cells.clear();
+        if (captions)
+            cells << headerText(0, r);
+        for (int c = b.col1; c <= b.col2; ++c) {
+            const CellStyle look = m_model->style(c, r);
+            cells << (raw ? rawText(m_model->value(c, r), look) : displayText(m_model->value(c, r), look));
+        }
+        appendClipRow(out, cells);
+    }
+    return out;
+}
+
+void SpreadGrid::clearBlock(const Block &block)
+{
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
+    {
+        QuietModel quiet(*m_model);
+        for (int r = b.row1; r <= b.row2; ++r) {
+            for (int c = b.col1; c <= b.col2; ++c) {
+                if (!(m_model->protect() && m_model->locked(c, r)))
+                    m_model->storeValue(c, r, Variant());
+            }
+        }
+        if (m_autoCalc)
+            m_model->recalc();
+    }
+    m_model->cellsChanged(b);
+}
+
+void SpreadGrid::copyBlock(const Block &block) const
+{
+    QGuiApplication::clipboard()->setText(clipText(block));
+}
+
+void SpreadGrid::pasteBlock(int col, int row)
+{
+    pasteText(col, row, QGuiApplication::clipboard()->text());
+}
+
+void SpreadGrid::pasteText(int col, int row, const QString &text)
+{
+    writeRows(col, row, text, false, true);
+}
+
+// Looks -----------------------------------------------------------------------------------------
+
+void SpreadGrid::setStyle(const Block &block, const CellStyle &overrides)
+{
+    if (isHeaderAddress(block.col1, block.row1)) {
+        m_model->setHeaderStyle(block.col1, block.row1, overrides);
+        return;
+    }
+    m_model->setStyle(block, overrides);
+    if (overrides.formula && m_autoCalc)
+        m_model->recalc();
+}
+
+CellStyle SpreadGrid::style(int col, int row) const
+{
+    if (isHeaderAddress(col, row))
+        return m_model->headerStyle(col, row);
+    return m_model->style(col, row);
+}
+
+void SpreadGrid::setCellType(const Block &block, spread::CellType type)
+{
+    CellStyle look;
+    look.type = type;
+    setStyle(block, look);
+}
+
+void SpreadGrid::setLocked(const Block &block, bool on)
+{
+    CellStyle look;
+    look.locked = on;
+    setStyle(block, look);
+}
+
+void SpreadGrid::setBorder(const Block &block, const Border &border)
+{
+    CellStyle look;
+    look.border = border;
+    setStyle(block, look);
+}
+
+void SpreadGrid::setFormula(int col, int row, const QString &formula)
+{
+    CellStyle look;
+    look.formula = formula;
+    setStyle({col, row, col, row}, look);
+}
+
+void SpreadGrid::copyDesign(const Block &block, int col, int row)
+{
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
+    std::vector<std::pair<Variant, CellStyle>> cells;
+    for (int r = b.row1; r <= b.row2; ++r) {
+        for (int c = b.col1; c <= b.col2; ++c)
+            cells.emplace_back(m_model->value(c, r), m_model->style(c, r));
+    }
+    QuietModel quiet(*m_model);
+    size_t i = 0;
+    for (int r = b.row1; r <= b.row2; ++r) {
+        for (int c = b.col1; c <= b.col2; ++c, ++i) {
+            const int toCol = col + (c - b.col1);
+            const int toRow = row + (r - b.row1);
+            if (!m_model->isCell(toCol, toRow))
+                continue;
+            m_model->setStyle({toCol, toRow, toCol, toRow}, cells[i].second);
+            m_model->storeValue(toCol, toRow, cells[i].first);
+        }
+    }
+}
+
+// Active cell and selection ---------------------------------------------------------------------
+
+int SpreadGrid::activeCol() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? current.column() + 1 : 0;
+}
+
+int SpreadGrid::activeRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+bool SpreadGrid::userMove(const QModelIndex &from, const QModelIndex &to)
+{
+    if (!from.isValid() || !m_events || from == to)
+        return true;
+    bool cancel = false;
+    m_events->LeaveCell(from.column() + 1, from.row() + 1, to.column() + 1, to.row() + 1, cancel);
+    return !cancel;
+}
+
+bool SpreadGrid::setActiveCell(int col, int row)
+{
+    if (!m_model->isCell(col, row))
+        return false;
+    const QModelIndex to = m_model->index(row - 1, col - 1);
+    if (!userMove(m_view->currentIndex(), to))
+        return false;
+    commitEdit();
+    QItemSelectionModel::SelectionFlags select = QItemSelectionModel::ClearAndSelect;
+    if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
+        select |= QItemSelectionModel::Rows;
+    m_view->selectionModel()->setCurrentIndex(to, select);
+    return true;
+}
+
+void SpreadGrid::selectBlock(const Block &block, bool add)
+{
+    const Block b = resolvedBlock(block, maxCols(), maxRows());
+    if (b.col1 > b.col2 || b.row1 > b.row2)
+        return;
+    const QItemSelection selection(m_model->index(b.row1 - 1, b.col1 - 1), m_model->index(b.row2 - 1, b.col2 - 1));
+    m_view->selectionModel()->select(selection, add ? QItemSelectionModel::Select
+                                                    : QItemSelectionModel::ClearAndSelect);
+}
+
+void SpreadGrid::clearSelection()
+{
+    m_view->selectionModel()->clearSelection();
+}
+
+int SpreadGrid::selectionCount() const
+{
+    return int(m_view->selectionModel()->selection().size());
+}
+
+Block SpreadGrid::selectionBlock(int index) const
+{
+    const QItemSelection selection = m_view->selectionModel()->selection();
+    if (index < 0 || index >= selection.size())
+        return Block{0, 0, 0, 0};
+    const QItemSelectionRange &range = selection[index];
+    Block block{range.left() + 1, range.top() + 1, range.right() + 1, range.bottom() + 1};
+    if (range.left() == 0 && range.right() == maxCols() - 1)
+        block.col1 = block.col2 = kAll;
+    if (range.top() == 0 && range.bottom() == maxRows() - 1)
+        block.row1 = block.row2 = kAll;
+    return block;
+}
+
+Block SpreadGrid::selectionBounds() const
+{
+    const QItemSelection selection = m_view->selectionModel()->selection();
+    if (selection.isEmpty())
+        return Block{activeCol(), activeRow(), activeCol(), activeRow()};
+    Block bounds{maxCols(), maxRows(), 1, 1};
+    for (const QItemSelectionRange &range : selection) {
+        bounds.col1 = std::min(bounds.col1, range.left() + 1);
+        bounds.row1 = std::min(bounds.row1, range.top() + 1);
+        bounds.col2 = std::max(bounds.col2, range.right() + 1);
+        bounds.row2 = std::max(bounds.row2, range.bottom() + 1);
+    }
+    return bounds;
+}
+
+int SpreadGrid::nextSelectedRow(int row) const
+{
+    int next = -1;
+    for (const QItemSelectionRange &range : m_view->selectionModel()->selection()) {
+        const int candidate = std::max(row + 1, range.top() + 1);
+        if (candidate <= range.bottom() + 1 && (next < 0 || candidate < next))
+            next = candidate;
+    }
+    return next;
+}
+
+void SpreadGrid::setOperationMode(OperationMode mode)
+{
+    m_mode = mode;
+    applyMode();
+}
+
+void SpreadGrid::applyMode()
+{
+    using View = QAbstractItemView;
+    struct Form {
+        View::SelectionMode selection;
+        View::SelectionBehavior behavior;
+        bool readOnly;
+    };
+    static constexpr Form forms[] = {
+        {View::ExtendedSelection, View::SelectItems, false},  // normal
+        {View::ExtendedSelection, View::SelectItems, true},   // read-only
+        {View::SingleSelection, View::SelectRows, false},     // row mode: one row, editable
+        {View::SingleSelection, View::SelectRows, true},      // single selection
+        {View::MultiSelection, View::SelectRows, true},       // multiple selection
+        {View::ExtendedSelection, View::SelectRows, true},    // extended selection
+    };
+    const Form &form = forms[int(m_mode)];
+    for (SpreadView *view : {m_view, m_frozen}) {
+        view->setSelectionMode(form.selection);
+        view->setSelectionBehavior(form.behavior);
+    }
+    m_model->setReadOnly(form.readOnly);
+}
+
+void SpreadGrid::setEditModePermanent(bool on)
+{
+    m_permanentEdit = on;
+    if (on)
+        currentMoved(m_view->currentIndex());
+}
+
+void SpreadGrid::sortRows(int first, int last, const std::vector<SpreadModel::SortKey> &keys)
+{
+    commitEdit();
+    first = first == kAll ? 1 : first;
+    last = last == kAll ? maxRows() : last;
+    m_model->sortRows(first, last, keys);
+    if (m_model->rowsHaveOwnSizes(first, last))
+        sizesChanged(true, first, last);  // heights and hidden rows went with their rows
+}
+
+void SpreadGrid::setSortIndicator(int col, int order)
+{
+    for (SpreadHeader *header : {m_header, m_frozenHeader}) {
+        header->setSortIndicatorShown(order != 0);
+        header->setSortIndicator(order == 0 ? -1 : col - 1, order == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+}
+
+void SpreadGrid::captionClicked(int col)
+{
+    if (m_events)
+        m_events->Click(col, 0);
+    if (!m_userSort)
+        return;
+    const bool wasAscending = m_header->isSortIndicatorShown() && m_header->sortIndicatorSection() == col - 1
+                              && m_header->sortIndicatorOrder() == Qt::AscendingOrder;
+    const int order = wasAscending ? 2 : 1;
+    int handling = 0;
+    if (m_events)
+        m_events->BeforeUserSort(col, order, handling);
+    if (handling == 2)
+        return;
+    sortRows(1, maxRows(), {{col, order == 1}});
+    setSortIndicator(col, order);
+    if (m_events)
+        m_events->AfterUserSort(col);
+}
+
+void SpreadGrid::setScrollBars(bool horizontal, bool vertical, bool asNeeded)
+{
+    const Qt::ScrollBarPolicy shown = asNeeded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
+    m_view->setHorizontalScrollBarPolicy(horizontal ? shown : Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(vertical ? shown : Qt::ScrollBarAlwaysOff);
+}
+
+void SpreadGrid::setRedraw(bool on)
+{
+    m_redrawOff = on ? std::max(0, m_redrawOff - 1) : m_redrawOff + 1;
+    const bool now = m_redrawOff == 0;
+    if (now == m_redraw)
+        return;
+    m_redraw = now;
+    m_model->setNotify(now);
+    m_view->setUpdatesEnabled(now);
+    m_frozen->setUpdatesEnabled(now);
+    if (now) {
+        applySizes();
+        applySpans();
+    }
+}
+
+// User input ------------------------------------------------------------------------------------
+
+SpreadView &SpreadGrid::viewOf(int col)
+{
+    return col <= m_frozenCols && m_frozenCols > 0 ? *m_frozen : *m_view;
+}
+
+void SpreadGrid::currentMoved(const QModelIndex &current)
+{
+    if (!current.isValid())
+        return;
+    m_view->scrollTo(current);
+    if (m_permanentEdit && (m_model->flags(current) & Qt::ItemIsEditable))
+        viewOf(current.column() + 1).edit(current);
+}
+
+void SpreadGrid::userEdit(int col, int row, const QString &text)
+{
+    if (!m_model->writable(col, row))
+        return;
+    const CellStyle look = m_model->style(col, row);
+    const Variant &old = m_model->value(col, row);
+    if (text.isEmpty() && old.isEmpty())
+        return;  // an editor opened and left without typing keeps the cell Empty
+    const std::optional<Variant> typed = fromDisplayText(text, look);
+    if (!typed || (isTextLike(*look.type) && !fitsLength(text, look)) || *typed == old)
+        return;
+    m_model->storeValue(col, row, *typed);
+    if (m_autoCalc)
+        m_model->recalc();
+    if (m_events)
+        m_events->Change(col, row);
+}
+
+void SpreadGrid::userButton(int col, int row)
+{
+    if (m_model->readOnly())
+        return;
+    const CellStyle look = m_model->style(col, row);
+    if (*look.type == spread::CellType::Button) {
+        if (m_events)
+            m_events->ButtonClicked(col, row, 0);
+        return;
+    }
+    if (!m_model->writable(col, row))
+        return;
+    const Variant &old = m_model->value(col, row);
+    const int state = old.type() == Variant::Type::Long ? old.longValue() : 0;
+    const int next = state == 0 ? 1 : state == 1 && *look.threeState ? 2 : 0;
+    m_model->storeValue(col, row, Variant(std::int32_t(next)));
+    if (m_events) {
+        m_events->ButtonClicked(col, row, next);
+        m_events->Change(col, row);
+    }
+}
+
+void SpreadGrid::editorOpened(QWidget *editor)
+{
+    m_editor = editor;
+    QWidget *viewport = editor->parentWidget();
+    m_editorView = viewport ? qobject_cast<SpreadView *>(viewport->parentWidget()) : nullptr;
+    if (!editor->property("spreadWatched").toBool()) {
+        editor->setProperty("spreadWatched", true);
+        editor->installEventFilter(this);
+    }
+}
+
+void SpreadGrid::editorClosed(QWidget *editor)
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
+}
+
+void SpreadGrid::commitEdit()
+{
+    if (m_editor && m_editorView && m_editorView->isEditing()) {
+        QPointer<QWidget> editor = m_editor;
+        m_editor = nullptr;
+        m_editorView->finishEdit(editor);
+    }
+}
+
+bool SpreadGrid::keyDown(QKeyEvent *event, QWidget *source)
+{
+    int code = virtualKey(event->key());
+    if (m_events && code != 0) {
+        m_events->KeyDown(code, shiftState(event->modifiers()));
+        if (code == 0) {
+            event->accept();
+            return false;
+        }
+    }
+    const bool fromEditor = source == m_editor;
+    const int key = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (!fromEditor && ((ctrl && (key == Qt::Key_C || key == Qt::Key_V)) || key == Qt::Key_Delete)) {
+        if (m_clipboardKeys) {
+            const Block bounds = selectionBounds();
+            if (key == Qt::Key_C)
+                copyBlock(bounds);
+            else if (key == Qt::Key_V && !m_model->readOnly())
+                pasteBlock(bounds.col1, bounds.row1);
+            else if (key == Qt::Key_Delete && !m_model->readOnly())
+                for (int i = 0; i < std::max(1, selectionCount()); ++i)
+                    clearBlock(selectionCount() > 0 ? selectionBlock(i) : bounds);
+        }
+        event->accept();
+        return false;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter) {
+        const QModelIndex current = m_view->currentIndex();
+        commitEdit();
+        if (m_enterMovesDown && current.isValid() && current.row() + 1 < maxRows())
+            setActiveCell(current.column() + 1, current.row() + 2);
+        else if (m_permanentEdit)
+            currentMoved(m_view->currentIndex());
+        event->accept();
+        return false;
+    }
+    if (fromEditor && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        // The edit is committed while its cell is still active; then the grid moves.
+        SpreadView *view = m_editorView;
+        commitEdit();
+        if (view)
+            view->handleKey(event);
+        return false;
+    }
+    return true;
+}
+
+void SpreadGrid::keyUp(QKeyEvent *event)
+{
+    int code = virtualKey(event->key());
+    if (m_events && code != 0)
+        m_events->KeyUp(code, shiftState(event->modifiers()));
+}
+
+bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress)
+        return !keyDown(static_cast<QKeyEvent *>(event), m_editor);
+    if (watched == m_editor && event->type() == QEvent::KeyRelease)
+        keyUp(static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+void SpreadGrid::clicked(int col, int row, Qt::MouseButton button, bool twice, const QPoint &at)
+{
+    if (!m_events)
+        return;
+    if (button == Qt::RightButton)
+        m_events->RightClick(twice ? 1 : 0, col, row, at.x(), at.y());
+    else if (twice)
+        m_events->DblClick(col, row);
+    else
+        m_events->Click(col, row);
+}
+
+void SpreadGrid::mouseUp(QMouseEvent *event)
+{
+    if (!m_events)
+        return;
+    const int button = event->button() == Qt::LeftButton ? 1 : event->button() == Qt::RightButton ? 2 : 4;
+    const QPoint at = event->position().toPoint();
+    m_events->MouseUp(button, shiftState(event->modifiers()), at.x(), at.y());
+}
+
+bool SpreadGrid::tip(int col, int row, const QPoint &globalAt, const QRect &rect)
+{
+    QString tipText;
+    bool show = false;
+    bool multiLine = false;
+    int tipWidth = 0;
+    if (m_textTips) {
+        const QString shown = text(col, row);
+        const QFont font = m_model->data(m_model->index(row - 1, col - 1), Qt::FontRole).value<QFont>();
+        if (QFontMetrics(font).horizontalAdvance(shown) > rect.width() - 4) {
+            tipText = shown;
+            show = true;
+        }
+    }
+    if (m_events)
+        m_events->TextTipFetch(col, row, multiLine, tipWidth, tipText, show);
+    if (show && !tipText.isEmpty())
+        QToolTip::showText(globalAt, tipText, m_view);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+void SpreadGrid::scrolled()
+{
+    const int left = leftCol();
+    const int top = topRow();
+    if (left == m_lastLeft && top == m_lastTop)
+        return;
+    const int oldLeft = m_lastLeft, oldTop = m_lastTop;
+    m_lastLeft = left;
+    m_lastTop = top;
+    if (m_events)
+        m_events->TopLeftChange(oldLeft, oldTop, left, top);
+}
+
+// GridCells -------------------------------------------------------------------------------------
+
+bool SpreadGrid::isCovered(int col, int row, GridCells::Span &span) const
+{
+    const int anchorRow = row == 0 ? kHeader : row;
+    if (const spread::Span *covering = m_model->spanAt(col, row)) {
+        if (covering->col != col || covering->row != anchorRow)
+            return true;
+        span = {covering->col, covering->row, covering->cols, covering->rows};
+        return false;
+    }
+    span = {col, row, 1, 1};
+    return false;
+}
+
+int SpreadGrid::cellType(int col, int row) const
+{
+    return int(*style(col, row).type);
+}
+
+int SpreadGrid::hAlign(int col, int row) const
+{
+    return int(*style(col, row).hAlign);
+}
+
+int SpreadGrid::vAlign(int col, int row) const
+{
+    return int(*style(col, row).vAlign);
+}
+
+QString SpreadGrid::fontName(int col, int row) const
+{
+    return *style(col, row).fontName;
+}
+
+double SpreadGrid::fontSize(int col, int row) const
+{
+    return *style(col, row).fontSize;
+}
+
+GridCells::Color SpreadGrid::foreColor(int col, int row) const
+{
+    return *style(col, row).fore;
+}
+
+GridCells::Color SpreadGrid::backColor(int col, int row) const
+{
+    return *style(col, row).back;
+}
+
+bool SpreadGrid::locked(int col, int row) const
+{
+    return *style(col, row).locked;
+}
+
+QString SpreadGrid::value(int col, int row) const
+{
+    return rawText(m_model->value(col, row), m_model->style(col, row));
+}
+
+void SpreadGrid::setForeColor(int col, int row, Color color)
+{
+    CellStyle look;
+    look.fore = color;
+    setStyle({col, row, col, row}, look);
+}
+
+void SpreadGrid::setBackColor(int col, int row, Color color)
+{
+    CellStyle look;
+    look.back = color;
+    setStyle({col, row, col, row}, look);
+}
+
+void SpreadGrid::setButtonColors(int col, int row, Color face, Color textColor)
+{
+    CellStyle look;
+    look.buttonFace = face;
+    look.fore = textColor;
+    setStyle({col, row, col, row}, look);
+}
+
+}  // namespace platform::spread

@@ -1,0 +1,159 @@
+#include "platform/spread/SpreadHeader.h"
+
+#include "platform/spread/SpreadModel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QStyleOptionHeader>
+
+#include <cmath>
+#include <set>
+
+namespace platform::spread {
+
+namespace {
+
+QFont gridFont()
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(9);
+    return font;
+}
+
+double characterPixels()
+{
+    // The width of a digit, as the grid's width unit counts characters.
+    static const double pixels = std::max(1, QFontMetrics(gridFont()).horizontalAdvance(u'0'));
+    return pixels;
+}
+
+}  // namespace
+
+int widthToPixels(double width, const QWidget *)
+{
+    return width <= 0 ? 0 : int(std::lround(width * characterPixels() + 4));
+}
+
+double pixelsToWidth(int pixels, const QWidget *)
+{
+    return pixels <= 4 ? 0 : (pixels - 4) / characterPixels();
+}
+
+int heightToPixels(double height, const QWidget *widget)
+{
+    const int dpi = widget ? widget->logicalDpiY() : 96;
+    return height <= 0 ? 0 : int(std::lround(height * dpi / 72.0));
+}
+
+double pixelsToHeight(int pixels, const QWidget *widget)
+{
+    const int dpi = widget ? widget->logicalDpiY() : 96;
+    return pixels * 72.0 / dpi;
+}
+
+SpreadHeader::SpreadHeader(SpreadModel &model, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_model(model)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    connect(&model, &SpreadModel::headerChanged, this, [this] {
+        updateGeometry();
+        viewport()->update();
+    });
+    connect(&model, &SpreadModel::spansChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+int SpreadHeader::captionRowHeight(int index) const
+{
+    return heightToPixels(m_model.rowHeight(kHeader + index), this);
+}
+
+int SpreadHeader::captionRowTop(int index) const
+{
+    int top = 0;
+    for (int k = 0; k < index; ++k)
+        top += captionRowHeight(k);
+    return top;
+}
+
+int SpreadHeader::captionRowAt(int y) const
+{
+    for (int k = 0; k < m_model.headerRows(); ++k) {
+        if (y < captionRowTop(k + 1))
+            return k;
+    }
+    return -1;
+}
+
+QSize SpreadHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(captionRowTop(m_model.headerRows()));
+    return size;
+}
+
+void SpreadHeader::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().button());
+    const int first = std::max(0, visualIndexAt(event->rect().left()));
+    int last = visualIndexAt(event->rect().right());
+    if (last < 0)
+        last = count() - 1;
+    for (int k = 0; k < m_model.headerRows(); ++k) {
+        std::set<std::pair<int, int>> painted;
+        for (int visual = first; visual <= last; ++visual) {
+            const int logical = logicalIndex(visual);
+            if (logical < 0 || isSectionHidden(logical))
+                continue;
+            int col = logical + 1;
+            int cols = 1, rows = 1, row = k;
+            if (const Span *span = m_model.spanAt(col, kHeader + k)) {
+                if (!painted.insert({span->col, span->row}).second)
+                    continue;
+                if (span->row < kHeader + k)  // painted from its anchor row
+                    continue;
+                col = span->col;
+                cols = span->cols;
+                rows = std::min(span->rows, m_model.headerRows() - k);
+            }
+            int width = 0;
+            for (int c = col; c < col + cols && c <= count(); ++c)
+                width += isSectionHidden(c - 1) ? 0 : sectionSize(c - 1);
+            int height = 0;
+            for (int r = row; r < row + rows; ++r)
+                height += captionRowHeight(r);
+            const QRect rect(sectionViewportPosition(col - 1), captionRowTop(row), width, height);
+            if (width <= 0 || height <= 0)
+                continue;
+            const CellStyle look = m_model.headerStyle(col, kHeader + k);
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            option.rect = rect;
+            option.section = col - 1;
+            option.text = m_model.headerText(col, kHeader + k);
+            option.textAlignment = Qt::AlignCenter;
+            option.position = QStyleOptionHeader::Middle;
+            painter.save();
+            painter.fillRect(rect, spreadColor(*look.back));
+            painter.setPen(palette().mid().color());
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            QFont font(*look.fontName);
+            font.setPointSizeF(*look.fontSize);
+            font.setBold(*look.bold);
+            painter.setFont(font);
+            painter.setPen(spreadColor(*look.fore));
+            painter.drawText(rect.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, option.text);
+            painter.restore();
+            if (isSortIndicatorShown() && sortIndicatorSection() == col - 1 && k == m_model.headerRows() - 1) {
+                QStyleOptionHeader arrow = option;
+                arrow.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                 : QStyleOptionHeader::SortUp;
+                arrow.rect = QRect(rect.right() - 12, rect.top(), 12, rect.height());
+                style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, &painter, this);
+            }
+        }
+    }
+}
+
+}  // namespace platform::spread

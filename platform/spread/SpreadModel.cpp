@@ -1,0 +1,693 @@
+#include "platform/spread/SpreadModel.h"
+
+#include "platform/spread/CellFormat.h"
+#include "platform/spread/Formula.h"
+
+#include "platform/com/OleColor.h"
+
+#include "core/Convert.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+
+namespace platform::spread {
+
+using core::Variant;
+
+namespace {
+
+int headerIndex(int row)
+{
+    return row == 0 ? 0 : row - kHeader;
+}
+
+QColor toColor(Color color)
+{
+    if (color & com::systemColorFlag)
+        return QColor(com::translateColor(color).value_or(qRgb(240, 240, 240)));
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+// Numbers and dates sort by value, before texts; blank cells (Empty, Null, "") after everything.
+int sortClass(const Variant &value)
+{
+    switch (value.type()) {
+    case Variant::Type::Empty:
+    case Variant::Type::Null:
+        return 2;
+    case Variant::Type::String:
+        return value.stringValue().isEmpty() ? 2 : 1;
+    case Variant::Type::Bytes:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Hides or shows one item of rows or columns, or all of them for kAll.
+template <class Items>
+void setHidden(Items &items, int index, bool hidden)
+{
+    const int count = int(items.size());
+    for (int i = index == kAll ? 1 : index; i <= (index == kAll ? count : index); ++i) {
+        if (i >= 1 && i <= count)
+            items[size_t(i - 1)].hidden = hidden;
+    }
+}
+
+}  // namespace
+
+QColor spreadColor(Color color)
+{
+    return toColor(color);
+}
+
+SpreadModel::SpreadModel(QObject *parent) : QAbstractTableModel(parent), m_default(defaultStyle())
+{
+    m_styles.emplace_back();  // number 0: nothing set
+    m_headerHeights.assign(3, -1);
+}
+
+int SpreadModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : maxRows();
+}
+
+int SpreadModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : maxCols();
+}
+
+QVariant SpreadModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const CellStyle look = style(col, row);
+        if (*look.type == CellType::CheckBox)
+            return *look.caption;
+        if (*look.type == CellType::Button && value(col, row).isEmpty())
+            return *look.caption;
+        return displayText(value(col, row), look);
+    }
+    case Qt::CheckStateRole: {
+        if (cellType(col, row) != CellType::CheckBox)
+            return QVariant();
+        const Variant &state = value(col, row);
+        const int number = state.type() == Variant::Type::Long ? state.longValue() : 0;
+        return number == 2 ? Qt::PartiallyChecked : number == 1 ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::BackgroundRole:
+        return toColor(*field(col, row, &CellStyle::back));
+    case Qt::ForegroundRole: {
+        const CellStyle look = style(col, row);
+        const Variant &number = value(col, row);
+        const bool negative = (*look.type == CellType::Number || *look.type == CellType::Percent)
+                              && number.isNumber() && number.type() == Variant::Type::Double
+                              && number.doubleValue() < 0;
+        return negative && m_negativeRed ? QColor(Qt::red) : toColor(*look.fore);
+    }
+    case Qt::FontRole: {
+        QFont font(*field(col, row, &CellStyle::fontName));
+        font.setPointSizeF(*field(col, row, &CellStyle::fontSize));
+        font.setBold(*field(col, row, &CellStyle::bold));
+        return font;
+    }
+    case Qt::TextAlignmentRole: {
+        static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+        static constexpr Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignBottom, Qt::AlignVCenter};
+        return QVariant::fromValue(horizontal[int(*field(col, row, &CellStyle::hAlign))]
+                                   | vertical[int(*field(col, row, &CellStyle::vAlign))]);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    return orientation == Qt::Vertical ? headerText(0, section + 1) : headerText(section + 1, 0);
+}
+
+Qt::ItemFlags SpreadModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const CellType type = cellType(col, row);
+    const bool writable = !m_readOnly && !(m_protect && locked(col, row));
+    if (writable && type != CellType::StaticText && type != CellType::Button && type != CellType::CheckBox)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+void SpreadModel::setReadOnly(bool on)
+{
+    m_readOnly = on;
+}
+
+void SpreadModel::setProtect(bool on)
+{
+    m_protect = on;
+}
+
+bool SpreadModel::writable(int col, int row) const
+{
+    return isCell(col, row) && !m_readOnly && !(m_protect && locked(col, row));
+}
+
+void SpreadModel::setNegativeRed(bool on)
+{
+    m_negativeRed = on;
+    cellsChanged(Block());
+}
+
+SpreadModel::Row SpreadModel::newRow() const
+{
+    Row row;
+    row.cells.resize(m_cols.size());
+    return row;
+}
+
+void SpreadModel::setMaxCols(int cols)
+{
+    cols = std::max(0, cols);
+    if (cols > maxCols())
+        insertCols(maxCols() + 1, cols - maxCols());
+    else if (cols < maxCols())
+        deleteCols(cols + 1, maxCols() - cols);
+}
+
+void SpreadModel::setMaxRows(int rows)
+{
+    rows = std::max(0, rows);
+    if (rows > maxRows())
+        insertRows(maxRows() + 1, rows - maxRows());
+    else if (rows < maxRows())
+        deleteRows(rows + 1, maxRows() - rows);
+}
+
+void SpreadModel::insertCols(int col, int count)
+{
+    col = std::clamp(col, 1, maxCols() + 1);
+    if (count <= 0)
+        return;
+    beginInsertColumns(QModelIndex(), col - 1, col + count - 2);
+    m_cols.insert(m_cols.begin() + (col - 1), size_t(count), Column());
+    for (Row &row : m_rows)
+        row.cells.insert(row.cells.begin() + (col - 1), size_t(count), Cell());
+    std::map<std::pair<int, int>, HeaderCell> headers;
+    for (auto &[key, cell] : m_headers)
+        headers[{key.first >= col ? key.first + count : key.first, key.second}] = cell;
+    m_headers.swap(headers);
+    shiftSpans(false, col, count);
+    endInsertColumns();
+}
+
+void SpreadModel::deleteCols(int col, int count)
+{
+    if (col < 1 || col > maxCols() || count <= 0)
+        return;
+    count = std::min(count, maxCols() - col + 1);
+    beginRemoveColumns(QModelIndex(), col - 1, col + count - 2);
+    m_cols.erase(m_cols.begin() + (col - 1), m_cols.begin() + (col - 1 + count));
+    for (Row &row : m_rows)
+        row.cells.erase(row.cells.begin() + (col - 1), row.cells.begin() + (col - 1 + count));
+    std::map<std::pair<int, int>, HeaderCell> headers;
+    for (auto &[key, cell] : m_headers) {
+        if (key.first < col)
+            headers[key] = cell;
+        else if (key.first >= col + count)
+            headers[{key.first - count, key.second}] = cell;
+    }
+    m_headers.swap(headers);
+    shiftSpans(false, col, -count);
+    endRemoveColumns();
+}
+
+void SpreadModel::insertRows(int row, int count)
+{
+    row = std::clamp(row, 1, maxRows() + 1);
+    if (count <= 0)
+        return;
+    beginInsertRows(QModelIndex(), row - 1, row + count - 2);
+    m_rows.insert(m_rows.begin() + (row - 1), size_t(count), newRow());
+    shiftSpans(true, row, count);
+    endInsertRows();
+}
+
+void SpreadModel::deleteRows(int row, int count)
+{
+    if (row < 1 || row > maxRows() || count <= 0)
+        return;
+    count = std::min(count, maxRows() - row + 1);
+    beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
+    m_rows.erase(m_rows.begin() + (row - 1), m_rows.begin() + (row - 1 + count));
+    shiftSpans(true, row, -count);
+    endRemoveRows();
+}
+
+// Spans at or after the insertion point move with their cells; a span in deleted cells goes.
+void SpreadModel::shiftSpans(bool rows, int at, int delta)
+{
+    std::vector<Span> kept;
+    for (Span span : m_spans) {
+        int &start = rows ? span.row : span.col;
+        if (start >= at) {
+            if (delta < 0 && start < at - delta)
+                continue;
+            start += delta;
+        }
+        kept.push_back(span);
+    }
+    m_spans.swap(kept);
+    emit spansChanged();
+}
+
+const Variant &SpreadModel::value(int col, int row) const
+{
+    static const Variant empty;
+    if (!isCell(col, row))
+        return empty;
+    return m_rows[size_t(row - 1)].cells[size_t(col - 1)].value;
+}
+
+void SpreadModel::storeValue(int col, int row, Variant value)
+{
+    if (!isCell(col, row))
+        return;
+    m_rows[size_t(row - 1)].cells[size_t(col - 1)].value = std::move(value);
+    if (m_notify) {
+        const QModelIndex at = index(row - 1, col - 1);
+        emit dataChanged(at, at);
+    }
+}
+
+template <class T>
+const std::optional<T> &SpreadModel::field(int col, int row, std::optional<T> CellStyle::*member) const
+{
+    if (isCell(col, row)) {
+        const Row &line = m_rows[size_t(row - 1)];
+        if (const std::optional<T> &own = m_styles[line.cells[size_t(col - 1)].style].*member)
+            return own;
+        if (const std::optional<T> &ofRow = m_styles[line.style].*member)
+            return ofRow;
+        if (const std::optional<T> &ofColumn = m_styles[m_cols[size_t(col - 1)].style].*member)
+            return ofColumn;
+    }
+    return m_default.*member;
+}
+
+CellStyle SpreadModel::style(int col, int row) const
+{
+    CellStyle look = m_default;
+    if (isCell(col, row)) {
+        const Row &line = m_rows[size_t(row - 1)];
+        look.overlay(m_styles[m_cols[size_t(col - 1)].style]);
+        look.overlay(m_styles[line.style]);
+        look.overlay(m_styles[line.cells[size_t(col - 1)].style]);
+    }
+    return look;
+}
+
+CellStyle SpreadModel::ownStyle(int col, int row) const
+{
+    if (!isCell(col, row))
+        return CellStyle();
+    return m_styles[m_rows[size_t(row - 1)].cells[size_t(col - 1)].style];
+}
+
+CellType SpreadModel::cellType(int col, int row) const
+{
+    return *field(col, row, &CellStyle::type);
+}
+
+bool SpreadModel::locked(int col, int row) const
+{
+    return *field(col, row, &CellStyle::locked);
+}
+
+SpreadModel::StyleId SpreadModel::intern(const CellStyle &style)
+{
+    if (style.isEmpty())
+        return 0;
+    m_styles.push_back(style);
+    if (style.formula && !style.formula->isEmpty())
+        ++m_formulaStyles;
+    return StyleId(m_styles.size() - 1);
+}
+
+SpreadModel::StyleId SpreadModel::applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done,
+                                          bool removing)
+{
+    if (const auto found = done.find(id); found != done.end())
+        return found->second;
+    CellStyle changed = m_styles[id];
+    if (removing)
+        changed.remove(overrides);
+    else
+        changed.overlay(overrides);
+    const StyleId result = changed == m_styles[id] ? id : intern(changed);
+    done[id] = result;
+    return result;
+}
+
+void SpreadModel::setStyle(const Block &block, const CellStyle &overrides)
+{
+    const bool allCols = block.col1 == kAll;
+    const bool allRows = block.row1 == kAll;
+    const int c1 = allCols ? 1 : std::max(1, std::min(block.col1, block.col2 == kAll ? block.col1 : block.col2));
+    const int c2 = allCols ? maxCols() : std::min(maxCols(), std::max(block.col1, block.col2));
+    const int r1 = allRows ? 1 : std::max(1, std::min(block.row1, block.row2 == kAll ? block.row1 : block.row2));
+    const int r2 = allRows ? maxRows() : std::min(maxRows(), std::max(block.row1, block.row2));
+    std::map<StyleId, StyleId> set, cleared;
+    if (allCols && allRows) {
+        m_default.overlay(overrides);
+        for (Column &column : m_cols)
+            column.style = applied(column.style, overrides, cleared, true);
+    } else if (allRows) {
+        for (int c = c1; c <= c2; ++c)
+            m_cols[size_t(c - 1)].style = applied(m_cols[size_t(c - 1)].style, overrides, set, false);
+    }
+    for (int r = r1; r <= r2; ++r) {
+        Row &line = m_rows[size_t(r - 1)];
+        if (allCols && allRows)
+            line.style = applied(line.style, overrides, cleared, true);
+        else if (allCols)
+            line.style = applied(line.style, overrides, set, false);
+        const bool level = allCols || allRows;
+        for (int c = c1; c <= c2; ++c) {
+            StyleId &cell = line.cells[size_t(c - 1)].style;
+            cell = applied(cell, overrides, level ? cleared : set, level);
+        }
+    }
+    cellsChanged(block);
+}
+
+void SpreadModel::setHeaderRows(int count)
+{
+    m_headerRows = std::clamp(count, 0, 3);
+    emit headerChanged();
+}
+
+QString SpreadModel::headerText(int col, int row) const
+{
+    if ((col == 0 || col == kHeader) && row >= 1) {
+        if (row > maxRows())
+            return QString();
+        const QString &text = m_rows[size_t(row - 1)].header;
+        return text.isNull() ? QString::number(row) : text;
+    }
+    const int index = headerIndex(row);
+    const int key = col == kHeader ? 0 : col;
+    const auto found = m_headers.find({key, index});
+    if (found != m_headers.end())
+        return found->second.text;
+    // Unwritten captions of the first caption row show the column letters.
+    return index == 0 && key >= 1 ? columnLetters(key) : QString();
+}
+
+void SpreadModel::setHeaderText(int col, int row, const QString &text)
+{
+    if ((col == 0 || col == kHeader) && row >= 1) {
+        if (row <= maxRows()) {
+            m_rows[size_t(row - 1)].header = text;
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        }
+    } else {
+        m_headers[{col == kHeader ? 0 : col, headerIndex(row)}].text = text;
+    }
+    emit headerChanged();
+}
+
+CellStyle SpreadModel::headerStyle(int col, int row) const
+{
+    CellStyle look = m_default;
+    look.hAlign = HAlign::Center;
+    look.back = com::systemButtonFace;
+    const auto found = m_headers.find({col == kHeader ? 0 : col, headerIndex(row)});
+    if (found != m_headers.end())
+        look.overlay(m_styles[found->second.style]);
+    return look;
+}
+
+void SpreadModel::setHeaderStyle(int col, int row, const CellStyle &overrides)
+{
+    HeaderCell &cell = m_headers[{col == kHeader ? 0 : col, headerIndex(row)}];
+    if (cell.text.isNull() && headerIndex(row) == 0 && col >= 1)
+        cell.text = columnLetters(col);
+    CellStyle look = m_styles[cell.style];
+    look.overlay(overrides);
+    cell.style = intern(look);
+    emit headerChanged();
+}
+
+double SpreadModel::colWidth(int col) const
+{
+    if (col == 0 || col == kHeader)
+        return m_headerWidth;
+    if (col < 1 || col > maxCols())
+        return 0;
+    const double width = m_cols[size_t(col - 1)].width;
+    return width < 0 ? m_defaultColWidth : width;
+}
+
+void SpreadModel::setColWidth(int col, double width)
+{
+    width = std::max(0.0, width);
+    if (col == 0 || col == kHeader) {
+        m_headerWidth = width;
+    } else if (col == kAll) {
+        m_defaultColWidth = width;
+        for (Column &column : m_cols)
+            column.width = -1;
+    } else if (col >= 1 && col <= maxCols()) {
+        m_cols[size_t(col - 1)].width = width;
+    }
+    emit sizesChanged(false, 0, 0);
+}
+
+double SpreadModel::rowHeight(int row) const
+{
+    if (row == 0 || (row >= kHeader && row < kHeader + 3)) {
+        const double height = m_headerHeights[size_t(headerIndex(row))];
+        return height < 0 ? m_defaultRowHeight : height;
+    }
+    if (row < 1 || row > maxRows())
+        return 0;
+    const double height = m_rows[size_t(row - 1)].height;
+    return height < 0 ? m_defaultRowHeight : height;
+}
+
+void SpreadModel::setRowHeight(int row, double height)
+{
+    height = std::max(0.0, height);
+    if (row == 0 || (row >= kHeader && row < kHeader + 3)) {
+        m_headerHeights[size_t(headerIndex(row))] = height;
+        emit headerChanged();
+        return;
+    }
+    if (row == kAll) {
+        m_defaultRowHeight = height;
+        for (Row &line : m_rows)
+            line.height = -1;
+        emit sizesChanged(true, 1, maxRows());
+    } else if (row >= 1 && row <= maxRows()) {
+        m_rows[size_t(row - 1)].height = height;
+        emit sizesChanged(true, row, row);
+    }
+}
+
+bool SpreadModel::colHidden(int col) const
+{
+    return col >= 1 && col <= maxCols() && m_cols[size_t(col - 1)].hidden;
+}
+
+void SpreadModel::setColHidden(int col, bool hidden)
+{
+    setHidden(m_cols, col, hidden);
+    emit sizesChanged(false, 0, 0);
+}
+
+bool SpreadModel::rowHidden(int row) const
+{
+    return row >= 1 && row <= maxRows() && m_rows[size_t(row - 1)].hidden;
+}
+
+bool SpreadModel::rowsHaveOwnSizes(int first, int last) const
+{
+    for (int r = std::max(1, first); r <= std::min(maxRows(), last); ++r) {
+        const Row &line = m_rows[size_t(r - 1)];
+        if (line.hidden || line.height >= 0)
+            return true;
+    }
+    return false;
+}
+
+void SpreadModel::setRowHidden(int row, bool hidden)
+{
+    setHidden(m_rows, row, hidden);
+    emit sizesChanged(true, row == kAll ? 1 : row, row == kAll ? maxRows() : row);
+}
+
+void SpreadModel::addSpan(const Span &span)
+{
+    if (span.cols < 1 || span.rows < 1 || (span.cols == 1 && span.rows == 1))
+        return;
+    Span added = span;
+    if (added.row == 0)
+        added.row = kHeader;
+    removeSpan(added.col, added.row);
+    // A span never overlaps another: the older one that it touches goes.
+    std::erase_if(m_spans, [&](const Span &other) {
+        return other.col < added.col + added.cols && added.col < other.col + other.cols
+               && other.row < added.row + added.rows && added.row < other.row + other.rows;
+    });
+    m_spans.push_back(added);
+    emit spansChanged();
+}
+
+void SpreadModel::removeSpan(int col, int row)
+{
+    if (row == 0)
+        row = kHeader;
+    std::erase_if(m_spans, [&](const Span &span) { return span.col == col && span.row == row; });
+    emit spansChanged();
+}
+
+void SpreadModel::clearSpans()
+{
+    m_spans.clear();
+    emit spansChanged();
+}
+
+const Span *SpreadModel::spanAt(int col, int row) const
+{
+    if (row == 0)
+        row = kHeader;
+    if (col == 0)
+        col = kHeader;
+    for (const Span &span : m_spans) {
+        if (span.contains(col, row))
+            return &span;
+    }
+    return nullptr;
+}
+
+void SpreadModel::recalc()
+{
+    if (!hasFormulas())
+        return;
+    const CellReader reader = [this](int col, int row) { return value(col, row); };
+    for (int r = 1; r <= maxRows(); ++r) {
+        for (int c = 1; c <= maxCols(); ++c) {
+            const QString &formula = *field(c, r, &CellStyle::formula);
+            if (formula.isEmpty())
+                continue;
+            const std::optional<double> result = evaluateFormula(formula, r, reader);
+            m_rows[size_t(r - 1)].cells[size_t(c - 1)].value = result ? Variant(*result) : Variant();
+        }
+    }
+    cellsChanged(Block());
+}
+
+int SpreadModel::compareValues(const Variant &a, const Variant &b)
+{
+    const int classA = sortClass(a);
+    const int classB = sortClass(b);
+    if (classA != classB)
+        return classA < classB ? -1 : 1;
+    if (classA == 0) {
+        const double x = core::toDouble(a).value_or(0);
+        const double y = core::toDouble(b).value_or(0);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (classA == 1 && a.type() == Variant::Type::String && b.type() == Variant::Type::String)
+        return a.stringValue().compare(b.stringValue());
+    return 0;
+}
+
+int SpreadModel::compareForSort(const Variant &a, const Variant &b, bool ascending)
+{
+    const bool blankA = sortClass(a) == 2, blankB = sortClass(b) == 2;
+    if (blankA != blankB)
+        return blankA ? 1 : -1;
+    const int result = compareValues(a, b);
+    return ascending ? result : -result;
+}
+
+void SpreadModel::sortRows(int first, int last, const std::vector<SortKey> &keys)
+{
+    first = std::max(1, first);
+    last = std::min(maxRows(), last);
+    std::vector<SortKey> valid;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(valid),
+                 [this](const SortKey &key) { return key.col >= 1 && key.col <= maxCols(); });
+    if (last <= first || valid.empty())
+        return;
+    // The key values of each row side by side (texts shared, not copied), so that comparing two
+    // rows reads one place and not two rows' cells wherever earlier sorts left them.
+    const size_t count = size_t(last - first + 1);
+    const size_t width = valid.size();
+    std::vector<Variant> keyCells;
+    keyCells.reserve(count * width);
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t k = 0; k < width; ++k)
+            keyCells.push_back(m_rows[size_t(first - 1) + i].cells[size_t(valid[k].col - 1)].value);
+    }
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        for (size_t k = 0; k < width; ++k) {
+            const int result = compareForSort(keyCells[x * width + k], keyCells[y * width + k], valid[k].ascending);
+            if (result != 0)
+                return result < 0;
+        }
+        return false;
+    });
+    // The rows' contents change places; the views' cells, selection and active cell stay where
+    // they are, and the grid applies the heights that moved with the rows.
+    std::vector<Row> sorted;
+    sorted.reserve(order.size());
+    for (const size_t from : order)
+        sorted.push_back(std::move(m_rows[size_t(first - 1) + from]));
+    std::move(sorted.begin(), sorted.end(), m_rows.begin() + (first - 1));
+    cellsChanged({kAll, first, kAll, last});
+    if (m_notify)
+        emit headerDataChanged(Qt::Vertical, first - 1, last - 1);
+}
+
+void SpreadModel::setNotify(bool on)
+{
+    const bool resume = on && !m_notify;
+    m_notify = on;
+    if (resume) {
+        cellsChanged(Block());
+        emit headerChanged();
+    }
+}
+
+void SpreadModel::cellsChanged(const Block &block)
+{
+    if (!m_notify || maxRows() == 0 || maxCols() == 0)
+        return;
+    const int c1 = block.col1 == kAll ? 1 : std::clamp(block.col1, 1, maxCols());
+    const int c2 = block.col1 == kAll || block.col2 == kAll ? maxCols() : std::clamp(block.col2, 1, maxCols());
+    const int r1 = block.row1 == kAll ? 1 : std::clamp(block.row1, 1, maxRows());
+    const int r2 = block.row1 == kAll || block.row2 == kAll ? maxRows() : std::clamp(block.row2, 1, maxRows());
+    emit dataChanged(index(std::min(r1, r2) - 1, std::min(c1, c2) - 1), index(std::max(r1, r2) - 1, std::max(c1, c2) - 1));
+}
+
+}  // namespace platform::spread

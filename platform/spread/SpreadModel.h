@@ -1,0 +1,176 @@
+// The content of a spreadsheet grid: values, looks, captions, spans, sizes, as a Qt table model
+// (model row r - 1 and column c - 1 hold grid cell (c, r)). Values are kept dense per row, so a
+// row moves, sorts and deletes as one piece; looks are shared style records referred to by
+// number, so a block of a hundred thousand cells with one look costs one record.
+#pragma once
+
+#include "platform/spread/SpreadTypes.h"
+
+#include "core/Variant.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace platform::spread {
+
+class SpreadModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SpreadModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    // Row headers for the vertical header view; captions are painted by SpreadHeader.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    int maxCols() const { return int(m_cols.size()); }
+    int maxRows() const { return int(m_rows.size()); }
+    void setMaxCols(int cols);
+    void setMaxRows(int rows);
+    void insertCols(int col, int count);
+    void deleteCols(int col, int count);
+    void insertRows(int row, int count);
+    void deleteRows(int row, int count);
+
+    bool isCell(int col, int row) const { return col >= 1 && col <= maxCols() && row >= 1 && row <= maxRows(); }
+    const core::Variant &value(int col, int row) const;
+    // Stores as it is: callers convert first.
+    void storeValue(int col, int row, core::Variant value);
+
+    // The look of a cell with every field resolved.
+    CellStyle style(int col, int row) const;
+    CellType cellType(int col, int row) const;
+    bool locked(int col, int row) const;
+    // Read-only mode and lock protection decide which cells take user input, pastes and clears.
+    void setReadOnly(bool on);
+    bool readOnly() const { return m_readOnly; }
+    void setProtect(bool on);
+    bool protect() const { return m_protect; }
+    bool writable(int col, int row) const;
+    void setNegativeRed(bool on);
+    bool negativeRed() const { return m_negativeRed; }
+    // Sets the fields of overrides on the block; whole rows and columns keep them at their level.
+    void setStyle(const Block &block, const CellStyle &overrides);
+    // The cell's own overrides, for copying a cell's design.
+    CellStyle ownStyle(int col, int row) const;
+
+    // Captions: rows kHeader.. (0 is kHeader) of a column; row headers: column kHeader of a row.
+    int headerRows() const { return m_headerRows; }
+    void setHeaderRows(int count);
+    QString headerText(int col, int row) const;
+    void setHeaderText(int col, int row, const QString &text);
+    CellStyle headerStyle(int col, int row) const;
+    void setHeaderStyle(int col, int row, const CellStyle &overrides);
+
+    // Sizes: widths in characters of the grid font, heights in points; 0 addresses the header.
+    double colWidth(int col) const;
+    void setColWidth(int col, double width);
+    double rowHeight(int row) const;
+    void setRowHeight(int row, double height);
+    double defaultRowHeight() const { return m_defaultRowHeight; }
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    bool rowHidden(int row) const;
+    // Some row of first..last has a height of its own or is hidden.
+    bool rowsHaveOwnSizes(int first, int last) const;
+    void setRowHidden(int row, bool hidden);
+
+    // Spans over data cells and caption rows (row kHeader.. or 0).
+    const std::vector<Span> &spans() const { return m_spans; }
+    void addSpan(const Span &span);
+    void removeSpan(int col, int row);
+    void clearSpans();
+    // The span that covers the cell, if any.
+    const Span *spanAt(int col, int row) const;
+
+    // Formula cells: their value is the formula's result after recalc().
+    bool hasFormulas() const { return m_formulaStyles > 0; }
+    void recalc();
+
+    // Rows first..last ordered by the keys (column, ascending), stable: equal rows keep
+    // their order. Row headers, looks and heights move with their rows; the views' cells,
+    // selection and active cell keep their places.
+    struct SortKey {
+        int col = 0;
+        bool ascending = true;
+    };
+    void sortRows(int first, int last, const std::vector<SortKey> &keys);
+    // The order sorting uses: numbers and dates by value before texts, texts by their UTF-16
+    // units, blank cells (Empty, Null, "") after everything, and in a sort last in either direction.
+    static int compareValues(const core::Variant &a, const core::Variant &b);
+    // The order of one sort key: compareValues, turned for a descending key, with blank cells
+    // after the others either way.
+    static int compareForSort(const core::Variant &a, const core::Variant &b, bool ascending);
+
+    // While off, writes send no change notices; turning it on sends one for the whole grid.
+    void setNotify(bool on);
+    bool notifies() const { return m_notify; }
+    void cellsChanged(const Block &block);
+
+signals:
+    void spansChanged();
+    void headerChanged();
+    // Column sizes, or the sizes of rows first..last, changed.
+    void sizesChanged(bool rows, int first, int last);
+
+private:
+    using StyleId = std::uint32_t;  // 0: nothing set at this level
+    struct Cell {
+        core::Variant value;
+        StyleId style = 0;
+    };
+    struct Row {
+        std::vector<Cell> cells;
+        StyleId style = 0;
+        double height = -1;  // -1: the grid's default
+        bool hidden = false;
+        QString header;      // null: the row number
+    };
+    struct Column {
+        StyleId style = 0;
+        double width = -1;
+        bool hidden = false;
+    };
+    struct HeaderCell {
+        QString text;
+        StyleId style = 0;
+    };
+
+    StyleId intern(const CellStyle &style);
+    const CellStyle &styleRecord(StyleId id) const { return m_styles[id]; }
+    // Applies overrides to the style numbered id, reusing the result for equal ids in one call.
+    StyleId applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done, bool removing);
+    template <class T>
+    const std::optional<T> &field(int col, int row, std::optional<T> CellStyle::*member) const;
+    void shiftSpans(bool rows, int at, int delta);
+    Row newRow() const;
+
+    std::vector<Row> m_rows;
+    std::vector<Column> m_cols;
+    std::vector<CellStyle> m_styles;
+    CellStyle m_default;
+    int m_formulaStyles = 0;
+    int m_headerRows = 1;
+    std::map<std::pair<int, int>, HeaderCell> m_headers;  // (col, caption row index 0..)
+    std::vector<double> m_headerHeights;
+    double m_headerWidth = 4;
+    double m_defaultColWidth = 9;
+    double m_defaultRowHeight = 12;
+    std::vector<Span> m_spans;
+    bool m_notify = true;
+    bool m_readOnly = false;
+    bool m_protect = true;
+    bool m_negativeRed = false;
+};
+
+// A grid colour as a drawing colour; system colours come from the palette.
+QColor spreadColor(Color color);
+
+}  // namespace platform::spread

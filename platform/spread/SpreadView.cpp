@@ -1,0 +1,125 @@
+#include "platform/spread/SpreadView.h"
+
+#include "platform/spread/SpreadGrid.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace platform::spread {
+
+SpreadView::SpreadView(SpreadGrid &grid, QWidget *parent) : QTableView(parent), m_grid(grid)
+{
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setEditTriggers(DoubleClicked | AnyKeyPressed | EditKeyPressed);
+}
+
+void SpreadView::finishEdit(QWidget *editor)
+{
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QModelIndex SpreadView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if (to.isValid() && to != from && !m_grid.userMove(from, to))
+        return from;
+    return to;
+}
+
+void SpreadView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        m_grid.clicked(at.column() + 1, at.row() + 1, Qt::RightButton, false, event->position().toPoint());
+        return;
+    }
+    // A click that leaves a cell being edited commits the edit first, while its cell is active.
+    if (state() == EditingState)
+        m_grid.commitEdit();
+    if (at.isValid() && at != currentIndex() && !m_grid.userMove(currentIndex(), at))
+        return;
+    QTableView::mousePressEvent(event);
+    if (at.isValid())
+        m_grid.clicked(at.column() + 1, at.row() + 1, event->button(), false, event->position().toPoint());
+}
+
+void SpreadView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    m_grid.mouseUp(event);
+}
+
+void SpreadView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        m_grid.clicked(at.column() + 1, at.row() + 1, Qt::RightButton, true, event->position().toPoint());
+        return;
+    }
+    if (at.isValid() && at != currentIndex())
+        return;  // the press was refused
+    QTableView::mouseDoubleClickEvent(event);
+    if (at.isValid())
+        m_grid.clicked(at.column() + 1, at.row() + 1, event->button(), true, event->position().toPoint());
+}
+
+void SpreadView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_grid.keyDown(event, this))
+        QTableView::keyPressEvent(event);
+}
+
+void SpreadView::keyReleaseEvent(QKeyEvent *event)
+{
+    m_grid.keyUp(event);
+    QTableView::keyReleaseEvent(event);
+}
+
+void SpreadView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    m_grid.editorClosed(editor);
+    QTableView::closeEditor(editor, hint);
+}
+
+bool SpreadView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex at = indexAt(help->pos());
+        if (at.isValid() && m_grid.tip(at.column() + 1, at.row() + 1, help->globalPos(), visualRect(at)))
+            return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void SpreadView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int frozenWidth = m_grid.frozenWidth();
+    if (this != &m_grid.view() || frozenWidth == 0 || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int horizontal = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < m_grid.frozenCols()) {
+        horizontalScrollBar()->setValue(horizontal);
+        return;
+    }
+    const int hiddenBy = frozenWidth - visualRect(index).left();
+    if (hiddenBy > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hiddenBy);
+}
+
+void SpreadView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    m_grid.scrolled();
+}
+
+}  // namespace platform::spread

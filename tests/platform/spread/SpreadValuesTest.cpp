@@ -1,0 +1,356 @@
+// Addressing, values and their conversions, clip text in and out, formulas and sorting.
+#include "SpreadTestSupport.h"
+
+#include "platform/spread/ClipText.h"
+#include "platform/spread/Formula.h"
+
+#include "core/Convert.h"
+
+#include <QHeaderView>
+
+#include <gtest/gtest.h>
+
+using namespace spreadtest;
+using core::Variant;
+
+TEST(SpreadAddressing, captionsRowHeadersAndCellsAnswerToEveryAddressTheyHave)
+{
+    GridFixture f;
+    SpreadGrid &grid = f.grid;
+    grid.setColHeaderRows(2);
+    struct Case {
+        int writeCol, writeRow, readCol, readRow;
+        QString text;
+    };
+    // Row 0 is the upper caption row, -1000 by its other name; -999 the one below it; column 0
+    // and -1000 the row headers.
+    const Case cases[] = {
+        {2, 0, 2, kHeader, QStringLiteral("氏名")},
+        {3, kHeader, 3, 0, QStringLiteral("カナ")},
+        {3, kHeader + 1, 3, -999, QStringLiteral("下段")},
+        {0, 4, kHeader, 4, QStringLiteral("④")},
+        {5, 6, 5, 6, QStringLiteral("last")},
+    };
+    for (const Case &c : cases) {
+        grid.setText(c.writeCol, c.writeRow, c.text);
+        EXPECT_EQ(grid.text(c.readCol, c.readRow), c.text) << c.writeCol << "," << c.writeRow;
+    }
+    EXPECT_EQ(grid.headerText(1, 0), QStringLiteral("A")) << "an unwritten caption shows its column letter";
+    EXPECT_EQ(grid.headerText(1, -999), QString());
+    EXPECT_EQ(grid.headerText(0, 2), QStringLiteral("2")) << "an unwritten row header shows its number";
+    // Outside the grid nothing is written and nothing read.
+    grid.setText(6, 1, QStringLiteral("x"));
+    grid.setText(1, 7, QStringLiteral("x"));
+    EXPECT_EQ(grid.maxCols(), 5);
+    EXPECT_EQ(grid.maxRows(), 6);
+    EXPECT_TRUE(grid.cellValue(6, 1).isEmpty());
+}
+
+TEST(SpreadAddressing, minusOneAddressesWholeRowsAndColumns)
+{
+    GridFixture f;
+    SpreadGrid &grid = f.grid;
+    grid.setRowHeight(kAll, 20);
+    EXPECT_EQ(grid.rowHeight(4), 20);
+    grid.setLocked({3, kAll, 3, kAll}, true);
+    EXPECT_TRUE(grid.locked(3, 6));
+    EXPECT_FALSE(grid.locked(2, 6));
+    grid.setLocked({kAll, 2, kAll, 2}, true);
+    EXPECT_TRUE(grid.locked(5, 2));
+    // A later whole-column setting takes the field back from the cells of the column.
+    grid.setLocked({4, 4, 4, 4}, true);
+    grid.setLocked({4, kAll, 4, kAll}, false);
+    EXPECT_FALSE(grid.locked(4, 4));
+}
+
+TEST(SpreadValues, emptyStaysApartFromAnEmptyText)
+{
+    GridFixture f;
+    SpreadGrid &grid = f.grid;
+    EXPECT_TRUE(grid.cellValue(2, 2).isEmpty()) << "never written";
+    grid.setText(2, 2, QString());
+    EXPECT_EQ(grid.cellValue(2, 2), Variant(QString())) << "written with \"\"";
+    grid.setValue(3, 2, Variant(QStringLiteral("a")));
+    grid.clearBlock({2, 2, 3, 2});
+    EXPECT_TRUE(grid.cellValue(2, 2).isEmpty()) << "cleared";
+    EXPECT_TRUE(grid.cellValue(3, 2).isEmpty()) << "cleared";
+
+    // The user opening an editor and leaving it untouched writes nothing.
+    QLineEdit *editor = f.edit(4, 4);
+    ASSERT_NE(editor, nullptr);
+    f.grid.commitEdit();
+    EXPECT_TRUE(grid.cellValue(4, 4).isEmpty());
+    EXPECT_TRUE(f.events.named(QStringLiteral("Change")).isEmpty());
+}
+
+TEST(SpreadValues, aSingleCellWriteConvertsToTheCellsType)
+{
+    GridFixture f;
+    SpreadGrid &grid = f.grid;
+    CellStyle money;
+    money.type = CellType::Number;
+    money.decimals = 2;
+    money.separator = true;
+    grid.setStyle({1, kAll, 1, kAll}, money);
+    CellStyle percent;
+    percent.type = CellType::Percent;
+    percent.decimals = 1;
+    grid.setStyle({2, kAll, 2, kAll}, percent);
+    grid.setCellType({3, kAll, 3, kAll}, CellType::Date);
+    grid.setCellType({4, kAll, 4, kAll}, CellType::Time);
+    grid.setCellType({5, kAll, 5, kAll}, CellType::CheckBox);
+
+    struct Case {
+        int col;
+        Variant written;
+        QString shown, raw;
+    };
+    const Case cases[] = {
+        {1, Variant("1234.5"), QStringLiteral("1,234.50"), QStringLiteral("1234.5")},
+        {1, Variant(-7.0), QStringLiteral("-7.00"), QStringLiteral("-7")},
+        {1, Variant("1,000"), QStringLiteral("1,000.00"), QStringLiteral("1000")},
+        {1, Variant("abc"), QStringLiteral("abc"), QStringLiteral("abc")},  // kept, not lost
+        {2, Variant(0.125), QStringLiteral("12.5%"), QStringLiteral("0.125")},
+        {3, Variant("2024/5/31"), QStringLiteral("2024/05/31"), QStringLiteral("20240531")},
+        {3, Variant("20240102"), QStringLiteral("2024/01/02"), QStringLiteral("20240102")},
+        {4, Variant("9:05"), QStringLiteral("09:05"), QStringLiteral("090500")},
+        {5, Variant(true), QString(), QStringLiteral("1")},
+        {5, Variant("0"), QString(), QStringLiteral("0")},
+    };
+    for (const Case &c : cases) {
+        grid.setValue(c.col, 1, c.written);
+        EXPECT_EQ(grid.text(c.col, 1), c.col == 5 ? grid.value(c.col, 1) : c.shown) << core::CStr(c.written).toStdString();
+        EXPECT_EQ(grid.value(c.col, 1), c.raw) << core::CStr(c.written).toStdString();
+    }
+    grid.setText(1, 2, QStringLiteral("2,500"));
+    EXPECT_EQ(grid.cellValue(1, 2), Variant(2500.0));
+    grid.setText(2, 2, QStringLiteral("50%"));
+    EXPECT_EQ(grid.cellValue(2, 2), Variant(0.5));
+}
+
+TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
+{
+    GridFixture f;
+    SpreadGrid &grid = f.grid;
+    CellStyle small;
+    small.type = CellType::Number;
+    small.minimum = -99;
+    small.maximum = 99;
+    grid.setStyle({1, kAll, 1, kAll}, small);
+    CellStyle bytes;
+    bytes.maxLength = 4;
+    bytes.lengthInBytes = true;
+    grid.setStyle({2, kAll, 2, kAll}, bytes);
+
+    grid.userEdit(1, 1, QStringLiteral("100"));
+    EXPECT_TRUE(grid.cellValue(1, 1).isEmpty()) << "out of range is refused";
+    grid.userEdit(1, 1, QStringLiteral("-99"));
+    EXPECT_EQ(grid.cellValue(1, 1), Variant(-99.0));
+    grid.userEdit(2, 1, QStringLiteral("氏名カ"));
+    EXPECT_TRUE(grid.cellValue(2, 1).isEmpty()) << "six CP932 bytes over a limit of four";
+    grid.userEdit(2, 1, QStringLiteral("氏a"));
+    EXPECT_EQ(grid.cellValue(2, 1), Variant(QStringLiteral("氏a")));
+    EXPECT_EQ(f.events.named(QStringLiteral("Change")).size(), 2);
+}
+
+TEST(SpreadClip, blockFillTakesCrLfAndCrLfAndStopsAtTheGridsEdge)
+{
+    GridFixture f(3, 3);
+    SpreadGrid &grid = f.grid;
+    grid.setBlockText(2, 1, QStringLiteral("a\tb\tcut\r\nc\td\re\tf\ng\th"));
+    EXPECT_EQ(grid.clipText({1, 1, 3, 3}), QStringLiteral("\ta\tb\r\n\tc\td\r\n\te\tf\r\n"));
+    EXPECT_TRUE(grid.cellValue(1, 1).isEmpty());
+    EXPECT_EQ(grid.maxRows(), 3) << "a fill does not grow the grid";
+}
+
+TEST(SpreadClip, formattedAndRawFillsReadTheirOwnForms)
+{
+    GridFixture f(2, 2);
+    SpreadGrid &grid = f.grid;
+    CellStyle number;
+    number.type = CellType::Number;
+    number.separator = true;
+    grid.setStyle({1, kAll, 1, kAll}, number);
+    grid.setCellType({2, kAll, 2, kAll}, CellType::Date);
+    grid.setBlockText(1, 1, QStringLiteral("1,234\t2024/05/31"));
+    grid.setClipValue(1, 2, QStringLiteral("1234\t20240531"));
+    EXPECT_EQ(grid.cellValue(1, 1), grid.cellValue(1, 2));
+    EXPECT_EQ(grid.cellValue(2, 1), grid.cellValue(2, 2));
+    EXPECT_EQ(grid.clipText({1, 1, 2, 1}, false, true), QStringLiteral("1234\t20240531\r\n"));
+    EXPECT_EQ(grid.clipText({1, 1, 2, 1}), QStringLiteral("1,234\t2024/05/31\r\n"));
+}
+
+TEST(SpreadClip, cellsWithTabsAndLineBreaksSurviveACopyAndPaste)
+{
+    const QStringList awkward{QStringLiteral("a\tb"), QStringLiteral("two\nlines"), QStringLiteral("\"quoted\""),
+                              QStringLiteral("plain")};
+    QString text;
+    appendClipRow(text, awkward);
+    appendClipRow(text, {QString(), QStringLiteral("x")});
+    const ClipRows rows = parseClipText(text);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], awkward);
+    EXPECT_EQ(rows[1], (QStringList{QString(), QStringLiteral("x")}));
+    // A quote that does not close a field is plain text.
+    EXPECT_EQ(parseClipText(QStringLiteral("\"a\"b\tc")).front(), (QStringList{QStringLiteral("\"a\"b"), QStringLiteral("c")}));
+}
+
+TEST(SpreadClip, pasteAndClearNeverWriteIntoALockedCell)
+{
+    GridFixture f(3, 3);
+    SpreadGrid &grid = f.grid;
+    grid.setBlockText(1, 1, QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n7\t8\t9"));
+    grid.setLocked({2, 2, 2, 3}, true);  // a locked cell below the block's top row
+    grid.pasteText(1, 1, QStringLiteral("a\tb\tc\r\nd\te\tf\r\ng\th\ti"));
+    EXPECT_EQ(grid.clipText(Block()), QStringLiteral("a\tb\tc\r\nd\t5\tf\r\ng\t8\ti\r\n"));
+    grid.clearBlock(Block());
+    EXPECT_EQ(grid.clipText(Block()), QStringLiteral("\t\t\r\n\t5\t\r\n\t8\t\r\n"));
+    EXPECT_TRUE(f.events.named(QStringLiteral("Change")).isEmpty()) << "a paste raises no Change";
+
+    // The program's own fill writes every cell, and without protection so does a paste.
+    grid.setBlockText(2, 2, QStringLiteral("P"));
+    EXPECT_EQ(grid.text(2, 2), QStringLiteral("P"));
+    grid.setProtect(false);
+    grid.pasteText(2, 3, QStringLiteral("Q"));
+    EXPECT_EQ(grid.text(2, 3), QStringLiteral("Q"));
+}
+
+TEST(SpreadClip, pasteSkipsWhatACellCannotTake)
+{
+    GridFixture f(2, 1);
+    SpreadGrid &grid = f.grid;
+    grid.setCellType({1, kAll, 1, kAll}, CellType::Date);
+    grid.setValue(1, 1, Variant("2024/01/01"));
+    grid.pasteText(1, 1, QStringLiteral("not a date\tok"));
+    EXPECT_EQ(grid.text(1, 1), QStringLiteral("2024/01/01"));
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("ok"));
+}
+
+TEST(SpreadClip, theTableCopyCarriesCaptionsAndRowHeaders)
+{
+    GridFixture f(2, 2);
+    SpreadGrid &grid = f.grid;
+    grid.setColumnHeader(1, QStringLiteral("名前"));
+    grid.setColumnHeader(2, QStringLiteral("年齢"));
+    grid.setBlockText(1, 1, QStringLiteral("山田\t30\r\n佐藤\t41"));
+    EXPECT_EQ(grid.tableText(), QStringLiteral("\t名前\t年齢\r\n1\t山田\t30\r\n2\t佐藤\t41\r\n"));
+}
+
+TEST(SpreadFormulas, columnFormulasFollowTheirRowAndRecalculate)
+{
+    GridFixture f(4, 3);
+    SpreadGrid &grid = f.grid;
+    grid.setBlockText(1, 1, QStringLiteral("2\t3\r\n4\t0\r\n\t5"));
+    CellStyle formula;
+    formula.type = CellType::Number;
+    formula.formula = QStringLiteral("A# * 10 + B#");
+    grid.setStyle({3, kAll, 3, kAll}, formula);
+    grid.setFormula(4, 1, QStringLiteral("SUM(A1:B3) / B2"));
+    grid.setFormula(4, 2, QStringLiteral("(A1 + 1) * -2"));
+    grid.setFormula(4, 3, QStringLiteral("A1 +"));
+    EXPECT_EQ(grid.cellValue(3, 1), Variant(23.0));
+    EXPECT_EQ(grid.cellValue(3, 2), Variant(40.0));
+    EXPECT_EQ(grid.cellValue(3, 3), Variant(5.0)) << "an empty cell counts 0";
+    EXPECT_TRUE(grid.cellValue(4, 1).isEmpty()) << "division by zero";
+    EXPECT_EQ(grid.cellValue(4, 2), Variant(-6.0));
+    EXPECT_TRUE(grid.cellValue(4, 3).isEmpty()) << "a formula that does not parse";
+    grid.setAutoCalc(false);
+    grid.setText(1, 1, QStringLiteral("5"));
+    EXPECT_EQ(grid.cellValue(3, 1), Variant(23.0));
+    grid.recalc();
+    EXPECT_EQ(grid.cellValue(3, 1), Variant(53.0));
+}
+
+TEST(SpreadFormulas, columnLettersRoundTrip)
+{
+    for (const auto &[col, letters] : {std::pair{1, "A"}, {26, "Z"}, {27, "AA"}, {702, "ZZ"}, {703, "AAA"}}) {
+        EXPECT_EQ(columnLetters(col), QLatin1String(letters));
+        EXPECT_EQ(columnNumber(QLatin1String(letters)), col);
+    }
+}
+
+TEST(SpreadSort, twoKeysSortStablyWithEmptyCellsLastInEitherDirection)
+{
+    GridFixture f(3, 6);
+    SpreadGrid &grid = f.grid;
+    grid.setCellType({2, kAll, 2, kAll}, CellType::Number);
+    grid.setBlockText(1, 1, QStringLiteral("b\t2\t1\r\na\t2\t2\r\nb\t1\t3\r\n\t9\t4\r\na\t2\t5\r\nb\t\t6"));
+    grid.setText(0, 3, QStringLiteral("three"));
+    grid.sortRows(1, 6, {{1, true}, {2, false}});
+    EXPECT_EQ(grid.clipText({3, 1, 3, 6}), QStringLiteral("2\r\n5\r\n1\r\n3\r\n6\r\n4\r\n"));
+    EXPECT_EQ(grid.headerText(0, 4), QStringLiteral("three")) << "the row header moves with its row";
+    EXPECT_EQ(grid.view().verticalHeader()->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("three"))
+        << "and the view shows it there";
+    // A partial range leaves the rows outside it alone.
+    grid.sortRows(1, 5, {{3, false}});
+    EXPECT_EQ(grid.clipText({3, 1, 3, 6}), QStringLiteral("6\r\n5\r\n3\r\n2\r\n1\r\n4\r\n"));
+}
+
+TEST(SpreadSort, theUsersSortFromACaptionCanBeRefused)
+{
+    GridFixture f(1, 3);
+    SpreadGrid &grid = f.grid;
+    grid.setUserSort(true);
+    grid.setBlockText(1, 1, QStringLiteral("b\rc\ra"));
+    f.events.sortHandling = 2;
+    grid.captionClicked(1);
+    EXPECT_EQ(grid.clipText(Block()), QStringLiteral("b\r\nc\r\na\r\n"));
+    f.events.sortHandling = 0;
+    grid.captionClicked(1);
+    EXPECT_EQ(grid.clipText(Block()), QStringLiteral("a\r\nb\r\nc\r\n"));
+    grid.captionClicked(1);
+    EXPECT_EQ(grid.clipText(Block()), QStringLiteral("c\r\nb\r\na\r\n"));
+    EXPECT_EQ(f.events.log.filter(QStringLiteral("Sort")),
+              (QStringList{QStringLiteral("BeforeUserSort 1/1"), QStringLiteral("BeforeUserSort 1/1"),
+                           QStringLiteral("AfterUserSort 1"), QStringLiteral("BeforeUserSort 1/2"),
+                           QStringLiteral("AfterUserSort 1")}));
+}
+
+TEST(SpreadStructure, insertingAndDeletingMovesCellsCaptionsAndSpans)
+{
+    GridFixture f(3, 3);
+    SpreadGrid &grid = f.grid;
+    grid.setColumnHeader(2, QStringLiteral("B列"));
+    grid.setBlockText(1, 1, QStringLiteral("a\tb\tc\r\nd\te\tf"));
+    grid.addSpan(2, 2, 2, 2);
+    grid.insertCols(2, 1);
+    EXPECT_EQ(grid.maxCols(), 4);
+    EXPECT_EQ(grid.headerText(3, 0), QStringLiteral("B列"));
+    EXPECT_EQ(grid.clipText({1, 1, 4, 1}), QStringLiteral("a\t\tb\tc\r\n"));
+    grid.insertRows(1, 1);
+    GridCells::Span span;
+    EXPECT_TRUE(grid.isCovered(4, 4, span));
+    EXPECT_FALSE(grid.isCovered(3, 3, span));
+    EXPECT_EQ(span.cols, 2);
+    grid.deleteRows(3, 1);
+    EXPECT_FALSE(grid.isCovered(4, 4, span)) << "a span whose anchor row went is gone";
+    EXPECT_EQ(grid.clipText({1, 1, 4, 2}), QStringLiteral("\t\t\t\r\na\t\tb\tc\r\n"));
+}
+
+TEST(SpreadStructure, redrawNestsAndComesBackOn)
+{
+    GridFixture f;
+    SpreadGrid &grid = f.grid;
+    {
+        RedrawOff outer(grid);
+        {
+            RedrawOff inner(grid);
+        }
+        EXPECT_FALSE(grid.redraw()) << "the inner scope does not turn painting on under the outer one";
+    }
+    EXPECT_TRUE(grid.redraw());
+}
+
+TEST(SpreadStructure, designCopyTakesContentAndLook)
+{
+    GridFixture f(4, 4);
+    SpreadGrid &grid = f.grid;
+    grid.setText(1, 1, QStringLiteral("x"));
+    grid.setBackColor(1, 1, 0x0000FF);
+    grid.setLocked({2, 1, 2, 1}, true);
+    grid.copyDesign({1, 1, 2, 1}, 3, 3);
+    EXPECT_EQ(grid.text(3, 3), QStringLiteral("x"));
+    EXPECT_EQ(grid.backColor(3, 3), 0x0000FFu);
+    EXPECT_TRUE(grid.locked(4, 3));
+    EXPECT_FALSE(grid.locked(4, 4));
+}

@@ -1,0 +1,105 @@
+// What the views show: caption rows with spans, frozen columns, sizes and hidden rows.
+#include "SpreadTestSupport.h"
+
+#include "platform/spread/SpreadHeader.h"
+
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace spreadtest;
+
+TEST(SpreadView, captionSpansCoverTheirCellsInTheHeaderAndTheData)
+{
+    GridFixture f(6, 4);
+    SpreadGrid &grid = f.grid;
+    grid.setColHeaderRows(2);
+    grid.addSpan(2, 0, 3, 1);         // upper caption over columns 2 to 4
+    grid.addSpan(1, kHeader, 1, 2);   // column 1's caption over both caption rows
+    grid.addSpan(5, 2, 2, 2);         // a data block
+    GridCells::Span span;
+    EXPECT_FALSE(grid.isCovered(2, kHeader, span));
+    EXPECT_EQ(span.cols, 3);
+    EXPECT_TRUE(grid.isCovered(3, 0, span));
+    EXPECT_TRUE(grid.isCovered(1, -999, span));
+    EXPECT_FALSE(grid.isCovered(2, -999, span));
+    EXPECT_TRUE(grid.isCovered(6, 3, span));
+    EXPECT_EQ(grid.view().rowSpan(1, 4), 2);
+    EXPECT_EQ(grid.view().columnSpan(1, 4), 2);
+    const auto *header = static_cast<SpreadHeader *>(grid.view().horizontalHeader());
+    EXPECT_EQ(header->sizeHint().height(), header->captionRowHeight(0) + header->captionRowHeight(1));
+    // A new span over part of an old one replaces it.
+    grid.addSpan(3, 0, 2, 1);
+    EXPECT_FALSE(grid.isCovered(3, 0, span));
+    EXPECT_EQ(grid.model().spans().size(), 3u);
+}
+
+TEST(SpreadView, frozenColumnsStayWhileTheRestScrolls)
+{
+    GridFixture f(20, 60);
+    SpreadGrid &grid = f.grid;
+    grid.setFrozenCols(2);
+    EXPECT_TRUE(grid.frozenView().isVisible());
+    EXPECT_FALSE(grid.frozenView().isColumnHidden(1));
+    EXPECT_TRUE(grid.frozenView().isColumnHidden(2));
+    const QRect before = grid.cellRect(1, 1);
+    grid.setLeftCol(10);
+    EXPECT_EQ(grid.leftCol(), 10);
+    EXPECT_EQ(grid.cellRect(1, 1), before) << "a frozen column does not move";
+    EXPECT_GE(grid.cellRect(10, 1).left(), grid.cellRect(2, 1).right()) << "the first scrolling column follows the frozen ones";
+    grid.setTopRow(30);
+    EXPECT_EQ(grid.cellRect(1, 30).top(), grid.cellRect(10, 30).top()) << "the frozen rows scroll with the others";
+    f.click(12, 31);
+    EXPECT_GE(grid.cellRect(12, 31).left(), grid.cellRect(2, 31).right()) << "a clicked cell is never under the frozen ones";
+    grid.setFrozenCols(0);
+    EXPECT_FALSE(grid.frozenView().isVisible());
+}
+
+TEST(SpreadView, sizesHiddenRowsAndTopRow)
+{
+    GridFixture f(3, 50);
+    SpreadGrid &grid = f.grid;
+    grid.setColWidth(2, 20);
+    grid.setRowHeight(3, 30);
+    grid.setRowHidden(4, true);
+    grid.setColHidden(3, true);
+    EXPECT_GT(grid.cellRect(2, 1).width(), grid.cellRect(1, 1).width() * 2 - 8);
+    EXPECT_EQ(grid.view().rowHeight(2), heightToPixels(30, &grid));
+    EXPECT_TRUE(grid.view().isRowHidden(3));
+    EXPECT_TRUE(grid.view().isColumnHidden(2));
+    EXPECT_EQ(grid.colWidth(2), 20);
+    grid.setTopRow(30);
+    EXPECT_EQ(grid.topRow(), 30);
+}
+
+TEST(SpreadView, theJapaneseFontNamesDrawWithNotoCjk)
+{
+    for (const QString &name : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック")}) {
+        SpreadGrid grid;
+        QFont font(name);
+        EXPECT_TRUE(QFontInfo(font).family().contains(QStringLiteral("Noto"))) << QFontInfo(font).family().toStdString();
+    }
+}
+
+TEST(SpreadView, rowHeightsAndHiddenRowsMoveWithTheirRowsAndWaitForRedraw)
+{
+    GridFixture f(1, 4);
+    SpreadGrid &grid = f.grid;
+    grid.setBlockText(1, 1, QStringLiteral("d\rc\rb\ra"));
+    {
+        RedrawOff off(grid);
+        grid.setRowHeight(1, 30);
+        grid.setRowHidden(2, true);
+        EXPECT_FALSE(grid.view().isRowHidden(1)) << "applied when painting comes back";
+    }
+    EXPECT_TRUE(grid.view().isRowHidden(1));
+    grid.setActiveCell(1, 4);
+    grid.sortRows(1, 4, {{1, true}});
+    EXPECT_EQ(grid.activeRow(), 4) << "the active cell keeps its place";
+    EXPECT_EQ(grid.view().rowHeight(3), heightToPixels(30, &grid)) << "d went to row 4, c to row 3";
+    EXPECT_TRUE(grid.view().isRowHidden(2));
+    EXPECT_FALSE(grid.view().isRowHidden(1));
+    EXPECT_EQ(grid.rowHeight(3), 0) << "a hidden row reads height 0";
+}
