@@ -1,0 +1,129 @@
+// zDnp, the slip logic behind every slip header and every detail sheet: what it knows about
+// the cells beyond what the slip-grid control shows. It binds to one grid, types its cells
+// from the field metadata, keeps the entry order and the map the arrow keys walk, and paints
+// the entry states. One view owns one object; nothing else holds it.
+#pragma once
+
+#include "slip/CellMap.h"
+
+#include "platform/slipgrid/SlipGrid.h"
+
+#include "core/ErrorReport.h"
+#include "core/Variant.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace slip {
+
+using platform::slipgrid::Color;
+
+class zDnp {
+public:
+    // Reads one per-user setting; the program's preferences unless a test gives its own.
+    using Settings = std::function<core::Variant(const QString &key)>;
+
+    explicit zDnp(Settings settings = {});
+    ~zDnp();
+    zDnp(const zDnp &) = delete;
+    zDnp &operator=(const zDnp &) = delete;
+
+    QString sCryFd;     // carry-over field list
+    bool bNEvn = false;  // true while the engine itself changes the grid
+
+    // Set-up: binds to the grid and loads the layout template. iTp 0 header, 1 detail rows
+    // with their own template, 2 detail rows on the standard row layout with nCls generated
+    // columns (sCls the width text CoLsWd gave last time).
+    void cOn(platform::slipgrid::SlipGrid &xDnp, const QString &sFL, std::int16_t iTp, const QString &sEnb,
+             const QString &sMcl, bool bVw = false, std::int32_t nCls = 0, const QString &sCls = QString());
+    // Rebuilds the cell map; sTp receives the first cell of the entry order (not for kind 2).
+    void GtCeInfo(QString &sTp);
+    void setFitCol(bool bCL) { m_fitColumn = bCL; }
+    std::int16_t GtType() const { return m_kind; }
+    // The total width and each generated column's width, each followed by ",".
+    QString CoLsWd();
+
+    Color nBckClr(const QString &sLnh) const;
+    Color nFreClr(const QString &sFd) const;
+    Color nLokClr(std::int16_t iCr) const;
+
+    // Types the cell of one field (iNo counts the generated columns of kind 2).
+    void StCllTyp(std::int16_t &iNo, const QString &sFd, const QString &sLb, QString &sFm, std::int16_t iIME,
+                  QString sLnh, bool &bMem);
+
+    // Entry order: the required, input and all-field comma lists.
+    void StNep(QString sHs, QString sUs, QString sFs);
+
+    // Memory columns: fields of the slip that have no cell.
+    bool bMemCL(const QString &sFd) const;
+
+    // What the set-up and typing left, for the views (and read by the tests).
+    int memoryColumnCount() const { return m_memoryNames.size(); }
+    int highestMemoryIndex() const { return int(m_memoryNames.size()) - 1; }
+    int memoryIndex(const QString &sFd) const;  // -1 for none
+    QString memoryColumnMap() const;            // "|" name "=" two digits, per column
+    const CellMap &cellMap() const { return m_cellMap; }
+    const QStringList &leftCaptions() const { return m_leftCaptions; }
+    const QStringList &rightCompanions() const { return m_rightCompanions; }
+    const QStringList &laidOutFields() const { return m_laidOut; }
+    const QStringList &threeStateBoxes() const { return m_threeState; }
+    // The IME mode of the cell with this tab index; 0 when it has none.
+    int imeMode(int tabIndex) const;
+    QString imeMapText() const;  // "," then number "=" mode "," per entry
+    const QStringList &requiredList() const { return m_required; }
+    const QStringList &inputList() const { return m_input; }
+    const QStringList &allFieldsList() const { return m_allFields; }
+    QString entryOrderText() const;
+    bool enterMoves() const { return m_enterMoves; }
+    bool viewOnly() const { return m_viewOnly; }
+    bool fitColumn() const { return m_fitColumn; }
+    platform::slipgrid::SlipGrid *grid() const { return m_grid; }
+
+private:
+    struct Colors {
+        Color required = 0, input = 0, protect = 0, confirm = 0, deletedRow = 0, lookupText = 0,
+              numberText = 0, dateText = 0;
+    };
+
+    core::Variant setting(const QString &key) const;
+    void GtClr();
+    void MakeCols(QString sCls, std::int32_t nCls);
+    void keepMemoryColumns(QString sMcl);
+    platform::slipgrid::SlipGrid &gridOrFail() const;
+    platform::slipgrid::SlipCell &cellOrFail(platform::slipgrid::SlipCells &cells, const QString &name) const;
+    int tabIndexOf(const QString &name) const;
+
+    core::ErrorReporter m_reporter{QStringLiteral("zDnp")};
+    Settings m_settings;
+    std::int16_t m_kind = 0;
+    Colors m_colors;
+    QStringList m_required;
+    QStringList m_input;
+    QStringList m_allFields;
+    std::vector<std::pair<QString, int>> m_entryOrder;  // input cell and its place in the input list
+    QHash<QString, int> m_entryPlace;                   // lower-case name to its entry-order line
+    std::vector<std::vector<core::Variant>> m_memCurrent;
+    std::vector<std::vector<core::Variant>> m_memStored;
+    QStringList m_memoryNames;
+    QHash<QString, int> m_memoryIndex;  // lower-case name to its column
+    QStringList m_laidOut;
+    QString m_optional;  // sEnb
+    QString m_passThrough;
+    QPointer<platform::slipgrid::SlipGrid> m_grid;
+    bool m_viewOnly = false;
+    bool m_enterMoves = false;
+    bool m_fitColumn = false;
+    QStringList m_leftCaptions;
+    QStringList m_rightCompanions;
+    CellMap m_cellMap;
+    std::vector<std::pair<int, int>> m_ime;  // tab index and mode, first entry of a number wins
+    QStringList m_threeState;
+};
+
+}  // namespace slip
