@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 using platform::slipgrid::SlipCell;
 using platform::slipgrid::SlipGrid;
 using slip::zDnp;
+using platform::slipgrid::Color;
 
 // True when the latest report of the slip logic names this procedure.
 inline bool reported(const QString &procedure)
