@@ -8,6 +8,8 @@
 
 #include "platform/slipgrid/SlipGrid.h"
 
+#include "data/Array2D.h"
+
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
@@ -63,6 +65,34 @@ public:
     // Memory columns: fields of the slip that have no cell.
     bool bMemCL(const QString &sFd) const;
 
+    // Cell values: the current value (what the user sees) and the stored value (as last loaded
+    // or saved). Reads give the prefix's empty value for Empty and Null.
+    core::Variant vVal(const QString &sKy, std::int32_t nRw) const;
+    void setVVal(const QString &sKy, std::int32_t nRw, const core::Variant &vVL) { StVAL(sKy, nRw, vVL); }
+    // True when an ordinary cell was written; stops at the first failure.
+    bool StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL);
+    core::Variant vTAG(const QString &sKy, std::int32_t nRw) const;
+    void setVTAG(const QString &sKy, std::int32_t nRw, core::Variant vVL);
+    // Both values at once, as a load writes them.
+    void SetVALTag(const QString &sKy, std::int32_t nRw, core::Variant vVL);
+    void GetVALTag(const QString &sKy, std::int32_t nRw, core::Variant &vOld, core::Variant &vNew) const;
+    bool bGetEdt(std::int32_t nRw, const QString &sKy);
+    void GtActVALKey(QString &sEn, QString &sKy, std::int32_t *dpTyp = nullptr) const;
+    bool bNepCell(const QString &sKy) const;
+    // Required check of one row: the captions of the empty required cells, in entry order.
+    void NllChk(std::int32_t nRw, QString &sMsg, bool &bEr);
+    // The changed fields of a row: (i, 0) name, (i, 1) stored, (i, 2) current value.
+    void GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry, std::int32_t &nFd);
+    void EdtUndo();
+    // -1 every row; 0 row 0 but the carry-over fields; 1 row 0; 2 the field sKyFd of row 0.
+    void ClearData(std::int16_t iJb, const QString &sKyFd = QString());
+    void NepClor(std::int16_t iNdx = 0);
+    void CellCheck(QString &sKy);
+    void setCellNtEmp(std::int32_t nRw, const QString &sKy, bool bNEmp);
+    // Advances the cursor's three-state box 0, 1, 2, 0; bEdt true when it changed.
+    void ChkBox3(bool &bEdt);
+    void ChkIME(const QString &sKy);
+
     // What the set-up and typing left, for the views (and read by the tests).
     int memoryColumnCount() const { return m_memoryNames.size(); }
     int highestMemoryIndex() const { return int(m_memoryNames.size()) - 1; }
@@ -86,6 +116,25 @@ public:
     platform::slipgrid::SlipGrid *grid() const { return m_grid; }
 
 private:
+    // Where a name's values live: a layout cell, a memory column, or the sort-order column
+    // kept in the stored value of the row's dEnd.
+    enum class Slot { Ordinary, Memory, SortOrder };
+    struct Place {
+        Slot slot = Slot::Ordinary;
+        int column = -1;
+    };
+    Place nMemCL(const QString &sKy) const;
+    // selector 0 both values, 1 current only, 2 stored only; no date check.
+    void StVALTagRaw(const QString &sKy, std::int32_t nRw, const core::Variant &vVL, int selector);
+    void ChkDyVL(const QString &sKy, core::Variant &vVL) const;
+    core::Variant emptyValue(const QString &sKy) const;
+    core::Variant normalised(const QString &sKy, const core::Variant &value) const;
+    // EditText while the cell is being edited, else CellValue.
+    core::Variant currentOfCell(const QString &sKy, std::int32_t nRw) const;
+    core::Variant &memorySlot(bool stored, int column, std::int32_t nRw);
+    const core::Variant &memorySlot(bool stored, int column, std::int32_t nRw) const;
+    int requireCellIndex(const QString &sKy) const;
+
     struct Colors {
         Color required = 0, input = 0, protect = 0, confirm = 0, deletedRow = 0, lookupText = 0,
               numberText = 0, dateText = 0;

@@ -143,8 +143,12 @@ void zDnp::StCllTyp(std::int16_t &iNo, const QString &sFd, const QString &sLb, Q
     } else if (group == u"論理") {
         cell->Kind = platform::slipgrid::KindCheckBox;
         cell->setAttribute(1, m_kind == 2 ? QString() : sLb);
-        if (sFm == u"2" && !m_threeState.contains(sFd, Qt::CaseInsensitive))
-            m_threeState << sFd;
+        if (sFm == u"2") {
+            // The grid leaves a three-state box to ChkBox3.
+            cell->setAttribute(2, true);
+            if (!m_threeState.contains(sFd, Qt::CaseInsensitive))
+                m_threeState << sFd;
+        }
     } else if (group == u"日付") {
         cell->Kind = platform::slipgrid::KindDate;
         cell->setAttribute(0, sFm);

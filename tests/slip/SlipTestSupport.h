@@ -48,12 +48,24 @@ protected:
     SlipTest() : logic([this](const QString &key) { return settings.value(key, defaults(key)); })
     {
         m_savedPrefix = Sys::bPfx;
+        m_savedRun = Sys::bRun;
+        m_savedSortColumn = Sys::sCol並順;
+        m_savedUpdateColumn = Sys::sCol更新;
         Sys::bPfx = true;
+        Sys::bRun = true;
+        Sys::sCol並順 = u"gs並順"_s;
+        Sys::sCol更新 = u"dy更新"_s;
         window.resize(600, 400);
         grid = new SlipGrid(&window);
         grid->setGeometry(0, 0, 560, 360);
     }
-    ~SlipTest() override { Sys::bPfx = m_savedPrefix; }
+    ~SlipTest() override
+    {
+        Sys::bPfx = m_savedPrefix;
+        Sys::bRun = m_savedRun;
+        Sys::sCol並順 = m_savedSortColumn;
+        Sys::sCol更新 = m_savedUpdateColumn;
+    }
 
     static core::Variant defaults(const QString &key)
     {
@@ -83,6 +95,9 @@ protected:
 
 private:
     bool m_savedPrefix = false;
+    bool m_savedRun = false;
+    QString m_savedSortColumn;
+    QString m_savedUpdateColumn;
 };
 
 }  // namespace sliptest
