@@ -7,6 +7,7 @@
 #include "core/Convert.h"
 #include "core/Format.h"
 #include "core/Messages.h"
+#include "core/Sys.h"
 
 #include <cmath>
 #include <limits>
@@ -366,6 +367,10 @@ QString zDnp::entryOrderText() const
 
 bool zDnp::bMemCL(const QString &sFd) const
 {
+    if (sFd.isEmpty())
+        return false;
+    if (!Sys::sCol並順.isEmpty() && sFd.compare(Sys::sCol並順, Qt::CaseInsensitive) == 0)
+        return true;
     return m_memoryIndex.contains(sFd.toLower());
 }
 

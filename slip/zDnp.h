@@ -9,6 +9,7 @@
 #include "platform/slipgrid/SlipGrid.h"
 
 #include "data/Array2D.h"
+#include "data/tSQL.h"
 
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace slip {
@@ -62,8 +64,23 @@ public:
     // Entry order: the required, input and all-field comma lists.
     void StNep(QString sHs, QString sUs, QString sFs);
 
-    // Memory columns: fields of the slip that have no cell.
+    // Memory columns (and the sort-order column): fields of the slip that have no cell.
     bool bMemCL(const QString &sFd) const;
+
+    // Rows. The row state is the current value of vKey, the record key its stored value.
+    void InsRow();
+    // sRet "削除" only deletes, "復活" only restores, empty does either; sDel receives what was done.
+    void DelRow(QString &sDel, const QString &sRet = QString(), std::optional<std::int32_t> vRw = std::nullopt);
+    void CpyRow();
+    void ChkEdtRw(std::optional<std::int32_t> vRw = std::nullopt);
+    void StMxRws(std::int32_t nMax);
+    // Adds the row's memory columns to the INSERT or UPDATE being built.
+    void UdtMemDB(const QString &sEdt, std::int32_t nR, tSQL &statement);
+    void NewMemRow(std::int32_t nR);
+    int memoryRowCount() const { return int(m_memCurrent.size()); }
+
+    // Moves the row marker (and with bKey the cursor) from row nOld to nNew; nOld becomes nNew.
+    void MoveRw(std::int32_t &nOld, std::int32_t nNew, bool bKey = false);
 
     // Cell values: the current value (what the user sees) and the stored value (as last loaded
     // or saved). Reads give the prefix's empty value for Empty and Null.
@@ -134,6 +151,12 @@ private:
     core::Variant &memorySlot(bool stored, int column, std::int32_t nRw);
     const core::Variant &memorySlot(bool stored, int column, std::int32_t nRw) const;
     int requireCellIndex(const QString &sKy) const;
+    bool hasMemory() const { return !m_memoryNames.isEmpty(); }
+    void InsMemRow(std::int32_t row);
+    void DelMemRow(std::int32_t row);
+    void CpyMemRow(std::int32_t from, std::int32_t to);
+    void UndMemRow(std::int32_t row);
+    void RdmMemRow(std::int32_t highestRow, bool clear);
 
     struct Colors {
         Color required = 0, input = 0, protect = 0, confirm = 0, deletedRow = 0, lookupText = 0,

@@ -431,23 +431,15 @@ void zDnp::EdtUndo()
         grid->setPickCellIndex(requireCellIndex(QStringLiteral("vKey")));
         grid->setPickValue(QString());
     });
-    if (!m_memoryNames.isEmpty()) {
-        step([&] {
-            if (std::size_t(row) >= m_memCurrent.size() || std::size_t(row) >= m_memStored.size())
-                throw StepFailure(QStringLiteral("no memory row %1").arg(row));
-            m_memCurrent[std::size_t(row)] = m_memStored[std::size_t(row)];
-        });
-    }
+    if (hasMemory())
+        step([&] { UndMemRow(row); });
 }
 
 void zDnp::ClearData(std::int16_t iJb, const QString &sKyFd)
 {
     NoEvents quiet(bNEvn);
     StepRunner step(m_reporter, QStringLiteral("ClearData"));
-    if (!m_memoryNames.isEmpty()) {
-        m_memCurrent.resize(1, std::vector<core::Variant>(std::size_t(m_memoryNames.size())));
-        m_memStored.resize(1, std::vector<core::Variant>(std::size_t(m_memoryNames.size())));
-    }
+    RdmMemRow(0, false);
     SlipGrid *grid = m_grid;
     if (!grid)
         return;
