@@ -79,6 +79,27 @@ public:
     void NewMemRow(std::int32_t nR);
     int memoryRowCount() const { return int(m_memCurrent.size()); }
 
+    // Cursor. Enter and Shift+Enter walk the entry order from sKyF (or the cursor's cell).
+    void CurMovEnt(bool bNxt, const QString &sKyF = QString());
+    // Arrow key iKy (37 to 40) from cell sKy over the cell map; locked cells are passed.
+    void CurMov(std::int16_t iKy, bool &bMov, QString &sKy);
+    void ActCell(const QString &sKy);
+    void StNxtKy(QString &sKy);
+    // The cursor cell's place in twips of the view.
+    void GtCllPs(std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi, std::int32_t *nWd = nullptr);
+    void GtCllPsF(const QString &sKy, std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi, std::int32_t &nWd,
+                  std::int32_t &nCr, QString &sTx);
+    // The cell and row under a point given in twips; gX and gY come back in pixels.
+    void GtCllKy(float &gY, float &gX, std::int32_t &nRw, QString &sKy);
+    // The pass-through list that Enter skips.
+    void setPassThrough(const QString &list) { m_passThrough = list; }
+
+    // Locks. A memory column counts as locked; sKy empty asks about the cursor's cell.
+    void GtLock(bool &bLk, QString &sKy);
+    // Locks or unlocks a cell or a comma list of cells; a negative row means the cursor's row
+    // on an editable grid and every row on a read-only one.
+    void setCellLock(std::int32_t nRw, QString &sKy, bool bLock);
+
     // Moves the row marker (and with bKey the cursor) from row nOld to nNew; nOld becomes nNew.
     void MoveRw(std::int32_t &nOld, std::int32_t nNew, bool bKey = false);
 
@@ -157,6 +178,9 @@ private:
     void CpyMemRow(std::int32_t from, std::int32_t to);
     void UndMemRow(std::int32_t row);
     void RdmMemRow(std::int32_t highestRow, bool clear);
+    std::optional<int> entryPosition(const QString &name) const;
+    bool skippedByEnter(const QString &name) const;
+    void CellLockKy(std::int32_t row, const QString &name, bool lock);
 
     struct Colors {
         Color required = 0, input = 0, protect = 0, confirm = 0, deletedRow = 0, lookupText = 0,
