@@ -79,6 +79,13 @@ public:
     void NewMemRow(std::int32_t nR);
     int memoryRowCount() const { return int(m_memCurrent.size()); }
 
+    // Fills from SQL. StDnSql: the first row into current values of row nRw ("CL:" runs the
+    // rest on the local database); StDnSqlR: the rows as stored rows with their record keys;
+    // StDnSqlB: the rows as new rows.
+    void StDnSql(QString &sSQ, std::int32_t *nRw = nullptr);
+    void StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::int32_t nMx);
+    void StDnSqlB(QString sSQ, bool bNwRw);
+
     // Cursor. Enter and Shift+Enter walk the entry order from sKyF (or the cursor's cell).
     void CurMovEnt(bool bNxt, const QString &sKyF = QString());
     // Arrow key iKy (37 to 40) from cell sKy over the cell map; locked cells are passed.
