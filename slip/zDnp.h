@@ -101,6 +101,15 @@ public:
     // The pass-through list that Enter skips.
     void setPassThrough(const QString &list) { m_passThrough = list; }
 
+    // Lookups. SnshCL names the cursor's cell when it takes a lookup (sFd empty for none);
+    // tbSnsho shows the prepared dialog (iAns 1) or takes the ready answer (iAns 0), iAns 2
+    // when none was given; StSnData takes the answer into row nRw; CellSnClr paints a required
+    // lookup cell by whether an answer was given.
+    void SnshCL(bool bMs, QString &sFd, QString &sEn);
+    void tbSnsho(std::int16_t iLk, std::int16_t &iAns, std::int32_t nTp, std::int32_t nLf, data::Array2D &vAns);
+    void StSnData(std::int32_t nRw, const data::Array2D &vAns, bool &bEdt);
+    void CellSnClr(const QString &sKy, std::int32_t nRw, bool bEr, bool &bNpEr);
+
     // Locks. A memory column counts as locked; sKy empty asks about the cursor's cell.
     void GtLock(bool &bLk, QString &sKy);
     // Locks or unlocks a cell or a comma list of cells; a negative row means the cursor's row
