@@ -115,13 +115,16 @@ void zDnp::StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::in
     for (std::int32_t i = 0; i < nCn; ++i) {
         for (int c = 0; c < int(columns.size()); ++c) {
             const Column &column = columns[std::size_t(c)];
-            core::Variant value = rows(c, i);
-            if (value.isNull())
+            const core::Variant &read = rows(c, i);
+            if (read.isNull())
                 continue;
+            core::Variant converted;
             if (column.longText)
-                value = core::CStr(value).replace(QStringLiteral("∥"), QStringLiteral("\r\n"));
-            if (column.numeric)
-                value = core::Val(core::CStr(value));
+                converted = core::CStr(read).replace(QStringLiteral("∥"), QStringLiteral("\r\n"));
+            else if (column.numeric)
+                // A number read is its own text's value; only a text needs reading.
+                converted = read.isNumber() ? core::CDbl(read) : core::Val(core::CStr(read));
+            const core::Variant &value = column.longText || column.numeric ? converted : read;
             switch (column.place.slot) {
             case Slot::Ordinary:
                 if (column.cell >= 0) {
