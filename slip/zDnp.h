@@ -185,6 +185,10 @@ private:
     core::Variant normalised(const QString &sKy, const core::Variant &value) const;
     // EditText while the cell is being edited, else CellValue.
     core::Variant currentOfCell(const QString &sKy, std::int32_t nRw) const;
+    core::Variant readValue(const QString &sKy, std::int32_t nRw, bool stored) const;
+    // The cell's rectangle in the given row, in twips of the grid's view.
+    void cellPlaceTwips(const QString &sKy, std::int32_t row, std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi,
+                        std::int32_t &nWd) const;
     core::Variant &memorySlot(bool stored, int column, std::int32_t nRw);
     const core::Variant &memorySlot(bool stored, int column, std::int32_t nRw) const;
     int requireCellIndex(const QString &sKy) const;

@@ -2,6 +2,7 @@
 // and cell locks.
 #include "slip/zDnp.h"
 
+#include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 
 #include "data/zClt.h"
@@ -20,26 +21,13 @@ using platform::slipgrid::SlipGrid;
 
 namespace {
 
-const QString kEnd = QStringLiteral("dEnd");
-
 enum ArrowKey : std::int16_t { KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40 };
-
-class NoEvents {
-public:
-    explicit NoEvents(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~NoEvents() { m_flag = false; }
-    NoEvents(const NoEvents &) = delete;
-    NoEvents &operator=(const NoEvents &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 }  // namespace
 
 std::optional<int> zDnp::entryPosition(const QString &name) const
 {
-    if (name.compare(kEnd, Qt::CaseInsensitive) == 0 && !m_entryOrder.empty())
+    if (name.compare(kEndCell, Qt::CaseInsensitive) == 0 && !m_entryOrder.empty())
         return m_entryOrder.back().second;
     const auto it = m_entryPlace.constFind(name.toLower());
     if (it == m_entryPlace.cend())
@@ -77,7 +65,7 @@ void zDnp::CurMovEnt(bool bNxt, const QString &sKyF)
                 grid.setActiveCell(name);
                 return;
             }
-            grid.setActiveCell(kEnd);
+            grid.setActiveCell(kEndCell);
             return;
         }
         for (int i = std::min(*position, last + 1) - 1; i >= 0; --i) {
@@ -164,22 +152,31 @@ void zDnp::StNxtKy(QString &sKy)
     });
 }
 
+void zDnp::cellPlaceTwips(const QString &sKy, std::int32_t row, std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi,
+                          std::int32_t &nWd) const
+{
+    const SlipGrid &grid = gridOrFail();
+    int left = 0, top = 0, width = 0, height = 0;
+    if (!grid.CellRect(0, sKy, row, left, top, width, height))
+        throw StepFailure(QStringLiteral("no place for ") + sKy);
+    using platform::win::pixelsToTwips;
+    nY = std::int32_t(std::lround(pixelsToTwips(grid.y(), &grid) + pixelsToTwips(top, &grid)));
+    nX = std::int32_t(std::lround(pixelsToTwips(grid.x(), &grid) + pixelsToTwips(left, &grid)));
+    nWd = std::int32_t(std::lround(pixelsToTwips(width, &grid)));
+    nHi = std::int32_t(std::lround(pixelsToTwips(height, &grid)));
+}
+
 void zDnp::GtCllPs(std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi, std::int32_t *nWd)
 {
     StepRunner step(m_reporter, QStringLiteral("GtCllPs"));
     step([&] {
-        SlipGrid &grid = gridOrFail();
+        const SlipGrid &grid = gridOrFail();
         if (grid.ActiveRow() < 0)
             return;
-        int left = 0, top = 0, width = 0, height = 0;
-        if (!grid.CellRect(0, grid.ActiveCell(), grid.ActiveRow(), left, top, width, height))
-            throw StepFailure(QStringLiteral("no place for ") + grid.ActiveCell());
-        using platform::win::pixelsToTwips;
-        nY = std::int32_t(std::lround(pixelsToTwips(grid.y(), &grid) + pixelsToTwips(top, &grid)));
-        nX = std::int32_t(std::lround(pixelsToTwips(grid.x(), &grid) + pixelsToTwips(left, &grid)));
-        nHi = std::int32_t(std::lround(pixelsToTwips(height, &grid)));
+        std::int32_t width = 0;
+        cellPlaceTwips(grid.ActiveCell(), grid.ActiveRow(), nY, nX, nHi, width);
         if (nWd)
-            *nWd = std::int32_t(std::lround(pixelsToTwips(width, &grid)));
+            *nWd = width;
     });
 }
 
@@ -190,18 +187,11 @@ void zDnp::GtCllPsF(const QString &sKy, std::int32_t &nY, std::int32_t &nX, std:
     if (bMemCL(sKy))
         return;
     step([&] {
-        SlipGrid &grid = gridOrFail();
+        const SlipGrid &grid = gridOrFail();
         if (grid.ActiveRow() < 0)
             return;
-        int left = 0, top = 0, width = 0, height = 0;
-        if (!grid.CellRect(0, sKy, grid.ActiveRow(), left, top, width, height))
-            throw StepFailure(QStringLiteral("no place for ") + sKy);
-        using platform::win::pixelsToTwips;
-        nY = std::int32_t(std::lround(pixelsToTwips(grid.y(), &grid) + pixelsToTwips(top, &grid)));
-        nX = std::int32_t(std::lround(pixelsToTwips(grid.x(), &grid) + pixelsToTwips(left, &grid)));
-        nWd = std::int32_t(std::lround(pixelsToTwips(width, &grid)));
-        nHi = std::int32_t(std::lround(pixelsToTwips(height, &grid)));
-        nCr = std::int32_t(gridOrFail().Cells().Item(requireCellIndex(sKy))->BackColor);
+        cellPlaceTwips(sKy, grid.ActiveRow(), nY, nX, nHi, nWd);
+        nCr = std::int32_t(grid.Cells().Item(requireCellIndex(sKy))->BackColor);
         sTx = core::CStr(grid.CellValue(sKy, 0));
     });
 }
@@ -238,7 +228,7 @@ void zDnp::GtLock(bool &bLk, QString &sKy)
     }
     if (sKy.isEmpty())
         sKy = grid->ActiveCell();
-    if (sKy.isEmpty() || sKy == kEnd)
+    if (sKy.isEmpty() || sKy == kEndCell)
         return;
     const int index = grid->Cells().indexOf(sKy);
     if (index < 0 || grid->ActiveRow() < 0) {

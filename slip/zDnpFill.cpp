@@ -1,6 +1,7 @@
 // Filling a slip from SQL: one row into current values, rows as stored rows, rows as new rows.
 #include "slip/zDnp.h"
 
+#include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 
 #include "data/FieldRowArray.h"
@@ -15,20 +16,6 @@ namespace slip {
 using platform::slipgrid::SlipGrid;
 
 namespace {
-
-const QString kKey = QStringLiteral("vKey");
-const QString kEnd = QStringLiteral("dEnd");
-
-class NoEvents {
-public:
-    explicit NoEvents(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~NoEvents() { m_flag = false; }
-    NoEvents(const NoEvents &) = delete;
-    NoEvents &operator=(const NoEvents &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 QStringList columnNames(const QString &names)
 {
@@ -63,7 +50,7 @@ void zDnp::StDnSql(QString &sSQ, std::int32_t *nRw)
     if (!grid)
         return;
     const QString remembered = grid->ActiveCell();
-    grid->setActiveCell(kEnd);
+    grid->setActiveCell(kEndCell);
     for (int i = 0; i < values.count(); ++i)
         step([&] { StVALTagRaw(values.key(i), row, values.at(i), 1); });
     grid->setActiveCell(remembered);
@@ -97,8 +84,8 @@ void zDnp::StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::in
     };
     zClt &clt = zClt::instance();
     std::vector<Column> columns;
-    const int keyCell = m_kind != 0 ? grid->Cells().indexOf(kKey) : -1;
-    const int endCell = grid->Cells().indexOf(kEnd);
+    const int keyCell = m_kind != 0 ? grid->Cells().indexOf(kKeyCell) : -1;
+    const int endCell = grid->Cells().indexOf(kEndCell);
     for (const QString &name : columnNames(names)) {
         Column column{name, nMemCL(name)};
         if (column.place.slot == Slot::Ordinary) {
@@ -175,7 +162,7 @@ void zDnp::StDnSqlB(QString sSQ, bool bNwRw)
             if (!value.isNull())
                 step([&] { StVALTagRaw(columns[c], r, value, 1); });
         }
-        step([&] { grid->setCellValue(requireCellIndex(kKey), r, QStringLiteral("追加")); });
+        step([&] { grid->setCellValue(requireCellIndex(kKeyCell), r, QStringLiteral("追加")); });
         if (bNwRw || r < count - 1)
             grid->AddRow(r, true);
     }

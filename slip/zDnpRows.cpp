@@ -2,6 +2,7 @@
 // travel with them.
 #include "slip/zDnp.h"
 
+#include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
 
@@ -13,21 +14,8 @@ using platform::slipgrid::SlipGrid;
 
 namespace {
 
-const QString kKey = QStringLiteral("vKey");
-const QString kEnd = QStringLiteral("dEnd");
 constexpr Color kRowMarker = 0x80000010;
 constexpr Color kOtherRowMarker = 0x8000000A;
-
-class NoEvents {
-public:
-    explicit NoEvents(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~NoEvents() { m_flag = false; }
-    NoEvents(const NoEvents &) = delete;
-    NoEvents &operator=(const NoEvents &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 // A stored key that is unset or the empty text marks a new row.
 bool isNewKey(const core::Variant &key)
@@ -52,7 +40,7 @@ void zDnp::MoveRw(std::int32_t &nOld, std::int32_t nNew, bool bKey)
     if (!grid)
         return;
     step([&] {
-        grid->setPickCellIndex(requireCellIndex(kKey));
+        grid->setPickCellIndex(requireCellIndex(kKeyCell));
         if (nOld >= 0 && grid->ActiveRow() >= 0) {
             if (nNew < 0)
                 nOld = grid->ActiveRow();
@@ -68,7 +56,7 @@ void zDnp::MoveRw(std::int32_t &nOld, std::int32_t nNew, bool bKey)
     });
     step([&] {
         if (grid->ActiveRow() != nNew && bKey && !grid->ActiveCell().isEmpty()) {
-            grid->setActiveCell(kEnd);
+            grid->setActiveCell(kEndCell);
             grid->setActiveRow(nNew);
         }
     });
@@ -100,7 +88,7 @@ void zDnp::DelRow(QString &sDel, const QString &sRet, std::optional<std::int32_t
     if (row < 0 || row > grid->RowCount() - 1)
         return;
     const auto &cells = grid->Cells();
-    const QString state = core::CStr(grid->CellValue(kKey, row));
+    const QString state = core::CStr(grid->CellValue(kKeyCell, row));
     if (state == u"削除") {
         if (sRet == u"削除")
             return;
@@ -122,12 +110,12 @@ void zDnp::DelRow(QString &sDel, const QString &sRet, std::optional<std::int32_t
                 edited = edited || valuesDiffer(grid->CellValue(index, row), grid->CellStoredValue(index, row));
             });
         }
-        grid->setCellValue(kKey, row, edited ? QStringLiteral("修正") : QString());
+        grid->setCellValue(kKeyCell, row, edited ? QStringLiteral("修正") : QString());
         return;
     }
     if (sRet == u"復活")
         return;
-    if (isNewKey(grid->CellStoredValue(kKey, row))) {
+    if (isNewKey(grid->CellStoredValue(kKeyCell, row))) {
         sDel = QStringLiteral("追加取消");
         grid->DeleteRow(row);
         step([&] { DelMemRow(row); });
@@ -145,14 +133,14 @@ void zDnp::DelRow(QString &sDel, const QString &sRet, std::optional<std::int32_t
     grid->setPickRow(row);
     for (int i = 0; i < cells.Count(); ++i) {
         const auto *cell = cells.Item(i);
-        if (cell->isLabel() || cell->Name == kEnd)
+        if (cell->isLabel() || cell->Name == kEndCell)
             continue;
         grid->setPickCellIndex(i);
         grid->setPickBackColor(m_colors.deletedRow);
         grid->setPickEnterable(false);
         grid->setPickLocked(true);
     }
-    grid->setCellValue(kKey, row, QStringLiteral("削除"));
+    grid->setCellValue(kKeyCell, row, QStringLiteral("削除"));
 }
 
 void zDnp::CpyRow()
@@ -165,7 +153,7 @@ void zDnp::CpyRow()
     const int row = grid->ActiveRow();
     const int target = row + 1;
     // The last row has none below it: one is added and takes the copy.
-    const bool insert = grid->RowCount() <= row + 2 || !isNewKey(grid->CellStoredValue(kKey, target));
+    const bool insert = grid->RowCount() <= row + 2 || !isNewKey(grid->CellStoredValue(kKeyCell, target));
     if (insert) {
         grid->AddRow(row, true);
         step([&] { InsMemRow(target); });
@@ -176,7 +164,7 @@ void zDnp::CpyRow()
             grid->setCellValue(i, target, grid->CellValue(i, row));
     }
     step([&] { CpyMemRow(row, target); });
-    grid->setCellValue(kKey, target, QStringLiteral("追加"));
+    grid->setCellValue(kKeyCell, target, QStringLiteral("追加"));
     std::int32_t from = row;
     MoveRw(from, target, true);
 }
@@ -189,10 +177,10 @@ void zDnp::ChkEdtRw(std::optional<std::int32_t> vRw)
     StepRunner step(m_reporter, QStringLiteral("ChkEdtRw"));
     const std::int32_t row = vRw.value_or(grid->ActiveRow());
     const QString active = grid->ActiveCell();
-    if (active == kKey || row < 0)
+    if (active == kKeyCell || row < 0)
         return;
     const core::Variant storedActive = grid->CellStoredValue(active, row);
-    const core::Variant storedKey = grid->CellStoredValue(kKey, row);
+    const core::Variant storedKey = grid->CellStoredValue(kKeyCell, row);
     const bool editingHere = grid->Editing() && grid->ActiveRow() == row;
     const auto currentOf = [&](const QString &name, int index) {
         if (editingHere && name == active)
@@ -224,12 +212,12 @@ void zDnp::ChkEdtRw(std::optional<std::int32_t> vRw)
         if (edited)
             state = QStringLiteral("修正");
     }
-    const QString present = core::CStr(grid->CellValue(kKey, row));
+    const QString present = core::CStr(grid->CellValue(kKeyCell, row));
     if (state == u"修正" && present == u"追加")
         state = present;
     if (state != present) {
         NoEvents quiet(bNEvn);
-        grid->setCellValue(kKey, row, state);
+        grid->setCellValue(kKeyCell, row, state);
     }
 }
 

@@ -2,6 +2,7 @@
 // clearing, three-state check boxes.
 #include "slip/zDnp.h"
 
+#include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
 
@@ -18,20 +19,6 @@ namespace slip {
 using platform::slipgrid::SlipGrid;
 
 namespace {
-
-const QString kEnd = QStringLiteral("dEnd");
-
-// Holds the no-events flag up for the length of an operation.
-class NoEvents {
-public:
-    explicit NoEvents(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~NoEvents() { m_flag = false; }
-    NoEvents(const NoEvents &) = delete;
-    NoEvents &operator=(const NoEvents &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 bool differsAfterNullAsText(core::Variant a, core::Variant b)
 {
@@ -104,7 +91,7 @@ void zDnp::ChkDyVL(const QString &sKy, core::Variant &vVL) const
         vVL = core::Variant();
 }
 
-core::Variant zDnp::vVal(const QString &sKy, std::int32_t nRw) const
+core::Variant zDnp::readValue(const QString &sKy, std::int32_t nRw, bool stored) const
 {
     if (!Sys::bRun || sKy.isEmpty())
         return {};
@@ -112,15 +99,20 @@ core::Variant zDnp::vVal(const QString &sKy, std::int32_t nRw) const
     try {
         const Place place = nMemCL(sKy);
         if (place.slot == Slot::SortOrder)
-            value = gridOrFail().CellStoredValue(kEnd, nRw);
+            value = gridOrFail().CellStoredValue(kEndCell, nRw);
         else if (place.slot == Slot::Memory)
-            value = memorySlot(false, place.column, nRw);
+            value = memorySlot(stored, place.column, nRw);
         else
-            value = currentOfCell(sKy, nRw);
+            value = stored ? gridOrFail().CellStoredValue(sKy, nRw) : currentOfCell(sKy, nRw);
     } catch (const std::exception &) {
         // A read reports nothing and gives what it has.
     }
     return normalised(sKy, value);
+}
+
+core::Variant zDnp::vVal(const QString &sKy, std::int32_t nRw) const
+{
+    return readValue(sKy, nRw, false);
 }
 
 bool zDnp::StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL)
@@ -130,7 +122,7 @@ bool zDnp::StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL)
         ChkDyVL(sKy, vVL);
         const Place place = nMemCL(sKy);
         if (place.slot == Slot::SortOrder) {
-            gridOrFail().setCellStoredValue(kEnd, nRw, core::Val(core::CStr(vVL)));
+            gridOrFail().setCellStoredValue(kEndCell, nRw, core::Val(core::CStr(vVL)));
             return false;
         }
         if (place.slot == Slot::Memory) {
@@ -155,20 +147,7 @@ bool zDnp::StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL)
 
 core::Variant zDnp::vTAG(const QString &sKy, std::int32_t nRw) const
 {
-    if (!Sys::bRun || sKy.isEmpty())
-        return {};
-    core::Variant value;
-    try {
-        const Place place = nMemCL(sKy);
-        if (place.slot == Slot::SortOrder)
-            value = gridOrFail().CellStoredValue(kEnd, nRw);
-        else if (place.slot == Slot::Memory)
-            value = memorySlot(true, place.column, nRw);
-        else
-            value = gridOrFail().CellStoredValue(sKy, nRw);
-    } catch (const std::exception &) {
-    }
-    return normalised(sKy, value);
+    return readValue(sKy, nRw, true);
 }
 
 void zDnp::setVTAG(const QString &sKy, std::int32_t nRw, core::Variant vVL)
@@ -178,7 +157,7 @@ void zDnp::setVTAG(const QString &sKy, std::int32_t nRw, core::Variant vVL)
     step([&] {
         const Place place = nMemCL(sKy);
         if (place.slot == Slot::SortOrder)
-            gridOrFail().setCellStoredValue(kEnd, nRw, core::Val(core::CStr(vVL)));
+            gridOrFail().setCellStoredValue(kEndCell, nRw, core::Val(core::CStr(vVL)));
         else if (place.slot == Slot::Memory)
             memorySlot(true, place.column, nRw) = vVL;
         else
@@ -194,7 +173,7 @@ void zDnp::SetVALTag(const QString &sKy, std::int32_t nRw, core::Variant vVL)
     step([&] {
         const Place place = nMemCL(sKy);
         if (place.slot == Slot::SortOrder) {
-            gridOrFail().setCellStoredValue(kEnd, nRw, vVL);
+            gridOrFail().setCellStoredValue(kEndCell, nRw, vVL);
         } else if (place.slot == Slot::Memory) {
             memorySlot(false, place.column, nRw) = vVL;
             memorySlot(true, place.column, nRw) = vVL;
@@ -213,7 +192,7 @@ void zDnp::StVALTagRaw(const QString &sKy, std::int32_t nRw, const core::Variant
 {
     const Place place = nMemCL(sKy);
     if (place.slot == Slot::SortOrder) {
-        gridOrFail().setCellStoredValue(kEnd, nRw, core::Val(core::CStr(vVL)));
+        gridOrFail().setCellStoredValue(kEndCell, nRw, core::Val(core::CStr(vVL)));
     } else if (place.slot == Slot::Memory) {
         if (selector != 2)
             memorySlot(false, place.column, nRw) = vVL;
@@ -238,7 +217,7 @@ void zDnp::GetVALTag(const QString &sKy, std::int32_t nRw, core::Variant &vOld, 
     try {
         const Place place = nMemCL(sKy);
         if (place.slot == Slot::SortOrder) {
-            newValue = gridOrFail().CellStoredValue(kEnd, nRw);
+            newValue = gridOrFail().CellStoredValue(kEndCell, nRw);
             oldValue = newValue;
         } else if (place.slot == Slot::Memory) {
             newValue = memorySlot(false, place.column, nRw);
@@ -374,7 +353,7 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
                 oldValue = memorySlot(true, place.column, nRw);
                 newValue = memorySlot(false, place.column, nRw);
             } else {
-                oldValue = grid.CellStoredValue(kEnd, nRw);
+                oldValue = grid.CellStoredValue(kEndCell, nRw);
                 newValue = oldValue;
             }
             if (sEdt == u"削除")
@@ -413,7 +392,7 @@ void zDnp::EdtUndo()
     const auto &cells = grid->Cells();
     for (int i = 0; i < cells.Count(); ++i) {
         const auto *cell = cells.Item(i);
-        if (cell->isLabel() || cell->Name == u"vKey" || cell->Name == kEnd)
+        if (cell->isLabel() || cell->Name == u"vKey" || cell->Name == kEndCell)
             continue;
         step([&] {
             grid->setPickCellIndex(i);
@@ -450,7 +429,7 @@ void zDnp::ClearData(std::int16_t iJb, const QString &sKyFd)
         return;
     }
     if (!grid->ActiveCell().isEmpty())
-        grid->setActiveCell(kEnd);
+        grid->setActiveCell(kEndCell);
     zClt &clt = zClt::instance();
     for (const QString &field : std::as_const(m_laidOut)) {
         bool clear = true;

@@ -157,6 +157,15 @@ TEST_F(CursorTest, CellPositionIsInTwipsOfTheView)
     EXPECT_EQ(left, std::lround((10 + 100) * perPixel));
     EXPECT_EQ(height, std::lround(20 * perPixel));
     EXPECT_EQ(width, std::lround(40 * perPixel));
+    std::int32_t colour = 0;
+    QString text;
+    grid->Cells().Item(u"szd"_s)->BackColor = 0x123456;
+    grid->setCellValue(u"szd"_s, 0, u"値"_s);
+    logic.GtCllPsF(u"szd"_s, top, left, height, width, colour, text);
+    EXPECT_EQ(top, std::lround((20 + 60) * perPixel));
+    EXPECT_EQ(left, std::lround((10 + 50) * perPixel));
+    EXPECT_EQ(colour, 0x123456);
+    EXPECT_EQ(text, u"値"_s);
     // And back: a point inside the cell names it.
     float y = float(std::lround((30 + 5) * perPixel)), x = float(std::lround((100 + 5) * perPixel));
     std::int32_t row = -5;

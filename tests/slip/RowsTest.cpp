@@ -199,8 +199,9 @@ TEST_F(RowsTest, CopyingChoosesBetweenInsertingAndOverwriting)
         EXPECT_EQ(fresh.ActiveRow(), target);
         EXPECT_EQ(one.vVal(u"no連絡先"_s, target), Variant(std::int32_t(8)));
         EXPECT_EQ(one.vVal(u"no明細"_s, target), Variant(std::int32_t(0)));
-        if (c.nextStored)
+        if (c.nextStored) {
             EXPECT_EQ(fresh.CellValue(u"x"_s, target + 1), Variant(u"kept"_s));
+        }
         EXPECT_EQ(one.memoryRowCount(), std::max(c.rowsAfter, c.rows));
     }
 }
