@@ -1,0 +1,45 @@
+#include "slip/ValueCompare.h"
+
+#include "core/Convert.h"
+
+namespace slip {
+
+namespace {
+
+bool isNumeric(const core::Variant &value)
+{
+    return value.isNumber() || value.type() == core::Variant::Type::Date;
+}
+
+double numberOf(const core::Variant &value)
+{
+    return value.type() == core::Variant::Type::Date ? value.dateValue() : core::CDbl(value);
+}
+
+}  // namespace
+
+bool valuesDiffer(const core::Variant &a, const core::Variant &b)
+{
+    using Type = core::Variant::Type;
+    if (a.isNull() || b.isNull())
+        return false;
+    if (a.isEmpty() && b.isEmpty())
+        return false;
+    if (a.isEmpty() || b.isEmpty()) {
+        const core::Variant &other = a.isEmpty() ? b : a;
+        if (other.type() == Type::String)
+            return !other.stringValue().isEmpty();
+        if (isNumeric(other))
+            return numberOf(other) != 0;
+        return true;
+    }
+    if (isNumeric(a) && isNumeric(b))
+        return numberOf(a) != numberOf(b);
+    if (a.type() == Type::String && b.type() == Type::String)
+        return a.stringValue() != b.stringValue();
+    if (a.type() == Type::Bytes && b.type() == Type::Bytes)
+        return a.bytesValue() != b.bytesValue();
+    return true;
+}
+
+}  // namespace slip
