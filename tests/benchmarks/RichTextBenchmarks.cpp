@@ -8,6 +8,7 @@
 #include "platform/richtext/TxObjectPainter.h"
 #include "platform/richtext/TxPageLayout.h"
 #include "platform/richtext/TxTypes.h"
+#include "tests/benchmarks/RatioReporter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -145,46 +146,6 @@ BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Internal)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    bool reportRatios() const
-    {
-        struct Limit {
-            const char *engine;
-            const char *qt;
-            double limit;
-        };
-        const Limit limits[] = {{"Pages_Engine", "Pages_QTextDocument", 2.0},
-                                {"Save_Internal", "Save_Html", 2.0},
-                                {"Load_Internal", "Load_Html", 2.0}};
-        bool within = true;
-        std::printf("\n%-22s %-22s %8s %8s\n", "engine", "against", "ratio", "limit");
-        for (const Limit &l : limits) {
-            const auto engine = m_times.find(l.engine);
-            const auto qt = m_times.find(l.qt);
-            if (engine == m_times.end() || qt == m_times.end())
-                continue;
-            const double ratio = engine->second / qt->second;
-            within = within && ratio <= l.limit;
-            std::printf("%-22s %-22s %8.2f %8.2f %s\n", l.engine, l.qt, ratio, l.limit, ratio <= l.limit ? "ok" : "TOO SLOW");
-        }
-        return within;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -194,7 +155,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("document: %d pages\n", TxPageLayout(document()).pageCount());
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter({{"Pages_Engine", "Pages_QTextDocument", 2.0},
+                                          {"Save_Internal", "Save_Html", 2.0},
+                                          {"Load_Internal", "Load_Html", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.reportRatios() ? 0 : 1;

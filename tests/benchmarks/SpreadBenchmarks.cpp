@@ -6,6 +6,7 @@
 // 100 rows (limit 1.2 times).
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadModel.h"
+#include "tests/benchmarks/RatioReporter.h"
 
 #include "core/Convert.h"
 
@@ -170,37 +171,6 @@ BENCHMARK(Sort100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PaintDeep_Plain)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(PaintDeep_Grid)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// Prints each measurement, then each pair's ratio against its limit.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    bool reportRatios() const
-    {
-        static const std::map<std::string, double> limits{{"Fill100k", 2.0}, {"Sort100k", 2.0}, {"PaintDeep", 1.2}};
-        bool within = true;
-        std::printf("\n%-12s %8s %8s\n", "measure", "ratio", "limit");
-        for (const auto &[name, limit] : limits) {
-            const auto grid = m_times.find(name + "_Grid");
-            const auto plain = m_times.find(name + "_Plain");
-            if (grid == m_times.end() || plain == m_times.end())
-                continue;
-            const double ratio = grid->second / plain->second;
-            within = within && ratio <= limit;
-            std::printf("%-12s %8.2f %8.2f %s\n", name.c_str(), ratio, limit, ratio <= limit ? "ok" : "TOO SLOW");
-        }
-        return within;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -208,7 +178,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter({{"Fill100k_Grid", "Fill100k_Plain", 2.0},
+                                          {"Sort100k_Grid", "Sort100k_Plain", 2.0},
+                                          {"PaintDeep_Grid", "PaintDeep_Plain", 1.2}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.reportRatios() ? 0 : 1;
