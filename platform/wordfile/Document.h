@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <map>
 #include <variant>
 #include <vector>
 
@@ -24,10 +25,15 @@ struct Run {
     bool operator==(const Run &) const = default;
 };
 
-// A field as its instruction (for example HYPERLINK "x") and the result the reader shows.
+// A field as its instruction (for example HYPERLINK "x") and the result the reader shows. A marked
+// field of the editor (a link, tag or tooltip) also has its type and data; its instruction is then
+// made from them on save, and read back into them on load.
 struct Field {
     QString instruction;
     std::vector<Run> result;
+    int type = 0;  // 0 another field, 1 a link or template field, 2 a tag or tooltip
+    QString data;
+    int editAttribute = 0;
 
     bool operator==(const Field &) const = default;
 };
@@ -92,9 +98,16 @@ struct Section {
     bool operator==(const Section &) const = default;
 };
 
+// The header and footer stories by the engine's flags.
+enum HeaderFooterFlag { HeaderEveryPage = 1, HeaderFirstPage = 2, FooterEveryPage = 4, FooterFirstPage = 8 };
+
 struct Document {
     Story body;
     std::vector<Section> sections{Section{}};
+    std::map<int, Story> headersFooters;  // by HeaderFooterFlag
+
+    // The flags of the headers and footers the document has, ORed.
+    int headerFooterFlags() const;
 
     bool operator==(const Document &) const = default;
     // The first section's page: the page of the whole document as the editor shows it.

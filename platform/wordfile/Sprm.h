@@ -48,6 +48,7 @@ enum : std::uint16_t {
     PItap = 0x6649,
     PChgTabs = 0xC615,
     // section
+    SFTitlePage = 0x300A,
     SBOrientation = 0x301D,
     SXaPage = 0xB01F,
     SYaPage = 0xB020,

@@ -1,5 +1,7 @@
 #include "platform/wordfile/StoryBuilder.h"
 
+#include "platform/wordfile/FieldInstruction.h"
+
 namespace platform::wordfile {
 
 namespace {
@@ -61,6 +63,7 @@ void StoryBuilder::fieldEnd()
         return;
     if (m_fields.size() == 1) {
         m_fields.front().field.instruction = m_fields.front().field.instruction.trimmed();
+        FieldInstruction::decode(m_fields.front().field);
         m_paragraph.content.emplace_back(std::move(m_fields.front().field));
     }
     m_fields.pop_back();

@@ -170,12 +170,19 @@ private:
             throw FormatError(u"the FIB has no text counts"_s);
         const qsizetype rgLw = cslwAt + 2;
         m_ccpText = m_word.u32(rgLw + 4 * fib::RgLwCcpText);
+        if (cslw > fib::RgLwCcpHdd) {
+            m_ccpFtn = m_word.u32(rgLw + 4 * fib::RgLwCcpFtn);
+            m_ccpHdd = m_word.u32(rgLw + 4 * fib::RgLwCcpHdd);
+        }
         const qsizetype pairCountAt = rgLw + 4 * cslw;
         m_pairCount = m_word.u16(pairCountAt);
         m_pairsAt = pairCountAt + 2;
         m_word.require(m_pairsAt, 8 * static_cast<std::int64_t>(m_pairCount), "the FIB's table of tables");
         if (m_ccpText > static_cast<std::uint32_t>(CompoundFile::MaxStreamSize))
             throw FormatError(u"the text count is larger than the file"_s);
+        // Headers that do not fit in a stream are not there to read; the main text still is.
+        if (static_cast<std::uint64_t>(m_ccpText) + m_ccpFtn + m_ccpHdd > static_cast<std::uint64_t>(CompoundFile::MaxStreamSize))
+            m_ccpFtn = m_ccpHdd = 0;
         return m_whichTable;
     }
 
@@ -410,14 +417,17 @@ private:
         }
     }
 
+    // The main text and the header document after it (footnotes, which lie between, are read only
+    // to be stepped over).
     void readText()
     {
         QStringDecoder ansi("windows-1252");
+        const std::uint32_t end = m_ccpText + m_ccpFtn + m_ccpHdd;
         for (std::size_t index = 0; index < m_pieces.size(); ++index) {
             const Piece &piece = m_pieces[index];
-            if (piece.cpStart >= m_ccpText)
+            if (piece.cpStart >= end)
                 break;
-            const std::uint32_t count = std::min(piece.cpEnd, m_ccpText) - piece.cpStart;
+            const std::uint32_t count = std::min(piece.cpEnd, end) - piece.cpStart;
             if (piece.cpStart != static_cast<std::uint32_t>(m_text.size()))
                 throw FormatError(u"the pieces leave a gap in the text"_s);
             if (piece.compressed) {
@@ -439,6 +449,8 @@ private:
         }
         if (static_cast<std::uint32_t>(m_text.size()) < m_ccpText)
             throw FormatError(u"the pieces hold less text than the FIB counts"_s);
+        if (static_cast<std::uint32_t>(m_text.size()) < end)
+            m_ccpHdd = 0;  // a header document the pieces do not hold is left out
     }
 
     std::vector<FkpRun> readFkps(int pair, bool paragraphs) const
@@ -521,6 +533,36 @@ private:
     }
 
     // --- sections ---------------------------------------------------------------------------
+    // The first section's headers and footers, by the engine's flags. A story is there when it
+    // holds text (an empty one inherits, and the first section has nothing to inherit from); the
+    // first-page stories count only under the title-page flag.
+    void readHeaders(Document &document)
+    {
+        if (m_ccpHdd == 0)
+            return;
+        const ByteReader plc(tableData(fib::PlcfHdd, "the header table"), u"header table"_s);
+        constexpr std::uint32_t firstStory = 6;  // after the separators
+        if (plc.size() % 4 || plc.size() / 4 < firstStory + 8)
+            return;
+        const qsizetype base = static_cast<qsizetype>(m_ccpText) + m_ccpFtn;
+        auto cpAt = [&](std::uint32_t i) { return std::min(plc.u32(4 * i), m_ccpHdd); };
+        const bool titlePage = !m_sectionTitlePage.empty() && m_sectionTitlePage.front();
+        for (std::uint32_t i = 0; i < 6; ++i) {
+            const int flag = fib::HeaderStoryOrder[i];
+            const std::uint32_t start = cpAt(firstStory + i);
+            const std::uint32_t end = cpAt(firstStory + i + 1);
+            if (flag == 0 || end <= start || document.headersFooters.count(flag))
+                continue;
+            if ((flag == HeaderFirstPage || flag == FooterFirstPage) && !titlePage)
+                continue;
+            Document story;
+            StoryBuilder out(story);
+            walk(base + start, base + end, out, false);
+            out.finish({});
+            document.headersFooters[flag] = std::move(story.body);
+        }
+    }
+
     void readSections()
     {
         const ByteReader plc(tableData(fib::PlcfSed, "the section table"), u"section table"_s);
@@ -529,6 +571,7 @@ private:
         const auto count = static_cast<std::uint32_t>((plc.size() - 4) / 16);
         for (std::uint32_t i = 0; i < count; ++i) {
             PageSetup page{12240, 15840, 1800, 1440, 1800, 1440, false};
+            bool titlePage = false;
             const std::uint32_t fcSepx = plc.u32(4 * (count + 1) + 12 * i + 2);
             if (fcSepx != 0xFFFFFFFF) {
                 const int cb = m_word.i16(fcSepx);
@@ -544,12 +587,14 @@ private:
                     case sprm::SDyaTop: page.top = std::abs(value); break;
                     case sprm::SDyaBottom: page.bottom = std::abs(value); break;
                     case sprm::SBOrientation: page.landscape = operand8(op) == 2; break;
+                    case sprm::SFTitlePage: titlePage = operand8(op) != 0; break;
                     default: break;
                     }
                 });
             }
             m_sectionEnds.push_back(plc.u32(4 * (i + 1)));
             m_sectionPages.push_back(page);
+            m_sectionTitlePage.push_back(titlePage);
         }
     }
 
@@ -601,12 +646,16 @@ private:
     }
 
     Document assemble();
+    // Gives the text from..to to the builder; with sections, section breaks end sections.
+    void walk(qsizetype from, qsizetype to, StoryBuilder &out, bool sections);
 
     ByteReader m_word;
     ByteReader m_table;
     bool m_whichTable = false;
     int m_lid = 0;
     std::uint32_t m_ccpText = 0;
+    std::uint32_t m_ccpFtn = 0;
+    std::uint32_t m_ccpHdd = 0;
     int m_pairCount = 0;
     qsizetype m_pairsAt = 0;
     std::vector<QString> m_fonts;
@@ -621,6 +670,8 @@ private:
     std::vector<FkpRun> m_papx;
     std::vector<std::uint32_t> m_sectionEnds;
     std::vector<PageSetup> m_sectionPages;
+    std::vector<bool> m_sectionTitlePage;
+    std::size_t m_sectionsSeen = 0;
     std::map<std::tuple<int, const FkpRun *, int>, CharFormat> m_charCache;
 
 };
@@ -631,10 +682,20 @@ Document Reader::assemble()
     Document document;
     document.sections.clear();
     StoryBuilder out(document);
+    walk(0, static_cast<qsizetype>(m_ccpText), out, true);
+    const std::size_t section = std::min(m_sectionsSeen, m_sectionPages.size());
+    const PageSetup last = section < m_sectionPages.size() ? m_sectionPages[section] : (m_sectionPages.empty() ? PageSetup{12240, 15840, 1800, 1440, 1800, 1440, false} : m_sectionPages.back());
+    out.finish(last);
+    readHeaders(document);
+    return document;
+}
+
+void Reader::walk(qsizetype from, qsizetype to, StoryBuilder &out, bool sections)
+{
     std::size_t section = 0;
-    const auto text = static_cast<qsizetype>(m_ccpText);
+    const qsizetype text = to;
     int paragraphStyle = -1;
-    for (qsizetype cp = 0; cp < text; ++cp) {
+    for (qsizetype cp = from; cp < text; ++cp) {
         if (paragraphStyle < 0) {
             // The style of a paragraph sits on its mark: find the mark ahead.
             qsizetype mark = cp;
@@ -643,7 +704,7 @@ Document Reader::assemble()
             paragraphStyle = mark < text ? paragraphStyleAt(mark) : 0;
         }
         const QChar c = m_text[cp];
-        const bool sectionBreak = section < m_sectionEnds.size() && m_sectionEnds[section] == static_cast<std::uint32_t>(cp + 1) && cp + 1 < text;
+        const bool sectionBreak = sections && section < m_sectionEnds.size() && m_sectionEnds[section] == static_cast<std::uint32_t>(cp + 1) && cp + 1 < text;
         switch (c.unicode()) {
         case 13:
         case 7:
@@ -677,9 +738,8 @@ Document Reader::assemble()
             ++section;
         }
     }
-    const PageSetup last = section < m_sectionPages.size() ? m_sectionPages[section] : (m_sectionPages.empty() ? PageSetup{12240, 15840, 1800, 1440, 1800, 1440, false} : m_sectionPages.back());
-    out.finish(last);
-    return document;
+    if (sections)
+        m_sectionsSeen = section;
 }
 
 }  // namespace

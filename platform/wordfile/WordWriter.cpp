@@ -2,8 +2,10 @@
 
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
+#include "platform/wordfile/FieldInstruction.h"
 #include "platform/wordfile/Sprm.h"
 
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QtEndian>
@@ -223,7 +225,22 @@ struct Flow {
     std::vector<QByteArray> charProps;  // one per character
     struct Para { qsizetype end; QByteArray props; };  // end: one past the paragraph mark
     std::vector<Para> paragraphs;
+    // Each field character with its two bytes of the field table (the character and, at the
+    // start, the field's kind; at the end its flags).
+    struct FieldMark { qsizetype cp; std::uint8_t ch; std::uint8_t info; };
+    std::vector<FieldMark> fieldMarks;
 };
+
+// The kind number of a field by its keyword, which other readers look at before the instruction.
+std::uint8_t fieldKind(const QString &instruction)
+{
+    static const QMap<QString, std::uint8_t> kinds = {
+        {u"REF"_s, 3}, {u"SEQ"_s, 12}, {u"TOC"_s, 13}, {u"NUMPAGES"_s, 26}, {u"DATE"_s, 31}, {u"TIME"_s, 32},
+        {u"PAGE"_s, 33}, {u"PAGEREF"_s, 37}, {u"MERGEFIELD"_s, 59}, {u"HYPERLINK"_s, 88},
+    };
+    const QString keyword = instruction.trimmed().section(u' ', 0, 0).toUpper();
+    return kinds.value(keyword, 0);
+}
 
 class FlowBuilder {
 public:
@@ -244,6 +261,21 @@ public:
         }
     }
 
+    void fieldMark(std::uint8_t ch, std::uint8_t info, const CharFormat &format)
+    {
+        m_flow.fieldMarks.push_back({m_flow.text.size(), ch, info});
+        special(QChar(ch), format);
+    }
+
+    // A character that stands for structure (a field mark, an object) rather than text.
+    void special(QChar c, const CharFormat &format)
+    {
+        Grpprl spec;
+        spec.add8(sprm::CFSpec, 1);
+        m_flow.text += c;
+        m_flow.charProps.push_back(chpx(format, m_fonts) + spec.bytes());
+    }
+
     void mark(QChar c, const CharFormat &format)
     {
         m_flow.text += c;
@@ -258,12 +290,13 @@ public:
                 append(run->text, run->format);
             } else if (const auto *field = std::get_if<Field>(&piece)) {
                 const CharFormat format = field->result.empty() ? p.markFormat : field->result.front().format;
-                mark(QChar(0x13), format);
-                append(field->instruction, format);
-                mark(QChar(0x14), format);
+                const QString instruction = FieldInstruction::encode(*field);
+                fieldMark(0x13, fieldKind(instruction), format);
+                append(instruction, format);
+                fieldMark(0x14, 0, format);
                 for (const Run &r : field->result)
                     append(r.text, r.format);
-                mark(QChar(0x15), format);
+                fieldMark(0x15, 0x80, format);  // fHasSep
             }
             // Pictures need their blip in the Data stream, which this writer does not make yet.
         }
@@ -291,6 +324,20 @@ public:
         }
     }
 
+    // A story's blocks; an empty story is one empty paragraph, as a story needs a mark.
+    void story(const Story &story, int textWidth)
+    {
+        for (const Block &block : story.blocks) {
+            if (const auto *p = std::get_if<Paragraph>(&block))
+                paragraph(*p);
+            else
+                table(std::get<Table>(block), textWidth);
+        }
+        if (story.blocks.empty())
+            paragraph(Paragraph{});
+    }
+
+    qsizetype size() const { return m_flow.text.size(); }
     Flow take() { return std::move(m_flow); }
 
 private:
@@ -374,9 +421,11 @@ QByteArray bteTable(const FkpResult &fkp, std::uint32_t firstPage)
     return plc;
 }
 
-QByteArray sepx(const PageSetup &page)
+QByteArray sepx(const PageSetup &page, bool titlePage)
 {
     Grpprl g;
+    if (titlePage)
+        g.add8(sprm::SFTitlePage, 1);
     auto clamp16 = [](int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 31680)); };
     g.add8(sprm::SBOrientation, page.landscape ? 2 : 1);
     g.add16(sprm::SXaPage, clamp16(page.width));
@@ -468,6 +517,32 @@ QByteArray clx(std::uint32_t ccp)
     return out + plc;
 }
 
+// The field table of one story: the field characters from..to, at CPs from the story's start.
+QByteArray plcFld(const std::vector<Flow::FieldMark> &marks, qsizetype from, qsizetype to)
+{
+    QByteArray cps;
+    QByteArray data;
+    for (const Flow::FieldMark &m : marks) {
+        if (m.cp < from || m.cp >= to)
+            continue;
+        put<quint32>(cps, static_cast<quint32>(m.cp - from));
+        put<quint8>(data, m.ch);
+        put<quint8>(data, m.info);
+    }
+    if (data.isEmpty())
+        return {};
+    put<quint32>(cps, static_cast<quint32>(to - from));
+    return cps + data;
+}
+
+QByteArray plcfHdd(const std::vector<std::uint32_t> &cps)
+{
+    QByteArray out;
+    for (std::uint32_t cp : cps)
+        put<quint32>(out, cp);
+    return out;
+}
+
 QByteArray plcfSed(const std::vector<std::uint32_t> &cps, const std::vector<std::uint32_t> &fcSepx)
 {
     QByteArray out;
@@ -490,14 +565,26 @@ QByteArray WordWriter::write(const Document &document)
     const PageSetup page = document.sections.empty() ? PageSetup{} : document.page();
     FontTable fonts;
     FlowBuilder builder(fonts);
-    for (const Block &block : document.body.blocks) {
-        if (const auto *paragraph = std::get_if<Paragraph>(&block))
-            builder.paragraph(*paragraph);
-        else
-            builder.table(std::get<Table>(block), page.width - page.left - page.right);
-    }
-    if (document.body.blocks.empty())
+    const int textWidth = page.width - page.left - page.right;
+    builder.story(document.body, textWidth);
+    const auto ccpText = static_cast<std::uint32_t>(builder.size());
+    // The header document follows the main text: six separator stories (none here), then the
+    // section's six stories, then a mark that ends the last of them.
+    std::vector<std::uint32_t> headerCps;
+    if (!document.headersFooters.empty()) {
+        headerCps.assign(6, 0);
+        for (int flag : fib::HeaderStoryOrder) {
+            headerCps.push_back(static_cast<std::uint32_t>(builder.size()) - ccpText);
+            if (const auto found = document.headersFooters.find(flag); found != document.headersFooters.end())
+                builder.story(found->second, textWidth);
+        }
+        headerCps.push_back(static_cast<std::uint32_t>(builder.size()) - ccpText);
         builder.paragraph(Paragraph{});
+        headerCps.push_back(static_cast<std::uint32_t>(builder.size()) - ccpText);
+        // When a story other than the main text exists, one more mark ends the whole text.
+        builder.paragraph(Paragraph{});
+    }
+    const std::uint32_t ccpHdd = headerCps.empty() ? 0 : headerCps.back();
     Flow flow = builder.take();
     const auto ccp = static_cast<std::uint32_t>(flow.text.size());
 
@@ -531,7 +618,7 @@ QByteArray WordWriter::write(const Document &document)
 
     // One section with the first section's page: the editor has one page setup per document.
     const auto sepxFc = static_cast<std::uint32_t>(word.size());
-    word += sepx(page);
+    word += sepx(page, document.headerFooterFlags() & (HeaderFirstPage | FooterFirstPage));
     // Text extractors read WordDocument only from regular sectors, so the stream is kept out of
     // the mini stream (below 4096 bytes) as Word's own files are.
     if (word.size() < 4096)
@@ -547,10 +634,15 @@ QByteArray WordWriter::write(const Document &document)
     const QByteArray styles = stylesheet(fonts);
     place(fib::Stshf, styles);
     pairs[0] = pairs[fib::Stshf];  // the original stylesheet is the same
-    place(fib::PlcfSed, plcfSed({0, ccp}, {sepxFc}));
+    place(fib::PlcfSed, plcfSed({0, ccpText}, {sepxFc}));
+    if (!headerCps.empty())
+        place(fib::PlcfHdd, plcfHdd(headerCps));
     place(fib::PlcfBteChpx, bteTable(chpxPages, chpxPage));
     place(fib::PlcfBtePapx, bteTable(papxPages, papxPage));
     place(fib::SttbfFfn, fonts.sttbf());
+    place(fib::PlcfFldMom, plcFld(flow.fieldMarks, 0, ccpText));
+    if (ccpHdd)
+        place(fib::PlcfFldHdr, plcFld(flow.fieldMarks, ccpText, ccpText + ccpHdd));
     place(fib::Dop, dop());
     place(fib::Clx, clx(ccp));
 
@@ -579,7 +671,9 @@ QByteArray WordWriter::write(const Document &document)
         if (i == fib::RgLwCbMac)
             put<quint32>(fibBytes, static_cast<quint32>(word.size()));
         else if (i == fib::RgLwCcpText)
-            put<quint32>(fibBytes, ccp);
+            put<quint32>(fibBytes, ccpText);
+        else if (i == fib::RgLwCcpHdd)
+            put<quint32>(fibBytes, ccpHdd);
         else
             put<quint32>(fibBytes, 0);
     }

@@ -80,6 +80,51 @@ std::vector<FormatCase> formatCases()
     return cases;
 }
 
+struct LinkCase {
+    int type;
+    QString data;
+    QString caption;
+    QString href;  // as LibreOffice shows the target
+};
+
+std::vector<LinkCase> linkCases()
+{
+    return {
+        {1, u"http://example.com/名簿?id=1"_s, u"リンク"_s, u"http://example.com/名簿?id=1"_s},
+        {1, u"@"_s, u"[FD]"_s, u"../@"_s},  // LibreOffice keeps a bare name relative to the document
+        {2, u"TG_12"_s, u"タグ"_s, u"#TG_12"_s},
+        {2, u"TG_A_15"_s, u"組タグ"_s, u"#TG_A_15"_s},
+        {2, u"TP_ヒント_です"_s, u"ツールチップ"_s, u"#TP_ヒント_です"_s},
+    };
+}
+
+Document linkDocument()
+{
+    Document document;
+    for (const LinkCase &c : linkCases()) {
+        Paragraph p = para(u"前 "_s);
+        p.content.emplace_back(markedField(c.type, c.data, {TextRun{c.caption, linkFormat()}}));
+        p.content.emplace_back(TextRun{u" 後"_s, msGothic()});
+        document.body.blocks.emplace_back(p);
+    }
+    return document;
+}
+
+// Three pages under every kind of header and footer: the first page shows the first-page ones.
+Document headerDocument()
+{
+    Document document;
+    ParaFormat breakBefore;
+    breakBefore.pageBreakBefore = true;
+    for (int page = 1; page <= 3; ++page)
+        document.body.blocks.emplace_back(para(u"本文 Body%1"_s.arg(page), msGothic(), page > 1 ? breakBefore : ParaFormat{}));
+    document.headersFooters[HeaderEveryPage].blocks = {para(u"HeadEvery 各頁"_s)};
+    document.headersFooters[HeaderFirstPage].blocks = {para(u"HeadFirst 先頭"_s)};
+    document.headersFooters[FooterEveryPage].blocks = {para(u"FootEvery 各頁"_s)};
+    document.headersFooters[FooterFirstPage].blocks = {para(u"FootFirst 先頭"_s)};
+    return document;
+}
+
 class WordOutside : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -108,6 +153,8 @@ protected:
                 write(pageFile(paper, landscape), document);
             }
         }
+        write(u"links.doc"_s, linkDocument());
+        write(u"headers.doc"_s, headerDocument());
     }
 
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -233,6 +280,39 @@ TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
         texts << p.text;
     EXPECT_EQ(texts, QStringList({u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}));
     EXPECT_EQ(readOdtCellCount(path(u"table.odt"_s)), 4);
+}
+
+TEST_F(WordOutside, LibreOfficeSeesLinkTargetsTagsAndTooltipsAsAnchors)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"links.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtLink> links = readOdtLinks(path(u"links.odt"_s));
+    const std::vector<LinkCase> cases = linkCases();
+    ASSERT_EQ(links.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(links[i].href, cases[i].href);
+        EXPECT_EQ(links[i].text, cases[i].caption);
+    }
+}
+
+TEST_F(WordOutside, PdfPagesShowTheirHeaderAndFooter)
+{
+    requireProgram(u"soffice"_s);
+    requireProgram(u"pdftotext"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"headers.doc"_s)}, u"pdf"_s, s_dir->path()));
+    for (int page = 1; page <= 3; ++page) {
+        const std::optional<QByteArray> out = runProgram(findProgram(u"pdftotext"_s),
+            {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), path(u"headers.pdf"_s), u"-"_s});
+        ASSERT_TRUE(out.has_value());
+        const QString text = QString::fromUtf8(*out);
+        SCOPED_TRACE(text.toStdString());
+        const bool first = page == 1;
+        EXPECT_TRUE(text.contains(u"Body%1"_s.arg(page)));
+        EXPECT_EQ(text.contains(u"HeadFirst"_s), first);
+        EXPECT_EQ(text.contains(u"FootFirst"_s), first);
+        EXPECT_EQ(text.contains(u"HeadEvery"_s), !first);
+        EXPECT_EQ(text.contains(u"FootEvery"_s), !first);
+    }
 }
 
 TEST_F(WordOutside, PdfPagesHaveTheWrittenSizeAndCount)

@@ -165,4 +165,23 @@ int readOdtCellCount(const QString &path)
     return cells;
 }
 
+std::vector<OdtLink> readOdtLinks(const QString &path)
+{
+    QXmlStreamReader xml(odtContent(path));
+    std::vector<OdtLink> links;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.qualifiedName() == u"text:a") {
+            links.push_back({xml.attributes().value(u"xlink:href"_s).toString(), {}});
+            ++depth;
+        } else if (xml.isEndElement() && xml.qualifiedName() == u"text:a") {
+            --depth;
+        } else if (xml.isCharacters() && depth > 0) {
+            links.back().text += xml.text();
+        }
+    }
+    return links;
+}
+
 }  // namespace wordtest

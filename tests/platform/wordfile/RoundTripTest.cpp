@@ -147,17 +147,79 @@ TEST(WordRoundTrip, FractionalMarginsAreStoredAsWholeTwipsHalfToEven)
     }
 }
 
-TEST(WordRoundTrip, FieldsKeepInstructionAndResult)
+TEST(WordRoundTrip, OtherFieldsKeepInstructionAndResult)
 {
     Document document;
     Paragraph p;
     p.markFormat = msGothic();
-    CharFormat link = msGothic();
-    link.underline = true;
-    link.color = 0x0000FF;
-    p.content = {TextRun{u"前 "_s, msGothic()}, Field{u"HYPERLINK \"http://example.com/\""_s, {TextRun{u"リンク"_s, link}}},
-                 TextRun{u" 中 "_s, msGothic()}, Field{u"HYPERLINK \\l \"TG_12\""_s, {TextRun{u"[FD]"_s, link}}}, TextRun{u" 後"_s, msGothic()}};
+    p.content = {TextRun{u"頁 "_s, msGothic()}, otherField(u"PAGE"_s, {TextRun{u"3"_s, msGothic()}}),
+                 TextRun{u" 差込 "_s, msGothic()}, otherField(u"MERGEFIELD 氏名 \\* MERGEFORMAT"_s, {TextRun{u"«氏名»"_s, msGothic()}})};
     document.body.blocks.emplace_back(p);
+    EXPECT_EQ(roundTrip(document), document);
+}
+
+TEST(WordRoundTrip, MarkedFieldsKeepTypeDataAndCaption)
+{
+    struct Case { int type; QString data; QString caption; };
+    const std::vector<Case> cases = {
+        {1, u"http://example.com/a?b=1&c=2"_s, u"リンク"_s},
+        {1, u"@"_s, u"[FD]"_s},
+        {1, u"C:\\文書\\報告.doc"_s, u"  "_s},
+        {1, u"say \"hi\" \\ there"_s, u"引用"_s},
+        {1, u"#not_a_tag"_s, u"anchor-looking link"_s},
+        {2, u"TG_12"_s, u"タグ"_s},
+        {2, u"TG_A_15"_s, u"group tag"_s},
+        {2, u"TP_ヒント \"引用\" と _ 下線"_s, u"ツールチップ"_s},
+        {2, u"tp_lower"_s, u"x"_s},
+        {2, u""_s, u"empty anchor"_s},
+    };
+    for (const Case &c : cases) {
+        Document document;
+        Paragraph p;
+        p.markFormat = msGothic();
+        p.content = {TextRun{u"前 "_s, msGothic()}, markedField(c.type, c.data, {TextRun{c.caption, linkFormat()}}),
+                     TextRun{u" 後"_s, msGothic()}};
+        document.body.blocks.emplace_back(p);
+        const Document back = roundTrip(document);
+        EXPECT_EQ(back, document) << c.data.toStdString();
+    }
+}
+
+TEST(WordRoundTrip, HeaderAndFooterFlagsOneToFifteen)
+{
+    const std::map<int, QString> texts = {
+        {HeaderEveryPage, u"ヘッダー 各頁"_s}, {HeaderFirstPage, u"ヘッダー 先頭頁"_s},
+        {FooterEveryPage, u"フッター 各頁"_s}, {FooterFirstPage, u"フッター 先頭頁"_s}};
+    for (int flags = 0; flags <= 15; ++flags) {
+        Document document = oneParagraph(u"本文"_s);
+        for (const auto &[flag, text] : texts)
+            if (flags & flag)
+                document.headersFooters[flag].blocks.emplace_back(para(text));
+        const Document back = roundTrip(document);
+        EXPECT_EQ(back.headerFooterFlags(), flags);
+        EXPECT_EQ(back, document) << "flags " << flags;
+    }
+}
+
+TEST(WordRoundTrip, HeadersHoldTablesFieldsAndEmptyStories)
+{
+    Document document = oneParagraph(u"本文"_s);
+    Table table;
+    TableRow row;
+    for (int c = 0; c < 2; ++c) {
+        TableCell cell;
+        cell.paragraphs.push_back(para(u"頭%1"_s.arg(c)));
+        cell.width = 2000;
+        row.cells.push_back(cell);
+    }
+    table.rows.push_back(row);
+    document.headersFooters[HeaderEveryPage].blocks = {table, para(u"下"_s)};
+    Paragraph page;
+    page.markFormat = msGothic();
+    page.content = {TextRun{u"頁 "_s, msGothic()}, otherField(u"PAGE"_s, {TextRun{u"1"_s, msGothic()}})};
+    document.headersFooters[FooterEveryPage].blocks = {page};
+    // An empty story still counts: the user added it and typed nothing yet.
+    document.headersFooters[FooterFirstPage].blocks = {para(QString())};
     EXPECT_EQ(roundTrip(document), document);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/wordfile/Document.h"
+#include "platform/wordfile/FieldInstruction.h"
 
 #include <vector>
 
@@ -27,6 +28,37 @@ inline Paragraph para(const QString &text, const CharFormat &format = msGothic()
     if (!text.isEmpty())
         p.content.emplace_back(Run{text, format});
     return p;
+}
+
+// A field other than the editor's marked ones (PAGE, MERGEFIELD and the like).
+inline Field otherField(const QString &instruction, std::vector<Run> result)
+{
+    Field field;
+    field.instruction = instruction;
+    field.result = std::move(result);
+    return field;
+}
+
+// A link, tag or tooltip as the editor inserts it.
+inline Field markedField(int type, const QString &data, std::vector<Run> caption)
+{
+    Field field;
+    field.type = type;
+    field.data = data;
+    field.editAttribute = FieldInstruction::EditorAttribute;
+    field.instruction = FieldInstruction::encode(field);
+    field.result = std::move(caption);
+    return field;
+}
+
+// The look of a link field: underlined, in the link colour.
+inline CharFormat linkFormat()
+{
+    CharFormat f = msGothic();
+    f.underline = true;
+    f.color = 0x8080FF;
+    f.background = 0xFFFFFF;
+    return f;
 }
 
 inline Document oneParagraph(const QString &text, const CharFormat &format = msGothic(), const ParaFormat &paraFormat = {})
