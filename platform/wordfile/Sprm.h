@@ -58,6 +58,9 @@ enum : std::uint16_t {
     SDyaBottom = 0x9024,
     // table
     TDefTable = 0xD608,
+    TDefTableShd80 = 0xD609,
+    TDefTableShd = 0xD612,
+    TDyaRowHeight = 0x9407,
 };
 
 // The operand size fixed by the sprm's kind (spra), or -1 when the operand says its own size.

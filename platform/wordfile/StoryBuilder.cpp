@@ -94,8 +94,12 @@ void StoryBuilder::paragraphEnd(const ParagraphMark &mark, const CharFormat &mar
             endCell();
         if (!m_table)
             m_table.emplace();
-        for (std::size_t i = 0; i < m_row.cells.size() && i < mark.cellWidths.size(); ++i)
-            m_row.cells[i].width = mark.cellWidths[i];
+        for (std::size_t i = 0; i < m_row.cells.size() && i < mark.row.cells.size(); ++i) {
+            std::vector<Paragraph> paragraphs = std::move(m_row.cells[i].paragraphs);
+            m_row.cells[i] = mark.row.cells[i];
+            m_row.cells[i].paragraphs = std::move(paragraphs);
+        }
+        m_row.height = mark.row.height;
         m_table->rows.push_back(std::move(m_row));
         m_row = {};
     } else {

@@ -15,7 +15,7 @@ struct ParagraphMark {
     ParaFormat format;
     bool inTable = false;
     bool rowEnd = false;
-    std::vector<int> cellWidths;
+    TableRow row;  // at a row end: the row's shape, its cells without text
 };
 
 class StoryBuilder {

@@ -1,10 +1,12 @@
 #include "platform/wordfile/WordReader.h"
 
 #include "platform/wordfile/ByteReader.h"
+#include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/StoryBuilder.h"
+#include "platform/wordfile/TableProperties.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
@@ -25,24 +27,8 @@ constexpr int PageSize = 512;
 constexpr int MaxStyleDepth = 16;
 constexpr int MaxStyles = 4094;
 
-// Word's sixteen-colour palette, by index (0 is "automatic").
-constexpr std::uint32_t Palette[17] = {0, 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFFFF,
-                                       0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
-
-std::optional<std::uint32_t> fromPalette(int ico)
-{
-    if (ico <= 0 || ico > 16)
-        return std::nullopt;
-    return Palette[ico];
-}
-
-// A COLORREF (red, green, blue, automatic flag) as 0xRRGGBB; an automatic colour is unset.
-std::optional<std::uint32_t> fromColorRef(std::uint32_t value)
-{
-    if ((value >> 24) == 0xFF)
-        return std::nullopt;
-    return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
-}
+using colors::fromColorRef;
+using colors::fromPalette;
 
 // Calls visit(sprm, operand) for each property of a list; a truncated last property is dropped,
 // as the formatting it would give cannot be known.
@@ -362,20 +348,7 @@ private:
         case sprm::PFInTable: p.inTable = operand8(op) != 0; break;
         case sprm::PItap: p.inTable = p.inTable || operand32(op) != 0; break;
         case sprm::PFTtp: p.rowEnd = operand8(op) != 0; break;
-        case sprm::TDefTable: {
-            // cb, itcMac, then itcMac + 1 cell edges
-            if (op.size() < 3)
-                break;
-            const int cells = static_cast<unsigned char>(op[2]);
-            p.cellWidths.clear();
-            for (int c = 0; c < cells && 3 + 2 * (c + 2) <= op.size(); ++c) {
-                const int left = static_cast<std::int16_t>(qFromLittleEndian<quint16>(op.constData() + 3 + 2 * c));
-                const int right = static_cast<std::int16_t>(qFromLittleEndian<quint16>(op.constData() + 3 + 2 * (c + 1)));
-                p.cellWidths.push_back(right - left);
-            }
-            break;
-        }
-        default: break;
+        default: TableProperties::apply(p.row, id, op); break;
         }
     }
 

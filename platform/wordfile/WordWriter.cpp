@@ -1,9 +1,11 @@
 #include "platform/wordfile/WordWriter.h"
 
+#include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
 #include "platform/wordfile/FieldInstruction.h"
 #include "platform/wordfile/Sprm.h"
+#include "platform/wordfile/TableProperties.h"
 
 #include <QMap>
 #include <QSet>
@@ -65,11 +67,7 @@ private:
     QByteArray m_bytes;
 };
 
-// A COLORREF: red, green, blue and a zero byte.
-std::uint32_t colorRef(std::uint32_t rgb)
-{
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
+using colors::colorRef;
 
 bool needsEastAsianCharset(const QString &name)
 {
@@ -157,24 +155,8 @@ QByteArray chpx(const CharFormat &format, FontTable &fonts)
     return g.bytes();
 }
 
-// The row's cell edges from the left margin, and a plain cell description for each cell.
-QByteArray tableDefinition(const std::vector<int> &widths)
-{
-    QByteArray operand;
-    put<quint8>(operand, static_cast<quint8>(widths.size()));
-    int edge = 0;
-    put<qint16>(operand, 0);
-    for (int width : widths) {
-        edge = std::clamp(edge + width, -31680, 31680);
-        put<qint16>(operand, static_cast<qint16>(edge));
-    }
-    operand += QByteArray(20 * static_cast<qsizetype>(widths.size()), '\0');
-    QByteArray out;
-    put<quint16>(out, static_cast<quint16>(operand.size() + 1));
-    return out + operand;
-}
-
-QByteArray papx(const ParaFormat &format, bool inTable, bool rowEnd, const std::vector<int> &cellWidths = {})
+// row: at a row end, the row whose properties the mark carries.
+QByteArray papx(const ParaFormat &format, bool inTable, const TableRow *row = nullptr, const std::vector<int> &cellWidths = {})
 {
     Grpprl g;
     static constexpr std::uint8_t jc[] = {0, 1, 2, 3};
@@ -210,11 +192,9 @@ QByteArray papx(const ParaFormat &format, bool inTable, bool rowEnd, const std::
     if (inTable)
         g.add8(sprm::PFInTable, 1);
     QByteArray bytes = g.bytes();
-    if (rowEnd) {
+    if (row) {
         g.add8(sprm::PFTtp, 1);
-        bytes = g.bytes();
-        put<quint16>(bytes, sprm::TDefTable);
-        bytes += tableDefinition(cellWidths);
+        bytes = g.bytes() + TableProperties::encode(*row, cellWidths);
     }
     return bytes;
 }
@@ -282,7 +262,7 @@ public:
         m_flow.charProps.push_back(chpx(format, m_fonts));
     }
 
-    void paragraph(const Paragraph &p, bool inTable = false, QChar end = QChar(13), bool rowEnd = false,
+    void paragraph(const Paragraph &p, bool inTable = false, QChar end = QChar(13), const TableRow *row = nullptr,
                    const std::vector<int> &cellWidths = {})
     {
         for (const Inline &piece : p.content) {
@@ -301,7 +281,7 @@ public:
             // Pictures need their blip in the Data stream, which this writer does not make yet.
         }
         mark(end, p.markFormat);
-        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, rowEnd, cellWidths)});
+        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, row, cellWidths)});
     }
 
     // textWidth: the width a row of cells without widths shares equally.
@@ -320,7 +300,7 @@ public:
                 for (qsizetype i = 0; i < count; ++i)
                     paragraph(cell.paragraphs[static_cast<std::size_t>(i)], true, i + 1 == count ? QChar(7) : QChar(13));
             }
-            paragraph(Paragraph{}, true, QChar(7), true, widths);
+            paragraph(Paragraph{}, true, QChar(7), &row, widths);
         }
     }
 

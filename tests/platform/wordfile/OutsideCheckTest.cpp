@@ -138,7 +138,7 @@ protected:
         Document table = oneParagraph(u"表の前"_s);
         Table grid;
         for (const QString &row : {u"1"_s, u"2"_s})
-            grid.rows.push_back(TableRow{{TableCell{{para(u"左"_s + row)}, 2000}, TableCell{{para(u"右"_s + row)}, 3000}}});
+            grid.rows.push_back(TableRow{{cell(para(u"左"_s + row), 2000), cell(para(u"右"_s + row), 3000)}, 0});
         table.body.blocks.emplace_back(grid);
         table.body.blocks.emplace_back(para(u"表の後"_s));
         write(u"table.doc"_s, table);

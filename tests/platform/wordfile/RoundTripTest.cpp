@@ -244,6 +244,58 @@ TEST(WordRoundTrip, TablesKeepRowsCellsAndParagraphs)
     EXPECT_EQ(roundTrip(document), document);
 }
 
+TEST(WordRoundTrip, CellAndRowProperties)
+{
+    struct Case { const char *name; std::function<void(TableRow &)> set; };
+    const std::vector<Case> cases = {
+        {"shading", [](TableRow &r) { r.cells[0].shading = 0xDDEEFF; r.cells[2].shading = 0x000000; }},
+        {"vertical alignment", [](TableRow &r) {
+             r.cells[0].verticalAlignment = VerticalAlignment::Center;
+             r.cells[1].verticalAlignment = VerticalAlignment::Bottom;
+         }},
+        {"borders", [](TableRow &r) {
+             r.cells[0].top = CellBorder{4, 0x000000};
+             r.cells[0].left = CellBorder{12, 0xFF0000};
+             r.cells[1].bottom = CellBorder{24, 0x808080};
+             r.cells[2].right = CellBorder{2, 0x0000FF};
+         }},
+        {"horizontal merge", [](TableRow &r) { r.cells[0].horizontalMerge = Merge::First; r.cells[1].horizontalMerge = Merge::Continued; }},
+        {"vertical merge", [](TableRow &r) { r.cells[2].verticalMerge = Merge::First; }},
+        {"row at least", [](TableRow &r) { r.height = 600; }},
+        {"row exactly", [](TableRow &r) { r.height = -420; }},
+    };
+    for (const Case &c : cases) {
+        Document document = oneParagraph(u"前"_s);
+        Table table;
+        for (int r = 0; r < 2; ++r) {
+            TableRow row;
+            for (int k = 0; k < 3; ++k)
+                row.cells.push_back(cell(para(u"%1-%2"_s.arg(r).arg(k)), 1500));
+            if (r == 0)
+                c.set(row);
+            else if (std::string(c.name) == "vertical merge")
+                row.cells[2].verticalMerge = Merge::Continued;
+            table.rows.push_back(row);
+        }
+        document.body.blocks.emplace_back(table);
+        document.body.blocks.emplace_back(para(u"後"_s));
+        EXPECT_EQ(roundTrip(document), document) << c.name;
+    }
+}
+
+TEST(WordRoundTrip, BorderColoursOutsideWordsSixteenTakeTheNearest)
+{
+    Document document;
+    Table table;
+    TableRow row{{cell(para(u"枠"_s), 2000)}, 0};
+    row.cells[0].top = CellBorder{8, 0x101090};
+    table.rows.push_back(row);
+    document.body.blocks.emplace_back(table);
+    const Document back = roundTrip(document);
+    ASSERT_EQ(back.body.blocks.size(), 1u);
+    EXPECT_EQ(std::get<Table>(back.body.blocks[0]).rows[0].cells[0].top, (CellBorder{8, 0x000080}));
+}
+
 TEST(WordRoundTrip, ManyParagraphsSpanSeveralFormattedPages)
 {
     Document document;

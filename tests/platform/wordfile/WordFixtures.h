@@ -30,6 +30,14 @@ inline Paragraph para(const QString &text, const CharFormat &format = msGothic()
     return p;
 }
 
+inline TableCell cell(const Paragraph &paragraph, int width)
+{
+    TableCell c;
+    c.paragraphs = {paragraph};
+    c.width = width;
+    return c;
+}
+
 // A field other than the editor's marked ones (PAGE, MERGEFIELD and the like).
 inline Field otherField(const QString &instruction, std::vector<Run> result)
 {

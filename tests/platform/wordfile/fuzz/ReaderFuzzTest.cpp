@@ -48,7 +48,17 @@ Document richDocument()
     page.result = {Run{u"1"_s, format}};
     Paragraph p{paragraph, {Run{u"見出し\x0bline"_s, format}, link, tag, page}, format};
     document.body.blocks.emplace_back(p);
-    Table table{{TableRow{{TableCell{{p}, 1000}, TableCell{{p}, 2000}}}}};
+    TableCell shaded;
+    shaded.paragraphs = {p};
+    shaded.width = 1000;
+    shaded.shading = 0xFFFF00;
+    shaded.verticalAlignment = VerticalAlignment::Center;
+    shaded.top = shaded.bottom = CellBorder{8, 0x000000};
+    shaded.horizontalMerge = Merge::First;
+    TableCell merged = shaded;
+    merged.horizontalMerge = Merge::Continued;
+    TableRow row{{shaded, merged}, -400};
+    Table table{{row, row}};
     document.body.blocks.emplace_back(table);
     document.page().landscape = true;
     for (int flag : {HeaderEveryPage, HeaderFirstPage, FooterEveryPage, FooterFirstPage})
