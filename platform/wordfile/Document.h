@@ -40,11 +40,13 @@ struct Field {
     bool operator==(const Field &) const = default;
 };
 
-// An inline picture: the encoded image as it was stored (PNG, JPEG or another blip kept raw) and
-// its displayed size.
+// An inline picture: the encoded image as it was stored and its displayed size. For "png" and
+// "jpeg" the data is the image file; for "dib", "wmf", "emf" and "pict" it is the file's whole
+// blip record, kept for the next save; "blip" (a picture that could not be made out) and
+// "metafile" (an old-style one) keep what followed the picture's header.
 struct Picture {
     QByteArray data;
-    QString kind;  // "png", "jpeg", or the raw blip kind
+    QString kind;
     int widthTwips = 0;
     int heightTwips = 0;
     CharFormat format;

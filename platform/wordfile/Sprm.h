@@ -29,6 +29,7 @@ enum : std::uint16_t {
     CShd80 = 0x4866,
     CShd = 0xCA71,
     CFSpec = 0x0855,
+    CPicLocation = 0x6A03,
     // paragraph
     PIstd = 0x4600,
     PJc80 = 0x2403,

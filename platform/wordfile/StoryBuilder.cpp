@@ -45,6 +45,16 @@ void StoryBuilder::character(QChar c, const CharFormat &format)
         outer.field.instruction += c;  // an object mark here only ties the field to its data
 }
 
+void StoryBuilder::picture(Picture picture)
+{
+    // A field's result holds text only: there the picture stays its object character.
+    if (!m_fields.empty()) {
+        character(QChar(1), picture.format);
+        return;
+    }
+    m_paragraph.content.emplace_back(std::move(picture));
+}
+
 void StoryBuilder::fieldBegin()
 {
     if (m_fields.size() < MaxFieldDepth)

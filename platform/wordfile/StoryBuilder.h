@@ -23,6 +23,7 @@ public:
     explicit StoryBuilder(Document &document) : m_document(document) {}
 
     void character(QChar c, const CharFormat &format);
+    void picture(Picture picture);
     void fieldBegin();
     void fieldSeparator();
     void fieldEnd();

@@ -4,6 +4,7 @@
 #include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
+#include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/StoryBuilder.h"
 #include "platform/wordfile/TableProperties.h"
@@ -106,6 +107,8 @@ public:
     explicit Reader(const CompoundFile &file) : m_word(file.stream(u"WordDocument"_s), u"WordDocument"_s)
     {
         m_table = tableStream(file, readFib());
+        if (file.contains(u"Data"_s))
+            m_data = ByteReader(file.stream(u"Data"_s), u"Data"_s);
     }
 
     Document read()
@@ -619,11 +622,31 @@ private:
     }
 
     Document assemble();
+
+    // Where the picture of an object character lies in the Data stream, when it is a picture.
+    std::optional<std::uint32_t> pictureLocation(qsizetype cp) const
+    {
+        std::optional<std::uint32_t> location;
+        bool special = false;
+        auto scan = [&](const QByteArray &grpprl) {
+            forEachSprm(grpprl, [&](std::uint16_t id, const QByteArray &op) {
+                if (id == sprm::CPicLocation)
+                    location = operand32(op);
+                else if (id == sprm::CFSpec)
+                    special = operand8(op) != 0;
+            });
+        };
+        if (const FkpRun *run = runAt(m_chpx, m_fcs[static_cast<std::size_t>(cp)]))
+            scan(run->grpprl);
+        scan(pieceGrpprl(m_pieceOf[static_cast<std::size_t>(cp)]));
+        return special && m_data.size() > 0 ? location : std::nullopt;
+    }
     // Gives the text from..to to the builder; with sections, section breaks end sections.
     void walk(qsizetype from, qsizetype to, StoryBuilder &out, bool sections);
 
     ByteReader m_word;
     ByteReader m_table;
+    ByteReader m_data;
     bool m_whichTable = false;
     int m_lid = 0;
     std::uint32_t m_ccpText = 0;
@@ -698,6 +721,21 @@ void Reader::walk(qsizetype from, qsizetype to, StoryBuilder &out, bool sections
         case 0x1E: out.character(QChar(0x2011), charAt(cp, paragraphStyle)); break;
         case 0x1F: out.character(QChar(0x00AD), charAt(cp, paragraphStyle)); break;
         case 1:
+            if (const auto location = pictureLocation(cp)) {
+                Picture picture;
+                try {
+                    picture = PictureRecord::decode(m_data, *location);
+                } catch (const FormatError &) {
+                    // A picture header that cannot be read leaves the object character alone.
+                    out.character(c, charAt(cp, paragraphStyle));
+                    break;
+                }
+                picture.format = charAt(cp, paragraphStyle);
+                out.picture(std::move(picture));
+            } else {
+                out.character(c, charAt(cp, paragraphStyle));
+            }
+            break;
         case 8:
         case 9:
         case 11: out.character(c, charAt(cp, paragraphStyle)); break;

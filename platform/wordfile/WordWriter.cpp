@@ -4,6 +4,7 @@
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
 #include "platform/wordfile/FieldInstruction.h"
+#include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/TableProperties.h"
 
@@ -209,6 +210,7 @@ struct Flow {
     // start, the field's kind; at the end its flags).
     struct FieldMark { qsizetype cp; std::uint8_t ch; std::uint8_t info; };
     std::vector<FieldMark> fieldMarks;
+    QByteArray data;  // the Data stream: the pictures
 };
 
 // The kind number of a field by its keyword, which other readers look at before the instruction.
@@ -248,12 +250,12 @@ public:
     }
 
     // A character that stands for structure (a field mark, an object) rather than text.
-    void special(QChar c, const CharFormat &format)
+    void special(QChar c, const CharFormat &format, const QByteArray &more = {})
     {
         Grpprl spec;
         spec.add8(sprm::CFSpec, 1);
         m_flow.text += c;
-        m_flow.charProps.push_back(chpx(format, m_fonts) + spec.bytes());
+        m_flow.charProps.push_back(chpx(format, m_fonts) + spec.bytes() + more);
     }
 
     void mark(QChar c, const CharFormat &format)
@@ -278,7 +280,12 @@ public:
                     append(r.text, r.format);
                 fieldMark(0x15, 0x80, format);  // fHasSep
             }
-            // Pictures need their blip in the Data stream, which this writer does not make yet.
+            else if (const auto *picture = std::get_if<Picture>(&piece)) {
+                Grpprl location;
+                location.add32(sprm::CPicLocation, static_cast<std::uint32_t>(m_flow.data.size()));
+                m_flow.data += PictureRecord::encode(*picture);
+                special(QChar(1), picture->format, location.bytes());
+            }
         }
         mark(end, p.markFormat);
         m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, row, cellWidths)});
@@ -665,7 +672,10 @@ QByteArray WordWriter::write(const Document &document)
     put<quint16>(fibBytes, 0);  // cswNew: a Word 97 FIB
     word.replace(0, fibBytes.size(), fibBytes);
 
-    return CompoundFile::write({{u"WordDocument"_s, word}, {u"1Table"_s, table}});
+    std::vector<std::pair<QString, QByteArray>> streams{{u"WordDocument"_s, word}, {u"1Table"_s, table}};
+    if (!flow.data.isEmpty())
+        streams.emplace_back(u"Data"_s, flow.data);
+    return CompoundFile::write(streams);
 }
 
 }  // namespace platform::wordfile

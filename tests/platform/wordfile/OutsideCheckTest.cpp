@@ -125,6 +125,17 @@ Document headerDocument()
     return document;
 }
 
+Document pictureDocument()
+{
+    Document document;
+    Paragraph p = para(u"絵 "_s);
+    p.content.emplace_back(picture(u"png"_s, encodedImage("PNG", 40, 20), 1440, 720));
+    p.content.emplace_back(TextRun{u" と "_s, msGothic()});
+    p.content.emplace_back(picture(u"jpeg"_s, encodedImage("JPEG", 30, 30), 2160, 2160));
+    document.body.blocks.emplace_back(p);
+    return document;
+}
+
 class WordOutside : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -155,6 +166,7 @@ protected:
         }
         write(u"links.doc"_s, linkDocument());
         write(u"headers.doc"_s, headerDocument());
+        write(u"pictures.doc"_s, pictureDocument());
     }
 
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -293,6 +305,18 @@ TEST_F(WordOutside, LibreOfficeSeesLinkTargetsTagsAndTooltipsAsAnchors)
         EXPECT_EQ(links[i].href, cases[i].href);
         EXPECT_EQ(links[i].text, cases[i].caption);
     }
+}
+
+TEST_F(WordOutside, LibreOfficeShowsPicturesInTheirSize)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"pictures.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtFrame> frames = readOdtFrames(path(u"pictures.odt"_s));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NEAR(frames[0].width, 1440, 3);
+    EXPECT_NEAR(frames[0].height, 720, 3);
+    EXPECT_NEAR(frames[1].width, 2160, 3);
+    EXPECT_NEAR(frames[1].height, 2160, 3);
 }
 
 TEST_F(WordOutside, PdfPagesShowTheirHeaderAndFooter)

@@ -184,4 +184,15 @@ std::vector<OdtLink> readOdtLinks(const QString &path)
     return links;
 }
 
+std::vector<OdtFrame> readOdtFrames(const QString &path)
+{
+    QXmlStreamReader xml(odtContent(path));
+    std::vector<OdtFrame> frames;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.qualifiedName() == u"draw:frame")
+            frames.push_back({odfTwips(xml.attributes().value(u"svg:width"_s).toString()),
+                              odfTwips(xml.attributes().value(u"svg:height"_s).toString())});
+    return frames;
+}
+
 }  // namespace wordtest

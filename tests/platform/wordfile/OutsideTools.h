@@ -46,6 +46,13 @@ struct OdtLink {
 };
 std::vector<OdtLink> readOdtLinks(const QString &path);
 
+// The frames (pictures, text boxes) of an ODT file's body: their size in twips.
+struct OdtFrame {
+    double width;
+    double height;
+};
+std::vector<OdtFrame> readOdtFrames(const QString &path);
+
 // An ODF length ("0.111in", "0.28cm", "12pt") in twips.
 double odfTwips(const QString &length);
 

@@ -296,6 +296,49 @@ TEST(WordRoundTrip, BorderColoursOutsideWordsSixteenTakeTheNearest)
     EXPECT_EQ(std::get<Table>(back.body.blocks[0]).rows[0].cells[0].top, (CellBorder{8, 0x000080}));
 }
 
+// A WMF blip record as Word stores it: header, UID, metafile header, then the (here made-up)
+// compressed metafile.
+QByteArray wmfRecord()
+{
+    QByteArray contents(16, '\x11');
+    QByteArray metafileHeader(34, '\0');
+    metafileHeader[0] = 40;
+    contents += metafileHeader + QByteArray("compressed metafile bytes");
+    QByteArray record;
+    record += char(0x60);
+    record += char(0x21);
+    record += char(0x1B);
+    record += char(0xF0);
+    const auto size = static_cast<quint32>(contents.size());
+    for (int shift : {0, 8, 16, 24})
+        record += static_cast<char>((size >> shift) & 0xFF);
+    return record + contents;
+}
+
+TEST(WordRoundTrip, InlinePicturesKeepTheirBytesKindAndSize)
+{
+    struct Case { const char *name; Picture picture; };
+    const std::vector<Case> cases = {
+        {"png", picture(u"png"_s, encodedImage("PNG", 40, 20), 1440, 720)},
+        {"jpeg", picture(u"jpeg"_s, encodedImage("JPEG", 64, 48), 2880, 2160)},
+        {"kept wmf", picture(u"wmf"_s, wmfRecord(), 1000, 500)},
+        // A drawing record longer than the picture: nothing can be made of it, yet it stays.
+        {"undecodable", picture(u"blip"_s, QByteArray("\x0f\x00\x04\xf0\xff\xff\xff\x7f" "broken", 14), 300, 300)},
+    };
+    for (const Case &c : cases) {
+        Document document;
+        Paragraph p = para(u"前"_s);
+        p.content.emplace_back(c.picture);
+        p.content.emplace_back(TextRun{u"後"_s, msGothic()});
+        document.body.blocks.emplace_back(p);
+        document.body.blocks.emplace_back(para(u"次"_s));
+        const Document back = roundTrip(document);
+        EXPECT_EQ(back, document) << c.name;
+        // And once more: what was read saves as it was.
+        EXPECT_EQ(roundTrip(back), document) << c.name;
+    }
+}
+
 TEST(WordRoundTrip, ManyParagraphsSpanSeveralFormattedPages)
 {
     Document document;

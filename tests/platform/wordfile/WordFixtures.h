@@ -5,6 +5,10 @@
 #include "platform/wordfile/Document.h"
 #include "platform/wordfile/FieldInstruction.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+
 #include <vector>
 
 namespace wordtest {
@@ -36,6 +40,31 @@ inline TableCell cell(const Paragraph &paragraph, int width)
     c.paragraphs = {paragraph};
     c.width = width;
     return c;
+}
+
+// A small image encoded as "png" or "jpeg", of the given pixel size.
+inline QByteArray encodedImage(const char *format, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0x33, 0x66, 0x99));
+    for (int x = 0; x < width; ++x)
+        image.setPixelColor(x, x % height, Qt::yellow);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+inline Picture picture(const QString &kind, const QByteArray &data, int widthTwips, int heightTwips)
+{
+    Picture p;
+    p.kind = kind;
+    p.data = data;
+    p.widthTwips = widthTwips;
+    p.heightTwips = heightTwips;
+    p.format = msGothic();
+    return p;
 }
 
 // A field other than the editor's marked ones (PAGE, MERGEFIELD and the like).

@@ -46,7 +46,14 @@ Document richDocument()
     Field page;
     page.instruction = u"PAGE"_s;
     page.result = {Run{u"1"_s, format}};
-    Paragraph p{paragraph, {Run{u"見出し\x0bline"_s, format}, link, tag, page}, format};
+    Picture png;
+    png.kind = u"png"_s;
+    png.data = QByteArray("\x89PNG\r\n\x1a\n not decoded by the codec");
+    png.widthTwips = 1440;
+    png.heightTwips = 720;
+    Picture kept = png;
+    kept.kind = u"blip"_s;
+    Paragraph p{paragraph, {Run{u"見出し\x0bline"_s, format}, link, tag, page, png, kept}, format};
     document.body.blocks.emplace_back(p);
     TableCell shaded;
     shaded.paragraphs = {p};
