@@ -4,6 +4,7 @@
 #include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
+#include "platform/wordfile/FrameProperties.h"
 #include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/StoryBuilder.h"
@@ -351,7 +352,10 @@ private:
         case sprm::PFInTable: p.inTable = operand8(op) != 0; break;
         case sprm::PItap: p.inTable = p.inTable || operand32(op) != 0; break;
         case sprm::PFTtp: p.rowEnd = operand8(op) != 0; break;
-        default: TableProperties::apply(p.row, id, op); break;
+        default:
+            if (!FrameProperties::apply(p.format.frame, id, op))
+                TableProperties::apply(p.row, id, op);
+            break;
         }
     }
 

@@ -4,6 +4,7 @@
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
 #include "platform/wordfile/FieldInstruction.h"
+#include "platform/wordfile/FrameProperties.h"
 #include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/TableProperties.h"
@@ -193,9 +194,11 @@ QByteArray papx(const ParaFormat &format, bool inTable, const TableRow *row = nu
     if (inTable)
         g.add8(sprm::PFInTable, 1);
     QByteArray bytes = g.bytes();
+    if (format.frame)
+        bytes += FrameProperties::encode(*format.frame);
     if (row) {
         g.add8(sprm::PFTtp, 1);
-        bytes = g.bytes() + TableProperties::encode(*row, cellWidths);
+        bytes = g.bytes() + (format.frame ? FrameProperties::encode(*format.frame) : QByteArray()) + TableProperties::encode(*row, cellWidths);
     }
     return bytes;
 }
@@ -307,7 +310,12 @@ public:
                 for (qsizetype i = 0; i < count; ++i)
                     paragraph(cell.paragraphs[static_cast<std::size_t>(i)], true, i + 1 == count ? QChar(7) : QChar(13));
             }
-            paragraph(Paragraph{}, true, QChar(7), &row, widths);
+            // The row's mark stands where its cells stand: in their frame, if any.
+            Paragraph rowMark;
+            const TableCell &first = row.cells.front();
+            if (!first.paragraphs.empty())
+                rowMark.format.frame = first.paragraphs.front().format.frame;
+            paragraph(rowMark, true, QChar(7), &row, widths);
         }
     }
 

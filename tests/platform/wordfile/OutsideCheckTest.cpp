@@ -167,6 +167,12 @@ protected:
         write(u"links.doc"_s, linkDocument());
         write(u"headers.doc"_s, headerDocument());
         write(u"pictures.doc"_s, pictureDocument());
+        Document framed = oneParagraph(u"本文"_s);
+        ParaFormat inFrame;
+        inFrame.frame = TextFrame{1440, 1440, TextFrame::From::Page, TextFrame::From::Page, 3000, 0, 0, 0, true};
+        framed.body.blocks.emplace_back(para(u"枠の中"_s, msGothic(), inFrame));
+        framed.body.blocks.emplace_back(para(u"枠の後"_s));
+        write(u"frame.doc"_s, framed);
     }
 
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -317,6 +323,20 @@ TEST_F(WordOutside, LibreOfficeShowsPicturesInTheirSize)
     EXPECT_NEAR(frames[0].height, 720, 3);
     EXPECT_NEAR(frames[1].width, 2160, 3);
     EXPECT_NEAR(frames[1].height, 2160, 3);
+}
+
+TEST_F(WordOutside, LibreOfficeShowsATextFrameOfItsWidth)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"frame.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtFrame> frames = readOdtFrames(path(u"frame.odt"_s));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NEAR(frames[0].width, 3000, 3);
+    QStringList texts;
+    for (const OdtParagraph &p : readOdt(path(u"frame.odt"_s)))
+        texts << p.text;
+    // The frame's paragraph sits inside the paragraph that anchors it.
+    EXPECT_TRUE(texts.join(u'|').contains(u"枠の中"_s)) << texts.join(u'|').toStdString();
 }
 
 TEST_F(WordOutside, PdfPagesShowTheirHeaderAndFooter)

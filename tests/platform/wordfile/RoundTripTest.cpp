@@ -339,6 +339,41 @@ TEST(WordRoundTrip, InlinePicturesKeepTheirBytesKindAndSize)
     }
 }
 
+TEST(WordRoundTrip, TextFramesKeepPositionSizeAndWrapping)
+{
+    using From = TextFrame::From;
+    struct Case { const char *name; TextFrame frame; };
+    const std::vector<Case> cases = {
+        {"from the margin", {1440, 720, From::Margin, From::Margin, 3000, 0, 0, 0, true}},
+        {"from the page, exact height", {2000, 3000, From::Page, From::Page, 4000, -1500, 180, 180, true}},
+        {"from the column and paragraph, at least", {0, 120, From::Column, From::Paragraph, 2500, 800, 0, 0, false}},
+        {"centred", {-4, 0, From::Margin, From::Page, 5000, 0, 100, 0, true}},
+    };
+    for (const Case &c : cases) {
+        Document document = oneParagraph(u"前"_s);
+        ParaFormat framed;
+        framed.frame = c.frame;
+        document.body.blocks.emplace_back(para(u"枠の一行目"_s, msGothic(), framed));
+        document.body.blocks.emplace_back(para(u"枠の二行目"_s, msGothic(), framed));
+        document.body.blocks.emplace_back(para(u"後"_s));
+        EXPECT_EQ(roundTrip(document), document) << c.name;
+    }
+}
+
+TEST(WordRoundTrip, AFrameHoldsATable)
+{
+    ParaFormat framed;
+    framed.frame = TextFrame{1440, 1440, TextFrame::From::Page, TextFrame::From::Page, 4000, 0, 0, 0, true};
+    Document document = oneParagraph(u"表A"_s);
+    Table table;
+    for (int r = 0; r < 2; ++r)
+        table.rows.push_back(TableRow{{cell(para(u"枠%1左"_s.arg(r), msGothic(), framed), 2000), cell(para(u"枠%1右"_s.arg(r), msGothic(), framed), 2000)}, 0});
+    document.body.blocks.emplace_back(para(u"枠の見出し"_s, msGothic(), framed));
+    document.body.blocks.emplace_back(table);
+    document.body.blocks.emplace_back(para(u"後"_s));
+    EXPECT_EQ(roundTrip(document), document);
+}
+
 TEST(WordRoundTrip, ManyParagraphsSpanSeveralFormattedPages)
 {
     Document document;
