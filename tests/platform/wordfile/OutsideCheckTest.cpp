@@ -300,6 +300,31 @@ TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
     EXPECT_EQ(readOdtCellCount(path(u"table.odt"_s)), 4);
 }
 
+TEST_F(WordOutside, TextExtractorsSeeTheCellTexts)
+{
+    int ran = 0;
+    for (const QString &program : {u"antiword"_s, u"wvText"_s}) {
+        const QString found = findProgram(program);
+        if (found.isEmpty())
+            continue;
+        const bool toFile = program == u"wvText"_s;
+        const QStringList arguments = toFile ? QStringList{path(u"table.doc"_s), path(u"table-wv.txt"_s)}
+                                             : QStringList{u"-m"_s, u"UTF-8.txt"_s, path(u"table.doc"_s)};
+        const std::optional<QByteArray> out = runProgram(found, arguments);
+        ASSERT_TRUE(out.has_value()) << program.toStdString();
+        const QString text = toFile ? readFile(u"table-wv.txt"_s) : QString::fromUtf8(*out);
+        qsizetype at = 0;
+        for (const QString &cellText : {u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}) {
+            const qsizetype where = text.indexOf(cellText, at);
+            EXPECT_GE(where, 0) << program.toStdString() << " misses " << cellText.toStdString() << " in " << text.toStdString();
+            at = std::max(at, where);
+        }
+        ++ran;
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "neither antiword nor wvText is installed";
+}
+
 TEST_F(WordOutside, LibreOfficeSeesLinkTargetsTagsAndTooltipsAsAnchors)
 {
     requireProgram(u"soffice"_s);
