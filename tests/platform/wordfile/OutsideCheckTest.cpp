@@ -196,6 +196,27 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // The text an extractor gives for one of the written files; nullopt when it is not installed.
+    static std::optional<QString> extractText(const QString &program, const QString &name)
+    {
+        const QString found = findProgram(program);
+        if (found.isEmpty())
+            return std::nullopt;
+        const QString wvOut = path(name + u".wv.txt"_s);
+        QStringList arguments;
+        if (program == u"antiword"_s)
+            arguments = {u"-m"_s, u"UTF-8.txt"_s, path(name)};
+        else if (program == u"catdoc"_s)
+            arguments = {u"-d"_s, u"utf-8"_s, path(name)};
+        else
+            arguments = {path(name), wvOut};
+        const std::optional<QByteArray> out = runProgram(found, arguments);
+        EXPECT_TRUE(out.has_value()) << program.toStdString();
+        if (!out)
+            return QString();
+        return program == u"wvText"_s ? readFile(name + u".wv.txt"_s) : QString::fromUtf8(*out);
+    }
+
     static void requireProgram(const QString &name)
     {
         if (findProgram(name).isEmpty())
@@ -216,23 +237,14 @@ TEST_F(WordOutside, LibreOfficeReadsTheTextAsWritten)
 
 TEST_F(WordOutside, TextExtractorsReadTheTextAsWritten)
 {
-    struct Extractor { QString program; QStringList arguments; bool toFile; };
-    const std::vector<Extractor> extractors = {
-        {u"antiword"_s, {u"-m"_s, u"UTF-8.txt"_s, path(u"text.doc"_s)}, false},
-        {u"catdoc"_s, {u"-d"_s, u"utf-8"_s, path(u"text.doc"_s)}, false},
-        {u"wvText"_s, {path(u"text.doc"_s), path(u"wv.txt"_s)}, true},
-    };
     int ran = 0;
-    for (const Extractor &e : extractors) {
-        const QString program = findProgram(e.program);
-        if (program.isEmpty())
+    for (const QString &program : {u"antiword"_s, u"catdoc"_s, u"wvText"_s}) {
+        const std::optional<QString> text = extractText(program, u"text.doc"_s);
+        if (!text)
             continue;
-        const std::optional<QByteArray> out = runProgram(program, e.arguments);
-        ASSERT_TRUE(out.has_value()) << e.program.toStdString();
-        const QString text = e.toFile ? readFile(u"wv.txt"_s) : QString::fromUtf8(*out);
         // The extractors lay text out as they like: tabs become blanks, and wvText without a text
         // browser joins the lines of a paragraph; the words and their order must stay.
-        EXPECT_EQ(words(text), words(expectedText())) << e.program.toStdString();
+        EXPECT_EQ(words(*text), words(expectedText())) << program.toStdString();
         ++ran;
     }
     if (ran == 0)
@@ -304,19 +316,13 @@ TEST_F(WordOutside, TextExtractorsSeeTheCellTexts)
 {
     int ran = 0;
     for (const QString &program : {u"antiword"_s, u"wvText"_s}) {
-        const QString found = findProgram(program);
-        if (found.isEmpty())
+        const std::optional<QString> text = extractText(program, u"table.doc"_s);
+        if (!text)
             continue;
-        const bool toFile = program == u"wvText"_s;
-        const QStringList arguments = toFile ? QStringList{path(u"table.doc"_s), path(u"table-wv.txt"_s)}
-                                             : QStringList{u"-m"_s, u"UTF-8.txt"_s, path(u"table.doc"_s)};
-        const std::optional<QByteArray> out = runProgram(found, arguments);
-        ASSERT_TRUE(out.has_value()) << program.toStdString();
-        const QString text = toFile ? readFile(u"table-wv.txt"_s) : QString::fromUtf8(*out);
         qsizetype at = 0;
         for (const QString &cellText : {u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}) {
-            const qsizetype where = text.indexOf(cellText, at);
-            EXPECT_GE(where, 0) << program.toStdString() << " misses " << cellText.toStdString() << " in " << text.toStdString();
+            const qsizetype where = text->indexOf(cellText, at);
+            EXPECT_GE(where, 0) << program.toStdString() << " misses " << cellText.toStdString() << " in " << text->toStdString();
             at = std::max(at, where);
         }
         ++ran;
