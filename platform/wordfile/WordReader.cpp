@@ -514,8 +514,8 @@ private:
 
     // --- sections ---------------------------------------------------------------------------
     // The first section's headers and footers, by the engine's flags. A story is there when it
-    // holds text (an empty one inherits, and the first section has nothing to inherit from); the
-    // first-page stories count only under the title-page flag.
+    // holds more than its closing mark; the first-page stories count only under the title-page
+    // flag.
     void readHeaders(Document &document)
     {
         if (m_ccpHdd == 0)
@@ -531,7 +531,8 @@ private:
             const int flag = fib::HeaderStoryOrder[i];
             const std::uint32_t start = cpAt(firstStory + i);
             const std::uint32_t end = cpAt(firstStory + i + 1);
-            if (flag == 0 || end <= start || document.headersFooters.count(flag))
+            // A story of its closing mark alone is empty: the page has none of that kind.
+            if (flag == 0 || end <= start + 1 || document.headersFooters.count(flag))
                 continue;
             if ((flag == HeaderFirstPage || flag == FooterFirstPage) && !titlePage)
                 continue;
@@ -539,6 +540,11 @@ private:
             StoryBuilder out(story);
             walk(base + start, base + end, out, false);
             out.finish({});
+            // The story's own last mark holds nothing of the user's.
+            std::vector<Block> &blocks = story.body.blocks;
+            if (blocks.size() > 1)
+                if (const auto *last = std::get_if<Paragraph>(&blocks.back()); last && last->content.empty())
+                    blocks.pop_back();
             document.headersFooters[flag] = std::move(story.body);
         }
     }

@@ -570,8 +570,10 @@ QByteArray WordWriter::write(const Document &document)
         headerCps.assign(6, 0);
         for (int flag : fib::HeaderStoryOrder) {
             headerCps.push_back(static_cast<std::uint32_t>(builder.size()) - ccpText);
-            if (const auto found = document.headersFooters.find(flag); found != document.headersFooters.end())
+            if (const auto found = document.headersFooters.find(flag); found != document.headersFooters.end()) {
                 builder.story(found->second, textWidth);
+                builder.paragraph(Paragraph{});  // each story ends with a mark of its own, as Word's do
+            }
         }
         headerCps.push_back(static_cast<std::uint32_t>(builder.size()) - ccpText);
         builder.paragraph(Paragraph{});
