@@ -71,24 +71,15 @@ enum class VerticalAlignment { Top, Center, Bottom };
 // How a cell takes part in a merge: the first cell of a merged range or one merged into it.
 enum class Merge { None, First, Continued };
 
-// One side of a cell's frame; a width of 0 is no line. The colour is one of Word's sixteen for
-// the readers of Word 97 files.
-struct CellBorder {
-    int width = 0;  // eighths of a point
-    std::uint32_t color = 0;  // 0xRRGGBB
-
-    bool operator==(const CellBorder &) const = default;
-};
-
 struct TableCell {
     std::vector<Paragraph> paragraphs;
     int width = 0;  // twips
     std::optional<std::uint32_t> shading;  // 0xRRGGBB behind the cell
     VerticalAlignment verticalAlignment = VerticalAlignment::Top;
-    CellBorder top;
-    CellBorder left;
-    CellBorder bottom;
-    CellBorder right;
+    Border top;
+    Border left;
+    Border bottom;
+    Border right;
     Merge horizontalMerge = Merge::None;
     Merge verticalMerge = Merge::None;
 

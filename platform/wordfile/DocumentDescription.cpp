@@ -161,7 +161,7 @@ public:
                 TableCell cell;
                 cell.paragraphs = {paragraph(cells[i].trimmed(), presetFormat({}), framed())};
                 cell.width = i < static_cast<qsizetype>(m_widths.size()) ? m_widths[static_cast<std::size_t>(i)] : 0;
-                cell.top = cell.left = cell.bottom = cell.right = CellBorder{4, 0x000000};
+                cell.top = cell.left = cell.bottom = cell.right = Border{4, 0x000000};
                 row.cells.push_back(std::move(cell));
             }
             m_table->rows.push_back(std::move(row));

@@ -1,5 +1,6 @@
 #include "platform/wordfile/TableProperties.h"
 
+#include "platform/wordfile/BorderCode.h"
 #include "platform/wordfile/Colors.h"
 #include "platform/wordfile/Sprm.h"
 
@@ -45,27 +46,6 @@ int mergeBits(const TableCell &cell)
     return bits;
 }
 
-void putBorder(QByteArray &out, const CellBorder &border)
-{
-    if (border.width <= 0) {
-        put<quint32>(out, 0);
-        return;
-    }
-    put<quint8>(out, static_cast<quint8>(std::min(border.width, 255)));
-    put<quint8>(out, 1);  // a single line
-    put<quint8>(out, static_cast<quint8>(colors::nearestPaletteIndex(border.color)));
-    put<quint8>(out, 0);
-}
-
-CellBorder border(const QByteArray &bytes, qsizetype at)
-{
-    const int width = u8(bytes, at);
-    const int type = u8(bytes, at + 1);
-    if (type == 0 || type == 0xFF || width == 0)
-        return {};
-    return {width, colors::fromPalette(u8(bytes, at + 2)).value_or(0)};
-}
-
 QByteArray variableSprm(std::uint16_t sprm, const QByteArray &operand)
 {
     QByteArray out;
@@ -98,10 +78,10 @@ void readDefinition(TableRow &shape, const QByteArray &op)
         cell.verticalMerge = !(bits & VertMerge) ? Merge::None : bits & VertRestart ? Merge::First : Merge::Continued;
         static constexpr VerticalAlignment byValue[] = {VerticalAlignment::Top, VerticalAlignment::Center, VerticalAlignment::Bottom, VerticalAlignment::Top};
         cell.verticalAlignment = byValue[(bits >> VertAlignShift) & 3];
-        cell.top = border(op, tc + 4);
-        cell.left = border(op, tc + 8);
-        cell.bottom = border(op, tc + 12);
-        cell.right = border(op, tc + 16);
+        cell.top = borders::decode80(op, tc + 4);
+        cell.left = borders::decode80(op, tc + 8);
+        cell.bottom = borders::decode80(op, tc + 12);
+        cell.right = borders::decode80(op, tc + 16);
     }
 }
 
@@ -120,10 +100,8 @@ QByteArray TableProperties::encode(const TableRow &row, const std::vector<int> &
     for (const TableCell &cell : row.cells) {
         put<quint16>(operand, static_cast<quint16>(mergeBits(cell) | (static_cast<int>(cell.verticalAlignment) << VertAlignShift)));
         put<quint16>(operand, 0);
-        putBorder(operand, cell.top);
-        putBorder(operand, cell.left);
-        putBorder(operand, cell.bottom);
-        putBorder(operand, cell.right);
+        for (const Border *side : {&cell.top, &cell.left, &cell.bottom, &cell.right})
+            operand += borders::encode80(*side);
     }
     QByteArray out;
     put<quint16>(out, sprm::TDefTable);

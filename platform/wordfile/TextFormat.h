@@ -32,6 +32,15 @@ struct CharFormat {
 
 enum class Alignment { Left, Center, Right, Justify };
 
+// One side of a paragraph's or a cell's frame; a width of 0 is no line. The colour is one of
+// Word's sixteen for the readers of Word 97 files.
+struct Border {
+    int width = 0;  // eighths of a point
+    std::uint32_t color = 0;  // 0xRRGGBB
+
+    bool operator==(const Border &) const = default;
+};
+
 // A text frame: paragraphs (and tables) placed on the page apart from the text's flow. The
 // paragraphs of one frame follow each other and have the same frame.
 struct TextFrame {
@@ -59,6 +68,10 @@ struct ParaFormat {
     int exactLineSpacing = 0;  // twips; 0 is single spacing
     bool pageBreakBefore = false;
     std::optional<TextFrame> frame;
+    Border borderTop;
+    Border borderLeft;
+    Border borderBottom;
+    Border borderRight;
 
     bool operator==(const ParaFormat &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "platform/wordfile/WordReader.h"
 
+#include "platform/wordfile/BorderCode.h"
 #include "platform/wordfile/ByteReader.h"
 #include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
@@ -352,6 +353,15 @@ private:
         case sprm::PFInTable: p.inTable = operand8(op) != 0; break;
         case sprm::PItap: p.inTable = p.inTable || operand32(op) != 0; break;
         case sprm::PFTtp: p.rowEnd = operand8(op) != 0; break;
+        case sprm::PBrcTop80: p.format.borderTop = borders::decode80(op, 0); break;
+        case sprm::PBrcLeft80: p.format.borderLeft = borders::decode80(op, 0); break;
+        case sprm::PBrcBottom80: p.format.borderBottom = borders::decode80(op, 0); break;
+        case sprm::PBrcRight80: p.format.borderRight = borders::decode80(op, 0); break;
+        // The later form: a size byte, then the BRC with its exact colour.
+        case sprm::PBrcTop: p.format.borderTop = borders::decode(op, 1); break;
+        case sprm::PBrcLeft: p.format.borderLeft = borders::decode(op, 1); break;
+        case sprm::PBrcBottom: p.format.borderBottom = borders::decode(op, 1); break;
+        case sprm::PBrcRight: p.format.borderRight = borders::decode(op, 1); break;
         default:
             if (!FrameProperties::apply(p.format.frame, id, op))
                 TableProperties::apply(p.row, id, op);

@@ -1,5 +1,6 @@
 #include "platform/wordfile/WordWriter.h"
 
+#include "platform/wordfile/BorderCode.h"
 #include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
@@ -191,6 +192,11 @@ QByteArray papx(const ParaFormat &format, bool inTable, const TableRow *row = nu
     }
     if (format.pageBreakBefore)
         g.add8(sprm::PFPageBreakBefore, 1);
+    const std::pair<std::uint16_t, const Border *> sides[] = {{sprm::PBrcTop80, &format.borderTop}, {sprm::PBrcLeft80, &format.borderLeft},
+                                                              {sprm::PBrcBottom80, &format.borderBottom}, {sprm::PBrcRight80, &format.borderRight}};
+    for (const auto &[id, side] : sides)
+        if (side->width > 0)
+            g.add32(id, qFromLittleEndian<quint32>(borders::encode80(*side).constData()));
     if (inTable)
         g.add8(sprm::PFInTable, 1);
     QByteArray bytes = g.bytes();

@@ -62,8 +62,8 @@ TEST(GeneratedDocument, TheCardsFieldsAreLinksTagsTooltipsAndTemplateFields)
         else
             for (const TableRow &row : std::get<Table>(block).rows)
                 for (const TableCell &cell : row.cells)
-                    for (const Paragraph &p : cell.paragraphs)
-                        collect(p);
+                    for (const Paragraph &inCell : cell.paragraphs)
+                        collect(inCell);
     }
     const std::vector<std::pair<int, QString>> expected = {
         {1, u"@"_s}, {1, u"http://example.com/部署?id=1"_s}, {2, u"TG_12"_s}, {2, u"TP_ヒント \"引用\""_s}, {1, u"@"_s}};

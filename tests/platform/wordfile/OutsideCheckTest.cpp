@@ -173,6 +173,11 @@ protected:
         framed.body.blocks.emplace_back(para(u"枠の中"_s, msGothic(), inFrame));
         framed.body.blocks.emplace_back(para(u"枠の後"_s));
         write(u"frame.doc"_s, framed);
+        ParaFormat boxed;
+        boxed.borderTop = boxed.borderBottom = Border{12, 0x000080};
+        Document bordered = oneParagraph(u"罫線なし"_s);
+        bordered.body.blocks.emplace_back(para(u"上下罫線"_s, msGothic(), boxed));
+        write(u"borders.doc"_s, bordered);
     }
 
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -368,6 +373,22 @@ TEST_F(WordOutside, LibreOfficeShowsATextFrameOfItsWidth)
         texts << p.text;
     // The frame's paragraph sits inside the paragraph that anchors it.
     EXPECT_TRUE(texts.join(u'|').contains(u"枠の中"_s)) << texts.join(u'|').toStdString();
+}
+
+TEST_F(WordOutside, LibreOfficeSeesParagraphBorders)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"borders.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtParagraph> paragraphs = readOdt(path(u"borders.odt"_s));
+    ASSERT_EQ(paragraphs.size(), 2u);
+    auto line = [](const OdtParagraph &p, const char *side) {
+        return p.attributes.value(u"fo:border-"_s + QLatin1String(side), p.attributes.value(u"fo:border"_s, u"none"_s));
+    };
+    EXPECT_EQ(line(paragraphs[0], "top"), u"none"_s);
+    // 12 eighths of a point are 1.5 points, in navy.
+    EXPECT_TRUE(line(paragraphs[1], "top").contains(u"#000080"_s)) << line(paragraphs[1], "top").toStdString();
+    EXPECT_TRUE(line(paragraphs[1], "bottom").contains(u"#000080"_s));
+    EXPECT_EQ(line(paragraphs[1], "left"), u"none"_s);
 }
 
 TEST_F(WordOutside, PdfPagesShowTheirHeaderAndFooter)

@@ -95,6 +95,10 @@ TEST(WordRoundTrip, EachParagraphAttribute)
         {"space after", [](ParaFormat &f) { f.spaceAfter = 160; }},
         {"exact line", [](ParaFormat &f) { f.exactLineSpacing = 336; }},
         {"page break before", [](ParaFormat &f) { f.pageBreakBefore = true; }},
+        {"top and bottom border", [](ParaFormat &f) { f.borderTop = Border{12, 0x800000}; f.borderBottom = Border{4, 0x000000}; }},
+        {"every border", [](ParaFormat &f) {
+             f.borderTop = f.borderLeft = f.borderBottom = f.borderRight = Border{8, 0x808080};
+         }},
     };
     for (const Case &c : cases) {
         ParaFormat format;
@@ -254,10 +258,10 @@ TEST(WordRoundTrip, CellAndRowProperties)
              r.cells[1].verticalAlignment = VerticalAlignment::Bottom;
          }},
         {"borders", [](TableRow &r) {
-             r.cells[0].top = CellBorder{4, 0x000000};
-             r.cells[0].left = CellBorder{12, 0xFF0000};
-             r.cells[1].bottom = CellBorder{24, 0x808080};
-             r.cells[2].right = CellBorder{2, 0x0000FF};
+             r.cells[0].top = Border{4, 0x000000};
+             r.cells[0].left = Border{12, 0xFF0000};
+             r.cells[1].bottom = Border{24, 0x808080};
+             r.cells[2].right = Border{2, 0x0000FF};
          }},
         {"horizontal merge", [](TableRow &r) { r.cells[0].horizontalMerge = Merge::First; r.cells[1].horizontalMerge = Merge::Continued; }},
         {"vertical merge", [](TableRow &r) { r.cells[2].verticalMerge = Merge::First; }},
@@ -288,12 +292,12 @@ TEST(WordRoundTrip, BorderColoursOutsideWordsSixteenTakeTheNearest)
     Document document;
     Table table;
     TableRow row{{cell(para(u"枠"_s), 2000)}, 0};
-    row.cells[0].top = CellBorder{8, 0x101090};
+    row.cells[0].top = Border{8, 0x101090};
     table.rows.push_back(row);
     document.body.blocks.emplace_back(table);
     const Document back = roundTrip(document);
     ASSERT_EQ(back.body.blocks.size(), 1u);
-    EXPECT_EQ(std::get<Table>(back.body.blocks[0]).rows[0].cells[0].top, (CellBorder{8, 0x000080}));
+    EXPECT_EQ(std::get<Table>(back.body.blocks[0]).rows[0].cells[0].top, (Border{8, 0x000080}));
 }
 
 // A WMF blip record as Word stores it: header, UID, metafile header, then the (here made-up)

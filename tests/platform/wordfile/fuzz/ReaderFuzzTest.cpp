@@ -60,7 +60,7 @@ Document richDocument()
     shaded.width = 1000;
     shaded.shading = 0xFFFF00;
     shaded.verticalAlignment = VerticalAlignment::Center;
-    shaded.top = shaded.bottom = CellBorder{8, 0x000000};
+    shaded.top = shaded.bottom = Border{8, 0x000000};
     shaded.horizontalMerge = Merge::First;
     TableCell merged = shaded;
     merged.horizontalMerge = Merge::Continued;
