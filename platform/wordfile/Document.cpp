@@ -41,4 +41,12 @@ QString Story::plainText() const
     return text;
 }
 
+int Document::headerFooterFlags() const
+{
+    int flags = 0;
+    for (const auto &[flag, story] : headersFooters)
+        flags |= flag;
+    return flags;
+}
+
 }  // namespace platform::wordfile

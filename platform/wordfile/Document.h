@@ -12,6 +12,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -24,19 +27,26 @@ struct Run {
     bool operator==(const Run &) const = default;
 };
 
-// A field as its instruction (for example HYPERLINK "x") and the result the reader shows.
+// A field as its instruction (for example HYPERLINK "x") and the result the reader shows. A marked
+// field of the editor (a link, tag or tooltip) also has its type and data; its instruction is then
+// made from them on save, and read back into them on load.
 struct Field {
     QString instruction;
     std::vector<Run> result;
+    int type = 0;  // 0 another field, 1 a link or template field, 2 a tag or tooltip
+    QString data;
+    int editAttribute = 0;
 
     bool operator==(const Field &) const = default;
 };
 
-// An inline picture: the encoded image as it was stored (PNG, JPEG or another blip kept raw) and
-// its displayed size.
+// An inline picture: the encoded image as it was stored and its displayed size. For "png" and
+// "jpeg" the data is the image file; for "dib", "wmf", "emf" and "pict" it is the file's whole
+// blip record, kept for the next save; "blip" (a picture that could not be made out) and
+// "metafile" (an old-style one) keep what followed the picture's header.
 struct Picture {
     QByteArray data;
-    QString kind;  // "png", "jpeg", or the raw blip kind
+    QString kind;
     int widthTwips = 0;
     int heightTwips = 0;
     CharFormat format;
@@ -56,15 +66,29 @@ struct Paragraph {
     QString plainText() const;
 };
 
+enum class VerticalAlignment { Top, Center, Bottom };
+
+// How a cell takes part in a merge: the first cell of a merged range or one merged into it.
+enum class Merge { None, First, Continued };
+
 struct TableCell {
     std::vector<Paragraph> paragraphs;
     int width = 0;  // twips
+    std::optional<std::uint32_t> shading;  // 0xRRGGBB behind the cell
+    VerticalAlignment verticalAlignment = VerticalAlignment::Top;
+    Border top;
+    Border left;
+    Border bottom;
+    Border right;
+    Merge horizontalMerge = Merge::None;
+    Merge verticalMerge = Merge::None;
 
     bool operator==(const TableCell &) const = default;
 };
 
 struct TableRow {
     std::vector<TableCell> cells;
+    int height = 0;  // twips: positive at least, negative exactly, 0 as the text needs
 
     bool operator==(const TableRow &) const = default;
 };
@@ -92,9 +116,16 @@ struct Section {
     bool operator==(const Section &) const = default;
 };
 
+// The header and footer stories by the engine's flags.
+enum HeaderFooterFlag { HeaderEveryPage = 1, HeaderFirstPage = 2, FooterEveryPage = 4, FooterFirstPage = 8 };
+
 struct Document {
     Story body;
     std::vector<Section> sections{Section{}};
+    std::map<int, Story> headersFooters;  // by HeaderFooterFlag
+
+    // The flags of the headers and footers the document has, ORed.
+    int headerFooterFlags() const;
 
     bool operator==(const Document &) const = default;
     // The first section's page: the page of the whole document as the editor shows it.

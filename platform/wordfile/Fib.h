@@ -29,17 +29,26 @@ inline constexpr int RgWLidFE = 13;
 inline constexpr int RgLwCount = 22;
 inline constexpr int RgLwCbMac = 0;
 inline constexpr int RgLwCcpText = 3;
+inline constexpr int RgLwCcpFtn = 4;
+inline constexpr int RgLwCcpHdd = 5;
 inline constexpr int RgFcLcb97Count = 0x5D;
 
 // Indexes of the fc/lcb pairs of FibRgFcLcb97 that the codec uses.
 enum Pair {
     Stshf = 1,
     PlcfSed = 6,
+    PlcfHdd = 11,
     PlcfBteChpx = 12,
     PlcfBtePapx = 13,
     SttbfFfn = 15,
+    PlcfFldMom = 16,
+    PlcfFldHdr = 17,
     Dop = 31,
     Clx = 33,
 };
+
+// The stories of a section in the header document, by the engine's header and footer flag; 0 for
+// the even-page stories, which a document without facing pages does not use.
+inline constexpr int HeaderStoryOrder[6] = {0, 1, 0, 4, 2, 8};
 
 }  // namespace platform::wordfile::fib

@@ -29,6 +29,7 @@ enum : std::uint16_t {
     CShd80 = 0x4866,
     CShd = 0xCA71,
     CFSpec = 0x0855,
+    CPicLocation = 0x6A03,
     // paragraph
     PIstd = 0x4600,
     PJc80 = 0x2403,
@@ -47,7 +48,24 @@ enum : std::uint16_t {
     PFTtp = 0x2417,
     PItap = 0x6649,
     PChgTabs = 0xC615,
+    PPc = 0x261B,
+    PBrcTop80 = 0x6424,
+    PBrcLeft80 = 0x6425,
+    PBrcBottom80 = 0x6426,
+    PBrcRight80 = 0x6427,
+    PBrcTop = 0xC64E,
+    PBrcLeft = 0xC64F,
+    PBrcBottom = 0xC650,
+    PBrcRight = 0xC651,
+    PDxaAbs = 0x8418,
+    PDyaAbs = 0x8419,
+    PDxaWidth = 0x841A,
+    PWr = 0x2423,
+    PWHeightAbs = 0x442B,
+    PDyaFromText = 0x842E,
+    PDxaFromText = 0x842F,
     // section
+    SFTitlePage = 0x300A,
     SBOrientation = 0x301D,
     SXaPage = 0xB01F,
     SYaPage = 0xB020,
@@ -57,6 +75,9 @@ enum : std::uint16_t {
     SDyaBottom = 0x9024,
     // table
     TDefTable = 0xD608,
+    TDefTableShd80 = 0xD609,
+    TDefTableShd = 0xD612,
+    TDyaRowHeight = 0x9407,
 };
 
 // The operand size fixed by the sprm's kind (spra), or -1 when the operand says its own size.

@@ -1,5 +1,7 @@
 #include "platform/wordfile/StoryBuilder.h"
 
+#include "platform/wordfile/FieldInstruction.h"
+
 namespace platform::wordfile {
 
 namespace {
@@ -43,6 +45,16 @@ void StoryBuilder::character(QChar c, const CharFormat &format)
         outer.field.instruction += c;  // an object mark here only ties the field to its data
 }
 
+void StoryBuilder::picture(Picture picture)
+{
+    // A field's result holds text only: there the picture stays its object character.
+    if (!m_fields.empty()) {
+        character(QChar(1), picture.format);
+        return;
+    }
+    m_paragraph.content.emplace_back(std::move(picture));
+}
+
 void StoryBuilder::fieldBegin()
 {
     if (m_fields.size() < MaxFieldDepth)
@@ -61,6 +73,7 @@ void StoryBuilder::fieldEnd()
         return;
     if (m_fields.size() == 1) {
         m_fields.front().field.instruction = m_fields.front().field.instruction.trimmed();
+        FieldInstruction::decode(m_fields.front().field);
         m_paragraph.content.emplace_back(std::move(m_fields.front().field));
     }
     m_fields.pop_back();
@@ -91,8 +104,12 @@ void StoryBuilder::paragraphEnd(const ParagraphMark &mark, const CharFormat &mar
             endCell();
         if (!m_table)
             m_table.emplace();
-        for (std::size_t i = 0; i < m_row.cells.size() && i < mark.cellWidths.size(); ++i)
-            m_row.cells[i].width = mark.cellWidths[i];
+        for (std::size_t i = 0; i < m_row.cells.size() && i < mark.row.cells.size(); ++i) {
+            std::vector<Paragraph> paragraphs = std::move(m_row.cells[i].paragraphs);
+            m_row.cells[i] = mark.row.cells[i];
+            m_row.cells[i].paragraphs = std::move(paragraphs);
+        }
+        m_row.height = mark.row.height;
         m_table->rows.push_back(std::move(m_row));
         m_row = {};
     } else {

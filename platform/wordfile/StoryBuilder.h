@@ -15,7 +15,7 @@ struct ParagraphMark {
     ParaFormat format;
     bool inTable = false;
     bool rowEnd = false;
-    std::vector<int> cellWidths;
+    TableRow row;  // at a row end: the row's shape, its cells without text
 };
 
 class StoryBuilder {
@@ -23,6 +23,7 @@ public:
     explicit StoryBuilder(Document &document) : m_document(document) {}
 
     void character(QChar c, const CharFormat &format);
+    void picture(Picture picture);
     void fieldBegin();
     void fieldSeparator();
     void fieldEnd();

@@ -32,6 +32,32 @@ struct CharFormat {
 
 enum class Alignment { Left, Center, Right, Justify };
 
+// One side of a paragraph's or a cell's frame; a width of 0 is no line. The colour is one of
+// Word's sixteen for the readers of Word 97 files.
+struct Border {
+    int width = 0;  // eighths of a point
+    std::uint32_t color = 0;  // 0xRRGGBB
+
+    bool operator==(const Border &) const = default;
+};
+
+// A text frame: paragraphs (and tables) placed on the page apart from the text's flow. The
+// paragraphs of one frame follow each other and have the same frame.
+struct TextFrame {
+    enum class From { Column, Margin, Page, Paragraph };
+    int x = 0;  // twips from the horizontal origin
+    int y = 0;  // twips from the vertical origin
+    From horizontalFrom = From::Column;
+    From verticalFrom = From::Margin;
+    int width = 0;   // twips; 0 as wide as the text
+    int height = 0;  // twips: positive at least, negative exactly, 0 as the text needs
+    int distanceX = 0;  // from the text around, twips
+    int distanceY = 0;
+    bool wrapAround = true;  // text flows around the frame
+
+    bool operator==(const TextFrame &) const = default;
+};
+
 struct ParaFormat {
     Alignment alignment = Alignment::Left;
     int leftIndent = 0;
@@ -41,6 +67,11 @@ struct ParaFormat {
     int spaceAfter = 0;
     int exactLineSpacing = 0;  // twips; 0 is single spacing
     bool pageBreakBefore = false;
+    std::optional<TextFrame> frame;
+    Border borderTop;
+    Border borderLeft;
+    Border borderBottom;
+    Border borderRight;
 
     bool operator==(const ParaFormat &) const = default;
 };

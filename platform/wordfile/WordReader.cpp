@@ -1,10 +1,15 @@
 #include "platform/wordfile/WordReader.h"
 
+#include "platform/wordfile/BorderCode.h"
 #include "platform/wordfile/ByteReader.h"
+#include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
+#include "platform/wordfile/FrameProperties.h"
+#include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/StoryBuilder.h"
+#include "platform/wordfile/TableProperties.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
@@ -25,24 +30,8 @@ constexpr int PageSize = 512;
 constexpr int MaxStyleDepth = 16;
 constexpr int MaxStyles = 4094;
 
-// Word's sixteen-colour palette, by index (0 is "automatic").
-constexpr std::uint32_t Palette[17] = {0, 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFFFF,
-                                       0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
-
-std::optional<std::uint32_t> fromPalette(int ico)
-{
-    if (ico <= 0 || ico > 16)
-        return std::nullopt;
-    return Palette[ico];
-}
-
-// A COLORREF (red, green, blue, automatic flag) as 0xRRGGBB; an automatic colour is unset.
-std::optional<std::uint32_t> fromColorRef(std::uint32_t value)
-{
-    if ((value >> 24) == 0xFF)
-        return std::nullopt;
-    return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
-}
+using colors::fromColorRef;
+using colors::fromPalette;
 
 // Calls visit(sprm, operand) for each property of a list; a truncated last property is dropped,
 // as the formatting it would give cannot be known.
@@ -120,6 +109,8 @@ public:
     explicit Reader(const CompoundFile &file) : m_word(file.stream(u"WordDocument"_s), u"WordDocument"_s)
     {
         m_table = tableStream(file, readFib());
+        if (file.contains(u"Data"_s))
+            m_data = ByteReader(file.stream(u"Data"_s), u"Data"_s);
     }
 
     Document read()
@@ -170,12 +161,19 @@ private:
             throw FormatError(u"the FIB has no text counts"_s);
         const qsizetype rgLw = cslwAt + 2;
         m_ccpText = m_word.u32(rgLw + 4 * fib::RgLwCcpText);
+        if (cslw > fib::RgLwCcpHdd) {
+            m_ccpFtn = m_word.u32(rgLw + 4 * fib::RgLwCcpFtn);
+            m_ccpHdd = m_word.u32(rgLw + 4 * fib::RgLwCcpHdd);
+        }
         const qsizetype pairCountAt = rgLw + 4 * cslw;
         m_pairCount = m_word.u16(pairCountAt);
         m_pairsAt = pairCountAt + 2;
         m_word.require(m_pairsAt, 8 * static_cast<std::int64_t>(m_pairCount), "the FIB's table of tables");
         if (m_ccpText > static_cast<std::uint32_t>(CompoundFile::MaxStreamSize))
             throw FormatError(u"the text count is larger than the file"_s);
+        // Headers that do not fit in a stream are not there to read; the main text still is.
+        if (static_cast<std::uint64_t>(m_ccpText) + m_ccpFtn + m_ccpHdd > static_cast<std::uint64_t>(CompoundFile::MaxStreamSize))
+            m_ccpFtn = m_ccpHdd = 0;
         return m_whichTable;
     }
 
@@ -355,20 +353,19 @@ private:
         case sprm::PFInTable: p.inTable = operand8(op) != 0; break;
         case sprm::PItap: p.inTable = p.inTable || operand32(op) != 0; break;
         case sprm::PFTtp: p.rowEnd = operand8(op) != 0; break;
-        case sprm::TDefTable: {
-            // cb, itcMac, then itcMac + 1 cell edges
-            if (op.size() < 3)
-                break;
-            const int cells = static_cast<unsigned char>(op[2]);
-            p.cellWidths.clear();
-            for (int c = 0; c < cells && 3 + 2 * (c + 2) <= op.size(); ++c) {
-                const int left = static_cast<std::int16_t>(qFromLittleEndian<quint16>(op.constData() + 3 + 2 * c));
-                const int right = static_cast<std::int16_t>(qFromLittleEndian<quint16>(op.constData() + 3 + 2 * (c + 1)));
-                p.cellWidths.push_back(right - left);
-            }
+        case sprm::PBrcTop80: p.format.borderTop = borders::decode80(op, 0); break;
+        case sprm::PBrcLeft80: p.format.borderLeft = borders::decode80(op, 0); break;
+        case sprm::PBrcBottom80: p.format.borderBottom = borders::decode80(op, 0); break;
+        case sprm::PBrcRight80: p.format.borderRight = borders::decode80(op, 0); break;
+        // The later form: a size byte, then the BRC with its exact colour.
+        case sprm::PBrcTop: p.format.borderTop = borders::decode(op, 1); break;
+        case sprm::PBrcLeft: p.format.borderLeft = borders::decode(op, 1); break;
+        case sprm::PBrcBottom: p.format.borderBottom = borders::decode(op, 1); break;
+        case sprm::PBrcRight: p.format.borderRight = borders::decode(op, 1); break;
+        default:
+            if (!FrameProperties::apply(p.format.frame, id, op))
+                TableProperties::apply(p.row, id, op);
             break;
-        }
-        default: break;
         }
     }
 
@@ -410,14 +407,17 @@ private:
         }
     }
 
+    // The main text and the header document after it (footnotes, which lie between, are read only
+    // to be stepped over).
     void readText()
     {
         QStringDecoder ansi("windows-1252");
+        const std::uint32_t end = m_ccpText + m_ccpFtn + m_ccpHdd;
         for (std::size_t index = 0; index < m_pieces.size(); ++index) {
             const Piece &piece = m_pieces[index];
-            if (piece.cpStart >= m_ccpText)
+            if (piece.cpStart >= end)
                 break;
-            const std::uint32_t count = std::min(piece.cpEnd, m_ccpText) - piece.cpStart;
+            const std::uint32_t count = std::min(piece.cpEnd, end) - piece.cpStart;
             if (piece.cpStart != static_cast<std::uint32_t>(m_text.size()))
                 throw FormatError(u"the pieces leave a gap in the text"_s);
             if (piece.compressed) {
@@ -439,6 +439,8 @@ private:
         }
         if (static_cast<std::uint32_t>(m_text.size()) < m_ccpText)
             throw FormatError(u"the pieces hold less text than the FIB counts"_s);
+        if (static_cast<std::uint32_t>(m_text.size()) < end)
+            m_ccpHdd = 0;  // a header document the pieces do not hold is left out
     }
 
     std::vector<FkpRun> readFkps(int pair, bool paragraphs) const
@@ -521,6 +523,42 @@ private:
     }
 
     // --- sections ---------------------------------------------------------------------------
+    // The first section's headers and footers, by the engine's flags. A story is there when it
+    // holds more than its closing mark; the first-page stories count only under the title-page
+    // flag.
+    void readHeaders(Document &document)
+    {
+        if (m_ccpHdd == 0)
+            return;
+        const ByteReader plc(tableData(fib::PlcfHdd, "the header table"), u"header table"_s);
+        constexpr std::uint32_t firstStory = 6;  // after the separators
+        if (plc.size() % 4 || plc.size() / 4 < firstStory + 8)
+            return;
+        const qsizetype base = static_cast<qsizetype>(m_ccpText) + m_ccpFtn;
+        auto cpAt = [&](std::uint32_t i) { return std::min(plc.u32(4 * i), m_ccpHdd); };
+        const bool titlePage = !m_sectionTitlePage.empty() && m_sectionTitlePage.front();
+        for (std::uint32_t i = 0; i < 6; ++i) {
+            const int flag = fib::HeaderStoryOrder[i];
+            const std::uint32_t start = cpAt(firstStory + i);
+            const std::uint32_t end = cpAt(firstStory + i + 1);
+            // A story of its closing mark alone is empty: the page has none of that kind.
+            if (flag == 0 || end <= start + 1 || document.headersFooters.count(flag))
+                continue;
+            if ((flag == HeaderFirstPage || flag == FooterFirstPage) && !titlePage)
+                continue;
+            Document story;
+            StoryBuilder out(story);
+            walk(base + start, base + end, out, false);
+            out.finish({});
+            // The story's own last mark holds nothing of the user's.
+            std::vector<Block> &blocks = story.body.blocks;
+            if (blocks.size() > 1)
+                if (const auto *last = std::get_if<Paragraph>(&blocks.back()); last && last->content.empty())
+                    blocks.pop_back();
+            document.headersFooters[flag] = std::move(story.body);
+        }
+    }
+
     void readSections()
     {
         const ByteReader plc(tableData(fib::PlcfSed, "the section table"), u"section table"_s);
@@ -529,6 +567,7 @@ private:
         const auto count = static_cast<std::uint32_t>((plc.size() - 4) / 16);
         for (std::uint32_t i = 0; i < count; ++i) {
             PageSetup page{12240, 15840, 1800, 1440, 1800, 1440, false};
+            bool titlePage = false;
             const std::uint32_t fcSepx = plc.u32(4 * (count + 1) + 12 * i + 2);
             if (fcSepx != 0xFFFFFFFF) {
                 const int cb = m_word.i16(fcSepx);
@@ -544,12 +583,14 @@ private:
                     case sprm::SDyaTop: page.top = std::abs(value); break;
                     case sprm::SDyaBottom: page.bottom = std::abs(value); break;
                     case sprm::SBOrientation: page.landscape = operand8(op) == 2; break;
+                    case sprm::SFTitlePage: titlePage = operand8(op) != 0; break;
                     default: break;
                     }
                 });
             }
             m_sectionEnds.push_back(plc.u32(4 * (i + 1)));
             m_sectionPages.push_back(page);
+            m_sectionTitlePage.push_back(titlePage);
         }
     }
 
@@ -602,11 +643,35 @@ private:
 
     Document assemble();
 
+    // Where the picture of an object character lies in the Data stream, when it is a picture.
+    std::optional<std::uint32_t> pictureLocation(qsizetype cp) const
+    {
+        std::optional<std::uint32_t> location;
+        bool special = false;
+        auto scan = [&](const QByteArray &grpprl) {
+            forEachSprm(grpprl, [&](std::uint16_t id, const QByteArray &op) {
+                if (id == sprm::CPicLocation)
+                    location = operand32(op);
+                else if (id == sprm::CFSpec)
+                    special = operand8(op) != 0;
+            });
+        };
+        if (const FkpRun *run = runAt(m_chpx, m_fcs[static_cast<std::size_t>(cp)]))
+            scan(run->grpprl);
+        scan(pieceGrpprl(m_pieceOf[static_cast<std::size_t>(cp)]));
+        return special && m_data.size() > 0 ? location : std::nullopt;
+    }
+    // Gives the text from..to to the builder; with sections, section breaks end sections.
+    void walk(qsizetype from, qsizetype to, StoryBuilder &out, bool sections);
+
     ByteReader m_word;
     ByteReader m_table;
+    ByteReader m_data;
     bool m_whichTable = false;
     int m_lid = 0;
     std::uint32_t m_ccpText = 0;
+    std::uint32_t m_ccpFtn = 0;
+    std::uint32_t m_ccpHdd = 0;
     int m_pairCount = 0;
     qsizetype m_pairsAt = 0;
     std::vector<QString> m_fonts;
@@ -621,6 +686,8 @@ private:
     std::vector<FkpRun> m_papx;
     std::vector<std::uint32_t> m_sectionEnds;
     std::vector<PageSetup> m_sectionPages;
+    std::vector<bool> m_sectionTitlePage;
+    std::size_t m_sectionsSeen = 0;
     std::map<std::tuple<int, const FkpRun *, int>, CharFormat> m_charCache;
 
 };
@@ -631,10 +698,20 @@ Document Reader::assemble()
     Document document;
     document.sections.clear();
     StoryBuilder out(document);
+    walk(0, static_cast<qsizetype>(m_ccpText), out, true);
+    const std::size_t section = std::min(m_sectionsSeen, m_sectionPages.size());
+    const PageSetup last = section < m_sectionPages.size() ? m_sectionPages[section] : (m_sectionPages.empty() ? PageSetup{12240, 15840, 1800, 1440, 1800, 1440, false} : m_sectionPages.back());
+    out.finish(last);
+    readHeaders(document);
+    return document;
+}
+
+void Reader::walk(qsizetype from, qsizetype to, StoryBuilder &out, bool sections)
+{
     std::size_t section = 0;
-    const auto text = static_cast<qsizetype>(m_ccpText);
+    const qsizetype text = to;
     int paragraphStyle = -1;
-    for (qsizetype cp = 0; cp < text; ++cp) {
+    for (qsizetype cp = from; cp < text; ++cp) {
         if (paragraphStyle < 0) {
             // The style of a paragraph sits on its mark: find the mark ahead.
             qsizetype mark = cp;
@@ -643,7 +720,7 @@ Document Reader::assemble()
             paragraphStyle = mark < text ? paragraphStyleAt(mark) : 0;
         }
         const QChar c = m_text[cp];
-        const bool sectionBreak = section < m_sectionEnds.size() && m_sectionEnds[section] == static_cast<std::uint32_t>(cp + 1) && cp + 1 < text;
+        const bool sectionBreak = sections && section < m_sectionEnds.size() && m_sectionEnds[section] == static_cast<std::uint32_t>(cp + 1) && cp + 1 < text;
         switch (c.unicode()) {
         case 13:
         case 7:
@@ -664,6 +741,21 @@ Document Reader::assemble()
         case 0x1E: out.character(QChar(0x2011), charAt(cp, paragraphStyle)); break;
         case 0x1F: out.character(QChar(0x00AD), charAt(cp, paragraphStyle)); break;
         case 1:
+            if (const auto location = pictureLocation(cp)) {
+                Picture picture;
+                try {
+                    picture = PictureRecord::decode(m_data, *location);
+                } catch (const FormatError &) {
+                    // A picture header that cannot be read leaves the object character alone.
+                    out.character(c, charAt(cp, paragraphStyle));
+                    break;
+                }
+                picture.format = charAt(cp, paragraphStyle);
+                out.picture(std::move(picture));
+            } else {
+                out.character(c, charAt(cp, paragraphStyle));
+            }
+            break;
         case 8:
         case 9:
         case 11: out.character(c, charAt(cp, paragraphStyle)); break;
@@ -677,9 +769,8 @@ Document Reader::assemble()
             ++section;
         }
     }
-    const PageSetup last = section < m_sectionPages.size() ? m_sectionPages[section] : (m_sectionPages.empty() ? PageSetup{12240, 15840, 1800, 1440, 1800, 1440, false} : m_sectionPages.back());
-    out.finish(last);
-    return document;
+    if (sections)
+        m_sectionsSeen = section;
 }
 
 }  // namespace

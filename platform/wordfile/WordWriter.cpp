@@ -1,9 +1,16 @@
 #include "platform/wordfile/WordWriter.h"
 
+#include "platform/wordfile/BorderCode.h"
+#include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
+#include "platform/wordfile/FieldInstruction.h"
+#include "platform/wordfile/FrameProperties.h"
+#include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/Sprm.h"
+#include "platform/wordfile/TableProperties.h"
 
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QtEndian>
@@ -63,11 +70,7 @@ private:
     QByteArray m_bytes;
 };
 
-// A COLORREF: red, green, blue and a zero byte.
-std::uint32_t colorRef(std::uint32_t rgb)
-{
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
+using colors::colorRef;
 
 bool needsEastAsianCharset(const QString &name)
 {
@@ -155,24 +158,8 @@ QByteArray chpx(const CharFormat &format, FontTable &fonts)
     return g.bytes();
 }
 
-// The row's cell edges from the left margin, and a plain cell description for each cell.
-QByteArray tableDefinition(const std::vector<int> &widths)
-{
-    QByteArray operand;
-    put<quint8>(operand, static_cast<quint8>(widths.size()));
-    int edge = 0;
-    put<qint16>(operand, 0);
-    for (int width : widths) {
-        edge = std::clamp(edge + width, -31680, 31680);
-        put<qint16>(operand, static_cast<qint16>(edge));
-    }
-    operand += QByteArray(20 * static_cast<qsizetype>(widths.size()), '\0');
-    QByteArray out;
-    put<quint16>(out, static_cast<quint16>(operand.size() + 1));
-    return out + operand;
-}
-
-QByteArray papx(const ParaFormat &format, bool inTable, bool rowEnd, const std::vector<int> &cellWidths = {})
+// row: at a row end, the row whose properties the mark carries.
+QByteArray papx(const ParaFormat &format, bool inTable, const TableRow *row = nullptr, const std::vector<int> &cellWidths = {})
 {
     Grpprl g;
     static constexpr std::uint8_t jc[] = {0, 1, 2, 3};
@@ -205,14 +192,19 @@ QByteArray papx(const ParaFormat &format, bool inTable, bool rowEnd, const std::
     }
     if (format.pageBreakBefore)
         g.add8(sprm::PFPageBreakBefore, 1);
+    const std::pair<std::uint16_t, const Border *> sides[] = {{sprm::PBrcTop80, &format.borderTop}, {sprm::PBrcLeft80, &format.borderLeft},
+                                                              {sprm::PBrcBottom80, &format.borderBottom}, {sprm::PBrcRight80, &format.borderRight}};
+    for (const auto &[id, side] : sides)
+        if (side->width > 0)
+            g.add32(id, qFromLittleEndian<quint32>(borders::encode80(*side).constData()));
     if (inTable)
         g.add8(sprm::PFInTable, 1);
     QByteArray bytes = g.bytes();
-    if (rowEnd) {
+    if (format.frame)
+        bytes += FrameProperties::encode(*format.frame);
+    if (row) {
         g.add8(sprm::PFTtp, 1);
-        bytes = g.bytes();
-        put<quint16>(bytes, sprm::TDefTable);
-        bytes += tableDefinition(cellWidths);
+        bytes = g.bytes() + (format.frame ? FrameProperties::encode(*format.frame) : QByteArray()) + TableProperties::encode(*row, cellWidths);
     }
     return bytes;
 }
@@ -223,7 +215,23 @@ struct Flow {
     std::vector<QByteArray> charProps;  // one per character
     struct Para { qsizetype end; QByteArray props; };  // end: one past the paragraph mark
     std::vector<Para> paragraphs;
+    // Each field character with its two bytes of the field table (the character and, at the
+    // start, the field's kind; at the end its flags).
+    struct FieldMark { qsizetype cp; std::uint8_t ch; std::uint8_t info; };
+    std::vector<FieldMark> fieldMarks;
+    QByteArray data;  // the Data stream: the pictures
 };
+
+// The kind number of a field by its keyword, which other readers look at before the instruction.
+std::uint8_t fieldKind(const QString &instruction)
+{
+    static const QMap<QString, std::uint8_t> kinds = {
+        {u"REF"_s, 3}, {u"SEQ"_s, 12}, {u"TOC"_s, 13}, {u"NUMPAGES"_s, 26}, {u"DATE"_s, 31}, {u"TIME"_s, 32},
+        {u"PAGE"_s, 33}, {u"PAGEREF"_s, 37}, {u"MERGEFIELD"_s, 59}, {u"HYPERLINK"_s, 88},
+    };
+    const QString keyword = instruction.trimmed().section(u' ', 0, 0).toUpper();
+    return kinds.value(keyword, 0);
+}
 
 class FlowBuilder {
 public:
@@ -244,13 +252,28 @@ public:
         }
     }
 
+    void fieldMark(std::uint8_t ch, std::uint8_t info, const CharFormat &format)
+    {
+        m_flow.fieldMarks.push_back({m_flow.text.size(), ch, info});
+        special(QChar(ch), format);
+    }
+
+    // A character that stands for structure (a field mark, an object) rather than text.
+    void special(QChar c, const CharFormat &format, const QByteArray &more = {})
+    {
+        Grpprl spec;
+        spec.add8(sprm::CFSpec, 1);
+        m_flow.text += c;
+        m_flow.charProps.push_back(chpx(format, m_fonts) + spec.bytes() + more);
+    }
+
     void mark(QChar c, const CharFormat &format)
     {
         m_flow.text += c;
         m_flow.charProps.push_back(chpx(format, m_fonts));
     }
 
-    void paragraph(const Paragraph &p, bool inTable = false, QChar end = QChar(13), bool rowEnd = false,
+    void paragraph(const Paragraph &p, bool inTable = false, QChar end = QChar(13), const TableRow *row = nullptr,
                    const std::vector<int> &cellWidths = {})
     {
         for (const Inline &piece : p.content) {
@@ -258,17 +281,23 @@ public:
                 append(run->text, run->format);
             } else if (const auto *field = std::get_if<Field>(&piece)) {
                 const CharFormat format = field->result.empty() ? p.markFormat : field->result.front().format;
-                mark(QChar(0x13), format);
-                append(field->instruction, format);
-                mark(QChar(0x14), format);
+                const QString instruction = FieldInstruction::encode(*field);
+                fieldMark(0x13, fieldKind(instruction), format);
+                append(instruction, format);
+                fieldMark(0x14, 0, format);
                 for (const Run &r : field->result)
                     append(r.text, r.format);
-                mark(QChar(0x15), format);
+                fieldMark(0x15, 0x80, format);  // fHasSep
             }
-            // Pictures need their blip in the Data stream, which this writer does not make yet.
+            else if (const auto *picture = std::get_if<Picture>(&piece)) {
+                Grpprl location;
+                location.add32(sprm::CPicLocation, static_cast<std::uint32_t>(m_flow.data.size()));
+                m_flow.data += PictureRecord::encode(*picture);
+                special(QChar(1), picture->format, location.bytes());
+            }
         }
         mark(end, p.markFormat);
-        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, rowEnd, cellWidths)});
+        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, row, cellWidths)});
     }
 
     // textWidth: the width a row of cells without widths shares equally.
@@ -287,10 +316,29 @@ public:
                 for (qsizetype i = 0; i < count; ++i)
                     paragraph(cell.paragraphs[static_cast<std::size_t>(i)], true, i + 1 == count ? QChar(7) : QChar(13));
             }
-            paragraph(Paragraph{}, true, QChar(7), true, widths);
+            // The row's mark stands where its cells stand: in their frame, if any.
+            Paragraph rowMark;
+            const TableCell &first = row.cells.front();
+            if (!first.paragraphs.empty())
+                rowMark.format.frame = first.paragraphs.front().format.frame;
+            paragraph(rowMark, true, QChar(7), &row, widths);
         }
     }
 
+    // A story's blocks; an empty story is one empty paragraph, as a story needs a mark.
+    void story(const Story &story, int textWidth)
+    {
+        for (const Block &block : story.blocks) {
+            if (const auto *p = std::get_if<Paragraph>(&block))
+                paragraph(*p);
+            else
+                table(std::get<Table>(block), textWidth);
+        }
+        if (story.blocks.empty())
+            paragraph(Paragraph{});
+    }
+
+    qsizetype size() const { return m_flow.text.size(); }
     Flow take() { return std::move(m_flow); }
 
 private:
@@ -374,9 +422,11 @@ QByteArray bteTable(const FkpResult &fkp, std::uint32_t firstPage)
     return plc;
 }
 
-QByteArray sepx(const PageSetup &page)
+QByteArray sepx(const PageSetup &page, bool titlePage)
 {
     Grpprl g;
+    if (titlePage)
+        g.add8(sprm::SFTitlePage, 1);
     auto clamp16 = [](int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 31680)); };
     g.add8(sprm::SBOrientation, page.landscape ? 2 : 1);
     g.add16(sprm::SXaPage, clamp16(page.width));
@@ -468,6 +518,32 @@ QByteArray clx(std::uint32_t ccp)
     return out + plc;
 }
 
+// The field table of one story: the field characters from..to, at CPs from the story's start.
+QByteArray plcFld(const std::vector<Flow::FieldMark> &marks, qsizetype from, qsizetype to)
+{
+    QByteArray cps;
+    QByteArray data;
+    for (const Flow::FieldMark &m : marks) {
+        if (m.cp < from || m.cp >= to)
+            continue;
+        put<quint32>(cps, static_cast<quint32>(m.cp - from));
+        put<quint8>(data, m.ch);
+        put<quint8>(data, m.info);
+    }
+    if (data.isEmpty())
+        return {};
+    put<quint32>(cps, static_cast<quint32>(to - from));
+    return cps + data;
+}
+
+QByteArray plcfHdd(const std::vector<std::uint32_t> &cps)
+{
+    QByteArray out;
+    for (std::uint32_t cp : cps)
+        put<quint32>(out, cp);
+    return out;
+}
+
 QByteArray plcfSed(const std::vector<std::uint32_t> &cps, const std::vector<std::uint32_t> &fcSepx)
 {
     QByteArray out;
@@ -490,14 +566,28 @@ QByteArray WordWriter::write(const Document &document)
     const PageSetup page = document.sections.empty() ? PageSetup{} : document.page();
     FontTable fonts;
     FlowBuilder builder(fonts);
-    for (const Block &block : document.body.blocks) {
-        if (const auto *paragraph = std::get_if<Paragraph>(&block))
-            builder.paragraph(*paragraph);
-        else
-            builder.table(std::get<Table>(block), page.width - page.left - page.right);
-    }
-    if (document.body.blocks.empty())
+    const int textWidth = page.width - page.left - page.right;
+    builder.story(document.body, textWidth);
+    const auto ccpText = static_cast<std::uint32_t>(builder.size());
+    // The header document follows the main text: six separator stories (none here), then the
+    // section's six stories, then a mark that ends the last of them.
+    std::vector<std::uint32_t> headerCps;
+    if (!document.headersFooters.empty()) {
+        headerCps.assign(6, 0);
+        for (int flag : fib::HeaderStoryOrder) {
+            headerCps.push_back(static_cast<std::uint32_t>(builder.size()) - ccpText);
+            if (const auto found = document.headersFooters.find(flag); found != document.headersFooters.end()) {
+                builder.story(found->second, textWidth);
+                builder.paragraph(Paragraph{});  // each story ends with a mark of its own, as Word's do
+            }
+        }
+        headerCps.push_back(static_cast<std::uint32_t>(builder.size()) - ccpText);
         builder.paragraph(Paragraph{});
+        headerCps.push_back(static_cast<std::uint32_t>(builder.size()) - ccpText);
+        // When a story other than the main text exists, one more mark ends the whole text.
+        builder.paragraph(Paragraph{});
+    }
+    const std::uint32_t ccpHdd = headerCps.empty() ? 0 : headerCps.back();
     Flow flow = builder.take();
     const auto ccp = static_cast<std::uint32_t>(flow.text.size());
 
@@ -531,7 +621,7 @@ QByteArray WordWriter::write(const Document &document)
 
     // One section with the first section's page: the editor has one page setup per document.
     const auto sepxFc = static_cast<std::uint32_t>(word.size());
-    word += sepx(page);
+    word += sepx(page, document.headerFooterFlags() & (HeaderFirstPage | FooterFirstPage));
     // Text extractors read WordDocument only from regular sectors, so the stream is kept out of
     // the mini stream (below 4096 bytes) as Word's own files are.
     if (word.size() < 4096)
@@ -547,10 +637,15 @@ QByteArray WordWriter::write(const Document &document)
     const QByteArray styles = stylesheet(fonts);
     place(fib::Stshf, styles);
     pairs[0] = pairs[fib::Stshf];  // the original stylesheet is the same
-    place(fib::PlcfSed, plcfSed({0, ccp}, {sepxFc}));
+    place(fib::PlcfSed, plcfSed({0, ccpText}, {sepxFc}));
+    if (!headerCps.empty())
+        place(fib::PlcfHdd, plcfHdd(headerCps));
     place(fib::PlcfBteChpx, bteTable(chpxPages, chpxPage));
     place(fib::PlcfBtePapx, bteTable(papxPages, papxPage));
     place(fib::SttbfFfn, fonts.sttbf());
+    place(fib::PlcfFldMom, plcFld(flow.fieldMarks, 0, ccpText));
+    if (ccpHdd)
+        place(fib::PlcfFldHdr, plcFld(flow.fieldMarks, ccpText, ccpText + ccpHdd));
     place(fib::Dop, dop());
     place(fib::Clx, clx(ccp));
 
@@ -579,7 +674,9 @@ QByteArray WordWriter::write(const Document &document)
         if (i == fib::RgLwCbMac)
             put<quint32>(fibBytes, static_cast<quint32>(word.size()));
         else if (i == fib::RgLwCcpText)
-            put<quint32>(fibBytes, ccp);
+            put<quint32>(fibBytes, ccpText);
+        else if (i == fib::RgLwCcpHdd)
+            put<quint32>(fibBytes, ccpHdd);
         else
             put<quint32>(fibBytes, 0);
     }
@@ -591,7 +688,10 @@ QByteArray WordWriter::write(const Document &document)
     put<quint16>(fibBytes, 0);  // cswNew: a Word 97 FIB
     word.replace(0, fibBytes.size(), fibBytes);
 
-    return CompoundFile::write({{u"WordDocument"_s, word}, {u"1Table"_s, table}});
+    std::vector<std::pair<QString, QByteArray>> streams{{u"WordDocument"_s, word}, {u"1Table"_s, table}};
+    if (!flow.data.isEmpty())
+        streams.emplace_back(u"Data"_s, flow.data);
+    return CompoundFile::write(streams);
 }
 
 }  // namespace platform::wordfile

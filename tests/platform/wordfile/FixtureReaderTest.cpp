@@ -192,3 +192,57 @@ TEST(WordFixtureReader, EverySectionIsReadAndTheFirstGivesThePage)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Field> fieldsOf(const Paragraph &paragraph)
+{
+    std::vector<Field> fields;
+    for (const Inline &piece : paragraph.content)
+        if (const auto *field = std::get_if<Field>(&piece))
+            fields.push_back(*field);
+    return fields;
+}
+
+TEST(WordFixtureReader, HeadersAndFootersOfEveryAndTheFirstPage)
+{
+    const Document document = fixture("headers.doc");
+    // The first page has a header of its own, so LibreOffice gives it an empty footer of its own too.
+    EXPECT_EQ(document.headerFooterFlags(), HeaderEveryPage | HeaderFirstPage | FooterEveryPage | FooterFirstPage);
+    auto text = [&](int flag) { return document.headersFooters.count(flag) ? document.headersFooters.at(flag).plainText() : QString(); };
+    EXPECT_EQ(text(HeaderEveryPage), u"各頁のヘッダー\n"_s);
+    EXPECT_EQ(text(HeaderFirstPage), u"先頭頁のヘッダー\n"_s);
+    EXPECT_EQ(text(FooterEveryPage), u"各頁のフッター\n"_s);
+    EXPECT_EQ(text(FooterFirstPage), u"\n"_s);
+    EXPECT_EQ(document.body.plainText(), u"一頁目の本文\n"_s);
+}
+
+TEST(WordFixtureReader, LinksTagsTooltipsPictureListTextAndNestedTableText)
+{
+    const Document document = fixture("features.doc");
+    SCOPED_TRACE(describe(document));
+    const std::vector<Field> fields = fieldsOf(paragraphAt(document, 0));
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(std::make_pair(fields[0].type, fields[0].data), std::make_pair(1, u"http://example.com/名簿"_s));
+    EXPECT_EQ(std::make_pair(fields[1].type, fields[1].data), std::make_pair(2, u"TG_12"_s));
+    EXPECT_EQ(std::make_pair(fields[2].type, fields[2].data), std::make_pair(2, u"TP_ヒント"_s));
+    EXPECT_EQ(fields[1].result.front().text, u"タグ見出し"_s);
+
+    const Paragraph &pictured = paragraphAt(document, 1);
+    const auto picture = std::find_if(pictured.content.begin(), pictured.content.end(),
+                                      [](const Inline &piece) { return std::holds_alternative<Picture>(piece); });
+    ASSERT_NE(picture, pictured.content.end());
+    const Picture &png = std::get<Picture>(*picture);
+    EXPECT_EQ(png.kind, u"png"_s);
+    EXPECT_TRUE(png.data.startsWith("\x89PNG"));
+    // 96 by 48 CSS pixels are 1440 by 720 twips.
+    EXPECT_NEAR(png.widthTwips, 1440, 20);
+    EXPECT_NEAR(png.heightTwips, 720, 20);
+    EXPECT_TRUE(document.body.plainText().contains(u"一つ目\n二つ目"_s));
+    // A table inside a cell keeps its texts, in order, in the outer cell.
+    const QString text = document.body.plainText();
+    EXPECT_LT(text.indexOf(u"外一"_s), text.indexOf(u"内一"_s));
+    EXPECT_LT(text.indexOf(u"内一"_s), text.indexOf(u"内二"_s));
+}
+
+}  // namespace

@@ -185,4 +185,52 @@ TEST(WordHostileInput, AStyleThatIsItsOwnBaseStillReads)
     EXPECT_EQ(document.body.plainText(), u"本文の段落です。\nsecond paragraph\n"_s);
 }
 
+// A damaged picture or header table costs that picture or those headers, never the document.
+TEST(WordHostileInput, DamagedPicturesAndHeaderTablesLeaveTheRestReadable)
+{
+    Document source;
+    Paragraph p = para(u"前"_s);
+    p.content.emplace_back(picture(u"png"_s, QByteArray("\x89PNG not decoded"), 1440, 720));
+    p.content.emplace_back(TextRun{u"後"_s, msGothic()});
+    source.body.blocks.emplace_back(p);
+    source.headersFooters[HeaderEveryPage].blocks = {para(u"ヘッダー"_s)};
+    const auto file = CompoundFile::read(WordFile::save(source), nullptr);
+    ASSERT_TRUE(file.has_value());
+
+    struct Case {
+        const char *name;
+        std::function<void(std::map<QString, QByteArray> &)> damage;
+        bool pictureKept;
+        bool headerKept;
+    };
+    const std::vector<Case> cases = {
+        {"data stream cut short", [](auto &s) { s[u"Data"_s].truncate(10); }, false, true},
+        {"no data stream", [](auto &s) { s.erase(u"Data"_s); }, false, true},
+        {"picture longer than its stream", [](auto &s) { set32(s[u"Data"_s], 0, 0x7FFFFFF0); }, false, true},
+        {"picture header of a wrong size", [](auto &s) { set16(s[u"Data"_s], 4, 0x10); }, false, true},
+        {"header table past the header text", [](auto &s) {
+             const QByteArray &word = s[u"WordDocument"_s];
+             const std::uint32_t fc = qFromLittleEndian<quint32>(word.constData() + pairAt(11));
+             const std::uint32_t lcb = qFromLittleEndian<quint32>(word.constData() + pairAt(11) + 4);
+             s[u"1Table"_s].replace(fc, lcb, QByteArray(lcb, '\xFF'));
+         }, true, false},
+        {"header text past the pieces", [](auto &s) { set32(s[u"WordDocument"_s], 64 + 20, 0x00FFFFFF); }, true, false},
+    };
+    for (const Case &c : cases) {
+        std::map<QString, QByteArray> streams;
+        for (const QString &name : file->names())
+            streams[name] = file->stream(name);
+        c.damage(streams);
+        Document document;
+        QString reason;
+        ASSERT_TRUE(WordFile::load(CompoundFile::write({streams.begin(), streams.end()}), document, &reason))
+            << c.name << ": " << reason.toStdString();
+        EXPECT_EQ(document.body.plainText(), u"前\x01後\n"_s) << c.name;
+        const auto &content = std::get<Paragraph>(document.body.blocks.front()).content;
+        const bool hasPicture = std::any_of(content.begin(), content.end(), [](const Inline &i) { return std::holds_alternative<Picture>(i); });
+        EXPECT_EQ(hasPicture, c.pictureKept) << c.name;
+        EXPECT_EQ(document.headerFooterFlags() == HeaderEveryPage, c.headerKept) << c.name;
+    }
+}
+
 }  // namespace

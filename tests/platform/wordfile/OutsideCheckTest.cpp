@@ -80,6 +80,62 @@ std::vector<FormatCase> formatCases()
     return cases;
 }
 
+struct LinkCase {
+    int type;
+    QString data;
+    QString caption;
+    QString href;  // as LibreOffice shows the target
+};
+
+std::vector<LinkCase> linkCases()
+{
+    return {
+        {1, u"http://example.com/名簿?id=1"_s, u"リンク"_s, u"http://example.com/名簿?id=1"_s},
+        {1, u"@"_s, u"[FD]"_s, u"../@"_s},  // LibreOffice keeps a bare name relative to the document
+        {2, u"TG_12"_s, u"タグ"_s, u"#TG_12"_s},
+        {2, u"TG_A_15"_s, u"組タグ"_s, u"#TG_A_15"_s},
+        {2, u"TP_ヒント_です"_s, u"ツールチップ"_s, u"#TP_ヒント_です"_s},
+    };
+}
+
+Document linkDocument()
+{
+    Document document;
+    for (const LinkCase &c : linkCases()) {
+        Paragraph p = para(u"前 "_s);
+        p.content.emplace_back(markedField(c.type, c.data, {TextRun{c.caption, linkFormat()}}));
+        p.content.emplace_back(TextRun{u" 後"_s, msGothic()});
+        document.body.blocks.emplace_back(p);
+    }
+    return document;
+}
+
+// Three pages under every kind of header and footer: the first page shows the first-page ones.
+Document headerDocument()
+{
+    Document document;
+    ParaFormat breakBefore;
+    breakBefore.pageBreakBefore = true;
+    for (int page = 1; page <= 3; ++page)
+        document.body.blocks.emplace_back(para(u"本文 Body%1"_s.arg(page), msGothic(), page > 1 ? breakBefore : ParaFormat{}));
+    document.headersFooters[HeaderEveryPage].blocks = {para(u"HeadEvery 各頁"_s)};
+    document.headersFooters[HeaderFirstPage].blocks = {para(u"HeadFirst 先頭"_s)};
+    document.headersFooters[FooterEveryPage].blocks = {para(u"FootEvery 各頁"_s)};
+    document.headersFooters[FooterFirstPage].blocks = {para(u"FootFirst 先頭"_s)};
+    return document;
+}
+
+Document pictureDocument()
+{
+    Document document;
+    Paragraph p = para(u"絵 "_s);
+    p.content.emplace_back(picture(u"png"_s, encodedImage("PNG", 40, 20), 1440, 720));
+    p.content.emplace_back(TextRun{u" と "_s, msGothic()});
+    p.content.emplace_back(picture(u"jpeg"_s, encodedImage("JPEG", 30, 30), 2160, 2160));
+    document.body.blocks.emplace_back(p);
+    return document;
+}
+
 class WordOutside : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -93,7 +149,7 @@ protected:
         Document table = oneParagraph(u"表の前"_s);
         Table grid;
         for (const QString &row : {u"1"_s, u"2"_s})
-            grid.rows.push_back(TableRow{{TableCell{{para(u"左"_s + row)}, 2000}, TableCell{{para(u"右"_s + row)}, 3000}}});
+            grid.rows.push_back(TableRow{{cell(para(u"左"_s + row), 2000), cell(para(u"右"_s + row), 3000)}, 0});
         table.body.blocks.emplace_back(grid);
         table.body.blocks.emplace_back(para(u"表の後"_s));
         write(u"table.doc"_s, table);
@@ -108,6 +164,20 @@ protected:
                 write(pageFile(paper, landscape), document);
             }
         }
+        write(u"links.doc"_s, linkDocument());
+        write(u"headers.doc"_s, headerDocument());
+        write(u"pictures.doc"_s, pictureDocument());
+        Document framed = oneParagraph(u"本文"_s);
+        ParaFormat inFrame;
+        inFrame.frame = TextFrame{1440, 1440, TextFrame::From::Page, TextFrame::From::Page, 3000, 0, 0, 0, true};
+        framed.body.blocks.emplace_back(para(u"枠の中"_s, msGothic(), inFrame));
+        framed.body.blocks.emplace_back(para(u"枠の後"_s));
+        write(u"frame.doc"_s, framed);
+        ParaFormat boxed;
+        boxed.borderTop = boxed.borderBottom = Border{12, 0x000080};
+        Document bordered = oneParagraph(u"罫線なし"_s);
+        bordered.body.blocks.emplace_back(para(u"上下罫線"_s, msGothic(), boxed));
+        write(u"borders.doc"_s, bordered);
     }
 
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -131,6 +201,27 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // The text an extractor gives for one of the written files; nullopt when it is not installed.
+    static std::optional<QString> extractText(const QString &program, const QString &name)
+    {
+        const QString found = findProgram(program);
+        if (found.isEmpty())
+            return std::nullopt;
+        const QString wvOut = path(name + u".wv.txt"_s);
+        QStringList arguments;
+        if (program == u"antiword"_s)
+            arguments = {u"-m"_s, u"UTF-8.txt"_s, path(name)};
+        else if (program == u"catdoc"_s)
+            arguments = {u"-d"_s, u"utf-8"_s, path(name)};
+        else
+            arguments = {path(name), wvOut};
+        const std::optional<QByteArray> out = runProgram(found, arguments);
+        EXPECT_TRUE(out.has_value()) << program.toStdString();
+        if (!out)
+            return QString();
+        return program == u"wvText"_s ? readFile(name + u".wv.txt"_s) : QString::fromUtf8(*out);
+    }
+
     static void requireProgram(const QString &name)
     {
         if (findProgram(name).isEmpty())
@@ -151,23 +242,14 @@ TEST_F(WordOutside, LibreOfficeReadsTheTextAsWritten)
 
 TEST_F(WordOutside, TextExtractorsReadTheTextAsWritten)
 {
-    struct Extractor { QString program; QStringList arguments; bool toFile; };
-    const std::vector<Extractor> extractors = {
-        {u"antiword"_s, {u"-m"_s, u"UTF-8.txt"_s, path(u"text.doc"_s)}, false},
-        {u"catdoc"_s, {u"-d"_s, u"utf-8"_s, path(u"text.doc"_s)}, false},
-        {u"wvText"_s, {path(u"text.doc"_s), path(u"wv.txt"_s)}, true},
-    };
     int ran = 0;
-    for (const Extractor &e : extractors) {
-        const QString program = findProgram(e.program);
-        if (program.isEmpty())
+    for (const QString &program : {u"antiword"_s, u"catdoc"_s, u"wvText"_s}) {
+        const std::optional<QString> text = extractText(program, u"text.doc"_s);
+        if (!text)
             continue;
-        const std::optional<QByteArray> out = runProgram(program, e.arguments);
-        ASSERT_TRUE(out.has_value()) << e.program.toStdString();
-        const QString text = e.toFile ? readFile(u"wv.txt"_s) : QString::fromUtf8(*out);
         // The extractors lay text out as they like: tabs become blanks, and wvText without a text
         // browser joins the lines of a paragraph; the words and their order must stay.
-        EXPECT_EQ(words(text), words(expectedText())) << e.program.toStdString();
+        EXPECT_EQ(words(*text), words(expectedText())) << program.toStdString();
         ++ran;
     }
     if (ran == 0)
@@ -233,6 +315,100 @@ TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
         texts << p.text;
     EXPECT_EQ(texts, QStringList({u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}));
     EXPECT_EQ(readOdtCellCount(path(u"table.odt"_s)), 4);
+}
+
+TEST_F(WordOutside, TextExtractorsSeeTheCellTexts)
+{
+    int ran = 0;
+    for (const QString &program : {u"antiword"_s, u"wvText"_s}) {
+        const std::optional<QString> text = extractText(program, u"table.doc"_s);
+        if (!text)
+            continue;
+        qsizetype at = 0;
+        for (const QString &cellText : {u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}) {
+            const qsizetype where = text->indexOf(cellText, at);
+            EXPECT_GE(where, 0) << program.toStdString() << " misses " << cellText.toStdString() << " in " << text->toStdString();
+            at = std::max(at, where);
+        }
+        ++ran;
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "neither antiword nor wvText is installed";
+}
+
+TEST_F(WordOutside, LibreOfficeSeesLinkTargetsTagsAndTooltipsAsAnchors)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"links.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtLink> links = readOdtLinks(path(u"links.odt"_s));
+    const std::vector<LinkCase> cases = linkCases();
+    ASSERT_EQ(links.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(links[i].href, cases[i].href);
+        EXPECT_EQ(links[i].text, cases[i].caption);
+    }
+}
+
+TEST_F(WordOutside, LibreOfficeShowsPicturesInTheirSize)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"pictures.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtFrame> frames = readOdtFrames(path(u"pictures.odt"_s));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NEAR(frames[0].width, 1440, 3);
+    EXPECT_NEAR(frames[0].height, 720, 3);
+    EXPECT_NEAR(frames[1].width, 2160, 3);
+    EXPECT_NEAR(frames[1].height, 2160, 3);
+}
+
+TEST_F(WordOutside, LibreOfficeShowsATextFrameOfItsWidth)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"frame.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtFrame> frames = readOdtFrames(path(u"frame.odt"_s));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NEAR(frames[0].width, 3000, 3);
+    QStringList texts;
+    for (const OdtParagraph &p : readOdt(path(u"frame.odt"_s)))
+        texts << p.text;
+    // The frame's paragraph sits inside the paragraph that anchors it.
+    EXPECT_TRUE(texts.join(u'|').contains(u"枠の中"_s)) << texts.join(u'|').toStdString();
+}
+
+TEST_F(WordOutside, LibreOfficeSeesParagraphBorders)
+{
+    requireProgram(u"soffice"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"borders.doc"_s)}, u"odt"_s, s_dir->path()));
+    const std::vector<OdtParagraph> paragraphs = readOdt(path(u"borders.odt"_s));
+    ASSERT_EQ(paragraphs.size(), 2u);
+    auto line = [](const OdtParagraph &p, const char *side) {
+        return p.attributes.value(u"fo:border-"_s + QLatin1String(side), p.attributes.value(u"fo:border"_s, u"none"_s));
+    };
+    EXPECT_EQ(line(paragraphs[0], "top"), u"none"_s);
+    // 12 eighths of a point are 1.5 points, in navy.
+    EXPECT_TRUE(line(paragraphs[1], "top").contains(u"#000080"_s)) << line(paragraphs[1], "top").toStdString();
+    EXPECT_TRUE(line(paragraphs[1], "bottom").contains(u"#000080"_s));
+    EXPECT_EQ(line(paragraphs[1], "left"), u"none"_s);
+}
+
+TEST_F(WordOutside, PdfPagesShowTheirHeaderAndFooter)
+{
+    requireProgram(u"soffice"_s);
+    requireProgram(u"pdftotext"_s);
+    ASSERT_TRUE(sofficeConvert({path(u"headers.doc"_s)}, u"pdf"_s, s_dir->path()));
+    for (int page = 1; page <= 3; ++page) {
+        const std::optional<QByteArray> out = runProgram(findProgram(u"pdftotext"_s),
+            {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), path(u"headers.pdf"_s), u"-"_s});
+        ASSERT_TRUE(out.has_value());
+        const QString text = QString::fromUtf8(*out);
+        SCOPED_TRACE(text.toStdString());
+        const bool first = page == 1;
+        EXPECT_TRUE(text.contains(u"Body%1"_s.arg(page)));
+        EXPECT_EQ(text.contains(u"HeadFirst"_s), first);
+        EXPECT_EQ(text.contains(u"FootFirst"_s), first);
+        EXPECT_EQ(text.contains(u"HeadEvery"_s), !first);
+        EXPECT_EQ(text.contains(u"FootEvery"_s), !first);
+    }
 }
 
 TEST_F(WordOutside, PdfPagesHaveTheWrittenSizeAndCount)

@@ -165,4 +165,34 @@ int readOdtCellCount(const QString &path)
     return cells;
 }
 
+std::vector<OdtLink> readOdtLinks(const QString &path)
+{
+    QXmlStreamReader xml(odtContent(path));
+    std::vector<OdtLink> links;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.qualifiedName() == u"text:a") {
+            links.push_back({xml.attributes().value(u"xlink:href"_s).toString(), {}});
+            ++depth;
+        } else if (xml.isEndElement() && xml.qualifiedName() == u"text:a") {
+            --depth;
+        } else if (xml.isCharacters() && depth > 0) {
+            links.back().text += xml.text();
+        }
+    }
+    return links;
+}
+
+std::vector<OdtFrame> readOdtFrames(const QString &path)
+{
+    QXmlStreamReader xml(odtContent(path));
+    std::vector<OdtFrame> frames;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.qualifiedName() == u"draw:frame")
+            frames.push_back({odfTwips(xml.attributes().value(u"svg:width"_s).toString()),
+                              odfTwips(xml.attributes().value(u"svg:height"_s).toString())});
+    return frames;
+}
+
 }  // namespace wordtest

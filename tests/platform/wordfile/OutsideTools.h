@@ -39,6 +39,20 @@ std::vector<OdtParagraph> readOdt(const QString &path);
 // The number of table cells in an ODT file's body.
 int readOdtCellCount(const QString &path);
 
+// The links of an ODT file's body: each target as stored and the text it covers.
+struct OdtLink {
+    QString href;
+    QString text;
+};
+std::vector<OdtLink> readOdtLinks(const QString &path);
+
+// The frames (pictures, text boxes) of an ODT file's body: their size in twips.
+struct OdtFrame {
+    double width;
+    double height;
+};
+std::vector<OdtFrame> readOdtFrames(const QString &path);
+
 // An ODF length ("0.111in", "0.28cm", "12pt") in twips.
 double odfTwips(const QString &length);
 

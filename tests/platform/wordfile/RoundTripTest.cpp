@@ -95,6 +95,10 @@ TEST(WordRoundTrip, EachParagraphAttribute)
         {"space after", [](ParaFormat &f) { f.spaceAfter = 160; }},
         {"exact line", [](ParaFormat &f) { f.exactLineSpacing = 336; }},
         {"page break before", [](ParaFormat &f) { f.pageBreakBefore = true; }},
+        {"top and bottom border", [](ParaFormat &f) { f.borderTop = Border{12, 0x800000}; f.borderBottom = Border{4, 0x000000}; }},
+        {"every border", [](ParaFormat &f) {
+             f.borderTop = f.borderLeft = f.borderBottom = f.borderRight = Border{8, 0x808080};
+         }},
     };
     for (const Case &c : cases) {
         ParaFormat format;
@@ -147,17 +151,79 @@ TEST(WordRoundTrip, FractionalMarginsAreStoredAsWholeTwipsHalfToEven)
     }
 }
 
-TEST(WordRoundTrip, FieldsKeepInstructionAndResult)
+TEST(WordRoundTrip, OtherFieldsKeepInstructionAndResult)
 {
     Document document;
     Paragraph p;
     p.markFormat = msGothic();
-    CharFormat link = msGothic();
-    link.underline = true;
-    link.color = 0x0000FF;
-    p.content = {TextRun{u"前 "_s, msGothic()}, Field{u"HYPERLINK \"http://example.com/\""_s, {TextRun{u"リンク"_s, link}}},
-                 TextRun{u" 中 "_s, msGothic()}, Field{u"HYPERLINK \\l \"TG_12\""_s, {TextRun{u"[FD]"_s, link}}}, TextRun{u" 後"_s, msGothic()}};
+    p.content = {TextRun{u"頁 "_s, msGothic()}, otherField(u"PAGE"_s, {TextRun{u"3"_s, msGothic()}}),
+                 TextRun{u" 差込 "_s, msGothic()}, otherField(u"MERGEFIELD 氏名 \\* MERGEFORMAT"_s, {TextRun{u"«氏名»"_s, msGothic()}})};
     document.body.blocks.emplace_back(p);
+    EXPECT_EQ(roundTrip(document), document);
+}
+
+TEST(WordRoundTrip, MarkedFieldsKeepTypeDataAndCaption)
+{
+    struct Case { int type; QString data; QString caption; };
+    const std::vector<Case> cases = {
+        {1, u"http://example.com/a?b=1&c=2"_s, u"リンク"_s},
+        {1, u"@"_s, u"[FD]"_s},
+        {1, u"C:\\文書\\報告.doc"_s, u"  "_s},
+        {1, u"say \"hi\" \\ there"_s, u"引用"_s},
+        {1, u"#not_a_tag"_s, u"anchor-looking link"_s},
+        {2, u"TG_12"_s, u"タグ"_s},
+        {2, u"TG_A_15"_s, u"group tag"_s},
+        {2, u"TP_ヒント \"引用\" と _ 下線"_s, u"ツールチップ"_s},
+        {2, u"tp_lower"_s, u"x"_s},
+        {2, u""_s, u"empty anchor"_s},
+    };
+    for (const Case &c : cases) {
+        Document document;
+        Paragraph p;
+        p.markFormat = msGothic();
+        p.content = {TextRun{u"前 "_s, msGothic()}, markedField(c.type, c.data, {TextRun{c.caption, linkFormat()}}),
+                     TextRun{u" 後"_s, msGothic()}};
+        document.body.blocks.emplace_back(p);
+        const Document back = roundTrip(document);
+        EXPECT_EQ(back, document) << c.data.toStdString();
+    }
+}
+
+TEST(WordRoundTrip, HeaderAndFooterFlagsOneToFifteen)
+{
+    const std::map<int, QString> texts = {
+        {HeaderEveryPage, u"ヘッダー 各頁"_s}, {HeaderFirstPage, u"ヘッダー 先頭頁"_s},
+        {FooterEveryPage, u"フッター 各頁"_s}, {FooterFirstPage, u"フッター 先頭頁"_s}};
+    for (int flags = 0; flags <= 15; ++flags) {
+        Document document = oneParagraph(u"本文"_s);
+        for (const auto &[flag, text] : texts)
+            if (flags & flag)
+                document.headersFooters[flag].blocks.emplace_back(para(text));
+        const Document back = roundTrip(document);
+        EXPECT_EQ(back.headerFooterFlags(), flags);
+        EXPECT_EQ(back, document) << "flags " << flags;
+    }
+}
+
+TEST(WordRoundTrip, HeadersHoldTablesFieldsAndEmptyStories)
+{
+    Document document = oneParagraph(u"本文"_s);
+    Table table;
+    TableRow row;
+    for (int c = 0; c < 2; ++c) {
+        TableCell cell;
+        cell.paragraphs.push_back(para(u"頭%1"_s.arg(c)));
+        cell.width = 2000;
+        row.cells.push_back(cell);
+    }
+    table.rows.push_back(row);
+    document.headersFooters[HeaderEveryPage].blocks = {table, para(u"下"_s)};
+    Paragraph page;
+    page.markFormat = msGothic();
+    page.content = {TextRun{u"頁 "_s, msGothic()}, otherField(u"PAGE"_s, {TextRun{u"1"_s, msGothic()}})};
+    document.headersFooters[FooterEveryPage].blocks = {page};
+    // An empty story still counts: the user added it and typed nothing yet.
+    document.headersFooters[FooterFirstPage].blocks = {para(QString())};
     EXPECT_EQ(roundTrip(document), document);
 }
 
@@ -177,6 +243,136 @@ TEST(WordRoundTrip, TablesKeepRowsCellsAndParagraphs)
         }
         table.rows.push_back(row);
     }
+    document.body.blocks.emplace_back(table);
+    document.body.blocks.emplace_back(para(u"後"_s));
+    EXPECT_EQ(roundTrip(document), document);
+}
+
+TEST(WordRoundTrip, CellAndRowProperties)
+{
+    struct Case { const char *name; std::function<void(TableRow &)> set; };
+    const std::vector<Case> cases = {
+        {"shading", [](TableRow &r) { r.cells[0].shading = 0xDDEEFF; r.cells[2].shading = 0x000000; }},
+        {"vertical alignment", [](TableRow &r) {
+             r.cells[0].verticalAlignment = VerticalAlignment::Center;
+             r.cells[1].verticalAlignment = VerticalAlignment::Bottom;
+         }},
+        {"borders", [](TableRow &r) {
+             r.cells[0].top = Border{4, 0x000000};
+             r.cells[0].left = Border{12, 0xFF0000};
+             r.cells[1].bottom = Border{24, 0x808080};
+             r.cells[2].right = Border{2, 0x0000FF};
+         }},
+        {"horizontal merge", [](TableRow &r) { r.cells[0].horizontalMerge = Merge::First; r.cells[1].horizontalMerge = Merge::Continued; }},
+        {"vertical merge", [](TableRow &r) { r.cells[2].verticalMerge = Merge::First; }},
+        {"row at least", [](TableRow &r) { r.height = 600; }},
+        {"row exactly", [](TableRow &r) { r.height = -420; }},
+    };
+    for (const Case &c : cases) {
+        Document document = oneParagraph(u"前"_s);
+        Table table;
+        for (int r = 0; r < 2; ++r) {
+            TableRow row;
+            for (int k = 0; k < 3; ++k)
+                row.cells.push_back(cell(para(u"%1-%2"_s.arg(r).arg(k)), 1500));
+            if (r == 0)
+                c.set(row);
+            else if (std::string(c.name) == "vertical merge")
+                row.cells[2].verticalMerge = Merge::Continued;
+            table.rows.push_back(row);
+        }
+        document.body.blocks.emplace_back(table);
+        document.body.blocks.emplace_back(para(u"後"_s));
+        EXPECT_EQ(roundTrip(document), document) << c.name;
+    }
+}
+
+TEST(WordRoundTrip, BorderColoursOutsideWordsSixteenTakeTheNearest)
+{
+    Document document;
+    Table table;
+    TableRow row{{cell(para(u"枠"_s), 2000)}, 0};
+    row.cells[0].top = Border{8, 0x101090};
+    table.rows.push_back(row);
+    document.body.blocks.emplace_back(table);
+    const Document back = roundTrip(document);
+    ASSERT_EQ(back.body.blocks.size(), 1u);
+    EXPECT_EQ(std::get<Table>(back.body.blocks[0]).rows[0].cells[0].top, (Border{8, 0x000080}));
+}
+
+// A WMF blip record as Word stores it: header, UID, metafile header, then the (here made-up)
+// compressed metafile.
+QByteArray wmfRecord()
+{
+    QByteArray contents(16, '\x11');
+    QByteArray metafileHeader(34, '\0');
+    metafileHeader[0] = 40;
+    contents += metafileHeader + QByteArray("compressed metafile bytes");
+    QByteArray record;
+    record += char(0x60);
+    record += char(0x21);
+    record += char(0x1B);
+    record += char(0xF0);
+    const auto size = static_cast<quint32>(contents.size());
+    for (int shift : {0, 8, 16, 24})
+        record += static_cast<char>((size >> shift) & 0xFF);
+    return record + contents;
+}
+
+TEST(WordRoundTrip, InlinePicturesKeepTheirBytesKindAndSize)
+{
+    struct Case { const char *name; Picture picture; };
+    const std::vector<Case> cases = {
+        {"png", picture(u"png"_s, encodedImage("PNG", 40, 20), 1440, 720)},
+        {"jpeg", picture(u"jpeg"_s, encodedImage("JPEG", 64, 48), 2880, 2160)},
+        {"kept wmf", picture(u"wmf"_s, wmfRecord(), 1000, 500)},
+        // A drawing record longer than the picture: nothing can be made of it, yet it stays.
+        {"undecodable", picture(u"blip"_s, QByteArray("\x0f\x00\x04\xf0\xff\xff\xff\x7f" "broken", 14), 300, 300)},
+    };
+    for (const Case &c : cases) {
+        Document document;
+        Paragraph p = para(u"前"_s);
+        p.content.emplace_back(c.picture);
+        p.content.emplace_back(TextRun{u"後"_s, msGothic()});
+        document.body.blocks.emplace_back(p);
+        document.body.blocks.emplace_back(para(u"次"_s));
+        const Document back = roundTrip(document);
+        EXPECT_EQ(back, document) << c.name;
+        // And once more: what was read saves as it was.
+        EXPECT_EQ(roundTrip(back), document) << c.name;
+    }
+}
+
+TEST(WordRoundTrip, TextFramesKeepPositionSizeAndWrapping)
+{
+    using From = TextFrame::From;
+    struct Case { const char *name; TextFrame frame; };
+    const std::vector<Case> cases = {
+        {"from the margin", {1440, 720, From::Margin, From::Margin, 3000, 0, 0, 0, true}},
+        {"from the page, exact height", {2000, 3000, From::Page, From::Page, 4000, -1500, 180, 180, true}},
+        {"from the column and paragraph, at least", {0, 120, From::Column, From::Paragraph, 2500, 800, 0, 0, false}},
+        {"centred", {-4, 0, From::Margin, From::Page, 5000, 0, 100, 0, true}},
+    };
+    for (const Case &c : cases) {
+        Document document = oneParagraph(u"前"_s);
+        ParaFormat framed;
+        framed.frame = c.frame;
+        document.body.blocks.emplace_back(para(u"枠の一行目"_s, msGothic(), framed));
+        document.body.blocks.emplace_back(para(u"枠の二行目"_s, msGothic(), framed));
+        document.body.blocks.emplace_back(para(u"後"_s));
+        EXPECT_EQ(roundTrip(document), document) << c.name;
+    }
+}
+
+TEST(WordRoundTrip, AFrameHoldsATable)
+{
+    ParaFormat framed;
+    framed.frame = TextFrame{1440, 1440, TextFrame::From::Page, TextFrame::From::Page, 4000, 0, 0, 0, true};
+    Document document = oneParagraph(u"表A"_s);
+    Table table;
+    for (int r = 0; r < 2; ++r)
+        table.rows.push_back(TableRow{{cell(para(u"枠%1左"_s.arg(r), msGothic(), framed), 2000), cell(para(u"枠%1右"_s.arg(r), msGothic(), framed), 2000)}, 0});
+    document.body.blocks.emplace_back(para(u"枠の見出し"_s, msGothic(), framed));
     document.body.blocks.emplace_back(table);
     document.body.blocks.emplace_back(para(u"後"_s));
     EXPECT_EQ(roundTrip(document), document);

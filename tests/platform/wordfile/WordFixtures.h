@@ -3,6 +3,11 @@
 #pragma once
 
 #include "platform/wordfile/Document.h"
+#include "platform/wordfile/FieldInstruction.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 
 #include <vector>
 
@@ -27,6 +32,70 @@ inline Paragraph para(const QString &text, const CharFormat &format = msGothic()
     if (!text.isEmpty())
         p.content.emplace_back(Run{text, format});
     return p;
+}
+
+inline TableCell cell(const Paragraph &paragraph, int width)
+{
+    TableCell c;
+    c.paragraphs = {paragraph};
+    c.width = width;
+    return c;
+}
+
+// A small image encoded as "png" or "jpeg", of the given pixel size.
+inline QByteArray encodedImage(const char *format, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0x33, 0x66, 0x99));
+    for (int x = 0; x < width; ++x)
+        image.setPixelColor(x, x % height, Qt::yellow);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+inline Picture picture(const QString &kind, const QByteArray &data, int widthTwips, int heightTwips)
+{
+    Picture p;
+    p.kind = kind;
+    p.data = data;
+    p.widthTwips = widthTwips;
+    p.heightTwips = heightTwips;
+    p.format = msGothic();
+    return p;
+}
+
+// A field other than the editor's marked ones (PAGE, MERGEFIELD and the like).
+inline Field otherField(const QString &instruction, std::vector<Run> result)
+{
+    Field field;
+    field.instruction = instruction;
+    field.result = std::move(result);
+    return field;
+}
+
+// A link, tag or tooltip as the editor inserts it.
+inline Field markedField(int type, const QString &data, std::vector<Run> caption)
+{
+    Field field;
+    field.type = type;
+    field.data = data;
+    field.editAttribute = FieldInstruction::EditorAttribute;
+    field.instruction = FieldInstruction::encode(field);
+    field.result = std::move(caption);
+    return field;
+}
+
+// The look of a link field: underlined, in the link colour.
+inline CharFormat linkFormat()
+{
+    CharFormat f = msGothic();
+    f.underline = true;
+    f.color = 0x8080FF;
+    f.background = 0xFFFFFF;
+    return f;
 }
 
 inline Document oneParagraph(const QString &text, const CharFormat &format = msGothic(), const ParaFormat &paraFormat = {})

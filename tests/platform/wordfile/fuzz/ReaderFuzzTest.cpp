@@ -35,11 +35,41 @@ Document richDocument()
     paragraph.alignment = Alignment::Center;
     paragraph.leftIndent = 160;
     paragraph.exactLineSpacing = 336;
-    Paragraph p{paragraph, {Run{u"見出し\x0bline"_s, format}, Field{u"HYPERLINK \"x\""_s, {Run{u"link"_s, format}}}}, format};
+    Field link;
+    link.type = 1;
+    link.data = u"http://x/\"q\"_1"_s;
+    link.result = {Run{u"link"_s, format}};
+    Field tag;
+    tag.type = 2;
+    tag.data = u"TG_12"_s;
+    tag.result = {Run{u"タグ"_s, format}};
+    Field page;
+    page.instruction = u"PAGE"_s;
+    page.result = {Run{u"1"_s, format}};
+    Picture png;
+    png.kind = u"png"_s;
+    png.data = QByteArray("\x89PNG\r\n\x1a\n not decoded by the codec");
+    png.widthTwips = 1440;
+    png.heightTwips = 720;
+    Picture kept = png;
+    kept.kind = u"blip"_s;
+    Paragraph p{paragraph, {Run{u"見出し\x0bline"_s, format}, link, tag, page, png, kept}, format};
     document.body.blocks.emplace_back(p);
-    Table table{{TableRow{{TableCell{{p}, 1000}, TableCell{{p}, 2000}}}}};
+    TableCell shaded;
+    shaded.paragraphs = {p};
+    shaded.width = 1000;
+    shaded.shading = 0xFFFF00;
+    shaded.verticalAlignment = VerticalAlignment::Center;
+    shaded.top = shaded.bottom = Border{8, 0x000000};
+    shaded.horizontalMerge = Merge::First;
+    TableCell merged = shaded;
+    merged.horizontalMerge = Merge::Continued;
+    TableRow row{{shaded, merged}, -400};
+    Table table{{row, row}};
     document.body.blocks.emplace_back(table);
     document.page().landscape = true;
+    for (int flag : {HeaderEveryPage, HeaderFirstPage, FooterEveryPage, FooterFirstPage})
+        document.headersFooters[flag].blocks = {p, table};
     return document;
 }
 

@@ -1,0 +1,23 @@
+// The instruction of a marked field: a link or template field is stored as HYPERLINK "data", a tag
+// or tooltip as HYPERLINK \l "data", so that other programs show them as links and anchors. Quotes
+// and backslashes in the data are escaped, so any data reads back as it was written.
+#pragma once
+
+#include "platform/wordfile/Document.h"
+
+namespace platform::wordfile {
+
+class FieldInstruction {
+public:
+    // The edit attribute every field the editor inserts carries.
+    static constexpr int EditorAttribute = 149;
+
+    // The instruction to store: made from type and data for a marked field, as held otherwise.
+    static QString encode(const Field &field);
+    // Fills type, data and edit attribute of a field read whose instruction is a hyperlink; the
+    // anchor form HYPERLINK "#TG_1" counts as a tag, as some writers store anchors that way. The
+    // instruction becomes the one encode() makes, so that it always agrees with type and data.
+    static void decode(Field &field);
+};
+
+}  // namespace platform::wordfile
