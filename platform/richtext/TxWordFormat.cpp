@@ -5,6 +5,7 @@
 #include "platform/richtext/TxLog.h"
 #include "platform/richtext/TxTables.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/wordfile/FieldInstruction.h"
 #include "platform/wordfile/WordFile.h"
 
 #include <QTextBlock>
@@ -34,6 +35,18 @@ QColor colorOf(std::uint32_t rgb) { return QColor(QRgb(0xFF000000u | rgb)); }
 int twips(double layout) { return int(std::lround(layoutToTwips(layout))); }
 
 // ---- the engine's document as the model ----
+
+// A link, tag or tooltip as the codec stores it: the instruction is made from type and data.
+wf::Field modelField(int type, const QString &data, int editAttribute, std::vector<wf::Run> result)
+{
+    wf::Field field;
+    field.type = type;
+    field.data = data;
+    field.editAttribute = editAttribute;
+    field.result = std::move(result);
+    field.instruction = wf::FieldInstruction::encode(field);
+    return field;
+}
 
 wf::CharFormat modelCharFormat(const QTextCharFormat &format, const QFont &storyFont)
 {
@@ -196,14 +209,14 @@ private:
                 const QTextTableCell cell = table.cellAt(r, c);
                 if (cell.column() != c)
                     continue;  // covered by the cell on its left
-                wf::TableCell out;
+                wf::TableCell modelCell;
                 for (int span = 0; span < cell.columnSpan(); ++span) {
                     const int width = columnWidth(c + span);
-                    out.width = width > 0 && (span == 0 || out.width > 0) ? out.width + width : 0;
+                    modelCell.width = width > 0 && (span == 0 || modelCell.width > 0) ? modelCell.width + width : 0;
                 }
                 if (cell.row() == r)
-                    paragraphs(cell.begin(), cell.end(), out.paragraphs);
-                row.cells.push_back(std::move(out));  // a cell covered from above stays empty
+                    paragraphs(cell.begin(), cell.end(), modelCell.paragraphs);
+                row.cells.push_back(std::move(modelCell));  // a cell covered from above stays empty
             }
             out.rows.push_back(std::move(row));
         }
@@ -214,7 +227,7 @@ private:
     {
         while (m_nextEmpty < m_empty.size() && m_empty[m_nextEmpty]->anchor.position() <= position) {
             const TxDocument::EmptyField &field = *m_empty[m_nextEmpty++];
-            content.emplace_back(wf::Field{fieldInstruction(field.type, field.data), {}});
+            content.push_back(modelField(field.type, field.data, field.editAttribute, {}));
         }
     }
 
@@ -239,9 +252,8 @@ private:
             if (field && field == lastField) {
                 appendRun(std::get<wf::Field>(out.content.back()).result, text, modelFormat);
             } else if (field) {
-                const QString instruction =
-                    fieldInstruction(format.intProperty(prop::FieldType), format.stringProperty(prop::FieldData));
-                out.content.emplace_back(wf::Field{instruction, {wf::Run{text, modelFormat}}});
+                out.content.push_back(modelField(format.intProperty(prop::FieldType), format.stringProperty(prop::FieldData),
+                                                 format.intProperty(prop::FieldEditAttribute), {wf::Run{text, modelFormat}}));
             } else {
                 appendRun(out.content, text, modelFormat);
             }
@@ -388,9 +400,10 @@ private:
 
     void field(QTextCursor &cursor, const wf::Field &field)
     {
-        int type = 0;
-        QString data;
-        if (!parseFieldInstruction(field.instruction, type, data)) {
+        // The codec has read a link, tag or tooltip's type and data from its instruction.
+        const int type = field.type;
+        const QString &data = field.data;
+        if (type == 0) {
             for (const wf::Run &run : field.result)
                 cursor.insertText(engineText(run.text), engineCharFormat(run.format));
             return;
@@ -402,7 +415,7 @@ private:
         if (all.isEmpty()) {
             QTextCursor anchor(cursor.document());
             anchor.setPosition(cursor.position());
-            m_document.emptyFields.push_back({cursor.document(), id, type, data, 0, anchor});
+            m_document.emptyFields.push_back({cursor.document(), id, type, data, field.editAttribute, anchor});
             return;
         }
         for (const wf::Run &run : field.result) {
@@ -410,7 +423,7 @@ private:
             format.setProperty(prop::FieldId, id);
             format.setProperty(prop::FieldType, type);
             format.setProperty(prop::FieldData, data);
-            format.setProperty(prop::FieldEditAttribute, 0);
+            format.setProperty(prop::FieldEditAttribute, field.editAttribute);
             cursor.insertText(engineText(run.text), format);
         }
     }
@@ -519,80 +532,7 @@ bool read(const QByteArray &bytes, TxDocument &into)
     return true;
 }
 
-// A field instruction's words: quoted arguments with \" and \\ taken as the characters.
-QStringList instructionWords(const QString &instruction)
-{
-    QStringList words;
-    QString word;
-    bool quoted = false, inWord = false;
-    for (qsizetype i = 0; i < instruction.size(); ++i) {
-        const QChar c = instruction[i];
-        if (quoted) {
-            if (c == u'\\' && i + 1 < instruction.size() && (instruction[i + 1] == u'"' || instruction[i + 1] == u'\\'))
-                word += instruction[++i];
-            else if (c == u'"')
-                quoted = false;
-            else
-                word += c;
-        } else if (c == u'"') {
-            quoted = inWord = true;
-        } else if (c.isSpace()) {
-            if (inWord)
-                words << word;
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words << word;
-    return words;
-}
-
 }  // namespace
-
-QString fieldInstruction(int type, const QString &data)
-{
-    QString quoted = data;
-    quoted.replace(u'\\', QStringLiteral("\\\\"));
-    quoted.replace(u'"', QStringLiteral("\\\""));
-    return (type == 2 ? QStringLiteral("HYPERLINK \\l \"%1\"") : QStringLiteral("HYPERLINK \"%1\"")).arg(quoted);
-}
-
-bool parseFieldInstruction(const QString &instruction, int &type, QString &data)
-{
-    const QStringList words = instructionWords(instruction);
-    if (words.isEmpty() || words.front().compare(QStringLiteral("HYPERLINK"), Qt::CaseInsensitive) != 0)
-        return false;
-    QString target, location;
-    bool hasTarget = false, hasLocation = false;
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        const QString &word = words[i];
-        if (word.compare(QStringLiteral("\\l"), Qt::CaseInsensitive) == 0 && i + 1 < words.size()) {
-            location = words[++i];
-            hasLocation = true;
-        } else if ((word.compare(QStringLiteral("\\o"), Qt::CaseInsensitive) == 0 ||
-                    word.compare(QStringLiteral("\\t"), Qt::CaseInsensitive) == 0) &&
-                   i + 1 < words.size()) {
-            ++i;  // a screen tip or target window: nothing the engine keeps
-        } else if (!word.startsWith(u'\\') && !hasTarget) {
-            target = word;
-            hasTarget = true;
-        }
-    }
-    if (hasTarget) {
-        type = 1;
-        data = hasLocation ? target + u'#' + location : target;
-    } else if (hasLocation) {
-        type = 2;
-        data = location;
-    } else {
-        return false;
-    }
-    return true;
-}
 
 wf::Document toModel(const TxDocument &document)
 {

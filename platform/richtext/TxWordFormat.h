@@ -26,11 +26,6 @@ bool load(TxDocument &document, const QByteArray &bytes);
 // Inserts the body of the bytes at the cursor (replacing its selection); the page stays.
 bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes);
 
-// The codec's field instruction for a marked field, and back: false for a field that is no
-// marked field (its result stays as text).
-QString fieldInstruction(int type, const QString &data);
-bool parseFieldInstruction(const QString &instruction, int &type, QString &data);
-
 }  // namespace TxWordFormat
 
 }  // namespace platform::richtext

@@ -299,50 +299,14 @@ TEST_F(WordFormatTest, MarkedFieldsComeBackWithTypeDataAndText)
     EXPECT_EQ(fields(back), expected);
 }
 
-TEST(WordFieldInstruction, HyperlinksAreMarkedFieldsAndOtherFieldsAreNot)
-{
-    struct Case {
-        QString instruction;
-        bool marked;
-        int type;
-        QString data;
-    };
-    const Case cases[] = {
-        {u"HYPERLINK \"http://example.com/\""_s, true, 1, u"http://example.com/"_s},
-        {u" HYPERLINK \\l \"TG_1\" "_s, true, 2, u"TG_1"_s},
-        {u"hyperlink \"a\\\"b\\\\c\""_s, true, 1, u"a\"b\\c"_s},
-        {u"HYPERLINK \\l \"TP_ヒント\" \\o \"ヒント\""_s, true, 2, u"TP_ヒント"_s},
-        {u"HYPERLINK \"doc.html\" \\l \"part\""_s, true, 1, u"doc.html#part"_s},
-        {u"HYPERLINK http://bare.example/ \\t \"_blank\""_s, true, 1, u"http://bare.example/"_s},
-        {u"HYPERLINK \"\""_s, true, 1, QString()},
-        {u"PAGE"_s, false, 0, {}},
-        {u"MERGEFIELD 氏名"_s, false, 0, {}},
-        {u"HYPERLINK"_s, false, 0, {}},
-        {QString(), false, 0, {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.instruction.toStdString());
-        int type = 0;
-        QString data;
-        EXPECT_EQ(TxWordFormat::parseFieldInstruction(c.instruction, type, data), c.marked);
-        if (!c.marked)
-            continue;
-        EXPECT_EQ(type, c.type);
-        EXPECT_EQ(data, c.data);
-        // What is written reads back the same.
-        int again = 0;
-        QString dataAgain;
-        ASSERT_TRUE(TxWordFormat::parseFieldInstruction(TxWordFormat::fieldInstruction(type, data), again, dataAgain));
-        EXPECT_EQ(again, type);
-        EXPECT_EQ(dataAgain, data);
-    }
-}
-
 TEST_F(WordFormatTest, OutsideFieldsKeepTheirResultAsText)
 {
     wf::Document model;
+    wf::Field page;
+    page.instruction = u"PAGE"_s;
+    page.result = {wf::Run{u"3"_s, {}}};
     wf::Paragraph p;
-    p.content = {wf::Run{u"頁 "_s, {}}, wf::Field{u"PAGE"_s, {wf::Run{u"3"_s, {}}}}, wf::Run{u" 終"_s, {}}};
+    p.content = {wf::Run{u"頁 "_s, {}}, page, wf::Run{u" 終"_s, {}}};
     model.body.blocks.emplace_back(p);
     ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), kWord, false));
     EXPECT_EQ(control.text(), u"頁 3 終"_s);
@@ -413,7 +377,10 @@ TEST_F(WordFormatTest, ShortRowsSpanTheRestAndKeepTheirWidths)
     auto cell = [](const QString &text, int width) {
         wf::Paragraph p;
         p.content = {wf::Run{text, {}}};
-        return wf::TableCell{{p}, width};
+        wf::TableCell out;
+        out.paragraphs = {p};
+        out.width = width;
+        return out;
     };
     table.rows = {wf::TableRow{{cell(u"左"_s, 1000), cell(u"右"_s, 2000)}}, wf::TableRow{{cell(u"全幅"_s, 3000)}}};
     model.body.blocks = {table, wf::Paragraph{}};
