@@ -89,6 +89,14 @@ public:
     void StFdCr(const core::Variant &vFd, std::int32_t &nCr) const;
     void StCrID(QString &sFd, std::int32_t &nCr) const;
 
+    // Cell types from field definitions: a column, a row of a vertical sheet, a column section
+    // under its caption cell, one cell with the field's format from its metadata.
+    void StClTYp(int nCL, const QString &sLb, QString sFd, QString sFm, QString &sLnh, std::int16_t iIME = 0);
+    void StRwTYp(int nRw, const QString &sLb, const QString &sFd, QString &sFm, const QString &sLnh,
+                 std::int16_t iIME = 0);
+    void StClTYpGt(int nCL, int nRw1, int nRw2, const QString &sLb, const QString &sFd, QString sFm);
+    void StClTYpKR(int nCL, int nRw, const QString &sFd);
+
     // The maps the cell-type set-up fills.
     ColumnMaps &maps() { return m_maps; }
     const ColumnMaps &maps() const { return m_maps; }
@@ -97,6 +105,8 @@ private:
     enum State { Required, Optional, Protected, Check, Deleted, Date, Number, Key, StateCount };
     void LdClrs();
     void report(const QString &member, const QString &description) const;
+    int StCll(const platform::spread::Block &cells, const QString &sFd, QString &sFm);
+    void stateLook(const platform::spread::Block &cells, const QString &sFd, const QString &sLnh);
 
     QPointer<platform::spread::SpreadGrid> m_grid;
     std::int16_t m_kind = 0;
