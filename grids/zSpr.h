@@ -6,6 +6,7 @@
 
 #include "ColumnMaps.h"
 #include "GridKind.h"
+#include "LookupDialog.h"
 
 #include "platform/spread/SpreadGrid.h"
 
@@ -18,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace grids {
@@ -97,6 +99,29 @@ public:
     void StClTYpGt(int nCL, int nRw1, int nRw2, const QString &sLb, const QString &sFd, QString sFm);
     void StClTYpKR(int nCL, int nRw, const QString &sFd);
 
+    // Rows, columns, widths, spans, clipboard and ranges.
+    void SrtRw(int nC1, int nC2, int nRw = 0, bool bNoCr = false);
+    void ChckRw(int &nRw, int &nCL, bool bAftSort = false);
+    void NllChk(bool &bEr, int nCL, int nRw, bool bNck = false);
+    void DsgnCpy(int nC1, int nR1, int nC2, int nR2, int nC, int nR, float gHi = 0);
+    void DsgnCpyGt(int nCL0, int nRw0, int nCL1, int nRw1, int nCL2, int nRw2, bool bRwH = false);
+    QString GtClsWd(int vSt = 1) const;
+    void StClsWd(const QString &sW, int vSt = 1);
+    void RwClHd(int nCS);
+    void GtClp(const QString &sTyp);
+    void HdClSpn(const QString &vDt);
+    void HdRmvSpn();
+    int iGtCllTyp(int &nC, int &nR) const;
+    void GtCllPs(int &nY, int &nX, int &nH) const;
+    void StChckTxt(int nC, int nR, const QString &sW);
+    void tbSnsho(std::int16_t iLk, std::int16_t &iAns, const QString &sEn, int nTop, int nLeft, data::Array2D &vAns);
+    void RwDelRng(const QString &sJb, QString *vDL = nullptr);
+    void RwFnd(int nCL, QString &sWhr);
+
+    // The lookup tbSnsho hands over to; the filter question RwFnd asks (nullopt: cancelled).
+    LookupDialog *lookup = nullptr;
+    std::function<std::optional<QString>(const QString &prompt)> askFilter;
+
     // The maps the cell-type set-up fills.
     ColumnMaps &maps() { return m_maps; }
     const ColumnMaps &maps() const { return m_maps; }
@@ -117,6 +142,7 @@ private:
     std::vector<Color> m_savedColours;  // from the column GtCLClr started at
     int m_savedFrom = 0;
     ColumnMaps m_maps;
+    int m_sortedCol = 0;
     core::ErrorReporter m_reporter{QStringLiteral("zSpr")};
 };
 
