@@ -6,6 +6,8 @@
 #include "tests/platform/spread/SpreadTestSupport.h"
 #include "tests/support/FakeUiHost.h"
 
+#include "core/Convert.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -240,4 +242,82 @@ TEST(zSprRows, copiedRowsAndTablesParseAsSpreadsheetText)
     b.spr.GtClp(QStringLiteral("Fe"));  // from column 4: past the last column
     EXPECT_EQ(host.messages.size(), 3u);
     Sys::iClpOpt = 0;
+}
+
+namespace {
+
+class FakeLookup : public grids::LookupDialog {
+public:
+    data::Array2D lastAnswer() override { return answer(QStringLiteral("last")); }
+    std::optional<data::Array2D> showAt(int top, int left, int height, std::int16_t kind) override
+    {
+        shown.push_back({top, left, height, kind});
+        if (cancel)
+            return std::nullopt;
+        return answer(key);
+    }
+    static data::Array2D answer(const QString &key)
+    {
+        data::Array2D values(2, 1);
+        values(1, 0) = key;
+        return values;
+    }
+    bool cancel = false;
+    QString key;
+    std::vector<std::array<int, 4>> shown;
+};
+
+}  // namespace
+
+TEST(zSprRows, theCellLookupAnswersFromTheListOrTheDialogAtTheCell)
+{
+    Bound b;
+    b.f.grid.resize(400, 300);
+    b.f.grid.setActiveCell(2, 3);
+    FakeLookup lookup;
+    b.spr.lookup = &lookup;
+    data::Array2D answer;
+    std::int16_t state = 2;
+    b.spr.tbSnsho(7, state, QStringLiteral("A1"), 0, 0, answer);
+    EXPECT_TRUE(lookup.shown.empty());
+    EXPECT_EQ(answer.count1(), 0);
+
+    state = 0;
+    b.spr.tbSnsho(7, state, QStringLiteral("A1"), 0, 0, answer);
+    EXPECT_EQ(core::CStr(answer(1, 0)), QStringLiteral("last"));
+
+    int top = 0, left = 0, height = 0;
+    b.spr.GtCllPs(top, left, height);
+    EXPECT_GT(top, 0);
+    EXPECT_GT(height, 0);
+    const std::tuple<bool, const char *, int> cases[] = {{false, "A1", 0}, {false, "B2", 1}, {true, "A1", 2}};
+    for (const auto &[cancel, key, expected] : cases) {
+        lookup.cancel = cancel;
+        lookup.key = QString::fromUtf8(key);
+        state = 1;
+        b.spr.tbSnsho(7, state, QStringLiteral("A1"), 100, 50, answer);
+        EXPECT_EQ(state, expected) << key;
+        EXPECT_EQ(lookup.shown.back(), (std::array<int, 4>{top + 100, left + 50, height, 7}));
+    }
+}
+
+TEST(zSprRows, designCopiesCarryLooksAndRowHeights)
+{
+    Bound b;
+    b.f.grid.setText(1, 1, QStringLiteral("x"));
+    b.spr.BckClr(1, 1, 1, 1, 255);
+    b.spr.DsgnCpy(1, 1, 1, 1, 3, 4, 20);
+    EXPECT_EQ(b.f.grid.text(3, 4), QStringLiteral("x"));
+    EXPECT_EQ(b.f.grid.backColor(3, 4), 255u);
+    EXPECT_EQ(b.f.grid.rowHeight(4), 20);
+    EXPECT_FALSE(b.spr.bNEvn);
+
+    b.f.grid.setCellType({2, 1, 2, 1}, CellType::CheckBox);
+    b.f.grid.setText(3, 1, QStringLiteral("18"));
+    b.spr.DsgnCpyGt(2, 1, 4, 2, 4, 3, true);
+    EXPECT_EQ(b.f.grid.cellType(4, 3), int(CellType::CheckBox));
+    EXPECT_EQ(b.f.grid.rowHeight(3), 18);
+    b.spr.DsgnCpyGt(1, 1, 4, 5, 4, 5);
+    EXPECT_EQ(b.f.grid.backColor(4, 5), 255u);
+    EXPECT_EQ(b.f.grid.fontName(4, 5), QStringLiteral("ＭＳ ゴシック"));
 }
