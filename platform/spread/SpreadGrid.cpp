@@ -456,6 +456,15 @@ void SpreadGrid::pasteText(int col, int row, const QString &text)
 void SpreadGrid::setStyle(const Block &block, const CellStyle &overrides)
 {
     if (isHeaderAddress(block.col1, block.row1)) {
+        // A caption row over several columns (or all, -1) sets each column's caption cell.
+        const bool captionRow = block.row1 != kAll && block.row1 <= 0 && block.col1 != 0 && block.col1 != kHeader;
+        if (captionRow && (block.col1 == kAll || block.col2 > block.col1)) {
+            const int first = block.col1 == kAll ? 1 : block.col1;
+            const int last = block.col1 == kAll || block.col2 == kAll ? maxCols() : std::min(block.col2, maxCols());
+            for (int col = first; col <= last; ++col)
+                m_model->setHeaderStyle(col, block.row1, overrides);
+            return;
+        }
         m_model->setHeaderStyle(block.col1, block.row1, overrides);
         return;
     }

@@ -100,6 +100,7 @@ public:
     // Looks over a block (whole rows or columns keep them at their level).
     void setStyle(const Block &block, const CellStyle &overrides);
     CellStyle style(int col, int row) const;
+    CellStyle columnStyle(int col) const { return m_model->columnStyle(col); }
     void setCellType(const Block &block, spread::CellType type);
     void setLocked(const Block &block, bool locked);
     void setBorder(const Block &block, const Border &border);

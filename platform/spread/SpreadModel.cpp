@@ -322,6 +322,14 @@ CellStyle SpreadModel::style(int col, int row) const
     return look;
 }
 
+CellStyle SpreadModel::columnStyle(int col) const
+{
+    CellStyle look = m_default;
+    if (col >= 1 && col <= maxCols())
+        look.overlay(m_styles[m_cols[size_t(col - 1)].style]);
+    return look;
+}
+
 CellStyle SpreadModel::ownStyle(int col, int row) const
 {
     if (!isCell(col, row))

@@ -46,6 +46,8 @@ public:
 
     // The look of a cell with every field resolved.
     CellStyle style(int col, int row) const;
+    // A whole column's look: the grid's defaults with the column's own settings over them.
+    CellStyle columnStyle(int col) const;
     CellType cellType(int col, int row) const;
     bool locked(int col, int row) const;
     // Read-only mode and lock protection decide which cells take user input, pastes and clears.

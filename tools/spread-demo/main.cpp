@@ -2,7 +2,12 @@
 // the grid control: two caption rows with spans, a frozen name column, check boxes, a button
 // column, numbers and dates. With --screenshot it saves the window as a PNG and ends; with --pdf
 // it also prints the grid to a PDF file; --left-col scrolls to a column, to see the frozen one
-// stay.
+// stay. --person dict.sql lays the grid out instead from the person table's field definitions in
+// the shipped dictionary script, through the grid helper, as the list views do.
+#include "grids/zSpr.h"
+
+#include "data/zClt.h"
+
 #include "platform/spread/GridPrinter.h"
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadGrid.h"
@@ -10,7 +15,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMainWindow>
+#include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -109,6 +116,56 @@ void fillSample(SpreadGrid &grid)
     grid.setActiveCell(2, 3);
 }
 
+// The quoted and plain values of an "Insert Into t (...) Values (...)" line.
+QStringList insertValues(const QString &line)
+{
+    static const QRegularExpression value(QStringLiteral("'((?:[^']|'')*)'|(-?[0-9.]+)"));
+    QStringList values;
+    const qsizetype open = line.indexOf(QLatin1String("Values ("));
+    for (auto it = value.globalMatch(line.mid(open + 8)); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        values << (match.capturedStart(1) >= 0 ? match.captured(1).replace(QLatin1String("''"), QLatin1String("'"))
+                                               : match.captured(2));
+    }
+    return values;
+}
+
+void setUpPerson(SpreadGrid &grid, grids::zSpr &spr, const QString &dictionary)
+{
+    QFile file(dictionary);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("cannot read %s", qPrintable(dictionary));
+        return;
+    }
+    QMap<QString, QStringList> domains;  // field: label, format, IME mode
+    QList<QStringList> fields;           // field, label, entry attribute
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QStringList values = insertValues(line);
+        if (line.startsWith(QLatin1String("Insert Into dbDomn")) && values.size() >= 5)
+            domains.insert(values[0], {values[2], values[3], values[4]});
+        else if (line.startsWith(QLatin1String("Insert Into dbField")) && values.value(0) == u"ms個人")
+            fields.append({values[1], values[4], values[5]});
+    }
+    fields = fields.mid(0, 14);
+    grid.setMaxCols(int(fields.size()));
+    grid.setMaxRows(20);
+    spr.cOn(&grid, 11);
+    grid.setRowHeight(0, 24);
+    for (int col = 1; col <= int(fields.size()); ++col) {
+        const QStringList &field = fields[col - 1];
+        const QStringList domain = domains.value(field[0]);
+        const QString format = domain.isEmpty() ? zClt::instance().KsFdFmt(field[0]) : domain[1];
+        QString attribute = field[2];
+        spr.StClTYp(col, field[1].isEmpty() ? domain.value(0) : field[1], field[0], format, attribute,
+                    std::int16_t(domain.value(2).toInt()));
+    }
+    spr.HdClSpn(QStringLiteral("sz住所1,2,住所・番地"));
+    const QStringList sample{QStringLiteral("1001\t小林　奈々\tこばやし　なな\t有限会社杉浦精機\t\t次長\t様\t160-1864"),
+                             QStringLiteral("1002\t田中　剛\tたなか　つよし\t株式会社槙野システム\t東京支店\t次長\t様\t157-0304")};
+    grid.setBlockText(1, 1, sample.join(QLatin1String("\r\n")));
+    grid.setActiveCell(1, 1);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -122,7 +179,10 @@ int main(int argc, char **argv)
                                  QStringLiteral("file"));
     const QCommandLineOption leftCol(QStringLiteral("left-col"), QStringLiteral("First scrolling column shown."),
                                      QStringLiteral("n"));
-    parser.addOptions({screenshot, pdf, leftCol});
+    const QCommandLineOption person(QStringLiteral("person"),
+                                    QStringLiteral("Lay out the person table from the dictionary script."),
+                                    QStringLiteral("dict.sql"));
+    parser.addOptions({screenshot, pdf, leftCol, person});
     parser.process(application);
 
     QMainWindow window;
@@ -130,9 +190,13 @@ int main(int argc, char **argv)
     auto *grid = new SpreadGrid(&window);
     window.setCentralWidget(grid);
     StatusEvents events(*window.statusBar());
-    fillSample(*grid);
+    grids::zSpr spr;
+    if (parser.isSet(person))
+        setUpPerson(*grid, spr, parser.value(person));
+    else
+        fillSample(*grid);
     grid->setEvents(&events);
-    window.resize(parser.isSet(leftCol) ? QSize(480, 360) : QSize(1000, 560));
+    window.resize(parser.isSet(person) ? QSize(1260, 420) : parser.isSet(leftCol) ? QSize(480, 360) : QSize(1000, 560));
     window.show();
     if (parser.isSet(leftCol)) {
         QTimer::singleShot(200, grid, [&] {

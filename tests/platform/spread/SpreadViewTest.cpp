@@ -103,3 +103,18 @@ TEST(SpreadView, rowHeightsAndHiddenRowsMoveWithTheirRowsAndWaitForRedraw)
     EXPECT_FALSE(grid.view().isRowHidden(1));
     EXPECT_EQ(grid.rowHeight(3), 0) << "a hidden row reads height 0";
 }
+
+TEST(SpreadView, aLookOverACaptionRowReachesEachColumnsCaption)
+{
+    GridFixture f(4, 2);
+    CellStyle look;
+    look.back = 255;
+    f.grid.setStyle({kAll, 0, kAll, 0}, look);
+    look.back = 65280;
+    f.grid.setStyle({2, 0, 3, 0}, look);
+    EXPECT_EQ(*f.grid.style(1, 0).back, 255u);
+    EXPECT_EQ(*f.grid.style(2, 0).back, 65280u);
+    EXPECT_EQ(*f.grid.style(3, -1000).back, 65280u);
+    EXPECT_EQ(*f.grid.style(4, 0).back, 255u);
+    EXPECT_NE(*f.grid.style(1, 1).back, 255u);
+}

@@ -1,0 +1,104 @@
+// Columns and rows laid out from field definitions: state colours, locks, hiding, captions,
+// the input-method map and the pivot kind's rows.
+#include "grids/zSpr.h"
+
+#include "tests/platform/spread/SpreadTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace spreadtest;
+using grids::zSpr;
+
+namespace {
+
+struct Bound {
+    explicit Bound(int kind = 11, int cols = 6, int rows = 5) : f(cols, rows) { spr.cOn(&f.grid, std::int16_t(kind)); }
+    GridFixture f;
+    zSpr spr;
+};
+
+}  // namespace
+
+TEST(zSprCellTypes, anEmptyEntryAttributeIsRequiredAndOpen)
+{
+    Bound b;
+    QString attribute;
+    b.spr.StClTYp(2, QStringLiteral("氏名"), QStringLiteral("szName"), QStringLiteral("Z * 10"), attribute, 1);
+    EXPECT_EQ(attribute, QStringLiteral("必須"));
+    EXPECT_EQ(b.f.grid.backColor(2, 4), b.spr.nSprClr(QStringLiteral("Nep")));
+    EXPECT_FALSE(b.f.grid.locked(2, 4));
+    EXPECT_EQ(b.f.grid.headerText(2, 0), QStringLiteral("氏名"));
+    EXPECT_EQ(b.f.grid.colWidth(2), 17);
+    EXPECT_EQ(*b.f.grid.style(2, 1).maxLength, 20);
+
+    QString protectedField = QStringLiteral("保護");
+    b.spr.StClTYp(3, QStringLiteral("番号"), QStringLiteral("noCode"), QStringLiteral("9999"), protectedField);
+    EXPECT_TRUE(b.f.grid.locked(3, 1));
+    EXPECT_EQ(b.f.grid.backColor(3, 1), b.spr.nSprClr(QStringLiteral("Lok")));
+    EXPECT_EQ(b.f.grid.foreColor(3, 1), b.spr.nSprClr(QStringLiteral("Cno")));
+
+    std::vector<std::int16_t> modes;
+    b.spr.switchIme = [&](std::int16_t mode) { modes.push_back(mode); };
+    b.spr.ChkIME(2);
+    b.spr.ChkIME(3);
+    EXPECT_EQ(modes, (std::vector<std::int16_t>{1, 0}));
+}
+
+TEST(zSprCellTypes, anEmptyFormatHidesTheColumnButKeepsItFindable)
+{
+    Bound b;
+    QString attribute = QStringLiteral("任意");
+    b.spr.StClTYp(4, QStringLiteral("内部"), QStringLiteral("inId"), QString(), attribute);
+    EXPECT_EQ(b.f.grid.colWidth(4), 0);
+    EXPECT_TRUE(b.f.grid.colHidden(4));
+    QString field = QStringLiteral("inId");
+    std::int32_t col = 0;
+    b.spr.StCrID(field, col);
+    EXPECT_EQ(col, 4);
+    EXPECT_NE(b.f.grid.headerText(4, 0), QStringLiteral("内部"));
+}
+
+TEST(zSprCellTypes, aTextFieldEndingInADayWithoutFormatBecomesADateColumn)
+{
+    Bound b;
+    QString attribute = QStringLiteral("任意");
+    b.spr.StClTYp(2, QStringLiteral("入社日"), QStringLiteral("sz入社日"), QString(), attribute);
+    EXPECT_EQ(b.f.grid.cellType(2, 1), int(CellType::Date));
+    EXPECT_EQ(*b.f.grid.style(2, 1).dateFormat, QStringLiteral("yy/MM/dd"));
+    EXPECT_EQ(b.f.grid.foreColor(2, 1), b.spr.nSprClr(QStringLiteral("Day")));
+    QString field;
+    std::int32_t col = 2;
+    b.spr.StCrID(field, col);
+    EXPECT_EQ(field, QStringLiteral("sz入社日"));
+}
+
+TEST(zSprCellTypes, thePivotKindCaptionsRowOneAndTypesFromRowThreeWithoutColours)
+{
+    Bound b(50);
+    b.spr.BckClr(2, 2, 1, 5, 255);
+    QString attribute = QStringLiteral("保護");
+    b.spr.StClTYp(2, QStringLiteral("金額|合計"), QStringLiteral("nsAmount"), QStringLiteral("99,999"), attribute);
+    EXPECT_EQ(b.f.grid.text(2, 1), QStringLiteral("金額\n合計"));
+    EXPECT_EQ(b.f.grid.cellType(2, 3), int(CellType::Number));
+    EXPECT_EQ(b.f.grid.cellType(2, 5), int(CellType::Number));
+    EXPECT_NE(b.f.grid.cellType(2, 2), int(CellType::Number));
+    EXPECT_EQ(b.f.grid.backColor(2, 3), 255u);
+    EXPECT_FALSE(b.f.grid.locked(2, 3));
+}
+
+TEST(zSprCellTypes, aRowOfAStripedSheetGetsItsLabelAndTypeButNoColours)
+{
+    for (const bool striped : {false, true}) {
+        Bound b(10, 2, 6);
+        if (striped)
+            b.spr.RwHeight(12);
+        const Color before = b.f.grid.backColor(2, 3);
+        QString format = QStringLiteral(" 9999 ");
+        b.spr.StRwTYp(3, QStringLiteral("年齢"), QStringLiteral("inAge"), format, QString());
+        EXPECT_EQ(format, QStringLiteral("9999"));
+        EXPECT_EQ(b.f.grid.text(1, 3), QStringLiteral("年齢"));
+        EXPECT_EQ(b.f.grid.cellType(2, 3), int(CellType::Number));
+        EXPECT_EQ(b.f.grid.backColor(2, 3), striped ? before : b.spr.nSprClr(QStringLiteral("Cep")));
+        EXPECT_FALSE(b.spr.bNEvn);
+    }
+}
