@@ -154,9 +154,14 @@ QString tSQL::CnvVl(QString &sFd, const core::Variant &vVL)
 {
     const ColumnName &column = columnName(sFd);
     sFd = column.name;
-    // Saves write mostly whole numbers: skip the round trip through text for them.
-    if (const std::optional<qint64> whole = wholeNumber(vVL); whole && takesNumber(column.prefix))
-        return QString::number(*whole);
+    // Saves write mostly whole numbers: skip the round trip through text for them, to the
+    // same literal.
+    if (const std::optional<qint64> whole = wholeNumber(vVL)) {
+        if (takesNumber(column.prefix))
+            return QString::number(*whole);
+        if (column.prefix.startsWith(u'b'))
+            return *whole == 0 ? QStringLiteral("0") : *whole == 2 ? QStringLiteral("2") : QStringLiteral("1");
+    }
     QString text = vVL.isNull() ? QString() : data::trimBlanks(core::CStr(vVL));
     if (data::isNumericPrefix(column.prefix)) {
         if (text.isEmpty())

@@ -123,10 +123,10 @@ private:
         QString unescaped;  // only for a text with doubled quotes
         int run = m_pos;    // start of the text not yet copied into unescaped
         while (true) {
-            if (m_pos >= m_size)
+            m_pos = int(m_sql.indexOf(QChar(q), m_pos));
+            if (m_pos < 0)
                 fail(QStringLiteral("unterminated text"), start);
-            if (m_text[m_pos++] != q)
-                continue;
+            ++m_pos;
             if (m_pos < m_size && m_text[m_pos] == q) {
                 // A doubled quote: keep one. The rest of the statement bounds the text.
                 if (unescaped.isNull())
