@@ -21,9 +21,10 @@ const QString kUpdate = QStringLiteral("修正");
 const QString kDelete = QStringLiteral("削除");
 
 // The naming mode's update-time column ("dy更新" or "更新").
-QString updateColumn()
+const QString &updateColumn()
 {
-    return Sys::sCol更新.isEmpty() ? QStringLiteral("dy更新") : Sys::sCol更新;
+    static const QString stamp = QStringLiteral("dy更新");
+    return Sys::sCol更新.isEmpty() ? stamp : Sys::sCol更新;
 }
 
 // Names equal without regard to case have the same length (Qt folds case unit by unit), so
@@ -249,7 +250,7 @@ QString tSQL::QsGtSQL(bool bSV) const
     const bool insert = m_mode == kInsert;
     if (!insert && m_mode != kUpdate && m_mode != kDelete)
         return QString();
-    const QString stamp = updateColumn();
+    const QString &stamp = updateColumn();
     const auto written = [&](const Column &column) { return bSV || !sameName(column.name, stamp); };
     qsizetype size = m_table.size() + 24;
     bool any = false;
