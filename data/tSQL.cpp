@@ -11,6 +11,9 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 const QString kInsert = QStringLiteral("追加");
@@ -18,14 +21,76 @@ const QString kUpdate = QStringLiteral("修正");
 const QString kDelete = QStringLiteral("削除");
 
 // The naming mode's update-time column ("dy更新" or "更新").
-QString updateColumn()
+const QString &updateColumn()
 {
-    return Sys::sCol更新.isEmpty() ? QStringLiteral("dy更新") : Sys::sCol更新;
+    static const QString stamp = QStringLiteral("dy更新");
+    return Sys::sCol更新.isEmpty() ? stamp : Sys::sCol更新;
 }
 
-bool sameName(const QString &a, const QString &b)
+// Names equal without regard to case have the same length (Qt folds case unit by unit), so
+// the length settles most comparisons at once.
+bool sameName(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The name without the blanks around it.
+QStringView withoutBlanks(QStringView name)
+{
+    while (!name.isEmpty() && name.front() == u' ')
+        name = name.sliced(1);
+    while (!name.isEmpty() && name.back() == u' ')
+        name.chop(1);
+    return name;
+}
+
+// The column a name sets once blanks and every table qualifier are gone.
+QStringView columnOf(QStringView name)
+{
+    name = withoutBlanks(name);
+    return name.sliced(name.lastIndexOf(u'.') + 1);
+}
+
+// The prefixes whose columns take a bare number.
+bool takesNumber(QStringView prefix)
+{
+    return !prefix.isEmpty() && QStringView(u"yingw").contains(prefix.front());
+}
+
+// A whole number that the text route would write unchanged: integers, and doubles without a
+// fraction below 10^15, where "%.15G" still writes every digit.
+std::optional<qint64> wholeNumber(const core::Variant &value)
+{
+    switch (value.type()) {
+    case core::Variant::Type::Integer:
+        return value.integerValue();
+    case core::Variant::Type::Long:
+        return value.longValue();
+    case core::Variant::Type::Double: {
+        const double number = value.doubleValue();
+        if (std::trunc(number) == number && std::abs(number) < 1e15)
+            return qint64(number);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The text between quotes, its quotes doubled, written in one pass.
+QString quoted(const QString &text)
+{
+    const qsizetype quotes = text.count(u'\'');
+    QString literal(text.size() + quotes + 2, Qt::Uninitialized);
+    QChar *out = literal.data();
+    *out++ = u'\'';
+    for (const QChar c : text) {
+        *out++ = c;
+        if (c == u'\'')
+            *out++ = c;
+    }
+    *out = u'\'';
+    return literal;
 }
 
 // The literal of a normalised value text by the class of its column's prefix.
@@ -34,7 +99,7 @@ QString literalOf(const QString &prefix, const QString &text)
     const QChar first = prefix.isEmpty() ? QChar() : prefix.front();
     if (first == u'b')
         return data::flagLiteral(text);
-    if (!first.isNull() && QStringLiteral("yingw").contains(first))
+    if (takesNumber(prefix))
         return core::CStr(core::Val(text));
     if (first == u'd') {
         const std::optional<double> date = text.isEmpty() ? std::nullopt : core::parseDateText(text);
@@ -45,7 +110,7 @@ QString literalOf(const QString &prefix, const QString &text)
             return u'\'' + core::Format(value, QStringLiteral("yyyy/MM/dd")) + u'\'';
         return u'#' + core::Format(value, QStringLiteral("M/d/yyyy")) + u'#';
     }
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    return quoted(text);
 }
 
 }  // namespace
@@ -88,43 +153,67 @@ void tSQL::DEL(const QString &sTb)
 // dialect's form (Null when unreadable), and everything else quoted with quotes doubled.
 QString tSQL::CnvVl(QString &sFd, const core::Variant &vVL)
 {
-    const QString special = sFd.left(2).toLower();
-    sFd = data::trimBlanks(sFd);
-    const qsizetype dot = sFd.indexOf(u'.');
-    if (dot >= 0)
-        sFd = sFd.mid(dot + 1);
+    const ColumnName &column = columnName(sFd);
+    sFd = column.name;
+    // Saves write mostly whole numbers: skip the round trip through text for them, to the
+    // same literal.
+    if (const std::optional<qint64> whole = wholeNumber(vVL)) {
+        if (takesNumber(column.prefix))
+            return QString::number(*whole);
+        if (column.prefix.startsWith(u'b'))
+            return *whole == 0 ? QStringLiteral("0") : *whole == 2 ? QStringLiteral("2") : QStringLiteral("1");
+    }
     QString text = vVL.isNull() ? QString() : data::trimBlanks(core::CStr(vVL));
-    const QString prefix = data::commonServices().ksPfx(sFd);
-    if (data::isNumericPrefix(prefix)) {
+    if (data::isNumericPrefix(column.prefix)) {
         if (text.isEmpty())
             text = QStringLiteral("0");
         text.remove(u',');
-    } else if (special == QStringLiteral("sz")) {
+    } else if (column.neverEmpty) {
         if (text.isEmpty())
             text = QStringLiteral(" ");
-    } else if (special == QStringLiteral("st")) {
+    } else if (column.keepsLines) {
         text = platform::db::storeLineBreaks(text);
     }
-    return literalOf(prefix, text);
+    return literalOf(column.prefix, text);
+}
+
+// A save names the same few columns row after row; the names come from the program's own
+// tables, so the set stays small, and it is bounded all the same.
+const tSQL::ColumnName &tSQL::columnName(const QString &sFd)
+{
+    if (const auto found = m_names.constFind(sFd); found != m_names.cend())
+        return *found;
+    if (m_names.size() >= 512)
+        m_names.clear();
+    const auto beginsWith = [&sFd](char16_t first, char16_t second) {
+        return sFd.size() >= 2 && sFd[0].toLower() == first && sFd[1].toLower() == second;
+    };
+    ColumnName column;
+    column.neverEmpty = beginsWith(u's', u'z');
+    column.keepsLines = beginsWith(u's', u't');
+    QStringView name = withoutBlanks(sFd);
+    column.name = name.sliced(name.indexOf(u'.') + 1).toString();
+    column.prefix = data::commonServices().ksPfx(column.name);
+    return *m_names.insert(sFd, column);
 }
 
 // A name set again (in any case of letters) keeps its place and takes the new value.
 void tSQL::setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL)
 {
     QString name = sFd;
-    const QString literal = CnvVl(name, vVL);
+    QString literal = CnvVl(name, vVL);
     for (Column &column : columns) {
         if (sameName(column.name, name)) {
-            column.literal = literal;
+            column.literal = std::move(literal);
             return;
         }
     }
-    columns.push_back({name, literal});
+    columns.push_back({std::move(name), std::move(literal)});
 }
 
 void tSQL::VLU(const QString &sFd, const core::Variant &vVL)
 {
-    if (m_mode == kDelete || sameName(data::trimBlanks(sFd).section(u'.', -1), updateColumn()))
+    if (m_mode == kDelete || sameName(columnOf(sFd), updateColumn()))
         return;
     setColumn(m_values, sFd, vVL);
 }
@@ -138,7 +227,7 @@ void tSQL::VLU_UDT(const core::Variant &vVL)
 
 void tSQL::TAG(const QString &sFd, const core::Variant &vVL)
 {
-    if (sameName(data::trimBlanks(sFd).section(u'.', -1), updateColumn()))
+    if (sameName(columnOf(sFd), updateColumn()))
         return;
     setColumn(m_kept, sFd, vVL);
 }
@@ -153,38 +242,75 @@ bool tSQL::refusesEveryRow() const
     return m_mode != kInsert && m_conditions.empty() && !m_allRows;
 }
 
+// Built in one piece of storage sized beforehand: a save runs this for every row it writes.
 QString tSQL::QsGtSQL(bool bSV) const
 {
     if (m_table.isEmpty() || (m_mode != kDelete && m_values.empty()) || refusesEveryRow())
         return QString();
-    QStringList names, literals, sets, conditions;
+    const bool insert = m_mode == kInsert;
+    if (!insert && m_mode != kUpdate && m_mode != kDelete)
+        return QString();
+    const QString &stamp = updateColumn();
+    const auto written = [&](const Column &column) { return bSV || !sameName(column.name, stamp); };
+    qsizetype size = m_table.size() + 24;
+    bool any = false;
     if (m_mode != kDelete) {
         for (const Column &column : m_values) {
-            if (!bSV && sameName(column.name, updateColumn()))
-                continue;
-            names.push_back(column.name);
-            literals.push_back(column.literal);
-            sets.push_back(column.name + QStringLiteral(" = ") + column.literal);
+            if (written(column)) {
+                any = true;
+                size += column.name.size() + column.literal.size() + 5;
+            }
         }
+        if (!any)
+            return QString();
     }
     for (const Column &column : m_conditions)
-        conditions.push_back(column.name + QStringLiteral(" = ") + column.literal);
-    const QString where =
-        conditions.isEmpty() ? QString() : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "));
-    if (m_mode == kInsert) {
-        if (names.isEmpty())
-            return QString();
-        return QStringLiteral("Insert Into ") + m_table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-               QStringLiteral(") ValueS (") + literals.join(QStringLiteral(", ")) + QStringLiteral(") ");
+        size += column.name.size() + column.literal.size() + 8;
+    QString sql;
+    sql.reserve(size);
+    // Each written value's name, or its literal, or both joined by " = ", between separators.
+    const auto appendValues = [&](bool name, bool literal) {
+        bool first = true;
+        for (const Column &column : m_values) {
+            if (!written(column))
+                continue;
+            if (!first)
+                sql += QLatin1StringView(", ");
+            first = false;
+            if (name)
+                sql += column.name;
+            if (name && literal)
+                sql += QLatin1StringView(" = ");
+            if (literal)
+                sql += column.literal;
+        }
+    };
+    if (insert) {
+        sql += QLatin1StringView("Insert Into ");
+        sql += m_table;
+        sql += QLatin1StringView(" (");
+        appendValues(true, false);
+        sql += QLatin1StringView(") ValueS (");
+        appendValues(false, true);
+        sql += QLatin1StringView(") ");
+        return sql;
     }
     if (m_mode == kUpdate) {
-        if (sets.isEmpty())
-            return QString();
-        return QStringLiteral("Update ") + m_table + QStringLiteral(" Set ") + sets.join(QStringLiteral(", ")) + where;
+        sql += QLatin1StringView("Update ");
+        sql += m_table;
+        sql += QLatin1StringView(" Set ");
+        appendValues(true, true);
+    } else {
+        sql += QLatin1StringView("Delete From ");
+        sql += m_table;
     }
-    if (m_mode == kDelete)
-        return QStringLiteral("Delete From ") + m_table + where;
-    return QString();
+    for (size_t i = 0; i < m_conditions.size(); ++i) {
+        sql += i == 0 ? QLatin1StringView(" Where ") : QLatin1StringView(" And ");
+        sql += m_conditions[i].name;
+        sql += QLatin1StringView(" = ");
+        sql += m_conditions[i].literal;
+    }
+    return sql;
 }
 
 void tSQL::Execute(bool &bEr, std::int32_t *nEx)

@@ -9,6 +9,7 @@
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -55,10 +56,18 @@ private:
         QString literal;
     };
     using Columns = std::vector<Column>;
+    // What the literal of a column depends on in its name, worked out once per name written.
+    struct ColumnName {
+        QString name;    // without blanks and table qualifier
+        QString prefix;  // ksPfx of the name
+        bool neverEmpty = false;
+        bool keepsLines = false;
+    };
 
     void RstSQL(const QString &mode, const QString &table);
     void setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL);
-    static QString CnvVl(QString &sFd, const core::Variant &vVL);
+    QString CnvVl(QString &sFd, const core::Variant &vVL);
+    const ColumnName &columnName(const QString &sFd);
     bool refusesEveryRow() const;
     bool fnAftExe();
     QString GtTagVl(const QString &sFd) const;
@@ -70,6 +79,7 @@ private:
     Columns m_values;
     Columns m_conditions;
     Columns m_kept;
+    QHash<QString, ColumnName> m_names;
     bool m_allRows = false;
     std::weak_ptr<data::Connection> m_connection;
     core::ErrorReporter m_reporter{QStringLiteral("tSQL")};

@@ -62,7 +62,7 @@ public:
     TokenizedStatement run()
     {
         while (true) {
-            m_pos = skip(m_pos, isSpace);
+            m_pos = skip<isSpace>(m_pos);
             if (m_pos >= m_size)
                 break;
             scanToken();
@@ -123,12 +123,14 @@ private:
         QString unescaped;  // only for a text with doubled quotes
         int run = m_pos;    // start of the text not yet copied into unescaped
         while (true) {
-            if (m_pos >= m_size)
+            m_pos = int(m_sql.indexOf(QChar(q), m_pos));
+            if (m_pos < 0)
                 fail(QStringLiteral("unterminated text"), start);
-            if (m_text[m_pos++] != q)
-                continue;
+            ++m_pos;
             if (m_pos < m_size && m_text[m_pos] == q) {
-                // A doubled quote: keep one.
+                // A doubled quote: keep one. The rest of the statement bounds the text.
+                if (unescaped.isNull())
+                    unescaped.reserve(m_size - start);
                 unescaped += QStringView(m_text + run, m_pos - run);
                 run = ++m_pos;
                 continue;
@@ -191,8 +193,10 @@ private:
         return m_lastEndsOperand;
     }
 
-    // The position of the first character from start on that is not of the kind.
-    int skip(int start, bool (*ofKind)(char16_t)) const
+    // The position of the first character from start on that is not of the kind (a template
+    // argument, so that the test is inlined into the loop).
+    template <bool (*ofKind)(char16_t)>
+    int skip(int start) const
     {
         const char16_t *p = m_text + start;
         const char16_t *end = m_text + m_size;
@@ -218,7 +222,7 @@ private:
             return scanNumber();
         if (startsWord(c)) {
             const int start = m_pos;
-            m_pos = skip(m_pos + 1, continuesWord);
+            m_pos = skip<continuesWord>(m_pos + 1);
             m_lastEndsOperand = true;
             return addToken(JetToken::Kind::Word, start, m_pos - start);
         }

@@ -50,12 +50,26 @@ TEST_F(Builder, EachValueBecomesTheLiteralOfItsColumnsPrefix)
         {QStringLiteral("ns金額"), QString(), QStringLiteral("0")},
         {QStringLiteral("ns金額"), core::Variant::null(), QStringLiteral("0")},
         {QStringLiteral("no番号"), QStringLiteral("12abc"), QStringLiteral("12")},
+        // Numbers given as numbers: written as the text route writes them, 15 digits at most.
+        {QStringLiteral("no番号"), std::int16_t(-7), QStringLiteral("-7")},
+        {QStringLiteral("no番号"), std::int32_t(2147483647), QStringLiteral("2147483647")},
+        {QStringLiteral("ns金額"), 123456789012345.0, QStringLiteral("123456789012345")},
+        {QStringLiteral("ns金額"), 1e15, QStringLiteral("1E+15")},
+        {QStringLiteral("ns金額"), -0.0, QStringLiteral("0")},
+        {QStringLiteral("ws率"), 2.5, QStringLiteral("2.5")},
+        {QStringLiteral("ws率"), 0.1 + 0.2, QStringLiteral("0.3")},
+        {QStringLiteral("sz名前"), 12, QStringLiteral("'12'")},
+        {QStringLiteral(" A.B.no番号 "), 5, QStringLiteral("5")},
         {QStringLiteral("ws率"), QStringLiteral(" 1.5 "), QStringLiteral("1.5")},
         {QStringLiteral("bo確認"), 2, QStringLiteral("2")},
         {QStringLiteral("bo確認"), 1, QStringLiteral("1")},
         {QStringLiteral("bo確認"), QStringLiteral("True"), QStringLiteral("1")},
         {QStringLiteral("bo確認"), true, QStringLiteral("1")},
         {QStringLiteral("bo確認"), 0, QStringLiteral("0")},
+        {QStringLiteral("bo確認"), -1, QStringLiteral("1")},
+        {QStringLiteral("bo確認"), 1000, QStringLiteral("1")},
+        {QStringLiteral("bo確認"), 2.0, QStringLiteral("2")},
+        {QStringLiteral("bo確認"), 0.5, QStringLiteral("1")},
         {QStringLiteral("bo確認"), QString(), QStringLiteral("0")},
         {QStringLiteral("bo確認"), false, QStringLiteral("0")},
         {QStringLiteral("bo確認"), QStringLiteral("fAlSe"), QStringLiteral("0")},
@@ -71,7 +85,8 @@ TEST_F(Builder, EachValueBecomesTheLiteralOfItsColumnsPrefix)
         {QStringLiteral("A.sk担当"), QStringLiteral("01"), QStringLiteral("'01'")},
     };
     for (const Case &c : cases) {
-        const QString name = c.column.section(u'.', -1);
+        const QString trimmed = c.column.trimmed();
+        const QString name = trimmed.mid(trimmed.indexOf(u'.') + 1);
         EXPECT_EQ(insertOf(c.column, c.value),
                   QStringLiteral("Insert Into tx (%1) ValueS (%2) ").arg(name, c.literal))
             << c.column.toStdString() << " " << core::CStr(c.value).toStdString();
@@ -218,6 +233,50 @@ TEST_F(Builder, TheNumberProcedureIsAServerMatter)
     const QString log = logLines().join(u'\n');
     EXPECT_TRUE(log.contains(QStringLiteral("statement: ") + sent)) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Drop Proc")));
+}
+
+}  // namespace
+
+namespace {
+
+// Saves of one shape run one after another, as a record view writes row after row: each row
+// holds its own values, quotes, "?", dates and empty values included.
+TEST_F(Builder, SavesOfOneShapeEachWriteTheirOwnRow)
+{
+    folder.openMain();
+    const core::Variant noDate;  // what the reader gives for a Null
+    const auto day = [](int y, int m, int d) { return core::Variant::date(*core::DateSerial(y, m, d)); };
+    struct Row {
+        std::int32_t number;
+        core::Variant name;
+        core::Variant updated;
+        QString storedName;
+        core::Variant storedDate;
+    };
+    const std::vector<Row> rows = {
+        {12, QStringLiteral("O'Brien"), QStringLiteral("2010/11/15"), QStringLiteral("O'Brien"), day(2010, 11, 15)},
+        {13, QStringLiteral("?"), day(1999, 12, 31), QStringLiteral("?"), day(1999, 12, 31)},
+        {14, QStringLiteral("'?' ''"), core::Variant::null(), QStringLiteral("'?' ''"), noDate},
+        {15, core::Variant::null(), QStringLiteral("明日"), QStringLiteral(" "), noDate},
+        {16, 1234, QStringLiteral("2000/2/29"), QStringLiteral("1234"), day(2000, 2, 29)},
+    };
+    for (const Row &row : rows) {
+        bool failed = true;
+        sql.INS(QStringLiteral("ms個人"));
+        sql.VLU(QStringLiteral("no個人"), row.number);
+        sql.VLU(QStringLiteral("sz個人"), row.name);
+        sql.VLU_UDT(row.updated);
+        sql.Execute(failed);
+        ASSERT_FALSE(failed) << row.number;
+    }
+    for (const Row &row : rows) {
+        core::Variant name, date;
+        const QString where = QStringLiteral(" From ms個人 Where no個人 = %1").arg(row.number);
+        zSvr::instance().R_PAry(QStringLiteral("Select sz個人") + where, name);
+        zSvr::instance().R_PAry(QStringLiteral("Select dy更新") + where, date);
+        EXPECT_EQ(name, core::Variant(row.storedName)) << row.number;
+        EXPECT_EQ(date, row.storedDate) << row.number;
+    }
 }
 
 }  // namespace

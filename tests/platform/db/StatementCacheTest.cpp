@@ -76,3 +76,79 @@ TEST_F(Cache, AChangedTableIsReadWithItsNewColumns)
 }
 
 }  // namespace
+
+namespace {
+
+class CachedInsert : public Cache {
+protected:
+    QStringList written()
+    {
+        return db_test::queryRows(
+            *database, QStringLiteral("Select no個人, sz個人, dy更新 From ms個人 Where no個人 > 2000 Order By no個人"));
+    }
+};
+
+// Every text below has one shape: one prepared statement writes them all, each with the values
+// written in its own text, quotes, "?" and dates included.
+TEST_F(CachedInsert, EachRowOfOneShapeKeepsItsOwnValues)
+{
+    struct Case {
+        const char *values;
+        const char *row;
+    };
+    const Case cases[] = {
+        {"2001, 'a', #1/2/2003#", "2001|a|#2003-01-02 00:00:00#"},
+        {"2002, 'O''Brien ?', #12/31/1999 11:59:59 PM#", "2002|O'Brien ?|#1999-12-31 23:59:59#"},
+        {"2003, '?', #2/29/2000#", "2003|?|#2000-02-29 00:00:00#"},
+        {"2004, '''', #1/2/2003#", "2004|'|#2003-01-02 00:00:00#"},
+        {"2005, '', #1/1/100#", "2005||#0100-01-01 00:00:00#"},
+        {"2006, '?'' ?', #1/2/2003 1:02:03#", "2006|?' ?|#2003-01-02 01:02:03#"},
+    };
+    QStringList expected;
+    for (const Case &c : cases) {
+        const QString sql = QStringLiteral("Insert Into ms個人 (no個人, sz個人, dy更新) Values (%1)")
+                                .arg(QString::fromUtf8(c.values));
+        qint64 changed = 0;
+        ASSERT_TRUE(database->execute(sql, {}, &changed)) << database->lastError().message.toStdString();
+        EXPECT_EQ(changed, 1);
+        expected << QString::fromUtf8(c.row);
+    }
+    EXPECT_EQ(written(), expected);
+}
+
+// Null is a word of the text, not a value: rows with and without it each get their own.
+TEST_F(CachedInsert, NullsAndValuesInTheSameColumnEachLandAsWritten)
+{
+    const QString sql = QStringLiteral("Insert Into ms個人 (no個人, sz個人, dy更新) Values (%1, %2, %3)");
+    ASSERT_TRUE(database->execute(sql.arg(2001).arg(QStringLiteral("'x'"), QStringLiteral("#1/2/2003#"))));
+    ASSERT_TRUE(database->execute(sql.arg(2002).arg(QStringLiteral("Null"), QStringLiteral("Null"))));
+    ASSERT_TRUE(database->execute(sql.arg(2003).arg(QStringLiteral("'y'"), QStringLiteral("#1/3/2003#"))));
+    ASSERT_TRUE(database->execute(sql.arg(2004).arg(QStringLiteral("Null"), QStringLiteral("#1/4/2003#"))));
+    EXPECT_EQ(written(), (QStringList{QStringLiteral("2001|x|#2003-01-02 00:00:00#"), QStringLiteral("2002|Null|Null"),
+                                      QStringLiteral("2003|y|#2003-01-03 00:00:00#"),
+                                      QStringLiteral("2004|Null|#2003-01-04 00:00:00#")}));
+}
+
+// Another connection makes the table again with its columns in another order; the statement
+// kept from before is compiled again by SQLite and still writes each value to its column.
+TEST_F(CachedInsert, ATableMadeAgainByAnotherConnectionIsWrittenByColumnName)
+{
+    const QString sql = QStringLiteral("Insert Into ms担当 (sk担当, sz担当, gs並順) Values ('%1', '%2', %3)");
+    ASSERT_TRUE(database->execute(sql.arg(QStringLiteral("X01"), QStringLiteral("前"), QStringLiteral("7"))));
+    auto other = temp.open(QStringLiteral("roster.mdb"), Route::Main);
+    ASSERT_TRUE(other->execute(QStringLiteral("Drop Table ms担当")));
+    ASSERT_TRUE(other->execute(
+        QStringLiteral("Create Table ms担当 (gs並順 Double, sz補足 Text(10), sz担当 Text(50), sk担当 Text(10))")));
+    ASSERT_TRUE(database->execute(sql.arg(QStringLiteral("X02"), QStringLiteral("後"), QStringLiteral("8"))))
+        << database->lastError().message.toStdString();
+    EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select sk担当, sz担当, gs並順, sz補足 From ms担当")),
+              QStringList{QStringLiteral("X02|後|8|Null")});
+    // A column the statement names that is gone fails the statement, and says so.
+    ASSERT_TRUE(other->execute(QStringLiteral("Drop Table ms担当")));
+    ASSERT_TRUE(other->execute(QStringLiteral("Create Table ms担当 (sk担当 Text(10), gs並順 Double)")));
+    EXPECT_FALSE(database->execute(sql.arg(QStringLiteral("X03"), QStringLiteral("無"), QStringLiteral("9"))));
+    EXPECT_TRUE(database->lastError().message.contains(QStringLiteral("sz担当")))
+        << database->lastError().message.toStdString();
+}
+
+}  // namespace
