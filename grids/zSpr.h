@@ -6,7 +6,8 @@
 
 #include "ColumnMaps.h"
 #include "GridKind.h"
-#include "LookupDialog.h"
+
+#include "data/Array2D.h"
 
 #include "platform/spread/SpreadGrid.h"
 
@@ -118,8 +119,7 @@ public:
     void RwDelRng(const QString &sJb, QString *vDL = nullptr);
     void RwFnd(int nCL, QString &sWhr);
 
-    // The lookup tbSnsho hands over to; the filter question RwFnd asks (nullopt: cancelled).
-    LookupDialog *lookup = nullptr;
+    // The filter question RwFnd asks (nullopt: cancelled).
     std::function<std::optional<QString>(const QString &prompt)> askFilter;
 
     // The maps the cell-type set-up fills.

@@ -3,6 +3,7 @@
 #include "zSpr.h"
 
 #include "data/zClt.h"
+#include "services/LookupDialogs.h"
 
 #include "platform/spread/ClipText.h"
 #include "platform/spread/GridAccess.h"
@@ -274,22 +275,21 @@ void zSpr::StChckTxt(int nC, int nR, const QString &sW)
 
 void zSpr::tbSnsho(std::int16_t iLk, std::int16_t &iAns, const QString &sEn, int nTop, int nLeft, data::Array2D &vAns)
 {
-    if (iAns > 1 || !lookup)
+    services::LookupDialogs *dialogs = services::lookupDialogs();
+    if (iAns > 1 || !dialogs)
         return;
     if (iAns == 0) {
-        vAns = lookup->lastAnswer();
+        vAns = dialogs->readyAnswer();
         return;
     }
     int top = 0;
     int left = 0;
     int height = 0;
     GtCllPs(top, left, height);
-    const std::optional<data::Array2D> answer = lookup->showAt(top + nTop, left + nLeft, height, iLk);
-    if (!answer) {
+    if (!dialogs->show(iLk, top + nTop, left + nLeft, height, vAns)) {
         iAns = 2;
         return;
     }
-    vAns = *answer;
     if (vAns.count1() > 1 && vAns.count2() > 0 && core::CStr(vAns(1, 0)) == sEn)
         iAns = 0;
 }

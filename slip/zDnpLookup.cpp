@@ -2,7 +2,7 @@
 // colour of a required lookup cell left without one.
 #include "slip/zDnp.h"
 
-#include "slip/LookupDialogs.h"
+#include "services/LookupDialogs.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
 
@@ -52,7 +52,7 @@ void zDnp::SnshCL(bool bMs, QString &sFd, QString &sEn)
 void zDnp::tbSnsho(std::int16_t iLk, std::int16_t &iAns, std::int32_t nTp, std::int32_t nLf, data::Array2D &vAns)
 {
     StepRunner step(m_reporter, QStringLiteral("tbSnsho"));
-    LookupDialogs *dialogs = lookupDialogs();
+    services::LookupDialogs *dialogs = services::lookupDialogs();
     if (iAns == 0) {
         step([&] {
             if (!dialogs)

@@ -1,5 +1,6 @@
 // Rows, widths, spans, clipboard texts and range operations through the helper.
 #include "grids/zSpr.h"
+#include "services/LookupDialogs.h"
 
 #include "core/Sys.h"
 
@@ -246,15 +247,18 @@ TEST(zSprRows, copiedRowsAndTablesParseAsSpreadsheetText)
 
 namespace {
 
-class FakeLookup : public grids::LookupDialog {
+class FakeLookup : public services::LookupDialogs {
 public:
-    data::Array2D lastAnswer() override { return answer(QStringLiteral("last")); }
-    std::optional<data::Array2D> showAt(int top, int left, int height, std::int16_t kind) override
+    FakeLookup() { services::setLookupDialogs(this); }
+    ~FakeLookup() override { services::setLookupDialogs(nullptr); }
+    data::Array2D readyAnswer() override { return answer(QStringLiteral("last")); }
+    bool show(std::int16_t kind, std::int32_t top, std::int32_t left, std::int32_t height, data::Array2D &given) override
     {
         shown.push_back({top, left, height, kind});
         if (cancel)
-            return std::nullopt;
-        return answer(key);
+            return false;
+        given = answer(key);
+        return true;
     }
     static data::Array2D answer(const QString &key)
     {
@@ -275,7 +279,6 @@ TEST(zSprRows, theCellLookupAnswersFromTheListOrTheDialogAtTheCell)
     b.f.grid.resize(400, 300);
     b.f.grid.setActiveCell(2, 3);
     FakeLookup lookup;
-    b.spr.lookup = &lookup;
     data::Array2D answer;
     std::int16_t state = 2;
     b.spr.tbSnsho(7, state, QStringLiteral("A1"), 0, 0, answer);

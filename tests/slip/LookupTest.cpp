@@ -2,7 +2,7 @@
 // answer, and the colour of a required lookup cell.
 #include "tests/slip/SlipTestSupport.h"
 
-#include "slip/LookupDialogs.h"
+#include "services/LookupDialogs.h"
 
 namespace sliptest {
 namespace {
@@ -21,10 +21,10 @@ QByteArray lookupLayout()
   </cells>)"_s);
 }
 
-class FakeDialogs : public slip::LookupDialogs {
+class FakeDialogs : public services::LookupDialogs {
 public:
-    FakeDialogs() { slip::setLookupDialogs(this); }
-    ~FakeDialogs() override { slip::setLookupDialogs(nullptr); }
+    FakeDialogs() { services::setLookupDialogs(this); }
+    ~FakeDialogs() override { services::setLookupDialogs(nullptr); }
     data::Array2D readyAnswer() override { return ready; }
     bool show(std::int16_t kind, std::int32_t top, std::int32_t left, std::int32_t, data::Array2D &answer) override
     {

@@ -1,13 +1,13 @@
-// The lookup dialogs a slip cell opens: the reference pick list and the date picker, prepared by
-// the program's lookup preparation and shown modally beside the cell. The slip logic reaches them
-// only through this interface; the program installs the real dialogs, tests a fake.
+// The lookup dialogs a grid or slip cell opens: the reference pick list and the date picker,
+// prepared by the program's lookup preparation and shown modally beside the cell. The views reach
+// them only through this interface; the program installs the real dialogs, tests a fake.
 #pragma once
 
 #include "data/Array2D.h"
 
 #include <cstdint>
 
-namespace slip {
+namespace services {
 
 class LookupDialogs {
 public:
@@ -25,4 +25,4 @@ public:
 LookupDialogs *lookupDialogs();
 void setLookupDialogs(LookupDialogs *dialogs);
 
-}  // namespace slip
+}  // namespace services

@@ -1,6 +1,6 @@
-#include "slip/LookupDialogs.h"
+#include "services/LookupDialogs.h"
 
-namespace slip {
+namespace services {
 
 namespace {
 LookupDialogs *installed = nullptr;
@@ -10,4 +10,4 @@ LookupDialogs *lookupDialogs() { return installed; }
 
 void setLookupDialogs(LookupDialogs *dialogs) { installed = dialogs; }
 
-}  // namespace slip
+}  // namespace services
