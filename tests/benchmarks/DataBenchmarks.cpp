@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include "tests/benchmarks/Inserts.h"
+#include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -381,42 +382,6 @@ BENCHMARK(Sync5x10k_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sync5x10k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncRefill5x10k_Layer)->Unit(benchmark::kMillisecond);
 
-// Prints each measurement, then each pair's ratio against its limit.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name + run.run_name.args] = run.GetAdjustedRealTime();
-        }
-    }
-
-    bool reportRatios() const
-    {
-        bool within = true;
-        std::printf("\n%-28s %8s %8s\n", "measure", "ratio", "limit");
-        for (const auto &[name, time] : m_times) {
-            const size_t layer = name.find("_Layer");
-            if (layer == std::string::npos)
-                continue;
-            const std::string other = name.substr(0, layer) + "_SQLite" + name.substr(layer + 6);
-            const auto found = m_times.find(other);
-            if (found == m_times.end())
-                continue;
-            const double ratio = time / found->second;
-            within = within && ratio <= 2.0;
-            std::printf("%-28s %8.2f %8.2f %s\n", name.c_str(), ratio, 2.0, ratio <= 2.0 ? "ok" : "TOO SLOW");
-        }
-        return within;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -424,7 +389,12 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter({{"ReadAll100k_Layer", "ReadAll100k_SQLite", 2.0},
+                                          {"PageAt_Layer/500", "PageAt_SQLite/500", 2.0},
+                                          {"PageAt_Layer/50000", "PageAt_SQLite/50000", 2.0},
+                                          {"PageAt_Layer/99500", "PageAt_SQLite/99500", 2.0},
+                                          {"Insert_Layer", "Insert_SQLite", 2.0},
+                                          {"Sync5x10k_Layer", "Sync5x10k_SQLite", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.reportRatios() ? 0 : 1;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "tests/benchmarks/Inserts.h"
+#include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -234,58 +235,17 @@ BENCHMARK(Insert_Layer);
 BENCHMARK(Insert_LayerBound);
 BENCHMARK(Insert_SQLite);
 
-// Prints each measurement as usual, then each pair's ratio against its limit: of the medians
-// when the benchmarks were repeated.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    bool reportRatios() const
-    {
-        struct Limit {
-            const char *layer;
-            const char *sqlite;
-            double limit;
-        };
-        const Limit limits[] = {{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
-                                {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
-                                {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0},
-                                {"Insert_Layer", "Insert_SQLite", 2.0},
-                                {"Insert_LayerBound", "Insert_SQLite", 2.0}};
-        bool within = true;
-        std::printf("\n%-22s %-22s %8s %8s\n", "layer", "against", "ratio", "limit");
-        for (const Limit &l : limits) {
-            const auto layer = m_times.find(l.layer);
-            const auto sqlite = m_times.find(l.sqlite);
-            if (layer == m_times.end() || sqlite == m_times.end())
-                continue;
-            const double ratio = layer->second / sqlite->second;
-            within = within && ratio <= l.limit;
-            std::printf("%-22s %-22s %8.2f %8.2f %s\n", l.layer, l.sqlite, ratio, l.limit,
-                        ratio <= l.limit ? "ok" : "TOO SLOW");
-        }
-        return within;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     fixture();
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter({{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
+                                          {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
+                                          {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0},
+                                          {"Insert_Layer", "Insert_SQLite", 2.0},
+                                          {"Insert_LayerBound", "Insert_SQLite", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.reportRatios() ? 0 : 1;

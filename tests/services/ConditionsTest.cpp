@@ -479,8 +479,9 @@ TEST_F(Conditions, ATypedBracketIsTextInEverySearchMode)
             const QString sql = narrowed(QStringLiteral("sz個人"), QString::fromUtf16(c.entry), c.mode, local);
             SCOPED_TRACE(sql.toStdString());
             const Keys keys = keysOf(sql);
-            if (c.keys)
+            if (c.keys) {
                 EXPECT_EQ(keys, *c.keys);
+            }
         }
     }
 }
