@@ -4,32 +4,14 @@
 #include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
+#include "platform/win/JapaneseFonts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace platform::richtext {
-
-namespace {
-
-// Documents name Windows Japanese fonts; the machine has Noto CJK. The requested name stays in
-// the document, only the drawing uses the substitute.
-void addJapaneseFontSubstitutes()
-{
-    static const bool done = [] {
-        const QString sans = QStringLiteral("Noto Sans CJK JP");
-        const QString serif = QStringLiteral("Noto Serif CJK JP");
-        for (const char *name : {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "MS PGothic", "MS Gothic", "メイリオ", "Meiryo"})
-            QFont::insertSubstitution(QString::fromUtf8(name), sans);
-        for (const char *name : {"ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS Mincho", "MS PMincho"})
-            QFont::insertSubstitution(QString::fromUtf8(name), serif);
-        return true;
-    }();
-    (void)done;
-}
-
-}  // namespace
 
 QFont defaultStoryFont()
 {
@@ -42,7 +24,8 @@ QFont defaultStoryFont()
 TxDocument::TxDocument(QObject *parent)
     : QObject(parent), m_painter(std::make_unique<TxObjectPainter>(*this))
 {
-    addJapaneseFontSubstitutes();
+    // The requested name stays in the document; only the drawing uses the substitute.
+    platform::win::mapJapaneseFonts();
     m_main = newStory();
 }
 

@@ -1,10 +1,11 @@
 // The grid's model: loading, rows and values, the addressed cell, geometry and set-up values.
 #include "platform/slipgrid/SlipGrid.h"
 
-#include "platform/slipgrid/SlipFonts.h"
 
 #include "core/Convert.h"
 #include "core/DiagnosticLog.h"
+
+#include "platform/win/JapaneseFonts.h"
 
 #include <QFileInfo>
 #include <QScrollBar>
@@ -14,6 +15,18 @@
 namespace platform::slipgrid {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The font a template names ("" is the default proportional gothic), at its size in points.
+QFont templateFont(const QString &family, double points)
+{
+    QFont font(family.isEmpty() ? u"ＭＳ Ｐゴシック"_s : family);
+    font.setPointSizeF(points > 0 ? points : 9);
+    return font;
+}
+
+}  // namespace
 
 SlipGrid::SlipGrid(QWidget *parent) : QWidget(parent)
 {
@@ -27,7 +40,8 @@ SlipGrid::SlipGrid(QWidget *parent) : QWidget(parent)
         if (value != m_topRow)
             setTopRow(value);
     });
-    setFont(slipFont(QString(), 9));
+    platform::win::mapJapaneseFonts();
+    setFont(templateFont(QString(), 9));
 }
 
 SlipGrid::~SlipGrid() = default;
@@ -50,7 +64,7 @@ bool SlipGrid::LoadLayout(const QString &path, bool /*unused*/)
         return false;
     }
     m_layout = std::move(*loaded.layout);
-    setFont(slipFont(m_layout.fontFamily, m_layout.fontPoints));
+    setFont(templateFont(m_layout.fontFamily, m_layout.fontPoints));
     updateScrollBar();
     updateGeometry();
     updateAll();

@@ -8,13 +8,17 @@ namespace platform::win {
 void mapJapaneseFonts()
 {
     static const bool done = [] {
-        // The proportional face maps to the proportional Noto, the fixed-pitch one to its mono cut.
+        // Proportional faces map to the proportional Noto, fixed-pitch ones to its mono cut, the
+        // Mincho faces to the serif.
         const QString sans = QStringLiteral("Noto Sans CJK JP");
         const QString mono = QStringLiteral("Noto Sans Mono CJK JP");
-        QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {sans, mono});
-        QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {mono, sans});
-        QFont::insertSubstitutions(QStringLiteral("MS PGothic"), {sans, mono});
-        QFont::insertSubstitutions(QStringLiteral("MS Gothic"), {mono, sans});
+        const QString serif = QStringLiteral("Noto Serif CJK JP");
+        for (const char *name : {"ＭＳ Ｐゴシック", "MS PGothic", "メイリオ", "Meiryo"})
+            QFont::insertSubstitutions(QString::fromUtf8(name), {sans, mono});
+        for (const char *name : {"ＭＳ ゴシック", "MS Gothic"})
+            QFont::insertSubstitutions(QString::fromUtf8(name), {mono, sans});
+        for (const char *name : {"ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS Mincho", "MS PMincho"})
+            QFont::insertSubstitutions(QString::fromUtf8(name), {serif, sans});
         return true;
     }();
     (void)done;
