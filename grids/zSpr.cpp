@@ -1,4 +1,5 @@
 #include "zSpr.h"
+#include "GridLooks.h"
 
 #include "data/zClt.h"
 
@@ -12,25 +13,7 @@
 namespace grids {
 
 using namespace platform::spread;
-
-namespace {
-
-constexpr Color kWhite = 16777215;
-constexpr Color kLineGrey = 12632256;
-constexpr Color kHeaderLine = 8421504;
-constexpr Color kStripe = 14213340;
-constexpr Color kButtonFace = 0x8000000F;
-constexpr Color kButtonShadow = 0x80000010;
-constexpr Color kActiveTitle = 0x80000002;
-
-CellStyle backLook(Color colour)
-{
-    CellStyle look;
-    look.back = colour;
-    return look;
-}
-
-}  // namespace
+using namespace grids::looks;
 
 zSpr::zSpr() : switchIme([](std::int16_t mode) { zClt::instance().A_IME(mode); }) {}
 

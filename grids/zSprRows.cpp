@@ -1,6 +1,7 @@
 // zSpr: sorting, the current-row marker, the required check, designs, widths as text, header
 // spans, clipboard copies, range deletes, the row filter and the cell lookup.
 #include "zSpr.h"
+#include "GridLooks.h"
 
 #include "data/zClt.h"
 #include "services/LookupDialogs.h"
@@ -24,20 +25,13 @@
 namespace grids {
 
 using namespace platform::spread;
+using namespace grids::looks;
 
 namespace {
 
 constexpr int kMarkerCol = 2;
-constexpr Color kButtonShadow = 0x80000010;
-constexpr Color kActiveTitle = 0x80000002;
 constexpr double kMaxWidth = 50;
 
-CellStyle backLook(Color colour)
-{
-    CellStyle look;
-    look.back = colour;
-    return look;
-}
 
 // "##.#" with a trailing "." dropped: 12, 8.3, .5 (halves away from zero).
 QString widthEntry(double width)
