@@ -261,10 +261,10 @@ public:
     // A character that stands for structure (a field mark, an object) rather than text.
     void special(QChar c, const CharFormat &format, const QByteArray &more = {})
     {
-        Grpprl spec;
-        spec.add8(sprm::CFSpec, 1);
+        Grpprl mark;
+        mark.add8(sprm::CFSpec, 1);
         m_flow.text += c;
-        m_flow.charProps.push_back(chpx(format, m_fonts) + spec.bytes() + more);
+        m_flow.charProps.push_back(chpx(format, m_fonts) + mark.bytes() + more);
     }
 
     void mark(QChar c, const CharFormat &format)

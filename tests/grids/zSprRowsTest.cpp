@@ -234,7 +234,7 @@ TEST(zSprRows, copiedRowsAndTablesParseAsSpreadsheetText)
     EXPECT_EQ(*rows, QStringLiteral("番号/氏名|カナ/C|k2//2|k4/a\tb \"c\"/4"));
 
     Sys::iClpOpt = 15;
-    b.spr.HdClSpn(QString());  // an empty spec does nothing
+    b.spr.HdClSpn(QString());  // an empty span list does nothing
     b.f.grid.setColumnHeader(2, QStringLiteral("氏名\nカナ"));
     b.spr.GtClp(QStringLiteral("Rs"));
     const QString table = host.clipboard;
