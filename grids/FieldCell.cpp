@@ -28,10 +28,14 @@ int decimalsOf(const QString &format)
     return point < 0 ? 0 : int(format.size() - point - 1);
 }
 
+constexpr bool kFourDigitYears = false;  // bYyyy: off in this system
+
 void setDate(CellStyle &look)
 {
     look.type = CellType::Date;
-    look.dateFormat = QStringLiteral("yy/MM/dd");
+    look.dateFormat = kFourDigitYears ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("yy/MM/dd");
+    look.earliest = QDate(1900, 1, 1);
+    look.latest = QDate(2099, 12, 31);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ void zSpr::cOn(SpreadGrid *xSpr, std::int16_t iTy)
     SpreadGrid &grid = *m_grid;
     grid.setScrollBars(kind.scrollBars == ScrollBars::Both, kind.scrollBars != ScrollBars::None,
                        kind.scrollBars != ScrollBars::None);
+    // The program-wide clipboard option 15 copies and pastes with the captions and row headers.
+    grid.setClipboardHeaders(Sys::iClpOpt == 15);
     grid.setClipboardKeys(true);
     grid.setEditModePermanent(kind.permanentEdit);
     if (!kind.enterLeftToGrid)
@@ -68,7 +70,11 @@ void zSpr::cOn(SpreadGrid *xSpr, std::int16_t iTy)
     grid.setBorder(bordered, Border{sides, kButtonFace, BorderStyle::Solid});
     // After the cell borders: a border over the whole grid reaches the caption row too.
     grid.setBorder({kAll, 0, kAll, 0}, Border{BorderBottom, kHeaderLine, BorderStyle::Solid});
+    grid.setSelectionShownUnfocused(true);
+    grid.setOutsideColor(kButtonFace);
+    grid.setGridLineColor(kLineGrey);
     grid.setTextTips(kind.textTips);
+    grid.setArrowsLeaveEdit(kind.plainArrows);
     if (kind.plainArrows)
         grid.view().setFrameShape(QFrame::NoFrame);
     grid.setAutoCalc(false);

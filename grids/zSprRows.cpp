@@ -128,6 +128,8 @@ void zSpr::DsgnCpyGt(int nCL0, int nRw0, int nCL1, int nRw1, int nCL2, int nRw2,
     if (source.type == CellType::CheckBox) {
         look.type = CellType::CheckBox;
         look.vAlign = VAlign::Middle;
+        // The drawn box is the grid's own; what the template adds to it is its caption.
+        look.caption = source.caption;
     } else {
         look.fontName = QStringLiteral("ＭＳ ゴシック");
         look.fore = source.fore;

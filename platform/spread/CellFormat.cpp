@@ -68,6 +68,18 @@ std::optional<Variant> dateOrTime(const QString &text, const CellStyle &style)
     return Variant::date(std::floor(*serial));
 }
 
+// A typed date outside the cell's earliest and latest days is refused, as numbers out of range are.
+std::optional<Variant> checkedDate(const QString &text, const CellStyle &style)
+{
+    std::optional<Variant> value = dateOrTime(text, style);
+    if (!value || *style.type != CellType::Date)
+        return value;
+    const QDate day = QDate(1899, 12, 30).addDays(qint64(core::toDouble(*value).value_or(0)));
+    if (day < *style.earliest || day > *style.latest)
+        return std::nullopt;
+    return value;
+}
+
 // "20240531" or "093000"; anything else is read as formatted text.
 std::optional<Variant> compactDateOrTime(const QString &text, const CellStyle &style)
 {
@@ -156,7 +168,7 @@ std::optional<Variant> fromDisplayText(const QString &text, const CellStyle &sty
     }
     case CellType::Date:
     case CellType::Time:
-        return dateOrTime(text, style);
+        return checkedDate(text, style);
     case CellType::CheckBox:
         return checkState(text, style);
     default:

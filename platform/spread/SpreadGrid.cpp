@@ -438,12 +438,21 @@ void SpreadGrid::clearBlock(const Block &block)
 
 void SpreadGrid::copyBlock(const Block &block) const
 {
-    QGuiApplication::clipboard()->setText(clipText(block));
+    QGuiApplication::clipboard()->setText(clipText(block, m_clipboardHeaders));
 }
 
 void SpreadGrid::pasteBlock(int col, int row)
 {
-    pasteText(col, row, QGuiApplication::clipboard()->text());
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!m_clipboardHeaders) {
+        pasteText(col, row, text);
+        return;
+    }
+    const ClipRows rows = parseClipText(text);
+    QString cells;
+    for (size_t i = size_t(colHeaderRows()); i < rows.size(); ++i)
+        appendClipRow(cells, rows[i].mid(1));
+    pasteText(col, row, cells);
 }
 
 void SpreadGrid::pasteText(int col, int row, const QString &text)
@@ -452,6 +461,36 @@ void SpreadGrid::pasteText(int col, int row, const QString &text)
 }
 
 // Looks -----------------------------------------------------------------------------------------
+
+void SpreadGrid::setSelectionShownUnfocused(bool on)
+{
+    m_selectionUnfocused = on;
+    for (SpreadView *view : {m_view, m_frozen}) {
+        QPalette palette = view->palette();
+        const QPalette::ColorGroup from = on ? QPalette::Active : QPalette::Inactive;
+        const QPalette base = QApplication::palette(view);
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+            palette.setColor(QPalette::Inactive, role, base.color(from, role));
+        view->setPalette(palette);
+    }
+}
+
+void SpreadGrid::setOutsideColor(Color color)
+{
+    // Cells paint their own backgrounds, so the view's base shows only beyond them.
+    for (SpreadView *view : {m_view, m_frozen}) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Base, spreadColor(color));
+        view->setPalette(palette);
+    }
+}
+
+void SpreadGrid::setGridLineColor(Color color)
+{
+    const QString sheet = QStringLiteral("QTableView { gridline-color: %1; }").arg(spreadColor(color).name());
+    m_view->setStyleSheet(sheet);
+    m_frozen->setStyleSheet(sheet);
+}
 
 void SpreadGrid::setStyle(const Block &block, const CellStyle &overrides)
 {
@@ -846,7 +885,9 @@ bool SpreadGrid::keyDown(QKeyEvent *event, QWidget *source)
         event->accept();
         return false;
     }
-    if (fromEditor && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+    const bool sideways = m_arrowsLeaveEdit && (key == Qt::Key_Left || key == Qt::Key_Right);
+    if (fromEditor
+        && (sideways || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
         // The edit is committed while its cell is still active; then the grid moves.
         SpreadView *view = m_editorView;
         commitEdit();

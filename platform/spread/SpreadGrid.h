@@ -140,6 +140,20 @@ public:
     void setEnterMovesDown(bool on) { m_enterMovesDown = on; }
     // Off: Ctrl+C, Ctrl+V and Delete are left to the host (through KeyDown and KeyUp).
     void setClipboardKeys(bool on) { m_clipboardKeys = on; }
+    // On: copyBlock brings the caption rows and row headers along, and pasteBlock drops them
+    // from the text again, so that a copied block pastes back into the same cells.
+    void setClipboardHeaders(bool on) { m_clipboardHeaders = on; }
+    bool clipboardHeaders() const { return m_clipboardHeaders; }
+    // On: Left and Right in a cell's editor also end the edit and move, as Up and Down do.
+    void setArrowsLeaveEdit(bool on) { m_arrowsLeaveEdit = on; }
+    bool arrowsLeaveEdit() const { return m_arrowsLeaveEdit; }
+    // On: the selection keeps its highlight while the grid has no focus.
+    void setSelectionShownUnfocused(bool on);
+    bool selectionShownUnfocused() const { return m_selectionUnfocused; }
+    // The colour of the area beyond the last row and column, and of the grid lines (both the
+    // style's own until set).
+    void setOutsideColor(Color color);
+    void setGridLineColor(Color color);
     void setNegativeRed(bool on) { m_model->setNegativeRed(on); }
     bool negativeRed() const override { return m_model->negativeRed(); }
 
@@ -222,6 +236,9 @@ private:
     bool m_permanentEdit = false;
     bool m_enterMovesDown = false;
     bool m_clipboardKeys = true;
+    bool m_clipboardHeaders = false;
+    bool m_arrowsLeaveEdit = false;
+    bool m_selectionUnfocused = false;
     bool m_userSort = false;
     bool m_textTips = false;
     bool m_autoCalc = true;

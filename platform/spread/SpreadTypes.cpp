@@ -18,6 +18,7 @@ void eachField(CellStyle &a, const CellStyle &b, Visit visit)
                                &CellStyle::locked, &CellStyle::maxLength, &CellStyle::lengthInBytes,
                                &CellStyle::multiLine, &CellStyle::minimum, &CellStyle::maximum,
                                &CellStyle::decimals, &CellStyle::separator, &CellStyle::dateFormat,
+                               &CellStyle::earliest, &CellStyle::latest,
                                &CellStyle::mask, &CellStyle::caption, &CellStyle::threeState, &CellStyle::formula,
                                &CellStyle::border, &CellStyle::buttonFace));
 }
@@ -87,6 +88,8 @@ CellStyle defaultStyle()
     style.decimals = 0;
     style.separator = false;
     style.dateFormat = QString();
+    style.earliest = QDate(100, 1, 1);
+    style.latest = QDate(9999, 12, 31);
     style.mask = QString();
     style.caption = QString();
     style.threeState = false;

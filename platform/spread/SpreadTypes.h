@@ -3,6 +3,7 @@
 // and the per-cell look as a set of overrides that inherit from the row, column and grid.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -74,6 +75,8 @@ struct CellStyle {
     std::optional<int> decimals;
     std::optional<bool> separator;       // thousands separators shown
     std::optional<QString> dateFormat;   // "yyyy/MM/dd", "yy/MM/dd"; time cells "hh:mm" or "hh:mm:ss"
+    std::optional<QDate> earliest;       // date cells: the range a user entry must fall in
+    std::optional<QDate> latest;
     std::optional<QString> mask;         // pattern cells: 9 a digit, A a letter, X any character
     std::optional<QString> caption;      // button caption, text beside a check box
     std::optional<bool> threeState;

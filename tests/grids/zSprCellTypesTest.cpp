@@ -66,6 +66,13 @@ TEST(zSprCellTypes, aTextFieldEndingInADayWithoutFormatBecomesADateColumn)
     EXPECT_EQ(b.f.grid.cellType(2, 1), int(CellType::Date));
     EXPECT_EQ(*b.f.grid.style(2, 1).dateFormat, QStringLiteral("yy/MM/dd"));
     EXPECT_EQ(b.f.grid.foreColor(2, 1), b.spr.nSprClr(QStringLiteral("Day")));
+    // Entries before 1900 or after 2099 are refused by the cell.
+    for (const char *typed : {"1899/12/31", "2100/01/01"}) {
+        b.f.grid.userEdit(2, 1, QString::fromLatin1(typed));
+        EXPECT_TRUE(b.f.grid.cellValue(2, 1).isEmpty()) << typed;
+    }
+    b.f.grid.userEdit(2, 1, QStringLiteral("2099/12/31"));
+    EXPECT_EQ(b.f.grid.value(2, 1), QStringLiteral("20991231"));
     QString field;
     std::int32_t col = 2;
     b.spr.StCrID(field, col);

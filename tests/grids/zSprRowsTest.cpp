@@ -315,10 +315,14 @@ TEST(zSprRows, designCopiesCarryLooksAndRowHeights)
     EXPECT_EQ(b.f.grid.rowHeight(4), 20);
     EXPECT_FALSE(b.spr.bNEvn);
 
-    b.f.grid.setCellType({2, 1, 2, 1}, CellType::CheckBox);
+    CellStyle box;
+    box.type = CellType::CheckBox;
+    box.caption = QStringLiteral("済");
+    b.f.grid.setStyle({2, 1, 2, 1}, box);
     b.f.grid.setText(3, 1, QStringLiteral("18"));
     b.spr.DsgnCpyGt(2, 1, 4, 2, 4, 3, true);
     EXPECT_EQ(b.f.grid.cellType(4, 3), int(CellType::CheckBox));
+    EXPECT_EQ(b.f.grid.style(4, 2).caption, QStringLiteral("済"));
     EXPECT_EQ(b.f.grid.rowHeight(3), 18);
     b.spr.DsgnCpyGt(1, 1, 4, 5, 4, 5);
     EXPECT_EQ(b.f.grid.backColor(4, 5), 255u);

@@ -3,6 +3,8 @@
 
 #include "tests/platform/spread/SpreadTestSupport.h"
 
+#include "core/Sys.h"
+
 #include <gtest/gtest.h>
 
 using namespace spreadtest;
@@ -56,6 +58,32 @@ TEST(zSprSetUp, everyKindSetsModeProtectionEditBordersAndTips)
         EXPECT_EQ(f.grid.style(1, 0).border->color, 8421504u);
         EXPECT_EQ(spr.kind(), c.kind);
     }
+}
+
+TEST(zSprSetUp, everyKindShowsTheSelectionUnfocusedAndOnlyTheFrameLessKindsLetArrowsLeaveTheEditor)
+{
+    for (const int kind : {0, 1, 13, 50, 70, 71}) {
+        SCOPED_TRACE(kind);
+        GridFixture f(4, 3);
+        zSpr spr;
+        spr.cOn(&f.grid, std::int16_t(kind));
+        EXPECT_TRUE(f.grid.selectionShownUnfocused());
+        EXPECT_EQ(f.grid.arrowsLeaveEdit(), kind == 70 || kind == 71);
+        EXPECT_EQ(f.grid.view().palette().color(QPalette::Base), spreadColor(0x8000000F)) << "beyond the cells";
+    }
+}
+
+TEST(zSprSetUp, theProgramsClipboardOptionDecidesWhetherCaptionsTravel)
+{
+    const std::int16_t saved = Sys::iClpOpt;
+    for (const int option : {0, 15}) {
+        Sys::iClpOpt = std::int16_t(option);
+        GridFixture f(2, 2);
+        zSpr spr;
+        spr.cOn(&f.grid, 11);
+        EXPECT_EQ(f.grid.clipboardHeaders(), option == 15) << option;
+    }
+    Sys::iClpOpt = saved;
 }
 
 TEST(zSprSetUp, rebindingStartsBothMapsAfresh)

@@ -105,6 +105,22 @@ TEST(SpreadEvents, anArrowKeyInTheEditorCommitsBeforeLeaving)
     EXPECT_EQ(f.grid.activeRow(), 4);
 }
 
+TEST(SpreadEvents, sidewaysArrowsLeaveTheEditorOnlyWhenAsked)
+{
+    GridFixture f;
+    QLineEdit *editor = f.edit(3, 3);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("ab"));
+    QTest::keyClick(editor, Qt::Key_Left);
+    EXPECT_EQ(f.grid.activeCol(), 3) << "Left moves inside the text by default";
+    EXPECT_EQ(editor->cursorPosition(), 1);
+
+    f.grid.setArrowsLeaveEdit(true);
+    QTest::keyClick(editor, Qt::Key_Right);
+    EXPECT_EQ(f.grid.text(3, 3), QStringLiteral("ab")) << "the edit is committed first";
+    EXPECT_EQ(f.grid.activeCol(), 4);
+}
+
 TEST(SpreadEvents, enterMovesDownWhenAskedAndPermanentEditReopensTheEditor)
 {
     GridFixture f;

@@ -6,6 +6,8 @@
 
 #include "core/Convert.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,29 @@ TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
     EXPECT_EQ(f.events.named(QStringLiteral("Change")).size(), 2);
 }
 
+TEST(SpreadValues, aTypedDateOutsideTheCellsRangeIsRefused)
+{
+    GridFixture f;
+    SpreadGrid &grid = f.grid;
+    CellStyle dates;
+    dates.type = CellType::Date;
+    dates.earliest = QDate(1900, 1, 1);
+    dates.latest = QDate(2099, 12, 31);
+    grid.setStyle({1, kAll, 1, kAll}, dates);
+    const struct {
+        const char *typed;
+        bool taken;
+    } cases[] = {{"1899/12/31", false}, {"1900/01/01", true}, {"2099/12/31", true}, {"2100/01/01", false}};
+    for (const auto &c : cases) {
+        grid.setValue(1, 1, Variant());
+        grid.userEdit(1, 1, QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid.cellValue(1, 1).isEmpty(), !c.taken) << c.typed;
+    }
+    grid.userEdit(1, 1, QStringLiteral("2024/05/31"));
+    grid.userEdit(1, 1, QStringLiteral("2100/01/01"));
+    EXPECT_EQ(grid.text(1, 1), QStringLiteral("2024/05/31")) << "a refused entry keeps the old value";
+}
+
 TEST(SpreadClip, blockFillTakesCrLfAndCrLfAndStopsAtTheGridsEdge)
 {
     GridFixture f(3, 3);
@@ -234,6 +259,21 @@ TEST(SpreadClip, theTableCopyCarriesCaptionsAndRowHeaders)
     grid.setColumnHeader(2, QStringLiteral("年齢"));
     grid.setBlockText(1, 1, QStringLiteral("山田\t30\r\n佐藤\t41"));
     EXPECT_EQ(grid.tableText(), QStringLiteral("\t名前\t年齢\r\n1\t山田\t30\r\n2\t佐藤\t41\r\n"));
+}
+
+TEST(SpreadClip, withHeadersACopyCarriesCaptionsAndPastesBackIntoTheSameCells)
+{
+    GridFixture f(3, 3);
+    SpreadGrid &grid = f.grid;
+    grid.setClipboardHeaders(true);
+    grid.setColumnHeader(2, QStringLiteral("名前"));
+    grid.setColumnHeader(3, QStringLiteral("年齢"));
+    grid.setBlockText(2, 1, QStringLiteral("山田\t30\r\n佐藤\t41"));
+    grid.copyBlock({2, 1, 3, 2});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("\t名前\t年齢\r\n1\t山田\t30\r\n2\t佐藤\t41\r\n"));
+    grid.pasteBlock(1, 2);
+    EXPECT_EQ(grid.clipText({1, 2, 3, 3}), QStringLiteral("山田\t30\t41\r\n佐藤\t41\t\r\n"));
+    EXPECT_EQ(grid.headerText(1, 0), QStringLiteral("A")) << "captions are not pasted";
 }
 
 TEST(SpreadFormulas, columnFormulasFollowTheirRowAndRecalculate)

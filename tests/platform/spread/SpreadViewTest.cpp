@@ -118,3 +118,18 @@ TEST(SpreadView, aLookOverACaptionRowReachesEachColumnsCaption)
     EXPECT_EQ(*f.grid.style(4, 0).back, 255u);
     EXPECT_NE(*f.grid.style(1, 1).back, 255u);
 }
+
+TEST(SpreadView, theAreaBeyondTheCellsGridLinesAndAnUnfocusedSelectionTakeTheirColours)
+{
+    GridFixture f(2, 2);
+    SpreadGrid &grid = f.grid;
+    grid.setOutsideColor(0x8000000F);
+    grid.setGridLineColor(0x0000FF);
+    grid.setSelectionShownUnfocused(true);
+    const QImage shot = grid.view().viewport()->grab().toImage();
+    const QRect cell = grid.view().visualRect(grid.model().index(0, 0));
+    EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() - 2), spreadColor(0x8000000F)) << "beyond the cells";
+    EXPECT_EQ(shot.pixelColor(cell.right() + 1, cell.center().y()), QColor(Qt::red)) << "a grid line";
+    EXPECT_EQ(grid.view().palette().color(QPalette::Inactive, QPalette::Highlight),
+              grid.view().palette().color(QPalette::Active, QPalette::Highlight));
+}
