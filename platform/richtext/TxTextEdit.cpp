@@ -75,19 +75,33 @@ void TxTextEdit::setZoom(int percent)
     // A loaded file may carry any zoom; the view keeps to what the control accepts.
     percent = std::clamp(percent, 10, 400);
     QTextDocument *story = document();
-    if (percent == m_zoom && story == m_zoomedStory)
+    if (percent == m_zoom && (percent == 100 || story == m_zoomedStory))
         return;
-    if (m_zoomedStory && m_zoomedStory != story) {
-        m_zoomedStory->documentLayout()->setPaintDevice(nullptr);
-        m_zoomedStory->setPageSize(m_zoomedStory->pageSize());  // lays it out again
-    }
-    if (percent != m_zoom)
-        m_zoomDevice = percent == 100 ? nullptr : std::make_unique<TxZoomDevice>(percent);
+    // A story zoomed before goes back to the device it laid out for.
+    if (m_zoomedStory && (m_zoomedStory != story || percent == 100))
+        layOutFor(*m_zoomedStory, m_storyDevice);
+    if (m_zoomedStory != story || percent == 100)
+        m_zoomedStory = nullptr;
     m_zoom = percent;
-    m_zoomedStory = story;
-    story->documentLayout()->setPaintDevice(m_zoomDevice.get());
-    story->setPageSize(story->pageSize());
+    if (percent == 100) {
+        m_zoomDevice.reset();
+        viewport()->update();
+        return;
+    }
+    auto device = std::make_unique<TxZoomDevice>(percent);
+    if (!m_zoomedStory) {
+        m_storyDevice = story->documentLayout()->paintDevice();
+        m_zoomedStory = story;
+    }
+    layOutFor(*story, device.get());
+    m_zoomDevice = std::move(device);  // the layout has let go of the old one
     viewport()->update();
+}
+
+void TxTextEdit::layOutFor(QTextDocument &story, QPaintDevice *device)
+{
+    story.documentLayout()->setPaintDevice(device);
+    story.setPageSize(story.pageSize());  // lays it out again
 }
 
 const char *TxTextEdit::mimeType()

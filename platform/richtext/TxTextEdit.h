@@ -40,12 +40,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static void layOutFor(QTextDocument &story, QPaintDevice *device);
+
     TxControl &m_control;
     std::vector<int> m_pageStarts;
     QPoint m_pressAt;
     std::unique_ptr<QPaintDevice> m_zoomDevice;  // none at 100 percent
     int m_zoom = 100;
-    QPointer<QTextDocument> m_zoomedStory;
+    QPointer<QTextDocument> m_zoomedStory;        // the story laid out for it
+    QPaintDevice *m_storyDevice = nullptr;        // what that story laid out for before
 };
 
 // Windows key codes and shift state (1 Shift, 2 Ctrl, 4 Alt) of a Qt key event, as the

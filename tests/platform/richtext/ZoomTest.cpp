@@ -3,12 +3,15 @@
 #include "RichTextFixture.h"
 
 #include "platform/richtext/TxTextEdit.h"
+#include "platform/richtext/TxZoomDevice.h"
 
 #include <QTest>
 #include <QTextTable>
 
 namespace richtext_test {
 namespace {
+
+using platform::richtext::TxZoomDevice;
 
 class ZoomTest : public RichTextTest {
 public:
@@ -95,6 +98,25 @@ TEST_F(ZoomTest, AClickAtTheScaledPointPutsTheCaretOnItsCharacter)
     EXPECT_EQ(control.selStart(), 19);
     control.setZoom(100);
     EXPECT_GT(second.top(), caretAt(19).top() * 3 / 2);
+}
+
+TEST_F(ZoomTest, TheZoomFollowsTheEditedStoryAndLeavesTheOthersUnscaled)
+{
+    const double text = textWidth();
+    control.setHeaderFooterFlags(1);
+    ASSERT_TRUE(control.editHeaderFooter(1));
+    type(QStringLiteral("Wide header"));
+    const QTextDocument *header = control.editor()->document();
+    const double headerText = textWidth();
+    control.setZoom(200);
+    EXPECT_NEAR(textWidth(), headerText * 2, 3.0);
+    ASSERT_TRUE(control.editHeaderFooter(0));
+    EXPECT_NEAR(textWidth(), text * 2, 3.0);
+    EXPECT_EQ(TxZoomDevice::scaleOf(header), 1.0);
+    EXPECT_EQ(TxZoomDevice::scaleOf(control.editor()->document()), 2.0);
+    control.setZoom(100);
+    EXPECT_EQ(TxZoomDevice::scaleOf(control.editor()->document()), 1.0);
+    EXPECT_NEAR(textWidth(), text, 0.5);
 }
 
 TEST_F(ZoomTest, SavesAreTheSameAtAnyZoom)
