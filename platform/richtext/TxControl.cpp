@@ -9,6 +9,7 @@
 #include "platform/richtext/TxStatusBar.h"
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxZoomDevice.h"
 
 #include "platform/richtext/TxLog.h"
 
@@ -153,11 +154,12 @@ void TxControl::reportClick(QPoint viewportPoint, bool rightButton)
 
 void TxControl::updateView()
 {
+    m_edit->setZoom(m_document->zoom);
     const bool pageView = m_document->viewMode == 2 && m_headerFooter == 0 && m_frame == 0;
     if (pageView) {
         const TxPageSetup page = m_document->page.usable() ? m_document->page : TxPageSetup();
         m_edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
-        m_edit->setLineWrapColumnOrWidth(int(twipsToLayout(page.textWidth())));
+        m_edit->setLineWrapColumnOrWidth(int(twipsToLayout(page.textWidth()) * TxZoomDevice::scaleOf(currentStory())));
         m_edit->setPageBreakMarks(pages().pageStarts());
     } else {
         m_edit->setLineWrapMode(QTextEdit::WidgetWidth);

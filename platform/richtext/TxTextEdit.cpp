@@ -4,6 +4,7 @@
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxZoomDevice.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace platform::richtext {
 
@@ -59,6 +62,46 @@ TxTextEdit::TxTextEdit(TxControl &control) : QTextEdit(&control), m_control(cont
     setAcceptRichText(true);
     setTabChangesFocus(false);
     setViewportMargins(6, 4, 6, 4);  // stories have no margin of their own
+}
+
+TxTextEdit::~TxTextEdit()
+{
+    // A story outlives its view: it must not keep laying out for the device going away.
+    setZoom(100);
+}
+
+void TxTextEdit::setZoom(int percent)
+{
+    // A loaded file may carry any zoom; the view keeps to what the control accepts.
+    percent = std::clamp(percent, 10, 400);
+    QTextDocument *story = document();
+    if (percent == m_zoom && (percent == 100 || story == m_zoomedStory))
+        return;
+    // A story zoomed before goes back to the device it laid out for.
+    if (m_zoomedStory && (m_zoomedStory != story || percent == 100))
+        layOutFor(*m_zoomedStory, m_storyDevice);
+    if (m_zoomedStory != story || percent == 100)
+        m_zoomedStory = nullptr;
+    m_zoom = percent;
+    if (percent == 100) {
+        m_zoomDevice.reset();
+        viewport()->update();
+        return;
+    }
+    auto device = std::make_unique<TxZoomDevice>(percent);
+    if (!m_zoomedStory) {
+        m_storyDevice = story->documentLayout()->paintDevice();
+        m_zoomedStory = story;
+    }
+    layOutFor(*story, device.get());
+    m_zoomDevice = std::move(device);  // the layout has let go of the old one
+    viewport()->update();
+}
+
+void TxTextEdit::layOutFor(QTextDocument &story, QPaintDevice *device)
+{
+    story.documentLayout()->setPaintDevice(device);
+    story.setPageSize(story.pageSize());  // lays it out again
 }
 
 const char *TxTextEdit::mimeType()
@@ -145,20 +188,24 @@ void TxTextEdit::paintEvent(QPaintEvent *event)
     const QPointF scroll(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     painter.translate(scroll);
     QTextDocument *story = document();
+    const double zoom = TxZoomDevice::scaleOf(story);
     // Positioned objects of this story, at their offsets from the anchor paragraph.
     for (const ObjectAnchor &anchor : objectAnchors(*story)) {
         const TxObject *object = m_control.document().object(anchor.objectId);
         if (!object || !object->positioned())
             continue;
         const QRectF block = story->documentLayout()->blockBoundingRect(story->findBlock(anchor.position));
-        const QRectF rect(block.topLeft() + QPointF(twipsToLayout(object->offset.x()), twipsToLayout(object->offset.y())),
-                          QSizeF(twipsToLayout(object->size.width()), twipsToLayout(object->size.height())));
+        const QRectF rect(block.topLeft() + QPointF(twipsToLayout(object->offset.x()), twipsToLayout(object->offset.y())) * zoom,
+                          QSizeF(twipsToLayout(object->size.width()), twipsToLayout(object->size.height())) * zoom);
         if (object->kind == TxObject::Kind::Frame && object->story) {
+            // The frame's story lays out unscaled; the painter scales it.
+            const QSizeF unscaled = rect.size() / zoom;
             painter.save();
             painter.translate(rect.topLeft());
-            painter.setClipRect(QRectF(QPointF(0, 0), rect.size()));
-            object->story->setTextWidth(rect.width());
-            object->story->drawContents(&painter, QRectF(QPointF(0, 0), rect.size()));
+            painter.scale(zoom, zoom);
+            painter.setClipRect(QRectF(QPointF(0, 0), unscaled));
+            object->story->setTextWidth(unscaled.width());
+            object->story->drawContents(&painter, QRectF(QPointF(0, 0), unscaled));
             painter.restore();
             painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
             painter.drawRect(rect);

@@ -3,8 +3,10 @@
 // positioned objects and page-break marks over the text.
 #pragma once
 
+#include <QPointer>
 #include <QTextEdit>
 
+#include <memory>
 #include <vector>
 
 namespace platform::richtext {
@@ -15,11 +17,15 @@ class TxTextEdit : public QTextEdit {
     Q_OBJECT
 public:
     explicit TxTextEdit(TxControl &control);
+    ~TxTextEdit() override;
 
     static const char *mimeType();
 
     // Page-break marks above the lines at these positions (view mode 2); none when empty.
     void setPageBreakMarks(std::vector<int> positions) { m_pageStarts = std::move(positions); viewport()->update(); }
+
+    // Lays the shown story out at this zoom, in percent; again after the shown story changes.
+    void setZoom(int percent);
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
@@ -34,9 +40,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static void layOutFor(QTextDocument &story, QPaintDevice *device);
+
     TxControl &m_control;
     std::vector<int> m_pageStarts;
     QPoint m_pressAt;
+    std::unique_ptr<QPaintDevice> m_zoomDevice;  // none at 100 percent
+    int m_zoom = 100;
+    QPointer<QTextDocument> m_zoomedStory;        // the story laid out for it
+    QPaintDevice *m_storyDevice = nullptr;        // what that story laid out for before
 };
 
 // Windows key codes and shift state (1 Shift, 2 Ctrl, 4 Alt) of a Qt key event, as the
