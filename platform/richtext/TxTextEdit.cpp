@@ -14,6 +14,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::richtext {
 
@@ -111,11 +112,14 @@ const char *TxTextEdit::mimeType()
 
 QMimeData *TxTextEdit::createMimeDataFromSelection() const
 {
-    QMimeData *mime = QTextEdit::createMimeDataFromSelection();
-
+    // Qt's own selection data lists a fixed set of formats, so its data is copied into plain
+    // mime data beside ours.
+    const std::unique_ptr<QMimeData> qtData(QTextEdit::createMimeDataFromSelection());
+    auto *mime = new QMimeData;
+    for (const QString &format : qtData->formats())
+        mime->setData(format, qtData->data(format));
     mime->setData(QString::fromLatin1(mimeType()),
                   TxInternalFormat::saveSelection(m_control.document(), textCursor()));
-    qDebug() << "OV" << mime->formats() << mime->data(QString::fromLatin1(mimeType())).size();
     return mime;
 }
 
