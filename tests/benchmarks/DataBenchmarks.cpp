@@ -28,6 +28,7 @@
 #include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -53,15 +54,6 @@ const std::vector<std::pair<QString, QString>> kReferenceTables = {
 };
 
 const char *kColumns = "no個人, sz個人, sa個人, sz勤務先, sz事業所, sa郵便, sz住所1, sa電話, sk担当, bo年賀, bo暑中, dy更新";
-
-void runScripts(platform::db::Database &database, const QStringList &scripts)
-{
-    for (const QString &script : scripts) {
-        QString error;
-        if (!platform::db::JetScript::runFile(database, QStringLiteral(ZELTA_SQL_SCRIPTS) + script, error))
-            qFatal("%s", qPrintable(error));
-    }
-}
 
 QString benchFolder()
 {
@@ -106,11 +98,7 @@ struct Fixture {
     static void fillMain(const QString &path)
     {
         platform::db::Database database;
-        platform::db::OpenOptions options;
-        options.create = true;
-        if (!database.open(path, options))
-            qFatal("%s", qPrintable(database.lastError().message));
-        runScripts(database, {QStringLiteral("main.sql"), QStringLiteral("codes.sql")});
+        bench::createMain(database, path);
         database.beginTransaction();
         platform::db::Statement insert = database.prepare(
             QStringLiteral("Insert Into ms個人 (%1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -137,17 +125,10 @@ struct Fixture {
     static void makeEmptyLocal(const QString &path)
     {
         platform::db::Database database;
-        platform::db::OpenOptions options;
-        options.create = true;
-        options.route = platform::db::Route::Local;
-        if (!database.open(path, options))
-            qFatal("%s", qPrintable(database.lastError().message));
-        runScripts(database, {QStringLiteral("local.sql"), QStringLiteral("dict.sql"), QStringLiteral("dict-local.sql"),
-                              QStringLiteral("codes.sql")});
+        bench::createLocal(database, path);
         for (const auto &[table, columns] : kReferenceTables)
             database.execute(QStringLiteral("Drop Table ") + table);
         database.execute(QStringLiteral("Drop Table kb区分"));
-        database.execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末) Values (1, 'PC')"));
     }
 
     // The local database replaced by a new empty one.

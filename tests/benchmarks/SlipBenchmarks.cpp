@@ -16,6 +16,7 @@
 
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,15 +33,6 @@ namespace {
 
 constexpr int kRows = 1000;
 const char *kColumns = "no連絡先, no個人, sk連絡, sz勤務先, sz事業所, sz肩書, sa電話, sa郵便, sz住所1, sz住所2, bo届先G, bo届先L";
-
-void runScripts(platform::db::Database &database, const QStringList &scripts)
-{
-    for (const QString &script : scripts) {
-        QString error;
-        if (!platform::db::JetScript::runFile(database, QStringLiteral(ZELTA_SQL_SCRIPTS) + script, error))
-            qFatal("%s", qPrintable(error));
-    }
-}
 
 // The contact rows' layout: vKey, one cell per column but the key (a memory column), dEnd.
 QByteArray contactLayout()
@@ -102,11 +94,7 @@ struct Fixture {
     static void fillMain(const QString &path)
     {
         platform::db::Database database;
-        platform::db::OpenOptions options;
-        options.create = true;
-        if (!database.open(path, options))
-            qFatal("%s", qPrintable(database.lastError().message));
-        runScripts(database, {QStringLiteral("main.sql"), QStringLiteral("codes.sql")});
+        bench::createMain(database, path);
         database.beginTransaction();
         platform::db::Statement insert = database.prepare(
             QStringLiteral("Insert Into tb連絡先 (%1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QString::fromUtf8(kColumns)));
@@ -121,14 +109,7 @@ struct Fixture {
     static void makeLocal(const QString &path)
     {
         platform::db::Database database;
-        platform::db::OpenOptions options;
-        options.create = true;
-        options.route = platform::db::Route::Local;
-        if (!database.open(path, options))
-            qFatal("%s", qPrintable(database.lastError().message));
-        runScripts(database, {QStringLiteral("local.sql"), QStringLiteral("dict.sql"), QStringLiteral("dict-local.sql"),
-                              QStringLiteral("codes.sql")});
-        database.execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末) Values (1, 'PC')"));
+        bench::createLocal(database, path);
     }
 };
 

@@ -1,0 +1,40 @@
+#include "tests/benchmarks/SchemaDatabases.h"
+
+#include "platform/db/JetScript.h"
+
+#include <QStringList>
+
+namespace bench {
+
+namespace {
+
+void create(platform::db::Database &database, const QString &path, platform::db::Route route,
+            const QStringList &scripts)
+{
+    platform::db::OpenOptions options;
+    options.create = true;
+    options.route = route;
+    if (!database.open(path, options))
+        qFatal("%s", qPrintable(database.lastError().message));
+    for (const QString &script : scripts) {
+        QString error;
+        if (!platform::db::JetScript::runFile(database, QStringLiteral(ZELTA_SQL_SCRIPTS) + script, error))
+            qFatal("%s", qPrintable(error));
+    }
+}
+
+}  // namespace
+
+void createMain(platform::db::Database &database, const QString &path)
+{
+    create(database, path, platform::db::Route::Main, {QStringLiteral("main.sql"), QStringLiteral("codes.sql")});
+}
+
+void createLocal(platform::db::Database &database, const QString &path)
+{
+    create(database, path, platform::db::Route::Local,
+           {QStringLiteral("local.sql"), QStringLiteral("dict.sql"), QStringLiteral("dict-local.sql"), QStringLiteral("codes.sql")});
+    database.execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末) Values (1, 'PC')"));
+}
+
+}  // namespace bench

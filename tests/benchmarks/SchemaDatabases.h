@@ -1,0 +1,15 @@
+// The databases the data and slip benchmarks start from, made by the shipped SQL scripts: a new
+// main database with its tables and codes, and a new local one with the dictionary and this
+// terminal's row. A failure ends the run.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+namespace bench {
+
+void createMain(platform::db::Database &database, const QString &path);
+void createLocal(platform::db::Database &database, const QString &path);
+
+}  // namespace bench
