@@ -175,14 +175,7 @@ void ReadAll100k_Layer(benchmark::State &state)
 
 void ReadAll100k_SQLite(benchmark::State &state)
 {
-    sqlite3_stmt *statement = rawPrepare(std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人");
-    for (auto _ : state) {
-        std::vector<core::Variant> values;
-        if (bench::readAll(statement, values) != kRows)
-            state.SkipWithError("the rows were not read");
-        benchmark::DoNotOptimize(values);
-    }
-    sqlite3_finalize(statement);
+    bench::timeReadAll(state, rawPrepare(std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人"), kRows);
 }
 
 // Each iteration reads the page before the one shown and then that page again: two pages at

@@ -45,4 +45,15 @@ sqlite3_stmt *rawPrepare(sqlite3 *connection, const std::string &sql)
     return statement;
 }
 
+void timeReadAll(benchmark::State &state, sqlite3_stmt *statement, size_t expectedRows)
+{
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        if (readAll(statement, values) != expectedRows)
+            state.SkipWithError("the rows were not read");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
 }  // namespace bench

@@ -4,6 +4,7 @@
 
 #include "core/Variant.h"
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <string>
@@ -15,6 +16,10 @@ core::Variant rawValue(sqlite3_stmt *statement, int column);
 
 // Steps the statement to its end, appending every value; the number of rows read.
 size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values);
+
+// Times reading every row of the statement, each iteration; finalizes it at the end. A read
+// that does not give the expected number of rows is an error of the run.
+void timeReadAll(benchmark::State &state, sqlite3_stmt *statement, size_t expectedRows);
 
 // Prepares SQLite text on the connection; a failure ends the run.
 sqlite3_stmt *rawPrepare(sqlite3 *connection, const std::string &sql);

@@ -138,14 +138,7 @@ void LoadRows_Slip(benchmark::State &state)
 
 void LoadRows_SQLite(benchmark::State &state)
 {
-    sqlite3_stmt *statement = bench::rawPrepare(fixture().raw, std::string("SELECT ") + kColumns + " FROM tb連絡先 ORDER BY no連絡先");
-    for (auto _ : state) {
-        std::vector<core::Variant> values;
-        if (bench::readAll(statement, values) != kRows)
-            state.SkipWithError("the rows were not read");
-        benchmark::DoNotOptimize(values);
-    }
-    sqlite3_finalize(statement);
+    bench::timeReadAll(state, bench::rawPrepare(fixture().raw, std::string("SELECT ") + kColumns + " FROM tb連絡先 ORDER BY no連絡先"), kRows);
 }
 
 // For the record: the data service's read alone, what the fill stands on.
