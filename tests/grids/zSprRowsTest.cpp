@@ -251,6 +251,11 @@ class FakeLookup : public services::LookupDialogs {
 public:
     FakeLookup() { services::setLookupDialogs(this); }
     ~FakeLookup() override { services::setLookupDialogs(nullptr); }
+    std::int16_t prepare(const QString &, const QString &, QString &, std::int16_t &, QString &, bool &,
+                         bool &) override
+    {
+        return 1;
+    }
     data::Array2D readyAnswer() override { return answer(QStringLiteral("last")); }
     bool show(std::int16_t kind, std::int32_t top, std::int32_t left, std::int32_t height, data::Array2D &given) override
     {

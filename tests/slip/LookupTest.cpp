@@ -25,6 +25,11 @@ class FakeDialogs : public services::LookupDialogs {
 public:
     FakeDialogs() { services::setLookupDialogs(this); }
     ~FakeDialogs() override { services::setLookupDialogs(nullptr); }
+    std::int16_t prepare(const QString &, const QString &, QString &, std::int16_t &, QString &, bool &,
+                         bool &) override
+    {
+        return 1;
+    }
     data::Array2D readyAnswer() override { return ready; }
     bool show(std::int16_t kind, std::int32_t top, std::int32_t left, std::int32_t, data::Array2D &answer) override
     {
