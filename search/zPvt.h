@@ -125,7 +125,8 @@ private:
     QString periodCondition(const QString &from) const;
 
     // Queries on the main or local database; false (reported) when the statement failed.
-    bool query(const QString &sql, data::FieldRowArray &rows, bool local = false);
+    bool query(const QString &sql, data::FieldRowArray &rows, bool local = false,
+               const std::vector<core::Variant> &values = {});
     void fail(bool &bOk, const QString &message);
 
     // Grid

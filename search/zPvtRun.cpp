@@ -52,7 +52,7 @@ void zPvt::fail(bool &bOk, const QString &message)
     shell::sbWait::cEnd();
 }
 
-bool zPvt::query(const QString &sql, data::FieldRowArray &rows, bool local)
+bool zPvt::query(const QString &sql, data::FieldRowArray &rows, bool local, const std::vector<core::Variant> &values)
 {
     rows.clear();
     platform::db::ResultSet result;
@@ -60,7 +60,7 @@ bool zPvt::query(const QString &sql, data::FieldRowArray &rows, bool local)
     bool ok = false;
     if (local) {
         if (platform::db::Database *db = zClt::instance().oLcDb()) {
-            if (auto read = db->query(sql)) {
+            if (auto read = db->query(sql, values)) {
                 result = std::move(*read);
                 ok = true;
             } else {
@@ -68,7 +68,16 @@ bool zPvt::query(const QString &sql, data::FieldRowArray &rows, bool local)
             }
         }
     } else if (const auto connection = zSvr::instance().connection()) {
-        ok = data::readRows(*connection, sql, -1, result, error);
+        if (values.empty()) {
+            ok = data::readRows(*connection, sql, -1, result, error);
+        } else if (auto cursor = connection->open(sql, values)) {
+            result = platform::db::ResultSet(cursor->columns());
+            ok = cursor->fetch(result);
+            if (!ok)
+                error = cursor->error();
+        } else {
+            error = connection->lastError();
+        }
     }
     if (!ok) {
         m_queryFailed = true;
@@ -285,16 +294,44 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
     bOk = true;
 }
 
+// The name query runs once per key: the key is bound as a parameter ("'?'" as text, a bare "?"
+// only as a number), so the statement is prepared once and no key can change it. A "?" inside a
+// longer literal goes through the safe filler instead.
 bool zPvt::names(const PivotAxis &axis, const QString &key, data::FieldRowArray &rows)
 {
     const bool local = axis.sNmSq.startsWith(u"CL:");
-    QString sql = local ? axis.sNmSq.mid(3) : axis.sNmSq;
-    // Each "?" takes the key: inside quotes as text with its apostrophes doubled, bare only as a
-    // number. A key the filler refuses gets no name rather than a changed statement.
-    const std::vector<platform::db::SqlArgument> keys(size_t(sql.count(u'?')), core::Variant(key));
-    if (!platform::db::fillPlaceholders(sql, keys))
-        return false;
-    return query(sql, rows, local) && rows.rowCount() > 0;
+    const QString sql = local ? axis.sNmSq.mid(3) : axis.sNmSq;
+    QString bound;
+    std::vector<core::Variant> values;
+    bool inQuotes = false, bindable = true;
+    for (qsizetype i = 0; i < sql.size() && bindable; ++i) {
+        const QChar ch = sql[i];
+        if (!inQuotes && QStringView(sql).mid(i, 3) == u"'?'") {
+            bound += u'?';
+            values.emplace_back(key);
+            i += 2;
+            continue;
+        }
+        if (ch == u'\'')
+            inQuotes = !inQuotes;
+        if (ch == u'?') {
+            if (inQuotes)
+                bindable = false;
+            else if (!core::IsNumeric(core::Variant(key)))
+                return false;
+            else
+                values.emplace_back(core::CDbl(core::Variant(key)));
+        }
+        bound += ch;
+    }
+    if (!bindable) {
+        bound = sql;
+        values.clear();
+        const std::vector<platform::db::SqlArgument> keys(size_t(sql.count(u'?')), core::Variant(key));
+        if (!platform::db::fillPlaceholders(bound, keys))
+            return false;
+    }
+    return query(bound, rows, local, values) && rows.rowCount() > 0;
 }
 
 void zPvt::ratios(int R, int K)
