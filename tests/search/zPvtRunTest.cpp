@@ -262,3 +262,79 @@ TEST_F(PivotRunTest, namesComeFromTheNameTableOfTheColumnKey)
 
 }  // namespace
 }  // namespace pivot_test
+
+namespace pivot_test {
+namespace {
+
+class PivotAxisTest : public PivotTest {
+protected:
+    bool run(QString *calcField = nullptr)
+    {
+        bool ok = false;
+        pvt->cDat(QString(), ok, QString(), calcField);
+        return ok;
+    }
+    QStringList rowKeys() const
+    {
+        QStringList keys;
+        for (int r = pvt->X.iHd; r < pvt->vDtG.count1() - 1; ++r)
+            keys << core::CStr(pvt->vDtG(r, 0));
+        return keys;
+    }
+};
+
+TEST_F(PivotAxisTest, fixedTopCountsPadWithEmptyKeysAndBandsListTheHighestFirstOnRows)
+{
+    define("Select saR, saC, Sum(nkV) From tPv Where saR In ('a','b','c')", "TOP 5F", "ALL");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(rowKeys().join(u','), QStringLiteral("a,b,c, , ,その他"));
+
+    define("Select nkV, saC, Sum(nkW) From tPv", "LNK -2,7", "ALL");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(rowKeys().join(u','), QStringLiteral("7-,2-7,-2"));
+    QString keyC, keyR;
+    pvt->cSpr();
+    pvt->GetCellKey(2, 1, keyC, keyR);
+    EXPECT_EQ(keyR, QStringLiteral("( nkV>=7 )"));
+}
+
+TEST_F(PivotAxisTest, aCalculationFieldTakesThePlaceholderWithOneValueOnly)
+{
+    define("Select saR, saC, [@] From tPv", "ALL", "ALL");
+    QString field = QStringLiteral("Sum(nkW)");
+    ASSERT_TRUE(run(&field));
+    EXPECT_EQ(pvt->sVl1, QStringLiteral("Sum(nkW)"));
+    EXPECT_DOUBLE_EQ(cell(pvt->vDtG.count1() - 1, pvt->vDtG.count2() - 1), core::CDbl(oracle("Select Sum(nkW) From tPv")[0][0]));
+
+    define("Select saR, saC, Sum(nkV), Sum(nkW) From tPv", "ALL", "ALL");
+    field = QStringLiteral("Sum(nkW)");
+    ASSERT_TRUE(run(&field));
+    EXPECT_TRUE(field.isEmpty());
+}
+
+TEST_F(PivotAxisTest, aNameFieldCopiedLocallyIsReadFromTheLocalDatabase)
+{
+    zClt::instance().D_ExeSq(QStringLiteral("Update dbTable Set sFlds = 'saColName' Where sKey = 'saC'"));
+    zClt::instance().D_ExeSq(QStringLiteral("Create Table tCol (saC Text(10), saColName Text(20))"));
+    zClt::instance().D_ExeSq(QStringLiteral("Insert Into tCol (saC, saColName) Values ('x', 'Local x')"));
+    define("Select saR, saC, Sum(nkV) From tPv", "ALL", "ALL");
+    EXPECT_TRUE(pvt->X.sNmSq.startsWith(QStringLiteral("CL:")));
+    ASSERT_TRUE(run());
+    EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf("x"))), QStringLiteral("Local x"));
+}
+
+TEST_F(PivotAxisTest, periodsOnRowsShadeTheShownPeriodsAndScrollToThem)
+{
+    define("Select saYm, saR, Sum(nkV) From tPv", "YMN2010/01:2010/04-3", "ALL");
+    ASSERT_TRUE(run());
+    pvt->cSpr();
+    // Rows 2010/01 .. 2010/06, the shown ones from row 4; total row caption "2010/04- 計".
+    EXPECT_EQ(grid->text(1, 4), QStringLiteral("2010/04"));
+    EXPECT_EQ(grid->text(1, grid->maxRows()), QStringLiteral("2010/04- 計"));
+    EXPECT_EQ(grid->backColor(2, 4), 245u | 240u << 8 | 240u << 16);
+    EXPECT_EQ(grid->backColor(2, 3), 255u | 255u << 8 | 255u << 16);
+    EXPECT_EQ(grid->style(1, 4).border->sides & platform::spread::BorderTop, platform::spread::BorderTop);
+}
+
+}  // namespace
+}  // namespace pivot_test
