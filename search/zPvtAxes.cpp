@@ -3,6 +3,7 @@
 #include "search/zPvt.h"
 
 #include "search/PivotPeriods.h"
+#include "search/PivotValues.h"
 
 #include "shell/sbWait.h"
 
@@ -19,13 +20,11 @@
 
 namespace search {
 
+using pivot::hasValue;
+using pivot::keyText;
+using pivot::number;
+
 namespace {
-
-bool hasValue(const core::Variant &value) { return !value.isEmpty() && !value.isNull(); }
-
-double number(const core::Variant &value) { return hasValue(value) ? core::CDbl(value) : 0.0; }
-
-QString keyText(const core::Variant &value) { return value.isNull() || value.isEmpty() ? QString() : core::CStr(value); }
 
 // A number as plain decimal text, never with an exponent ("10000", "2.5").
 QString plainNumber(double value)

@@ -19,7 +19,6 @@ namespace spread = platform::spread;
 namespace {
 
 const QString kInvalidCalc = QStringLiteral("計算指定ｴﾗｰ 指定は無効です");
-const QString kOther = QStringLiteral("その他");
 
 std::int32_t rounded(const QString &text) { return std::int32_t(std::nearbyint(core::Val(text))); }
 

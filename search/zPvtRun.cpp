@@ -4,6 +4,7 @@
 #include "search/zPvt.h"
 
 #include "search/PivotPeriods.h"
+#include "search/PivotValues.h"
 
 #include "shell/sbWait.h"
 
@@ -22,12 +23,14 @@
 
 namespace search {
 
+using pivot::hasValue;
+using pivot::keyText;
+using pivot::number;
+
 namespace {
 
 const QString kNothing = QStringLiteral("対象がありません");
 const QString kOther = QStringLiteral("その他");
-
-bool hasValue(const core::Variant &value) { return !value.isEmpty() && !value.isNull(); }
 
 // Values from the database are added as numbers; text counts by its leading number.
 void addInto(core::Variant &cell, const core::Variant &value)
@@ -36,11 +39,6 @@ void addInto(core::Variant &cell, const core::Variant &value)
         return;
     cell = hasValue(cell) ? core::Variant(core::CDbl(cell) + core::CDbl(value)) : value;
 }
-
-double number(const core::Variant &value) { return hasValue(value) ? core::CDbl(value) : 0.0; }
-
-// The key as text: Null and "" are one key.
-QString keyText(const core::Variant &value) { return value.isNull() || value.isEmpty() ? QString() : core::CStr(value); }
 
 }  // namespace
 
