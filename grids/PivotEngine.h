@@ -23,7 +23,7 @@ public:
     virtual ~PivotEngine() = default;
 
     // The definition: the SELECT (row key, column key, one or two values), the row-name query,
-    // the value captions, the calc spec and the two axis specs. Invalid parts fall back.
+    // the value captions, the calculation text and the two axis texts. Invalid parts fall back.
     virtual void cOn(const QString &sSQ, const QString &sQY, const QString &sLbs, const QString &sClc,
                      const QString &sT_Y, const QString &sT_X) = 0;
     // The grid the results go to, and whether positive cells are coloured as a map.
@@ -37,7 +37,7 @@ public:
     virtual void GetCellKey(std::int32_t nCL, std::int32_t nRw, QString &sKyC, QString &sKyR) const = 0;
     virtual void GetCellPos(QString &sKyC, QString &sKyR, std::int32_t &nCL, std::int32_t &nRw) const = 0;
     virtual void cSrt(std::int32_t nCL) = 0;
-    // The width spec text of the grid's columns; ColsPv stores one for the next fill.
+    // The width text of the grid's columns; ColsPv stores one for the next fill.
     virtual QString GetCols() = 0;
     virtual void ColsPv(const QString &sWds) = 0;
     // The compact result (group by row, captions in row and column 0), also put on the clipboard.

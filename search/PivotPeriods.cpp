@@ -56,10 +56,10 @@ QString dayText(const QDate &date, bool longYear)
 
 }  // namespace
 
-PivotPeriod parsePeriod(const QString &spec)
+PivotPeriod parsePeriod(const QString &text)
 {
     PivotPeriod period;
-    QString rest = spec.mid(3);
+    QString rest = text.mid(3);
     if (const qsizetype colon = rest.indexOf(u':'); colon >= 0) {
         period.from = rest.left(colon).trimmed();
         rest = rest.mid(colon + 1);

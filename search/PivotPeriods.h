@@ -1,4 +1,4 @@
-// The periods of a cross-table's period axis: the spec "YMN[lead-in:]start-count" read into its
+// The periods of a cross-table's period axis: the text "YMN[lead-in:]start-count" read into its
 // unit, first and last period and counts, and the stepping from one period to the next. Period
 // texts go into SQL between quotes, so only digits and "/" are accepted in them.
 #pragma once
@@ -20,9 +20,9 @@ struct PivotPeriod {
     bool valid() const { return unit > 0; }
 };
 
-// Reads a spec that begins with three letters of kind ("YMN2010/04-12"). An invalid spec gives
+// Reads a text that begins with three letters of kind ("YMN2010/04-12"). An invalid text gives
 // unit 0 and keeps the count when it was read before the fault showed.
-PivotPeriod parsePeriod(const QString &spec);
+PivotPeriod parsePeriod(const QString &text);
 
 // The next period of the unit, written in the form of the text itself ("2010/12" gives
 // "2011/01"; "10/04/30" gives "10/05/01"). Other units, and texts that do not read, stay.

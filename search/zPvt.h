@@ -1,5 +1,5 @@
 // zPvt, the cross-tabulation engine behind the list table's pivot mode. From a SELECT with a row
-// key, a column key and one or two aggregates, and a spec per axis, it fetches each axis's keys
+// key, a column key and one or two aggregates, and a text per axis, it fetches each axis's keys
 // with their totals, the grand total and every cell, adds "その他" buckets, ratios and shares,
 // and writes the table into the grid it was given. Every cell equals what a GROUP BY gives.
 #pragma once
@@ -100,7 +100,7 @@ public:
 
 private:
     // Definition
-    void PrsAxis(const QString &spec, PivotAxis &axis);
+    void PrsAxis(const QString &text, PivotAxis &axis);
     void SpltSql();
     QString FmtKyLst(const QString &list, const QString &keyItem);
     void SetNmFds();

@@ -105,7 +105,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
         if (Y.sKnd == u"YMN" && X.sKnd == u"YMN") {
             Sys::syMsgBox(QStringLiteral("計算指定ｴﾗｰ XY両軸に推移指定は無効です"));
             X.sKnd = QStringLiteral("ALL");
-            // The Y axis keeps its period: read it again over what the X spec left.
+            // The Y axis keeps its period: read it again over what the X text left.
             const PivotPeriod period = parsePeriod(sT_Y.trimmed());
             iYmn = period.unit;
             sYmnFr = period.from;
@@ -230,24 +230,24 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
     sSQ = clt.QsGpOd(sSQ, true);
 }
 
-void zPvt::PrsAxis(const QString &specIn, PivotAxis &axis)
+void zPvt::PrsAxis(const QString &textIn, PivotAxis &axis)
 {
-    QString spec = specIn;
-    axis.sKnd = spec.left(3).toUpper();
+    QString text = textIn;
+    axis.sKnd = text.left(3).toUpper();
     axis.nCnt = 0;
     axis.sKys.clear();
     axis.bFix = false;
     if (axis.sKnd == u"TOP" || axis.sKnd == u"LST") {
-        if (spec.right(1).toUpper() == u"F") {
-            spec.chop(1);
-            spec = spec.trimmed();
+        if (text.right(1).toUpper() == u"F") {
+            text.chop(1);
+            text = text.trimmed();
             axis.bFix = true;
         }
-        if (const qsizetype blank = spec.indexOf(u' '); blank >= 0)
-            axis.nCnt = rounded(spec.mid(blank + 1));
+        if (const qsizetype blank = text.indexOf(u' '); blank >= 0)
+            axis.nCnt = rounded(text.mid(blank + 1));
     } else if (axis.sKnd == u"ALL") {
     } else if (axis.sKnd == u"YMN") {
-        const PivotPeriod period = parsePeriod(spec);
+        const PivotPeriod period = parsePeriod(text);
         axis.nCnt = period.count;
         iYmn = period.unit;
         if (!period.valid()) {
@@ -260,7 +260,7 @@ void zPvt::PrsAxis(const QString &specIn, PivotAxis &axis)
         sYmnTo = period.end;
         nYmnCnt = period.shown;
     } else if (axis.sKnd == u"LNK") {
-        axis.sKys = spec.mid(3).trimmed();
+        axis.sKys = text.mid(3).trimmed();
         if (const qsizetype at = axis.sKys.indexOf(u'@'); at >= 0) {
             nLnk = rounded(axis.sKys.mid(at + 1));
             axis.sKys = axis.sKys.left(at).trimmed();
@@ -269,7 +269,7 @@ void zPvt::PrsAxis(const QString &specIn, PivotAxis &axis)
         }
     } else {
         axis.sKnd = QStringLiteral("RKY");
-        axis.sKys = spec;
+        axis.sKys = text;
     }
 }
 

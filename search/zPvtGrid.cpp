@@ -1,5 +1,5 @@
 // The result in the grid: captions, values, formats, colours, borders and widths; the width
-// spec text, the sort by a column, the compact result for the clipboard and the keys of a cell.
+// width text, the sort by a column, the compact result for the clipboard and the keys of a cell.
 #include "search/zPvt.h"
 
 #include "shell/sbWait.h"

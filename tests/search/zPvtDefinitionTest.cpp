@@ -1,4 +1,4 @@
-// Reading a cross-table definition: calc specs, axis specs, select items and refusals.
+// Reading a cross-table definition: calculation texts, axis texts, select items and refusals.
 #include "tests/search/PivotFixture.h"
 
 #include "search/PivotPeriods.h"
@@ -17,7 +17,7 @@ const QString kSql = QStringLiteral("Select saR, saC, Sum(nkV) As 金額 From tP
 TEST_F(PivotTest, calcSpecsGiveModeDecimalsAndPercent)
 {
     struct Case {
-        const char *spec;
+        const char *text;
         int mode;
         bool percent;
         int decimals;
@@ -25,9 +25,9 @@ TEST_F(PivotTest, calcSpecsGiveModeDecimalsAndPercent)
     };
     for (const Case &c : {Case{"", 0, false, 0, false}, Case{"3:0.0%", 3, true, 1, false}, Case{"1:%", 1, true, 0, false},
                           Case{"0:0.00", 0, false, 2, false}, Case{"7:0", 0, false, 0, true}, Case{"3", 3, false, 0, false}}) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.text);
         ui.messages.clear();
-        const zPvt &p = define(kSql, "ALL", "ALL", QString::fromLatin1(c.spec));
+        const zPvt &p = define(kSql, "ALL", "ALL", QString::fromLatin1(c.text));
         EXPECT_EQ(p.iClc, c.mode);
         EXPECT_EQ(p.bPct, c.percent);
         EXPECT_EQ(p.iDec, c.decimals);
@@ -41,7 +41,7 @@ TEST_F(PivotTest, calcSpecsGiveModeDecimalsAndPercent)
 TEST_F(PivotTest, axisSpecsGiveKindCountKeysAndBuckets)
 {
     struct Case {
-        QString spec, kind;
+        QString text, kind;
         int count;
         bool fixed, other;
         QString keys;
@@ -63,8 +63,8 @@ TEST_F(PivotTest, axisSpecsGiveKindCountKeysAndBuckets)
         {"LNK 0,10,20@1000", "LNK", 0, false, false, "0,10,20"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.spec.toStdString());
-        const zPvt &p = define(kSql, c.spec, "ALL");
+        SCOPED_TRACE(c.text.toStdString());
+        const zPvt &p = define(kSql, c.text, "ALL");
         EXPECT_EQ(p.Y.sKnd, c.kind);
         EXPECT_EQ(p.Y.nCnt, c.count);
         EXPECT_EQ(p.Y.bFix, c.fixed);
@@ -136,11 +136,11 @@ TEST_F(PivotTest, definitionsTheEngineCannotRunAreRefusedAndEveryRunFails)
     EXPECT_EQ(ui.messages.back().message, QStringLiteral("計算指定ｴﾗｰ XY両軸に推移指定は無効です"));
 }
 
-// Period specs: unit, counts and end.
-TEST(PivotPeriodsTest, specsGiveUnitCountsAndEnd)
+// Period texts: unit, counts and end.
+TEST(PivotPeriodsTest, periodTextsGiveUnitCountsAndEnd)
 {
     struct Case {
-        const char *spec;
+        const char *text;
         int unit, count, shown;
         const char *from, *end;
     };
@@ -152,8 +152,8 @@ TEST(PivotPeriodsTest, specsGiveUnitCountsAndEnd)
                           Case{"YMN2010/04", 0, 0, 0, "", ""}, Case{"YMN2010/13/01-7", 0, 7, 0, "", ""},
                           Case{"YMN1/2/3/4-2", 0, 2, 0, "", ""}, Case{"YMN2010/04'-3", 0, 3, 0, "", ""},
                           Case{"YMN2010 Or 1=1-3", 0, 3, 0, "", ""}}) {
-        SCOPED_TRACE(c.spec);
-        const search::PivotPeriod p = search::parsePeriod(QString::fromLatin1(c.spec));
+        SCOPED_TRACE(c.text);
+        const search::PivotPeriod p = search::parsePeriod(QString::fromLatin1(c.text));
         EXPECT_EQ(p.unit, c.unit);
         EXPECT_EQ(p.count, c.count);
         if (!p.valid())

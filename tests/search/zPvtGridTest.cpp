@@ -186,12 +186,12 @@ TEST_F(PivotGridTest, widthSpecsRoundTrip)
     runAndFill();
     grid->setColWidth(1, 0.5);
     grid->setColWidth(3, 12.5);
-    const QString spec = pvt->GetCols();
+    const QString text = pvt->GetCols();
     QStringList codes;
-    for (const QString &token : spec.split(u',', Qt::SkipEmptyParts))
+    for (const QString &token : text.split(u',', Qt::SkipEmptyParts))
         codes << token.left(2);
     EXPECT_EQ(codes.join(u','), QStringLiteral("H1,H2,V1,V2,E1,E2,S1,S2"));
-    EXPECT_TRUE(spec.startsWith(QStringLiteral("H1:.5,H2:15.0,V1:12.5,"))) << spec.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("H1:.5,H2:15.0,V1:12.5,"))) << text.toStdString();
 
     pvt->ColsPv(QStringLiteral("h1:9,V1:12.5,XX:3,"));
     EXPECT_FLOAT_EQ(pvt->gWdH1, 9);
@@ -199,9 +199,9 @@ TEST_F(PivotGridTest, widthSpecsRoundTrip)
     EXPECT_FLOAT_EQ(pvt->gWdS1, 0);
     EXPECT_TRUE(pvt->sWdH2.isEmpty());
 
-    pvt->ColsPv(spec);
+    pvt->ColsPv(text);
     runAndFill();
-    EXPECT_EQ(pvt->GetCols(), spec);
+    EXPECT_EQ(pvt->GetCols(), text);
     EXPECT_DOUBLE_EQ(grid->colWidth(5), 12.5);  // every key's first value column
 }
 
