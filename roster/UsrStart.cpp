@@ -8,6 +8,10 @@
 #include "output/zAte.h"
 #include "output/zKtl.h"
 
+#include "search/zPvt.h"
+
+#include "grids/PivotEngine.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "shell/CompanionTools.h"
@@ -27,6 +31,7 @@ void Usr::install()
 {
     shell::setApplication(&instance());
     shell::setCompanionTools(&zKtl::link());
+    grids::setPivotEngineFactory([] { return std::make_unique<search::zPvt>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

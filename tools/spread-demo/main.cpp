@@ -3,7 +3,10 @@
 // column, numbers and dates. With --screenshot it saves the window as a PNG and ends; with --pdf
 // it also prints the grid to a PDF file; --left-col scrolls to a column, to see the frozen one
 // stay. --person dict.sql lays the grid out instead from the person table's field definitions in
-// the shipped dictionary script, through the grid helper, as the list views do.
+// the shipped dictionary script, through the grid helper, as the list views do. --pivot names,
+// shares or periods shows a cross-table of generated sales instead.
+#include "PivotSample.h"
+
 #include "grids/zSpr.h"
 
 #include "data/zClt.h"
@@ -182,7 +185,9 @@ int main(int argc, char **argv)
     const QCommandLineOption person(QStringLiteral("person"),
                                     QStringLiteral("Lay out the person table from the dictionary script."),
                                     QStringLiteral("dict.sql"));
-    parser.addOptions({screenshot, pdf, leftCol, person});
+    const QCommandLineOption pivot(QStringLiteral("pivot"), QStringLiteral("Show a cross-table: names, shares or periods."),
+                              QStringLiteral("kind"));
+    parser.addOptions({screenshot, pdf, leftCol, person, pivot});
     parser.process(application);
 
     QMainWindow window;
@@ -191,7 +196,12 @@ int main(int argc, char **argv)
     window.setCentralWidget(grid);
     StatusEvents events(*window.statusBar());
     grids::zSpr spr;
-    if (parser.isSet(person))
+    if (parser.isSet(pivot)) {
+        if (QString error; !showPivotSample(*grid, parser.value(pivot), error)) {
+            qCritical("%s", qPrintable(error));
+            return 1;
+        }
+    } else if (parser.isSet(person))
         setUpPerson(*grid, spr, parser.value(person));
     else
         fillSample(*grid);
