@@ -144,6 +144,11 @@ protected:
         Sys::sTrmNm = u"PC-A"_s;
         Sys::sActJob = u"品目"_s;
         Sys::b記号統一 = false;
+        data.services.userSettings = {{u"bo改行移動"_s, std::int32_t(1)},       {u"ns背景必須"_s, std::int32_t(16777215)},
+                                      {u"ns背景入力"_s, std::int32_t(16056318)}, {u"ns背景保護"_s, std::int32_t(16054261)},
+                                      {u"ns背景確認"_s, std::int32_t(16759275)}, {u"ns背景削除行"_s, std::int32_t(12500640)},
+                                      {u"ns文字検索"_s, std::int32_t(8421376)},  {u"ns文字数値"_s, std::int32_t(8388608)},
+                                      {u"ns文字日付"_s, std::int32_t(4194432)}};
         window.resize(600, 300);
     }
     void TearDown() override
