@@ -251,6 +251,39 @@ TEST_F(HeaderEventsTest, AnArrowKeyReportsAnEditedCellBeforeMoving)
     EXPECT_NE(view.grid().ActiveCell(), u"sz品名"_s);
 }
 
+TEST_F(HeaderEventsTest, MouseOnACheckBoxEditsAndTheRightButtonLooksUp)
+{
+    dialogs.answerGiven = false;
+    uDnp &view = loaded(u"sz品名"_s);
+    const auto centre = [&view](const QString &cell) {
+        int x = 0, y = 0, w = 0, h = 0;
+        EXPECT_TRUE(view.grid().CellRect(0, cell, 0, x, y, w, h));
+        return QPoint(x + w / 2, y + h / 2);
+    };
+    QTest::mouseClick(&view.grid(), Qt::LeftButton, {}, centre(u"bo確認"_s));
+    EXPECT_EQ(core::CInt(view.GetText(u"bo確認"_s)), 0);
+    EXPECT_EQ(view.mode(), u"修正"_s);
+    EXPECT_TRUE(dialogs.prepared.empty());
+
+    QTest::mouseClick(&view.grid(), Qt::RightButton, {}, centre(u"sk区分1"_s));
+    ASSERT_EQ(dialogs.prepared.size(), 1u);
+    EXPECT_EQ(dialogs.prepared[0].field, u"sk区分1"_s);
+    EXPECT_TRUE(dialogs.prepared[0].forced);
+}
+
+TEST_F(HeaderEventsTest, SettlingCommitsTheOpenEditorWithoutCountingItAsAnEdit)
+{
+    uDnp &view = loaded(u"sz品名"_s);
+    slipgridtest::typeText(&view.grid(), u"Q"_s);
+    ASSERT_TRUE(view.grid().Editing());
+    view.spAct(u"確定"_s);
+    EXPECT_FALSE(view.grid().Editing());
+    EXPECT_EQ(view.GetText(u"sz品名"_s), Variant(u"Q"_s));
+    EXPECT_EQ(view.mode(), u"読込"_s);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_FALSE(Sys::bBusy);
+}
+
 TEST_F(HeaderEventsTest, AProtectedHeaderIgnoresItsGrid)
 {
     uDnp &view = makeView();
