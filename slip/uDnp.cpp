@@ -91,7 +91,7 @@ void uDnp::jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, cons
         m_table = clt.QsGtTB(sSQL);
     });
     QString required, input, all;
-    step([&] { defineCells(sEnb, required, input, all); });
+    step([&] { defineCells(required, input, all); });
     step([&] {
         QString key, local;
         clt.Q_LcKyFd(m_table, key, local);
@@ -112,9 +112,8 @@ void uDnp::jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, cons
 
 // Types every cell from the field's metadata by its select-list marker and collects the
 // required, input and all-fields lists and the caption list.
-void uDnp::defineCells(const QString &sEnb, QString &required, QString &input, QString &all)
+void uDnp::defineCells(QString &required, QString &input, QString &all)
 {
-    Q_UNUSED(sEnb);
     zClt &clt = zClt::instance();
     StepRunner step(m_reporter, QStringLiteral("jb初期"));
     m_captions.clear();
@@ -366,7 +365,6 @@ void uDnp::StSize(std::int16_t iJb)
     step([&] { m_grid->setGeometry(0, 0, width(), height()); });
     if (iJb == 2)
         return;
-    m_outsideFrame = iJb == 1;
     step([&] {
         QString first;
         logic().GtCeInfo(first);

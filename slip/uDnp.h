@@ -67,7 +67,8 @@ public:
     void GtCllPs(std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi, std::int32_t *nWd = nullptr);
     void EdtMd(const QString &sAct, const QString &sNo = QString());
     void setCellLock(const QString &sKy, bool bLock);
-    // 1: the host is not inside the main window; 2: only fit the grid to the view.
+    // 2 only fits the grid to the view; any other kind also rebuilds the cell map. (Screen
+    // positions come from the grid's own place, inside the main window or not.)
     void StSize(std::int16_t iJb = 0);
     // A WHERE text on the stored values of those listed fields that were changed.
     void GtKhFNos(const QString &sFlds, QString &sWhr) const;
@@ -113,7 +114,7 @@ private:
 
     // Set-up and mechanical commands (uDnp.cpp)
     void jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, const QString &sMcl);
-    void defineCells(const QString &sEnb, QString &required, QString &input, QString &all);
+    void defineCells(QString &required, QString &input, QString &all);
     void setNoEvents(bool on);
     bool gateClosed();
     void CellCheck(QString sCel);
@@ -193,7 +194,6 @@ private:
     bool m_lockSwitch = false;
     bool m_errorColours = false;
     QString m_firstCell;
-    bool m_outsideFrame = false;
     bool m_historySwitch = false;
     QString m_captions;
     QString m_history;

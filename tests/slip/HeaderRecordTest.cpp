@@ -54,6 +54,27 @@ TEST_F(HeaderRecordTest, SetUpTakesTableKeyListsAndTemplateFromStatementAndMetad
     EXPECT_EQ(outside->grid().Cells().Count(), 0);
 }
 
+TEST_F(HeaderRecordTest, OnlyFieldsOfTheHeaderTableAreSavedAndOnlyEnterableOnesTakeEntry)
+{
+    auto local = data.open(u"Dbs/uLocal.mdb"_s, platform::db::Route::Local);
+    data_test::run(*local, {u"Update dbField Set sLnh='必須' Where sTbl='ms品目' And sField='bo確認'"_s});
+    templates.write(u"混在.tpl"_s, slipgridtest::layoutText(u"record"_s, uR"(<cells>
+    <cell name="no品目" kind="2" x="0" y="0" w="40" h="20"/><cell name="sz品名" x="40" y="0" w="40" h="20"/>
+    <cell name="sz担当" x="80" y="0" w="40" h="20"/><cell name="sz別名" x="120" y="0" w="40" h="20"/>
+    <cell name="bo確認" kind="7" x="160" y="0" w="40" h="20"/><cell name="dEnd" x="200" y="0" w="10" h="20"/>
+  </cells>)"_s));
+    auto *view = new uDnp(&window);
+    QString name = u"混在"_s;
+    view->cOn(u"Select K.no品目, K.sz品名, T.sz担当, K.sz品名 As sz別名, K.bo確認, K.no備考 From ms品目 K, ms担当 T "
+              u"Where K.no品目=?"_s,
+              QString(), name, u"no備考"_s);
+    // Looked-up and named items are shown only; the memory column has no cell and is no field.
+    EXPECT_EQ(view->logic().allFieldsList(), (QStringList{u"no品目"_s, u"sz品名"_s, u"bo確認"_s}));
+    EXPECT_EQ(view->logic().inputList(), (QStringList{u"sz品名"_s, u"bo確認"_s}));
+    // A required flag is always filled: it is no required input.
+    EXPECT_EQ(view->logic().requiredList(), QStringList{u"sz品名"_s});
+}
+
 TEST_F(HeaderRecordTest, ReadOnlyHeaderHasNoLocksAndADisabledGrid)
 {
     uDnp &view = makeView(true);
@@ -154,6 +175,42 @@ TEST_F(HeaderRecordTest, FirstEditLocksOnceAndTheNextLoadReleases)
     run(view, u"抽出"_s, u"15"_s);
     EXPECT_TRUE(panelShows(u"登録 12 の排他を解除しました"_s, 0));
     EXPECT_EQ(locks(), u"16:PC-X"_s);
+}
+
+TEST_F(HeaderRecordTest, EditModes)
+{
+    struct Case {
+        QString mode;
+        bool readOnly;
+        QString number;   // after the change, from record 12 being edited
+        QString lock;     // of record 12 afterwards
+        bool event;
+    };
+    const std::vector<Case> cases{
+        {u"読込"_s, false, u"7"_s, QString(), true},  {u"排他"_s, true, u"12"_s, QString(), true},
+        {u"保護"_s, true, u"12"_s, QString(), true},  {u"消去"_s, false, QString(), QString(), true},
+        {u"複追"_s, false, QString(), u"PC-A"_s, true}, {u"削除"_s, false, QString(), u"PC-A"_s, true},
+        {u"更新"_s, false, u"12"_s, u"PC-A"_s, true},   {u"追加"_s, false, u"12"_s, u"PC-A"_s, true},
+        {u"修正"_s, false, u"12"_s, u"PC-A"_s, false},  // the mode it is in already
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        uDnp &view = makeView();
+        run(view, u"抽出"_s, u"12"_s);
+        view.EdtMd(u"修正"_s);
+        std::vector<QString> events;
+        QObject::connect(&view, &uDnp::eEdtMd, [&events](QString &mode, QString &number) { events.push_back(mode + u' ' + number); });
+        view.EdtMd(c.mode, u"7"_s);
+        EXPECT_EQ(view.isProtected(), c.readOnly);
+        EXPECT_EQ(view.sDno(), c.number);
+        EXPECT_EQ(view.sEdt(), c.number.isEmpty() ? u"追加"_s : u"修正"_s);
+        EXPECT_EQ(read(u"Select sa排他 From ms品目 Where no品目=12"_s), c.lock);
+        EXPECT_EQ(!events.empty(), c.event);
+        if (c.event) {
+            EXPECT_EQ(events.back(), c.mode + u' ' + c.number);
+        }
+        run(view, u"解除"_s);
+    }
 }
 
 TEST_F(HeaderRecordTest, EditingANewSlipLocksNothing)
