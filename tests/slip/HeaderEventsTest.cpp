@@ -271,6 +271,23 @@ TEST_F(HeaderEventsTest, MouseOnACheckBoxEditsAndTheRightButtonLooksUp)
     EXPECT_TRUE(dialogs.prepared[0].forced);
 }
 
+TEST_F(HeaderEventsTest, AThreeStateBoxCyclesOnTheMouseAndEditsTheSlip)
+{
+    auto local = data.open(u"Dbs/uLocal.mdb"_s, platform::db::Route::Local);
+    data_test::run(*local, {u"Update dbDomn Set sFrmt='2' Where sDomn='bo確認'"_s});
+    uDnp &view = loaded(u"sz品名"_s);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(view.grid().CellRect(0, u"bo確認"_s, 0, x, y, w, h));
+    std::vector<int> values;
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(&view.grid(), Qt::LeftButton, {}, QPoint(x + w / 2, y + h / 2));
+        values.push_back(core::CInt(view.GetText(u"bo確認"_s)));
+    }
+    EXPECT_EQ(values, (std::vector<int>{2, 0, 1}));  // record 12 holds 1
+    EXPECT_EQ(view.mode(), u"修正"_s);
+    EXPECT_EQ(read(u"Select sa排他 From ms品目 Where no品目=12"_s), u"PC-A"_s);
+}
+
 TEST_F(HeaderEventsTest, SettlingCommitsTheOpenEditorWithoutCountingItAsAnEdit)
 {
     uDnp &view = loaded(u"sz品名"_s);
