@@ -1,16 +1,28 @@
-// slip-demo [--screenshot FILE]: the header 個人.tpl with a person's values over the contact
-// rows of 連絡先.tpl with three rows, set up as the slip engine sets its grids up. With
-// --screenshot the window is saved as a PNG once it is shown, and the program ends.
+// slip-demo [--screenshot FILE] [--person NUMBER]: the header 個人.tpl with a person's values
+// over the contact rows of 連絡先.tpl with three rows, set up as the slip engine sets its grids
+// up. With --person the header is the slip header view on a copy of the practice database,
+// showing that person as the person ledger loads it. With --screenshot the window is saved as
+// a PNG once it is shown, and the program ends.
+#include "slip/uDnp.h"
+
+#include "services/CommonServicesImpl.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/slipgrid/SlipLayout.h"
+#include "platform/win/Twips.h"
 
 #include "core/DateTime.h"
+#include "core/Sys.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -109,6 +121,71 @@ void fillContacts(SlipGrid &rows)
     rows.setActiveCell(u"sz勤務先"_s);
 }
 
+// The person ledger's header statement: the person with the staff master's name.
+const QString kPersonQuery =
+    u"Select K.no個人, K.bo確認, K.sz勤務先, K.sz事業所, K.sz肩書, K.sa個人, K.sz個人, K.sk敬称, K.sa電話, K.saFAX, "
+    u"K.sk担当, T.sz担当, K.sb継承, K.sz継承, K.sz登録補足, K.sa郵便, K.sz住所1, K.sz住所2, K.saMap, K.saMAIL, "
+    u"K.sz住所補足, K.sk区分1, K.sk区分2, K.bo中元, K.bo歳暮, K.bo年賀, K.bo暑中, K.bo中元U, K.bo歳暮U, K.bo年賀U, "
+    u"K.bo暑中U, K.bo喪中, K.sa喪中, K.sz賀状補足, K.saKwd, K.sz補足, K.no備考, K.dy更新 From ms個人 K, ms担当 T "
+    u"Where K.sk担当 = T.sk担当 And K.no個人=?"_s;
+
+// Opens copies of the practice and local template databases in a data folder of its own, the
+// way start-up opens a lesson installation. False, with a message, when they are missing.
+bool openPracticeDatabases(const QTemporaryDir &folder)
+{
+    const QString source = templateFolder() + u"Dbs/"_s;
+    const QString target = folder.path() + u"/Dbs/"_s;
+    QDir().mkpath(target);
+    for (const auto &[from, to] : {std::pair(u"Lesson$$$.mdb"_s, u"Lesson.mdb"_s), std::pair(u"uLocal$$$.mdb"_s, u"uLocal.mdb"_s)}) {
+        if (!QFile::copy(source + from, target + to)) {
+            QMessageBox::warning(nullptr, u"slip-demo"_s, source + from + u" Not Found"_s);
+            return false;
+        }
+        QFile::setPermissions(target + to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    Sys::sUsrFld = folder.path() + u"/"_s;
+    Sys::sApFld = templateFolder();
+    Sys::sTrmNm = u"slip-demo"_s;
+    Sys::bRun = true;
+    Sys::syClNm(true);
+    services::installCommonServices();
+    bool failed = false;
+    zClt::instance().D_Open(failed);
+    if (!failed)
+        zSvr::instance().D_OpenMDB(target + u"Lesson.mdb"_s, failed);
+    Sys::iDbKnd = 2;
+    return !failed;
+}
+
+// The person ledger's colours and entry setting, as the roster's default settings give them.
+core::Variant rosterSetting(const QString &key)
+{
+    static const QMap<QString, std::int32_t> values{
+        {u"bo改行移動"_s, 1},          {u"ns背景必須"_s, 16777215}, {u"ns背景入力"_s, 16056318}, {u"ns背景保護"_s, 16054261},
+        {u"ns背景確認"_s, 16759275},   {u"ns背景削除行"_s, 12500640}, {u"ns文字検索"_s, 8421376}, {u"ns文字数値"_s, 8388608},
+        {u"ns文字日付"_s, 4194432}};
+    return values.contains(key) ? core::Variant(values.value(key)) : core::Variant();
+}
+
+// The header view on the practice database with one person loaded; null when it cannot be.
+slip::uDnp *practiceHeader(QWidget &window, const QTemporaryDir &folder, const QString &number)
+{
+    if (!openPracticeDatabases(folder))
+        return nullptr;
+    auto *view = new slip::uDnp(&window, rosterSetting);
+    QString name = u"個人"_s;
+    view->cOn(kPersonQuery, u"sz担当"_s, name);
+    view->SetChkTx(u"bo確認"_s, QString());  // as the person ledger shows it
+    bool failed = false;
+    QString key = number;
+    view->spAct(u"抽出"_s, key, failed);
+    float width = 0, height = 0;
+    view->GtTRowSZ(width, height);
+    view->setMinimumSize(platform::win::twipsToPixels(QSize(int(width), int(height)), view));
+    view->StSize();
+    return view;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -117,16 +194,23 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments();
     const qsizetype shotAt = arguments.indexOf(u"--screenshot"_s);
     const QString screenshot = shotAt >= 0 && shotAt + 1 < arguments.size() ? arguments[shotAt + 1] : QString();
+    const qsizetype personAt = arguments.indexOf(u"--person"_s);
+    const QString person = personAt >= 0 && personAt + 1 < arguments.size() ? arguments[personAt + 1] : QString();
+    QTemporaryDir dataFolder;
 
     QWidget window;
     window.setWindowTitle(u"個人台帳 - slip-demo"_s);
     auto *layout = new QVBoxLayout(&window);
-    auto *header = new SlipGrid(&window);
+    QWidget *header = person.isEmpty() ? nullptr : practiceHeader(window, dataFolder, person);
+    if (!header) {
+        auto *sample = new SlipGrid(&window);
+        fillPerson(*sample);
+        sample->setMinimumSize(sample->layoutSize() + QSize(4, 4));
+        header = sample;
+    }
     auto *caption = new QLabel(u"　自宅等　"_s, &window);
     auto *rows = new SlipGrid(&window);
-    fillPerson(*header);
     fillContacts(*rows);
-    header->setMinimumSize(header->layoutSize() + QSize(4, 4));
     rows->setMinimumSize(rows->layoutSize().width() + 24, 40 + 6 * 44);
     layout->addWidget(header);
     layout->addWidget(caption);

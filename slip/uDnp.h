@@ -1,0 +1,220 @@
+// uDnp, the slip header view: one record of a table shown and edited as the named cells of a
+// layout template. It wraps one slip grid and one slip logic object, loads a record by its
+// number, locks it against other terminals while it is edited, saves only what changed and
+// tells its host window through its events. The host owns the transaction of every save.
+#pragma once
+
+#include "slip/zDnp.h"
+
+#include "core/ErrorReport.h"
+#include "core/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace platform::slipgrid {
+class SlipGrid;
+}
+
+namespace slip {
+
+class uDnp : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit uDnp(QWidget *parent = nullptr, zDnp::Settings settings = {});
+    ~uDnp() override;
+
+    // Set-up and release. sFL is the template name (empty: the current job's) and comes back as
+    // the template's full path; bHG makes a read-only header without record locks.
+    void cOn(const QString &sSQL, const QString &sEnb, QString &sFL, const QString &sMcl = QString(),
+             bool bHG = false);
+    void cOn(const QString &sSQL, const QString &sEnb);
+    void cOff();
+
+    void StDcRrk(bool bRrk) { m_historySwitch = bRrk; }
+    void GtDcRrk(QString &sRrk) const { sRrk = m_history; }
+    // The size the layout needs, in twips.
+    void GtTRowSZ(float &gWd, float &gHi) const;
+    void GetTb_Fd(QString &sTbNm, QString &sKyFd) const;
+    void setPrMouse(std::int32_t dpMouse);
+
+    // Command words; sDt carries data in and, for some words, out.
+    void spAct(const QString &sJb, QString &sDt, bool &bEr);
+    void spAct(const QString &sJb, const QString &sDt = QString());
+
+    void GtObject(platform::slipgrid::SlipGrid *&xDnp, std::int16_t *iTyp = nullptr) const;
+    QString sGetExRp();
+    QString sDno() const;
+    QString sEdt() const;
+    void StDnSql(QString &sSQ);
+
+    void SetText(const QString &sCel, const core::Variant &vVL);
+    void SetChkTx(const QString &sCel, const QString &sTx);
+    core::Variant GetText(const QString &sCel) const;
+    core::Variant GetTag(const QString &sCel) const;
+    void GtOldNew(const QString &sCel, core::Variant &vOld, core::Variant &vNew) const;
+    QString sNextCL(QString sKy);
+    void setBFitCol(bool bCol);
+    // The active cell's place on the screen and its size, in twips.
+    void GtCllPs(std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi, std::int32_t *nWd = nullptr);
+    void EdtMd(const QString &sAct, const QString &sNo = QString());
+    void setCellLock(const QString &sKy, bool bLock);
+    // 2 only fits the grid to the view; any other kind also rebuilds the cell map. (Screen
+    // positions come from the grid's own place, inside the main window or not.)
+    void StSize(std::int16_t iJb = 0);
+    // A WHERE text on the stored values of those listed fields that were changed.
+    void GtKhFNos(const QString &sFlds, QString &sWhr) const;
+    void SetFrKnCel(const QString &sKn, const QString &sYm);
+
+    // A save changes stored values inside the host's transaction. When the host rolls that
+    // transaction back it calls this, so that the edits count as edits again and the next
+    // save writes them.
+    void restoreAfterRollback();
+
+    // State the host and the tests read.
+    QString mode() const { return m_previousMode; }
+    bool isProtected() const { return m_protected; }
+    bool recordFound() const { return m_found; }
+    bool lockSwitch() const { return m_lockSwitch; }
+    QString firstCell() const { return m_firstCell; }
+    QString headerTable() const { return m_table; }
+    QString keyField() const { return m_keyField; }
+    const QStringList &fieldList() const { return m_fields; }
+    zDnp &logic();
+    platform::slipgrid::SlipGrid &grid() const { return *m_grid; }
+
+signals:
+    void eAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs);
+    void eChng(core::Variant &vVL, QString &sCel, bool &bAsk);
+    void ePrUdt(QString &sEd, QString &vKy);
+    void eAftUdt(QString &sEd, QString &vKy);
+    void eNewRow();
+    void eEntTAB();
+    void eEntCell(QString &sCel);
+    void eEdtMd(QString &sAct, QString &sDno);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    using Command = void (uDnp::*)(QString &sDt, bool &bEr);
+    struct CommandWord {
+        const char16_t *word;
+        Command run;
+    };
+    static const std::vector<CommandWord> &commandWords();
+
+    // Set-up and mechanical commands (uDnp.cpp)
+    void jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, const QString &sMcl);
+    void defineCells(QString &required, QString &input, QString &all);
+    void setNoEvents(bool on);
+    bool gateClosed();
+    void CellCheck(QString sCel);
+    QString exportText(const QString &firstLineEnd, const QString &secondLineEnd);
+    QString captionOf(const QString &field) const;
+    void cmd退避(QString &sDt, bool &bEr);
+    void cmd移動(QString &sDt, bool &bEr);
+    void cmd表頭(QString &sDt, bool &bEr);
+    void cmd保護(QString &sDt, bool &bEr);
+    void cmd印刷(QString &sDt, bool &bEr);
+    void cmd伝票印刷(QString &sDt, bool &bEr);
+    void cmd必須(QString &sDt, bool &bEr);
+    void cmd上書(QString &sDt, bool &bEr);
+    void cmd通過(QString &sDt, bool &bEr);
+    void printSlip(bool view, std::int16_t mode);
+
+    // Records, modes and locks (uDnpRecord.cpp)
+    void cmd消去(QString &sDt, bool &bEr);
+    void cmd取消(QString &sDt, bool &bEr);
+    void cmd貼付(QString &sDt, bool &bEr);
+    void cmd宣言(QString &sDt, bool &bEr);
+    void cmd解除(QString &sDt, bool &bEr);
+    void cmd必須追加(QString &sDt, bool &bEr);
+    void cmd抽出(QString &sDt, bool &bEr);
+    void cmd検索(QString &sDt, bool &bEr);
+    void cmd削除(QString &sDt, bool &bEr);
+    void cmd修正(QString &sDt, bool &bEr);
+    void cmd追加(QString &sDt, bool &bEr);
+    void cmd複写新規(QString &sDt, bool &bEr);
+    void cmd確定(QString &sDt, bool &bEr);
+    void cmd再発番(QString &sDt, bool &bEr);
+    void sj抽出(const QString &n, bool &bEr, bool view);
+    void sj更新(QString &k, bool &bEr, const QString &n);
+    void sj削除(bool &bEr, const QString &n);
+    void sj消去(QString &d);
+    void sj複写新規();
+    void sj取消();
+    void sj確定();
+    void sj必須追加(QString &l);
+    void sj貼付();
+    enum class LockOutcome { Done, Failed, HeldElsewhere };
+    LockOutcome sj排他処理(bool lock);
+    // The mode change of a record shown as free whose lock another terminal took meanwhile.
+    void showHeldElsewhere(const QString &holder);
+    QString lockHolder(const QString &n);
+    void takeSavedValues();
+    QString historyText(const data::Array2D &changed, std::int32_t count) const;
+    bool logsChange(const QString &kind, const data::Array2D &changed, std::int32_t count) const;
+    void noteBeforeSave();
+
+    // Grid events and the reference lookup (uDnpEvents.cpp)
+    void connectGrid();
+    void onChange(const QString &name, int row);
+    void onKeyDown(int &keyCode, int shift);
+    void onMouseUp(int button, int shift, double x, double y);
+    void onDoubleClick();
+    void onCellEntered(const QString &name, int row);
+    void onCellClick();
+    void onGotFocus();
+    bool sj参照(bool &force);
+    QPoint screenOriginTwips() const;
+
+    core::ErrorReporter m_reporter{QStringLiteral("uDnp")};
+    zDnp::Settings m_settings;
+    std::unique_ptr<zDnp> m_logic;
+    platform::slipgrid::SlipGrid *m_grid = nullptr;
+
+    QStringList m_fields;  // select items, marker and field name
+    QString m_query;
+    QString m_table;
+    QString m_keyCondition;
+    QString m_keyField;
+    QString m_number;
+    bool m_found = false;
+    QString m_saveKind = QStringLiteral("修正");
+    bool m_protected = false;
+    bool m_lockSwitch = false;
+    bool m_errorColours = false;
+    QString m_firstCell;
+    bool m_historySwitch = false;
+    QString m_captions;
+    QString m_history;
+    QString m_localFields;
+    QString m_nameCell;
+    QString m_readingCell;
+    QString m_previousMode;
+    QString m_previousNumber;
+
+    // What a save is about to change, for restoreAfterRollback.
+    struct BeforeSave {
+        std::vector<std::pair<QString, core::Variant>> stored;
+        core::Variant keyValue;
+        QString number;
+        QString saveKind;
+        QString mode;
+        QString previousNumber;
+        QString history;
+        bool found = false;
+    };
+    std::optional<BeforeSave> m_beforeSave;
+};
+
+}  // namespace slip

@@ -1,0 +1,331 @@
+// The header's answers to its grid's events (a changed value, cell entry, keys, mouse, focus)
+// and its reference lookup, which goes host first (eAsk), the application second (the hook
+// "usLkUp"), the shared field lookups third, and writes the answer back into the slip.
+#include "slip/uDnp.h"
+
+#include "services/LookupDialogs.h"
+#include "slip/NoEvents.h"
+#include "slip/StepRunner.h"
+#include "slip/ValueCompare.h"
+
+#include "data/AppHooks.h"
+#include "data/zClt.h"
+
+#include "platform/slipgrid/SlipGrid.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+#include <QApplication>
+
+namespace slip {
+
+using platform::slipgrid::SlipGrid;
+
+namespace {
+
+constexpr int kTab = 9, kEnter = 13, kHome = 36, kLeft = 37, kDown = 40, kF12 = 123;
+constexpr int kShift = 1, kCtrl = 2;
+
+// Fills every "?" of a follow-up statement with the chosen value in one pass, never rescanning
+// what it inserted: inside quotes as text with its quotes doubled, elsewhere as the literal
+// the answer column's type prefix asks for.
+QString fillFollowUp(const QString &sql, const QString &column, const core::Variant &value)
+{
+    const QString literal = zClt::instance().QsVL(column, value);
+    const QString text = core::CStr(value).replace(u'\'', QStringLiteral("''"));
+    QString filled;
+    bool quoted = false;
+    for (const QChar c : sql) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c == u'?')
+            filled += quoted ? text : literal;
+        else
+            filled += c;
+    }
+    return filled;
+}
+
+// The override cursor of the lookup, put back on every way out.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+}  // namespace
+
+void uDnp::connectGrid()
+{
+    connect(m_grid, &SlipGrid::Change, this, &uDnp::onChange);
+    connect(m_grid, &SlipGrid::KeyDown, this, &uDnp::onKeyDown);
+    connect(m_grid, &SlipGrid::MouseUp, this, &uDnp::onMouseUp);
+    connect(m_grid, &SlipGrid::CellDblClick, this, &uDnp::onDoubleClick);
+    connect(m_grid, &SlipGrid::CellEntered, this, &uDnp::onCellEntered);
+    connect(m_grid, &SlipGrid::CellClick, this, &uDnp::onCellClick);
+    connect(m_grid, &SlipGrid::GotFocus, this, &uDnp::onGotFocus);
+}
+
+void uDnp::onChange(const QString &name, int)
+{
+    if (gateClosed())
+        return;
+    StepRunner step(m_reporter, QStringLiteral("mDnp_Change"));
+    zClt &clt = zClt::instance();
+    QString prefix;
+    core::Variant value;
+    step([&] {
+        prefix = clt.ksPfx(name);
+        value = logic().vVal(name, 0);
+    });
+    if (Sys::b記号統一 && (prefix == u"sa" || prefix == u"sk")) {
+        step([&] {
+            core::Variant converted = value;
+            clt.T_TrmSpc(converted);
+            if (core::CStr(converted) == core::CStr(value))
+                return;
+            value = converted;
+            setNoEvents(true);
+            logic().setVVal(name, 0, converted);
+            setNoEvents(false);
+            Sys::syMsgBox(QStringLiteral("ｺｰﾄﾞ･記号は半角･Caps･ｽﾍﾟｰｽは半角1個です"));
+        });
+    }
+    bool lookedUp = false;
+    if (Sys::syInStr(QStringLiteral("yk,ik,nk,no,sk,sb"), prefix)) {
+        bool force = false;
+        step([&] { sj参照(force); });
+        lookedUp = true;
+    }
+    step([&] { EdtMd(QStringLiteral("修正")); });
+    bool ask = false;
+    step([&] {
+        QString cell = name;
+        emit eChng(value, cell, ask);
+    });
+    if (ask && !lookedUp) {
+        bool force = false;
+        step([&] { sj参照(force); });
+    }
+}
+
+void uDnp::onKeyDown(int &keyCode, int shift)
+{
+    if (gateClosed())
+        return;
+    StepRunner step(m_reporter, QStringLiteral("mDnp_KeyDown"));
+    const int key = keyCode;
+    if (key == kTab)
+        return;
+    if (shift == kShift) {
+        if (key == kEnter) {
+            keyCode = 0;
+            step([&] { logic().CurMovEnt(false); });
+        }
+        return;
+    }
+    if (shift == kCtrl)
+        return;
+    if (key == kEnter || key == kF12) {
+        if (m_grid->ActiveCell() == kEndCell) {
+            step([&] { m_grid->setActiveCell(m_firstCell); });
+            step([&] { emit eEntTAB(); });
+            return;
+        }
+        keyCode = 0;
+        bool force = key == kF12;
+        bool handled = false;
+        step([&] { handled = sj参照(force); });
+        if (!handled)
+            step([&] { logic().CurMovEnt(true); });
+        return;
+    }
+    if (key >= kLeft && key <= kDown) {
+        step([&] {
+            QString active = m_grid->ActiveCell();
+            if (active.isEmpty() || !logic().bGetEdt(0, active))
+                return;
+            core::Variant value = m_grid->Editing() ? core::Variant(m_grid->EditText()) : logic().vVal(active, 0);
+            bool ask = false;
+            emit eChng(value, active, ask);
+        });
+        step([&] {
+            bool moved = false;
+            QString from = m_grid->ActiveCell();
+            logic().CurMov(std::int16_t(key), moved, from);
+            if (moved)
+                keyCode = 0;
+            CellCheck(m_grid->ActiveCell());
+        });
+        return;
+    }
+    if (key == kHome)
+        step([&] { logic().ActCell(m_firstCell); });
+}
+
+void uDnp::onMouseUp(int button, int, double, double)
+{
+    if (gateClosed())
+        return;
+    StepRunner step(m_reporter, QStringLiteral("mDnp_MouseUp"));
+    const auto *cell = m_grid->Cells().Item(m_grid->ActiveCell());
+    if (cell && cell->Kind == platform::slipgrid::KindCheckBox) {
+        bool changed = false;
+        step([&] { logic().ChkBox3(changed); });
+        if (changed)
+            step([&] { EdtMd(QStringLiteral("修正")); });
+        return;
+    }
+    if (button == 2) {
+        bool force = true;
+        step([&] { sj参照(force); });
+    }
+}
+
+void uDnp::onDoubleClick()
+{
+    if (gateClosed())
+        return;
+    StepRunner step(m_reporter, QStringLiteral("mDnp_DblClick"));
+    const auto *cell = m_grid->Cells().Item(m_grid->ActiveCell());
+    if (!cell || cell->Kind == platform::slipgrid::KindCheckBox)
+        return;
+    step([&] {
+        QString entry, name;
+        logic().GtActVALKey(entry, name);
+        if (!entry.trimmed().isEmpty())
+            return;
+        bool force = true;
+        sj参照(force);
+    });
+}
+
+void uDnp::onCellEntered(const QString &name, int)
+{
+    if (!gateClosed() && !name.isEmpty())
+        CellCheck(name);
+}
+
+void uDnp::onCellClick()
+{
+    if (!gateClosed() && !m_grid->ActiveCell().isEmpty())
+        CellCheck(m_grid->ActiveCell());
+}
+
+void uDnp::onGotFocus()
+{
+    if (!gateClosed() && !m_grid->ActiveCell().isEmpty())
+        CellCheck(m_grid->ActiveCell());
+}
+
+// The reference lookup of the cursor's cell. True tells a key-driven caller to leave the cursor
+// where it is (nothing found, or the host dealt with the cell).
+bool uDnp::sj参照(bool &force)
+{
+    StepRunner step(m_reporter, QStringLiteral("sj参照"));
+    QString field, entry;
+    if (!step([&] { logic().SnshCL(force, field, entry); }) || field.isEmpty())
+        return false;
+    QString sql, next;
+    std::int16_t answer = 0;
+    step([&] { emit eAsk(field, entry, sql, next, answer, force); });
+
+    // The application is not asked about the key of the slip's own table.
+    const bool ownKey = field.size() > 2 && m_table.size() > 2 && field.mid(2) == m_table.mid(2) &&
+                        (field[1] == u'o' || field[1] == u'k');
+    if (sql.isEmpty() && !ownKey) {
+        step([&] {
+            Usr::HookArguments arguments{core::Variant(m_table), core::Variant(field), core::Variant(entry),
+                                         core::Variant(sql),     core::Variant(answer), core::Variant(next)};
+            Usr::usHook(QStringLiteral("usLkUp"), arguments);
+            sql = core::CStr(arguments[3]);
+            answer = core::CInt(arguments[4], answer);
+            next = core::CStr(arguments[5]);
+        });
+    }
+    const bool offered = answer == 1;
+
+    m_grid->setMousePointer(13);
+    std::int16_t kind = 0;
+    data::Array2D chosen;
+    {
+        WaitCursor wait;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (answer < 2) {
+            services::LookupDialogs *dialogs = services::lookupDialogs();
+            if (!dialogs) {
+                answer = 3;
+            } else {
+                step([&] {
+                    bool forceList = force, multiple = false;
+                    answer = dialogs->prepare(m_table, field, entry, kind, sql, forceList, multiple);
+                });
+            }
+        }
+    }
+    if (answer < 2) {
+        const QPoint origin = screenOriginTwips();
+        step([&] { logic().tbSnsho(kind, answer, origin.y(), origin.x(), chosen); });
+        if (answer == 2) {
+            next.clear();
+        } else {
+            bool changed = false;
+            step([&] { logic().StSnData(0, chosen, changed); });
+            if (!sql.isEmpty()) {
+                changed = true;
+                step([&] {
+                    QString followUp = chosen.count1() > 0 && chosen.count2() > 1
+                                           ? fillFollowUp(sql, core::CStr(chosen(0, 0)), chosen(0, 1))
+                                           : sql;
+                    std::int32_t row = 0;
+                    logic().StDnSql(followUp, &row);
+                });
+            }
+            if (changed) {
+                step([&] {
+                    core::Variant current = logic().vVal(field, 0);
+                    if (!valuesDiffer(current, logic().vTAG(field, 0)))
+                        return;
+                    QString cell = field;
+                    bool ask = false;
+                    emit eChng(current, cell, ask);
+                    EdtMd(QStringLiteral("修正"));
+                });
+            }
+        }
+    }
+    bool result = false;
+    if (!next.isEmpty() && answer != 2) {
+        step([&] {
+            bool locked = false;
+            QString target = next;
+            logic().GtLock(locked, target);
+            if (locked)
+                logic().StNxtKy(target);
+            logic().ActCell(target);
+        });
+        result = true;
+    }
+    bool requiredMissing = false;
+    step([&] { logic().CellSnClr(field, 0, answer == 2, requiredMissing); });
+    if (requiredMissing) {
+        m_errorColours = true;
+        Sys::syMsgBox(QStringLiteral("指定されませんでした"));
+        Sys::syPanelTx(QString(), 0);
+    } else {
+        Sys::syPanelTx(answer == 2 ? QStringLiteral("候補がありません") : QString(), 0);
+    }
+    if (offered && answer == 2)
+        answer = 3;
+    m_grid->setAllowInput(true);
+    if (answer == 2 || answer == 4)
+        result = true;
+    m_grid->setMousePointer(0);
+    return result;
+}
+
+}  // namespace slip

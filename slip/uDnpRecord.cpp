@@ -1,0 +1,603 @@
+// The header's work on its record: load by number, save (an INSERT of every field or an UPDATE
+// of the changed ones), delete, the edit modes, the record locks through the lock column, and
+// the commands that clear, copy, undo, settle, mark or copy out the slip. The host window owns
+// the transaction; nothing here begins, commits or rolls back.
+#include "slip/uDnp.h"
+
+#include "slip/NoEvents.h"
+#include "slip/StepRunner.h"
+#include "slip/ValueCompare.h"
+
+#include "data/NamedValues.h"
+#include "data/SysData.h"
+#include "data/tSQL.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/db/SqlText.h"
+#include "platform/slipgrid/SlipGrid.h"
+
+#include "core/Busy.h"
+#include "core/Convert.h"
+#include "core/DateTime.h"
+#include "core/Format.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace slip {
+
+using platform::db::SqlArgument;
+using platform::db::SqlFragment;
+
+namespace {
+
+// A record number as typed or passed on: a whole number and nothing else, in its plain form.
+std::optional<std::int32_t> recordNumber(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    if (!whole.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const std::int32_t number = text.trimmed().toInt(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+bool isIn(const QString &word, std::initializer_list<const char16_t *> list)
+{
+    for (const char16_t *item : list) {
+        if (word == QStringView(item))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Commands ----
+
+void uDnp::cmd消去(QString &sDt, bool &)
+{
+    sj消去(sDt);
+}
+
+void uDnp::cmd取消(QString &, bool &)
+{
+    sj取消();
+}
+
+void uDnp::cmd貼付(QString &, bool &)
+{
+    sj貼付();
+}
+
+void uDnp::cmd宣言(QString &, bool &bEr)
+{
+    bEr = sj排他処理(true) != LockOutcome::Done;
+}
+
+void uDnp::cmd解除(QString &, bool &bEr)
+{
+    bEr = sj排他処理(false) != LockOutcome::Done;
+}
+
+void uDnp::cmd必須追加(QString &sDt, bool &)
+{
+    sj必須追加(sDt);
+}
+
+void uDnp::cmd抽出(QString &sDt, bool &bEr)
+{
+    sj抽出(sDt, bEr, false);
+}
+
+void uDnp::cmd検索(QString &sDt, bool &bEr)
+{
+    sj抽出(sDt, bEr, true);
+}
+
+void uDnp::cmd削除(QString &, bool &bEr)
+{
+    sj削除(bEr, QString());
+}
+
+void uDnp::cmd修正(QString &, bool &bEr)
+{
+    QString kind = QStringLiteral("修正");
+    sj更新(kind, bEr, QString());
+}
+
+void uDnp::cmd追加(QString &sDt, bool &bEr)
+{
+    QString kind = QStringLiteral("追加");
+    sj更新(kind, bEr, sDt);
+}
+
+void uDnp::cmd複写新規(QString &, bool &)
+{
+    sj複写新規();
+}
+
+void uDnp::cmd確定(QString &, bool &)
+{
+    sj確定();
+}
+
+// Moves the stored record to a newly allocated number. The slip keeps showing the old number;
+// the host reloads. A failed UPDATE logs no change and leaves the data empty.
+void uDnp::cmd再発番(QString &sDt, bool &bEr)
+{
+    sDt.clear();
+    const std::optional<std::int32_t> old = recordNumber(m_number);
+    std::int32_t fresh = 0;
+    if (!old || !Sys::syDnNo(m_table, 1, fresh)) {
+        bEr = true;
+        return;
+    }
+    zSvr &server = zSvr::instance();
+    QString sql = QStringLiteral("Update ? Set ?=? Where ?=?");
+    server.T_CnvSq(sql, {SqlFragment{m_table}, SqlFragment{m_keyField}, core::Variant(fresh), SqlFragment{m_keyField},
+                         core::Variant(*old)});
+    bool failed = false;
+    std::int32_t count = 0;
+    server.D_ExeSq(sql, &failed, &count);
+    if (failed || count != 1) {
+        bEr = true;
+        m_reporter.report(QStringLiteral("spAct"), QStringLiteral("renumbering changed no record"), sql);
+        return;
+    }
+    QString deleted = QStringLiteral("削除"), added = QStringLiteral("追加");
+    server.D_MsUdt(m_table, deleted, QString::number(*old));
+    server.D_MsUdt(m_table, added, QString::number(fresh));
+    sDt = QString::number(fresh);
+}
+
+// ---- Edit modes and record locks ----
+
+void uDnp::EdtMd(const QString &sAct, const QString &sNo)
+{
+    StepRunner step(m_reporter, QStringLiteral("EdtMd"));
+    const QString m = sAct;
+    if (m != u"読込" && m == m_previousMode)
+        return;
+    m_previousMode = m;
+    if (isIn(m, {u"読込", u"排他", u"複追", u"消去", u"保護"}))
+        step([&] { spAct(QStringLiteral("保護"), m); });
+    if (m_lockSwitch) {
+        if (m == u"修正" && !m_number.isEmpty()) {
+            LockOutcome outcome = LockOutcome::Failed;
+            step([&] { outcome = sj排他処理(true); });
+            if (outcome == LockOutcome::HeldElsewhere) {
+                // Another terminal locked the record after it was shown here: read-only.
+                showHeldElsewhere(lockHolder(m_number));
+                return;
+            }
+            if (outcome == LockOutcome::Done)
+                Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" を他のPCから書込禁止にしました"), 1);
+            else
+                Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" を書込禁止にできませんでした"), 4);
+        } else if (isIn(m, {u"排他", u"保護", u"読込", u"消去"}) && !m_previousNumber.isEmpty()) {
+            LockOutcome outcome = LockOutcome::Failed;
+            step([&] { outcome = sj排他処理(false); });
+            if (outcome == LockOutcome::Done)
+                Sys::syPanelTx(QStringLiteral("登録 ") + m_previousNumber + QStringLiteral(" の排他を解除しました"), 0);
+            else
+                Sys::syPanelTx(QStringLiteral("登録 ") + m_previousNumber + QStringLiteral(" の排他を解除できませんでした"), 4);
+        }
+    }
+    if (m == u"読込")
+        m_number = sNo;
+    else if (isIn(m, {u"消去", u"削除", u"複追"}))
+        m_number.clear();
+    m_saveKind = m_number.isEmpty() ? QStringLiteral("追加") : QStringLiteral("修正");
+    step([&] {
+        QString mode = m, number = m_number;
+        emit eEdtMd(mode, number);
+    });
+    m_previousNumber = m_number;
+}
+
+void uDnp::showHeldElsewhere(const QString &holder)
+{
+    const QString number = m_number;
+    EdtMd(QStringLiteral("排他"), number);
+    Sys::syPanelTx(QStringLiteral("~伝票 ") + number + QStringLiteral(" が検索されましたが他のＰＣ(") + holder +
+                       QStringLiteral(")で編集中です "),
+                   1);
+}
+
+// The lock is taken only while the record is free or already ours, and the row count says
+// whether it was; a release frees every record of this terminal in the table.
+uDnp::LockOutcome uDnp::sj排他処理(bool lock)
+{
+    if (!m_lockSwitch || Sys::sTrmNm.isEmpty())
+        return LockOutcome::Done;
+    const QString column = Sys::sCol排他;
+    zSvr &server = zSvr::instance();
+    QString sql;
+    std::vector<SqlArgument> values;
+    if (lock) {
+        const std::optional<std::int32_t> number = recordNumber(m_number);
+        if (!number)
+            return LockOutcome::Failed;
+        sql = QStringLiteral(" Update ? Set ") + column + QStringLiteral("='?' Where ") + m_keyCondition +
+              QStringLiteral(" And (") + column + QStringLiteral("='' Or ") + column + QStringLiteral(" Is Null Or ") +
+              column + QStringLiteral("='?')");
+        values = {SqlFragment{m_table}, core::Variant(Sys::sTrmNm), core::Variant(*number), core::Variant(Sys::sTrmNm)};
+    } else {
+        sql = QStringLiteral(" Update ? Set ") + column + QStringLiteral("='' Where ") + column + QStringLiteral("='?' ");
+        values = {SqlFragment{m_table}, core::Variant(Sys::sTrmNm)};
+    }
+    server.T_CnvSq(sql, values);
+    bool failed = false;
+    std::int32_t count = 0;
+    server.D_ExeSq(sql, &failed, &count);
+    if (failed)
+        return LockOutcome::Failed;
+    if (lock && count == 0) {
+        const QString holder = lockHolder(m_number);
+        if (!holder.isEmpty() && holder != Sys::sTrmNm)
+            return LockOutcome::HeldElsewhere;
+    }
+    return LockOutcome::Done;
+}
+
+QString uDnp::lockHolder(const QString &n)
+{
+    if (!m_lockSwitch)
+        return QString();
+    const std::optional<std::int32_t> number = recordNumber(n);
+    if (!number)
+        return QString();
+    zSvr &server = zSvr::instance();
+    QString sql = QStringLiteral(" Select ") + Sys::sCol排他 + QStringLiteral(" From ") + m_table +
+                  QStringLiteral(" Where ") + m_keyCondition;
+    server.T_CnvSq(sql, {core::Variant(*number)});
+    core::Variant holder;
+    server.R_PAry(sql, holder);
+    return core::CStr(holder);
+}
+
+// ---- Load ----
+
+void uDnp::sj抽出(const QString &n, bool &bEr, bool view)
+{
+    StepRunner step(m_reporter, QStringLiteral("sj抽出"));
+    setNoEvents(true);
+    m_number = n;
+    bEr = false;
+    if (!view && !m_protected)
+        step([&] { m_grid->setActiveCell(kEndCell); });
+    if (!view && m_errorColours) {
+        step([&] { logic().NepClor(0); });
+        m_errorColours = false;
+    }
+    data::NamedValues row;
+    // Only a whole number reaches the query; anything else finds nothing.
+    if (const std::optional<std::int32_t> number = recordNumber(n)) {
+        step([&] {
+            QString sql = m_query;
+            zSvr &server = zSvr::instance();
+            server.T_CnvSq(sql, {core::Variant(*number)});
+            server.R_Clctn(sql, row);
+        });
+    }
+    m_found = row.count() > 0;
+    if (m_found) {
+        for (int i = 0; i < m_fields.size() && i < row.count(); ++i)
+            step([&] { logic().SetVALTag(m_fields[i].mid(1), 0, row.at(i)); });
+    } else if (view) {
+        setNoEvents(false);
+        return;
+    } else {
+        bEr = true;
+    }
+    setNoEvents(true);
+    if (!m_found) {
+        Sys::syPanelTx(QStringLiteral("_伝票 ") + n + QStringLiteral(" が見つかりません"), 4);
+        step([&] { EdtMd(QStringLiteral("消去"), QString()); });
+    } else {
+        QString holder;
+        step([&] { holder = lockHolder(n); });
+        if (!holder.isEmpty() && holder != Sys::sTrmNm) {
+            step([&] { showHeldElsewhere(holder); });
+        } else {
+            step([&] { EdtMd(QStringLiteral("読込"), n); });
+            Sys::syPanelTx(QStringLiteral("登録 ") + n + QStringLiteral(" が検索されました"), 0);
+        }
+    }
+    if (!view)
+        step([&] { logic().ActCell(m_firstCell); });
+    setNoEvents(false);
+}
+
+// ---- Save ----
+
+void uDnp::noteBeforeSave()
+{
+    BeforeSave before;
+    for (const QString &item : std::as_const(m_fields)) {
+        const QString name = item.mid(1);
+        if (!logic().bMemCL(name) && m_grid->Cells().Item(name))
+            before.stored.emplace_back(name, m_grid->CellStoredValue(name, 0));
+    }
+    before.keyValue = m_grid->CellValue(m_keyField, 0);
+    before.number = m_number;
+    before.saveKind = m_saveKind;
+    before.mode = m_previousMode;
+    before.previousNumber = m_previousNumber;
+    before.history = m_history;
+    before.found = m_found;
+    m_beforeSave = std::move(before);
+}
+
+void uDnp::restoreAfterRollback()
+{
+    if (!m_beforeSave)
+        return;
+    NoEvents quiet(logic().bNEvn);
+    const BeforeSave before = std::move(*m_beforeSave);
+    m_beforeSave.reset();
+    for (const auto &[name, value] : before.stored)
+        m_grid->setCellStoredValue(name, 0, value);
+    m_grid->setCellValue(m_keyField, 0, before.keyValue);
+    m_number = before.number;
+    m_saveKind = before.saveKind;
+    m_previousMode = before.mode;
+    m_previousNumber = before.previousNumber;
+    m_history = before.history;
+    m_found = before.found;
+}
+
+void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
+{
+    bEr = false;
+    try {
+        noteBeforeSave();
+        setNoEvents(true);
+        m_grid->setActiveCell(kEndCell);
+        if (!n.isEmpty())
+            m_number = n;
+        m_history.clear();
+        if (k.isEmpty() || (k == u"修正" && !m_found))
+            k = QStringLiteral("追加");
+        tSQL &statement = tSQL::instance();
+        QString kind = k;
+        if (k == u"追加") {
+            statement.INS(m_table);
+            emit ePrUdt(kind, m_number);
+            const std::optional<std::int32_t> number = recordNumber(m_number);
+            const core::Variant key = number ? core::Variant(*number) : core::Variant(m_number);
+            logic().setVVal(m_keyField, 0, key);
+            statement.VLU(m_keyField, key);
+        } else {
+            statement.UDT(m_table);
+            emit ePrUdt(kind, m_number);
+            statement.WHR(m_keyField, m_number);
+        }
+        data::Array2D changed;
+        std::int32_t count = 0;
+        logic().GtEdtFlds(k, 0, changed, count);
+        for (std::int32_t i = 0; i < count; ++i)
+            statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
+        bool failed = false;
+        statement.Execute(failed);
+        if (failed)
+            throw StepFailure(QStringLiteral("the statement failed"));
+        kind = k;
+        emit eAftUdt(kind, m_number);
+        takeSavedValues();
+        if (k == u"修正" && m_historySwitch)
+            m_history = historyText(changed, count);
+        if (!m_localFields.isEmpty() && logsChange(k, changed, count)) {
+            QString logged = k;
+            zSvr::instance().D_MsUdt(m_table, logged, m_number);
+        }
+        m_found = true;
+        setNoEvents(false);
+    } catch (const std::exception &error) {
+        bEr = true;
+        m_reporter.report(QStringLiteral("sj更新"), QString::fromStdString(error.what()));
+    }
+}
+
+// The stored values become what was saved: an emptied date is Empty, an emptied flag 0.
+void uDnp::takeSavedValues()
+{
+    zClt &clt = zClt::instance();
+    m_grid->setPickRow(0);
+    for (const QString &item : std::as_const(m_fields)) {
+        const QString name = item.mid(1);
+        if (logic().bMemCL(name) || !m_grid->Cells().Item(name))
+            continue;
+        m_grid->setPickCellName(name);
+        const core::Variant current = m_grid->PickValue();
+        if (!valuesDiffer(m_grid->PickStoredValue(), current))
+            continue;
+        const QString prefix = clt.ksPfx(name);
+        const bool emptyText = !current.isNull() && core::CStr(current).isEmpty();
+        if (prefix == u"dy" && emptyText)
+            m_grid->setPickStoredValue(core::Variant());
+        else if (prefix == u"bo" && emptyText)
+            m_grid->setPickStoredValue(core::Variant(std::int16_t(0)));
+        else
+            m_grid->setPickStoredValue(current);
+    }
+}
+
+QString uDnp::historyText(const data::Array2D &changed, std::int32_t count) const
+{
+    const auto oneLine = [](const core::Variant &value) {
+        return core::CStr(value).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    };
+    QString text = QStringLiteral("修正 (") + core::Format(core::Variant::date(core::Now()), QStringLiteral("yy/MM/dd hh:mm")) +
+                   QStringLiteral(")\r\n");
+    for (std::int32_t i = 0; i < count; ++i) {
+        const QString name = core::CStr(changed(i, 0));
+        QString caption;
+        // The caption list holds name<caption> for every item, one after the other.
+        const QString key = name + u'<';
+        qsizetype at = m_captions.startsWith(key) ? 0 : m_captions.indexOf(u'>' + key);
+        if (at >= 0) {
+            const qsizetype from = at + (at == 0 && m_captions.startsWith(key) ? key.size() : key.size() + 1);
+            caption = m_captions.mid(from, m_captions.indexOf(u'>', from) - from);
+        }
+        text += QStringLiteral("   ") + caption + QStringLiteral(" : ") + oneLine(changed(i, 1)) + QStringLiteral(" → ") +
+                oneLine(changed(i, 2)) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+bool uDnp::logsChange(const QString &kind, const data::Array2D &changed, std::int32_t count) const
+{
+    if (kind == u"追加")
+        return true;
+    if (kind != u"修正")
+        return false;
+    zClt &clt = zClt::instance();
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (clt.TbExWd(m_localFields, changed(i, 0)))
+            return true;
+    }
+    return false;
+}
+
+// ---- Delete, clear, copy, undo ----
+
+void uDnp::sj削除(bool &bEr, const QString &n)
+{
+    StepRunner step(m_reporter, QStringLiteral("sj削除"));
+    if (!n.isEmpty())
+        m_number = n;
+    bEr = true;
+    tSQL &statement = tSQL::instance();
+    step([&] {
+        statement.DEL(m_table);
+        QString kind = QStringLiteral("削除");
+        emit ePrUdt(kind, m_number);
+        statement.WHR(m_keyField, m_number);
+    });
+    step([&] { statement.Execute(bEr); });
+    if (!bEr) {
+        step([&] {
+            if (!m_localFields.isEmpty()) {
+                QString kind = QStringLiteral("削除");
+                zSvr::instance().D_MsUdt(m_table, kind, m_number);
+            }
+        });
+        step([&] {
+            QString kind = QStringLiteral("削除");
+            emit eAftUdt(kind, m_number);
+        });
+    }
+    QString mode;
+    sj消去(mode);
+}
+
+void uDnp::sj消去(QString &d)
+{
+    StepRunner step(m_reporter, QStringLiteral("sj消去"));
+    if (d.isEmpty())
+        d = QStringLiteral("0");
+    step([&] { m_grid->setProtectLevel(0); });
+    if (d != u"新規") {
+        if (m_errorColours) {
+            step([&] { logic().NepClor(0); });
+            m_errorColours = false;
+        }
+        step([&] { logic().ClearData(std::int16_t(core::Val(d))); });
+    }
+    m_number.clear();
+    step([&] { EdtMd(QStringLiteral("消去"), QString()); });
+}
+
+void uDnp::sj複写新規()
+{
+    StepRunner step(m_reporter, QStringLiteral("sj複写新規"));
+    step([&] { m_grid->setProtectLevel(0); });
+    step([&] { logic().ClearData(2, m_keyField); });
+    m_number.clear();
+    step([&] { EdtMd(QStringLiteral("複追"), QString()); });
+}
+
+void uDnp::sj取消()
+{
+    StepRunner step(m_reporter, QStringLiteral("sj取消"));
+    zClt &clt = zClt::instance();
+    QString active;
+    step([&] {
+        m_grid->setPickRow(0);
+        active = m_grid->ActiveCell();
+        m_grid->setActiveCell(kEndCell);
+    });
+    for (const QString &item : std::as_const(m_fields)) {
+        const QString name = item.mid(1);
+        if (logic().bMemCL(name))
+            continue;
+        step([&] {
+            m_grid->setPickRow(0);
+            m_grid->setPickCellName(name);
+            const core::Variant stored = m_grid->PickStoredValue();
+            if (!valuesDiffer(stored, m_grid->PickValue()))
+                return;
+            const bool emptyDate = clt.ksPfx(name) == u"dy" && core::CStr(stored).isEmpty();
+            m_grid->setPickValue(emptyDate ? core::Variant() : stored);
+        });
+    }
+    step([&] { m_grid->setActiveCell(active); });
+    step([&] { EdtMd(QStringLiteral("読込"), m_number); });
+    Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" 元に戻しました"), 0);
+}
+
+// The grid keeps its editor open under a value written into the cell, so the entry is settled by
+// committing the editor, inside the busy state so that the handlers do not take it for an edit.
+void uDnp::sj確定()
+{
+    StepRunner step(m_reporter, QStringLiteral("sj確定"));
+    step([&] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    step([&] {
+        if (!m_grid->Editing())
+            return;
+        Sys::NestedBusyScope busy;
+        m_grid->setEditing(false);
+    });
+}
+
+void uDnp::sj必須追加(QString &l)
+{
+    StepRunner step(m_reporter, QStringLiteral("sj必須追加"));
+    if (l.isEmpty())
+        return;
+    const platform::slipgrid::Color colour = logic().nBckClr(QStringLiteral("必須"));
+    zClt::instance().T_DelRwd(l);
+    m_grid->setPickRow(0);
+    for (QString name : l.split(u',', Qt::SkipEmptyParts)) {
+        name = name.trimmed();
+        if (logic().bMemCL(name))
+            continue;
+        step([&] {
+            auto *cell = m_grid->Cells().Item(name);
+            if (!cell)
+                throw StepFailure(QStringLiteral("no cell ") + name);
+            cell->BackColor = colour;
+            m_grid->setPickRow(0);
+            m_grid->setPickCellName(name);
+            m_grid->setPickEnterable(true);
+            m_grid->setPickLocked(false);
+            m_grid->setPickBackColor(colour);
+        });
+    }
+}
+
+void uDnp::sj貼付()
+{
+    StepRunner step(m_reporter, QStringLiteral("sj貼付"));
+    step([&] {
+        Sys::syClpTx(exportText(QStringLiteral("\r"), QString()));
+        Sys::syPanelTx(QStringLiteral("クリップボ－ドに貼り付けました"), 0);
+    });
+}
+
+}  // namespace slip
