@@ -6,10 +6,12 @@
 #include "data/zSvr.h"
 
 #include "output/zAte.h"
+#include "output/OutputWindows.h"
 #include "output/zKtl.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
+#include "services/OutputDialogs.h"
 #include "shell/CompanionTools.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
@@ -27,6 +29,7 @@ void Usr::install()
 {
     shell::setApplication(&instance());
     shell::setCompanionTools(&zKtl::link());
+    services::setOutputDialogs(&output::OutputWindows::instance());
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }
