@@ -149,8 +149,10 @@ void SlipPreview::setMargin(int side, std::int16_t tenths)
 {
     if (side < 0 || side > 3)
         return;
-    const QSizeF paper = paperPoints() / kPointsPerTenthMm;
-    const double limit = std::floor(std::round(side == 0 || side == 3 ? paper.width() : paper.height()) / 3);
+    QSizeF paper = pageSizeOf(m_paper).size(QPageSize::Millimeter) * 10;
+    if (m_orientation == PageOrientation::Landscape)
+        paper.transpose();
+    const double limit = std::floor((side == 0 || side == 3 ? paper.width() : paper.height()) / 3);
     m_margins[size_t(side)] = std::int16_t(std::clamp<double>(tenths, 0, limit));
     relayout();
 }
