@@ -5,6 +5,8 @@
 #include "shell/TwipsGeometry.h"
 #include "shell/uFky.h"
 
+#include "core/ErrorReport.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -85,6 +87,39 @@ void OutputWindow::StPgKy(int state)
 void OutputWindow::fnPnlTx(const QString &text, int kind)
 {
     uFky->PanelTx(text, kind);
+}
+
+void OutputWindow::bindKeys(std::initializer_list<Key> keys)
+{
+    uFky->cOn(this);
+    for (const Key &key : keys)
+        uFky->cKey(QString::fromUtf16(key.key), key.group, std::int16_t(key.item), QString::fromUtf16(key.caption));
+    uFky->cKyS();
+}
+
+void OutputWindow::ErrRpt(const QString &procedure, const QString &description) const
+{
+    core::ErrorReporter(objectName()).report(procedure, description);
+}
+
+void OutputWindow::unloadOnce()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Form_Unload();
+}
+
+void OutputWindow::closeEvent(QCloseEvent *event)
+{
+    unloadOnce();
+    QDialog::closeEvent(event);
+}
+
+void OutputWindow::done(int result)
+{
+    unloadOnce();
+    QDialog::done(result);
 }
 
 void OutputWindow::placeAsSubWindow()

@@ -41,6 +41,21 @@ protected:
         QString caption;  // "-" for a separator
         QString shortcut;
     };
+    struct Key {
+        const char16_t *key;  // "F1".."F12", "C1".."C12"
+        int group;
+        int item;
+        const char16_t *caption;
+    };
+    // Binds the key bar to the window, then the keys to their menu items.
+    void bindKeys(std::initializer_list<Key> keys);
+    // Reports a failing step through the window's reporter (its object name).
+    void ErrRpt(const QString &procedure, const QString &description) const;
+    // Runs once per opening, whichever way the window closes; startOpening arms it again.
+    virtual void Form_Unload() {}
+    void startOpening() { m_unloaded = false; }
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
     // A top menu of the bar and the array of its items, numbered in order from 0; item clicks
     // run fnMenu(group, index).
     QMenu *addMenu(const QString &title, const QString &arrayName, int group, std::initializer_list<Item> items);
@@ -59,7 +74,10 @@ protected:
 private:
     QMenuBar *m_menuBar = nullptr;
     QMap<QString, shell::MenuArray *> m_arrays;
+    void unloadOnce();
+
     int iPgSt = -1;
+    bool m_unloaded = true;
 };
 
 }  // namespace output

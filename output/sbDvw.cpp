@@ -149,24 +149,10 @@ void sbDvw::buildMenus()
 
 void sbDvw::fnFkySet()
 {
-    uFky->cOn(this);
-    const struct {
-        const char16_t *key;
-        int group;
-        int item;
-        const char16_t *caption;
-    } keys[] = {{u"F1", 1, 3, u"ﾍﾙﾌﾟ"},  {u"F3", 2, 0, u"印刷設定"}, {u"F4", 2, 2, u"印刷"},  {u"C9", 2, 5, u"終了"},
+    bindKeys({{u"F1", 1, 3, u"ﾍﾙﾌﾟ"},  {u"F3", 2, 0, u"印刷設定"}, {u"F4", 2, 2, u"印刷"},  {u"C9", 2, 5, u"終了"},
                 {u"F5", 10, 0, u"先頭頁"}, {u"F6", 10, 1, u"前頁"},   {u"F7", 10, 2, u"次頁"}, {u"F8", 10, 3, u"最終頁"},
                 {u"C1", 12, 0, u"最大"},   {u"C2", 12, 1, u"頁合"},   {u"C3", 12, 2, u"巾合"}, {u"C4", 13, 0, u"150%"},
-                {u"C5", 13, 1, u"125%"},   {u"C6", 13, 2, u"100%"},   {u"C7", 13, 3, u"75%"},  {u"C8", 13, 4, u"50%"}};
-    for (const auto &key : keys)
-        uFky->cKey(QString::fromUtf16(key.key), key.group, std::int16_t(key.item), QString::fromUtf16(key.caption));
-    uFky->cKyS();
-}
-
-void sbDvw::ErrRpt(const QString &procedure, const QString &description) const
-{
-    core::ErrorReporter(QStringLiteral("sbDvw")).report(procedure, description);
+                {u"C5", 13, 1, u"125%"},   {u"C6", 13, 2, u"100%"},   {u"C7", 13, 3, u"75%"},  {u"C8", 13, 4, u"50%"}});
 }
 
 void sbDvw::Act(platform::slipgrid::SlipGrid &xDnp, bool bView, std::int16_t iHdPrn, std::int16_t iFtPrn)
@@ -183,6 +169,7 @@ bool sbDvw::load(platform::slipgrid::SlipGrid &xDnp, bool bView, std::int16_t iH
         m_keysBound = true;
     }
     bDirect = !bView;
+    startOpening();
     Sys::syEvent(1);
     DpView->setGrid(&xDnp);
     fnSetPrn();
@@ -386,10 +373,7 @@ void sbDvw::fnExit()
     current.adjust = DpView->autoFit() ? 1 : 0;
     if (!stored || *stored != current)
         PrintSettings::write(key, current);
-    forgetPageKeyState();
-    hide();
-    setResult(QDialog::Accepted);
-    OutputWindow::done(QDialog::Accepted);
+    done(QDialog::Accepted);
 }
 
 void sbDvw::showEvent(QShowEvent *event)
@@ -416,11 +400,10 @@ bool sbDvw::eventFilter(QObject *watched, QEvent *event)
     return OutputWindow::eventFilter(watched, event);
 }
 
-// The close box closes without storing; the next opening applies its page-key state afresh.
-void sbDvw::closeEvent(QCloseEvent *event)
+// The close box unloads without storing; the next opening applies its page-key state afresh.
+void sbDvw::Form_Unload()
 {
     forgetPageKeyState();
-    OutputWindow::closeEvent(event);
 }
 
 }  // namespace output

@@ -56,7 +56,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void Form_Unload() override;
 
 private:
     void buildMenus();
@@ -66,7 +66,6 @@ private:
     void showZoom();
     void readMargins();
     QString marginsText() const;
-    void ErrRpt(const QString &procedure, const QString &description) const;
 
     bool m_keysBound = false;
 };

@@ -140,11 +140,6 @@ void sbExp::fnFkySet()
     uFky->cKyS();
 }
 
-void sbExp::ErrRpt(const QString &procedure, const QString &description) const
-{
-    core::ErrorReporter(QStringLiteral("sbExp")).report(procedure, description);
-}
-
 void sbExp::Act(SpreadGrid &xSp, const QString &sTyp)
 {
     load(xSp, sTyp);
@@ -164,10 +159,11 @@ void sbExp::load(SpreadGrid &xSp, const QString &sTyp)
         folder = Sys::sUsrFld + QStringLiteral("Doc/");
     services.T_AddRwd(folder);
     sExpFld = folder;
-    m_unloaded = false;
+    startOpening();
     m_headerRows = 1;
     // The working copy lives in memory: the view's grid is read once and never written.
     vSpr->copyFrom(xSp);
+    vSpr->setRowHeight(0, vSpr->rowHeight(1) * 1.2);
     adapt(sTyp);
     vSpr->setSelectionShownUnfocused(true);
     vSpr->setEditModePermanent(false);
@@ -368,22 +364,7 @@ void sbExp::RightClick(int, int, int, int, int)
 
 void sbExp::Form_Unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     sExpFld.clear();
-}
-
-void sbExp::closeEvent(QCloseEvent *event)
-{
-    Form_Unload();
-    OutputWindow::closeEvent(event);
-}
-
-void sbExp::done(int result)
-{
-    Form_Unload();
-    OutputWindow::done(result);
 }
 
 }  // namespace output

@@ -46,10 +46,6 @@ public:
     QString sExpFld;
     int nSrtCol = 0;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void done(int result) override;
-
 private:
     void buildMenus();
     void fnFkySet();
@@ -60,13 +56,11 @@ private:
     void fnClp(bool withHeader);
     void prLock(bool locked);
     void RightClick(int kind, int col, int row, int x, int y) override;
-    void Form_Unload();
-    void ErrRpt(const QString &procedure, const QString &description) const;
+    void Form_Unload() override;
 
     QMenu *m_editMenu = nullptr;
     FileAsker m_askFile;
     int m_headerRows = 1;  // rows at the top that hold the header, which sorting leaves in place
-    bool m_unloaded = false;
 };
 
 }  // namespace output

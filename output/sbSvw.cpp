@@ -148,23 +148,9 @@ void sbSvw::buildMenus()
 
 void sbSvw::fnFkySet()
 {
-    uFky->cOn(this);
-    const struct {
-        const char16_t *key;
-        int group;
-        int item;
-        const char16_t *caption;
-    } keys[] = {{u"F1", 1, 4, u"ﾍﾙﾌﾟ"},   {u"F3", 2, 0, u"全印刷"},  {u"F4", 2, 1, u"現印刷"}, {u"C9", 2, 3, u"終了"},
+    bindKeys({{u"F1", 1, 4, u"ﾍﾙﾌﾟ"},   {u"F3", 2, 0, u"全印刷"},  {u"F4", 2, 1, u"現印刷"}, {u"C9", 2, 3, u"終了"},
                 {u"C1", 7, 0, u"標準"},   {u"C2", 7, 1, u"全体"},    {u"C3", 7, 2, u"巾合"},   {u"C4", 7, 3, u"高合"},
-                {u"C5", 10, 0, u"先頭頁"}, {u"C6", 10, 1, u"前頁"},  {u"C7", 10, 2, u"次頁"},  {u"C8", 10, 3, u"最終頁"}};
-    for (const auto &key : keys)
-        uFky->cKey(QString::fromUtf16(key.key), key.group, std::int16_t(key.item), QString::fromUtf16(key.caption));
-    uFky->cKyS();
-}
-
-void sbSvw::ErrRpt(const QString &procedure, const QString &description) const
-{
-    core::ErrorReporter(QStringLiteral("sbSvw")).report(procedure, description);
+                {u"C5", 10, 0, u"先頭頁"}, {u"C6", 10, 1, u"前頁"},  {u"C7", 10, 2, u"次頁"},  {u"C8", 10, 3, u"最終頁"}});
 }
 
 void sbSvw::Act(platform::spread::SpreadGrid &xSp, const QString &sCp)
@@ -180,7 +166,7 @@ void sbSvw::load(platform::spread::SpreadGrid &xSp, const QString &sCp)
     {
         Sys::syEvent(1);
         m_grid = &xSp;
-        m_unloaded = false;
+        startOpening();
         // The colours handed over before printing is set up stay on the grid with the rest.
         xSp.setProperty("printColors", QVariantList{-1, -1, 14213340, -1});
         cbPrn[0]->clear();
@@ -423,24 +409,11 @@ bool sbSvw::eventFilter(QObject *watched, QEvent *event)
 
 void sbSvw::Form_Unload()
 {
-    if (m_unloaded || !m_grid)
+    if (!m_grid)
         return;
-    m_unloaded = true;
     fnPrnDt(true);
     forgetPageKeyState();
     m_grid = nullptr;
-}
-
-void sbSvw::closeEvent(QCloseEvent *event)
-{
-    Form_Unload();
-    OutputWindow::closeEvent(event);
-}
-
-void sbSvw::done(int result)
-{
-    Form_Unload();
-    OutputWindow::done(result);
 }
 
 }  // namespace output

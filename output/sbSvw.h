@@ -61,8 +61,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -71,12 +69,10 @@ private:
     void fnPgChk();
     void printRange(int first, int last);
     void setUpGrid(const QString &caption);
-    void Form_Unload();
-    void ErrRpt(const QString &procedure, const QString &description) const;
+    void Form_Unload() override;
 
     QPointer<platform::spread::SpreadGrid> m_grid;
     platform::spread::PrintOptions m_options;
-    bool m_unloaded = false;
 };
 
 }  // namespace output
