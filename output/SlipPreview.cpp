@@ -202,19 +202,24 @@ QRectF SlipPreview::contentPoints() const
 
 // Without automatic fitting the slip keeps its natural size: the page is made as wide as the
 // slip for the layout and the painter clipped to the real page.
-void SlipPreview::renderPage(QPainter &painter, const QRectF &content, double dotsPerInch, int page) const
+QRectF SlipPreview::layoutArea(const QRectF &content, double dotsPerInch) const
 {
-    if (!m_grid)
-        return;
-    const platform::slipgrid::SlipPage pages(*m_grid, m_headerMode, m_footerMode);
     QRectF area = content;
     if (!m_autoFit) {
         const int slipWidth = std::max({m_grid->Cells().Width(), m_grid->TitleCells().Width(), m_grid->PrintCells().Width()});
         area.setWidth(std::max(content.width(), slipWidth * dotsPerInch / 96.0));
     }
+    return area;
+}
+
+void SlipPreview::renderPage(QPainter &painter, const QRectF &content, double dotsPerInch, int page) const
+{
+    if (!m_grid)
+        return;
+    const platform::slipgrid::SlipPage pages(*m_grid, m_headerMode, m_footerMode);
     painter.save();
     painter.setClipRect(content);
-    pages.render(painter, area, dotsPerInch, page - 1);
+    pages.render(painter, layoutArea(content, dotsPerInch), dotsPerInch, page - 1);
     painter.restore();
 }
 
@@ -223,12 +228,7 @@ int SlipPreview::pageCount() const
     if (!m_grid)
         return 0;
     const platform::slipgrid::SlipPage pages(*m_grid, m_headerMode, m_footerMode);
-    QRectF area = contentPoints();
-    if (!m_autoFit) {
-        const int slipWidth = std::max({m_grid->Cells().Width(), m_grid->TitleCells().Width(), m_grid->PrintCells().Width()});
-        area.setWidth(std::max(area.width(), slipWidth * 72.0 / 96.0));
-    }
-    return pages.pageCount(area, 72);
+    return pages.pageCount(layoutArea(contentPoints(), 72), 72);
 }
 
 void SlipPreview::setCurrentPage(int page)

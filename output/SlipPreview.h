@@ -89,6 +89,7 @@ private:
     QSizeF paperPoints() const;
     QRectF contentPoints() const;
     void relayout();
+    QRectF layoutArea(const QRectF &content, double dotsPerInch) const;
     void renderPage(QPainter &painter, const QRectF &content, double dotsPerInch, int page) const;
     void preparePrinter(QPrinter &printer) const;
 

@@ -84,7 +84,10 @@ QByteArray plainCsv()
                 out += u',';
             if (r == 0 || !isNumberColumn(c + 1) || cell.contains(u',')) {
                 out += u'"';
-                out += QString(cell).replace(QStringLiteral("\""), QStringLiteral("\"\""));
+                if (cell.contains(u'"'))
+                    out += QString(cell).replace(QStringLiteral("\""), QStringLiteral("\"\""));
+                else
+                    out += cell;
                 out += u'"';
             } else {
                 out += cell;
@@ -106,7 +109,12 @@ QByteArray plainXml()
         out += QStringLiteral("\t<DATA>\r\n");
         for (int c = 0; c < kCols; ++c) {
             out += QStringLiteral("\t  <") + names[size_t(c)] + u'>';
-            out += QString(cells[size_t(r) * kCols + size_t(c)]).replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+            const QString &cell = cells[size_t(r) * kCols + size_t(c)];
+            // Most cells hold no markup character and are appended as they are.
+            if (cell.contains(u'&') || cell.contains(u'<') || cell.contains(u'>'))
+                out += QString(cell).replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+            else
+                out += cell;
             out += QStringLiteral("</") + names[size_t(c)] + QStringLiteral(">\r\n");
         }
         out += QStringLiteral("\t</DATA>\r\n");

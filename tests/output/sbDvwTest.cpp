@@ -227,6 +227,29 @@ TEST_F(SlipPrintPreview, PageCommandsAndKeysFollowThePage)
     }
 }
 
+TEST_F(SlipPrintPreview, AutomaticFittingShrinksAWideSlipToThePageWidth)
+{
+    QByteArray wide(kRows);
+    wide.replace("w=\"300\"", "w=\"1900\"").replace("width=\"330\"", "width=\"1930\"").replace("x=\"320\"", "x=\"1920\"");
+    const QString path = dir.filePath(QStringLiteral("wide.tpl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wide);
+    file.close();
+    ASSERT_TRUE(grid.LoadLayout(path, false));
+    for (int r = 0; r < 200; ++r)
+        grid.AddRow(-1, true);
+    window.load(grid, true);
+    ASSERT_TRUE(window.Check1->isChecked());
+    const int fitted = window.DpView->pageCount();
+    window.Check1->setChecked(false);
+    window.Check1_Click();
+    EXPECT_FALSE(window.DpView->autoFit());
+    EXPECT_GT(window.DpView->pageCount(), fitted) << "at its natural size fewer rows fit a page";
+    window.fnExit();
+    EXPECT_EQ(output::PrintSettings::read(output::PrintSettings::slipKey(Sys::sActJob))->adjust, 0);
+}
+
 TEST_F(SlipPrintPreview, TheCaptionNamesJobPrinterAndPaper)
 {
     loadRows(3);
