@@ -171,6 +171,28 @@ TEST_F(GridPrintPreview, AStoredRowMissingPaperOrMarginsGivesDefaultsButKeepsIts
     }
 }
 
+TEST_F(GridPrintPreview, ThePreviewIsSetUpBeforeShowingOnlyForTheCurrentPrinter)
+{
+    persons(3);
+    output_test::setUserSettings(QStringLiteral("saRepPrn:P1;"));
+    const struct {
+        QString current;
+        bool before;
+    } cases[] = {{QStringLiteral("P1"), true}, {QStringLiteral("P3"), false}};
+    for (const auto &c : cases) {
+        output::setCurrentPrinter(c.current);
+        output::sbSvw fresh;
+        fresh.load(grid);
+        EXPECT_EQ(fresh.bDcDone, c.before) << c.current.toStdString();
+        EXPECT_EQ(fresh.iPgCnt, c.before ? 1 : 0) << c.current.toStdString();
+        fresh.show();
+        EXPECT_TRUE(fresh.bDcDone);
+        EXPECT_EQ(fresh.iPgCnt, 1);
+        EXPECT_EQ(output::currentPrinter(), QStringLiteral("P1")) << "applying makes the chosen printer current";
+        fresh.close();
+    }
+}
+
 TEST_F(GridPrintPreview, PageCommandsStayInsideThePagesAndSetThePageKeys)
 {
     persons(300);
