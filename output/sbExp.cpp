@@ -3,6 +3,7 @@
 #include "output/ExportText.h"
 #include "output/XlsxExport.h"
 
+#include "platform/spread/GridAccess.h"
 #include "platform/spread/SpreadGrid.h"
 #include "shell/CommonDialogs.h"
 #include "shell/MenuArray.h"
@@ -295,11 +296,13 @@ bool sbExp::writeExport(int iNdx, const QString &path, const QString &html)
     bool lacked = false;
     QString error;
     switch (iNdx) {
-    case 0:
+    case 0: {
+        const platform::spread::RedrawOff quiet(*vSpr);
         prLock(false);
         ok = writeWorkbook(*vSpr, cols, rows, path, &error);
         prLock(true);
         break;
+    }
     case 1:
         zClt::instance().F_StTxtFL(path, html);
         ok = QFileInfo::exists(path);
