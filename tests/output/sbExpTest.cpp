@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using output_test::fillGrid;
@@ -87,6 +89,24 @@ TEST_F(ExportWindow, AnEditableTableLosesItsStateColumnsAndItsHeaderBecomesSilve
     EXPECT_EQ(source.maxCols(), 5);
     EXPECT_EQ(source.colHeaderRows(), 2);
     EXPECT_EQ(source.text(4, 1), QStringLiteral("鈴木"));
+}
+
+TEST_F(ExportWindow, AHeaderSpanBecomesASpanOfTheFormerHeaderRow)
+{
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
+    source.setColHeaderRows(2);
+    source.setHeaderText(1, -1000, QStringLiteral("連絡先"));
+    source.addSpan(1, -1000, 2, 1);
+    source.setHeaderText(1, -999, QStringLiteral("電話"));
+    source.setHeaderText(2, -999, QStringLiteral("FAX"));
+    window.load(source, QStringLiteral("Fs"));
+    const platform::spread::Span *span = window.vSpr->model().spanAt(2, 1);
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ((std::array<int, 4>{span->col, span->row, span->cols, span->rows}), (std::array<int, 4>{1, 1, 2, 1}));
+    EXPECT_EQ(window.vSpr->text(1, 1), QStringLiteral("連絡先"));
+    EXPECT_EQ(window.vSpr->text(2, 2), QStringLiteral("FAX"));
+    EXPECT_EQ(window.vSpr->headerText(1, -1000), QString());
 }
 
 TEST_F(ExportWindow, KindsAdaptTheCopy)

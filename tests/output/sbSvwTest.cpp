@@ -283,6 +283,13 @@ TEST_F(GridPrintPreview, ThePrintSettingsStayOnTheCallersGrid)
     EXPECT_EQ(grid.property("printHeader").toString(), QStringLiteral("見出し"));
     EXPECT_EQ(grid.property("printColors").toList(), (QVariantList{-1, -1, 14213340, -1}));
     EXPECT_EQ(grid.property("printMargins").toList(), (QVariantList{500, 200, 500, 200}));
+    // A margin the grid cannot take keeps its value.
+    window.load(grid);
+    window.txMrgn[0]->setText(QStringLiteral("x1"));
+    window.txMrgn[1]->setText(QStringLiteral("300"));
+    window.SetDc();
+    EXPECT_EQ(window.printOptions().marginTop, 500);
+    EXPECT_EQ(window.printOptions().marginBottom, 300);
     EXPECT_TRUE(grid.property("printFooter").toString().startsWith(QStringLiteral("Print Out : ")));
 }
 
