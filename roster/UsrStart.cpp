@@ -6,6 +6,7 @@
 #include "data/zSvr.h"
 
 #include "output/zAte.h"
+#include "output/OutputWindows.h"
 #include "output/zKtl.h"
 
 #include "search/zPvt.h"
@@ -14,6 +15,7 @@
 
 #include "core/Convert.h"
 #include "core/Sys.h"
+#include "services/OutputDialogs.h"
 #include "shell/CompanionTools.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
@@ -32,6 +34,7 @@ void Usr::install()
     shell::setApplication(&instance());
     shell::setCompanionTools(&zKtl::link());
     grids::setPivotEngineFactory([] { return std::make_unique<search::zPvt>(); });
+    services::setOutputDialogs(&output::OutputWindows::instance());
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

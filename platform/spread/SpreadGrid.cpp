@@ -547,6 +547,17 @@ void SpreadGrid::setFormula(int col, int row, const QString &formula)
     setStyle({col, row, col, row}, look);
 }
 
+void SpreadGrid::copyFrom(const SpreadGrid &other)
+{
+    m_model->copyFrom(*other.m_model);
+    m_header->setVisible(other.m_header->isVisibleTo(&other));
+    m_frozenHeader->setVisible(other.m_frozenHeader->isVisibleTo(&other));
+    m_rowHeaders = other.m_rowHeaders;
+    applySizes();
+    applySpans();
+    setFrozenCols(other.m_frozenCols);
+}
+
 void SpreadGrid::copyDesign(const Block &block, int col, int row)
 {
     const Block b = resolvedBlock(block, maxCols(), maxRows());

@@ -109,6 +109,9 @@ public:
     void setAutoCalc(bool on) { m_autoCalc = on; }
     // The block's contents and looks copied to the block starting at (col, row).
     void copyDesign(const Block &block, int col, int row);
+    // The whole of another grid (contents, looks, sizes, captions, spans, frozen columns, header
+    // visibility), as the grid's own save and load would carry it; the other grid is unchanged.
+    void copyFrom(const SpreadGrid &other);
 
     // Spans over data cells and caption rows.
     void addSpan(int col, int row, int cols, int rows) { m_model->addSpan({col, row, cols, rows}); }

@@ -575,6 +575,33 @@ void SpreadModel::removeSpan(int col, int row)
     emit spansChanged();
 }
 
+void SpreadModel::copyFrom(const SpreadModel &other)
+{
+    if (&other == this)
+        return;
+    beginResetModel();
+    m_rows = other.m_rows;
+    m_cols = other.m_cols;
+    m_styles = other.m_styles;
+    m_default = other.m_default;
+    m_formulaStyles = other.m_formulaStyles;
+    m_headerRows = other.m_headerRows;
+    m_headers = other.m_headers;
+    m_headerHeights = other.m_headerHeights;
+    m_headerWidth = other.m_headerWidth;
+    m_defaultColWidth = other.m_defaultColWidth;
+    m_defaultRowHeight = other.m_defaultRowHeight;
+    m_spans = other.m_spans;
+    m_readOnly = other.m_readOnly;
+    m_protect = other.m_protect;
+    m_negativeRed = other.m_negativeRed;
+    endResetModel();
+    emit headerChanged();
+    emit spansChanged();
+    emit sizesChanged(false, 1, maxCols());
+    emit sizesChanged(true, 1, maxRows());
+}
+
 void SpreadModel::clearSpans()
 {
     m_spans.clear();

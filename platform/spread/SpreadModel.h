@@ -111,6 +111,10 @@ public:
     // after the others either way.
     static int compareForSort(const core::Variant &a, const core::Variant &b, bool ascending);
 
+    // Everything the grid's own save would keep (cells, looks, sizes, captions, spans, modes),
+    // taken over from another model in one reset: the in-memory working copy of a grid.
+    void copyFrom(const SpreadModel &other);
+
     // While off, writes send no change notices; turning it on sends one for the whole grid.
     void setNotify(bool on);
     bool notifies() const { return m_notify; }

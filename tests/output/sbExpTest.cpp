@@ -1,0 +1,298 @@
+// The export window on working copies of small grids: the adaptations by view kind, the header
+// rows made data rows, deleting, sorting, the files written (read back by xmllint, Python's csv
+// and openpyxl), the overwrite question, the clipboard and the export folder.
+#include "output/sbExp.h"
+
+#include "tests/data/DataTestSupport.h"
+#include "tests/output/OutputTestSupport.h"
+#include "tests/output/PrintFixtures.h"
+
+#include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadTypes.h"
+
+#include "core/Codepage.h"
+#include "core/Sys.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using output_test::fillGrid;
+using platform::spread::SpreadGrid;
+
+class ExportWindow : public testing::Test {
+protected:
+    ExportWindow()
+    {
+        Sys::sActJob = QStringLiteral("個人(一覧)");
+        window.setFileAsker([this](const QString &title, const QString &file, const QString &filter) {
+            asked << (title + u'|' + file + u'|' + filter);
+            return answer;
+        });
+    }
+    ~ExportWindow() override { Sys::sActJob.clear(); }
+
+    // The row texts of the working grid, cells joined by "|".
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int r = 1; r <= window.vSpr->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= window.vSpr->maxCols(); ++c)
+                cells << window.vSpr->text(c, r);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    data_test::DataFolder folder;
+    output::sbExp window;
+    QTemporaryDir dir;
+    QString answer;
+    QStringList asked;
+};
+
+// An editable table: three row-state columns, then the data, under a two-row header.
+void editableTable(SpreadGrid &grid)
+{
+    fillGrid(grid, {{QStringLiteral("*"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("鈴木"), QStringLiteral("20")},
+                    {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("山田"), QStringLiteral("3")}},
+             {5});
+    grid.setColHeaderRows(2);
+    grid.setHeaderText(4, -1000, QStringLiteral("氏名"));
+    grid.setHeaderText(5, -1000, QStringLiteral("点数"));
+    grid.setHeaderText(4, -999, QStringLiteral("漢字"));
+    grid.setHeaderText(5, -999, QStringLiteral("数"));
+}
+
+TEST_F(ExportWindow, AnEditableTableLosesItsStateColumnsAndItsHeaderBecomesSilverRows)
+{
+    SpreadGrid source;
+    editableTable(source);
+    window.load(source, QStringLiteral("Fe"));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("氏名|点数"), QStringLiteral("漢字|数"), QStringLiteral("鈴木|20"),
+                                   QStringLiteral("山田|3")}));
+    EXPECT_EQ(window.vSpr->colHeaderRows(), 1);
+    EXPECT_EQ(window.vSpr->backColor(1, 1), 0xC0C0C0u);
+    EXPECT_EQ(window.vSpr->hAlign(2, 2), int(platform::spread::HAlign::Center));
+    EXPECT_EQ(window.vSpr->backColor(1, 3), 0xFFFFFFu);
+    // The view's own grid is never touched.
+    EXPECT_EQ(source.maxCols(), 5);
+    EXPECT_EQ(source.colHeaderRows(), 2);
+    EXPECT_EQ(source.text(4, 1), QStringLiteral("鈴木"));
+}
+
+TEST_F(ExportWindow, AHeaderSpanBecomesASpanOfTheFormerHeaderRow)
+{
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
+    source.setColHeaderRows(2);
+    source.setHeaderText(1, -1000, QStringLiteral("連絡先"));
+    source.addSpan(1, -1000, 2, 1);
+    source.setHeaderText(1, -999, QStringLiteral("電話"));
+    source.setHeaderText(2, -999, QStringLiteral("FAX"));
+    window.load(source, QStringLiteral("Fs"));
+    const platform::spread::Span *span = window.vSpr->model().spanAt(2, 1);
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ((std::array<int, 4>{span->col, span->row, span->cols, span->rows}), (std::array<int, 4>{1, 1, 2, 1}));
+    EXPECT_EQ(window.vSpr->text(1, 1), QStringLiteral("連絡先"));
+    EXPECT_EQ(window.vSpr->text(2, 2), QStringLiteral("FAX"));
+    EXPECT_EQ(window.vSpr->headerText(1, -1000), QString());
+}
+
+TEST_F(ExportWindow, KindsAdaptTheCopy)
+{
+    struct Case {
+        QString kind;
+        QStringList rows;
+        platform::spread::Color back;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Rt"), {QStringLiteral("a|b|c"), QStringLiteral("1|2|3")}, 0x123456},
+        {QStringLiteral("ZZ"), {QStringLiteral("a|b|c"), QStringLiteral("1|2|3")}, 0xFFFFFF},
+        {QStringLiteral("Fs"), {QStringLiteral("H1|H2|H3"), QStringLiteral("a|b|c"), QStringLiteral("1|2|3")}, 0xC0C0C0},
+    };
+    for (const Case &c : cases) {
+        SpreadGrid source;
+        fillGrid(source, {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
+        for (int col = 1; col <= 3; ++col)
+            source.setHeaderText(col, -1000, QStringLiteral("H%1").arg(col));
+        platform::spread::CellStyle look;
+        look.back = 0x123456;
+        source.setStyle({-1, -1, -1, -1}, look);
+        window.load(source, c.kind);
+        EXPECT_EQ(rows(), c.rows) << c.kind.toStdString();
+        EXPECT_EQ(window.vSpr->backColor(1, 1), c.back) << c.kind.toStdString();
+    }
+}
+
+TEST_F(ExportWindow, ClicksOnTheHeaderRowSortAscendingThenDescendingBelowTheHeaderRows)
+{
+    SpreadGrid source;
+    editableTable(source);
+    fillGrid(source, {{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("b"), QStringLiteral("2")},
+                      {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("a"), QStringLiteral("3")},
+                      {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("c"), QStringLiteral("1")}},
+             {5});
+    window.load(source, QStringLiteral("Fe"));
+    const QStringList header{QStringLiteral("氏名|点数"), QStringLiteral("漢字|数")};
+    const QStringList unsorted = header + QStringList{QStringLiteral("b|2"), QStringLiteral("a|3"), QStringLiteral("c|1")};
+    const QStringList ascending = header + QStringList{QStringLiteral("a|3"), QStringLiteral("b|2"), QStringLiteral("c|1")};
+    const QStringList descending = header + QStringList{QStringLiteral("c|1"), QStringLiteral("b|2"), QStringLiteral("a|3")};
+    window.Click(1, 2);  // not the header row: nothing
+    EXPECT_EQ(rows(), unsorted);
+    window.Click(1, 1);
+    EXPECT_EQ(rows(), ascending);
+    EXPECT_EQ(window.nSrtCol, 1);
+    window.Click(1, 1);
+    EXPECT_EQ(rows(), descending);
+    EXPECT_EQ(window.nSrtCol, 0);
+    window.Click(1, 1);
+    EXPECT_EQ(rows(), ascending);
+}
+
+TEST_F(ExportWindow, TheEditMenuDeletesTheSelectedColumnsAndRows)
+{
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                      {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}});
+    window.load(source, QStringLiteral("Rt"));
+    window.vSpr->selectBlock({2, 1, 3, 1});
+    window.mnEdt_Click(0);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("4")}));
+    window.vSpr->selectBlock({1, 2, 1, 2});
+    window.mnEdt_Click(1);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("a"), QStringLiteral("4")}));
+    EXPECT_EQ(source.maxCols(), 3);
+}
+
+TEST_F(ExportWindow, CsvOfAnEditableTableWritesTheFormerHeaderAsQuotedLines)
+{
+    SpreadGrid source;
+    editableTable(source);
+    window.load(source, QStringLiteral("Fe"));
+    answer = dir.filePath(QStringLiteral("out.csv"));
+    window.fnMenu(2, 4);
+    // Row 2 holds header text, so every column counts as text.
+    EXPECT_EQ(output_test::readBytes(answer),
+              core::cp932::encode(QStringLiteral("\"氏名\",\"点数\"\r\n\"漢字\",\"数\"\r\n\"鈴木\",\"20\"\r\n\"山田\",\"3\"\r\n")));
+    EXPECT_EQ(window.Label1->text(), answer + QStringLiteral(" に出力しました"));
+    EXPECT_EQ(window.sExpFld, dir.path() + u'/');
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("CSV|") + folder.path(QStringLiteral("Doc/")) + QStringLiteral("個人 一覧 .csv|CSV区切ﾃｷｽﾄ(*.CSV)|*.CSV"));
+    EXPECT_TRUE(window.vSpr->rowHeaderCols() > 0);
+}
+
+TEST_F(ExportWindow, CancellingWritesNothingAndAnExistingFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("a")}, {QStringLiteral("1")}});
+    window.load(source, QStringLiteral("Rt"));
+    answer.clear();
+    window.Label1->setText(QStringLiteral("before"));
+    window.fnMenu(2, 4);
+    EXPECT_EQ(window.Label1->text(), QString());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_GT(window.vSpr->rowHeaderCols(), 0);
+
+    answer = dir.filePath(QStringLiteral("old.xml"));
+    output_test::writeBytes(answer, "old");
+    folder.ui.refuse = true;
+    window.fnMenu(2, 3);
+    EXPECT_EQ(output_test::readBytes(answer), QByteArray("old"));
+    ASSERT_FALSE(folder.ui.messages.empty());
+    folder.ui.refuse = false;
+    window.fnMenu(2, 3);
+    EXPECT_TRUE(output_test::readBytes(answer).startsWith("<?xml"));
+}
+
+TEST_F(ExportWindow, HtmlPassesXmllintAndHoldsTheDataArea)
+{
+    if (!output_test::have(QStringLiteral("xmllint")))
+        GTEST_SKIP() << "xmllint is not installed";
+    SpreadGrid source;
+    editableTable(source);
+    window.load(source, QStringLiteral("Fe"));
+    answer = dir.filePath(QStringLiteral("out.htm"));
+    window.fnMenu(2, 1);
+    ASSERT_TRUE(QFileInfo::exists(answer));
+    EXPECT_EQ(output_test::run(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), answer}), 0);
+    const QString page = core::cp932::decode(output_test::readBytes(answer));
+    for (const QString &text : {QStringLiteral("氏名"), QStringLiteral("漢字"), QStringLiteral("山田")})
+        EXPECT_TRUE(page.contains(text)) << text.toStdString();
+}
+
+TEST_F(ExportWindow, TheWorkbookKeepsCellsAndTheirTypes)
+{
+    const QString python = output_test::pythonWithOpenpyxl();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("氏名"), QStringLiteral("金額"), QStringLiteral("生年月日")},
+                      {QStringLiteral("山田"), QStringLiteral("1234.5"), QStringLiteral("2001/02/03")}},
+             {2});
+    platform::spread::CellStyle date;
+    date.type = platform::spread::CellType::Date;
+    source.setStyle({3, 2, 3, 2}, date);
+    source.setText(3, 2, QStringLiteral("2001/02/03"));
+    window.load(source, QStringLiteral("Rt"));
+    answer = dir.filePath(QStringLiteral("book.xlsx"));
+    window.fnMenu(2, 0);
+    ASSERT_TRUE(QFileInfo::exists(answer));
+    const QString script = QStringLiteral(
+        "import json, sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "print(json.dumps([[type(c.value).__name__ + ':' + str(c.value) for c in row] for row in ws.iter_rows()], ensure_ascii=False))\n");
+    QByteArray json;
+    ASSERT_EQ(output_test::run(python, {QStringLiteral("-c"), script, answer}, &json), 0);
+    EXPECT_EQ(QString::fromUtf8(json).trimmed(),
+              QStringLiteral("[[\"str:氏名\", \"str:金額\", \"str:生年月日\"], [\"str:山田\", \"float:1234.5\", \"datetime:2001-02-03 00:00:00\"]]"));
+}
+
+TEST_F(ExportWindow, TheClipboardTakesTheTableWithOrWithoutItsHeaderRow)
+{
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("1"), QStringLiteral("2")}});
+    window.load(source, QStringLiteral("Rt"));
+    window.fnMenu(2, 6);
+    EXPECT_EQ(folder.ui.clipboard, QStringLiteral("a\tb\r\n1\t2\r\n"));
+    window.fnMenu(2, 7);
+    EXPECT_EQ(folder.ui.clipboard, QStringLiteral("1\t2\r\n"));
+    ASSERT_FALSE(folder.ui.messages.empty());
+    EXPECT_EQ(folder.ui.messages.back().message, QStringLiteral("表のﾃﾞ-ﾀ-をｸﾘｯﾌﾟﾎﾞ-ﾄﾞに貼り付けました"));
+}
+
+TEST_F(ExportWindow, TheExportFolderComesFromTheSettingWhenItExistsAndIsForgottenOnClose)
+{
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("a")}});
+    const struct {
+        QString setting;
+        QString folder;
+    } cases[] = {
+        {dir.path(), dir.path() + u'/'},
+        {dir.filePath(QStringLiteral("missing")), folder.path(QStringLiteral("Doc/"))},
+        {QString(), folder.path(QStringLiteral("Doc/"))},
+    };
+    for (const auto &c : cases) {
+        output_test::setUserSettings(QStringLiteral("saWrkPth:") + c.setting + u';');
+        window.load(source, QString());
+        EXPECT_EQ(window.sExpFld, c.folder) << c.setting.toStdString();
+    }
+    window.close();
+    EXPECT_EQ(window.sExpFld, QString());
+    output_test::setUserSettings(QString());
+}
+
+}  // namespace
