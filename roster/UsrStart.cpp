@@ -5,8 +5,8 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
-#include "output/zAte.h"
 #include "output/OutputWindows.h"
+#include "output/zAte.h"
 #include "output/zKtl.h"
 
 #include "search/zPvt.h"
