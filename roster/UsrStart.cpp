@@ -11,6 +11,7 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "shell/CompanionTools.h"
+#include "shell/FieldLookups.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
@@ -27,6 +28,7 @@ void Usr::install()
 {
     shell::setApplication(&instance());
     shell::setCompanionTools(&zKtl::link());
+    services::setLookupDialogs(&shell::fieldLookups());
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }
