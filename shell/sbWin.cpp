@@ -86,7 +86,7 @@ bool sbWin::load()
         vSpr->setBlockText(2, 1, lines);
         for (int row = 1; row <= count; ++row)
             vSpr->setText(1, row, QStringLiteral("1"));
-        vSpr->setColWidth(2, 17);
+        vSpr->setColWidth(2, 24);
         setGeometryTwips(*vSpr, 0, 0, kListWidth, listHeight);
         if (nSelRw > 0)
             vSpr->setActiveCell(2, nSelRw);
