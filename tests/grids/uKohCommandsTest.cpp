@@ -241,3 +241,32 @@ TEST_F(ListCommands, theReportTextLinesCaptionsUpWithTheRows)
     EXPECT_EQ(lines.at(5), QStringLiteral("5\t人5\tA"));
     EXPECT_EQ(view.GtObject().operationMode(), platform::spread::OperationMode::SingleSelect) << "still read-only";
 }
+
+TEST_F(ListCommands, rangeWordsActOnTheSelectedRowsAndJoinsCanBeUndone)
+{
+    fiveRows();
+    platform::spread::SpreadGrid &grid = view.GtObject();
+    grid.selectBlock({-1, 2, -1, 2});
+    grid.selectBlock({-1, 4, -1, 4}, true);
+    act(QStringLiteral("範囲複写"));
+    EXPECT_EQ(folder.ui.messages.back().message, QStringLiteral("選択行のﾃﾞ-ﾀ-をｸﾘｯﾌﾟﾎﾞ-ﾄﾞに貼り付けました"));
+    EXPECT_TRUE(folder.ui.clipboard.contains(QStringLiteral("人4")));
+    EXPECT_FALSE(folder.ui.clipboard.contains(QStringLiteral("人3")));
+    act(QStringLiteral("範囲削除"));
+    EXPECT_EQ(firstColumn(view), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")}));
+
+    grid.clearSelection();
+    grid.selectBlock({-1, 2, -1, 2});
+    act(QStringLiteral("範囲外削除"));
+    EXPECT_EQ(firstColumn(view), QStringList{QStringLiteral("3")});
+
+    // The number and name of a person share one caption until the joins are undone.
+    platform::spread::GridCells::Span span;
+    EXPECT_TRUE(grid.isCovered(2, 0, span));
+    act(QStringLiteral("非連結"));
+    EXPECT_FALSE(grid.isCovered(2, 0, span));
+    for (const char *word : {"ｸﾞﾗﾌ単位", "ｾﾙ位置"}) {
+        act(QString::fromUtf8(word), QStringLiteral("a:b"));
+        EXPECT_EQ(firstColumn(view), QStringList{QStringLiteral("3")}) << word;
+    }
+}
