@@ -17,6 +17,7 @@
 #include "core/Sys.h"
 #include "services/OutputDialogs.h"
 #include "shell/CompanionTools.h"
+#include "shell/FieldLookups.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
@@ -35,6 +36,7 @@ void Usr::install()
     shell::setCompanionTools(&zKtl::link());
     grids::setPivotEngineFactory([] { return std::make_unique<search::zPvt>(); });
     services::setOutputDialogs(&output::OutputWindows::instance());
+    services::setLookupDialogs(&shell::fieldLookups());
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

@@ -57,6 +57,14 @@ public:
     // Ends the work when the user agrees (or is not asked); bNg receives true on a refusal.
     void aEndChk(bool *bNg = nullptr);
 
+    // The open windows, for the open-window list: one line "job TAB key CR" per job whose
+    // window is open, in declaration order, appended to sClp; nRc the number of lines and nTmp
+    // (only when a window is current) its line number.
+    void aGtWnDt(std::int32_t &nRc, QString &sClp, std::int32_t &nTmp) const;
+    // Closes the windows of the keys in sDel (joined by ","), then makes sTmpID's window
+    // current; without a target the current window stays current unless it was closed.
+    void aStWinDt(const QString &sDel, const QString &sTmpID);
+
     // The model, for the windows and services that read it.
     const std::vector<shell::aMnu> &entries() const { return cMnu; }
     const shell::aMnu *entry(const QString &sID) const;

@@ -1,0 +1,168 @@
+// uKoh: the read-only list table. It shows the rows of one SELECT (or of a plain field list) in
+// one spreadsheet grid, lets the user pick a row, and tells its host what happened through its
+// events; hosts drive it through its commands (spAct) and its reads, first page and paging
+// included. The host answers an event through the reference arguments of the signal, so every
+// connection to these signals must be direct.
+#pragma once
+
+#include "grids/zSpr.h"
+
+#include "data/Array2D.h"
+#include "data/FieldRowArray.h"
+
+#include "platform/spread/SpreadEvents.h"
+#include "platform/spread/SpreadGrid.h"
+
+#include "core/ErrorReport.h"
+#include "core/Variant.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace grids {
+
+class uKoh : public QWidget, private platform::spread::SpreadEvents {
+    Q_OBJECT
+public:
+    explicit uKoh(QWidget *parent = nullptr);
+    ~uKoh() override;
+
+    // Set-up and release.
+    void cOn(QString sQ, QString sSitei = QString(), std::int16_t iTyp = 0, bool bNMsg = false,
+             const QString &sKyR = QString(), float gRwHi = 0);
+    void cOnSn(const QString &sFds, const QString &sKyR);
+    void cOff();
+    void StSize();
+    platform::spread::SpreadGrid &GtObject() { return *mKoh; }
+
+    // The state set-up leaves, for hosts that read it.
+    const QString &selectText() const { return sSlcSQ; }
+    const QString &keyCondition() const { return sSitei; }
+    bool descending() const { return bDesc; }
+    bool local() const { return bLc; }
+    bool blankRowAfterFill() const { return bNewRw; }
+    bool narrowsOnHeaderClick() const { return bRefJkn; }
+    zSpr &helper();
+
+    // Accessors; a field is a column name or number.
+    void setActiveRow(std::int32_t nRw);
+    std::int32_t ActiveRow() const;
+    void SetHeadTxt(const core::Variant &vFd, const core::Variant &vCL);
+    core::Variant GetText(const core::Variant &vFd, std::int32_t nR = 0, bool bHd = false, bool bTrm = false);
+    core::Variant GetTextRC(std::int32_t nR, std::int32_t nC) const;
+    void SetText(const core::Variant &vFd, std::int32_t nR, const core::Variant &vCL);
+    std::int32_t MaxRows() const;
+    void setMaxRows(std::int32_t nRw);
+    std::int32_t MaxCols() const;
+    void ForeColor(const core::Variant &vFd, std::int32_t nR, platform::spread::Color nCr);
+    void BackColor(const core::Variant &vFd, std::int32_t nR, platform::spread::Color nCr);
+    void setTopRow(std::int32_t nRw);
+    QString CoLsWd() const;
+    void setCoLsWd(const QString &sWd);
+
+    // The single way a user action changes the current row: the host may refuse in eSlct.
+    void spRwSlc(std::int32_t nR, bool &bNg);
+
+    // Commands by their words; an unknown word does nothing.
+    void spAct(const QString &sJb, QString *sDt = nullptr);
+    QString sGetExRp();
+    void spHtmRng(const QString &sFL, std::int32_t &nC1, std::int32_t &nC2, std::int32_t &nR1, std::int32_t &nR2);
+    void HdClSpn(const QStringList &items);
+
+    // Reads.
+    void dbSLC(const QString &sKys, const QString &sWhr = QString(), const QString &sOrd = QString(),
+               std::int32_t *nCn = nullptr, const QString &sSQ_B = QString());
+    void dbRtSLC(const QString &sWhr, bool bRnt, std::int16_t &iNxt, const QString &sOrd = QString());
+    void dbReSLC(bool bPrv, std::int16_t &iNxt);
+    void dbSlcAry(const QString &sWhr, data::FieldRowArray &vAry);
+    void dtAryEnt(const data::FieldRowArray &vAry, bool bDesc = false);
+    void dtAryEnt(const data::Array2D &vAry, bool bDesc = false);
+    void dbSlcYm(const QString &sKy, std::int32_t &nRw, const QString &sYmS);
+    QString GetKeyS(const QString &sFd);
+    void GtCllPs(std::int32_t &nY, std::int32_t &nX, std::int32_t &nH);
+    std::int32_t ColsFrzn() const;
+    void setColsFrzn(std::int32_t nC);
+    void setReDraw(bool bDrw);
+
+    // The question of the command "固定列" (nullopt: cancelled); an input box unless replaced.
+    std::function<std::optional<QString>(const QString &prompt, const QString &title, const QString &shown)> askText;
+
+signals:
+    void eSlct(std::int32_t nR, bool &bNg);
+    void eDblClick(std::int32_t nR);
+    void eTpLftCng(std::int32_t nLft, std::int32_t nTop);
+    void eRightClick();
+    void ePopSQ(QString &sWhr);
+    void eBfrSlc(QString &sQ, QString &sKys, bool &bLc);
+    void eAftSrt();
+    void eCelSlct(QString &sKyC, QString &sKyR, core::Variant &vVL);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Grid notifications.
+    void Click(int col, int row) override;
+    void DblClick(int col, int row) override;
+    void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel) override;
+    void TopLeftChange(int oldLeft, int oldTop, int newLeft, int newTop) override;
+    void RightClick(int kind, int col, int row, int x, int y) override;
+    void KeyDown(int &keyCode, int shift) override;
+    void AfterUserSort(int col) override;
+    void TextTipFetch(int col, int row, bool &multiLine, int &tipWidth, QString &tip, bool &show) override;
+
+    // True while the view ignores the grid's notifications.
+    bool noEvents();
+    void ErrRpt(const QString &procedure, const QString &description) const;
+    int columnOf(const core::Variant &vFd);
+    void activate(int col, int row);
+
+    // Commands.
+    void sp新行();
+    void sp消去();
+    void sp行削除();
+    void dt行抽出(const QString &key);
+    void sp移動(const QString &word, const QString &sDt);
+    void sp固定列();
+    void sp列表示(const QString &list);
+    void sp並替(const QString &fields);
+    void print(const QString &caption);
+    void exportGrid(const QString &kind);
+
+    // Reads.
+    void fillFromArray(int rows, int lastField, bool desc, const std::function<core::Variant(int, int)> &value);
+    void showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc);
+
+    platform::spread::SpreadGrid *mKoh;
+    std::unique_ptr<zSpr> m_helper;
+    QString sSlcSQ;
+    QString sSitei;
+    QString sWhr;
+    QString sPgSQ;
+    QString sKyR;
+    bool bDesc = false;
+    bool bNMsg = false;
+    bool bLc = false;
+    bool bNewRw = false;
+    bool bRefJkn = false;
+    bool bPvt = false;
+    const core::ErrorReporter m_reporter{QStringLiteral("uKoh")};
+};
+
+// The statement text with its first "?" filled by a key, in the safe form: inside quotes the
+// key's apostrophes are doubled, at a bare "?" only a number is taken. False (the text is then
+// not to be run) when the key was refused.
+bool fillKey(QString &sql, const QString &key);
+// Blanks around "=" removed outside quoted literals.
+QString tightenEquals(const QString &sql);
+// Month keys "yy/MM": the next month after a key.
+QString nextMonthKey(const QString &key);
+// A count in full-width digits, as the status texts show it.
+QString fullWidthCount(qint64 count);
+
+}  // namespace grids

@@ -1,0 +1,219 @@
+// The list table against the best SQLite itself does for the same page, in one run, on a main
+// database of 100,000 persons. The first page (500 rows) of a paged read, in key order and in
+// reading (kana) order, until the grid holds it, against the same page select prepared on
+// SQLite with its values written into a plain vector. The next and the previous page at the far
+// end of the list, shown in the grid, against reading that page on SQLite by key (Where key > ?
+// Order By key Limit 500). Limits: 2 times each. The files lie in the temporary folder, or in
+// ZELTA_BENCH_DIR when set.
+#include "grids/uKoh.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+
+#include "core/Sys.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kPage = 500;
+
+const char *kColumns = "no個人, sz個人, sa個人, sz勤務先, sa郵便, sz住所1, sa電話, sk担当, dy更新";
+
+QString benchFolder()
+{
+    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
+    return (chosen.isEmpty() ? QDir::tempPath() : chosen) + QStringLiteral("/zelta-list-bench-XXXXXX");
+}
+
+struct Fixture {
+    QTemporaryDir dir{benchFolder()};
+    sqlite3 *raw = nullptr;
+
+    Fixture()
+    {
+        Sys::sUsrFld = dir.path() + QStringLiteral("/");
+        Sys::sApFld = dir.path() + QStringLiteral("/");
+        Sys::sExeNm = QStringLiteral("Zelta");
+        Sys::bRun = true;
+        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
+        const QString path = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
+        {
+            platform::db::Database database;
+            bench::createMain(database, path);
+            database.beginTransaction();
+            platform::db::Statement insert = database.prepare(
+                QStringLiteral("Insert Into ms個人 (%1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QString::fromUtf8(kColumns)));
+            // Readings in another order than the keys, so that the reading order is a real sort.
+            for (int i = 0; i < kRows; ++i)
+                insert.execute({1001 + i, QStringLiteral("山田 太郎%1").arg(i),
+                                QStringLiteral("ﾔﾏﾀﾞ%1").arg((i * 7919) % kRows, 6, 10, QLatin1Char('0')),
+                                QStringLiteral("株式会社サンプル商事"), QStringLiteral("100-0001"),
+                                QStringLiteral("東京都千代田区千代田%1-1").arg(i % 9),
+                                QStringLiteral("03-1234-%1").arg(i % 10000, 4, 10, QLatin1Char('0')),
+                                QStringLiteral("A%1").arg(i % 12), core::Variant::date(44000.5 + i % 700)});
+            insert = platform::db::Statement();
+            database.commitTransaction();
+        }
+        {
+            platform::db::Database local;
+            bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
+        }
+        bool failed = true;
+        zClt::instance().D_Open(failed);
+        if (!failed)
+            zSvr::instance().D_Open(failed);
+        if (failed || Sys::iDbKnd != 2)
+            qFatal("the databases did not open");
+        zClt::instance().nKmx = kPage;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        platform::db::registerJetFunctions(raw);
+    }
+    ~Fixture()
+    {
+        zSvr::instance().D_Close();
+        zClt::instance().D_Close();
+        sqlite3_close(raw);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+QString select(const char *order)
+{
+    return QStringLiteral("Select %1 From ms個人 Order By %2").arg(QString::fromUtf8(kColumns), QString::fromUtf8(order));
+}
+
+void FirstPage_List(benchmark::State &state, const char *order)
+{
+    fixture();
+    grids::uKoh list;
+    list.cOn(select(order));
+    for (auto _ : state) {
+        std::int16_t next = 0;
+        list.dbRtSLC(QString(), false, next);
+        if (list.GtObject().maxRows() != kPage || next != 1)
+            state.SkipWithError("the first page was not shown");
+    }
+    zSvr::instance().B_Cls();
+}
+
+void FirstPage_SQLite(benchmark::State &state, const char *order)
+{
+    sqlite3_stmt *statement = bench::rawPrepare(
+        fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY " + order + " LIMIT 500");
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        values.reserve(kPage * 9);
+        if (bench::readAll(statement, values) != kPage)
+            state.SkipWithError("the page was not read");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
+void FirstPageKeys_List(benchmark::State &state) { FirstPage_List(state, "no個人"); }
+void FirstPageKeys_SQLite(benchmark::State &state) { FirstPage_SQLite(state, "no個人"); }
+void FirstPageReading_List(benchmark::State &state) { FirstPage_List(state, "sa個人, no個人"); }
+void FirstPageReading_SQLite(benchmark::State &state) { FirstPage_SQLite(state, "sa個人, no個人"); }
+
+// At the far end: each iteration shows the page before the last one, then the last one.
+void FarEnd_List(benchmark::State &state)
+{
+    fixture();
+    grids::uKoh list;
+    list.cOn(select("no個人"));
+    std::int16_t next = 0;
+    list.dbRtSLC(QString(), false, next);
+    while (next & 1)
+        list.dbReSLC(false, next);
+    for (auto _ : state) {
+        list.dbReSLC(true, next);
+        list.dbReSLC(false, next);
+        if (list.GtObject().maxRows() != kPage || next != 2)
+            state.SkipWithError("the last page was not shown");
+    }
+    zSvr::instance().B_Cls();
+}
+
+void FarEnd_SQLite(benchmark::State &state)
+{
+    sqlite3_stmt *statement = bench::rawPrepare(
+        fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 WHERE no個人 > ?1 ORDER BY no個人 LIMIT 500");
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        values.reserve(kPage * 9);
+        sqlite3_bind_int(statement, 1, 1000 + kRows - 2 * kPage);
+        bench::readAll(statement, values);
+        values.clear();
+        sqlite3_bind_int(statement, 1, 1000 + kRows - kPage);
+        if (bench::readAll(statement, values) != kPage)
+            state.SkipWithError("the page was not read");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
+// For the record: a page already read, written into the grid.
+void FillPage_List(benchmark::State &state)
+{
+    fixture();
+    grids::uKoh list;
+    list.cOn(select("no個人"));
+    QString sql = select("no個人");
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    std::int16_t next = 0;
+    zSvr::instance().B_Ary(sql, rows, count, false, next);
+    zSvr::instance().B_Cls();
+    for (auto _ : state) {
+        list.dtAryEnt(rows);
+        if (list.GtObject().maxRows() != kPage)
+            state.SkipWithError("the page was not shown");
+    }
+}
+
+BENCHMARK(FillPage_List)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPageKeys_List)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPageKeys_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPageReading_List)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPageReading_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FarEnd_List)->Unit(benchmark::kMillisecond);
+BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    benchsupport::RatioReporter reporter({{"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
+                                          {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
+                                          {"FarEnd_List", "FarEnd_SQLite", 2.0}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.reportRatios() ? 0 : 1;
+}

@@ -1,0 +1,159 @@
+// views-demo [--screenshot FOLDER]: the practice database opened from a copy of its template in
+// a temporary data folder; a main window whose job panel opens three list windows (persons,
+// staff, contacts), each a list table showing the first page of its query; then the
+// open-window list over them. With --screenshot the list of persons is saved as list.png and
+// the open-window list as windows.png in FOLDER, and the program ends.
+#include "grids/uKoh.h"
+
+#include "shell/Application.h"
+#include "shell/aJob.h"
+#include "shell/aMDI.h"
+#include "shell/aStr.h"
+#include "shell/sbWin.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+#include "services/CommonServicesImpl.h"
+
+#include "core/Sys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString templateFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("ZELTA_APDATA");
+    return (fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + u"/apData"_s : fromEnvironment) +
+           u"/"_s;
+}
+
+// A business window holding one list table that shows the first page of its query.
+class ListWindow : public QWidget {
+public:
+    ListWindow(const QString &select, const QString &caption)
+    {
+        setWindowTitle(caption);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&list);
+        list.cOn(select);
+        std::int16_t next = 0;
+        list.dbRtSLC(QString(), false, next);
+        list.spAct(u"先頭行"_s);
+    }
+    grids::uKoh list;
+};
+
+class DemoApplication final : public shell::Application {
+public:
+    void usStart() override
+    {
+        Sys::sAppTtl = u"Zelta 練習"_s;
+        shell::aJob &panel = *shell::aMDI::instance()->jobPanel();
+        panel.aGrp(u"一覧"_s);
+        for (const auto &[job, select] : jobs)
+            panel.aMnu(job, job);
+    }
+    QWidget *usJobFrm(const QString &job) override
+    {
+        for (const auto &[name, select] : jobs) {
+            if (name == job)
+                return new ListWindow(select, job);
+        }
+        return nullptr;
+    }
+    const std::vector<std::pair<QString, QString>> jobs = {
+        {u"個人一覧"_s, u"Select K.no個人, K.sz個人, K.sa個人, K.sz勤務先, K.sa郵便, K.sz住所1, K.sa電話, K.sk担当 "
+                        u"From ms個人 K"_s},
+        {u"担当者一覧"_s, u"Select T.sk担当, T.sz担当, T.sz補足 From ms担当 T"_s},
+        {u"連絡先一覧"_s, u"Select R.no連絡先, R.no個人, R.sk連絡, R.sz勤務先, R.sa電話 From tb連絡先 R"_s},
+    };
+};
+
+bool openPractice(const QTemporaryDir &folder)
+{
+    QDir(folder.path()).mkpath(u"Dbs"_s);
+    const QString dbs = templateFolder() + u"Dbs/"_s;
+    if (!QFile::copy(dbs + u"Lesson$$$.mdb"_s, folder.filePath(u"Dbs/Zelta.mdb"_s)) ||
+        !QFile::copy(dbs + u"uLocal$$$.mdb"_s, folder.filePath(u"Dbs/uLocal.mdb"_s)))
+        return false;
+    Sys::sUsrFld = folder.path() + u"/"_s;
+    Sys::sApFld = folder.path() + u"/"_s;
+    Sys::sExeNm = u"Zelta"_s;
+    services::installCommonServices();
+    bool failed = true;
+    zClt::instance().D_Open(failed);
+    if (!failed)
+        zSvr::instance().D_Open(failed);
+    return !failed;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const qsizetype shot = arguments.indexOf(u"--screenshot"_s);
+    const QString folder = shot >= 0 ? arguments.value(shot + 1) : QString();
+
+    QTemporaryDir data;
+    if (!openPractice(data)) {
+        QMessageBox::warning(nullptr, u"views-demo"_s, u"The practice database did not open from "_s + templateFolder());
+        return 1;
+    }
+    DemoApplication demo;
+    shell::setApplication(&demo);
+    Sys::bRun = true;
+    Sys::bJbPnl = true;
+    Sys::gPnlWd = 1350;
+    shell::aMDI main;
+    main.resize(1100, 640);
+    demo.usStart();
+    main.setWindowTitle(Sys::sAppTtl);
+    Sys::oActFrm = main.startWindow();
+    main.showMenusOf(main.startWindow());
+    main.show();
+    main.startWindow()->show();
+    shell::aJob &panel = *main.jobPanel();
+    panel.aStart();
+    main.layOutAfterStart();
+    QMenu *group = panel.jobMenu()->actions().value(0)->menu();
+    // The three windows opened one after the other, the persons' list current at the end.
+    for (int index : {1, 2, 0})
+        group->actions().value(index)->trigger();
+
+    if (folder.isEmpty()) {
+        QTimer::singleShot(0, &main, [&panel] { shell::sbWin::Act(panel); });
+        return application.exec();
+    }
+    // The whole screen, so that the list shows over the main window as the user sees it.
+    auto grabScreen = [](const QString &file) { QGuiApplication::primaryScreen()->grabWindow(0).save(file); };
+    QTimer::singleShot(800, &main, [&] {
+        grabScreen(folder + u"/list.png"_s);
+        auto *list = new shell::sbWin(panel, &main);
+        if (!list->load()) {
+            application.exit(1);
+            return;
+        }
+        list->show();
+        QTimer::singleShot(800, &main, [&, list] {
+            grabScreen(folder + u"/windows.png"_s);
+            delete list;
+            application.quit();
+        });
+    });
+    return application.exec();
+}
