@@ -8,6 +8,8 @@
 #include "output/zAte.h"
 #include "output/zKtl.h"
 
+#include "search/SharedLookupDialogs.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "shell/CompanionTools.h"
@@ -27,6 +29,7 @@ void Usr::install()
 {
     shell::setApplication(&instance());
     shell::setCompanionTools(&zKtl::link());
+    search::installSharedDialogs();
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }
