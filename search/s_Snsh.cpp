@@ -98,31 +98,23 @@ void s_Snsh::Act(std::int32_t nY, std::int32_t nX, std::int32_t nR, data::Array2
 {
     bGEx = false;
     setWindowTitle(sCp.isEmpty() ? QStringLiteral(" ") : sCp);
-    placeAt(nY, nX, nR);
-    iBtn = 0;
-    StBtnMd(fourButtons);
-    Sys::syEvent(0);
-    showModal();
-    vAnsK = vAnsAry;
-    iOk = iBtn;
-    unloadIfClosed();
+    showAndAnswer(nY, nX, nR, fourButtons, vAnsK, iOk);
 }
 
-void s_Snsh::placeAt(std::int32_t nY, std::int32_t nX, std::int32_t nR)
+void s_Snsh::showAndAnswer(std::int32_t nY, std::int32_t nX, std::int32_t nR, bool fourButtons,
+                           data::Array2D &vAnsK, std::int16_t &iOk)
 {
     m_place = {nY, nX, nR};
     int y = nY, x = nX, height = nR;
     Sys::sySbFmPos(*this, y, x, height);
-}
-
-void s_Snsh::showModal()
-{
+    iBtn = 0;
+    StBtnMd(fourButtons);
+    Sys::syEvent(0);
     m_closing = false;
     exec();
-}
-
-void s_Snsh::unloadIfClosed()
-{
+    vAnsK = vAnsAry;
+    iOk = iBtn;
+    // Closed by the close box: unloaded once the answer has been read.
     if (m_closing)
         deleteLater();
 }

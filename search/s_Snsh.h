@@ -97,11 +97,10 @@ private:
     void setHeaderSpans(const QStringList &names);
     QString spanCaption(const QString &first, const QString &second) const;
     void vSnsh_RightClick();
-    // Shows the window modally until an answer hides it or the close box closes it; a closed
-    // window unloads once its answer has been read.
-    void showModal();
-    void unloadIfClosed();
-    void placeAt(std::int32_t nY, std::int32_t nX, std::int32_t nR);
+    // Places the window below the cell and shows it modally until an answer hides it or the
+    // close box closes it; then hands the answer and the button back.
+    void showAndAnswer(std::int32_t nY, std::int32_t nX, std::int32_t nR, bool fourButtons, data::Array2D &vAnsK,
+                       std::int16_t &iOk);
 
     platform::spread::SpreadGrid *vSnsh = nullptr;
     std::array<QPushButton *, 4> cmOk{};

@@ -298,14 +298,7 @@ void s_Snsh::JkSet(const QString &sWd, std::int32_t nY, std::int32_t nX, std::in
         }
     }
     fnSetPos(0);
-    placeAt(nY, nX, nRh);
-    iBtn = 0;
-    StBtnMd(false);
-    Sys::syEvent(0);
-    showModal();
-    vAnsK = vAnsAry;
-    iOk = iBtn;
-    unloadIfClosed();
+    showAndAnswer(nY, nX, nRh, false, vAnsK, iOk);
 }
 
 }  // namespace search
