@@ -108,7 +108,7 @@ int main(int argc, char **argv)
         if (mode == u"operators") {
             list.JkSet(u"= 等しい|>= 以上|> より大きい|<= 以下|< 未満|<> でない|, 列挙|~ 範囲|=* 左一致|* を含む|,* 等を含む"_s, 0,
                        0, 0, answer, ok);
-        } else if (list.iSQSet(u"Select no個人, sz個人, sa個人, sk敬称, sz勤務先 From ms個人"_s, u"no個人"_s, QString(),
+        } else if (list.iSQSet(u"Select sz個人, sa個人, no個人, sk敬称, sz住所1 From ms個人"_s, u"no個人"_s, u"1001"_s,
                                true) == 1) {
             list.Act(0, 0, 0, answer, ok, u"個人 検索"_s, true);
         } else {
