@@ -32,6 +32,9 @@ protected:
         dialog().Act(0, 0, 0, answer, ok);
         return {answer, ok};
     }
+    // Where the user's keys go: the calendar's day table, which has the focus while it is shown
+    // (asked of the dialog, since a busy test machine may not make its window the active one).
+    static QWidget *keyTarget(s_Date &d) { return d.focusWidget() ? d.focusWidget() : d.calendar(); }
     static QDate dateOf(const core::Variant &value) { return core::fromSerial(value.dateValue()).date(); }
 };
 
@@ -59,9 +62,9 @@ TEST_F(DatePicker, enterAcceptsTheHighlightedDayAndEscapeCancelsWithoutReachingT
 {
     dialog().dtSet(QStringLiteral("dy誕生"), QStringLiteral("2010/11/05"));
     QSignalSpy activated(dialog().calendar(), &QCalendarWidget::activated);
-    auto [answer, ok] = act([](s_Date &) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto [answer, ok] = act([](s_Date &d) {
+        QTest::keyClick(keyTarget(d), Qt::Key_Right);
+        QTest::keyClick(keyTarget(d), Qt::Key_Return);
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(core::CStr(answer(0, 0)), QStringLiteral("dy誕生"));
@@ -70,7 +73,7 @@ TEST_F(DatePicker, enterAcceptsTheHighlightedDayAndEscapeCancelsWithoutReachingT
     EXPECT_FALSE(dialog().isVisible());
 
     dialog().dtSet(QStringLiteral("dy誕生"), QStringLiteral("2010/11/05"));
-    std::tie(answer, ok) = act([](s_Date &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    std::tie(answer, ok) = act([](s_Date &d) { QTest::keyClick(keyTarget(d), Qt::Key_Escape); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(core::CStr(answer(0, 0)), QStringLiteral("dy誕生"));
     EXPECT_EQ(dateOf(answer(0, 1)), QDate(2010, 11, 5));

@@ -16,15 +16,22 @@ using search::s_Pop;
 
 namespace {
 
+// Runs the action on the popup once it shows.
+void whenPoppedUp(const std::function<void(QMenu &)> &action, int tries = 300)
+{
+    QTimer::singleShot(10, qApp, [action, tries] {
+        if (auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            action(*shown);
+        else if (tries > 0)
+            whenPoppedUp(action, tries - 1);
+    });
+}
+
 // Pops the group up and, once it shows, lets the action close it.
 int popUp(int group, const std::function<void(QMenu &)> &action)
 {
     s_Pop &menus = s_Pop::instance();
-    QTimer::singleShot(50, qApp, [&] {
-        auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (shown)
-            action(*shown);
-    });
+    whenPoppedUp(action);
     menus.setAns(-1);
     menus.popUp(group);
     return menus.iAns();
