@@ -48,6 +48,14 @@ bool isPrefixPair(const QString &first, const QString &second)
            first.mid(2) == second.mid(2);
 }
 
+// Whether a cell's value reads as the entry; Null never does, and a number is never empty.
+bool readsAs(const core::Variant &value, const QString &entry)
+{
+    if (value.type() == core::Variant::Type::String)
+        return value.stringValue() == entry;
+    return !value.isNull() && !entry.isEmpty() && core::CStr(value) == entry;
+}
+
 HAlign alignmentOf(const QString &code)
 {
     if (code == u"C")
@@ -61,6 +69,9 @@ HAlign alignmentOf(const QString &code)
 
 void s_Snsh::bindGrid(OperationMode mode)
 {
+    // Emptied first: binding lays the grid out again, which costs with the last list's rows.
+    vSnsh->setMaxRows(0);
+    vSnsh->setMaxCols(0);
     m_spr.cOn(vSnsh, 0);
     // The sizing scales the row headers with the columns; each list starts from their own width.
     vSnsh->setColWidth(0, m_rowHeaderWidth);
@@ -167,7 +178,7 @@ std::int16_t s_Snsh::iSQSet(const QString &sQ, const QString &sKyFd, const QStri
         for (int col = 1; col <= nCols; ++col) {
             const core::Variant &value = rows(col - 1, row - 1);
             vSnsh->setValue(col, row, value);
-            if (preselected == 0 && !value.isNull() && core::CStr(value) == sEn)
+            if (preselected == 0 && readsAs(value, sEn))
                 preselected = row;
         }
     }
