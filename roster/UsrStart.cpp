@@ -9,6 +9,7 @@
 #include "output/zAte.h"
 #include "output/zKtl.h"
 
+#include "search/SharedLookupDialogs.h"
 #include "search/zPvt.h"
 
 #include "grids/PivotEngine.h"
@@ -37,6 +38,7 @@ void Usr::install()
     grids::setPivotEngineFactory([] { return std::make_unique<search::zPvt>(); });
     services::setOutputDialogs(&output::OutputWindows::instance());
     services::setLookupDialogs(&shell::fieldLookups());
+    search::installSharedDialogs();
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

@@ -29,7 +29,7 @@ public:
     virtual data::Array2D GetAns() = 0;
 
     // The calendar: prepared with the field and the entered date text, then shown; the answer is
-    // (0, 0) the field and (1, 0) the chosen date.
+    // (0, 0) the field and (0, 1) the chosen date.
     virtual void dtSet(const QString &sFd, const QString &sDt) = 0;
     virtual void dateAct(std::int32_t y, std::int32_t x, std::int32_t cellHeight, data::Array2D &answer,
                          bool &ok) = 0;

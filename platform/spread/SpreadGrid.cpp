@@ -496,6 +496,9 @@ void SpreadGrid::setOutsideColor(Color color)
 void SpreadGrid::setGridLineColor(Color color)
 {
     const QString sheet = QStringLiteral("QTableView { gridline-color: %1; }").arg(spreadColor(color).name());
+    // A style sheet set again re-polishes the views and lays every row out anew.
+    if (m_view->styleSheet() == sheet)
+        return;
     m_view->setStyleSheet(sheet);
     m_frozen->setStyleSheet(sheet);
 }

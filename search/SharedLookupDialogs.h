@@ -1,0 +1,30 @@
+// The shared pick list and calendar as the shell's field lookups reach them, and the popup
+// menus as the grid views reach them: installed once at start-up.
+#pragma once
+
+#include "shell/LookupDialogSet.h"
+
+namespace search {
+
+class SharedLookupDialogs : public shell::LookupDialogSet {
+public:
+    static SharedLookupDialogs &instance();
+
+    std::int16_t iDtSet(const QString &sTb, const QString &sKyFd, const QString &sEn, bool bMs,
+                        bool bMlt) override;
+    std::int16_t iSQSet(const QString &sQ, const QString &sKyFd, const QString &sEn, bool bMs,
+                        bool bMlt) override;
+    std::int16_t iRkSet(const QString &sQ, const QString &sEn) override;
+    void pickAct(std::int32_t y, std::int32_t x, std::int32_t cellHeight, data::Array2D &answer,
+                 std::int16_t &okCode, const QString &caption, bool fourButtons) override;
+    data::Array2D GetAns() override;
+    void dtSet(const QString &sFd, const QString &sDt) override;
+    void dateAct(std::int32_t y, std::int32_t x, std::int32_t cellHeight, data::Array2D &answer,
+                 bool &ok) override;
+    void unload() override;
+};
+
+// Installs the dialogs into the shell's lookups and the popup menus into the services.
+void installSharedDialogs();
+
+}  // namespace search

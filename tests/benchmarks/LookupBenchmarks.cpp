@@ -1,0 +1,134 @@
+// The pick list's set-up against SQLite itself, in one run: 10,000 local rows of three columns
+// read by iSQSet until the grid holds them and the dialog is sized, against the same select
+// prepared on SQLite with its values written into a plain vector. Limit: 2 times.
+#include "search/s_Snsh.h"
+
+#include "data/FieldRowArray.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/db/Database.h"
+
+#include "core/Sys.h"
+
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    sqlite3 *raw = nullptr;
+
+    Fixture()
+    {
+        Sys::sUsrFld = dir.path() + QStringLiteral("/");
+        Sys::sApFld = dir.path() + QStringLiteral("/");
+        Sys::sExeNm = QStringLiteral("Zelta");
+        Sys::bRun = true;
+        Sys::bPfx = true;
+        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
+        const QString local = dir.filePath(QStringLiteral("Dbs/uLocal.mdb"));
+        {
+            platform::db::Database database;
+            bench::createMain(database, dir.filePath(QStringLiteral("Dbs/Zelta.mdb")));
+        }
+        {
+            platform::db::Database database;
+            bench::createLocal(database, local);
+            database.execute(QStringLiteral("Create Table ms番号 (no番号 Long Not Null Primary Key, sz番号 Text(30), "
+                                            "sa番号 Text(30))"));
+            database.beginTransaction();
+            platform::db::Statement insert =
+                database.prepare(QStringLiteral("Insert Into ms番号 (no番号, sz番号, sa番号) Values (?, ?, ?)"));
+            for (int i = 0; i < kRows; ++i)
+                insert.execute({i + 1, QStringLiteral("名前%1").arg(i), QStringLiteral("なまえ%1").arg(i)});
+            insert = platform::db::Statement();
+            database.commitTransaction();
+        }
+        bool failed = true;
+        zClt::instance().D_Open(failed);
+        if (!failed)
+            zSvr::instance().D_Open(failed);
+        if (failed)
+            qFatal("the databases did not open");
+        sqlite3_open_v2(QFile::encodeName(local).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+    }
+    ~Fixture()
+    {
+        search::s_Snsh::unload();
+        zSvr::instance().D_Close();
+        zClt::instance().D_Close();
+        sqlite3_close(raw);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+void SetUpList_PickList(benchmark::State &state)
+{
+    fixture();
+    search::s_Snsh &dialog = search::s_Snsh::instance();
+    const QString sql = QStringLiteral("CL:Select no番号, sz番号, sa番号 From ms番号 Order By no番号");
+    for (auto _ : state) {
+        if (dialog.iSQSet(sql, QString(), QString(), false) != 1 || dialog.grid()->maxRows() != kRows)
+            state.SkipWithError("the list was not set up");
+        benchmark::DoNotOptimize(dialog.width());
+    }
+}
+
+void SetUpList_SQLite(benchmark::State &state)
+{
+    bench::timeReadAll(state,
+                       bench::rawPrepare(fixture().raw, "SELECT no番号, sz番号, sa番号 FROM ms番号 ORDER BY no番号"),
+                       kRows);
+}
+
+// For the record: the local read alone, what the set-up stands on.
+void SetUpList_ReadOnly(benchmark::State &state)
+{
+    fixture();
+    for (auto _ : state) {
+        QString sql = QStringLiteral("Select no番号, sz番号, sa番号 From ms番号 Order By no番号");
+        data::FieldRowArray rows;
+        std::int32_t count = 0;
+        QString names;
+        zClt::instance().R_Ary(sql, rows, count, false, false, &names);
+        if (count != kRows)
+            state.SkipWithError("the rows were not read");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+BENCHMARK(SetUpList_PickList)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetUpList_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetUpList_ReadOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchsupport::RatioReporter reporter({{"SetUpList_PickList", "SetUpList_SQLite", 2.0}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.reportRatios() ? 0 : 1;
+}
