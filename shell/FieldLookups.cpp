@@ -139,8 +139,9 @@ bool FieldLookups::syCnLkUp(std::int32_t &nY, std::int32_t &nX, std::int32_t &nH
         dialogs->dateAct(nY, nX, nH, vAns, ok);
         if (!ok)
             return false;
-        if (vAns.count1() > 1 && vAns.count2() > 0) {
-            core::Variant &date = vAns(1, 0);
+        // Answers are [column][row]: the field's name in row 0, the date in row 1.
+        if (vAns.count1() > 0 && vAns.count2() > 1) {
+            core::Variant &date = vAns(0, 1);
             if (const std::optional<double> day = core::toDate(date))
                 date = core::Format(core::Variant::date(*day),
                                     iLk == 2 ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("yy/MM/dd"));

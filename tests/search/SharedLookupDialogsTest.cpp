@@ -5,6 +5,8 @@
 #include "search/s_Pop.h"
 #include "search/s_Snsh.h"
 
+#include "shell/FieldLookups.h"
+
 #include "tests/search/LookupTestSupport.h"
 
 #include "core/Convert.h"
@@ -72,6 +74,19 @@ TEST_F(SharedDialogs, theShellsLookupsRunTheRealPickListAndCalendar)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(search::s_Snsh::exists());
     EXPECT_FALSE(search::s_Date::exists());
+}
+
+// The shell's calendar lookup reads the date where the real calendar puts it.
+TEST_F(SharedDialogs, theShellsDateLookupFormatsTheRealCalendarsDate)
+{
+    lookups().dtSet(QStringLiteral("dy誕生"), QStringLiteral("2010/11/05"));
+    whenShown([] { return &search::s_Date::instance(); },
+              [](QWidget &w) { static_cast<search::s_Date &>(w).button(0)->click(); });
+    std::int32_t y = 0, x = 0, h = 0;
+    data::Array2D answer;
+    EXPECT_TRUE(shell::fieldLookups().syCnLkUp(y, x, h, 3, answer));
+    EXPECT_EQ(core::CStr(answer(0, 0)), QStringLiteral("dy誕生"));
+    EXPECT_EQ(core::CStr(answer(0, 1)), QStringLiteral("10/11/05"));
 }
 
 // The staff and a table with a number key, in the local database.

@@ -44,9 +44,9 @@ public:
     void dateAct(std::int32_t, std::int32_t, std::int32_t, data::Array2D &answer, bool &ok) override
     {
         calls << QStringLiteral("dateAct");
-        answer = data::Array2D(2, 1);
+        answer = data::Array2D(1, 2);
         answer(0, 0) = QStringLiteral("dy誕生");
-        answer(1, 0) = core::Variant::date(*core::DateSerial(2024, 5, 31));
+        answer(0, 1) = core::Variant::date(*core::DateSerial(2024, 5, 31));
         ok = dateOk;
     }
     void unload() override { calls << QStringLiteral("unload"); }
@@ -173,7 +173,7 @@ TEST_F(FieldLookups, datesOpenTheCalendarAndComeBackInTheFieldsFormat)
         std::int32_t y = 100, x = 200, h = 300;
         data::Array2D answer;
         EXPECT_TRUE(lookups.syCnLkUp(y, x, h, c.kind, answer));
-        EXPECT_EQ(core::CStr(answer(1, 0)), c.text);
+        EXPECT_EQ(core::CStr(answer(0, 1)), c.text);
         EXPECT_EQ(core::CStr(answer(0, 0)), QStringLiteral("dy誕生"));
     }
     dialogs.dateOk = false;
