@@ -103,6 +103,8 @@ public:
     void setFrameValue(int identifier, int value);
     int indent(int identifier) const;            // 75 left, 76 first line, 77 right, 78 before, 79 after
     void setIndent(int identifier, int twips);
+    int lineSpacing() const;                     // exact line height in twips, 0 single spacing
+    void setLineSpacing(int twips);
     QVariant paragraphAttribute(int identifier) const;  // 48, 53: kept
     void setParagraphAttribute(int identifier, const QVariant &value);
     int listKind() const;                        // 155: 1 no list, 2 bullets, 3 numbers; others kept
