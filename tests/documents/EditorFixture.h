@@ -8,7 +8,9 @@
 #include "tests/support/FakeUiHost.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QString>
 
 #include <initializer_list>
@@ -26,6 +28,17 @@ inline void PrintTo(const QString &text, std::ostream *out)
 }
 
 namespace documents_test {
+
+// Types text the way an input method delivers it: key events carrying the characters.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 using documents::uTxm;
 using platform::richtext::TxControl;
