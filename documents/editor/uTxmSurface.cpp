@@ -97,7 +97,9 @@ int uTxm::colourOfKey(const QString &key)
 
 void uTxm::buildSurface()
 {
-    m_clBar = new QMainWindow(this, Qt::Widget);
+    m_clBar = new QMainWindow(this);
+    // A main window always starts as a window of its own; this one lives inside the view.
+    m_clBar->setWindowFlags(Qt::Widget);
     m_clBar->setObjectName(u"clBar"_s);
     m_clBar->setCentralWidget(new QWidget);
     m_clBar->centralWidget()->setFixedHeight(0);

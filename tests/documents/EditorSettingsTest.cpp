@@ -5,6 +5,8 @@
 #include "documents/editor/uTxm.h"
 
 #include <QMainWindow>
+#include <QToolBar>
+#include "platform/richtext/TxRuler.h"
 
 namespace documents_test {
 namespace {
@@ -124,6 +126,28 @@ TEST_F(EditorTest, LayoutTextsPlaceTheBandsOrStopAtAMalformedEntry)
         EXPECT_EQ(v.companion()->barChecked(2), c.buttonBarChecked);
         v.cOff();
     }
+}
+
+}  // namespace
+}  // namespace documents_test
+
+namespace documents_test {
+namespace {
+
+TEST_F(EditorTest, TheShownViewHasItsBandsAboveTheRulerAndText)
+{
+    uTxm &v = start(1, true);
+    v.rtAct(27, std::int16_t(5));
+    v.show();
+    QCoreApplication::processEvents();
+    for (QToolBar *band : v.coolBar()->findChildren<QToolBar *>()) {
+        EXPECT_TRUE(band->isVisible()) << band->objectName().toStdString();
+        EXPECT_GT(band->height(), 10) << band->objectName().toStdString();
+    }
+    EXPECT_TRUE(v.coolBar()->isVisible());
+    EXPECT_GE(v.ruler()->y(), v.coolBar()->geometry().bottom());
+    EXPECT_GT(control().y(), v.ruler()->y());
+    EXPECT_FALSE(v.coolBar()->isWindow());
 }
 
 }  // namespace
