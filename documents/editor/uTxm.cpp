@@ -295,7 +295,7 @@ void uTxm::GetData(QByteArray &yDt, QString &sTx, QString &sTtl, bool &bOk)
 
 bool uTxm::hasDocument() const
 {
-    return !m_txt->text().isEmpty() || m_txt->nextObject(0, kEnumPictures) != 0 ||
+    return textLength() > 0 || m_txt->nextObject(0, kEnumPictures) != 0 ||
            m_txt->nextObject(0, kEnumFrames) != 0;
 }
 

@@ -193,6 +193,7 @@ private:
     void txLinePara();
     void recolourFields(int start, int length);
     QChar charAt(int position) const;
+    int textLength() const;
     void replaceChar(int position, QChar with);
     void insertAt(int position, QChar what);
 

@@ -205,8 +205,7 @@ void uTxm::enterRule(int shift)
     m_txt->suppressKey();
     int s = 3;
     txStyNo(s);
-    const QString text = m_txt->text();
-    const bool atEnd = p >= text.size() || text[p] == QChar(kParagraphEnd);
+    const bool atEnd = p >= textLength() || charAt(p) == QChar(kParagraphEnd);
     {
         InternalUpdate update(*this);
         m_txt->setSelLength(0);
@@ -232,7 +231,7 @@ void uTxm::onKeyUp(int key, int shift)
     if ((key != kKeyUp && key != kKeyDown) || txBusy())
         return;
     const int p = m_txt->selStart();
-    if (m_txt->caretPlace().column != 0 || !isBreak(charAt(p)))
+    if (m_txt->caretPlace(false).column != 0 || !isBreak(charAt(p)))
         return;
     m_txt->setSelStart(p - 1);
     int s = 3;
@@ -252,20 +251,19 @@ void uTxm::onCaretMoved()
         return;
     const bool body = txIsBody();
     txStyNo(m_iCurSty);
-    const TxCaretPlace place = m_txt->caretPlace();
+    // Line 1 is always on page 1, so the page is laid out only when it decides.
+    const TxCaretPlace place = m_txt->caretPlace(false);
     const int p = m_txt->selStart();
     if (Sys::bUsrDtp) {
         if (isBreak(charAt(p)))
             return;
-        if (place.page == 1 || place.column == 0) {
-            if (place.line == 1) {
-                if (m_iCurSty != 0)
-                    txSetStyle(Frmt::Heading1, std::nullopt, true);
-            } else if (!body && p == m_txt->text().size()) {
-                txSetStyle(Frmt::Body, std::nullopt, true);
-            }
+        if (place.line == 1) {
+            if (m_iCurSty != 0)
+                txSetStyle(Frmt::Heading1, std::nullopt, true);
+        } else if (!body && p == textLength() && (place.column == 0 || m_txt->caretPlace().page == 1)) {
+            txSetStyle(Frmt::Body, std::nullopt, true);
         }
-    } else if (!(place.page == 1 && place.line == 1) && m_txt->selStart() == m_txt->selLength() && !body) {
+    } else if (place.line != 1 && m_txt->selStart() == m_txt->selLength() && !body) {
         txSetStyle(Frmt::Body, std::nullopt, true);
     }
     txBarState();
@@ -348,7 +346,7 @@ void uTxm::txRectPic(int width, int height)
 
 void uTxm::onTitleEnter()
 {
-    if (txBusy() || !Sys::bUsrDtp || !m_txt->text().isEmpty())
+    if (txBusy() || !Sys::bUsrDtp || textLength() > 0)
         return;
     InternalUpdate update(*this);
     txSetStyle(Frmt::Heading1);

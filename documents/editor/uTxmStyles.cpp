@@ -7,9 +7,14 @@
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace platform::richtext;
@@ -26,6 +31,18 @@ constexpr int kLinkColour = rgb(128, 128, 255);
 constexpr int kTagColour = rgb(0, 128, 128);
 constexpr int kTipColour = rgb(128, 64, 64);
 
+// The style's many settings as one edit: the story lays out once, and undo takes them back at once.
+class EditBlock {
+public:
+    explicit EditBlock(QTextDocument *story) : m_cursor(story) { m_cursor.beginEditBlock(); }
+    ~EditBlock() { m_cursor.endEditBlock(); }
+    EditBlock(const EditBlock &) = delete;
+    EditBlock &operator=(const EditBlock &) = delete;
+
+private:
+    QTextCursor m_cursor;
+};
+
 bool isBreak(QChar c)
 {
     return c == QChar(kParagraphEnd) || c == QChar(kLineBreak) || c == QChar(kPageBreak);
@@ -33,10 +50,18 @@ bool isBreak(QChar c)
 
 }  // namespace
 
+// One character of the story text, without building the whole text.
 QChar uTxm::charAt(int position) const
 {
-    const QString text = m_txt->text();
-    return position >= 0 && position < text.size() ? text[position] : QChar();
+    const QTextDocument &story = *m_txt->currentStory();
+    if (position < 0 || position >= storyEnd(story))
+        return {};
+    return toStoryChars(QString(story.characterAt(position))).at(0);
+}
+
+int uTxm::textLength() const
+{
+    return storyEnd(*m_txt->currentStory());
 }
 
 void uTxm::replaceChar(int position, QChar with)
@@ -78,11 +103,12 @@ void uTxm::txSetStyle(int iSty, std::optional<int> nCol, bool bQuiet)
                 const int at = m_txt->selStart();
                 const QChar c = charAt(at);
                 if (notParagraphStart ||
-                    (c != QChar(kParagraphEnd) && c != QChar(kLineBreak) && at < m_txt->text().size()))
+                    (c != QChar(kParagraphEnd) && c != QChar(kLineBreak) && at < textLength()))
                     txLinePara();
             }
         }
-        const int column = nCol.value_or(m_txt->caretPlace().column);
+        const int column = nCol ? *nCol : m_txt->caretPlace(false).column;
+        std::optional<EditBlock> edit(std::in_place, m_txt->currentStory());
         // The paragraph settings stop at a selected paragraph end: the paragraph after it keeps its own.
         const int styledStart = m_txt->selStart();
         const int styledLength = m_txt->selLength();
@@ -129,6 +155,7 @@ void uTxm::txSetStyle(int iSty, std::optional<int> nCol, bool bQuiet)
         if (m_txt->selLength() > 0 && iSty <= Frmt::Supplement)
             recolourFields(m_txt->selStart(), m_txt->selLength());
         m_iCurSty = t;
+        edit.reset();
         m_txt->setSelStart(start);
         m_txt->setSelLength(length);
         m_txt->setUpdatesEnabled(true);
