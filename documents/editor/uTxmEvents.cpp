@@ -6,6 +6,7 @@
 #include "core/Sys.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
+#include "documents/editor/StoryEdit.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/win/Twips.h"
@@ -14,6 +15,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <cmath>
@@ -44,6 +49,30 @@ constexpr ToolJob kToolJobs[] = {{u"New", 2},   {u"Open", 1},  {u"Save", 4},  {u
 bool isBreak(QChar c)
 {
     return c == QChar(kParagraphEnd) || c == QChar(kLineBreak);
+}
+
+// The caret's column and whether it stands on the story's first line: what the caret rule asks
+// at every caret move, without counting the lines of a long story before it.
+struct CaretLine {
+    bool firstLine = true;
+    int column = 0;
+};
+
+CaretLine caretLine(const TxControl &control)
+{
+    const QTextCursor cursor = control.textCursor();
+    const QTextBlock block = cursor.block();
+    const int inBlock = cursor.positionInBlock();
+    CaretLine place{block == block.document()->firstBlock(), inBlock};
+    const QTextLayout *layout = block.layout();
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(inBlock);
+        if (line.isValid()) {
+            place.firstLine = place.firstLine && line.lineNumber() == 0;
+            place.column = inBlock - line.textStart();
+        }
+    }
+    return place;
 }
 
 }  // namespace
@@ -207,14 +236,18 @@ void uTxm::enterRule(int shift)
     txStyNo(s);
     const bool atEnd = p >= textLength() || charAt(p) == QChar(kParagraphEnd);
     {
-        InternalUpdate update(*this);
-        m_txt->setSelLength(0);
-        m_txt->setSelText(QString(QChar(s >= 3 && Sys::bEntShift ? kLineBreak : kParagraphEnd)));
-        m_txt->setSelStart(p + 1);
+        // The break and the body style after a heading lay out once.
+        StoryEdit edit(m_txt->currentStory());
+        {
+            InternalUpdate update(*this);
+            m_txt->setSelLength(0);
+            m_txt->setSelText(QString(QChar(s >= 3 && Sys::bEntShift ? kLineBreak : kParagraphEnd)));
+            m_txt->setSelStart(p + 1);
+        }
+        setModified(true);
+        if (s <= 2 && atEnd)
+            txSetStyle(Frmt::Body, 0, true);
     }
-    setModified(true);
-    if (s <= 2 && atEnd)
-        txSetStyle(Frmt::Body, std::nullopt, true);
     txBarState();
 }
 
@@ -252,18 +285,18 @@ void uTxm::onCaretMoved()
     const bool body = txIsBody();
     txStyNo(m_iCurSty);
     // Line 1 is always on page 1, so the page is laid out only when it decides.
-    const TxCaretPlace place = m_txt->caretPlace(false);
+    const CaretLine place = caretLine(*m_txt);
     const int p = m_txt->selStart();
     if (Sys::bUsrDtp) {
         if (isBreak(charAt(p)))
             return;
-        if (place.line == 1) {
+        if (place.firstLine) {
             if (m_iCurSty != 0)
                 txSetStyle(Frmt::Heading1, std::nullopt, true);
         } else if (!body && p == textLength() && (place.column == 0 || m_txt->caretPlace().page == 1)) {
             txSetStyle(Frmt::Body, std::nullopt, true);
         }
-    } else if (place.line != 1 && m_txt->selStart() == m_txt->selLength() && !body) {
+    } else if (!place.firstLine && m_txt->selStart() == m_txt->selLength() && !body) {
         txSetStyle(Frmt::Body, std::nullopt, true);
     }
     txBarState();

@@ -6,6 +6,7 @@
 #include "core/Sys.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
+#include "documents/editor/StoryEdit.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
@@ -30,18 +31,6 @@ constexpr int kWhite = rgb(255, 255, 255);
 constexpr int kLinkColour = rgb(128, 128, 255);
 constexpr int kTagColour = rgb(0, 128, 128);
 constexpr int kTipColour = rgb(128, 64, 64);
-
-// The style's many settings as one edit: the story lays out once, and undo takes them back at once.
-class EditBlock {
-public:
-    explicit EditBlock(QTextDocument *story) : m_cursor(story) { m_cursor.beginEditBlock(); }
-    ~EditBlock() { m_cursor.endEditBlock(); }
-    EditBlock(const EditBlock &) = delete;
-    EditBlock &operator=(const EditBlock &) = delete;
-
-private:
-    QTextCursor m_cursor;
-};
 
 bool isBreak(QChar c)
 {
@@ -108,7 +97,7 @@ void uTxm::txSetStyle(int iSty, std::optional<int> nCol, bool bQuiet)
             }
         }
         const int column = nCol ? *nCol : m_txt->caretPlace(false).column;
-        std::optional<EditBlock> edit(std::in_place, m_txt->currentStory());
+        std::optional<StoryEdit> edit(std::in_place, m_txt->currentStory());
         // The paragraph settings stop at a selected paragraph end: the paragraph after it keeps its own.
         const int styledStart = m_txt->selStart();
         const int styledLength = m_txt->selLength();
