@@ -212,10 +212,15 @@ void uTxm::enterRule(int shift)
         return;
     const int p = m_txt->selStart();
     const int length = m_txt->selLength();
-    m_txt->setSelStart(p - 1);
-    const bool body = txIsBody();
-    m_txt->setSelStart(p);
-    m_txt->setSelLength(length);
+    bool body = false;
+    {
+        // A look at the format before the caret, not a caret move of the user's.
+        InternalUpdate update(*this);
+        m_txt->setSelStart(p - 1);
+        body = txIsBody();
+        m_txt->setSelStart(p);
+        m_txt->setSelLength(length);
+    }
     const bool shifted = shift == 1;
     const bool inField = m_txt->fieldAtCaret() > 0;
     if (body) {
@@ -266,10 +271,13 @@ void uTxm::onKeyUp(int key, int shift)
     const int p = m_txt->selStart();
     if (m_txt->caretPlace(false).column != 0 || !isBreak(charAt(p)))
         return;
-    m_txt->setSelStart(p - 1);
     int s = 3;
-    txStyNo(s);
-    m_txt->setSelStart(p);
+    {
+        InternalUpdate update(*this);
+        m_txt->setSelStart(p - 1);
+        txStyNo(s);
+        m_txt->setSelStart(p);
+    }
     if (s <= 2)
         txSetStyle(Frmt::Body, std::nullopt, true);
 }
