@@ -110,17 +110,32 @@ protected:
     void setText(const QString &text)
     {
         view->SetText(QString());
-        bool ok = false;
         view->GetObj(txt);
         control().setSelText(text);
         view->EndObj();
-        Q_UNUSED(ok);
     }
     void caretTo(int position, int length = 0)
     {
         control().setSelStart(position);
         control().setSelLength(length);
     }
+
+    // A view of a job document without the first-line heading option, holding the text ("↵"
+    // breaks a line).
+    void startWith(const QString &text, std::int16_t iTy = 1)
+    {
+        start(iTy);
+        Sys::bUsrDtp = false;
+        setText(QString(text).replace(u'↵', kLine));
+    }
+    // Applies a style as its menu entry does.
+    void style(int iSty, int position, int length = 0)
+    {
+        caretTo(position, length);
+        view->rtAct(60, std::int16_t(iSty));
+    }
+    // The document text with paragraph ends as "¶" and line breaks as "↵".
+    QString shown() const { return view->control()->text().replace(kPara, u'¶').replace(kLine, u'↵'); }
 
     std::unique_ptr<uTxm> view;
     TxControl *txt = nullptr;

@@ -23,23 +23,11 @@ namespace Frmt = documents::Frmt;
 
 class KeyTest : public EditorTest {
 protected:
-    // A view of a job document whose first line is heading 1 and the rest body text.
-    void startWith(const QString &text, std::int16_t iTy = 1)
-    {
-        start(iTy);
-        Sys::bUsrDtp = false;
-        setText(text);
-    }
-    void heading(int position, int style = 0)
-    {
-        caretTo(position);
-        view->rtAct(60, std::int16_t(style));
-    }
+    void heading(int position, int level = 0) { style(level, position); }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(control().editor(), k, modifiers);
     }
-    QString shown() const { return view->control()->text().replace(kPara, u'¶').replace(kLine, u'↵'); }
 };
 
 TEST_F(KeyTest, EnterAtTheEndOfAHeadingContinuesInBodyText)

@@ -12,21 +12,7 @@ namespace {
 
 namespace Frmt = documents::Frmt;
 
-class StyleTest : public EditorTest {
-protected:
-    void startWith(const QString &text, std::int16_t iTy = 1)
-    {
-        start(iTy);
-        Sys::bUsrDtp = false;
-        setText(text.isEmpty() ? text : QString(text).replace(u'↵', kLine));
-    }
-    QString shown() const { return view->control()->text().replace(kPara, u'¶').replace(kLine, u'↵'); }
-    void style(int iSty, int position, int length = 0)
-    {
-        caretTo(position, length);
-        view->rtAct(60, std::int16_t(iSty));
-    }
-};
+using StyleTest = EditorTest;
 
 TEST_F(StyleTest, AHeadingMakesTheCaretsLineAParagraphOfItsOwn)
 {
