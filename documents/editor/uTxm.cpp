@@ -215,33 +215,39 @@ void uTxm::setUnreadable(bool unreadable)
     txLayout();
 }
 
+// Before another document replaces a modified one: a file document is saved as the user's
+// setting says; the mark is cleared in any case.
+void uTxm::offerSaveBeforeReplace(bool bCpyNw)
+{
+    if (bCpyNw) {
+        setModified(false);
+        return;
+    }
+    if (!m_bDcEdt)
+        return;
+    if (m_iTy >= 0) {
+        if (m_sUdtChk == u"確認"_s) {
+            bool refused = true;
+            Sys::syMsgBox(kSaveQuestion, &refused);
+            if (!refused)
+                rtAct(4);
+        } else if (m_sUdtChk == u"上書"_s) {
+            rtAct(4);
+        }
+        m_bInUpd = true;
+    }
+    setModified(false);
+}
+
 void uTxm::SetData(const QByteArray &yDt, bool &bOk, bool bCpyNw)
 {
     InternalUpdate update(*this);
-    if (bCpyNw) {
-        setModified(false);
-    } else if (m_bDcEdt) {
-        if (m_iTy >= 0) {
-            if (m_sUdtChk == u"確認"_s) {
-                bool refused = true;
-                Sys::syMsgBox(kSaveQuestion, &refused);
-                if (!refused)
-                    rtAct(4);
-            } else if (m_sUdtChk == u"上書"_s) {
-                rtAct(4);
-            }
-            m_bInUpd = true;
-        }
-        setModified(false);
-    }
+    offerSaveBeforeReplace(bCpyNw);
     setUnreadable(false);
     bOk = m_txt->loadBytes(yDt, kFormatWord, false);
     // Bytes that cannot be read leave nothing to edit, so nothing can be saved over them.
-    if (!bOk) {
+    if (!bOk)
         setUnreadable(true);
-        if (m_bDcEdt)
-            setModified(false);
-    }
     txBarState();
     m_txt->setSelLength(0);
 }
@@ -250,13 +256,7 @@ void uTxm::SetDcFL(const QString &sFL, bool &bOk, bool bCpyNw)
 {
     Q_UNUSED(bOk);
     InternalUpdate update(*this);
-    if (bCpyNw) {
-        setModified(false);
-    } else if (m_bDcEdt) {
-        if (m_iTy >= 0 && m_sUdtChk == u"上書"_s)
-            rtAct(4);
-        setModified(false);
-    }
+    offerSaveBeforeReplace(bCpyNw);
     setUnreadable(false);
     m_txt->loadFile(sFL, kFormatWord, false);
     txBarState();

@@ -198,6 +198,7 @@ private:
     void insertAt(int position, QChar what);
 
     void setModified(bool value);
+    void offerSaveBeforeReplace(bool bCpyNw);
     void setUnreadable(bool unreadable);
 
     std::unique_ptr<TxmCompanion> m_sbTxm;

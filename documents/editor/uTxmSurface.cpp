@@ -311,9 +311,11 @@ void uTxm::txLayout(bool applyVisibility)
     if (textHeight < 0)
         return;
     m_txTitle->setVisible(m_bShwTt);
-    m_pnStatus->setVisible(m_bShwTt);
-    if (m_bShwTt) {
-        place(m_txTitle, 0, T, W - 1550, 280);
+    // The notice of unreadable bytes shows in the status panel even where the title box is not.
+    m_pnStatus->setVisible(m_bShwTt || m_unreadable);
+    if (m_bShwTt || m_unreadable) {
+        if (m_bShwTt)
+            place(m_txTitle, 0, T, W - 1550, 280);
         place(m_pnStatus, W - 1540, T, 1490, 280);
         T += 325;
         textHeight -= 325;

@@ -103,6 +103,22 @@ TEST_F(EditorTest, SetDataAsksNothingForHostDocumentsAndClearsTheMark)
     }
 }
 
+TEST_F(EditorTest, AModifiedFileDocumentIsOfferedForSavingBeforeItIsReplaced)
+{
+    start(1);
+    setText(QStringLiteral("draft"));
+    QByteArray bytes;
+    QString text, title;
+    bool ok = false;
+    view->GetData(bytes, text, title, ok);
+    view->bDcEdt(true);
+    ui.refuse = true;
+    view->SetData(bytes, ok);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].message, QStringLiteral("現在の文書を保存しますか"));
+    EXPECT_FALSE(view->bDcEdt());
+}
+
 TEST_F(EditorTest, UnreadableBytesLeaveAnEmptyReadOnlyViewUntilTheNextDocument)
 {
     start(-1);
@@ -115,6 +131,7 @@ TEST_F(EditorTest, UnreadableBytesLeaveAnEmptyReadOnlyViewUntilTheNextDocument)
     EXPECT_TRUE(control().text().isEmpty());
     EXPECT_EQ(control().editMode(), 1);
     EXPECT_FALSE(view->statusPanel()->text().isEmpty());
+    EXPECT_TRUE(view->statusPanel()->isVisibleTo(view.get())) << "shown without a title box too";
     control().setSelText(QStringLiteral("x"));
     emit control().changed();
     EXPECT_FALSE(view->bDcEdt()) << "nothing the user does marks it";
