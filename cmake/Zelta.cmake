@@ -20,10 +20,16 @@ function(zelta_folder_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# zelta_library(<name> [SHARED] [DEPENDS <targets>...]): the folder's sources as one library.
+# zelta_library(<name> [SHARED] [FOLDERS <sub-folders>...] [DEPENDS <targets>...]): the folder's
+# sources, and those of the named sub-folders, as one library.
 function(zelta_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "FOLDERS;DEPENDS" ${ARGN})
   zelta_folder_sources(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
+                                               "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(ARG_SHARED)
     add_library(${name} SHARED ${sources})
   else()

@@ -63,7 +63,8 @@ public:
     void setSelLength(int length);               // -1: to the end
     QString selText() const;                     // 32
     void setSelText(const QString &text);
-    TxCaretPlace caretPlace() const;             // 136
+    // 136; without the page (left 1) it needs no layout of the pages, which typing calls often.
+    TxCaretPlace caretPlace(bool withPage = true) const;
     int find(const QString &text, int start, int options);  // 130: +1 backwards, +4 match case
     bool clipboard(int action);                  // 90: 1 cut, 2 copy, 3 paste, 4 delete
     bool canCopy() const;                        // 151
@@ -103,6 +104,8 @@ public:
     void setFrameValue(int identifier, int value);
     int indent(int identifier) const;            // 75 left, 76 first line, 77 right, 78 before, 79 after
     void setIndent(int identifier, int twips);
+    int lineSpacing() const;                     // exact line height in twips, 0 single spacing
+    void setLineSpacing(int twips);
     QVariant paragraphAttribute(int identifier) const;  // 48, 53: kept
     void setParagraphAttribute(int identifier, const QVariant &value);
     int listKind() const;                        // 155: 1 no list, 2 bullets, 3 numbers; others kept

@@ -229,6 +229,24 @@ void TxControl::setIndent(int identifier, int twips)
     applyBlockFormat([&](QTextBlockFormat &format) { setBlockMeasure(format, identifier, twipsToLayout(twips)); });
 }
 
+int TxControl::lineSpacing() const
+{
+    const QTextBlockFormat format = textCursor().blockFormat();
+    if (format.lineHeightType() != QTextBlockFormat::FixedHeight)
+        return 0;
+    return int(std::lround(layoutToTwips(format.lineHeight())));
+}
+
+void TxControl::setLineSpacing(int twips)
+{
+    applyBlockFormat([twips](QTextBlockFormat &format) {
+        if (twips > 0)
+            format.setLineHeight(twipsToLayout(twips), QTextBlockFormat::FixedHeight);
+        else
+            format.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    });
+}
+
 QVariant TxControl::paragraphAttribute(int identifier) const
 {
     return textCursor().blockFormat().property(identifier == 48 ? prop::ParaAttribute48 : prop::ParaAttribute53);

@@ -76,7 +76,7 @@ void TxControl::setSelText(const QString &text)
     setCursor(cursor);
 }
 
-TxCaretPlace TxControl::caretPlace() const
+TxCaretPlace TxControl::caretPlace(bool withPage) const
 {
     const QTextCursor cursor = textCursor();
     TxCaretPlace place;
@@ -94,7 +94,7 @@ TxCaretPlace TxControl::caretPlace() const
         place.line = lines + 1;
         place.column = inBlock;
     }
-    if (story == m_document->mainStory()) {
+    if (withPage && story == m_document->mainStory()) {
         place.page = pages().pageOfPosition(cursor.position());
     }
     return place;

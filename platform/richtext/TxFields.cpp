@@ -75,11 +75,36 @@ std::optional<TxField> TxFields::find(int id) const
     return std::nullopt;
 }
 
+namespace {
+
+// The field id of the character at the position (0 for none, or for a paragraph end).
+int fieldIdAt(const QTextDocument &story, int position)
+{
+    const QTextBlock block = story.findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length())
+            return fragment.charFormat().intProperty(prop::FieldId);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Only the characters around the position decide, as all() joins a field's runs, so that the
+// key handling asks it at the same cost in a long story.
 int TxFields::at(int position) const
 {
-    for (const TxField &field : all())
-        if ((field.from <= position && position < field.to) || (field.from == field.to && field.from == position))
-            return field.id;
+    if (const int id = fieldIdAt(m_story, position))
+        return id;
+    if (position > 0) {
+        const int before = fieldIdAt(m_story, position - 1);
+        if (before && before == fieldIdAt(m_story, position + 1))
+            return before;
+    }
+    for (const TxDocument::EmptyField &empty : m_document.emptyFields)
+        if (empty.story == &m_story && empty.anchor.position() == position)
+            return empty.id;
     return 0;
 }
 

@@ -1,11 +1,14 @@
-// The demonstration window: format bar, ruler, the control and its status bar on the left, the
-// first page as it prints on the right.
+// The demonstration window: the document editor view (cool bar, rulers, title box, the control)
+// on the left, the first page as it prints on the right.
 #pragma once
 
 #include <QMainWindow>
 
 class QLabel;
 
+namespace documents {
+class uTxm;
+}
 namespace platform::richtext {
 class TxControl;
 }
@@ -14,11 +17,13 @@ class DemoWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit DemoWindow(const QString &workFolder);
+    ~DemoWindow() override;
 
-    platform::richtext::TxControl &control() { return *m_control; }
+    documents::uTxm &view() { return *m_view; }
+    platform::richtext::TxControl &control();
     void refreshPage();
 
 private:
-    platform::richtext::TxControl *m_control;
+    documents::uTxm *m_view;
     QLabel *m_page;
 };

@@ -1,5 +1,6 @@
 #include "SampleDocument.h"
 
+#include "documents/editor/uTxm.h"
 #include "platform/richtext/TxControl.h"
 
 #include <QImage>
@@ -47,6 +48,7 @@ void styled(TxControl &c, const QString &text, const QString &font, double size,
 
 void buildSampleDocument(TxControl &c, const QString &workFolder)
 {
+    const int top = c.selStart();
     const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
     const QString mincho = QStringLiteral("ＭＳ 明朝");
 
@@ -58,9 +60,10 @@ void buildSampleDocument(TxControl &c, const QString &workFolder)
     styled(c, QStringLiteral("山田事務所"), gothic, 9, false);
     c.setAlignment(2);
     c.editHeaderFooter(0);
+    c.setSelStart(top);
 
     styled(c, QStringLiteral("春の会員交流会のご案内\n"), gothic, 16, true);
-    c.setSelStart(0);
+    c.setSelStart(top);
     c.setAlignment(2);
     c.setSelStart(c.text().size());
     styled(c, QStringLiteral("拝啓 春暖の候、皆様にはますますご清祥のこととお喜び申し上げます。"
@@ -105,4 +108,45 @@ void buildSampleDocument(TxControl &c, const QString &workFolder)
     c.insertPicturePositioned(makePicture(workFolder, QStringLiteral("stamp.png"), QColor(200, 60, 60), QColor(240, 160, 60)),
                               -1, 2, 6000, 0, 60, 60, 3, 320);
     c.setSelStart(0);
+}
+
+void buildStyledSample(documents::uTxm &view, const QString &workFolder)
+{
+    TxControl *c = nullptr;
+    // Lines typed outside the view's rules, each given its style by the style job.
+    const auto line = [&](const QString &text, int style) {
+        view.GetObj(c);
+        const int start = c->selStart();
+        c->setSelText(text + QLatin1Char('\n'));
+        c->setSelStart(start);
+        c->setSelLength(int(text.size()));
+        view.rtAct(60, std::int16_t(style));
+        view.GetObj(c);
+        c->setSelStart(start + int(text.size()) + 1);
+    };
+    view.Title(QStringLiteral("会員だより 第12号"));
+    line(QStringLiteral("今月のお知らせ"), 0);
+    line(QStringLiteral("本年も会員交流会を開催いたします。詳しくは会のホームページをご覧ください。"), 3);
+    view.GetObj(c);
+    const int link = int(c->text().indexOf(QStringLiteral("会のホームページ")));
+    c->setSelStart(link);
+    c->setSelLength(8);
+    c->setSelText(QString());
+    c->insertField(QStringLiteral("会のホームページ"));
+    c->setFieldType(1);
+    c->setFieldData(QStringLiteral("https://example.com/kouryukai"));
+    c->setSelStart(link);
+    c->setSelLength(8);
+    view.rtAct(60, std::int16_t(6));
+    view.GetObj(c);
+    c->setSelStart(int(c->text().size()));
+    line(QStringLiteral("開催の概要"), 1);
+    line(QStringLiteral("参加の申し込みは4月10日までにお願いします。"), 4);
+    line(QStringLiteral("会場について"), 2);
+    line(QStringLiteral("※駐車場には限りがあります。"), 5);
+    view.GetObj(c);
+    c->setSelStart(int(c->text().size()));
+    buildSampleDocument(*c, workFolder);
+    view.EndObj();
+    view.bDcEdt(false);
 }

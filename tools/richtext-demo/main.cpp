@@ -1,8 +1,10 @@
-// richtext-demo [--screenshot out.png] [--pdf out.pdf]: the rich-text control on a sample
-// document. With --screenshot the window is saved as a picture, with --pdf the document is
-// printed to a PDF file, and the demonstration ends.
+// richtext-demo [--screenshot out.png] [--pdf out.pdf]: the document editor view over the
+// rich-text control on a sample document. With --screenshot the window is saved as a picture,
+// with --pdf the document is printed to a PDF file, and the demonstration ends.
 #include "DemoWindow.h"
 
+#include "core/Sys.h"
+#include "core/yIni.h"
 #include "platform/richtext/TxControl.h"
 
 #include <QApplication>
@@ -28,6 +30,10 @@ int main(int argc, char **argv)
     options.process(app);
 
     QTemporaryDir work;
+    // The editor view keeps its settings in a User.xml of its own here.
+    Sys::bRun = true;
+    Sys::sWrkFld = work.path() + u"/"_s;
+    core::yIni::instance().GetTxt(work.path() + u"/User.xml"_s);
     DemoWindow window(work.path() + u"/"_s);
     if (options.isSet(pdf) && !window.control().saveFile(options.value(pdf), 12)) {
         std::fprintf(stderr, "richtext-demo: cannot write %s\n", qPrintable(options.value(pdf)));

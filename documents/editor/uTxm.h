@@ -1,0 +1,259 @@
+// The document editor view: one rich-text control with its cool bar (tool bar, status bar, format
+// bar, colour lists), rulers, title box and status panel. Hosts place it on their form, drive it
+// through the public members below and hear from it through its eight events; every command is a
+// job code run by rtAct. Documents travel as Word 97-2003 bytes.
+#pragma once
+
+#include "core/Variant.h"
+#include "documents/editor/TxmCompanion.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QToolBar;
+class QToolButton;
+
+namespace platform::richtext {
+class TxControl;
+class TxFormatBar;
+class TxRuler;
+class TxStatusBar;
+}  // namespace platform::richtext
+
+namespace documents {
+
+class uTxm : public QWidget {
+    Q_OBJECT
+public:
+    explicit uTxm(QWidget *parent = nullptr);
+    ~uTxm() override;
+
+    // Public variables.
+    std::int32_t nTmpNo = 0;
+    bool bStrNo = false;
+
+    void cOn(QWidget *nHnd, std::int16_t iTy, std::optional<bool> vShwTt = std::nullopt,
+             std::optional<QString> vFmGrp = std::nullopt);
+    void cOff();
+    void cTyp(std::int16_t iTy);
+    void rtAct(std::int32_t iJb, const core::Variant &vArg = {});
+    void rtActTL(std::int16_t iJb);
+    void ReadOnly(bool bReadOnly);
+    QString SelTxt() const;
+    void SelTxt(const QString &sTx);
+    std::int32_t PageWdIn() const;
+    void FndWd(QString sWd);
+    void ChkUdt(bool &bCancel);
+    void SetData(const QByteArray &yDt, bool &bOk, bool bCpyNw = false);
+    void SetDcFL(const QString &sFL, bool &bOk, bool bCpyNw = false);
+    void InsData(const QByteArray &yDt, bool &bOk);
+    void ApndData(const QByteArray &yDt, bool *bOk = nullptr);
+    bool bDcEdt() const { return m_bDcEdt; }
+    void bDcEdt(bool bEd);
+    QString Title() const;
+    void Title(const QString &sTitle);
+    void ChkJbMn0(bool &bExDoc, bool *bOvrw = nullptr) const;
+    void ChkJbMn1(bool &bUndo, bool &bRedo, bool &bCopy, bool &bPaste, bool &bExDoc, bool &bOvrw, bool &bTx,
+                  bool &bPc, bool &bMt, bool &bLk, std::int16_t &iRet) const;
+    void ChkJbMn3(bool &bInHd, bool &bInTf, QString *vFdTyp = nullptr);
+    void ChkJbMn5(bool &bShwGrd, bool &bInsTb, bool &bInsCL, bool &bInsRw, bool &bDelCL, bool &bDelRw, bool &bSlcTb,
+                  bool &bSplTb, bool &bInHd, bool &bInTf, QString *vFdTyp = nullptr);
+    void ChkJbMn6(bool &bInTf) const;
+    void GetObj(platform::richtext::TxControl *&xTxt);
+    void GetData(QByteArray &yDt, QString &sTx, QString &sTtl, bool &bOk);
+    bool bHaveData() const;
+    void SetInsTmplt(const QString &sFd, const QString &sFlt);
+    void GetMTxt(QString &sTx, QString &sCp);
+    void SetText(const QString &sTx);
+    void HeadFtMn(bool &bHdP, bool &bHdF, bool &bFtp, bool &bFtF) const;
+    void txIME(bool bIME);
+    void EndObj() { m_bInUpd = false; }
+
+    // The companion form; the view owns it from creation to cOff.
+    TxmCompanion *companion() const { return m_sbTxm.get(); }
+    void setCompanion(std::unique_ptr<TxmCompanion> form);
+
+    // What a user sees of the view, for its hosts' tests and screenshots.
+    platform::richtext::TxControl *control() const { return m_txt; }
+    QMainWindow *coolBar() const { return m_clBar; }
+    QToolBar *toolBar() const { return m_tlBar; }
+    QComboBox *textColourList() const { return m_imFcr; }
+    QComboBox *backColourList() const { return m_imBcr; }
+    QToolButton *textColourButton() const { return m_cmFcr; }
+    QToolButton *backColourButton() const { return m_cmBcr; }
+    QLineEdit *titleBox() const { return m_txTitle; }
+    QLabel *statusPanel() const { return m_pnStatus; }
+    QFrame *pictureRectangle() const { return m_spPic; }
+    platform::richtext::TxRuler *ruler() const { return m_vRuler; }
+    bool isOn() const { return m_bOn; }
+    bool inUpdate() const { return m_bInUpd; }
+    bool bandShown(int band) const { return m_bBand.at(std::size_t(band)); }
+    bool rulersShown() const { return m_bRule; }
+    // The cool bar's layout text as cOff stores it.
+    QString txGtBar() const;
+    int currentStyle() const { return m_iCurSty; }
+    int textFrame() const { return m_iTfNo; }
+    bool pictureRectangleMode() const { return m_bPicRct; }
+    void startPictureRectangle();  // the next left-button drag sizes a new picture
+    const QString &imeMode() const { return m_sImeMd; }
+    const QString &saveQuestion() const { return m_sUdtChk; }
+    const QString &metafileFolder() const { return m_sWmfPh; }
+    int pictureLayout() const { return m_iTxFlw; }
+    int colourReduction() const { return m_iPcClr; }
+    const QByteArray &undoSnapshot() const { return m_yUndo; }
+    bool documentCopy() const { return m_bDocCpy; }
+
+    // The colour of a list key ("Bk" … "Wh"), -1 for an unknown key.
+    static int colourOfKey(const QString &key);
+
+signals:
+    void eClckLink(QString &sTyp, QString &sCpt, QString &sLnk);
+    void eSaveDB();
+    void eAskSavePh(QString &sPh);
+    void eUdtFld();
+    void eEdtCng(bool &bEdit);
+    void eRtAct(std::int32_t &iJb);
+    void eSaveAs(QString &sFL);
+    void eAskTag(QString &sNo, QString &sSz);
+
+protected:
+    enum class SaveAnswer { Yes, No, Cancel };
+    // The save question of ChkUdt, with Yes, No and Cancel.
+    virtual SaveAnswer askSave(const QString &question);
+
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class InternalUpdate;
+
+    // ---- surface (uTxmSurface.cpp) ----
+    void buildSurface();
+    void fillColourLists();
+    void txLayout(bool applyVisibility = false);
+    void txStBar(const QString &text);
+    void applyBands();
+    QToolBar *bandChild(const QString &name) const;
+    void txBars(int n);
+
+    // ---- settings (uTxmSettings.cpp) ----
+    void txLdIni(int mode);
+    void writeSettings();
+
+    // ---- jobs (uTxmJobs.cpp) ----
+    bool runJob(std::int32_t iJb, const core::Variant &vArg);
+    void txSnap();
+    void txZoom(const core::Variant &vArg);
+    void txHdFt(int bits);
+    void txHdFtFmt(int preset, bool full);
+    void txRedraw();
+    void txBarState();
+    int ChkJbMn4();
+    bool inHeading() const;
+    bool hasDocument() const;
+
+    // ---- events and keys (uTxmEvents.cpp) ----
+    void connectControl();
+    bool txBusy() const;
+    void txChanged();
+    bool txIsBody() const;
+    void txStyNo(int &iSty) const;
+    void txStsSty();
+    void txInPos(std::int32_t &page, std::int32_t &line, std::int32_t &column) const;
+    void txFdData(int id, QString &sTyp, QString &sLnk) const;
+    void onKeyDown(int key, int shift);
+    void onKeyUp(int key, int shift);
+    void enterRule(int shift);
+    void deleteRule();
+    void onCaretMoved();
+    void onFieldClicked(int id);
+    void onMouseDown(int button, int shift, int x, int y);
+    void onMouseMove(int button, int shift, int x, int y);
+    void onMouseUp(int button, int shift, int x, int y);
+    void txRectPic(int width, int height);
+    void onTitleEnter();
+    void onToolButton(const QString &key);
+    void applyColour(bool background);
+
+    // ---- styles (uTxmStyles.cpp) ----
+    void txSetStyle(int iSty, std::optional<int> nCol = std::nullopt, bool bQuiet = false);
+    void txParaSel(bool bHead, bool &bBreak);
+    void txLinePara();
+    void recolourFields(int start, int length);
+    QChar charAt(int position) const;
+    int textLength() const;
+    void replaceChar(int position, QChar with);
+    void insertAt(int position, QChar what);
+
+    void setModified(bool value);
+    void offerSaveBeforeReplace(bool bCpyNw);
+    void setUnreadable(bool unreadable);
+
+    std::unique_ptr<TxmCompanion> m_sbTxm;
+    platform::richtext::TxControl *m_txt = nullptr;
+    QMainWindow *m_clBar = nullptr;
+    QToolBar *m_tlBar = nullptr;
+    QToolBar *m_vStatusBand = nullptr;
+    platform::richtext::TxStatusBar *m_vStatus = nullptr;
+    platform::richtext::TxFormatBar *m_vButton = nullptr;
+    QToolBar *m_frFmt = nullptr;
+    QComboBox *m_imFcr = nullptr;
+    QComboBox *m_imBcr = nullptr;
+    QToolButton *m_cmFcr = nullptr;
+    QToolButton *m_cmBcr = nullptr;
+    QToolButton *m_cmTfm = nullptr;
+    platform::richtext::TxRuler *m_vRuler = nullptr;
+    platform::richtext::TxRuler *m_vRulerV = nullptr;
+    QLineEdit *m_txTitle = nullptr;
+    QLabel *m_pnStatus = nullptr;
+    QFrame *m_spPic = nullptr;
+
+    QPointer<QWidget> m_nHnd;
+    std::int16_t m_iTy = 0;
+    bool m_bShwTt = false;
+    QString m_sFmGrp;
+    bool m_bOn = false;
+    bool m_bDcEdt = false;
+    bool m_bInUpd = false;
+    bool m_bNoLay = true;
+    std::array<bool, 5> m_bBand{true, true, true, true, true};
+    bool m_bRule = false;
+    QString m_sImeMd = QStringLiteral("OFF");
+    QString m_sUdtChk = QStringLiteral("確認");
+    QString m_sWmfPh;
+    std::int16_t m_iTxFlw = 1;
+    std::int16_t m_iPcClr = 0;
+    QString m_sCurFL;
+    QString m_sBmp;
+    QByteArray m_yUndo;
+    int m_iTfNo = 0;
+    bool m_bDocCpy = false;
+    int m_nDpiX = 96;
+    int m_iCurSty = 3;
+    bool m_bPicRct = false;
+    bool m_unreadable = false;  // the last SetData could not read its bytes
+    int m_editModeBeforeUnreadable = 0;
+
+    // Band k (1 to 4) of the cool bar: its child's band number, width in twips, new-row flag.
+    struct Band {
+        int child;
+        int width;
+        bool newRow;
+        bool visible = true;
+    };
+    std::array<Band, 4> m_bands;
+};
+
+}  // namespace documents

@@ -1,0 +1,144 @@
+// An editor view switched on over a fresh settings file of its own, as a host places it.
+#pragma once
+
+#include "core/Sys.h"
+#include "core/yIni.h"
+#include "documents/editor/uTxm.h"
+#include "platform/richtext/TxControl.h"
+#include "tests/support/FakeUiHost.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QString>
+
+#include <initializer_list>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// Texts read as text in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace documents_test {
+
+// Types text the way an input method delivers it: key events carrying the characters.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+using documents::uTxm;
+using platform::richtext::TxControl;
+
+inline const QChar kPara(10);
+inline const QChar kLine(11);
+
+// The program's state around one test: a data folder, a settings file and the run flag.
+class EditorEnvironment : public ::testing::Test {
+protected:
+    EditorEnvironment()
+    {
+        Sys::bRun = true;
+        Sys::bBusy = false;
+        Sys::sWrkFld = folder.path() + QStringLiteral("Wrk/");
+        writeSettings();
+    }
+    ~EditorEnvironment() override
+    {
+        Sys::bRun = false;
+        Sys::sWrkFld.clear();
+    }
+
+    QString userXml() const { return folder.file(QStringLiteral("User.xml")); }
+    core::yIni &ini() { return core::yIni::instance(); }
+
+    struct Setting {
+        QString group;
+        QString key;
+        QString value;
+    };
+    // Starts the settings from an empty file holding only these keys.
+    void writeSettings(std::initializer_list<Setting> settings = {})
+    {
+        QFile::remove(userXml());
+        ini().GetTxt(userXml());
+        for (const Setting &setting : settings) {
+            ini().GetGtx(setting.group);
+            ini().SetVal(setting.key, setting.value);
+            ini().SetGtx();
+        }
+    }
+
+    // A key of a group as stored in the settings text, "" when missing.
+    QString stored(const QString &group, const QString &key)
+    {
+        ini().GetGtx(group);
+        return ini().vGtVal(key, QString()).stringValue();
+    }
+
+    testing_support::TempDataFolder folder;
+    testing_support::FakeUiHost ui;
+};
+
+class EditorTest : public EditorEnvironment {
+protected:
+    // A view of the document type, switched on with the options given.
+    uTxm &start(std::int16_t iTy = 1, std::optional<bool> title = std::nullopt,
+                std::optional<QString> group = std::nullopt)
+    {
+        view = std::make_unique<uTxm>();
+        view->resize(900, 600);
+        view->cOn(view.get(), iTy, title, group);
+        return *view;
+    }
+    TxControl &control() { return *view->control(); }
+
+    // Puts text into the document without marking it modified; "\n" ends a paragraph.
+    void setText(const QString &text)
+    {
+        view->SetText(QString());
+        view->GetObj(txt);
+        control().setSelText(text);
+        view->EndObj();
+    }
+    void caretTo(int position, int length = 0)
+    {
+        control().setSelStart(position);
+        control().setSelLength(length);
+    }
+
+    // A view of a job document without the first-line heading option, holding the text ("↵"
+    // breaks a line).
+    void startWith(const QString &text, std::int16_t iTy = 1)
+    {
+        start(iTy);
+        Sys::bUsrDtp = false;
+        setText(QString(text).replace(u'↵', kLine));
+    }
+    // Applies a style as its menu entry does.
+    void style(int iSty, int position, int length = 0)
+    {
+        caretTo(position, length);
+        view->rtAct(60, std::int16_t(iSty));
+    }
+    // The document text with paragraph ends as "¶" and line breaks as "↵".
+    QString shown() const { return view->control()->text().replace(kPara, u'¶').replace(kLine, u'↵'); }
+
+    std::unique_ptr<uTxm> view;
+    TxControl *txt = nullptr;
+};
+
+}  // namespace documents_test

@@ -1,0 +1,280 @@
+// The key rules with their automatic styles, link clicks, the status panel, the title box, the
+// picture rectangle, the colour lists and the tool bar.
+#include "EditorFixture.h"
+
+#include "documents/editor/Frmt.h"
+#include "platform/richtext/TxTextEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace documents_test {
+namespace {
+
+namespace Frmt = documents::Frmt;
+
+class KeyTest : public EditorTest {
+protected:
+    void heading(int position, int level = 0) { style(level, position); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(control().editor(), k, modifiers);
+    }
+};
+
+TEST_F(KeyTest, EnterAtTheEndOfAHeadingContinuesInBodyText)
+{
+    for (const QString &text : {QStringLiteral("Title"), QStringLiteral("Title\nbody")}) {
+        startWith(text);
+        heading(0);
+        caretTo(5);
+        key(Qt::Key_Return);
+        EXPECT_EQ(shown().left(6), QStringLiteral("Title¶")) << text.toStdString();
+        EXPECT_EQ(control().selStart(), 6);
+        EXPECT_EQ(view->currentStyle(), Frmt::Body);
+        EXPECT_EQ(control().fontSize(), Frmt::preset(Frmt::Body).fontSize);
+        EXPECT_TRUE(view->bDcEdt());
+    }
+}
+
+TEST_F(KeyTest, EnterInTheMiddleOfAHeadingBreaksItAndKeepsTheStyle)
+{
+    startWith(QStringLiteral("Title\nbody"));
+    heading(0);
+    caretTo(2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown(), QStringLiteral("Ti¶tle¶body"));
+    EXPECT_EQ(control().fontSize(), Frmt::preset(Frmt::Heading1).fontSize);
+}
+
+TEST_F(KeyTest, EnterWithASelectionInAHeadingKeepsTheSelectedText)
+{
+    startWith(QStringLiteral("Title\nbody"));
+    heading(0);
+    caretTo(1, 2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown(), QStringLiteral("T¶itle¶body"));
+}
+
+TEST_F(KeyTest, EnterInBodyTextFollowsTheShiftOption)
+{
+    struct Case {
+        bool entShift;
+        Qt::KeyboardModifiers modifiers;
+        std::int16_t iTy;
+        QString expected;
+    };
+    const Case cases[] = {
+        {true, Qt::NoModifier, 1, QStringLiteral("ab↵cd")},
+        {true, Qt::ShiftModifier, 1, QStringLiteral("ab¶cd")},
+        {true, Qt::ControlModifier | Qt::ShiftModifier, 1, QStringLiteral("ab↵cd")},
+        {false, Qt::NoModifier, 1, QStringLiteral("ab¶cd")},
+        {true, Qt::NoModifier, -1, QStringLiteral("ab¶cd")},  // a host document leaves Enter to the control
+    };
+    for (const Case &c : cases) {
+        startWith(QStringLiteral("abcd"), c.iTy);
+        caretTo(0, 4);
+        view->rtAct(60, std::int16_t(3));
+        Sys::bEntShift = c.entShift;
+        caretTo(2);
+        key(Qt::Key_Return, c.modifiers);
+        EXPECT_EQ(shown(), c.expected) << c.entShift << " " << int(c.modifiers) << " " << c.iTy;
+    }
+}
+
+TEST_F(KeyTest, EnterOnABodySelectionReplacesItByALineBreak)
+{
+    startWith(QStringLiteral("abcd"));
+    caretTo(0, 4);
+    view->rtAct(60, std::int16_t(3));
+    caretTo(1, 2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown(), QStringLiteral("a↵d"));
+}
+
+TEST_F(KeyTest, DeleteKeepsTheParagraphEndAfterASelection)
+{
+    const struct {
+        int start, length;
+        const char16_t *expected;
+    } cases[] = {{2, 2, u"ab¶ef"}, {3, 1, u"abcef"}, {1, 2, u"a¶ef"}};
+    for (const auto &c : cases) {
+        startWith(QStringLiteral("abc\nef"));
+        caretTo(c.start, c.length);
+        key(Qt::Key_Delete);
+        EXPECT_EQ(shown(), QString::fromUtf16(c.expected)) << c.start << "+" << c.length;
+    }
+}
+
+TEST_F(KeyTest, AnArrowOntoAnEmptyLineBelowAHeadingTypesBodyText)
+{
+    startWith(QStringLiteral("Title\n\nbody"));
+    heading(0);
+    caretTo(6);
+    control().setFontSize(20);  // whatever the caret had
+    QTest::keyRelease(control().editor(), Qt::Key_Down);
+    EXPECT_EQ(control().fontSize(), Frmt::preset(Frmt::Body).fontSize);
+    EXPECT_EQ(view->currentStyle(), Frmt::Body);
+}
+
+struct FieldCase {
+    const char *name;
+    QString text;
+    QString data;
+    bool raised;
+    QString type;
+    QString target;
+};
+
+TEST_F(KeyTest, FieldClicksRaiseLinksAndTagsButNeverTooltips)
+{
+    const FieldCase cases[] = {
+        {"link", QStringLiteral(" 会報 "), QStringLiteral("https://example.org/"), true, QStringLiteral("LK"),
+         QStringLiteral("https://example.org/")},
+        {"tag", QStringLiteral("山田"), QStringLiteral("TG_1001_山田太郎"), true, QStringLiteral("TG"),
+         QStringLiteral("山田太郎")},
+        {"tooltip", QStringLiteral("注"), QStringLiteral("TP_説明"), false, {}, {}},
+        {"empty target", QStringLiteral("空"), QString(), false, {}, {}},
+        {"blank text", QStringLiteral("  "), QStringLiteral("https://example.org/"), false, {}, {}},
+    };
+    for (const FieldCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(QStringLiteral("x "));
+        caretTo(2);
+        ASSERT_TRUE(control().insertField(c.text));
+        control().setFieldData(c.data);
+        const int id = control().currentField();
+        QStringList raised;
+        QObject::connect(view.get(), &uTxm::eClckLink, [&](QString &type, QString &caption, QString &target) {
+            raised << type << caption << target;
+        });
+        emit control().fieldClicked(id);
+        if (c.raised)
+            EXPECT_EQ(raised, (QStringList{c.type, c.text.trimmed(), c.target}));
+        else
+            EXPECT_TRUE(raised.isEmpty());
+    }
+}
+
+TEST_F(KeyTest, StatusPanelNamesTheStyleAtTheCaret)
+{
+    startWith(QStringLiteral("Title\nSub\nbody\nlist\nedge"));
+    view = nullptr;
+    start(1, true);
+    Sys::bUsrDtp = false;
+    setText(QStringLiteral("Title\nSub\nbody\nlist\nedge"));
+    heading(0, 0);
+    heading(6, 1);
+    caretTo(15);
+    control().setListKind(2);
+    control().setFontSize(20);
+    caretTo(20, 4);
+    const Frmt::FmtRec &h1 = Frmt::preset(Frmt::Heading1);
+    control().setIndent(75, 150);
+    control().setFontName(h1.fontName);
+    control().setFontSize(h1.fontSize);
+    control().setForeColor(h1.foreColor);
+    control().setBold(1);
+    const struct {
+        int position;
+        QString name;
+    } cases[] = {{1, QStringLiteral("見出１(頁見出)")}, {7, QStringLiteral("見出２")}, {11, QStringLiteral("本文")},
+                 {16, QStringLiteral("本文")},         {22, QStringLiteral("本文")}};
+    for (const auto &c : cases) {
+        caretTo(c.position);
+        emit control().statusChanged();
+        EXPECT_EQ(view->statusPanel()->text(), c.name) << c.position;
+    }
+    caretTo(22);
+    emit control().caretMoved();
+    EXPECT_EQ(view->currentStyle(), Frmt::Heading1) << "indent 150 is a heading to the recognition";
+
+    caretTo(12);
+    ASSERT_TRUE(control().insertField(QStringLiteral("link")));
+    caretTo(13);
+    emit control().statusChanged();
+    EXPECT_EQ(view->statusPanel()->text(), QStringLiteral("Field"));
+}
+
+TEST_F(KeyTest, TheFirstLineBecomesHeadingOneWhenTheOptionIsOn)
+{
+    start(1);
+    Sys::bUsrDtp = true;
+    setText(QStringLiteral("Title\nbody"));
+    caretTo(2);
+    EXPECT_EQ(control().fontSize(), Frmt::preset(Frmt::Heading1).fontSize);
+    EXPECT_EQ(view->currentStyle(), Frmt::Heading1);
+    EXPECT_EQ(shown(), QStringLiteral("Title¶body"));
+}
+
+TEST_F(KeyTest, TitleEnterStartsAnEmptyDocumentOnly)
+{
+    start(1, true);
+    Sys::bUsrDtp = true;
+    view->titleBox()->setText(QStringLiteral("会員名簿"));
+    QTest::keyClick(view->titleBox(), Qt::Key_Return);
+    EXPECT_EQ(control().text(), QStringLiteral("会員名簿"));
+    EXPECT_EQ(control().fontSize(), Frmt::preset(Frmt::Heading1).fontSize);
+
+    view->titleBox()->setText(QStringLiteral("別の題"));
+    QTest::keyClick(view->titleBox(), Qt::Key_Return);
+    EXPECT_EQ(control().text(), QStringLiteral("会員名簿")) << "a document with text keeps it";
+}
+
+TEST_F(KeyTest, AClickWithoutDraggingEndsRectangleModeWithoutAPicture)
+{
+    startWith(QStringLiteral("abc"));
+    view->startPictureRectangle();
+    emit control().mouseDown(1, 0, 300, 300);
+    EXPECT_TRUE(view->pictureRectangle()->isVisibleTo(&control()));
+    emit control().mouseUp(1, 0, 300, 300);
+    EXPECT_FALSE(view->pictureRectangleMode());
+    EXPECT_FALSE(view->pictureRectangle()->isVisibleTo(&control()));
+    EXPECT_EQ(control().nextObject(0, 4), 0);
+}
+
+TEST_F(KeyTest, ChoosingBlueColoursTheSelectionCyan)
+{
+    startWith(QStringLiteral("色付き"));
+    caretTo(0, 2);
+    QComboBox *list = view->textColourList();
+    EXPECT_FALSE(view->textColourButton()->isEnabled());
+    list->setCurrentIndex(list->findData(QStringLiteral("Bl")));
+    emit list->activated(list->currentIndex());
+    caretTo(1);
+    EXPECT_EQ(control().foreColor(), 0 + 256 * 255 + 65536 * 255);
+    EXPECT_TRUE(view->bDcEdt());
+    EXPECT_TRUE(view->textColourButton()->isEnabled());
+    EXPECT_EQ(view->textColourButton()->toolTip(), QStringLiteral("文字色(Blue)を設定します"));
+
+    QComboBox *back = view->backColourList();
+    caretTo(2, 1);
+    back->setCurrentIndex(back->findData(QStringLiteral("Yw")));
+    emit back->activated(back->currentIndex());
+    caretTo(2, 1);
+    EXPECT_EQ(control().backColor(), 255 + 256 * 255);
+}
+
+TEST_F(KeyTest, ToolBarPasteTakesTheClipboardLikeCtrlV)
+{
+    startWith(QStringLiteral("ab"));
+    QApplication::clipboard()->setText(QStringLiteral("XY"));
+    caretTo(1);
+    for (QAction *action : view->toolBar()->actions())
+        if (action->objectName() == QStringLiteral("Paste"))
+            action->trigger();
+    EXPECT_EQ(control().text(), QStringLiteral("aXYb"));
+    EXPECT_TRUE(view->bDcEdt());
+    QApplication::clipboard()->clear();
+}
+
+}  // namespace
+}  // namespace documents_test
