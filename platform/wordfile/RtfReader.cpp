@@ -1,0 +1,804 @@
+#include "platform/wordfile/RtfReader.h"
+
+#include "platform/wordfile/Colors.h"
+#include "platform/wordfile/StoryBuilder.h"
+
+#include "core/Codepage.h"
+#include "core/DiagnosticLog.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <list>
+
+namespace platform::wordfile {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+enum class Destination { Text, Skip, FontTable, ColorTable, Picture };
+
+// The frame side that \brdrw and \brdrcf apply to: one of the paragraph's or of the cell
+// being defined.
+enum class BorderSide { None, ParagraphTop, ParagraphLeft, ParagraphBottom, ParagraphRight, CellTop, CellLeft, CellBottom, CellRight };
+
+struct FontEntry {
+    QString name;
+    int charset = 0;
+};
+
+struct PictureState {
+    QByteArray data;
+    QString kind;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    int goalWidth = 0;
+    int goalHeight = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+};
+
+struct StoryInProgress {
+    Document document;
+    StoryBuilder builder{document};
+    int flag = 0;  // the header or footer flag; 0 for the body
+};
+
+// What a group carries; a closing brace restores the enclosing group's.
+struct State {
+    Destination destination = Destination::Text;
+    CharFormat character;
+    ParaFormat paragraph;
+    bool inTable = false;
+    int unicodeSkip = 1;
+    int fontIndex = -1;
+    bool eastAsianSlot = false;  // \af after \dbch names the East Asian font
+    StoryInProgress *story = nullptr;
+    // What this group opened and its closing ends.
+    bool opensField = false;
+    bool opensPicture = false;
+    bool opensStory = false;
+    bool opensFontEntry = false;
+};
+
+CharFormat plainCharacter()
+{
+    CharFormat format;
+    format.halfPoints = 24;  // rich text's default size
+    return format;
+}
+
+class Reader {
+public:
+    explicit Reader(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    bool read(Document &document, QString *reason)
+    {
+        if (!m_bytes.startsWith("{\\rtf"))
+            return fail(reason, u"not rich text: the file does not start with {\\rtf"_s);
+        m_stories.emplace_back();
+        m_states.reserve(RtfReader::MaxDepth + 2);
+        State root;
+        root.character = plainCharacter();
+        root.story = &m_stories.front();
+        m_states.push_back(root);
+        m_states.push_back(root);  // the file's own group
+        m_pos = 1;
+        while (m_pos < m_bytes.size() && m_states.size() > 1) {
+            if (!step())
+                return fail(reason, m_error);
+        }
+        if (m_states.size() > 1)
+            return fail(reason, u"the file is cut short: %1 groups are left open"_s.arg(m_states.size() - 1));
+        flushText();
+        m_stories.front().builder.finish(m_sectionPage);
+        Document result = std::move(m_stories.front().document);
+        result.headersFooters = std::move(m_headersFooters);
+        document = std::move(result);
+        return true;
+    }
+
+private:
+    bool fail(QString *reason, const QString &why)
+    {
+        if (reason)
+            *reason = why;
+        return false;
+    }
+
+    State &state() { return m_states.back(); }
+
+    // ---- tokens ----
+
+    bool step()
+    {
+        const char c = m_bytes[m_pos++];
+        switch (c) {
+        case '{':
+            flushText();
+            if (int(m_states.size()) > RtfReader::MaxDepth) {
+                m_error = u"groups nest deeper than %1"_s.arg(RtfReader::MaxDepth);
+                return false;
+            }
+            m_states.push_back(state());
+            clearOpened(state());
+            m_skipLeft = 0;
+            m_starred = false;
+            return true;
+        case '}':
+            flushText();
+            closeGroup();
+            m_skipLeft = 0;
+            return true;
+        case '\\':
+            return control();
+        case '\r':
+        case '\n':
+            return true;
+        default:
+            textByte(c);
+            return true;
+        }
+    }
+
+    static void clearOpened(State &s)
+    {
+        s.opensField = s.opensPicture = s.opensStory = s.opensFontEntry = false;
+    }
+
+    bool control()
+    {
+        if (m_pos >= m_bytes.size())
+            return true;
+        const char c = m_bytes[m_pos];
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            ++m_pos;
+            symbol(c);
+            return true;
+        }
+        const qsizetype start = m_pos;
+        while (m_pos < m_bytes.size() && std::isalpha(static_cast<unsigned char>(m_bytes[m_pos])) && m_pos - start < 32)
+            ++m_pos;
+        const QByteArray word = m_bytes.mid(start, m_pos - start);
+        std::optional<int> parameter;
+        bool negative = false;
+        if (m_pos < m_bytes.size() && m_bytes[m_pos] == '-') {
+            negative = true;
+            ++m_pos;
+        }
+        qint64 value = 0;
+        int digits = 0;
+        while (m_pos < m_bytes.size() && std::isdigit(static_cast<unsigned char>(m_bytes[m_pos]))) {
+            if (digits++ < 10)
+                value = value * 10 + (m_bytes[m_pos] - '0');
+            ++m_pos;
+        }
+        if (digits)
+            parameter = int(std::clamp<qint64>(negative ? -value : value, INT_MIN / 2, INT_MAX / 2));
+        if (m_pos < m_bytes.size() && m_bytes[m_pos] == ' ')
+            ++m_pos;
+        if (word == "bin")
+            return binary(parameter.value_or(0));
+        if (state().destination == Destination::Skip)
+            return true;
+        if (m_skipLeft > 0 && word != "u") {
+            --m_skipLeft;  // a control word in a \u fallback counts as one character
+            return true;
+        }
+        flushText();
+        controlWord(word, parameter);
+        return true;
+    }
+
+    void symbol(char c)
+    {
+        if (state().destination == Destination::Skip)
+            return;
+        switch (c) {
+        case '\'': {
+            bool ok = false;
+            const int byte = m_bytes.mid(m_pos, 2).toInt(&ok, 16);
+            m_pos = std::min(m_pos + 2, m_bytes.size());
+            if (ok)
+                textByte(char(byte));
+            return;
+        }
+        case '*':
+            m_starred = true;
+            return;
+        case '\\':
+        case '{':
+        case '}':
+            textByte(c);
+            return;
+        case '~': unicodeText(QChar(0x00A0)); return;
+        case '_': unicodeText(QChar(0x2011)); return;
+        case '\r':
+        case '\n': paragraphEnd(false, false); return;
+        case '\t': unicodeText(QChar(u'\t')); return;
+        default: return;  // \- and \| among others have no text
+        }
+    }
+
+    bool binary(int count)
+    {
+        if (count < 0 || count > m_bytes.size() - m_pos) {
+            m_error = u"\\bin runs past the end of the file"_s;
+            return false;
+        }
+        if (state().destination == Destination::Picture)
+            m_picture.data += m_bytes.mid(m_pos, count);
+        m_pos += count;
+        return true;
+    }
+
+    // ---- text ----
+
+    void textByte(char c)
+    {
+        State &s = state();
+        if (s.destination == Destination::Skip)
+            return;
+        if (m_skipLeft > 0) {
+            --m_skipLeft;
+            return;
+        }
+        if (s.destination == Destination::Picture) {
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                m_hex += c;
+            return;
+        }
+        if (s.destination == Destination::ColorTable) {
+            if (c == ';') {
+                m_colors.push_back(m_colorSet ? std::optional<std::uint32_t>(m_color) : std::nullopt);
+                m_color = 0;
+                m_colorSet = false;
+            }
+            return;
+        }
+        m_pendingBytes += c;
+    }
+
+    int codePage() const
+    {
+        const int font = m_states.back().destination == Destination::FontTable ? m_fontEntryCharset
+                                                                                : charsetOf(m_states.back().fontIndex);
+        if (font == 128)
+            return 932;
+        if (font == 0 && m_states.back().fontIndex >= 0)
+            return 1252;
+        return m_codePage;
+    }
+
+    int charsetOf(int index) const
+    {
+        auto it = m_fonts.constFind(index);
+        return it == m_fonts.constEnd() ? -1 : it->charset;
+    }
+
+    void flushText()
+    {
+        if (m_pendingBytes.isEmpty())
+            return;
+        const QByteArray bytes = std::exchange(m_pendingBytes, {});
+        unicodeText(codePage() == 932 ? core::cp932::decode(bytes) : QString::fromLatin1(bytes));
+    }
+
+    void unicodeText(const QString &text)
+    {
+        State &s = state();
+        if (s.destination == Destination::FontTable) {
+            m_fontName += text;
+            while (m_fontName.contains(u';')) {
+                const qsizetype end = m_fontName.indexOf(u';');
+                m_fonts[m_fontEntryIndex] = {m_fontName.left(end).trimmed(), m_fontEntryCharset};
+                m_fontName.remove(0, end + 1);
+            }
+            return;
+        }
+        if (s.destination != Destination::Text)
+            return;
+        for (QChar c : text)
+            s.story->builder.character(c, s.character);
+    }
+
+    // ---- groups ----
+
+    void closeGroup()
+    {
+        if (m_states.size() <= 1)
+            return;
+        const State closing = m_states.back();
+        m_states.pop_back();
+        m_starred = false;
+        if (closing.opensFontEntry && !m_fontName.trimmed().isEmpty())
+            m_fonts[m_fontEntryIndex] = {m_fontName.trimmed(), m_fontEntryCharset};
+        if (closing.opensFontEntry)
+            m_fontName.clear();
+        if (closing.opensPicture)
+            endPicture(closing);
+        if (closing.opensField)
+            closing.story->builder.fieldEnd();
+        if (closing.opensStory) {
+            StoryInProgress &story = *closing.story;
+            story.builder.finish(PageSetup{});
+            if (!m_headersFooters.contains(story.flag))
+                m_headersFooters[story.flag] = std::move(story.document.body);
+        }
+    }
+
+    void setDestination(Destination destination)
+    {
+        state().destination = destination;
+    }
+
+    void skipGroup(const QString &dropped = {})
+    {
+        if (!dropped.isEmpty())
+            core::DiagnosticLog::write(u"RtfReader"_s, u"read"_s, u"%1 dropped: the document has no place for it"_s.arg(dropped));
+        setDestination(Destination::Skip);
+    }
+
+    // ---- control words ----
+
+    void controlWord(const QByteArray &word, std::optional<int> parameter)
+    {
+        const bool starred = std::exchange(m_starred, false);
+        const int value = parameter.value_or(1);
+        State &s = state();
+        if (destinationWord(word, starred))
+            return;
+        if (starred) {
+            skipGroup();
+            return;
+        }
+        if (word == "u") {
+            unicodeText(QChar(char16_t(parameter.value_or(0) & 0xFFFF)));
+            m_skipLeft = s.unicodeSkip;
+            return;
+        }
+        if (word == "uc") {
+            s.unicodeSkip = std::clamp(value, 0, 8);
+            return;
+        }
+        if (s.destination == Destination::FontTable) {
+            if (word == "f") {
+                m_fontEntryIndex = value;
+                m_fontEntryCharset = 0;
+                s.opensFontEntry = true;
+            } else if (word == "fcharset") {
+                m_fontEntryCharset = value;
+            }
+            return;
+        }
+        if (s.destination == Destination::ColorTable) {
+            const int channel = std::clamp(value, 0, 255);
+            if (word == "red")
+                m_color = (m_color & 0x00FFFF) | (std::uint32_t(channel) << 16);
+            else if (word == "green")
+                m_color = (m_color & 0xFF00FF) | (std::uint32_t(channel) << 8);
+            else if (word == "blue")
+                m_color = (m_color & 0xFFFF00) | std::uint32_t(channel);
+            else
+                return;
+            m_colorSet = true;
+            return;
+        }
+        if (s.destination == Destination::Picture) {
+            pictureWord(word, value);
+            return;
+        }
+        if (specialCharacter(word) || characterWord(word, parameter) || paragraphWord(word, parameter)
+            || tableWord(word, parameter) || pageWord(word, value))
+            return;
+        if (word == "ansicpg")
+            m_codePage = value;
+    }
+
+    bool destinationWord(const QByteArray &word, bool starred)
+    {
+        State &s = state();
+        static const QHash<QByteArray, int> storyFlags = {
+            {"header", HeaderEveryPage}, {"headerl", HeaderEveryPage}, {"headerr", HeaderEveryPage},
+            {"headerf", HeaderFirstPage}, {"footer", FooterEveryPage}, {"footerl", FooterEveryPage},
+            {"footerr", FooterEveryPage}, {"footerf", FooterFirstPage}};
+        if (word == "fonttbl") {
+            setDestination(Destination::FontTable);
+        } else if (word == "colortbl") {
+            setDestination(Destination::ColorTable);
+        } else if (word == "stylesheet" || word == "info" || word == "pn" || word == "nonshppict" || word == "listtable"
+                   || word == "listoverridetable" || word == "revtbl" || word == "xe" || word == "tc" || word == "txe") {
+            skipGroup();
+        } else if (word == "footnote") {
+            skipGroup(u"a footnote"_s);
+        } else if (word == "annotation" || word == "atnid" || word == "atnauthor") {
+            skipGroup(word == "annotation" ? u"a comment"_s : QString());
+        } else if (auto it = storyFlags.constFind(word); it != storyFlags.constEnd()) {
+            if (s.story != &m_stories.front()) {
+                skipGroup();
+                return true;
+            }
+            StoryInProgress &story = m_stories.emplace_back();
+            story.flag = *it;
+            s.story = &story;
+            s.opensStory = true;
+            s.paragraph = {};
+            s.inTable = false;
+        } else if (word == "field") {
+            s.story->builder.fieldBegin();
+            s.opensField = true;
+        } else if (word == "fldinst") {
+            // The instruction reaches the open field as its text.
+        } else if (word == "fldrslt") {
+            s.story->builder.fieldSeparator();
+        } else if (word == "pict") {
+            setDestination(Destination::Picture);
+            s.opensPicture = true;
+            m_picture = {};
+            m_hex.clear();
+        } else if (word == "shppict" || word == "ud" || word == "upr") {
+            // The picture or Unicode text inside is read like any other.
+        } else if (starred && word == "fldtype") {
+            skipGroup();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool specialCharacter(const QByteArray &word)
+    {
+        static const QHash<QByteArray, char16_t> characters = {
+            {"tab", u'\t'},       {"line", 11},          {"page", 12},          {"emdash", 0x2014},
+            {"endash", 0x2013},   {"bullet", 0x2022},    {"lquote", 0x2018},    {"rquote", 0x2019},
+            {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}};
+        auto it = characters.constFind(word);
+        if (it == characters.constEnd())
+            return false;
+        unicodeText(QChar(*it));
+        return true;
+    }
+
+    bool characterWord(const QByteArray &word, std::optional<int> parameter)
+    {
+        State &s = state();
+        CharFormat &f = s.character;
+        const int value = parameter.value_or(1);
+        const bool on = value != 0;
+        if (word == "plain") {
+            f = plainCharacter();
+            s.fontIndex = -1;
+        } else if (word == "f") {
+            s.fontIndex = value;
+            f.font = m_fonts.value(value).name;
+        } else if (word == "af") {
+            if (s.eastAsianSlot)
+                f.eastAsianFont = m_fonts.value(value).name;
+        } else if (word == "dbch") {
+            s.eastAsianSlot = true;
+        } else if (word == "loch" || word == "hich") {
+            s.eastAsianSlot = false;
+        } else if (word == "fs") {
+            f.halfPoints = std::clamp(value, 1, 3276);
+        } else if (word == "b") {
+            f.bold = on;
+        } else if (word == "i") {
+            f.italic = on;
+        } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash" || word == "ulth") {
+            f.underline = on;
+        } else if (word == "ulnone") {
+            f.underline = false;
+        } else if (word == "strike") {
+            f.strike = on;
+        } else if (word == "cf") {
+            f.color = color(value);
+        } else if (word == "chcbpat" || word == "cb") {
+            f.background = color(value);
+        } else if (word == "highlight") {
+            const std::optional<std::uint32_t> rgb = color(value);
+            f.highlight = rgb ? paletteIndex(*rgb) : 0;
+        } else if (word == "lang") {
+            f.language = value;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    static int paletteIndex(std::uint32_t rgb)
+    {
+        for (int i = 1; i <= 16; ++i)
+            if (colors::Palette[i] == rgb)
+                return i;
+        return colors::nearestPaletteIndex(rgb);
+    }
+
+    std::optional<std::uint32_t> color(int index) const
+    {
+        if (index <= 0 || index >= int(m_colors.size()))
+            return std::nullopt;
+        return m_colors[std::size_t(index)];
+    }
+
+    bool paragraphWord(const QByteArray &word, std::optional<int> parameter)
+    {
+        State &s = state();
+        ParaFormat &f = s.paragraph;
+        const int value = parameter.value_or(0);
+        static const QHash<QByteArray, Alignment> alignments = {
+            {"ql", Alignment::Left}, {"qc", Alignment::Center}, {"qr", Alignment::Right}, {"qj", Alignment::Justify}};
+        if (word == "par") {
+            paragraphEnd(false, false);
+        } else if (word == "pard") {
+            f = {};
+            s.inTable = false;
+            m_border = BorderSide::None;
+        } else if (auto it = alignments.constFind(word); it != alignments.constEnd()) {
+            f.alignment = *it;
+        } else if (word == "li") {
+            f.leftIndent = value;
+        } else if (word == "ri") {
+            f.rightIndent = value;
+        } else if (word == "fi") {
+            f.firstLineIndent = value;
+        } else if (word == "sb") {
+            f.spaceBefore = value;
+        } else if (word == "sa") {
+            f.spaceAfter = value;
+        } else if (word == "sl") {
+            // Negative is exactly that spacing; positive is at least, which the model keeps as single.
+            f.exactLineSpacing = value < 0 ? -value : 0;
+        } else if (word == "pagebb") {
+            f.pageBreakBefore = parameter.value_or(1) != 0;
+        } else if (word == "brdrt") {
+            m_border = BorderSide::ParagraphTop;
+        } else if (word == "brdrl") {
+            m_border = BorderSide::ParagraphLeft;
+        } else if (word == "brdrb") {
+            m_border = BorderSide::ParagraphBottom;
+        } else if (word == "brdrr") {
+            m_border = BorderSide::ParagraphRight;
+        } else if (word == "brdrw") {
+            if (Border *border = currentBorder())
+                border->width = std::max(1, int(std::lround(std::clamp(value, 0, 1000) / 2.5)));
+        } else if (word == "brdrcf") {
+            if (Border *border = currentBorder())
+                border->color = color(value).value_or(0);
+        } else if (word == "brdrnone") {
+            if (Border *border = currentBorder())
+                *border = {};
+        } else {
+            return frameWord(word, value);
+        }
+        return true;
+    }
+
+    Border *currentBorder()
+    {
+        ParaFormat &f = state().paragraph;
+        switch (m_border) {
+        case BorderSide::None: return nullptr;
+        case BorderSide::ParagraphTop: return &f.borderTop;
+        case BorderSide::ParagraphLeft: return &f.borderLeft;
+        case BorderSide::ParagraphBottom: return &f.borderBottom;
+        case BorderSide::ParagraphRight: return &f.borderRight;
+        case BorderSide::CellTop: return &m_cell.top;
+        case BorderSide::CellLeft: return &m_cell.left;
+        case BorderSide::CellBottom: return &m_cell.bottom;
+        case BorderSide::CellRight: return &m_cell.right;
+        }
+        return nullptr;
+    }
+
+    bool frameWord(const QByteArray &word, int value)
+    {
+        ParaFormat &f = state().paragraph;
+        static const QHash<QByteArray, std::pair<bool, TextFrame::From>> anchors = {
+            {"phcol", {true, TextFrame::From::Column}}, {"phmrg", {true, TextFrame::From::Margin}},
+            {"phpg", {true, TextFrame::From::Page}},    {"pvmrg", {false, TextFrame::From::Margin}},
+            {"pvpg", {false, TextFrame::From::Page}},   {"pvpara", {false, TextFrame::From::Paragraph}}};
+        auto frame = [&]() -> TextFrame & {
+            if (!f.frame)
+                f.frame.emplace();
+            return *f.frame;
+        };
+        if (auto it = anchors.constFind(word); it != anchors.constEnd()) {
+            (it->first ? frame().horizontalFrom : frame().verticalFrom) = it->second;
+        } else if (word == "posx") {
+            frame().x = value;
+        } else if (word == "posy") {
+            frame().y = value;
+        } else if (word == "absw") {
+            frame().width = value;
+        } else if (word == "absh") {
+            frame().height = value;
+        } else if (word == "dfrmtxtx") {
+            frame().distanceX = value;
+        } else if (word == "dfrmtxty") {
+            frame().distanceY = value;
+        } else if (word == "nowrap") {
+            frame().wrapAround = false;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool tableWord(const QByteArray &word, std::optional<int> parameter)
+    {
+        State &s = state();
+        const int value = parameter.value_or(0);
+        static const QHash<QByteArray, Merge> horizontal = {{"clmgf", Merge::First}, {"clmrg", Merge::Continued}};
+        static const QHash<QByteArray, Merge> vertical = {{"clvmgf", Merge::First}, {"clvmrg", Merge::Continued}};
+        if (word == "intbl") {
+            s.inTable = true;
+        } else if (word == "trowd") {
+            m_row = {};
+            m_cell = {};
+            m_cellRight = 0;
+        } else if (word == "trrh") {
+            m_row.height = value;
+        } else if (auto it = horizontal.constFind(word); it != horizontal.constEnd()) {
+            m_cell.horizontalMerge = *it;
+        } else if (auto merge = vertical.constFind(word); merge != vertical.constEnd()) {
+            m_cell.verticalMerge = *merge;
+        } else if (word == "clvertalc") {
+            m_cell.verticalAlignment = VerticalAlignment::Center;
+        } else if (word == "clvertalb") {
+            m_cell.verticalAlignment = VerticalAlignment::Bottom;
+        } else if (word == "clvertalt") {
+            m_cell.verticalAlignment = VerticalAlignment::Top;
+        } else if (word == "clcbpat") {
+            m_cell.shading = color(value);
+        } else if (word == "clbrdrt") {
+            m_border = BorderSide::CellTop;
+        } else if (word == "clbrdrl") {
+            m_border = BorderSide::CellLeft;
+        } else if (word == "clbrdrb") {
+            m_border = BorderSide::CellBottom;
+        } else if (word == "clbrdrr") {
+            m_border = BorderSide::CellRight;
+        } else if (word == "cellx") {
+            if (m_row.cells.size() < 64) {
+                m_cell.width = std::max(0, value - m_cellRight);
+                m_cellRight = value;
+                m_row.cells.push_back(std::exchange(m_cell, {}));
+            }
+            m_border = BorderSide::None;
+        } else if (word == "cell" || word == "nestcell") {
+            paragraphEnd(true, false);
+        } else if (word == "row") {
+            paragraphEnd(true, true);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool pageWord(const QByteArray &word, int value)
+    {
+        static const QHash<QByteArray, int PageSetup::*> measures = {
+            {"paperw", &PageSetup::width},   {"paperh", &PageSetup::height}, {"margl", &PageSetup::left},
+            {"margr", &PageSetup::right},    {"margt", &PageSetup::top},     {"margb", &PageSetup::bottom}};
+        static const QHash<QByteArray, int PageSetup::*> sectionMeasures = {
+            {"pgwsxn", &PageSetup::width},   {"pghsxn", &PageSetup::height}, {"marglsxn", &PageSetup::left},
+            {"margrsxn", &PageSetup::right}, {"margtsxn", &PageSetup::top},  {"margbsxn", &PageSetup::bottom}};
+        if (auto it = measures.constFind(word); it != measures.constEnd()) {
+            m_documentPage.*(*it) = value;
+            m_sectionPage.*(*it) = value;
+        } else if (auto sectionMeasure = sectionMeasures.constFind(word); sectionMeasure != sectionMeasures.constEnd()) {
+            m_sectionPage.*(*sectionMeasure) = value;
+        } else if (word == "landscape") {
+            m_documentPage.landscape = m_sectionPage.landscape = true;
+        } else if (word == "lndscpsxn") {
+            m_sectionPage.landscape = true;
+        } else if (word == "sectd") {
+            m_sectionPage = m_documentPage;
+        } else if (word == "sect") {
+            if (state().story == &m_stories.front())
+                state().story->builder.sectionEnd(m_sectionPage);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void pictureWord(const QByteArray &word, int value)
+    {
+        static const QHash<QByteArray, QString> kinds = {
+            {"pngblip", u"png"_s}, {"jpegblip", u"jpeg"_s}, {"emfblip", u"emf"_s}, {"wmetafile", u"wmf"_s},
+            {"macpict", u"pict"_s}, {"dibitmap", u"dib"_s}, {"wbitmap", u"dib"_s}};
+        if (auto it = kinds.constFind(word); it != kinds.constEnd())
+            m_picture.kind = *it;
+        else if (word == "picw")
+            m_picture.pixelWidth = value;
+        else if (word == "pich")
+            m_picture.pixelHeight = value;
+        else if (word == "picwgoal")
+            m_picture.goalWidth = value;
+        else if (word == "pichgoal")
+            m_picture.goalHeight = value;
+        else if (word == "picscalex")
+            m_picture.scaleX = std::clamp(value, 1, 1000);
+        else if (word == "picscaley")
+            m_picture.scaleY = std::clamp(value, 1, 1000);
+    }
+
+    void endPicture(const State &closing)
+    {
+        m_picture.data += QByteArray::fromHex(m_hex);
+        m_hex.clear();
+        if (m_picture.kind != u"png"_s && m_picture.kind != u"jpeg"_s) {
+            core::DiagnosticLog::write(u"RtfReader"_s, u"read"_s,
+                                       u"a picture of kind %1 dropped: only PNG and JPEG are read"_s.arg(
+                                           m_picture.kind.isEmpty() ? u"unknown"_s : m_picture.kind));
+            return;
+        }
+        Picture picture;
+        picture.data = std::move(m_picture.data);
+        picture.kind = m_picture.kind;
+        const int width = m_picture.goalWidth > 0 ? m_picture.goalWidth : m_picture.pixelWidth * 15;
+        const int height = m_picture.goalHeight > 0 ? m_picture.goalHeight : m_picture.pixelHeight * 15;
+        picture.widthTwips = int(qint64(std::max(0, width)) * m_picture.scaleX / 100);
+        picture.heightTwips = int(qint64(std::max(0, height)) * m_picture.scaleY / 100);
+        picture.format = m_states.back().character;
+        closing.story->builder.picture(std::move(picture));
+    }
+
+    // ---- marks ----
+
+    void paragraphEnd(bool cellEnd, bool rowEnd)
+    {
+        State &s = state();
+        if (s.destination != Destination::Text)
+            return;
+        ParagraphMark mark;
+        mark.format = s.paragraph;
+        mark.inTable = s.inTable || cellEnd;
+        mark.rowEnd = rowEnd;
+        if (rowEnd)
+            mark.row = m_row;
+        s.story->builder.paragraphEnd(mark, s.character, cellEnd);
+    }
+
+    const QByteArray &m_bytes;
+    qsizetype m_pos = 0;
+    QString m_error;
+    std::vector<State> m_states;
+    std::list<StoryInProgress> m_stories;  // the body first; nodes stay put while states point at them
+    std::map<int, Story> m_headersFooters;
+    bool m_starred = false;
+    int m_skipLeft = 0;
+    QByteArray m_pendingBytes;
+    int m_codePage = 932;
+
+    QHash<int, FontEntry> m_fonts;
+    int m_fontEntryIndex = 0;
+    int m_fontEntryCharset = 0;
+    QString m_fontName;
+
+    std::vector<std::optional<std::uint32_t>> m_colors;
+    std::uint32_t m_color = 0;
+    bool m_colorSet = false;
+
+    PictureState m_picture;
+    QByteArray m_hex;
+
+    TableRow m_row;
+    TableCell m_cell;
+    int m_cellRight = 0;
+    BorderSide m_border = BorderSide::None;
+
+    PageSetup m_documentPage;
+    PageSetup m_sectionPage;
+};
+
+}  // namespace
+
+bool RtfReader::read(const QByteArray &bytes, Document &document, QString *reason)
+{
+    return Reader(bytes).read(document, reason);
+}
+
+}  // namespace platform::wordfile
