@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/wordfile/Document.h"
+#include "platform/wordfile/DocxReader.h"
+#include "platform/wordfile/DocxWriter.h"
 #include "platform/wordfile/RtfReader.h"
 #include "platform/wordfile/RtfWriter.h"
 
@@ -18,7 +20,7 @@ struct Codec {
 inline std::vector<Codec> otherFormats()
 {
     using namespace platform::wordfile;
-    return {{"rtf", &RtfWriter::write, &RtfReader::read}};
+    return {{"rtf", &RtfWriter::write, &RtfReader::read}, {"docx", &DocxWriter::write, &DocxReader::read}};
 }
 
 }  // namespace wordtest
