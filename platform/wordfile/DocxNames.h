@@ -22,6 +22,7 @@ inline const QString OfficeDocumentType =
 inline const QString HyperlinkType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink");
 inline const QString ImageType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image");
 inline const QString HeaderType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/header");
+inline const QString StylesType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
 inline const QString FooterType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer");
 
 // Twips in the EMUs that drawings measure in.

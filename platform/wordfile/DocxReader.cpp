@@ -70,11 +70,195 @@ int number(const QXmlStreamAttributes &a, const QString &name, int fallback = 0)
     return ok ? value : fallback;
 }
 
+void runProperty(CharFormat &f, QStringView name, const QXmlStreamAttributes &a)
+{
+    const bool on = !isOff(a);
+    if (name == u"rFonts"_s) {
+        // Only the slots named change: a style may set one and inherit the other.
+        if (a.hasAttribute(W, u"ascii"_s) || a.hasAttribute(W, u"hAnsi"_s))
+            f.font = a.hasAttribute(W, u"ascii"_s) ? a.value(W, u"ascii"_s).toString() : a.value(W, u"hAnsi"_s).toString();
+        if (a.hasAttribute(W, u"eastAsia"_s))
+            f.eastAsianFont = a.value(W, u"eastAsia"_s).toString();
+    } else if (name == u"b"_s) {
+        f.bold = on;
+    } else if (name == u"i"_s) {
+        f.italic = on;
+    } else if (name == u"strike"_s || name == u"dstrike"_s) {
+        f.strike = on;
+    } else if (name == u"u"_s) {
+        f.underline = on;
+    } else if (name == u"color"_s) {
+        f.color = parseColor(a.value(W, u"val"_s).toString());
+    } else if (name == u"sz"_s) {
+        f.halfPoints = std::clamp(number(a, u"val"_s, 20), 1, 3276);
+    } else if (name == u"highlight"_s) {
+        f.highlight = highlightIndex(a.value(W, u"val"_s).toString());
+    } else if (name == u"shd"_s) {
+        f.background = parseColor(a.value(W, u"fill"_s).toString());
+    } else if (name == u"lang"_s) {
+        const QString tag = a.hasAttribute(W, u"val"_s) ? a.value(W, u"val"_s).toString() : a.value(W, u"eastAsia"_s).toString();
+        if (const auto lcid = languageId(tag))
+            f.language = *lcid;
+    }
+}
+
+Border border(const QXmlStreamAttributes &a)
+{
+    if (isOff(a) || a.value(W, u"val"_s) == u"nil"_s)
+        return {};
+    return {std::clamp(number(a, u"sz"_s, 4), 1, 255), parseColor(a.value(W, u"color"_s).toString()).value_or(0)};
+}
+
+Border *side(QStringView name, Border &top, Border &left, Border &bottom, Border &right)
+{
+    if (name == u"top"_s)
+        return &top;
+    if (name == u"left"_s || name == u"start"_s)
+        return &left;
+    if (name == u"bottom"_s)
+        return &bottom;
+    if (name == u"right"_s || name == u"end"_s)
+        return &right;
+    return nullptr;
+}
+
+TextFrame frame(const QXmlStreamAttributes &a)
+{
+    static const QHash<QString, TextFrame::From> anchors = {
+        {u"margin"_s, TextFrame::From::Margin}, {u"page"_s, TextFrame::From::Page}};
+    TextFrame f;
+    f.width = number(a, u"w"_s);
+    const int height = std::abs(number(a, u"h"_s));
+    f.height = a.value(W, u"hRule"_s) == u"exact"_s ? -height : height;
+    f.distanceX = number(a, u"hSpace"_s);
+    f.distanceY = number(a, u"vSpace"_s);
+    const auto wrap = a.value(W, u"wrap"_s);
+    f.wrapAround = !(wrap == u"notBeside"_s || wrap == u"none"_s);
+    f.horizontalFrom = anchors.value(a.value(W, u"hAnchor"_s).toString(), TextFrame::From::Column);
+    f.verticalFrom = anchors.value(a.value(W, u"vAnchor"_s).toString(), TextFrame::From::Paragraph);
+    f.x = number(a, u"x"_s);
+    f.y = number(a, u"y"_s);
+    return f;
+}
+
+void paragraphProperty(ParaFormat &f, QStringView name, const QXmlStreamAttributes &a)
+{
+    static const QHash<QString, Alignment> alignments = {
+        {u"left"_s, Alignment::Left},   {u"start"_s, Alignment::Left}, {u"center"_s, Alignment::Center},
+        {u"right"_s, Alignment::Right}, {u"end"_s, Alignment::Right},  {u"both"_s, Alignment::Justify},
+        {u"distribute"_s, Alignment::Justify}};
+    if (name == u"jc"_s) {
+        f.alignment = alignments.value(a.value(W, u"val"_s).toString(), Alignment::Left);
+    } else if (name == u"ind"_s) {
+        f.leftIndent = number(a, u"left"_s, number(a, u"start"_s));
+        f.rightIndent = number(a, u"right"_s, number(a, u"end"_s));
+        f.firstLineIndent = a.hasAttribute(W, u"hanging"_s) ? -number(a, u"hanging"_s) : number(a, u"firstLine"_s);
+    } else if (name == u"spacing"_s) {
+        f.spaceBefore = number(a, u"before"_s);
+        f.spaceAfter = number(a, u"after"_s);
+        f.exactLineSpacing = a.value(W, u"lineRule"_s) == u"exact"_s ? std::abs(number(a, u"line"_s)) : 0;
+    } else if (name == u"pageBreakBefore"_s) {
+        f.pageBreakBefore = !isOff(a);
+    } else if (name == u"framePr"_s) {
+        f.frame = frame(a);
+    } else if (Border *b = side(name, f.borderTop, f.borderLeft, f.borderBottom, f.borderRight)) {
+        *b = border(a);
+    }
+}
+
+
+
+// The formats the package's styles give: the document's defaults and each style's own
+// properties, kept as read and applied over what the style is based on.
+class Styles {
+public:
+    CharFormat defaultCharacter;
+    ParaFormat defaultParagraph;
+    QString defaultParagraphStyle;
+
+    void read(const QByteArray &bytes)
+    {
+        QXmlStreamReader xml(bytes);
+        QString style;
+        enum class Into { None, Run, Paragraph } target = Into::None;
+        int targetDepth = 0;
+        int depth = 0;
+        while (!xml.atEnd() && !xml.hasError()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                if (depth-- == targetDepth)
+                    target = Into::None;
+                if (xml.name() == u"style"_s)
+                    style.clear();
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (++depth > DocxReader::MaxDepth)
+                return;
+            if (xml.namespaceUri() != W)
+                continue;
+            const QStringView name = xml.name();
+            const QXmlStreamAttributes a = xml.attributes();
+            if (target != Into::None) {
+                if (style.isEmpty() && target == Into::Run)
+                    runProperty(defaultCharacter, name, a);
+                else if (style.isEmpty())
+                    paragraphProperty(defaultParagraph, name, a);
+                else
+                    (target == Into::Run ? m_styles[style].run : m_styles[style].paragraph).push_back({name.toString(), a});
+            } else if (name == u"style"_s) {
+                style = a.value(W, u"styleId"_s).toString();
+                const auto isDefault = a.value(W, u"default"_s);
+                if (a.value(W, u"type"_s) == u"paragraph"_s && (isDefault == u"1"_s || isDefault == u"true"_s))
+                    defaultParagraphStyle = style;
+            } else if (name == u"basedOn"_s && !style.isEmpty()) {
+                m_styles[style].basedOn = a.value(W, u"val"_s).toString();
+            } else if (name == u"rPr"_s || name == u"pPr"_s) {
+                target = name == u"rPr"_s ? Into::Run : Into::Paragraph;
+                targetDepth = depth;
+            }
+        }
+    }
+
+    void applyCharacter(const QString &id, CharFormat &f, int depth = 0) const
+    {
+        auto it = m_styles.constFind(id);
+        if (it == m_styles.constEnd() || depth > 16)
+            return;
+        applyCharacter(it->basedOn, f, depth + 1);
+        for (const Property &property : it->run)
+            runProperty(f, property.name, property.attributes);
+    }
+
+    void applyParagraph(const QString &id, ParaFormat &f, int depth = 0) const
+    {
+        auto it = m_styles.constFind(id);
+        if (it == m_styles.constEnd() || depth > 16)
+            return;
+        applyParagraph(it->basedOn, f, depth + 1);
+        for (const Property &property : it->paragraph)
+            paragraphProperty(f, property.name, property.attributes);
+    }
+
+private:
+    struct Property {
+        QString name;
+        QXmlStreamAttributes attributes;
+    };
+    struct Style {
+        QString basedOn;
+        std::vector<Property> run;
+        std::vector<Property> paragraph;
+    };
+    QHash<QString, Style> m_styles;
+};
+
 // Reads one part (the body, a header or a footer) into a story builder.
 class PartReader {
 public:
-    PartReader(const ZipPackage &package, const QString &part, Document &into, QSet<QString> &logged)
-        : m_package(package), m_targets(relationships(package, part)), m_document(into), m_builder(into), m_logged(logged)
+    PartReader(const ZipPackage &package, const QString &part, const Styles &styles, Document &into, QSet<QString> &logged)
+        : m_package(package), m_targets(relationships(package, part)), m_styles(styles), m_builder(into), m_logged(logged)
     {
     }
 
@@ -156,14 +340,13 @@ private:
         }
         if (name == u"p"_s) {
             flushPendingMark(false);
-            m_paragraph = {};
-            m_markFormat = {};
+            paragraphStyle(m_styles.defaultParagraphStyle);
             m_paragraphSection.reset();
         } else if (name == u"pPr"_s) {
             m_inProperties = Properties::Paragraph;
             m_propertiesDepth = m_depth;
         } else if (name == u"r"_s) {
-            m_run = {};
+            m_run = m_paragraphCharacter;
         } else if (name == u"rPr"_s) {
             m_inProperties = Properties::Run;
             m_propertiesDepth = m_depth;
@@ -275,6 +458,16 @@ private:
         m_builder.character(c, m_run);
     }
 
+    // A paragraph's formats start from the defaults and its style.
+    void paragraphStyle(const QString &id)
+    {
+        m_paragraph = m_styles.defaultParagraph;
+        m_styles.applyParagraph(id, m_paragraph);
+        m_paragraphCharacter = m_styles.defaultCharacter;
+        m_styles.applyCharacter(id, m_paragraphCharacter);
+        m_markFormat = m_paragraphCharacter;
+    }
+
     void fieldStart(const QString &instruction)
     {
         m_builder.fieldBegin();
@@ -373,10 +566,16 @@ private:
                 }
                 return;
             }
-            paragraphProperty(name, a);
+            if (name == u"pStyle"_s)
+                paragraphStyle(a.value(W, u"val"_s).toString());
+            else
+                paragraphProperty(m_paragraph, name, a);
             return;
         case Properties::Run:
-            runProperty(m_inParagraphProperties ? m_markFormat : m_run, name, a);
+            if (name == u"rStyle"_s)
+                m_styles.applyCharacter(a.value(W, u"val"_s).toString(), m_inParagraphProperties ? m_markFormat : m_run);
+            else
+                runProperty(m_inParagraphProperties ? m_markFormat : m_run, name, a);
             return;
         case Properties::Row:
             if (name == u"trHeight"_s) {
@@ -393,101 +592,6 @@ private:
         case Properties::None:
             return;
         }
-    }
-
-    void runProperty(CharFormat &f, QStringView name, const QXmlStreamAttributes &a)
-    {
-        const bool on = !isOff(a);
-        if (name == u"rFonts"_s) {
-            const QString ascii = a.value(W, u"ascii"_s).toString();
-            f.font = ascii.isEmpty() ? a.value(W, u"hAnsi"_s).toString() : ascii;
-            f.eastAsianFont = a.value(W, u"eastAsia"_s).toString();
-        } else if (name == u"b"_s) {
-            f.bold = on;
-        } else if (name == u"i"_s) {
-            f.italic = on;
-        } else if (name == u"strike"_s || name == u"dstrike"_s) {
-            f.strike = on;
-        } else if (name == u"u"_s) {
-            f.underline = on;
-        } else if (name == u"color"_s) {
-            f.color = parseColor(a.value(W, u"val"_s).toString());
-        } else if (name == u"sz"_s) {
-            f.halfPoints = std::clamp(number(a, u"val"_s, 20), 1, 3276);
-        } else if (name == u"highlight"_s) {
-            f.highlight = highlightIndex(a.value(W, u"val"_s).toString());
-        } else if (name == u"shd"_s) {
-            f.background = parseColor(a.value(W, u"fill"_s).toString());
-        } else if (name == u"lang"_s) {
-            const QString tag = a.hasAttribute(W, u"val"_s) ? a.value(W, u"val"_s).toString() : a.value(W, u"eastAsia"_s).toString();
-            if (const auto lcid = languageId(tag))
-                f.language = *lcid;
-        }
-    }
-
-    static Border border(const QXmlStreamAttributes &a)
-    {
-        if (isOff(a) || a.value(W, u"val"_s) == u"nil"_s)
-            return {};
-        return {std::clamp(number(a, u"sz"_s, 4), 1, 255), parseColor(a.value(W, u"color"_s).toString()).value_or(0)};
-    }
-
-    static Border *side(QStringView name, Border &top, Border &left, Border &bottom, Border &right)
-    {
-        if (name == u"top"_s)
-            return &top;
-        if (name == u"left"_s || name == u"start"_s)
-            return &left;
-        if (name == u"bottom"_s)
-            return &bottom;
-        if (name == u"right"_s || name == u"end"_s)
-            return &right;
-        return nullptr;
-    }
-
-    void paragraphProperty(QStringView name, const QXmlStreamAttributes &a)
-    {
-        ParaFormat &f = m_paragraph;
-        static const QHash<QString, Alignment> alignments = {
-            {u"left"_s, Alignment::Left},   {u"start"_s, Alignment::Left}, {u"center"_s, Alignment::Center},
-            {u"right"_s, Alignment::Right}, {u"end"_s, Alignment::Right},  {u"both"_s, Alignment::Justify},
-            {u"distribute"_s, Alignment::Justify}};
-        if (name == u"jc"_s) {
-            f.alignment = alignments.value(a.value(W, u"val"_s).toString(), Alignment::Left);
-        } else if (name == u"ind"_s) {
-            f.leftIndent = number(a, u"left"_s, number(a, u"start"_s));
-            f.rightIndent = number(a, u"right"_s, number(a, u"end"_s));
-            f.firstLineIndent = a.hasAttribute(W, u"hanging"_s) ? -number(a, u"hanging"_s) : number(a, u"firstLine"_s);
-        } else if (name == u"spacing"_s) {
-            f.spaceBefore = number(a, u"before"_s);
-            f.spaceAfter = number(a, u"after"_s);
-            f.exactLineSpacing = a.value(W, u"lineRule"_s) == u"exact"_s ? std::abs(number(a, u"line"_s)) : 0;
-        } else if (name == u"pageBreakBefore"_s) {
-            f.pageBreakBefore = !isOff(a);
-        } else if (name == u"framePr"_s) {
-            f.frame = frame(a);
-        } else if (Border *b = side(name, f.borderTop, f.borderLeft, f.borderBottom, f.borderRight)) {
-            *b = border(a);
-        }
-    }
-
-    static TextFrame frame(const QXmlStreamAttributes &a)
-    {
-        static const QHash<QString, TextFrame::From> anchors = {
-            {u"margin"_s, TextFrame::From::Margin}, {u"page"_s, TextFrame::From::Page}};
-        TextFrame f;
-        f.width = number(a, u"w"_s);
-        const int height = std::abs(number(a, u"h"_s));
-        f.height = a.value(W, u"hRule"_s) == u"exact"_s ? -height : height;
-        f.distanceX = number(a, u"hSpace"_s);
-        f.distanceY = number(a, u"vSpace"_s);
-        const auto wrap = a.value(W, u"wrap"_s);
-        f.wrapAround = !(wrap == u"notBeside"_s || wrap == u"none"_s);
-        f.horizontalFrom = anchors.value(a.value(W, u"hAnchor"_s).toString(), TextFrame::From::Column);
-        f.verticalFrom = anchors.value(a.value(W, u"vAnchor"_s).toString(), TextFrame::From::Paragraph);
-        f.x = number(a, u"x"_s);
-        f.y = number(a, u"y"_s);
-        return f;
     }
 
     void cellProperty(QStringView name, const QXmlStreamAttributes &a)
@@ -565,7 +669,7 @@ private:
 
     const ZipPackage &m_package;
     Targets m_targets;
-    Document &m_document;
+    const Styles &m_styles;
     StoryBuilder m_builder;
     QSet<QString> &m_logged;
     QXmlStreamReader *m_xml = nullptr;
@@ -584,6 +688,7 @@ private:
 
     ParaFormat m_paragraph;
     CharFormat m_markFormat;
+    CharFormat m_paragraphCharacter;
     CharFormat m_run;
     std::optional<PageSetup> m_paragraphSection;
 
@@ -626,9 +731,14 @@ bool DocxReader::read(const QByteArray &bytes, Document &document, QString *reas
             *reason = u"the package has no document part %1"_s.arg(partName);
         return false;
     }
+    Styles styles;
+    for (const Target &target : relationships(package, partName))
+        if (target.type == StylesType && !target.external)
+            if (const auto styleBytes = package.part(target.target))
+                styles.read(*styleBytes);
     QSet<QString> logged;
     Document result;
-    PartReader body(package, partName, result, logged);
+    PartReader body(package, partName, styles, result, logged);
     if (!body.read(*part, reason))
         return false;
     for (const auto &[flag, name] : body.headerFooterParts()) {
@@ -639,7 +749,7 @@ bool DocxReader::read(const QByteArray &bytes, Document &document, QString *reas
             return false;
         }
         Document story;
-        PartReader reader(package, name, story, logged);
+        PartReader reader(package, name, styles, story, logged);
         reader.m_documentPart = false;
         if (!reader.read(*storyBytes, reason))
             return false;

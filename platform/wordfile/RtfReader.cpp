@@ -92,7 +92,7 @@ public:
         if (m_states.size() > 1)
             return fail(reason, u"the file is cut short: %1 groups are left open"_s.arg(m_states.size() - 1));
         flushText();
-        m_stories.front().builder.finish(m_sectionPage);
+        m_stories.front().builder.finish(oriented(m_sectionPage));
         Document result = std::move(m_stories.front().document);
         result.headersFooters = std::move(m_headersFooters);
         document = std::move(result);
@@ -408,7 +408,9 @@ private:
         } else if (word == "colortbl") {
             setDestination(Destination::ColorTable);
         } else if (word == "stylesheet" || word == "info" || word == "pn" || word == "nonshppict" || word == "listtable"
-                   || word == "listoverridetable" || word == "revtbl" || word == "xe" || word == "tc" || word == "txe") {
+                   || word == "listoverridetable" || word == "revtbl" || word == "xe" || word == "tc" || word == "txe"
+                   // The list's number as text, and the paragraphs older readers get instead of nested tables.
+                   || word == "listtext" || word == "nonesttables") {
             skipGroup();
         } else if (word == "footnote") {
             skipGroup(u"a footnote"_s);
@@ -469,6 +471,7 @@ private:
         if (word == "plain") {
             f = plainCharacter();
             s.fontIndex = -1;
+            s.eastAsianSlot = false;
         } else if (word == "f") {
             s.fontIndex = value;
             f.font = m_fonts.value(value).name;
@@ -477,8 +480,14 @@ private:
                 f.eastAsianFont = m_fonts.value(value).name;
         } else if (word == "dbch") {
             s.eastAsianSlot = true;
-        } else if (word == "loch" || word == "hich") {
+        } else if (word == "loch" || word == "hich" || word == "rtlch") {
             s.eastAsianSlot = false;
+        } else if (s.eastAsianSlot && (word == "afs" || word == "ab" || word == "ai")) {
+            // After \dbch the associated properties are those of the East Asian text.
+            if (word == "afs")
+                f.halfPoints = std::clamp(value, 1, 3276);
+            else
+                (word == "ab" ? f.bold : f.italic) = on;
         } else if (word == "fs") {
             f.halfPoints = std::clamp(value, 1, 3276);
         } else if (word == "b") {
@@ -666,14 +675,29 @@ private:
                 m_row.cells.push_back(std::exchange(m_cell, {}));
             }
             m_border = BorderSide::None;
-        } else if (word == "cell" || word == "nestcell") {
-            paragraphEnd(true, false);
+        } else if (word == "cell") {
+            // A cell mark beyond the row's defined cells (LibreOffice adds an empty one after a
+            // nested table) makes no cell of its own.
+            if (m_row.cells.empty() || m_cellsInRow < int(m_row.cells.size())) {
+                paragraphEnd(true, false);
+                ++m_cellsInRow;
+            }
+        } else if (word == "nestcell") {
+            paragraphEnd(false, false);  // a nested table's text stays in the outer cell
         } else if (word == "row") {
             paragraphEnd(true, true);
+            m_cellsInRow = 0;
         } else {
             return false;
         }
         return true;
+    }
+
+    // Writers that leave out \lndscpsxn still give a landscape page its width.
+    static PageSetup oriented(PageSetup page)
+    {
+        page.landscape = page.landscape || page.width > page.height;
+        return page;
     }
 
     bool pageWord(const QByteArray &word, int value)
@@ -697,7 +721,7 @@ private:
             m_sectionPage = m_documentPage;
         } else if (word == "sect") {
             if (state().story == &m_stories.front())
-                state().story->builder.sectionEnd(m_sectionPage);
+                state().story->builder.sectionEnd(oriented(m_sectionPage));
         } else {
             return false;
         }
@@ -720,9 +744,9 @@ private:
         else if (word == "pichgoal")
             m_picture.goalHeight = value;
         else if (word == "picscalex")
-            m_picture.scaleX = std::clamp(value, 1, 1000);
+            m_picture.scaleX = std::clamp(value, 1, 10000);
         else if (word == "picscaley")
-            m_picture.scaleY = std::clamp(value, 1, 1000);
+            m_picture.scaleY = std::clamp(value, 1, 10000);
     }
 
     void endPicture(const State &closing)
@@ -740,8 +764,8 @@ private:
         picture.kind = m_picture.kind;
         const int width = m_picture.goalWidth > 0 ? m_picture.goalWidth : m_picture.pixelWidth * 15;
         const int height = m_picture.goalHeight > 0 ? m_picture.goalHeight : m_picture.pixelHeight * 15;
-        picture.widthTwips = int(qint64(std::max(0, width)) * m_picture.scaleX / 100);
-        picture.heightTwips = int(qint64(std::max(0, height)) * m_picture.scaleY / 100);
+        picture.widthTwips = int(std::min<qint64>(qint64(std::max(0, width)) * m_picture.scaleX / 100, 1'000'000));
+        picture.heightTwips = int(std::min<qint64>(qint64(std::max(0, height)) * m_picture.scaleY / 100, 1'000'000));
         picture.format = m_states.back().character;
         closing.story->builder.picture(std::move(picture));
     }
@@ -788,6 +812,7 @@ private:
     TableRow m_row;
     TableCell m_cell;
     int m_cellRight = 0;
+    int m_cellsInRow = 0;
     BorderSide m_border = BorderSide::None;
 
     PageSetup m_documentPage;
