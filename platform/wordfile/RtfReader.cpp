@@ -197,10 +197,14 @@ private:
             return;
         switch (c) {
         case '\'': {
-            bool ok = false;
-            const int byte = m_bytes.mid(m_pos, 2).toInt(&ok, 16);
-            m_pos = std::min(m_pos + 2, m_bytes.size());
-            if (ok)
+            // Two hex digits; an escape cut short takes what digits it has and gives nothing.
+            int digits = 0;
+            while (digits < 2 && m_pos + digits < m_bytes.size()
+                   && std::isxdigit(static_cast<unsigned char>(m_bytes[m_pos + digits])))
+                ++digits;
+            const int byte = m_bytes.mid(m_pos, digits).toInt(nullptr, 16);
+            m_pos += digits;
+            if (digits == 2)
                 textByte(char(byte));
             return;
         }
