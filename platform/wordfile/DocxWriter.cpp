@@ -110,14 +110,18 @@ public:
     void paragraph(const Paragraph &p, const std::function<void()> &sectionProperties = {})
     {
         m_xml.writeStartElement(W, u"p"_s);
-        m_xml.writeStartElement(W, u"pPr"_s);
-        paragraphProperties(p.format);
-        m_xml.writeStartElement(W, u"rPr"_s);
-        runProperties(p.markFormat);
-        m_xml.writeEndElement();
-        if (sectionProperties)
-            sectionProperties();
-        m_xml.writeEndElement();
+        if (!(p.format == ParaFormat{}) || !(p.markFormat == CharFormat{}) || sectionProperties) {
+            m_xml.writeStartElement(W, u"pPr"_s);
+            paragraphProperties(p.format);
+            if (!(p.markFormat == CharFormat{})) {
+                m_xml.writeStartElement(W, u"rPr"_s);
+                runProperties(p.markFormat);
+                m_xml.writeEndElement();
+            }
+            if (sectionProperties)
+                sectionProperties();
+            m_xml.writeEndElement();
+        }
         for (const Inline &piece : p.content) {
             if (const auto *run = std::get_if<Run>(&piece))
                 this->run(*run);
@@ -270,24 +274,30 @@ private:
             element(u"strike"_s);
         if (f.color)
             element(u"color"_s, {{u"val"_s, hexColor(*f.color)}});
-        element(u"sz"_s, {{u"val"_s, QString::number(f.halfPoints)}});
+        // What the reader takes for granted is left out: the size of 10 points, Japanese.
+        if (f.halfPoints != CharFormat{}.halfPoints)
+            element(u"sz"_s, {{u"val"_s, QString::number(f.halfPoints)}});
         if (f.highlight > 0 && f.highlight <= 16)
             element(u"highlight"_s, {{u"val"_s, highlightName(f.highlight)}});
         if (f.underline)
             element(u"u"_s, {{u"val"_s, u"single"_s}});
         if (f.background)
             element(u"shd"_s, {{u"val"_s, u"clear"_s}, {u"color"_s, u"auto"_s}, {u"fill"_s, hexColor(*f.background)}});
-        const QString language = languageTag(f.language);
-        element(u"lang"_s, {{u"val"_s, language}, {u"eastAsia"_s, language}});
+        if (f.language != LanguageJapanese) {
+            const QString language = languageTag(f.language);
+            element(u"lang"_s, {{u"val"_s, language}, {u"eastAsia"_s, language}});
+        }
     }
 
     void run(const Run &run)
     {
         // Tabs and breaks are elements of their own between the pieces of text.
         m_xml.writeStartElement(W, u"r"_s);
-        m_xml.writeStartElement(W, u"rPr"_s);
-        runProperties(run.format);
-        m_xml.writeEndElement();
+        if (!(run.format == CharFormat{})) {
+            m_xml.writeStartElement(W, u"rPr"_s);
+            runProperties(run.format);
+            m_xml.writeEndElement();
+        }
         QString piece;
         auto flush = [&] {
             if (piece.isEmpty())

@@ -289,6 +289,15 @@ private:
         unicodeText(codePage() == 932 ? core::cp932::decode(bytes) : QString::fromLatin1(bytes));
     }
 
+    void unicodeText(QChar c)
+    {
+        State &s = state();
+        if (s.destination == Destination::Text)
+            s.story->builder.character(c, s.character);
+        else
+            unicodeText(QString(c));
+    }
+
     void unicodeText(const QString &text)
     {
         State &s = state();
@@ -346,20 +355,53 @@ private:
 
     // ---- control words ----
 
+    enum class Group { Destination, Special, Character, Paragraph, Table, Page, Other };
+
+    // Each known word's group, so that a word is looked up once and not tried on every group.
+    static const QHash<QByteArray, Group> &groups()
+    {
+        static const QHash<QByteArray, Group> table = [] {
+            QHash<QByteArray, Group> t;
+            const std::pair<Group, const char *> lists[] = {
+                {Group::Destination, "fonttbl colortbl stylesheet info pn nonshppict listtable listoverridetable revtbl xe tc "
+                                     "txe listtext nonesttables footnote annotation atnid atnauthor header headerl headerr "
+                                     "headerf footer footerl footerr footerf field fldinst fldrslt pict shppict ud upr fldtype"},
+                {Group::Special, "tab line page emdash endash bullet lquote rquote ldblquote rdblquote emspace enspace"},
+                {Group::Character, "plain f af dbch loch hich rtlch afs ab ai fs b i ul uld uldb ulw uldash ulth ulnone strike "
+                                   "cf chcbpat cb highlight lang"},
+                {Group::Paragraph, "par pard ql qc qr qj li ri fi sb sa sl pagebb brdrt brdrl brdrb brdrr brdrw brdrcf "
+                                   "brdrnone phcol phmrg phpg pvmrg pvpg pvpara posx posy absw absh dfrmtxtx dfrmtxty nowrap"},
+                {Group::Table, "intbl trowd trrh clmgf clmrg clvmgf clvmrg clvertalc clvertalb clvertalt clcbpat clbrdrt "
+                               "clbrdrl clbrdrb clbrdrr cellx cell nestcell row"},
+                {Group::Page, "paperw paperh margl margr margt margb pgwsxn pghsxn marglsxn margrsxn margtsxn margbsxn "
+                              "landscape lndscpsxn sectd sect"},
+                {Group::Other, "uc ansicpg"}};
+            for (const auto &[group, words] : lists)
+                for (const QByteArray &word : QByteArray(words).split(' '))
+                    t.insert(word, group);
+            return t;
+        }();
+        return table;
+    }
+
     void controlWord(const QByteArray &word, std::optional<int> parameter)
     {
         const bool starred = std::exchange(m_starred, false);
         const int value = parameter.value_or(1);
         State &s = state();
-        if (destinationWord(word, starred))
-            return;
-        if (starred) {
-            skipGroup();
-            return;
-        }
-        if (word == "u") {
+        if (word == "u" && !starred) {
             unicodeText(QChar(char16_t(parameter.value_or(0) & 0xFFFF)));
             m_skipLeft = s.unicodeSkip;
+            return;
+        }
+        const auto found = groups().constFind(word);
+        const std::optional<Group> group = found == groups().constEnd() ? std::nullopt : std::optional<Group>(*found);
+        if (group == Group::Destination) {
+            destinationWord(word, starred);
+            return;
+        }
+        if (starred) {
+            skipGroup();
             return;
         }
         if (word == "uc") {
@@ -393,11 +435,17 @@ private:
             pictureWord(word, value);
             return;
         }
-        if (specialCharacter(word) || characterWord(word, parameter) || paragraphWord(word, parameter)
-            || tableWord(word, parameter) || pageWord(word, value))
+        switch (group.value_or(Group::Other)) {
+        case Group::Special: specialCharacter(word); return;
+        case Group::Character: characterWord(word, parameter); return;
+        case Group::Paragraph: paragraphWord(word, parameter); return;
+        case Group::Table: tableWord(word, parameter); return;
+        case Group::Page: pageWord(word, value); return;
+        default:
+            if (word == "ansicpg")
+                m_codePage = value;
             return;
-        if (word == "ansicpg")
-            m_codePage = value;
+        }
     }
 
     bool destinationWord(const QByteArray &word, bool starred)

@@ -5,6 +5,7 @@
 #include "core/Codepage.h"
 #include "core/DiagnosticLog.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <cmath>
@@ -53,10 +54,20 @@ public:
     }
 
 private:
+    // A character's CP932 bytes, or "?" when it has none; asked of the code page once each.
+    static QByteArray cp932Bytes(QChar c)
+    {
+        static thread_local QHash<char16_t, QByteArray> cache;
+        auto it = cache.constFind(c.unicode());
+        if (it == cache.constEnd())
+            it = cache.insert(c.unicode(), core::cp932::encode(QString(c)));
+        return *it;
+    }
+
     void unicode(QByteArray &out, const QString &unit)
     {
         // A pair of surrogates is two \u, each with "?" as its fallback, as Word writes them.
-        const QByteArray fallback = unit.size() == 1 && core::cp932::canEncode(unit) ? core::cp932::encode(unit) : QByteArray("?");
+        const QByteArray fallback = unit.size() == 1 ? cp932Bytes(unit[0]) : QByteArray("?");
         const int count = unit.size() == 1 ? int(fallback.size()) : 1;
         if (count != m_skip) {
             out += "\\uc" + QByteArray::number(count) + ' ';

@@ -128,10 +128,14 @@ QByteArray ZipPackage::write() const
     for (const auto &[name, data] : m_written) {
         zip_source_t *part = zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
         const QByteArray utf8 = name.toUtf8();
-        if (!part || zip_file_add(archive.get(), utf8.constData(), part, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = part ? zip_file_add(archive.get(), utf8.constData(), part, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             zip_source_free(part);
             return {};
         }
+        // Pictures are packed already; XML packs well enough at the fastest level.
+        const bool packed = name.endsWith(u".png"_s) || name.endsWith(u".jpeg"_s);
+        zip_set_file_compression(archive.get(), zip_uint64_t(index), packed ? ZIP_CM_STORE : ZIP_CM_DEFLATE, packed ? 0 : 1);
     }
     if (zip_close(archive.get()) != 0)
         return {};
