@@ -465,7 +465,16 @@ private:
         m_styles.applyParagraph(id, m_paragraph);
         m_paragraphCharacter = m_styles.defaultCharacter;
         m_styles.applyCharacter(id, m_paragraphCharacter);
+        sameFontsAsOne(m_paragraphCharacter);
         m_markFormat = m_paragraphCharacter;
+    }
+
+    // The same font in both slots is the model's empty East Asian one; settled once a run's
+    // properties are all read, since a style may name one slot and its base the other.
+    static void sameFontsAsOne(CharFormat &f)
+    {
+        if (f.eastAsianFont == f.font)
+            f.eastAsianFont.clear();
     }
 
     void fieldStart(const QString &instruction)
@@ -540,6 +549,10 @@ private:
             m_propertiesDepth = m_inParagraphProperties ? m_paragraphPropertiesDepth : 0;
             m_inParagraphProperties = false;
             return;
+        }
+        if (m_inProperties == Properties::Run) {
+            sameFontsAsOne(m_markFormat);
+            sameFontsAsOne(m_run);
         }
         if (m_inProperties == Properties::Run && m_inParagraphProperties) {
             m_inProperties = Properties::Paragraph;

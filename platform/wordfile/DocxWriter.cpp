@@ -263,8 +263,8 @@ private:
                 m_xml.writeAttribute(W, u"ascii"_s, f.font);
                 m_xml.writeAttribute(W, u"hAnsi"_s, f.font);
             }
-            if (!f.eastAsianFont.isEmpty())
-                m_xml.writeAttribute(W, u"eastAsia"_s, f.eastAsianFont);
+            // The East Asian slot is always named: readers fill an unnamed one with a font of their own.
+            m_xml.writeAttribute(W, u"eastAsia"_s, f.eastAsianFont.isEmpty() ? f.font : f.eastAsianFont);
         }
         if (f.bold)
             element(u"b"_s);

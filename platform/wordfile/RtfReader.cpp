@@ -527,9 +527,14 @@ private:
         } else if (word == "f") {
             s.fontIndex = value;
             f.font = m_fonts.value(value).name;
+            if (f.eastAsianFont == f.font)
+                f.eastAsianFont.clear();  // the same font in both slots is the model's empty one
         } else if (word == "af") {
-            if (s.eastAsianSlot)
+            if (s.eastAsianSlot) {
                 f.eastAsianFont = m_fonts.value(value).name;
+                if (f.eastAsianFont == f.font)
+                    f.eastAsianFont.clear();
+            }
         } else if (word == "dbch") {
             s.eastAsianSlot = true;
         } else if (word == "loch" || word == "hich" || word == "rtlch") {

@@ -398,7 +398,8 @@ private:
         out += "\\plain";
         if (const int ascii = font(f.font); ascii >= 0)
             out += "\\f" + QByteArray::number(ascii) + "\\hich\\af" + QByteArray::number(ascii);
-        if (const int eastAsian = font(f.eastAsianFont); eastAsian >= 0)
+        // The East Asian slot is always named: readers fill an unnamed one with a font of their own.
+        if (const int eastAsian = font(f.eastAsianFont.isEmpty() ? f.font : f.eastAsianFont); eastAsian >= 0)
             out += "\\dbch\\af" + QByteArray::number(eastAsian);
         out += "\\loch\\fs" + QByteArray::number(f.halfPoints);
         if (f.bold)
