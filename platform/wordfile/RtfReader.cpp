@@ -160,7 +160,8 @@ private:
         const qsizetype start = m_pos;
         while (m_pos < m_bytes.size() && std::isalpha(static_cast<unsigned char>(m_bytes[m_pos])) && m_pos - start < 32)
             ++m_pos;
-        const QByteArray word = m_bytes.mid(start, m_pos - start);
+        // The word without a copy: it is looked up and compared, never kept.
+        const QByteArray word = QByteArray::fromRawData(m_bytes.constData() + start, m_pos - start);
         std::optional<int> parameter;
         bool negative = false;
         if (m_pos < m_bytes.size() && m_bytes[m_pos] == '-') {

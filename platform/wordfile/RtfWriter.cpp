@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMap>
 
+#include <charconv>
 #include <cmath>
 
 namespace platform::wordfile {
@@ -55,7 +56,7 @@ public:
 
 private:
     // A character's CP932 bytes, or "?" when it has none; asked of the code page once each.
-    static QByteArray cp932Bytes(QChar c)
+    static const QByteArray &cp932Bytes(QChar c)
     {
         static thread_local QHash<char16_t, QByteArray> cache;
         auto it = cache.constFind(c.unicode());
@@ -64,19 +65,34 @@ private:
         return *it;
     }
 
+    static void number(QByteArray &out, int value)
+    {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end - digits);
+    }
+
     void unicode(QByteArray &out, const QString &unit)
     {
         // A pair of surrogates is two \u, each with "?" as its fallback, as Word writes them.
-        const QByteArray fallback = unit.size() == 1 ? cp932Bytes(unit[0]) : QByteArray("?");
+        static const QByteArray question("?");
+        const QByteArray &fallback = unit.size() == 1 ? cp932Bytes(unit[0]) : question;
         const int count = unit.size() == 1 ? int(fallback.size()) : 1;
         if (count != m_skip) {
-            out += "\\uc" + QByteArray::number(count) + ' ';
+            out += "\\uc";
+            number(out, count);
+            out += ' ';
             m_skip = count;
         }
+        static constexpr char hex[] = "0123456789abcdef";
         for (QChar c : unit) {
-            out += "\\u" + QByteArray::number(qint16(c.unicode()));
-            for (char byte : fallback)
-                out += "\\'" + QByteArray::number(quint8(byte), 16).rightJustified(2, '0');
+            out += "\\u";
+            number(out, qint16(c.unicode()));
+            for (char byte : fallback) {
+                const auto b = static_cast<unsigned char>(byte);
+                const char escape[4] = {'\\', '\'', hex[b >> 4], hex[b & 15]};
+                out.append(escape, 4);
+            }
         }
     }
 
