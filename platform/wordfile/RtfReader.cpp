@@ -137,6 +137,14 @@ private:
         case '\n':
             return true;
         default:
+            if (state().destination == Destination::Picture && m_skipLeft == 0) {
+                // A picture's hex digits in one piece, not a byte at a time.
+                const qsizetype start = m_pos - 1;
+                while (m_pos < m_bytes.size() && m_bytes[m_pos] != '\\' && m_bytes[m_pos] != '{' && m_bytes[m_pos] != '}')
+                    ++m_pos;
+                m_hex += QByteArrayView(m_bytes).sliced(start, m_pos - start);
+                return true;
+            }
             textByte(c);
             return true;
         }
@@ -162,6 +170,9 @@ private:
             ++m_pos;
         // The word without a copy: it is looked up and compared, never kept.
         const QByteArray word = QByteArray::fromRawData(m_bytes.constData() + start, m_pos - start);
+        const auto found = groups().constFind(word);
+        m_word = found == groups().constEnd() ? Word::Unknown : found->word;
+        m_group = found == groups().constEnd() ? std::nullopt : found->group;
         std::optional<int> parameter;
         bool negative = false;
         if (m_pos < m_bytes.size() && m_bytes[m_pos] == '-') {
@@ -179,11 +190,11 @@ private:
             parameter = int(std::clamp<qint64>(negative ? -value : value, INT_MIN / 2, INT_MAX / 2));
         if (m_pos < m_bytes.size() && m_bytes[m_pos] == ' ')
             ++m_pos;
-        if (word == "bin")
+        if (m_word == Word::bin)
             return binary(parameter.value_or(0));
         if (state().destination == Destination::Skip)
             return true;
-        if (m_skipLeft > 0 && word != "u") {
+        if (m_skipLeft > 0 && m_word != Word::u) {
             --m_skipLeft;  // a control word in a \u fallback counts as one character
             return true;
         }
@@ -357,12 +368,31 @@ private:
     // ---- control words ----
 
     enum class Group { Destination, Special, Character, Paragraph, Table, Page, Other };
+    // The words the handlers tell apart, so that they compare numbers and not text.
+    enum class Word {
+        Unknown, ab, absh, absw, af, afs, ai, annotation, ansicpg, atnauthor, atnid, b, bin, blue, brdrb,
+         brdrcf, brdrl, brdrnone, brdrr, brdrt, brdrw, cb, cell, cellx, cf, chcbpat, clbrdrb, clbrdrl,
+         clbrdrr, clbrdrt, clcbpat, clvertalb, clvertalc, clvertalt, colortbl, dbch, dfrmtxtx, dfrmtxty, f,
+         fcharset, fi, field, fldinst, fldrslt, fldtype, fonttbl, footnote, fs, green, hich, highlight, i,
+         info, intbl, landscape, lang, li, listoverridetable, listtable, listtext, lndscpsxn, loch, nestcell,
+         nonesttables, nonshppict, nowrap, pagebb, par, pard, pich, pichgoal, picscalex, picscaley, pict,
+         picw, picwgoal, plain, pn, posx, posy, red, revtbl, ri, row, rtlch, sa, sb, sect, sectd, shppict, sl,
+         strike, stylesheet, tc, trowd, trrh, txe, u, uc, ud, ul, uld, uldash, uldb, ulnone, ulth, ulw, upr,
+         xe,
+    };
+    struct Known {
+        std::optional<Group> group;
+        Word word = Word::Unknown;
+    };
 
-    // Each known word's group, so that a word is looked up once and not tried on every group.
-    static const QHash<QByteArray, Group> &groups()
+    // Each known word's group and number: a word is looked up once and not tried on every group.
+    static const QHash<QByteArray, Known> &groups()
     {
-        static const QHash<QByteArray, Group> table = [] {
-            QHash<QByteArray, Group> t;
+        static const QHash<QByteArray, Known> table = [] {
+            QHash<QByteArray, Known> t;
+            const char *const names[] = {"ab", "absh", "absw", "af", "afs", "ai", "annotation", "ansicpg", "atnauthor", "atnid", "b", "bin", "blue", "brdrb", "brdrcf", "brdrl", "brdrnone", "brdrr", "brdrt", "brdrw", "cb", "cell", "cellx", "cf", "chcbpat", "clbrdrb", "clbrdrl", "clbrdrr", "clbrdrt", "clcbpat", "clvertalb", "clvertalc", "clvertalt", "colortbl", "dbch", "dfrmtxtx", "dfrmtxty", "f", "fcharset", "fi", "field", "fldinst", "fldrslt", "fldtype", "fonttbl", "footnote", "fs", "green", "hich", "highlight", "i", "info", "intbl", "landscape", "lang", "li", "listoverridetable", "listtable", "listtext", "lndscpsxn", "loch", "nestcell", "nonesttables", "nonshppict", "nowrap", "pagebb", "par", "pard", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal", "plain", "pn", "posx", "posy", "red", "revtbl", "ri", "row", "rtlch", "sa", "sb", "sect", "sectd", "shppict", "sl", "strike", "stylesheet", "tc", "trowd", "trrh", "txe", "u", "uc", "ud", "ul", "uld", "uldash", "uldb", "ulnone", "ulth", "ulw", "upr", "xe"};
+            for (std::size_t i = 0; i < std::size(names); ++i)
+                t[names[i]].word = Word(i + 1);
             const std::pair<Group, const char *> lists[] = {
                 {Group::Destination, "fonttbl colortbl stylesheet info pn nonshppict listtable listoverridetable revtbl xe tc "
                                      "txe listtext nonesttables footnote annotation atnid atnauthor header headerl headerr "
@@ -379,7 +409,7 @@ private:
                 {Group::Other, "uc ansicpg"}};
             for (const auto &[group, words] : lists)
                 for (const QByteArray &word : QByteArray(words).split(' '))
-                    t.insert(word, group);
+                    t[word].group = group;
             return t;
         }();
         return table;
@@ -390,13 +420,12 @@ private:
         const bool starred = std::exchange(m_starred, false);
         const int value = parameter.value_or(1);
         State &s = state();
-        if (word == "u" && !starred) {
+        if (m_word == Word::u && !starred) {
             unicodeText(QChar(char16_t(parameter.value_or(0) & 0xFFFF)));
             m_skipLeft = s.unicodeSkip;
             return;
         }
-        const auto found = groups().constFind(word);
-        const std::optional<Group> group = found == groups().constEnd() ? std::nullopt : std::optional<Group>(*found);
+        const std::optional<Group> group = m_group;
         if (group == Group::Destination) {
             destinationWord(word, starred);
             return;
@@ -405,27 +434,27 @@ private:
             skipGroup();
             return;
         }
-        if (word == "uc") {
+        if (m_word == Word::uc) {
             s.unicodeSkip = std::clamp(value, 0, 8);
             return;
         }
         if (s.destination == Destination::FontTable) {
-            if (word == "f") {
+            if (m_word == Word::f) {
                 m_fontEntryIndex = value;
                 m_fontEntryCharset = 0;
                 s.opensFontEntry = true;
-            } else if (word == "fcharset") {
+            } else if (m_word == Word::fcharset) {
                 m_fontEntryCharset = value;
             }
             return;
         }
         if (s.destination == Destination::ColorTable) {
             const int channel = std::clamp(value, 0, 255);
-            if (word == "red")
+            if (m_word == Word::red)
                 m_color = (m_color & 0x00FFFF) | (std::uint32_t(channel) << 16);
-            else if (word == "green")
+            else if (m_word == Word::green)
                 m_color = (m_color & 0xFF00FF) | (std::uint32_t(channel) << 8);
-            else if (word == "blue")
+            else if (m_word == Word::blue)
                 m_color = (m_color & 0xFFFF00) | std::uint32_t(channel);
             else
                 return;
@@ -443,7 +472,7 @@ private:
         case Group::Table: tableWord(word, parameter); return;
         case Group::Page: pageWord(word, value); return;
         default:
-            if (word == "ansicpg")
+            if (m_word == Word::ansicpg)
                 m_codePage = value;
             return;
         }
@@ -456,19 +485,19 @@ private:
             {"header", HeaderEveryPage}, {"headerl", HeaderEveryPage}, {"headerr", HeaderEveryPage},
             {"headerf", HeaderFirstPage}, {"footer", FooterEveryPage}, {"footerl", FooterEveryPage},
             {"footerr", FooterEveryPage}, {"footerf", FooterFirstPage}};
-        if (word == "fonttbl") {
+        if (m_word == Word::fonttbl) {
             setDestination(Destination::FontTable);
-        } else if (word == "colortbl") {
+        } else if (m_word == Word::colortbl) {
             setDestination(Destination::ColorTable);
-        } else if (word == "stylesheet" || word == "info" || word == "pn" || word == "nonshppict" || word == "listtable"
-                   || word == "listoverridetable" || word == "revtbl" || word == "xe" || word == "tc" || word == "txe"
+        } else if (m_word == Word::stylesheet || m_word == Word::info || m_word == Word::pn || m_word == Word::nonshppict || m_word == Word::listtable
+                   || m_word == Word::listoverridetable || m_word == Word::revtbl || m_word == Word::xe || m_word == Word::tc || m_word == Word::txe
                    // The list's number as text, and the paragraphs older readers get instead of nested tables.
-                   || word == "listtext" || word == "nonesttables") {
+                   || m_word == Word::listtext || m_word == Word::nonesttables) {
             skipGroup();
-        } else if (word == "footnote") {
+        } else if (m_word == Word::footnote) {
             skipGroup(u"a footnote"_s);
-        } else if (word == "annotation" || word == "atnid" || word == "atnauthor") {
-            skipGroup(word == "annotation" ? u"a comment"_s : QString());
+        } else if (m_word == Word::annotation || m_word == Word::atnid || m_word == Word::atnauthor) {
+            skipGroup(m_word == Word::annotation ? u"a comment"_s : QString());
         } else if (auto it = storyFlags.constFind(word); it != storyFlags.constEnd()) {
             if (s.story != &m_stories.front()) {
                 skipGroup();
@@ -480,21 +509,21 @@ private:
             s.opensStory = true;
             s.paragraph = {};
             s.inTable = false;
-        } else if (word == "field") {
+        } else if (m_word == Word::field) {
             s.story->builder.fieldBegin();
             s.opensField = true;
-        } else if (word == "fldinst") {
+        } else if (m_word == Word::fldinst) {
             // The instruction reaches the open field as its text.
-        } else if (word == "fldrslt") {
+        } else if (m_word == Word::fldrslt) {
             s.story->builder.fieldSeparator();
-        } else if (word == "pict") {
+        } else if (m_word == Word::pict) {
             setDestination(Destination::Picture);
             s.opensPicture = true;
             m_picture = {};
             m_hex.clear();
-        } else if (word == "shppict" || word == "ud" || word == "upr") {
+        } else if (m_word == Word::shppict || m_word == Word::ud || m_word == Word::upr) {
             // The picture or Unicode text inside is read like any other.
-        } else if (starred && word == "fldtype") {
+        } else if (starred && m_word == Word::fldtype) {
             skipGroup();
         } else {
             return false;
@@ -515,57 +544,57 @@ private:
         return true;
     }
 
-    bool characterWord(const QByteArray &word, std::optional<int> parameter)
+    bool characterWord(const QByteArray &, std::optional<int> parameter)
     {
         State &s = state();
         CharFormat &f = s.character;
         const int value = parameter.value_or(1);
         const bool on = value != 0;
-        if (word == "plain") {
+        if (m_word == Word::plain) {
             f = plainCharacter();
             s.fontIndex = -1;
             s.eastAsianSlot = false;
-        } else if (word == "f") {
+        } else if (m_word == Word::f) {
             s.fontIndex = value;
             f.font = m_fonts.value(value).name;
             if (f.eastAsianFont == f.font)
                 f.eastAsianFont.clear();  // the same font in both slots is the model's empty one
-        } else if (word == "af") {
+        } else if (m_word == Word::af) {
             if (s.eastAsianSlot) {
                 f.eastAsianFont = m_fonts.value(value).name;
                 if (f.eastAsianFont == f.font)
                     f.eastAsianFont.clear();
             }
-        } else if (word == "dbch") {
+        } else if (m_word == Word::dbch) {
             s.eastAsianSlot = true;
-        } else if (word == "loch" || word == "hich" || word == "rtlch") {
+        } else if (m_word == Word::loch || m_word == Word::hich || m_word == Word::rtlch) {
             s.eastAsianSlot = false;
-        } else if (s.eastAsianSlot && (word == "afs" || word == "ab" || word == "ai")) {
+        } else if (s.eastAsianSlot && (m_word == Word::afs || m_word == Word::ab || m_word == Word::ai)) {
             // After \dbch the associated properties are those of the East Asian text.
-            if (word == "afs")
+            if (m_word == Word::afs)
                 f.halfPoints = std::clamp(value, 1, 3276);
             else
-                (word == "ab" ? f.bold : f.italic) = on;
-        } else if (word == "fs") {
+                (m_word == Word::ab ? f.bold : f.italic) = on;
+        } else if (m_word == Word::fs) {
             f.halfPoints = std::clamp(value, 1, 3276);
-        } else if (word == "b") {
+        } else if (m_word == Word::b) {
             f.bold = on;
-        } else if (word == "i") {
+        } else if (m_word == Word::i) {
             f.italic = on;
-        } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash" || word == "ulth") {
+        } else if (m_word == Word::ul || m_word == Word::uld || m_word == Word::uldb || m_word == Word::ulw || m_word == Word::uldash || m_word == Word::ulth) {
             f.underline = on;
-        } else if (word == "ulnone") {
+        } else if (m_word == Word::ulnone) {
             f.underline = false;
-        } else if (word == "strike") {
+        } else if (m_word == Word::strike) {
             f.strike = on;
-        } else if (word == "cf") {
+        } else if (m_word == Word::cf) {
             f.color = color(value);
-        } else if (word == "chcbpat" || word == "cb") {
+        } else if (m_word == Word::chcbpat || m_word == Word::cb) {
             f.background = color(value);
-        } else if (word == "highlight") {
+        } else if (m_word == Word::highlight) {
             const std::optional<std::uint32_t> rgb = color(value);
             f.highlight = rgb ? paletteIndex(*rgb) : 0;
-        } else if (word == "lang") {
+        } else if (m_word == Word::lang) {
             f.language = value;
         } else {
             return false;
@@ -595,44 +624,44 @@ private:
         const int value = parameter.value_or(0);
         static const QHash<QByteArray, Alignment> alignments = {
             {"ql", Alignment::Left}, {"qc", Alignment::Center}, {"qr", Alignment::Right}, {"qj", Alignment::Justify}};
-        if (word == "par") {
+        if (m_word == Word::par) {
             paragraphEnd(false, false);
-        } else if (word == "pard") {
+        } else if (m_word == Word::pard) {
             f = {};
             s.inTable = false;
             m_border = BorderSide::None;
         } else if (auto it = alignments.constFind(word); it != alignments.constEnd()) {
             f.alignment = *it;
-        } else if (word == "li") {
+        } else if (m_word == Word::li) {
             f.leftIndent = value;
-        } else if (word == "ri") {
+        } else if (m_word == Word::ri) {
             f.rightIndent = value;
-        } else if (word == "fi") {
+        } else if (m_word == Word::fi) {
             f.firstLineIndent = value;
-        } else if (word == "sb") {
+        } else if (m_word == Word::sb) {
             f.spaceBefore = value;
-        } else if (word == "sa") {
+        } else if (m_word == Word::sa) {
             f.spaceAfter = value;
-        } else if (word == "sl") {
+        } else if (m_word == Word::sl) {
             // Negative is exactly that spacing; positive is at least, which the model keeps as single.
             f.exactLineSpacing = value < 0 ? -value : 0;
-        } else if (word == "pagebb") {
+        } else if (m_word == Word::pagebb) {
             f.pageBreakBefore = parameter.value_or(1) != 0;
-        } else if (word == "brdrt") {
+        } else if (m_word == Word::brdrt) {
             m_border = BorderSide::ParagraphTop;
-        } else if (word == "brdrl") {
+        } else if (m_word == Word::brdrl) {
             m_border = BorderSide::ParagraphLeft;
-        } else if (word == "brdrb") {
+        } else if (m_word == Word::brdrb) {
             m_border = BorderSide::ParagraphBottom;
-        } else if (word == "brdrr") {
+        } else if (m_word == Word::brdrr) {
             m_border = BorderSide::ParagraphRight;
-        } else if (word == "brdrw") {
+        } else if (m_word == Word::brdrw) {
             if (Border *border = currentBorder())
                 border->width = std::max(1, int(std::lround(std::clamp(value, 0, 1000) / 2.5)));
-        } else if (word == "brdrcf") {
+        } else if (m_word == Word::brdrcf) {
             if (Border *border = currentBorder())
                 border->color = color(value).value_or(0);
-        } else if (word == "brdrnone") {
+        } else if (m_word == Word::brdrnone) {
             if (Border *border = currentBorder())
                 *border = {};
         } else {
@@ -672,19 +701,19 @@ private:
         };
         if (auto it = anchors.constFind(word); it != anchors.constEnd()) {
             (it->first ? frame().horizontalFrom : frame().verticalFrom) = it->second;
-        } else if (word == "posx") {
+        } else if (m_word == Word::posx) {
             frame().x = value;
-        } else if (word == "posy") {
+        } else if (m_word == Word::posy) {
             frame().y = value;
-        } else if (word == "absw") {
+        } else if (m_word == Word::absw) {
             frame().width = value;
-        } else if (word == "absh") {
+        } else if (m_word == Word::absh) {
             frame().height = value;
-        } else if (word == "dfrmtxtx") {
+        } else if (m_word == Word::dfrmtxtx) {
             frame().distanceX = value;
-        } else if (word == "dfrmtxty") {
+        } else if (m_word == Word::dfrmtxty) {
             frame().distanceY = value;
-        } else if (word == "nowrap") {
+        } else if (m_word == Word::nowrap) {
             frame().wrapAround = false;
         } else {
             return false;
@@ -698,51 +727,51 @@ private:
         const int value = parameter.value_or(0);
         static const QHash<QByteArray, Merge> horizontal = {{"clmgf", Merge::First}, {"clmrg", Merge::Continued}};
         static const QHash<QByteArray, Merge> vertical = {{"clvmgf", Merge::First}, {"clvmrg", Merge::Continued}};
-        if (word == "intbl") {
+        if (m_word == Word::intbl) {
             s.inTable = true;
-        } else if (word == "trowd") {
+        } else if (m_word == Word::trowd) {
             m_row = {};
             m_cell = {};
             m_cellRight = 0;
-        } else if (word == "trrh") {
+        } else if (m_word == Word::trrh) {
             m_row.height = value;
         } else if (auto it = horizontal.constFind(word); it != horizontal.constEnd()) {
             m_cell.horizontalMerge = *it;
         } else if (auto merge = vertical.constFind(word); merge != vertical.constEnd()) {
             m_cell.verticalMerge = *merge;
-        } else if (word == "clvertalc") {
+        } else if (m_word == Word::clvertalc) {
             m_cell.verticalAlignment = VerticalAlignment::Center;
-        } else if (word == "clvertalb") {
+        } else if (m_word == Word::clvertalb) {
             m_cell.verticalAlignment = VerticalAlignment::Bottom;
-        } else if (word == "clvertalt") {
+        } else if (m_word == Word::clvertalt) {
             m_cell.verticalAlignment = VerticalAlignment::Top;
-        } else if (word == "clcbpat") {
+        } else if (m_word == Word::clcbpat) {
             m_cell.shading = color(value);
-        } else if (word == "clbrdrt") {
+        } else if (m_word == Word::clbrdrt) {
             m_border = BorderSide::CellTop;
-        } else if (word == "clbrdrl") {
+        } else if (m_word == Word::clbrdrl) {
             m_border = BorderSide::CellLeft;
-        } else if (word == "clbrdrb") {
+        } else if (m_word == Word::clbrdrb) {
             m_border = BorderSide::CellBottom;
-        } else if (word == "clbrdrr") {
+        } else if (m_word == Word::clbrdrr) {
             m_border = BorderSide::CellRight;
-        } else if (word == "cellx") {
+        } else if (m_word == Word::cellx) {
             if (m_row.cells.size() < 64) {
                 m_cell.width = std::max(0, value - m_cellRight);
                 m_cellRight = value;
                 m_row.cells.push_back(std::exchange(m_cell, {}));
             }
             m_border = BorderSide::None;
-        } else if (word == "cell") {
+        } else if (m_word == Word::cell) {
             // A cell mark beyond the row's defined cells (LibreOffice adds an empty one after a
             // nested table) makes no cell of its own.
             if (m_row.cells.empty() || m_cellsInRow < int(m_row.cells.size())) {
                 paragraphEnd(true, false);
                 ++m_cellsInRow;
             }
-        } else if (word == "nestcell") {
+        } else if (m_word == Word::nestcell) {
             paragraphEnd(false, false);  // a nested table's text stays in the outer cell
-        } else if (word == "row") {
+        } else if (m_word == Word::row) {
             paragraphEnd(true, true);
             m_cellsInRow = 0;
         } else {
@@ -771,13 +800,13 @@ private:
             m_sectionPage.*(*it) = value;
         } else if (auto sectionMeasure = sectionMeasures.constFind(word); sectionMeasure != sectionMeasures.constEnd()) {
             m_sectionPage.*(*sectionMeasure) = value;
-        } else if (word == "landscape") {
+        } else if (m_word == Word::landscape) {
             m_documentPage.landscape = m_sectionPage.landscape = true;
-        } else if (word == "lndscpsxn") {
+        } else if (m_word == Word::lndscpsxn) {
             m_sectionPage.landscape = true;
-        } else if (word == "sectd") {
+        } else if (m_word == Word::sectd) {
             m_sectionPage = m_documentPage;
-        } else if (word == "sect") {
+        } else if (m_word == Word::sect) {
             if (state().story == &m_stories.front())
                 state().story->builder.sectionEnd(oriented(m_sectionPage));
         } else {
@@ -793,23 +822,23 @@ private:
             {"macpict", u"pict"_s}, {"dibitmap", u"dib"_s}, {"wbitmap", u"dib"_s}};
         if (auto it = kinds.constFind(word); it != kinds.constEnd())
             m_picture.kind = *it;
-        else if (word == "picw")
+        else if (m_word == Word::picw)
             m_picture.pixelWidth = value;
-        else if (word == "pich")
+        else if (m_word == Word::pich)
             m_picture.pixelHeight = value;
-        else if (word == "picwgoal")
+        else if (m_word == Word::picwgoal)
             m_picture.goalWidth = value;
-        else if (word == "pichgoal")
+        else if (m_word == Word::pichgoal)
             m_picture.goalHeight = value;
-        else if (word == "picscalex")
+        else if (m_word == Word::picscalex)
             m_picture.scaleX = std::clamp(value, 1, 10000);
-        else if (word == "picscaley")
+        else if (m_word == Word::picscaley)
             m_picture.scaleY = std::clamp(value, 1, 10000);
     }
 
     void endPicture(const State &closing)
     {
-        m_picture.data += QByteArray::fromHex(m_hex);
+        m_picture.data += QByteArray::fromHex(m_hex);  // fromHex passes over line ends and blanks
         m_hex.clear();
         if (m_picture.kind != u"png"_s && m_picture.kind != u"jpeg"_s) {
             core::DiagnosticLog::write(u"RtfReader"_s, u"read"_s,
@@ -846,6 +875,8 @@ private:
 
     const QByteArray &m_bytes;
     qsizetype m_pos = 0;
+    Word m_word = Word::Unknown;  // the control word being handled
+    std::optional<Group> m_group;
     QString m_error;
     std::vector<State> m_states;
     std::list<StoryInProgress> m_stories;  // the body first; nodes stay put while states point at them
