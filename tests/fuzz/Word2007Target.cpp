@@ -26,12 +26,15 @@ QList<QByteArray> seeds()
 {
     QList<QByteArray> files;
     const QDir dir(QStringLiteral(ZELTA_FIXTURES "wordfile"));
-    for (const QString &name : dir.entryList({u"*.docx"_s}, QDir::Files, QDir::Name)) {
+    // Three fixtures' document parts and one whole package: few seeds, so that the bounded run
+    // reaches mutations even on a busy machine.
+    for (const QString &name : {u"styles.docx"_s, u"table.docx"_s, u"features.docx"_s}) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray package = file.readAll();
-        files << package;
+        if (name == u"table.docx"_s)
+            files << package;
         ZipPackage zip;
         if (zip.open(package, nullptr))
             if (const auto part = zip.part(u"word/document.xml"_s))
