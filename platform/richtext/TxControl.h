@@ -258,6 +258,8 @@ private:
     friend class TxTextEdit;
 
     void showStory(QTextDocument *story, int kind, int frame);
+    // `folder`: where the bytes' file lies, for an HTML page's pictures.
+    bool loadContent(const QByteArray &bytes, int format, bool insert, const QString &folder);
     void setCursor(const QTextCursor &cursor);
     QTextCharFormat selectionFormat() const;
     void mergeFormat(const QTextCharFormat &format);

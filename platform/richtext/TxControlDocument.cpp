@@ -1,6 +1,7 @@
 // Load, save and the text of the control (identifiers 127, 128, 99, 100, 147, 15).
 #include "platform/richtext/TxControl.h"
 
+#include "platform/richtext/TxFileFormat.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxPdf.h"
 #include "platform/richtext/TxStoryText.h"
@@ -12,6 +13,7 @@
 #include "platform/richtext/TxLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,6 +41,11 @@ QString plainText(const QTextDocument &story)
 }  // namespace
 
 bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
+{
+    return loadContent(bytes, format, insert, QString());
+}
+
+bool TxControl::loadContent(const QByteArray &bytes, int format, bool insert, const QString &folder)
 {
     QTextCursor cursor = textCursor();
     const bool mainText = m_headerFooter == 0 && m_frame == 0;
@@ -71,8 +78,24 @@ bool TxControl::loadBytes(const QByteArray &bytes, int format, bool insert)
         setCursor(cursor);
         return true;
     }
+    case kFormatHtml:
+    case kFormatRtf:
+    case kFormatDocx: {
+        wordfile::Document model;
+        if (!TxFileFormat::readModel(format, bytes, folder, model))
+            return false;
+        if (insert || !mainText) {
+            if (!insert)
+                cursor.select(QTextCursor::Document);
+            if (!TxWordFormat::insert(*m_document, cursor, model))
+                return false;
+            setCursor(cursor);
+            return true;
+        }
+        TxWordFormat::load(*m_document, model);
+        return true;
+    }
     default:
-        // RTF, HTML and .docx come with their codecs.
         txLog(QStringLiteral("loadBytes"), QStringLiteral("format %1 cannot be read").arg(format));
         return false;
     }
@@ -85,6 +108,8 @@ QByteArray TxControl::saveBytes(int format)
     case kFormatText: return TxTextFile::encode(plainText(*m_document->mainStory()));
     case kFormatPdf: return TxPdf::bytes(*m_document);
     case kFormatWord: return TxWordFormat::save(*m_document);
+    case kFormatRtf:
+    case kFormatDocx: return TxFileFormat::writeModel(format, TxWordFormat::toModel(*m_document));
     default:
         txLog(QStringLiteral("saveBytes"), QStringLiteral("format %1 cannot be written").arg(format));
         return {};
@@ -100,7 +125,7 @@ bool TxControl::loadFile(const QString &path, int format, bool insert)
         txLog(QStringLiteral("loadFile"), file.errorString());
         return false;
     }
-    return loadBytes(file.readAll(), format, insert);
+    return loadContent(file.readAll(), format, insert, QFileInfo(path).absolutePath());
 }
 
 bool TxControl::saveFile(const QString &path, int format)

@@ -513,14 +513,8 @@ wf::PageSetup modelPage(const TxPageSetup &page)
 }
 
 // The bytes as a new document: its main story and page.
-bool read(const QByteArray &bytes, TxDocument &into)
+void build(const wf::Document &model, TxDocument &into)
 {
-    wf::Document model;
-    QString reason;
-    if (!wf::WordFile::load(bytes, model, &reason)) {
-        txLog(QStringLiteral("loadBytes"), QStringLiteral("Word 97-2003 document not read: %1").arg(reason));
-        return false;
-    }
     into.page = enginePage(model.page());
     QTextDocument &story = *into.mainStory();
     // Built without undo and without an edit block, inside which Qt's tables do not yet know
@@ -529,6 +523,15 @@ bool read(const QByteArray &bytes, TxDocument &into)
     QTextCursor cursor(&story);
     EngineBuilder(into).blocks(cursor, model.body.blocks, EngineBuilder::Start::Take);
     story.setUndoRedoEnabled(true);
+}
+
+bool read(const QByteArray &bytes, wf::Document &model)
+{
+    QString reason;
+    if (!wf::WordFile::load(bytes, model, &reason)) {
+        txLog(QStringLiteral("loadBytes"), QStringLiteral("Word 97-2003 document not read: %1").arg(reason));
+        return false;
+    }
     return true;
 }
 
@@ -550,9 +553,23 @@ QByteArray save(const TxDocument &document)
 
 bool load(TxDocument &document, const QByteArray &bytes)
 {
-    TxDocument incoming;
-    if (!read(bytes, incoming))
+    wf::Document model;
+    if (!read(bytes, model))
         return false;
+    load(document, model);
+    return true;
+}
+
+bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes)
+{
+    wf::Document model;
+    return read(bytes, model) && insert(document, cursor, model);
+}
+
+void load(TxDocument &document, const wf::Document &model)
+{
+    TxDocument incoming;
+    build(model, incoming);
     // The view and the engine's kept values belong to the control, not to the file.
     incoming.viewMode = document.viewMode;
     incoming.zoom = document.zoom;
@@ -562,14 +579,12 @@ bool load(TxDocument &document, const QByteArray &bytes)
     incoming.pictureInsertAttribute = document.pictureInsertAttribute;
     incoming.setOpaqueValues(document.opaqueValues());
     document.takeContent(incoming);
-    return true;
 }
 
-bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes)
+bool insert(TxDocument &document, QTextCursor &cursor, const wf::Document &model)
 {
     TxDocument incoming;
-    if (!read(bytes, incoming))
-        return false;
+    build(model, incoming);
     // The internal form's insertion gives the fields, tables and objects fresh ids.
     return TxInternalFormat::insert(document, cursor, TxInternalFormat::save(incoming));
 }

@@ -25,6 +25,9 @@ QByteArray save(const TxDocument &document);
 bool load(TxDocument &document, const QByteArray &bytes);
 // Inserts the body of the bytes at the cursor (replacing its selection); the page stays.
 bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes);
+// The same for a model another codec read (rich text, Word 2007).
+void load(TxDocument &document, const wordfile::Document &model);
+bool insert(TxDocument &document, QTextCursor &cursor, const wordfile::Document &model);
 
 }  // namespace TxWordFormat
 

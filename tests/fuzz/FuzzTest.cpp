@@ -6,5 +6,5 @@
 
 TEST(Fuzz, EveryReaderOfOutsideFilesTakesMutatedInput)
 {
-    testing_support::expectEveryTargetTakesMutatedInput(4, 4);
+    testing_support::expectEveryTargetTakesMutatedInput(6, 4);
 }

@@ -1,5 +1,5 @@
-// Format 3 keeps the whole document; format 1 reads and writes plain text; the codecs that
-// are not there yet answer false.
+// Format 3 keeps the whole document; format 1 reads and writes plain text; bytes no codec can
+// read answer false.
 #include "RichTextFixture.h"
 
 #include "platform/richtext/TxInternalFormat.h"
@@ -167,13 +167,14 @@ TEST_F(RichTextTest, PlainTextReadsCodePagesAndWritesCp932OrUtf8)
     EXPECT_EQ(control.saveBytes(1), QByteArray("\xEF\xBB\xBF") + QStringLiteral("😀").toUtf8());
 }
 
-TEST_F(RichTextTest, FormatsWithoutACodecAnswerFalse)
+TEST_F(RichTextTest, BytesACodecCannotReadAnswerFalseAndHtmlIsNotWrittenHere)
 {
     type(QStringLiteral("stays"));
-    for (int format : {4, 5, 13}) {
+    for (int format : {5, 13, 2, 99}) {
         EXPECT_FALSE(control.loadBytes(QByteArray("anything"), format, false)) << format;
-        EXPECT_TRUE(control.saveBytes(format).isEmpty()) << format;
+        EXPECT_FALSE(control.loadBytes(QByteArray("anything"), format, true)) << format;
     }
+    EXPECT_TRUE(control.saveBytes(4).isEmpty());
     EXPECT_EQ(control.text(), QStringLiteral("stays"));
 }
 

@@ -1,0 +1,18 @@
+// Writes the document model as a Word 2007 package (.docx): the body, headers and footers as
+// WordprocessingML parts, PNG and JPEG pictures as media parts, type-1 fields as hyperlinks
+// with a relationship and every other field as a field code. Pictures of other kinds are left
+// out with a line in the diagnostic log.
+#pragma once
+
+#include "platform/wordfile/Document.h"
+
+#include <QByteArray>
+
+namespace platform::wordfile {
+
+class DocxWriter {
+public:
+    static QByteArray write(const Document &document);
+};
+
+}  // namespace platform::wordfile
