@@ -6,8 +6,11 @@
 #include "platform/richtext/TxTables.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/wordfile/FieldInstruction.h"
+#include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/WordFile.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::richtext::TxWordFormat {
 
@@ -28,6 +32,8 @@ constexpr std::uint32_t kHighlightColors[] = {0,        0x000000, 0x0000FF, 0x00
                                               0xFF0000, 0xFFFF00, 0xFFFFFF, 0x000080, 0x008080, 0x008000,
                                               0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
 constexpr int kHighlightCount = int(std::size(kHighlightColors));
+
+using wf::PictureRecord;
 
 std::uint32_t rgbOf(const QBrush &brush) { return brush.color().rgb() & 0xFFFFFF; }
 QColor colorOf(std::uint32_t rgb) { return QColor(QRgb(0xFF000000u | rgb)); }
@@ -98,13 +104,58 @@ wf::ParaFormat modelParaFormat(const QTextBlockFormat &format)
     return out;
 }
 
-QString pictureKind(const QByteArray &data)
+// The picture as the codec stores it: PNG and JPEG as they are, a blip record kept from a file as
+// its kind, and any other image the engine decoded (a BMP or GIF file inserted) as PNG.
+wf::Picture modelPicture(const TxObject &object, const wf::CharFormat &format)
 {
-    if (data.startsWith("\x89PNG"))
-        return QStringLiteral("png");
-    if (data.startsWith("\xFF\xD8"))
-        return QStringLiteral("jpeg");
-    return {};
+    wf::Picture out;
+    out.data = object.imageBytes;
+    out.widthTwips = int(std::lround(object.size.width()));
+    out.heightTwips = int(std::lround(object.size.height()));
+    out.format = format;
+    const QByteArray &data = object.imageBytes;
+    if (data.startsWith("\x89PNG")) {
+        out.kind = QStringLiteral("png");
+    } else if (data.startsWith("\xFF\xD8")) {
+        out.kind = QStringLiteral("jpeg");
+    } else if (const QString kept = PictureRecord::keptKind(data); !kept.isEmpty()) {
+        out.kind = kept;
+    } else if (!object.image.isNull()) {
+        QBuffer buffer(&out.data);
+        buffer.open(QIODevice::WriteOnly);
+        object.image.save(&buffer, "PNG");
+        out.kind = QStringLiteral("png");
+    } else {
+        out.kind = QStringLiteral("metafile");
+    }
+    return out;
+}
+
+// A frame or a positioned picture as a Word frame placed from its anchor paragraph.
+wf::TextFrame modelFrame(const TxObject &object)
+{
+    wf::TextFrame frame;
+    frame.horizontalFrom = wf::TextFrame::From::Column;
+    frame.verticalFrom = wf::TextFrame::From::Paragraph;
+    frame.x = int(std::lround(object.offset.x()));
+    frame.y = int(std::lround(object.offset.y()));
+    frame.width = int(std::lround(object.size.width()));
+    frame.height = -int(std::lround(object.size.height()));  // exactly its size
+    frame.distanceX = std::max(object.distances[0], object.distances[2]);
+    frame.distanceY = std::max(object.distances[1], object.distances[3]);
+    return frame;
+}
+
+void setFrame(wf::Block &block, const std::optional<wf::TextFrame> &frame)
+{
+    if (auto *paragraph = std::get_if<wf::Paragraph>(&block)) {
+        paragraph->format.frame = frame;
+        return;
+    }
+    for (wf::TableRow &row : std::get<wf::Table>(block).rows)
+        for (wf::TableCell &cell : row.cells)
+            for (wf::Paragraph &paragraph : cell.paragraphs)
+                paragraph.format.frame = frame;
 }
 
 // Adds text to the pieces, joining the run before it when the format is the same.
@@ -138,7 +189,8 @@ QString modelText(QString text)
 
 class ModelBuilder {
 public:
-    ModelBuilder(const TxDocument &document, const QTextDocument &story) : m_document(document), m_story(story)
+    ModelBuilder(const TxDocument &document, const QTextDocument &story, int depth = 0)
+        : m_document(document), m_story(story), m_depth(depth)
     {
         for (const TxDocument::EmptyField &field : document.emptyFields)
             if (field.story == &story)
@@ -166,12 +218,40 @@ private:
     void blocks(QTextFrame::iterator it, QTextFrame::iterator end, std::vector<wf::Block> &out)
     {
         for (; it != end; ++it) {
-            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
                 out.emplace_back(this->table(*table));
-            else if (QTextFrame *frame = it.currentFrame())
+            } else if (QTextFrame *frame = it.currentFrame()) {
                 blocks(frame->begin(), frame->end(), out);
-            else
-                out.emplace_back(paragraph(it.currentBlock()));
+            } else {
+                wf::Paragraph p = paragraph(it.currentBlock());
+                // A Word frame stands before the paragraph it is anchored to.
+                placedObjects(out);
+                out.emplace_back(std::move(p));
+            }
+        }
+    }
+
+    // The frames and positioned pictures anchored in the paragraph just read, as framed blocks.
+    void placedObjects(std::vector<wf::Block> &out)
+    {
+        for (const int id : std::exchange(m_placed, {})) {
+            const TxObject *object = m_document.object(id);
+            std::vector<wf::Block> content;
+            if (object->kind == TxObject::Kind::Frame) {
+                if (!object->story || object->story.get() == &m_story || m_depth >= kMaxFrameDepth)
+                    continue;
+                ModelBuilder inner(m_document, *object->story, m_depth + 1);
+                content = inner.build().blocks;
+            } else if (!object->imageBytes.isEmpty()) {
+                wf::Paragraph p;
+                p.content.emplace_back(modelPicture(*object, {}));
+                content.emplace_back(std::move(p));
+            }
+            const wf::TextFrame frame = modelFrame(*object);
+            for (wf::Block &block : content) {
+                setFrame(block, frame);
+                out.push_back(std::move(block));
+            }
         }
     }
 
@@ -189,7 +269,14 @@ private:
                     paragraphs(frame->begin(), frame->end(), out);
                 }
             } else {
-                out.push_back(paragraph(it.currentBlock()));
+                wf::Paragraph p = paragraph(it.currentBlock());
+                // A cell holds paragraphs only: frames anchored here give theirs.
+                std::vector<wf::Block> placed;
+                placedObjects(placed);
+                for (wf::Block &block : placed)
+                    if (auto *framed = std::get_if<wf::Paragraph>(&block))
+                        out.push_back(std::move(*framed));
+                out.push_back(std::move(p));
             }
         }
     }
@@ -242,7 +329,9 @@ private:
             emptyFieldsUpTo(fragment.position(), out.content);
             const QTextCharFormat format = fragment.charFormat();
             const wf::CharFormat modelFormat = modelCharFormat(format, m_story.defaultFont());
-            if (format.objectType() == kObjectTextFormat) {
+            // Only the object character stands for the object: text typed after one may carry
+            // its format.
+            if (format.objectType() == kObjectTextFormat && fragment.text() == QString(QChar(kQtObject))) {
                 lastField = 0;
                 picture(format.intProperty(prop::ObjectId), modelFormat, out.content);
                 continue;
@@ -263,20 +352,26 @@ private:
         return out;
     }
 
-    // Inline pictures go as they are stored; positioned ones and frames are left to the codec's
-    // drawing layer.
+    // Inline pictures go as they are stored; frames and positioned pictures become Word frames
+    // before the paragraph.
     void picture(int id, const wf::CharFormat &format, std::vector<wf::Inline> &content)
     {
         const TxObject *object = m_document.object(id);
-        if (!object || object->kind != TxObject::Kind::Picture || object->positioned() || object->imageBytes.isEmpty())
+        if (!object)
             return;
-        content.emplace_back(wf::Picture{object->imageBytes, pictureKind(object->imageBytes),
-                                         int(std::lround(object->size.width())),
-                                         int(std::lround(object->size.height())), format});
+        if (object->positioned())
+            m_placed.push_back(id);
+        else if (object->kind == TxObject::Kind::Picture && !object->imageBytes.isEmpty())
+            content.emplace_back(modelPicture(*object, format));
     }
+
+    // A frame's story may hold frames; a document that nests them without end is cut off.
+    static constexpr int kMaxFrameDepth = 8;
 
     const TxDocument &m_document;
     const QTextDocument &m_story;
+    int m_depth = 0;
+    std::vector<int> m_placed;
     std::vector<const TxDocument::EmptyField *> m_empty;
     std::size_t m_nextEmpty = 0;
 };
@@ -357,9 +452,42 @@ QString engineText(const QString &text)
     return out;
 }
 
+const std::optional<wf::TextFrame> &frameOf(const wf::Block &block)
+{
+    static const std::optional<wf::TextFrame> none;
+    if (const auto *p = std::get_if<wf::Paragraph>(&block))
+        return p->format.frame;
+    for (const wf::TableRow &row : std::get<wf::Table>(block).rows)
+        for (const wf::TableCell &cell : row.cells)
+            if (!cell.paragraphs.empty())
+                return cell.paragraphs.front().format.frame;
+    return none;
+}
+
+// A frame holding one picture and nothing else: the picture placed on the page.
+const wf::Picture *onlyPicture(const std::vector<wf::Block> &blocks)
+{
+    if (blocks.size() != 1)
+        return nullptr;
+    const auto *p = std::get_if<wf::Paragraph>(&blocks.front());
+    if (!p)
+        return nullptr;
+    const wf::Picture *found = nullptr;
+    for (const wf::Inline &piece : p->content) {
+        if (const auto *picture = std::get_if<wf::Picture>(&piece); picture && !found)
+            found = picture;
+        else if (const auto *run = std::get_if<wf::Run>(&piece); !run || !run->text.trimmed().isEmpty())
+            return nullptr;
+    }
+    return found;
+}
+
 class EngineBuilder {
 public:
-    explicit EngineBuilder(TxDocument &document) : m_document(document) {}
+    EngineBuilder(TxDocument &document, const wf::PageSetup &page, int depth = 0)
+        : m_document(document), m_page(page), m_depth(depth)
+    {
+    }
 
     // How a paragraph begins: in the cursor's block, taking its format, or in a new block.
     enum class Start { Take, New };
@@ -367,14 +495,26 @@ public:
     void blocks(QTextCursor &cursor, const std::vector<wf::Block> &blocks, Start first)
     {
         Start start = first;
-        for (const wf::Block &block : blocks) {
+        for (std::size_t i = 0; i < blocks.size();) {
+            const wf::Block &block = blocks[i];
+            if (const std::optional<wf::TextFrame> &frame = frameOf(block)) {
+                // The blocks of one frame follow each other; it is anchored to the next paragraph.
+                std::size_t end = i + 1;
+                while (end < blocks.size() && frameOf(blocks[end]) == frame)
+                    ++end;
+                placeFrame(*frame, {blocks.begin() + std::ptrdiff_t(i), blocks.begin() + std::ptrdiff_t(end)});
+                i = end;
+                continue;
+            }
             if (const auto *p = std::get_if<wf::Paragraph>(&block)) {
                 paragraph(cursor, *p, start);
                 start = Start::New;
             } else if (table(cursor, std::get<wf::Table>(block))) {
                 start = Start::Take;  // the paragraph Qt keeps after a table
             }
+            ++i;
         }
+        anchorPlaced(cursor);  // frames after the last paragraph stay at its end
     }
 
 private:
@@ -388,6 +528,7 @@ private:
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(markFormat);
         }
+        anchorPlaced(cursor);
         for (const wf::Inline &piece : p.content) {
             if (const auto *run = std::get_if<wf::Run>(&piece))
                 cursor.insertText(engineText(run->text), engineCharFormat(run->format));
@@ -428,17 +569,75 @@ private:
         }
     }
 
-    void picture(QTextCursor &cursor, const wf::Picture &picture)
+    static TxObject pictureObject(const wf::Picture &picture)
     {
         TxObject object;
         object.kind = TxObject::Kind::Picture;
         object.size = QSizeF(picture.widthTwips, picture.heightTwips);
         object.imageBytes = picture.data;
+        // A picture nothing here decodes keeps its bytes and shows as a frame of its size.
         object.image.loadFromData(picture.data);
+        return object;
+    }
+
+    void picture(QTextCursor &cursor, const wf::Picture &picture)
+    {
         QTextCharFormat format = engineCharFormat(picture.format);
         format.setObjectType(kObjectTextFormat);
-        format.setProperty(prop::ObjectId, m_document.addObject(std::move(object)));
+        format.setProperty(prop::ObjectId, m_document.addObject(pictureObject(picture)));
         cursor.insertText(QString(QChar(kQtObject)), format);
+    }
+
+    // A Word frame as the engine's frame (or positioned picture), placed from its anchor
+    // paragraph; the offset from the page or margin is taken from the anchor's top left.
+    void placeFrame(const wf::TextFrame &frame, std::vector<wf::Block> content)
+    {
+        TxObject object;
+        if (const wf::Picture *picture = onlyPicture(content)) {
+            object = pictureObject(*picture);
+        } else if (m_depth < kMaxFrameDepth) {
+            for (wf::Block &block : content)
+                setFrame(block, std::nullopt);
+            object.kind = TxObject::Kind::Frame;
+            object.story = m_document.newStory();
+            object.story->setUndoRedoEnabled(false);
+            QTextCursor inner(object.story.get());
+            EngineBuilder(m_document, m_page, m_depth + 1).blocks(inner, content, Start::Take);
+            object.story->setUndoRedoEnabled(true);
+        } else {
+            return;
+        }
+        const int textWidth = std::max(1, m_page.width - m_page.left - m_page.right);
+        const int width = frame.width > 0 ? frame.width : (object.kind == TxObject::Kind::Picture ? int(object.size.width()) : textWidth);
+        int height = std::abs(frame.height);
+        if (object.kind == TxObject::Kind::Frame) {
+            // A frame as tall as its text, or at least its height, measured at its width.
+            object.story->setTextWidth(twipsToLayout(width));
+            const int needed = twips(object.story->documentLayout()->documentSize().height());
+            if (frame.height >= 0)
+                height = std::max(height, needed);
+        } else if (height == 0) {
+            height = int(object.size.height());
+        }
+        object.size = QSizeF(width, std::max(1, height));
+        object.flow = 1;
+        // Word's negative positions (centred, right, inside, outside) have no offset here.
+        const int x = std::max(0, frame.x) - (frame.horizontalFrom == wf::TextFrame::From::Page ? m_page.left : 0);
+        const int y = std::max(0, frame.y) - (frame.verticalFrom == wf::TextFrame::From::Page ? m_page.top : 0);
+        object.offset = QPointF(x, y);
+        object.distances = {frame.distanceX, frame.distanceY, frame.distanceX, frame.distanceY};
+        m_placed.push_back(m_document.addObject(std::move(object)));
+    }
+
+    // The object characters of the frames read before the paragraph the cursor is in.
+    void anchorPlaced(QTextCursor &cursor)
+    {
+        for (const int id : std::exchange(m_placed, {})) {
+            QTextCharFormat format;
+            format.setObjectType(kObjectTextFormat);
+            format.setProperty(prop::ObjectId, id);
+            cursor.insertText(QString(QChar(kQtObject)), format);
+        }
     }
 
     bool table(QTextCursor &cursor, const wf::Table &table)
@@ -483,7 +682,12 @@ private:
         return true;
     }
 
+    static constexpr int kMaxFrameDepth = 8;
+
     TxDocument &m_document;
+    const wf::PageSetup &m_page;
+    int m_depth = 0;
+    std::vector<int> m_placed;
 };
 
 TxPageSetup enginePage(const wf::PageSetup &page)
@@ -527,8 +731,18 @@ bool read(const QByteArray &bytes, TxDocument &into)
     // their cells; a document just read has nothing to undo.
     story.setUndoRedoEnabled(false);
     QTextCursor cursor(&story);
-    EngineBuilder(into).blocks(cursor, model.body.blocks, EngineBuilder::Start::Take);
+    EngineBuilder(into, model.page()).blocks(cursor, model.body.blocks, EngineBuilder::Start::Take);
     story.setUndoRedoEnabled(true);
+    into.setHeaderFooterFlags(model.headerFooterFlags());
+    for (const auto &[kind, content] : model.headersFooters) {
+        QTextDocument *headerFooter = into.headerFooter(kind);
+        if (!headerFooter)
+            continue;
+        headerFooter->setUndoRedoEnabled(false);
+        QTextCursor at(headerFooter);
+        EngineBuilder(into, model.page()).blocks(at, content.blocks, EngineBuilder::Start::Take);
+        headerFooter->setUndoRedoEnabled(true);
+    }
     return true;
 }
 
@@ -538,6 +752,9 @@ wf::Document toModel(const TxDocument &document)
 {
     wf::Document model;
     model.body = ModelBuilder(document, *document.mainStory()).build();
+    for (const int kind : kHeaderFooterKinds)
+        if (const QTextDocument *story = document.headerFooter(kind))
+            model.headersFooters[kind] = ModelBuilder(document, *story).build();
     model.page() = modelPage(document.page);
     model.sections.front().blockCount = int(model.body.blocks.size());
     return model;

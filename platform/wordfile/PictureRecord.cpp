@@ -221,4 +221,18 @@ Picture PictureRecord::decode(const ByteReader &data, std::uint32_t offset)
     return picture;
 }
 
+QString PictureRecord::keptKind(const QByteArray &data)
+{
+    if (data.size() < RecordHeaderSize)
+        return {};
+    const std::uint16_t type = qFromLittleEndian<quint16>(data.constData() + 2);
+    const std::uint32_t length = qFromLittleEndian<quint32>(data.constData() + 4);
+    if (type < 0xF000 || type > 0xF117 || length > std::uint32_t(data.size() - RecordHeaderSize))
+        return {};
+    const BlipKind *kind = kindByRecord(type);
+    if (kind && length == std::uint32_t(data.size() - RecordHeaderSize) && kind->name != u"png"_s && kind->name != u"jpeg"_s)
+        return kind->name;
+    return u"blip"_s;
+}
+
 }  // namespace platform::wordfile

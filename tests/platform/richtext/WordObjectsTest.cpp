@@ -1,0 +1,224 @@
+// Word 97-2003 bytes through the engine for what lives beside the main text: header and footer
+// stories, pictures inline and placed on the page, and text frames with their own text.
+#include "RichTextFixture.h"
+
+#include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxStoryText.h"
+#include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
+#include "platform/wordfile/WordFile.h"
+
+#include <QBuffer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QtEndian>
+
+namespace richtext_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::richtext::TxDocument;
+using platform::richtext::TxObject;
+namespace TxWordFormat = platform::richtext::TxWordFormat;
+namespace wf = platform::wordfile;
+
+constexpr int kWord = 9;
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A WMF blip record as a file keeps it: nothing here draws it.
+QByteArray wmfBlip()
+{
+    const QByteArray contents = QByteArray(16, '\x11') + QByteArray(34, '\0') + "metafile bytes";
+    QByteArray record(8, '\0');
+    qToLittleEndian<quint16>(0x2160, record.data());
+    qToLittleEndian<quint16>(0xF01B, record.data() + 2);
+    qToLittleEndian<quint32>(quint32(contents.size()), record.data() + 4);
+    return record + contents;
+}
+
+std::vector<const TxObject *> objectsOf(const TxDocument &document, TxObject::Kind kind)
+{
+    std::vector<const TxObject *> out;
+    for (const auto &[id, object] : document.objects())
+        if (object.kind == kind)
+            out.push_back(&object);
+    return out;
+}
+
+class WordObjectsTest : public RichTextTest {
+public:
+    TxDocument &roundTrip()
+    {
+        const QByteArray bytes = control.saveBytes(kWord);
+        EXPECT_TRUE(other.loadBytes(bytes, kWord, false));
+        return other.document();
+    }
+
+    TxControl other;
+};
+
+TEST_F(WordObjectsTest, EveryHeaderAndFooterCombinationComesBackWithItsText)
+{
+    type(u"本文"_s);
+    for (int flags = 1; flags <= 15; ++flags) {
+        SCOPED_TRACE(flags);
+        TxDocument &document = control.document();
+        document.setHeaderFooterFlags(0);
+        document.setHeaderFooterFlags(flags);
+        for (int kind : platform::richtext::kHeaderFooterKinds)
+            if (QTextDocument *story = document.headerFooter(kind))
+                QTextCursor(story).insertText(u"見出し%1 ﾍｯﾀﾞ"_s.arg(kind));
+        TxDocument &back = roundTrip();
+        EXPECT_EQ(back.headerFooterFlags(), flags);
+        for (int kind : platform::richtext::kHeaderFooterKinds)
+            if (QTextDocument *story = back.headerFooter(kind))
+                EXPECT_EQ(story->toPlainText(), u"見出し%1 ﾍｯﾀﾞ"_s.arg(kind)) << kind;
+        EXPECT_EQ(other.text(), u"本文"_s);
+    }
+}
+
+TEST_F(WordObjectsTest, InlinePicturesComeBackWithTheirBytesAndSize)
+{
+    QImage image(30, 12, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QByteArray png = encoded(image, "PNG");
+    const QByteArray jpeg = encoded(image, "JPG");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QByteArray expected;  // what the object holds after the round trip
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"png", png, png, true},
+        {"jpeg", jpeg, jpeg, true},
+        {"bmp, stored as png", encoded(image, "BMP"), {}, true},
+        {"kept wmf", wmfBlip(), wmfBlip(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        control.clear();
+        type(u"前後"_s);
+        TxObject object;
+        object.size = QSizeF(450, 180);
+        object.imageBytes = c.bytes;
+        object.image.loadFromData(c.bytes);
+        QTextCursor cursor(control.document().mainStory());
+        cursor.setPosition(1);
+        QTextCharFormat format;
+        format.setObjectType(platform::richtext::kObjectTextFormat);
+        format.setProperty(platform::richtext::prop::ObjectId, control.document().addObject(std::move(object)));
+        cursor.insertText(QString(QChar(platform::richtext::kQtObject)), format);
+
+        TxDocument &back = roundTrip();
+        EXPECT_EQ(other.text(), u"前\x01後"_s);
+        const auto pictures = objectsOf(back, TxObject::Kind::Picture);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0]->flow, 0);
+        EXPECT_EQ(pictures[0]->size, QSizeF(450, 180));
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(pictures[0]->imageBytes, c.expected);
+        EXPECT_EQ(!pictures[0]->image.isNull(), c.drawn);
+        if (c.drawn)
+            EXPECT_EQ(pictures[0]->image.size(), QSize(30, 12));
+        // A second save writes the same picture again.
+        EXPECT_EQ(TxWordFormat::toModel(back).body.blocks, TxWordFormat::toModel(control.document()).body.blocks);
+    }
+}
+
+TEST_F(WordObjectsTest, TextFrameComesBackWithItsPlaceSizeTextAndTable)
+{
+    type(u"前の段落\n枠の段落\n後の段落"_s);
+    caretTo(5);
+    const int id = control.insertFrame(-1, 1, 300, 450, 2400, 1500, 3, 100);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(control.enterFrame(id));
+    type(u"枠の中の文\n"_s);
+    ASSERT_TRUE(control.insertTable(2, 2));
+    control.setCellText(control.tableAtCaret(), 2, 2, u"右下"_s);
+    ASSERT_TRUE(control.enterFrame(0));
+    const QString frameText = platform::richtext::storyText(*control.document().story(id));
+
+    TxDocument &back = roundTrip();
+    EXPECT_EQ(other.text(), control.text());
+    const auto frames = objectsOf(back, TxObject::Kind::Frame);
+    ASSERT_EQ(frames.size(), 1u);
+    const TxObject &frame = *frames[0];
+    EXPECT_EQ(frame.offset, QPointF(300, 450));
+    EXPECT_EQ(frame.size, QSizeF(2400, 1500));
+    EXPECT_EQ(frame.distances, (std::array<int, 4>{100, 100, 100, 100}));
+    EXPECT_GT(frame.flow, 0);
+    EXPECT_EQ(platform::richtext::storyText(*frame.story), frameText);
+    EXPECT_EQ(back.storyOfObject(frame.id), back.mainStory());
+    ASSERT_TRUE(other.enterFrame(frame.id));
+    other.setSelStart(other.text().indexOf(u"右下"_s));
+    EXPECT_NE(other.tableAtCaret(), 0);
+}
+
+TEST_F(WordObjectsTest, PositionedPictureComesBackPlacedAndFramesStayApart)
+{
+    type(u"一\n二"_s);
+    caretTo(0);
+    ASSERT_NE(control.insertPicturePositioned(picture(20, 10), -1, 2, 150, 75, 100, 100, 3, 320), 0);
+    caretTo(int(control.text().indexOf(u"二"_s)));  // a frame's anchor comes back at its paragraph's start
+    const int a = control.insertFrame(-1, 1, 0, 0, 2000, 1000, 3, 100);
+    ASSERT_TRUE(control.enterFrame(a));
+    type(u"枠A"_s);
+    ASSERT_TRUE(control.enterFrame(0));
+    caretTo(int(control.text().indexOf(u"二"_s)));
+    const int b = control.insertFrame(-1, 1, 600, 0, 2000, 1000, 3, 100);
+    ASSERT_TRUE(control.enterFrame(b));
+    type(u"枠B"_s);
+    ASSERT_TRUE(control.enterFrame(0));
+
+    TxDocument &back = roundTrip();
+    const auto pictures = objectsOf(back, TxObject::Kind::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_GT(pictures[0]->flow, 0);
+    EXPECT_EQ(pictures[0]->offset, QPointF(150, 75));
+    EXPECT_EQ(pictures[0]->size, QSizeF(300, 150));
+    EXPECT_EQ(pictures[0]->distances, (std::array<int, 4>{320, 320, 320, 320}));
+    EXPECT_EQ(QImage::fromData(pictures[0]->imageBytes).size(), QSize(20, 10));
+    const auto frames = objectsOf(back, TxObject::Kind::Frame);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->story->toPlainText(), u"枠A"_s);
+    EXPECT_EQ(frames[1]->story->toPlainText(), u"枠B"_s);
+    EXPECT_EQ(frames[1]->offset, QPointF(600, 0));
+    EXPECT_EQ(other.text(), control.text());
+}
+
+// Frames from other programs are placed from the page or the margin and may be as tall as
+// their text: the engine measures the offset from the anchor and the height from the text.
+TEST_F(WordObjectsTest, FramesFromThePageAndOfTextHeightArePlacedAndMeasured)
+{
+    wf::Document model;
+    model.page() = wf::PageSetup{};
+    wf::Paragraph framed;
+    framed.content.emplace_back(wf::Run{u"枠の文"_s, {}});
+    framed.format.frame = wf::TextFrame{3000, 2500, wf::TextFrame::From::Page, wf::TextFrame::From::Page, 2000, 0, 180, 0, true};
+    wf::Paragraph anchor;
+    anchor.content.emplace_back(wf::Run{u"本文"_s, {}});
+    model.body.blocks = {framed, framed, anchor};
+    ASSERT_TRUE(TxWordFormat::load(control.document(), wf::WordFile::save(model)));
+
+    EXPECT_EQ(control.text(), u"\x01本文"_s);
+    const auto frames = objectsOf(control.document(), TxObject::Kind::Frame);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->story->toPlainText(), u"枠の文\n枠の文"_s);
+    EXPECT_EQ(frames[0]->offset, QPointF(3000 - model.page().left, 2500 - model.page().top));
+    EXPECT_EQ(frames[0]->size.width(), 2000);
+    EXPECT_GE(frames[0]->size.height(), 2 * 200);  // two lines of 10 points
+    EXPECT_EQ(frames[0]->distances, (std::array<int, 4>{180, 0, 180, 0}));
+}
+
+}  // namespace
+}  // namespace richtext_test
