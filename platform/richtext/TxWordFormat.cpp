@@ -187,6 +187,14 @@ QString modelText(QString text)
     return text;
 }
 
+// Qt keeps a paragraph before a table that opens a story or a cell: it is none of the text.
+void dropLeadingParagraph(std::vector<wf::Block> &blocks)
+{
+    if (blocks.size() > 1 && std::holds_alternative<wf::Table>(blocks[1]))
+        if (const auto *first = std::get_if<wf::Paragraph>(&blocks[0]); first && first->content.empty())
+            blocks.erase(blocks.begin());
+}
+
 class ModelBuilder {
 public:
     ModelBuilder(const TxDocument &document, const QTextDocument &story, int depth = 0)
@@ -205,12 +213,7 @@ public:
         wf::Story out;
         QTextFrame *root = m_story.rootFrame();
         blocks(root->begin(), root->end(), out.blocks);
-        // Qt keeps a paragraph before a table that opens the story: it is none of the text.
-        if (out.blocks.size() > 1 && std::holds_alternative<wf::Table>(out.blocks[1])) {
-            const auto &first = std::get<wf::Paragraph>(out.blocks[0]);
-            if (first.content.empty())
-                out.blocks.erase(out.blocks.begin());
-        }
+        dropLeadingParagraph(out.blocks);
         return out;
     }
 
@@ -255,29 +258,17 @@ private:
         }
     }
 
-    // A cell holds paragraphs only: a table nested in it gives its paragraphs.
-    void paragraphs(QTextFrame::iterator it, QTextFrame::iterator end, std::vector<wf::Paragraph> &out)
+    // A cell's paragraphs and the tables inside it, each table before the paragraph after it.
+    void cellContent(QTextFrame::iterator it, QTextFrame::iterator end, wf::TableCell &out)
     {
-        for (; it != end; ++it) {
-            if (QTextFrame *frame = it.currentFrame()) {
-                if (auto *table = qobject_cast<QTextTable *>(frame)) {
-                    for (int r = 0; r < table->rows(); ++r)
-                        for (int c = 0; c < table->columns(); ++c)
-                            if (const QTextTableCell cell = table->cellAt(r, c); cell.row() == r && cell.column() == c)
-                                paragraphs(cell.begin(), cell.end(), out);
-                } else {
-                    paragraphs(frame->begin(), frame->end(), out);
-                }
-            } else {
-                wf::Paragraph p = paragraph(it.currentBlock());
-                // A cell holds paragraphs only: frames anchored here give theirs.
-                std::vector<wf::Block> placed;
-                placedObjects(placed);
-                for (wf::Block &block : placed)
-                    if (auto *framed = std::get_if<wf::Paragraph>(&block))
-                        out.push_back(std::move(*framed));
-                out.push_back(std::move(p));
-            }
+        std::vector<wf::Block> content;
+        blocks(it, end, content);
+        dropLeadingParagraph(content);
+        for (wf::Block &block : content) {
+            if (auto *p = std::get_if<wf::Paragraph>(&block))
+                out.paragraphs.push_back(std::move(*p));
+            else
+                out.tables.push_back({out.paragraphs.size(), std::move(std::get<wf::Table>(block))});
         }
     }
 
@@ -302,7 +293,7 @@ private:
                     modelCell.width = width > 0 && (span == 0 || modelCell.width > 0) ? modelCell.width + width : 0;
                 }
                 if (cell.row() == r)
-                    paragraphs(cell.begin(), cell.end(), modelCell.paragraphs);
+                    cellContent(cell.begin(), cell.end(), modelCell);
                 row.cells.push_back(std::move(modelCell));  // a cell covered from above stays empty
             }
             out.rows.push_back(std::move(row));
@@ -670,8 +661,7 @@ private:
             const std::vector<wf::TableCell> &cells = table.rows[std::size_t(r)].cells;
             for (int c = 0; c < int(cells.size()); ++c) {
                 QTextCursor at = engineTable->cellAt(r, c).firstCursorPosition();
-                std::vector<wf::Block> content(cells[std::size_t(c)].paragraphs.begin(), cells[std::size_t(c)].paragraphs.end());
-                blocks(at, content, Start::Take);
+                blocks(at, wf::cellContent(cells[std::size_t(c)]), Start::Take);
             }
             // A short row's last cell spans the rest.
             if (!cells.empty() && int(cells.size()) < columns)

@@ -351,7 +351,12 @@ private:
         }
         case sprm::PFPageBreakBefore: p.format.pageBreakBefore = operand8(op) != 0; break;
         case sprm::PFInTable: p.inTable = operand8(op) != 0; break;
-        case sprm::PItap: p.inTable = p.inTable || operand32(op) != 0; break;
+        case sprm::PItap:
+            p.depth = int(std::min<std::uint32_t>(operand32(op), 64));
+            p.inTable = p.inTable || p.depth != 0;
+            break;
+        case sprm::PFInnerTableCell: p.innerCellEnd = operand8(op) != 0; break;
+        case sprm::PFInnerTtp: p.innerRowEnd = operand8(op) != 0; break;
         case sprm::PFTtp: p.rowEnd = operand8(op) != 0; break;
         case sprm::PBrcTop80: p.format.borderTop = borders::decode80(op, 0); break;
         case sprm::PBrcLeft80: p.format.borderLeft = borders::decode80(op, 0); break;

@@ -1,5 +1,6 @@
 // Word 97-2003 bytes through the engine for what lives beside the main text: header and footer
-// stories, pictures inline and placed on the page, and text frames with their own text.
+// stories, pictures inline and placed on the page, text frames with their own text, and tables
+// inside table cells.
 #include "RichTextFixture.h"
 
 #include "platform/richtext/TxDocument.h"
@@ -218,6 +219,53 @@ TEST_F(WordObjectsTest, FramesFromThePageAndOfTextHeightArePlacedAndMeasured)
     EXPECT_EQ(frames[0]->size.width(), 2000);
     EXPECT_GE(frames[0]->size.height(), 2 * 200);  // two lines of 10 points
     EXPECT_EQ(frames[0]->distances, (std::array<int, 4>{180, 0, 180, 0}));
+}
+
+TEST_F(WordObjectsTest, NestedTablesLoadInsideTheirCellAndSaveBack)
+{
+    auto cellOf = [](const QString &text, int width) {
+        wf::TableCell cell;
+        wf::Paragraph p;
+        p.content.emplace_back(wf::Run{text, {}});
+        cell.paragraphs = {p};
+        cell.width = width;
+        return cell;
+    };
+    wf::Table inner;
+    inner.rows.push_back({{cellOf(u"内左"_s, 900), cellOf(u"内右"_s, 900)}, 0});
+    struct Case {
+        const char *name;
+        std::size_t before;
+    };
+    for (const Case c : {Case{"before the cell's text", 0}, Case{"after it", 1}}) {
+        SCOPED_TRACE(c.name);
+        wf::Document model;
+        wf::TableCell outerCell = cellOf(u"外"_s, 3000);
+        wf::Paragraph after;
+        after.content.emplace_back(wf::Run{u"外の後"_s, {}});
+        outerCell.paragraphs.push_back(after);
+        outerCell.tables = {{c.before, inner}};
+        wf::Table outer;
+        outer.rows.push_back({{outerCell, cellOf(u"右"_s, 2000)}, 0});
+        model.body.blocks = {outer};
+        ASSERT_TRUE(TxWordFormat::load(control.document(), wf::WordFile::save(model)));
+
+        control.setSelStart(control.text().indexOf(u"内右"_s));
+        const int innerTable = control.tableAtCaret();
+        ASSERT_NE(innerTable, 0);
+        EXPECT_EQ(control.columnCount(innerTable), 2);
+        control.setSelStart(control.text().indexOf(u"右"_s, control.text().indexOf(u"外の後"_s)));
+        EXPECT_NE(control.tableAtCaret(), innerTable);
+
+        const wf::Document back = TxWordFormat::toModel(control.document());
+        ASSERT_TRUE(std::holds_alternative<wf::Table>(back.body.blocks.at(0)));
+        const wf::TableCell &read = std::get<wf::Table>(back.body.blocks[0]).rows.at(0).cells.at(0);
+        ASSERT_EQ(read.tables.size(), 1u);
+        EXPECT_EQ(read.tables[0].before, c.before);
+        EXPECT_EQ(wf::Story{{read.tables[0].table}}.plainText(), u"内左\n内右\n"_s);
+        ASSERT_EQ(read.paragraphs.size(), 2u);
+        EXPECT_EQ(read.paragraphs[1].plainText(), u"外の後"_s);
+    }
 }
 
 }  // namespace

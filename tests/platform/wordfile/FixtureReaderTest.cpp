@@ -243,6 +243,20 @@ TEST(WordFixtureReader, LinksTagsTooltipsPictureListTextAndNestedTableText)
     const QString text = document.body.plainText();
     EXPECT_LT(text.indexOf(u"外一"_s), text.indexOf(u"内一"_s));
     EXPECT_LT(text.indexOf(u"内一"_s), text.indexOf(u"内二"_s));
+    // ... as a table of its own there.
+    const NestedTable *nested = nullptr;
+    for (const Block &block : document.body.blocks)
+        if (const auto *table = std::get_if<Table>(&block))
+            for (const TableRow &row : table->rows)
+                for (const TableCell &cell : row.cells)
+                    if (!cell.tables.empty())
+                        nested = &cell.tables.front();
+    ASSERT_NE(nested, nullptr);
+    Story inner;
+    inner.blocks.emplace_back(nested->table);
+    EXPECT_TRUE(inner.plainText().contains(u"内一"_s));
+    EXPECT_TRUE(inner.plainText().contains(u"内二"_s));
+    EXPECT_FALSE(inner.plainText().contains(u"外一"_s));
 }
 
 }  // namespace
