@@ -483,6 +483,21 @@ public:
     // How a paragraph begins: in the cursor's block, taking its format, or in a new block.
     enum class Start { Take, New };
 
+    // Fills an empty story. Built without undo and without an edit block, inside which Qt's
+    // tables do not yet know their cells; a document just read has nothing to undo. A null page
+    // size keeps Qt from laying the story out again after every insertion: it is laid out once
+    // when its size comes back.
+    void story(QTextDocument &story, const std::vector<wf::Block> &content)
+    {
+        const QSizeF pageSize = story.pageSize();
+        story.setPageSize(QSizeF(0, 0));
+        story.setUndoRedoEnabled(false);
+        QTextCursor cursor(&story);
+        blocks(cursor, content, Start::Take);
+        story.setUndoRedoEnabled(true);
+        story.setPageSize(pageSize);
+    }
+
     void blocks(QTextCursor &cursor, const std::vector<wf::Block> &blocks, Start first)
     {
         Start start = first;
@@ -591,10 +606,7 @@ private:
                 setFrame(block, std::nullopt);
             object.kind = TxObject::Kind::Frame;
             object.story = m_document.newStory();
-            object.story->setUndoRedoEnabled(false);
-            QTextCursor inner(object.story.get());
-            EngineBuilder(m_document, m_page, m_depth + 1).blocks(inner, content, Start::Take);
-            object.story->setUndoRedoEnabled(true);
+            EngineBuilder(m_document, m_page, m_depth + 1).story(*object.story, content);
         } else {
             return;
         }
@@ -716,23 +728,11 @@ bool read(const QByteArray &bytes, TxDocument &into)
         return false;
     }
     into.page = enginePage(model.page());
-    QTextDocument &story = *into.mainStory();
-    // Built without undo and without an edit block, inside which Qt's tables do not yet know
-    // their cells; a document just read has nothing to undo.
-    story.setUndoRedoEnabled(false);
-    QTextCursor cursor(&story);
-    EngineBuilder(into, model.page()).blocks(cursor, model.body.blocks, EngineBuilder::Start::Take);
-    story.setUndoRedoEnabled(true);
+    EngineBuilder(into, model.page()).story(*into.mainStory(), model.body.blocks);
     into.setHeaderFooterFlags(model.headerFooterFlags());
-    for (const auto &[kind, content] : model.headersFooters) {
-        QTextDocument *headerFooter = into.headerFooter(kind);
-        if (!headerFooter)
-            continue;
-        headerFooter->setUndoRedoEnabled(false);
-        QTextCursor at(headerFooter);
-        EngineBuilder(into, model.page()).blocks(at, content.blocks, EngineBuilder::Start::Take);
-        headerFooter->setUndoRedoEnabled(true);
-    }
+    for (const auto &[kind, content] : model.headersFooters)
+        if (QTextDocument *headerFooter = into.headerFooter(kind))
+            EngineBuilder(into, model.page()).story(*headerFooter, content.blocks);
     return true;
 }
 
