@@ -113,6 +113,8 @@ wf::Picture modelPicture(const TxObject &object, const wf::CharFormat &format)
     out.widthTwips = int(std::lround(object.size.width()));
     out.heightTwips = int(std::lround(object.size.height()));
     out.format = format;
+    if (!object.embedded)
+        out.linkedFile = object.fileName;
     const QByteArray &data = object.imageBytes;
     if (data.startsWith("\x89PNG")) {
         out.kind = QStringLiteral("png");
@@ -581,8 +583,13 @@ private:
         object.kind = TxObject::Kind::Picture;
         object.size = QSizeF(picture.widthTwips, picture.heightTwips);
         object.imageBytes = picture.data;
-        // A picture nothing here decodes keeps its bytes and shows as a frame of its size.
+        // A picture nothing here decodes keeps its bytes and shows as a frame of its size. A
+        // linked one shows the copy the file keeps: a name read from a document is never opened.
         object.image.loadFromData(picture.data);
+        if (!picture.linkedFile.isEmpty()) {
+            object.embedded = false;
+            object.fileName = picture.linkedFile;
+        }
         return object;
     }
 

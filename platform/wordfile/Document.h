@@ -50,6 +50,7 @@ struct Picture {
     int widthTwips = 0;
     int heightTwips = 0;
     CharFormat format;
+    QString linkedFile;  // the file a linked picture shows; its data is the copy kept in the file
 
     bool operator==(const Picture &) const = default;
 };

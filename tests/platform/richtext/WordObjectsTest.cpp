@@ -136,6 +136,34 @@ TEST_F(WordObjectsTest, InlinePicturesComeBackWithTheirBytesAndSize)
     }
 }
 
+// A linked picture keeps its file name and shows the copy the file holds; the name is never
+// opened, even when no copy can be drawn.
+TEST_F(WordObjectsTest, LinkedPictureKeepsItsFileNameAndItsCopy)
+{
+    const QString existing = picture(16, 16);
+    for (const bool withCopy : {true, false}) {
+        SCOPED_TRACE(withCopy);
+        wf::Picture linked;
+        linked.kind = withCopy ? u"png"_s : u"blip"_s;
+        linked.data = withCopy ? encoded(QImage(4, 4, QImage::Format_RGB32), "PNG") : QByteArray("\x0f\x00\x04\xf0\xff\xff\xff\x7f", 8);
+        linked.widthTwips = linked.heightTwips = 600;
+        linked.linkedFile = existing;
+        wf::Paragraph p;
+        p.content.emplace_back(linked);
+        wf::Document model;
+        model.body.blocks = {p};
+        ASSERT_TRUE(TxWordFormat::load(control.document(), wf::WordFile::save(model)));
+        const auto pictures = objectsOf(control.document(), TxObject::Kind::Picture);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_FALSE(pictures[0]->embedded);
+        EXPECT_EQ(pictures[0]->fileName, existing);
+        EXPECT_EQ(pictures[0]->image.isNull() ? QSize() : pictures[0]->image.size(), withCopy ? QSize(4, 4) : QSize());
+        const wf::Document savedModel = TxWordFormat::toModel(control.document());
+        const auto &saved = std::get<wf::Paragraph>(savedModel.body.blocks.at(0));
+        EXPECT_EQ(std::get<wf::Picture>(saved.content.at(0)).linkedFile, existing);
+    }
+}
+
 TEST_F(WordObjectsTest, TextFrameComesBackWithItsPlaceSizeTextAndTable)
 {
     type(u"前の段落\n枠の段落\n後の段落"_s);

@@ -319,6 +319,12 @@ QByteArray wmfRecord()
     return record + contents;
 }
 
+Picture linked(Picture picture, const QString &file)
+{
+    picture.linkedFile = file;
+    return picture;
+}
+
 TEST(WordRoundTrip, InlinePicturesKeepTheirBytesKindAndSize)
 {
     struct Case { const char *name; Picture picture; };
@@ -328,6 +334,8 @@ TEST(WordRoundTrip, InlinePicturesKeepTheirBytesKindAndSize)
         {"kept wmf", picture(u"wmf"_s, wmfRecord(), 1000, 500)},
         // A drawing record longer than the picture: nothing can be made of it, yet it stays.
         {"undecodable", picture(u"blip"_s, QByteArray("\x0f\x00\x04\xf0\xff\xff\xff\x7f" "broken", 14), 300, 300)},
+        {"linked png", linked(picture(u"png"_s, encodedImage("PNG", 8, 8), 120, 120), u"C:\\写真\\顔 1.png"_s)},
+        {"linked undecodable", linked(picture(u"blip"_s, QByteArray("\x0f\x00\x04\xf0\xff\xff\xff\x7f" "broken", 14), 300, 300), u"/home/u/pic.emf"_s)},
     };
     for (const Case &c : cases) {
         Document document;
