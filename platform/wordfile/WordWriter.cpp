@@ -207,11 +207,12 @@ QByteArray papx(const ParaFormat &format, const TablePlace &place = {})
     for (const auto &[id, side] : sides)
         if (side->width > 0)
             g.add32(id, qFromLittleEndian<quint32>(borders::encode80(*side).constData()));
-    if (inTable)
+    if (inTable) {
         g.add8(sprm::PFInTable, 1);
-    if (place.depth > 1) {
-        // A table inside a cell: its depth, and its cell and row ends as flagged paragraph marks.
         g.add32(sprm::PItap, static_cast<std::uint32_t>(place.depth));
+    }
+    if (place.depth > 1) {
+        // A table inside a cell: its cell and row ends are flagged paragraph marks.
         if (place.cellEnd || row)
             g.add8(sprm::PFInnerTableCell, 1);
         if (row)
