@@ -148,18 +148,6 @@ wf::TextFrame modelFrame(const TxObject &object)
     return frame;
 }
 
-void setFrame(wf::Block &block, const std::optional<wf::TextFrame> &frame)
-{
-    if (auto *paragraph = std::get_if<wf::Paragraph>(&block)) {
-        paragraph->format.frame = frame;
-        return;
-    }
-    for (wf::TableRow &row : std::get<wf::Table>(block).rows)
-        for (wf::TableCell &cell : row.cells)
-            for (wf::Paragraph &paragraph : cell.paragraphs)
-                paragraph.format.frame = frame;
-}
-
 // Adds text to the pieces, joining the run before it when the format is the same.
 void appendRun(std::vector<wf::Run> &runs, const QString &text, const wf::CharFormat &format)
 {
@@ -254,7 +242,7 @@ private:
             }
             const wf::TextFrame frame = modelFrame(*object);
             for (wf::Block &block : content) {
-                setFrame(block, frame);
+                wf::setFrame(block, frame);
                 out.push_back(std::move(block));
             }
         }
@@ -610,7 +598,7 @@ private:
             object = pictureObject(*picture);
         } else if (m_depth < kMaxFrameDepth) {
             for (wf::Block &block : content)
-                setFrame(block, std::nullopt);
+                wf::setFrame(block, std::nullopt);
             object.kind = TxObject::Kind::Frame;
             object.story = m_document.newStory();
             EngineBuilder(m_document, m_page, m_depth + 1).story(*object.story, content);

@@ -53,6 +53,24 @@ QString Story::plainText() const
     return text;
 }
 
+void setFrame(Block &block, const std::optional<TextFrame> &frame)
+{
+    if (auto *paragraph = std::get_if<Paragraph>(&block)) {
+        paragraph->format.frame = frame;
+        return;
+    }
+    for (TableRow &row : std::get<Table>(block).rows)
+        for (TableCell &cell : row.cells) {
+            for (Paragraph &paragraph : cell.paragraphs)
+                paragraph.format.frame = frame;
+            for (NestedTable &nested : cell.tables) {
+                Block inner = std::move(nested.table);
+                setFrame(inner, frame);
+                nested.table = std::move(std::get<Table>(inner));
+            }
+        }
+}
+
 std::vector<Block> cellContent(const TableCell &cell)
 {
     std::vector<Block> out;

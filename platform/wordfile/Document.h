@@ -116,6 +116,8 @@ using Block = std::variant<Paragraph, Table>;
 
 // A cell's paragraphs with its tables among them, in reading order.
 std::vector<Block> cellContent(const TableCell &cell);
+// Puts the block in the frame (or out of any): a paragraph, or every paragraph of a table.
+void setFrame(Block &block, const std::optional<TextFrame> &frame);
 
 struct Story {
     std::vector<Block> blocks;
