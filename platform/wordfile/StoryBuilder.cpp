@@ -9,6 +9,7 @@ namespace platform::wordfile {
 namespace {
 
 constexpr std::size_t MaxFieldDepth = 64;
+constexpr std::size_t MaxHeldPictures = 64;
 // Word nests tables no deeper than this; a deeper claim is read at it.
 constexpr std::size_t MaxTableDepth = 64;
 
@@ -51,9 +52,11 @@ void StoryBuilder::character(QChar c, const CharFormat &format)
 
 void StoryBuilder::picture(Picture picture)
 {
-    // A field's result holds text only: there the picture stays its object character.
+    // A field's result holds text only: a picture shown there (an embedded object's preview,
+    // an INCLUDEPICTURE) follows the field instead; the object itself is never run.
     if (!m_fields.empty()) {
-        character(QChar(1), picture.format);
+        if (m_fields.front().inResult && m_heldPictures.size() < MaxHeldPictures)
+            m_heldPictures.push_back(std::move(picture));
         return;
     }
     m_paragraph.content.emplace_back(std::move(picture));
@@ -79,6 +82,9 @@ void StoryBuilder::fieldEnd()
         m_fields.front().field.instruction = m_fields.front().field.instruction.trimmed();
         FieldInstruction::decode(m_fields.front().field);
         m_paragraph.content.emplace_back(std::move(m_fields.front().field));
+        for (Picture &held : m_heldPictures)
+            m_paragraph.content.emplace_back(std::move(held));
+        m_heldPictures.clear();
     }
     m_fields.pop_back();
 }
@@ -91,6 +97,9 @@ void StoryBuilder::closeOpenFields()
     for (const Run &run : m_fields.front().field.result)
         for (QChar c : run.text)
             appendText(m_paragraph.content, c, run.format);
+    for (Picture &held : m_heldPictures)
+        m_paragraph.content.emplace_back(std::move(held));
+    m_heldPictures.clear();
     m_fields.clear();
 }
 

@@ -57,6 +57,7 @@ private:
     Document &m_document;
     Paragraph m_paragraph;
     std::vector<Frame> m_fields;
+    std::vector<Picture> m_heldPictures;  // shown in the open field's result
     std::vector<Level> m_tables;
     std::vector<Section> m_sections;
     std::size_t m_blocksBefore = 0;

@@ -260,9 +260,8 @@ public:
     {
         const QByteArray props = chpx(format, m_fonts);
         for (QChar c : text) {
-            // Marks the model keeps as structure never appear as text of a run, nor a drawn
-            // object's anchor without its shape.
-            static const QString structural = QStringLiteral("\x07\x08\x0d\x13\x14\x15");
+            // Marks the model keeps as structure never appear as text of a run.
+            static const QString structural = QStringLiteral("\x07\x0d\x13\x14\x15");
             if (c == QChar(10))
                 c = QChar(11);
             else if (structural.contains(c))
