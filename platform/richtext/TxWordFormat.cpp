@@ -6,11 +6,14 @@
 #include "platform/richtext/TxTables.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/wordfile/FieldInstruction.h"
+#include "platform/wordfile/Metafile.h"
 #include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/WordFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -445,6 +448,24 @@ const std::optional<wf::TextFrame> &frameOf(const wf::Block &block)
     return none;
 }
 
+// A WMF or EMF picture drawn at its shown size (96 dots per inch); null when it cannot be.
+QImage drawnMetafile(const wf::Picture &picture)
+{
+    const QByteArray svg = wf::Metafile::toSvg(picture);
+    if (svg.isEmpty())
+        return {};
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return {};
+    constexpr int kMaxPixels = 4096;
+    const QSize size(std::clamp(picture.widthTwips / 15, 1, kMaxPixels), std::clamp(picture.heightTwips / 15, 1, kMaxPixels));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
 // A frame holding one picture and nothing else: the picture placed on the page.
 const wf::Picture *onlyPicture(const std::vector<wf::Block> &blocks)
 {
@@ -573,7 +594,8 @@ private:
         object.imageBytes = picture.data;
         // A picture nothing here decodes keeps its bytes and shows as a frame of its size. A
         // linked one shows the copy the file keeps: a name read from a document is never opened.
-        object.image.loadFromData(picture.data);
+        if (!object.image.loadFromData(picture.data))
+            object.image = drawnMetafile(picture);
         if (!picture.linkedFile.isEmpty()) {
             object.embedded = false;
             object.fileName = picture.linkedFile;

@@ -347,7 +347,7 @@ public:
         const std::vector<Block> content = cellContent(cell);
         for (std::size_t i = 0; i < content.size(); ++i) {
             if (const auto *p = std::get_if<Paragraph>(&content[i]))
-                paragraph(*p, {depth, i + 1 == content.size()});
+                paragraph(*p, {depth, i + 1 == content.size(), nullptr, {}});
             else
                 table(std::get<Table>(content[i]), width, depth + 1);
         }
@@ -355,7 +355,7 @@ public:
             Paragraph end;
             if (!cell.paragraphs.empty())
                 end.format.frame = cell.paragraphs.front().format.frame;
-            paragraph(end, {depth, true});
+            paragraph(end, {depth, true, nullptr, {}});
         }
     }
 

@@ -55,6 +55,92 @@ std::vector<const TxObject *> objectsOf(const TxDocument &document, TxObject::Ki
     return out;
 }
 
+template <class T> void put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+// A WMF of 200 by 100 units filled with a red rectangle.
+QByteArray redWmf()
+{
+    QByteArray records;
+    auto record = [&](std::uint16_t function, std::initializer_list<std::uint16_t> params) {
+        put<quint32>(records, quint32(3 + params.size()));
+        put<quint16>(records, function);
+        for (std::uint16_t p : params)
+            put<quint16>(records, p);
+    };
+    record(0x020B, {0, 0});                  // window origin y, x
+    record(0x020C, {100, 200});              // window extent y, x
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});  // solid brush, red, no hatch
+    record(0x012D, {0});                     // select it
+    record(0x041B, {100, 200, 0, 0});        // rectangle bottom, right, top, left
+    record(0x0000, {});                      // end
+    QByteArray header;
+    put<quint16>(header, 1);
+    put<quint16>(header, 9);
+    put<quint16>(header, 0x0300);
+    put<quint32>(header, quint32((18 + records.size()) / 2));
+    put<quint16>(header, 1);
+    put<quint32>(header, 7);
+    put<quint16>(header, 0);
+    return header + records;
+}
+
+// An EMF of 200 by 100 units filled with a red rectangle.
+QByteArray redEmf()
+{
+    QByteArray records;
+    auto record = [&](std::uint32_t type, std::initializer_list<std::uint32_t> params) {
+        put<quint32>(records, type);
+        put<quint32>(records, quint32(8 + 4 * params.size()));
+        for (std::uint32_t p : params)
+            put<quint32>(records, p);
+    };
+    record(39, {1, 0, 0x000000FF, 0});  // brush 1: solid red
+    record(37, {1});                    // select it
+    record(43, {0, 0, 200, 100});       // rectangle
+    record(14, {0, 16, 20});            // end
+    QByteArray header;
+    put<quint32>(header, 1);
+    put<quint32>(header, 88);
+    for (quint32 v : {0u, 0u, 200u, 100u})  // bounds in device units
+        put<quint32>(header, v);
+    for (quint32 v : {0u, 0u, 5292u, 2646u})  // frame in 0.01 mm
+        put<quint32>(header, v);
+    put<quint32>(header, 0x464D4520);
+    put<quint32>(header, 0x10000);
+    put<quint32>(header, quint32(88 + records.size()));
+    put<quint32>(header, 5);  // records, the header among them
+    put<quint16>(header, 2);  // handles
+    put<quint16>(header, 0);
+    put<quint32>(header, 0);  // no description
+    put<quint32>(header, 0);
+    put<quint32>(header, 0);  // no palette
+    for (quint32 v : {1024u, 768u, 270u, 203u})  // the device in pixels and millimetres
+        put<quint32>(header, v);
+    return header + records;
+}
+
+// A metafile as a file keeps it: a blip record with the metafile header and the packed metafile.
+QByteArray metafileBlip(std::uint16_t recordType, std::uint16_t instance, const QByteArray &metafile)
+{
+    const QByteArray packed = qCompress(metafile).mid(4);  // zlib without Qt's size prefix
+    QByteArray contents(16, '\x22');  // the UID
+    put<quint32>(contents, quint32(metafile.size()));
+    contents += QByteArray(16 + 8, '\0');  // bounds and size, which the drawing does not need
+    put<quint32>(contents, quint32(packed.size()));
+    contents += QByteArray("\x00\xFE", 2);  // deflated, no filter
+    contents += packed;
+    QByteArray record;
+    put<quint16>(record, quint16(instance << 4));
+    put<quint16>(record, recordType);
+    put<quint32>(record, quint32(contents.size()));
+    return record + contents;
+}
+
 class WordObjectsTest : public RichTextTest {
 public:
     TxDocument &roundTrip()
@@ -80,9 +166,11 @@ TEST_F(WordObjectsTest, EveryHeaderAndFooterCombinationComesBackWithItsText)
                 QTextCursor(story).insertText(u"見出し%1 ﾍｯﾀﾞ"_s.arg(kind));
         TxDocument &back = roundTrip();
         EXPECT_EQ(back.headerFooterFlags(), flags);
-        for (int kind : platform::richtext::kHeaderFooterKinds)
-            if (QTextDocument *story = back.headerFooter(kind))
+        for (int kind : platform::richtext::kHeaderFooterKinds) {
+            if (QTextDocument *story = back.headerFooter(kind)) {
                 EXPECT_EQ(story->toPlainText(), u"見出し%1 ﾍｯﾀﾞ"_s.arg(kind)) << kind;
+            }
+        }
         EXPECT_EQ(other.text(), u"本文"_s);
     }
 }
@@ -126,11 +214,13 @@ TEST_F(WordObjectsTest, InlinePicturesComeBackWithTheirBytesAndSize)
         ASSERT_EQ(pictures.size(), 1u);
         EXPECT_EQ(pictures[0]->flow, 0);
         EXPECT_EQ(pictures[0]->size, QSizeF(450, 180));
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(pictures[0]->imageBytes, c.expected);
+        }
         EXPECT_EQ(!pictures[0]->image.isNull(), c.drawn);
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_EQ(pictures[0]->image.size(), QSize(30, 12));
+        }
         // A second save writes the same picture again.
         EXPECT_EQ(TxWordFormat::toModel(back).body.blocks, TxWordFormat::toModel(control.document()).body.blocks);
     }
@@ -161,6 +251,46 @@ TEST_F(WordObjectsTest, LinkedPictureKeepsItsFileNameAndItsCopy)
         const wf::Document savedModel = TxWordFormat::toModel(control.document());
         const auto &saved = std::get<wf::Paragraph>(savedModel.body.blocks.at(0));
         EXPECT_EQ(std::get<wf::Picture>(saved.content.at(0)).linkedFile, existing);
+    }
+}
+
+// WMF and EMF pictures are drawn through SVG at their shown size and saved back as they were.
+TEST_F(WordObjectsTest, MetafilePicturesAreDrawnAndKeptAsRead)
+{
+    struct Case {
+        const char *name;
+        QString kind;
+        QByteArray blip;
+    };
+    const Case cases[] = {
+        {"wmf", u"wmf"_s, metafileBlip(0xF01B, 0x216, redWmf())},
+        {"emf", u"emf"_s, metafileBlip(0xF01A, 0x3D4, redEmf())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        wf::Picture picture;
+        picture.kind = c.kind;
+        picture.data = c.blip;
+        picture.widthTwips = 3000;
+        picture.heightTwips = 1500;
+        wf::Paragraph p;
+        p.content.emplace_back(picture);
+        wf::Document model;
+        model.body.blocks = {p};
+        ASSERT_TRUE(TxWordFormat::load(control.document(), wf::WordFile::save(model)));
+        const auto pictures = objectsOf(control.document(), TxObject::Kind::Picture);
+        ASSERT_EQ(pictures.size(), 1u);
+        const QImage &image = pictures[0]->image;
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(200, 100));
+        const QColor middle = image.pixelColor(100, 50);
+        EXPECT_GT(middle.red(), 200);
+        EXPECT_LT(middle.green(), 60);
+        const wf::Document saved = TxWordFormat::toModel(control.document());
+        const auto &back = std::get<wf::Picture>(std::get<wf::Paragraph>(saved.body.blocks.at(0)).content.at(0));
+        EXPECT_EQ(back.kind, picture.kind);
+        EXPECT_EQ(back.data, picture.data);
+        EXPECT_EQ(std::make_pair(back.widthTwips, back.heightTwips), std::make_pair(3000, 1500));
     }
 }
 
