@@ -24,8 +24,8 @@ namespace TxWordFormat {
 wordfile::Document toModel(const TxDocument &document);
 QByteArray save(const TxDocument &document);
 // Replaces the document's content, headers, footers, objects and page (view values stay);
-// false, the document unchanged
-// and the reason in the diagnostic log, when the bytes cannot be read.
+// false, the document unchanged and the reason in the diagnostic log, when the bytes cannot be
+// read.
 bool load(TxDocument &document, const QByteArray &bytes);
 // Inserts the body of the bytes at the cursor (replacing its selection); the page stays.
 bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes);
