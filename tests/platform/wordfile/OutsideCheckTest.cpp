@@ -316,28 +316,32 @@ TEST_F(WordOutside, LibreOfficeSeesFontsSizesStylesColoursAlignmentAndIndents)
     }
 }
 
+// A plain table, and one inside a cell of another.
 TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
 {
     requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"table.doc"_s)}, u"odt"_s, s_dir->path()));
-    QStringList texts;
-    for (const OdtParagraph &p : readOdt(path(u"table.odt"_s)))
-        texts << p.text;
-    EXPECT_EQ(texts, QStringList({u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}));
-    EXPECT_EQ(readOdtCellCount(path(u"table.odt"_s)), 4);
-}
-
-TEST_F(WordOutside, LibreOfficeReadsATableInsideACell)
-{
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"nested.doc"_s)}, u"odt"_s, s_dir->path()));
-    QStringList texts;
-    for (const OdtParagraph &p : readOdt(path(u"nested.odt"_s)))
-        texts << p.text;
-    texts.removeAll(QString());
-    EXPECT_EQ(texts, QStringList({u"表の前"_s, u"外一"_s, u"内一"_s, u"内二"_s, u"内三"_s, u"内四"_s, u"外二"_s, u"外右"_s, u"表の後"_s}));
-    EXPECT_EQ(readOdtTableDepth(path(u"nested.odt"_s)), 2);
-    EXPECT_EQ(readOdtCellCount(path(u"nested.odt"_s)), 6);
+    struct Case {
+        QString name;
+        QStringList texts;
+        int cells;
+        int depth;
+    };
+    const Case cases[] = {
+        {u"table"_s, {u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}, 4, 1},
+        {u"nested"_s, {u"表の前"_s, u"外一"_s, u"内一"_s, u"内二"_s, u"内三"_s, u"内四"_s, u"外二"_s, u"外右"_s, u"表の後"_s}, 6, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_TRUE(sofficeConvert({path(c.name + u".doc"_s)}, u"odt"_s, s_dir->path()));
+        const QString odt = path(c.name + u".odt"_s);
+        QStringList texts;
+        for (const OdtParagraph &p : readOdt(odt))
+            if (!p.text.isEmpty())
+                texts << p.text;
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(readOdtCellCount(odt), c.cells);
+        EXPECT_EQ(readOdtTableDepth(odt), c.depth);
+    }
 }
 
 TEST_F(WordOutside, TextExtractorsSeeTheCellTexts)
