@@ -108,6 +108,8 @@ void StoryBuilder::paragraphEnd(const ParagraphMark &mark, const CharFormat &mar
     closeOpenFields();
     m_paragraph.format = mark.format;
     m_paragraph.markFormat = markFormat;
+    if (mark.listItem)
+        bullet(m_paragraph);
     const std::size_t depth = !mark.inTable ? 0 : std::clamp<std::size_t>(std::size_t(std::max(mark.depth, 1)), 1, MaxTableDepth);
     closeTablesBelow(depth);
     if (depth == 0) {
@@ -141,6 +143,18 @@ void StoryBuilder::paragraphEnd(const ParagraphMark &mark, const CharFormat &mar
             endCell(level);
     }
     m_paragraph = {};
+}
+
+// A list item keeps its place in the list as a bullet before its text, in the text's format.
+void StoryBuilder::bullet(Paragraph &paragraph)
+{
+    static const QString mark = QStringLiteral("\u30FB");
+    auto *first = paragraph.content.empty() ? nullptr : std::get_if<Run>(&paragraph.content.front());
+    if (first) {
+        first->text.prepend(mark);
+        return;
+    }
+    paragraph.content.insert(paragraph.content.begin(), Run{mark, paragraph.markFormat});
 }
 
 void StoryBuilder::sectionEnd(const PageSetup &page)

@@ -18,6 +18,7 @@ struct ParagraphMark {
     int depth = 0;  // of the table the paragraph is in; 1 for an outermost table
     bool innerCellEnd = false;  // the mark ends a cell of a table inside a cell
     bool innerRowEnd = false;   // the mark ends a row of a table inside a cell
+    bool listItem = false;      // the paragraph is an item of a list, read as bullet text
     TableRow row;  // at a row end: the row's shape, its cells without text
 };
 
@@ -50,6 +51,7 @@ private:
     };
 
     void closeOpenFields();
+    static void bullet(Paragraph &paragraph);
     void endCell(Level &level);
     // Ends the tables deeper than depth; with depth 0 the outermost one goes to the body.
     void closeTablesBelow(std::size_t depth);

@@ -91,6 +91,8 @@ std::vector<TextBoxes::Story> TextBoxes::stories(const ByteReader &plc, std::uin
 
 void TextBoxes::place(Document &document, const std::vector<std::size_t> &anchors, std::vector<std::vector<Block>> boxes)
 {
+    if (anchors.empty())
+        return;
     std::vector<Block> &body = document.body.blocks;
     std::vector<std::size_t> blockOfAnchor;
     for (std::size_t b = 0; b < body.size(); ++b)

@@ -364,6 +364,11 @@ private:
             break;
         case sprm::PFInnerTableCell: p.innerCellEnd = operand8(op) != 0; break;
         case sprm::PFInnerTtp: p.innerRowEnd = operand8(op) != 0; break;
+        case sprm::PIlfo: {
+            const int ilfo = operand16(op);
+            p.listItem = ilfo > 0 && ilfo < 0x7FF;  // 0 no list; 0xF801 and above no numbering
+            break;
+        }
         case sprm::PFTtp: p.rowEnd = operand8(op) != 0; break;
         case sprm::PBrcTop80: p.format.borderTop = borders::decode80(op, 0); break;
         case sprm::PBrcLeft80: p.format.borderLeft = borders::decode80(op, 0); break;
@@ -585,15 +590,26 @@ private:
             return;
         const std::vector<TextBoxes::Shape> shapes = TextBoxes::shapes(ByteReader(tableData(fib::PlcSpaMom, "the shape table"), u"shape table"_s));
         const std::vector<TextBoxes::Story> stories = TextBoxes::stories(ByteReader(tableData(fib::PlcftxbxTxt, "the text-box table"), u"text-box table"_s), m_ccpTxbx);
+        // Each story fills one shape, found by its id; each anchor by its ordinal in the text.
+        std::map<std::uint32_t, TextBoxes::Story> storyOfShape;
+        for (const TextBoxes::Story &story : stories)
+            storyOfShape.emplace(story.shapeId, story);
+        std::vector<std::uint32_t> anchorsInText;
+        for (std::uint32_t cp = 0; cp < m_ccpText; ++cp)
+            if (m_text[qsizetype(cp)] == QChar(8))
+                anchorsInText.push_back(cp);
         std::vector<std::size_t> anchors;
         std::vector<std::vector<Block>> boxes;
         for (const TextBoxes::Shape &shape : shapes) {
-            const auto story = std::find_if(stories.begin(), stories.end(), [&](const auto &s) { return s.shapeId == shape.id; });
-            if (story == stories.end() || shape.cp >= m_ccpText || m_text[qsizetype(shape.cp)] != QChar(8))
+            const auto story = storyOfShape.find(shape.id);
+            const auto anchor = std::lower_bound(anchorsInText.begin(), anchorsInText.end(), shape.cp);
+            if (story == storyOfShape.end() || anchor == anchorsInText.end() || *anchor != shape.cp)
                 continue;
+            const TextBoxes::Story range = story->second;
+            storyOfShape.erase(story);
             Document box;
             StoryBuilder out(box);
-            walk(qsizetype(textBoxStart() + story->start), qsizetype(textBoxStart() + story->end), out, false);
+            walk(qsizetype(textBoxStart() + range.start), qsizetype(textBoxStart() + range.end), out, false);
             out.finish({});
             // The story's own last mark holds nothing of the user's.
             std::vector<Block> &blocks = box.body.blocks;
@@ -602,7 +618,7 @@ private:
                     blocks.pop_back();
             for (Block &block : blocks)
                 setFrame(block, shape.frame);
-            anchors.push_back(std::size_t(QStringView(m_text).left(qsizetype(shape.cp)).count(QChar(8))));
+            anchors.push_back(std::size_t(anchor - anchorsInText.begin()));
             boxes.push_back(std::move(blocks));
         }
         TextBoxes::place(document, anchors, std::move(boxes));

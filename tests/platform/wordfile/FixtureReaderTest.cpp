@@ -238,7 +238,8 @@ TEST(WordFixtureReader, LinksTagsTooltipsPictureListTextAndNestedTableText)
     // 96 by 48 CSS pixels are 1440 by 720 twips.
     EXPECT_NEAR(png.widthTwips, 1440, 20);
     EXPECT_NEAR(png.heightTwips, 720, 20);
-    EXPECT_TRUE(document.body.plainText().contains(u"一つ目\n二つ目"_s));
+    // The list's items as bullet text.
+    EXPECT_TRUE(document.body.plainText().contains(u"\u30FB一つ目\n\u30FB二つ目\n"_s));
     // A table inside a cell keeps its texts, in order, in the outer cell.
     const QString text = document.body.plainText();
     EXPECT_LT(text.indexOf(u"外一"_s), text.indexOf(u"内一"_s));
