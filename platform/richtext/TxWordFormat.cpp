@@ -6,8 +6,14 @@
 #include "platform/richtext/TxTables.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/wordfile/FieldInstruction.h"
+#include "platform/wordfile/Metafile.h"
+#include "platform/wordfile/PictureRecord.h"
 #include "platform/wordfile/WordFile.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::richtext::TxWordFormat {
 
@@ -28,6 +35,8 @@ constexpr std::uint32_t kHighlightColors[] = {0,        0x000000, 0x0000FF, 0x00
                                               0xFF0000, 0xFFFF00, 0xFFFFFF, 0x000080, 0x008080, 0x008000,
                                               0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
 constexpr int kHighlightCount = int(std::size(kHighlightColors));
+
+using wf::PictureRecord;
 
 std::uint32_t rgbOf(const QBrush &brush) { return brush.color().rgb() & 0xFFFFFF; }
 QColor colorOf(std::uint32_t rgb) { return QColor(QRgb(0xFF000000u | rgb)); }
@@ -98,13 +107,48 @@ wf::ParaFormat modelParaFormat(const QTextBlockFormat &format)
     return out;
 }
 
-QString pictureKind(const QByteArray &data)
+// The picture as the codec stores it: PNG and JPEG as they are, a blip record kept from a file as
+// its kind, and any other image the engine decoded (a BMP or GIF file inserted) as PNG.
+wf::Picture modelPicture(const TxObject &object, const wf::CharFormat &format)
 {
-    if (data.startsWith("\x89PNG"))
-        return QStringLiteral("png");
-    if (data.startsWith("\xFF\xD8"))
-        return QStringLiteral("jpeg");
-    return {};
+    wf::Picture out;
+    out.data = object.imageBytes;
+    out.widthTwips = int(std::lround(object.size.width()));
+    out.heightTwips = int(std::lround(object.size.height()));
+    out.format = format;
+    if (!object.embedded)
+        out.linkedFile = object.fileName;
+    const QByteArray &data = object.imageBytes;
+    if (data.startsWith("\x89PNG")) {
+        out.kind = QStringLiteral("png");
+    } else if (data.startsWith("\xFF\xD8")) {
+        out.kind = QStringLiteral("jpeg");
+    } else if (const QString kept = PictureRecord::keptKind(data); !kept.isEmpty()) {
+        out.kind = kept;
+    } else if (!object.image.isNull()) {
+        QBuffer buffer(&out.data);
+        buffer.open(QIODevice::WriteOnly);
+        object.image.save(&buffer, "PNG");
+        out.kind = QStringLiteral("png");
+    } else {
+        out.kind = QStringLiteral("metafile");
+    }
+    return out;
+}
+
+// A frame or a positioned picture as a Word frame placed from its anchor paragraph.
+wf::TextFrame modelFrame(const TxObject &object)
+{
+    wf::TextFrame frame;
+    frame.horizontalFrom = wf::TextFrame::From::Column;
+    frame.verticalFrom = wf::TextFrame::From::Paragraph;
+    frame.x = int(std::lround(object.offset.x()));
+    frame.y = int(std::lround(object.offset.y()));
+    frame.width = int(std::lround(object.size.width()));
+    frame.height = -int(std::lround(object.size.height()));  // exactly its size
+    frame.distanceX = std::max(object.distances[0], object.distances[2]);
+    frame.distanceY = std::max(object.distances[1], object.distances[3]);
+    return frame;
 }
 
 // Adds text to the pieces, joining the run before it when the format is the same.
@@ -136,9 +180,18 @@ QString modelText(QString text)
     return text;
 }
 
+// Qt keeps a paragraph before a table that opens a story or a cell: it is none of the text.
+void dropLeadingParagraph(std::vector<wf::Block> &blocks)
+{
+    if (blocks.size() > 1 && std::holds_alternative<wf::Table>(blocks[1]))
+        if (const auto *first = std::get_if<wf::Paragraph>(&blocks[0]); first && first->content.empty())
+            blocks.erase(blocks.begin());
+}
+
 class ModelBuilder {
 public:
-    ModelBuilder(const TxDocument &document, const QTextDocument &story) : m_document(document), m_story(story)
+    ModelBuilder(const TxDocument &document, const QTextDocument &story, int depth = 0)
+        : m_document(document), m_story(story), m_depth(depth)
     {
         for (const TxDocument::EmptyField &field : document.emptyFields)
             if (field.story == &story)
@@ -153,12 +206,7 @@ public:
         wf::Story out;
         QTextFrame *root = m_story.rootFrame();
         blocks(root->begin(), root->end(), out.blocks);
-        // Qt keeps a paragraph before a table that opens the story: it is none of the text.
-        if (out.blocks.size() > 1 && std::holds_alternative<wf::Table>(out.blocks[1])) {
-            const auto &first = std::get<wf::Paragraph>(out.blocks[0]);
-            if (first.content.empty())
-                out.blocks.erase(out.blocks.begin());
-        }
+        dropLeadingParagraph(out.blocks);
         return out;
     }
 
@@ -166,31 +214,54 @@ private:
     void blocks(QTextFrame::iterator it, QTextFrame::iterator end, std::vector<wf::Block> &out)
     {
         for (; it != end; ++it) {
-            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
                 out.emplace_back(this->table(*table));
-            else if (QTextFrame *frame = it.currentFrame())
+            } else if (QTextFrame *frame = it.currentFrame()) {
                 blocks(frame->begin(), frame->end(), out);
-            else
-                out.emplace_back(paragraph(it.currentBlock()));
+            } else {
+                wf::Paragraph p = paragraph(it.currentBlock());
+                // A Word frame stands before the paragraph it is anchored to.
+                placedObjects(out);
+                out.emplace_back(std::move(p));
+            }
         }
     }
 
-    // A cell holds paragraphs only: a table nested in it gives its paragraphs.
-    void paragraphs(QTextFrame::iterator it, QTextFrame::iterator end, std::vector<wf::Paragraph> &out)
+    // The frames and positioned pictures anchored in the paragraph just read, as framed blocks.
+    void placedObjects(std::vector<wf::Block> &out)
     {
-        for (; it != end; ++it) {
-            if (QTextFrame *frame = it.currentFrame()) {
-                if (auto *table = qobject_cast<QTextTable *>(frame)) {
-                    for (int r = 0; r < table->rows(); ++r)
-                        for (int c = 0; c < table->columns(); ++c)
-                            if (const QTextTableCell cell = table->cellAt(r, c); cell.row() == r && cell.column() == c)
-                                paragraphs(cell.begin(), cell.end(), out);
-                } else {
-                    paragraphs(frame->begin(), frame->end(), out);
-                }
-            } else {
-                out.push_back(paragraph(it.currentBlock()));
+        for (const int id : std::exchange(m_placed, {})) {
+            const TxObject *object = m_document.object(id);
+            std::vector<wf::Block> content;
+            if (object->kind == TxObject::Kind::Frame) {
+                if (!object->story || object->story.get() == &m_story || m_depth >= kMaxFrameDepth)
+                    continue;
+                ModelBuilder inner(m_document, *object->story, m_depth + 1);
+                content = inner.build().blocks;
+            } else if (!object->imageBytes.isEmpty()) {
+                wf::Paragraph p;
+                p.content.emplace_back(modelPicture(*object, {}));
+                content.emplace_back(std::move(p));
             }
+            const wf::TextFrame frame = modelFrame(*object);
+            for (wf::Block &block : content) {
+                wf::setFrame(block, frame);
+                out.push_back(std::move(block));
+            }
+        }
+    }
+
+    // A cell's paragraphs and the tables inside it, each table before the paragraph after it.
+    void cellContent(QTextFrame::iterator it, QTextFrame::iterator end, wf::TableCell &out)
+    {
+        std::vector<wf::Block> content;
+        blocks(it, end, content);
+        dropLeadingParagraph(content);
+        for (wf::Block &block : content) {
+            if (auto *p = std::get_if<wf::Paragraph>(&block))
+                out.paragraphs.push_back(std::move(*p));
+            else
+                out.tables.push_back({out.paragraphs.size(), std::move(std::get<wf::Table>(block))});
         }
     }
 
@@ -215,7 +286,7 @@ private:
                     modelCell.width = width > 0 && (span == 0 || modelCell.width > 0) ? modelCell.width + width : 0;
                 }
                 if (cell.row() == r)
-                    paragraphs(cell.begin(), cell.end(), modelCell.paragraphs);
+                    cellContent(cell.begin(), cell.end(), modelCell);
                 row.cells.push_back(std::move(modelCell));  // a cell covered from above stays empty
             }
             out.rows.push_back(std::move(row));
@@ -242,7 +313,9 @@ private:
             emptyFieldsUpTo(fragment.position(), out.content);
             const QTextCharFormat format = fragment.charFormat();
             const wf::CharFormat modelFormat = modelCharFormat(format, m_story.defaultFont());
-            if (format.objectType() == kObjectTextFormat) {
+            // Only the object character stands for the object: text typed after one may carry
+            // its format.
+            if (format.objectType() == kObjectTextFormat && fragment.text() == QString(QChar(kQtObject))) {
                 lastField = 0;
                 picture(format.intProperty(prop::ObjectId), modelFormat, out.content);
                 continue;
@@ -263,20 +336,26 @@ private:
         return out;
     }
 
-    // Inline pictures go as they are stored; positioned ones and frames are left to the codec's
-    // drawing layer.
+    // Inline pictures go as they are stored; frames and positioned pictures become Word frames
+    // before the paragraph.
     void picture(int id, const wf::CharFormat &format, std::vector<wf::Inline> &content)
     {
         const TxObject *object = m_document.object(id);
-        if (!object || object->kind != TxObject::Kind::Picture || object->positioned() || object->imageBytes.isEmpty())
+        if (!object)
             return;
-        content.emplace_back(wf::Picture{object->imageBytes, pictureKind(object->imageBytes),
-                                         int(std::lround(object->size.width())),
-                                         int(std::lround(object->size.height())), format});
+        if (object->positioned())
+            m_placed.push_back(id);
+        else if (object->kind == TxObject::Kind::Picture && !object->imageBytes.isEmpty())
+            content.emplace_back(modelPicture(*object, format));
     }
+
+    // A frame's story may hold frames; a document that nests them without end is cut off.
+    static constexpr int kMaxFrameDepth = 8;
 
     const TxDocument &m_document;
     const QTextDocument &m_story;
+    int m_depth = 0;
+    std::vector<int> m_placed;
     std::vector<const TxDocument::EmptyField *> m_empty;
     std::size_t m_nextEmpty = 0;
 };
@@ -357,24 +436,102 @@ QString engineText(const QString &text)
     return out;
 }
 
+const std::optional<wf::TextFrame> &frameOf(const wf::Block &block)
+{
+    static const std::optional<wf::TextFrame> none;
+    if (const auto *p = std::get_if<wf::Paragraph>(&block))
+        return p->format.frame;
+    for (const wf::TableRow &row : std::get<wf::Table>(block).rows)
+        for (const wf::TableCell &cell : row.cells)
+            if (!cell.paragraphs.empty())
+                return cell.paragraphs.front().format.frame;
+    return none;
+}
+
+// A WMF or EMF picture drawn at its shown size (96 dots per inch); null when it cannot be.
+QImage drawnMetafile(const wf::Picture &picture)
+{
+    const QByteArray svg = wf::Metafile::toSvg(picture);
+    if (svg.isEmpty())
+        return {};
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return {};
+    constexpr int kMaxPixels = 4096;
+    const QSize size(std::clamp(picture.widthTwips / 15, 1, kMaxPixels), std::clamp(picture.heightTwips / 15, 1, kMaxPixels));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// A frame holding one picture and nothing else: the picture placed on the page.
+const wf::Picture *onlyPicture(const std::vector<wf::Block> &blocks)
+{
+    if (blocks.size() != 1)
+        return nullptr;
+    const auto *p = std::get_if<wf::Paragraph>(&blocks.front());
+    if (!p)
+        return nullptr;
+    const wf::Picture *found = nullptr;
+    for (const wf::Inline &piece : p->content) {
+        if (const auto *picture = std::get_if<wf::Picture>(&piece); picture && !found)
+            found = picture;
+        else if (const auto *run = std::get_if<wf::Run>(&piece); !run || !run->text.trimmed().isEmpty())
+            return nullptr;
+    }
+    return found;
+}
+
 class EngineBuilder {
 public:
-    explicit EngineBuilder(TxDocument &document) : m_document(document) {}
+    EngineBuilder(TxDocument &document, const wf::PageSetup &page, int depth = 0)
+        : m_document(document), m_page(page), m_depth(depth)
+    {
+    }
 
     // How a paragraph begins: in the cursor's block, taking its format, or in a new block.
     enum class Start { Take, New };
 
+    // Fills an empty story. Built without undo and without an edit block, inside which Qt's
+    // tables do not yet know their cells; a document just read has nothing to undo. A null page
+    // size keeps Qt from laying the story out again after every insertion: it is laid out once
+    // when its size comes back.
+    void story(QTextDocument &story, const std::vector<wf::Block> &content)
+    {
+        const QSizeF pageSize = story.pageSize();
+        story.setPageSize(QSizeF(0, 0));
+        story.setUndoRedoEnabled(false);
+        QTextCursor cursor(&story);
+        blocks(cursor, content, Start::Take);
+        story.setUndoRedoEnabled(true);
+        story.setPageSize(pageSize);
+    }
+
     void blocks(QTextCursor &cursor, const std::vector<wf::Block> &blocks, Start first)
     {
         Start start = first;
-        for (const wf::Block &block : blocks) {
+        for (std::size_t i = 0; i < blocks.size();) {
+            const wf::Block &block = blocks[i];
+            if (const std::optional<wf::TextFrame> &frame = frameOf(block)) {
+                // The blocks of one frame follow each other; it is anchored to the next paragraph.
+                std::size_t end = i + 1;
+                while (end < blocks.size() && frameOf(blocks[end]) == frame)
+                    ++end;
+                placeFrame(*frame, {blocks.begin() + std::ptrdiff_t(i), blocks.begin() + std::ptrdiff_t(end)});
+                i = end;
+                continue;
+            }
             if (const auto *p = std::get_if<wf::Paragraph>(&block)) {
                 paragraph(cursor, *p, start);
                 start = Start::New;
             } else if (table(cursor, std::get<wf::Table>(block))) {
                 start = Start::Take;  // the paragraph Qt keeps after a table
             }
+            ++i;
         }
+        anchorPlaced(cursor);  // frames after the last paragraph stay at its end
     }
 
 private:
@@ -388,6 +545,7 @@ private:
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(markFormat);
         }
+        anchorPlaced(cursor);
         for (const wf::Inline &piece : p.content) {
             if (const auto *run = std::get_if<wf::Run>(&piece))
                 cursor.insertText(engineText(run->text), engineCharFormat(run->format));
@@ -428,17 +586,78 @@ private:
         }
     }
 
-    void picture(QTextCursor &cursor, const wf::Picture &picture)
+    static TxObject pictureObject(const wf::Picture &picture)
     {
         TxObject object;
         object.kind = TxObject::Kind::Picture;
         object.size = QSizeF(picture.widthTwips, picture.heightTwips);
         object.imageBytes = picture.data;
-        object.image.loadFromData(picture.data);
+        // A picture nothing here decodes keeps its bytes and shows as a frame of its size. A
+        // linked one shows the copy the file keeps: a name read from a document is never opened.
+        if (!object.image.loadFromData(picture.data))
+            object.image = drawnMetafile(picture);
+        if (!picture.linkedFile.isEmpty()) {
+            object.embedded = false;
+            object.fileName = picture.linkedFile;
+        }
+        return object;
+    }
+
+    void picture(QTextCursor &cursor, const wf::Picture &picture)
+    {
         QTextCharFormat format = engineCharFormat(picture.format);
         format.setObjectType(kObjectTextFormat);
-        format.setProperty(prop::ObjectId, m_document.addObject(std::move(object)));
+        format.setProperty(prop::ObjectId, m_document.addObject(pictureObject(picture)));
         cursor.insertText(QString(QChar(kQtObject)), format);
+    }
+
+    // A Word frame as the engine's frame (or positioned picture), placed from its anchor
+    // paragraph; the offset from the page or margin is taken from the anchor's top left.
+    void placeFrame(const wf::TextFrame &frame, std::vector<wf::Block> content)
+    {
+        TxObject object;
+        if (const wf::Picture *picture = onlyPicture(content)) {
+            object = pictureObject(*picture);
+        } else if (m_depth < kMaxFrameDepth) {
+            for (wf::Block &block : content)
+                wf::setFrame(block, std::nullopt);
+            object.kind = TxObject::Kind::Frame;
+            object.story = m_document.newStory();
+            EngineBuilder(m_document, m_page, m_depth + 1).story(*object.story, content);
+        } else {
+            return;
+        }
+        const int textWidth = std::max(1, m_page.width - m_page.left - m_page.right);
+        const int width = frame.width > 0 ? frame.width : (object.kind == TxObject::Kind::Picture ? int(object.size.width()) : textWidth);
+        int height = std::abs(frame.height);
+        if (object.kind == TxObject::Kind::Frame) {
+            // A frame as tall as its text, or at least its height, measured at its width.
+            object.story->setTextWidth(twipsToLayout(width));
+            const int needed = twips(object.story->documentLayout()->documentSize().height());
+            if (frame.height >= 0)
+                height = std::max(height, needed);
+        } else if (height == 0) {
+            height = int(object.size.height());
+        }
+        object.size = QSizeF(width, std::max(1, height));
+        object.flow = 1;
+        // Word's negative positions (centred, right, inside, outside) have no offset here.
+        const int x = std::max(0, frame.x) - (frame.horizontalFrom == wf::TextFrame::From::Page ? m_page.left : 0);
+        const int y = std::max(0, frame.y) - (frame.verticalFrom == wf::TextFrame::From::Page ? m_page.top : 0);
+        object.offset = QPointF(x, y);
+        object.distances = {frame.distanceX, frame.distanceY, frame.distanceX, frame.distanceY};
+        m_placed.push_back(m_document.addObject(std::move(object)));
+    }
+
+    // The object characters of the frames read before the paragraph the cursor is in.
+    void anchorPlaced(QTextCursor &cursor)
+    {
+        for (const int id : std::exchange(m_placed, {})) {
+            QTextCharFormat format;
+            format.setObjectType(kObjectTextFormat);
+            format.setProperty(prop::ObjectId, id);
+            cursor.insertText(QString(QChar(kQtObject)), format);
+        }
     }
 
     bool table(QTextCursor &cursor, const wf::Table &table)
@@ -471,8 +690,7 @@ private:
             const std::vector<wf::TableCell> &cells = table.rows[std::size_t(r)].cells;
             for (int c = 0; c < int(cells.size()); ++c) {
                 QTextCursor at = engineTable->cellAt(r, c).firstCursorPosition();
-                std::vector<wf::Block> content(cells[std::size_t(c)].paragraphs.begin(), cells[std::size_t(c)].paragraphs.end());
-                blocks(at, content, Start::Take);
+                blocks(at, wf::cellContent(cells[std::size_t(c)]), Start::Take);
             }
             // A short row's last cell spans the rest.
             if (!cells.empty() && int(cells.size()) < columns)
@@ -483,7 +701,12 @@ private:
         return true;
     }
 
+    static constexpr int kMaxFrameDepth = 8;
+
     TxDocument &m_document;
+    const wf::PageSetup &m_page;
+    int m_depth = 0;
+    std::vector<int> m_placed;
 };
 
 TxPageSetup enginePage(const wf::PageSetup &page)
@@ -512,17 +735,15 @@ wf::PageSetup modelPage(const TxPageSetup &page)
     return out;
 }
 
-// The bytes as a new document: its main story and page.
+// The model as a new document: its page, main story, headers and footers.
 void build(const wf::Document &model, TxDocument &into)
 {
     into.page = enginePage(model.page());
-    QTextDocument &story = *into.mainStory();
-    // Built without undo and without an edit block, inside which Qt's tables do not yet know
-    // their cells; a document just read has nothing to undo.
-    story.setUndoRedoEnabled(false);
-    QTextCursor cursor(&story);
-    EngineBuilder(into).blocks(cursor, model.body.blocks, EngineBuilder::Start::Take);
-    story.setUndoRedoEnabled(true);
+    EngineBuilder(into, model.page()).story(*into.mainStory(), model.body.blocks);
+    into.setHeaderFooterFlags(model.headerFooterFlags());
+    for (const auto &[kind, content] : model.headersFooters)
+        if (QTextDocument *headerFooter = into.headerFooter(kind))
+            EngineBuilder(into, model.page()).story(*headerFooter, content.blocks);
 }
 
 bool read(const QByteArray &bytes, wf::Document &model)
@@ -541,6 +762,9 @@ wf::Document toModel(const TxDocument &document)
 {
     wf::Document model;
     model.body = ModelBuilder(document, *document.mainStory()).build();
+    for (const int kind : kHeaderFooterKinds)
+        if (const QTextDocument *story = document.headerFooter(kind))
+            model.headersFooters[kind] = ModelBuilder(document, *story).build();
     model.page() = modelPage(document.page);
     model.sections.front().blockCount = int(model.body.blocks.size());
     return model;

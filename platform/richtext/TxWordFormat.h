@@ -1,8 +1,11 @@
-// Format 9: the document as Word 97-2003 bytes, through the codec's document model. The main
-// story's paragraphs, runs, tables and marked fields and the page travel; font names stay as
-// requested, the East Asian font is the second of a run's font families. Marked fields are
-// hyperlink fields: type 1 as HYPERLINK "data", type 2 as HYPERLINK \l "data"; other fields of
-// a file keep their result as text.
+// Format 9: the document as Word 97-2003 bytes, through the codec's document model. The stories'
+// paragraphs, runs, tables (tables inside cells too) and marked fields, the header and footer
+// stories, pictures and the page travel; font names stay as requested, the East Asian font is
+// the second of a run's font families. Marked fields are hyperlink fields: type 1 as
+// HYPERLINK "data", type 2 as HYPERLINK \l "data"; other fields of a file keep their result as
+// text. Text frames and positioned pictures are Word frames before their anchor's paragraph
+// (their anchor comes back at that paragraph's start); pictures keep the bytes they were read
+// with, WMF and EMF ones are drawn through SVG, and one nothing draws shows as a frame of its size.
 #pragma once
 
 #include "platform/wordfile/Document.h"
@@ -17,11 +20,12 @@ class TxDocument;
 
 namespace TxWordFormat {
 
-// The main story and the page as the codec's model.
+// The stories, their objects and the page as the codec's model.
 wordfile::Document toModel(const TxDocument &document);
 QByteArray save(const TxDocument &document);
-// Replaces the document's content and page (view values stay); false, the document unchanged
-// and the reason in the diagnostic log, when the bytes cannot be read.
+// Replaces the document's content, headers, footers, objects and page (view values stay);
+// false, the document unchanged and the reason in the diagnostic log, when the bytes cannot be
+// read.
 bool load(TxDocument &document, const QByteArray &bytes);
 // Inserts the body of the bytes at the cursor (replacing its selection); the page stays.
 bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes);

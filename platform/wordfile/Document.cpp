@@ -1,11 +1,31 @@
 #include "platform/wordfile/Document.h"
 
+#include <algorithm>
+
 namespace platform::wordfile {
 
 namespace {
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+
+void appendTableText(const Table &table, QString &text);
+
+void appendBlockText(const Block &block, QString &text)
+{
+    if (const auto *paragraph = std::get_if<Paragraph>(&block))
+        text += paragraph->plainText() + QChar(10);
+    else
+        appendTableText(std::get<Table>(block), text);
+}
+
+void appendTableText(const Table &table, QString &text)
+{
+    for (const TableRow &row : table.rows)
+        for (const TableCell &cell : row.cells)
+            for (const Block &block : cellContent(cell))
+                appendBlockText(block, text);
+}
 
 }  // namespace
 
@@ -28,17 +48,41 @@ QString Paragraph::plainText() const
 QString Story::plainText() const
 {
     QString text;
-    for (const Block &block : blocks) {
-        if (const auto *paragraph = std::get_if<Paragraph>(&block)) {
-            text += paragraph->plainText() + QChar(10);
-            continue;
-        }
-        for (const TableRow &row : std::get<Table>(block).rows)
-            for (const TableCell &cell : row.cells)
-                for (const Paragraph &paragraph : cell.paragraphs)
-                    text += paragraph.plainText() + QChar(10);
-    }
+    for (const Block &block : blocks)
+        appendBlockText(block, text);
     return text;
+}
+
+void setFrame(Block &block, const std::optional<TextFrame> &frame)
+{
+    if (auto *paragraph = std::get_if<Paragraph>(&block)) {
+        paragraph->format.frame = frame;
+        return;
+    }
+    for (TableRow &row : std::get<Table>(block).rows)
+        for (TableCell &cell : row.cells) {
+            for (Paragraph &paragraph : cell.paragraphs)
+                paragraph.format.frame = frame;
+            for (NestedTable &nested : cell.tables) {
+                Block inner = std::move(nested.table);
+                setFrame(inner, frame);
+                nested.table = std::move(std::get<Table>(inner));
+            }
+        }
+}
+
+std::vector<Block> cellContent(const TableCell &cell)
+{
+    std::vector<Block> out;
+    const std::size_t count = cell.paragraphs.size();
+    for (std::size_t i = 0; i <= count; ++i) {
+        for (const NestedTable &nested : cell.tables)
+            if (std::min(nested.before, count) == i)
+                out.emplace_back(nested.table);
+        if (i < count)
+            out.emplace_back(cell.paragraphs[i]);
+    }
+    return out;
 }
 
 int Document::headerFooterFlags() const

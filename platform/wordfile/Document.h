@@ -50,6 +50,7 @@ struct Picture {
     int widthTwips = 0;
     int heightTwips = 0;
     CharFormat format;
+    QString linkedFile;  // the file a linked picture shows; its data is the copy kept in the file
 
     bool operator==(const Picture &) const = default;
 };
@@ -71,6 +72,8 @@ enum class VerticalAlignment { Top, Center, Bottom };
 // How a cell takes part in a merge: the first cell of a merged range or one merged into it.
 enum class Merge { None, First, Continued };
 
+struct NestedTable;
+
 struct TableCell {
     std::vector<Paragraph> paragraphs;
     int width = 0;  // twips
@@ -82,6 +85,7 @@ struct TableCell {
     Border right;
     Merge horizontalMerge = Merge::None;
     Merge verticalMerge = Merge::None;
+    std::vector<NestedTable> tables;  // tables inside the cell, among its paragraphs
 
     bool operator==(const TableCell &) const = default;
 };
@@ -99,7 +103,21 @@ struct Table {
     bool operator==(const Table &) const = default;
 };
 
+// A table inside a cell, standing before the cell's paragraph of index `before` (after the
+// last one when it equals their count; a cell still ends with a paragraph in the files).
+struct NestedTable {
+    std::size_t before = 0;
+    Table table;
+
+    bool operator==(const NestedTable &) const = default;
+};
+
 using Block = std::variant<Paragraph, Table>;
+
+// A cell's paragraphs with its tables among them, in reading order.
+std::vector<Block> cellContent(const TableCell &cell);
+// Puts the block in the frame (or out of any): a paragraph, or every paragraph of a table.
+void setFrame(Block &block, const std::optional<TextFrame> &frame);
 
 struct Story {
     std::vector<Block> blocks;

@@ -148,6 +148,9 @@ public:
         } else if (keyword == u"endframe"_s) {
             m_frame.reset();
         } else if (keyword == u"table"_s) {
+            // A Word file keeps no boundary between two tables: they would read back as one.
+            if (!m_document.body.blocks.empty() && std::holds_alternative<Table>(m_document.body.blocks.back()))
+                throw ParseError(u"a table right after a table joins it: put a paragraph between"_s);
             m_table.emplace();
             m_widths.clear();
             for (qsizetype i = 1; i < words.size(); ++i)

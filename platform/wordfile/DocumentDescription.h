@@ -7,7 +7,8 @@
 //   p[:h1|h2|h3|body|em|note] <text, with {link:data|caption} {tag:data|caption} {tip:data|caption} {fd}>
 //   picture <file beside the description> <width twips> <height twips>
 //   frame <x> <y> <width>          ... endframe: the blocks between are in a frame from the page
-//   table <cell width> ...         then: row <text> | <text> ...   and: endtable
+//   table <cell width> ...         then: row <text> | <text> ...   and: endtable (a paragraph
+//                                  between two tables, which a Word file would join)
 #pragma once
 
 #include "platform/wordfile/Document.h"

@@ -31,6 +31,9 @@ inline constexpr int RgLwCbMac = 0;
 inline constexpr int RgLwCcpText = 3;
 inline constexpr int RgLwCcpFtn = 4;
 inline constexpr int RgLwCcpHdd = 5;
+inline constexpr int RgLwCcpAtn = 7;
+inline constexpr int RgLwCcpEdn = 8;
+inline constexpr int RgLwCcpTxbx = 9;
 inline constexpr int RgFcLcb97Count = 0x5D;
 
 // Indexes of the fc/lcb pairs of FibRgFcLcb97 that the codec uses.
@@ -45,6 +48,8 @@ enum Pair {
     PlcfFldHdr = 17,
     Dop = 31,
     Clx = 33,
+    PlcSpaMom = 40,
+    PlcftxbxTxt = 56,
 };
 
 // The stories of a section in the header document, by the engine's header and footer flag; 0 for

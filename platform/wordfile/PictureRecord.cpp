@@ -1,5 +1,7 @@
 #include "platform/wordfile/PictureRecord.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -89,6 +91,24 @@ QByteArray blipRecord(const Picture &picture)
     return picture.data;  // a kept record, as read
 }
 
+// A linked picture's file name as Word 97 stores it after the header: one length byte and the
+// name in the Japanese ANSI code page.
+QByteArray linkedName(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    QStringEncoder encoder("Shift_JIS");
+    QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(name)) : name.toLatin1();
+    bytes.truncate(255);
+    return char(bytes.size()) + bytes;
+}
+
+QString linkedName(const QByteArray &bytes)
+{
+    QStringDecoder decoder("Shift_JIS");
+    return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
+}
+
 // The picture's own size is its displayed size: the scale stays at 100 %.
 QByteArray pictureHeader(const Picture &picture, std::uint16_t mm, qsizetype bodySize)
 {
@@ -146,8 +166,12 @@ std::optional<Record> findBlip(const ByteReader &data, qsizetype at, qsizetype e
 QByteArray PictureRecord::encode(const Picture &picture)
 {
     // A picture not made out keeps what followed its header.
-    if (picture.kind == u"blip"_s || picture.kind == u"metafile"_s)
-        return pictureHeader(picture, picture.kind == u"blip"_s ? MmShape : MmAnisotropic, picture.data.size()) + picture.data;
+    if (picture.kind == u"metafile"_s)
+        return pictureHeader(picture, MmAnisotropic, picture.data.size()) + picture.data;
+    if (picture.kind == u"blip"_s) {
+        const QByteArray name = linkedName(picture.linkedFile);
+        return pictureHeader(picture, name.isEmpty() ? MmShape : MmShapeFile, name.size() + picture.data.size()) + name + picture.data;
+    }
     const QByteArray blip = blipRecord(picture);
     const BlipKind *kind = kindByName(picture.kind);
     QByteArray fbse;
@@ -160,6 +184,7 @@ QByteArray PictureRecord::encode(const Picture &picture)
     put<quint32>(fbse, 0);  // the blip is here, not in a delay stream
     fbse += QByteArray(4, '\0');
     const QByteArray bse = record(2, kind ? kind->fbseType : 0, Fbse, fbse + blip);
+    const QByteArray name = linkedName(picture.linkedFile);
 
     QByteArray fsp;
     put<quint32>(fsp, 1025);    // shape id
@@ -169,7 +194,7 @@ QByteArray PictureRecord::encode(const Picture &picture)
     put<quint32>(options, 1);
     const QByteArray shape = record(0xF, 0, SpContainer, record(2, 75, Fsp, fsp) + record(3, 1, Fopt, options));
 
-    return pictureHeader(picture, MmShape, shape.size() + bse.size()) + shape + bse;
+    return pictureHeader(picture, name.isEmpty() ? MmShape : MmShapeFile, name.size() + shape.size() + bse.size()) + name + shape + bse;
 }
 
 Picture PictureRecord::decode(const ByteReader &data, std::uint32_t offset)
@@ -191,8 +216,11 @@ Picture PictureRecord::decode(const ByteReader &data, std::uint32_t offset)
     picture.heightTwips = static_cast<int>(static_cast<std::int64_t>(dyaGoal) * my / 1000);
     qsizetype body = at + HeaderSize;
     const qsizetype end = at + total;
-    if (mm == MmShapeFile && body < end)
-        body += 1 + data.u8(body);  // the linked file's name, which the picture shows as its data
+    if (mm == MmShapeFile && body < end) {
+        const int length = data.u8(body);
+        picture.linkedFile = linkedName(data.mid(body + 1, length, "a linked picture's file name"));
+        body += 1 + length;
+    }
     picture.kind = u"blip"_s;
     if (mm != MmShape && mm != MmShapeFile) {
         picture.kind = u"metafile"_s;
@@ -219,6 +247,20 @@ Picture PictureRecord::decode(const ByteReader &data, std::uint32_t offset)
     picture.kind = kind ? kind->name : u"blip"_s;
     picture.data = data.mid(blip->contents - RecordHeaderSize, blip->length + RecordHeaderSize, "a picture's image");
     return picture;
+}
+
+QString PictureRecord::keptKind(const QByteArray &data)
+{
+    if (data.size() < RecordHeaderSize)
+        return {};
+    const std::uint16_t type = qFromLittleEndian<quint16>(data.constData() + 2);
+    const std::uint32_t length = qFromLittleEndian<quint32>(data.constData() + 4);
+    if (type < 0xF000 || type > 0xF117 || length > std::uint32_t(data.size() - RecordHeaderSize))
+        return {};
+    const BlipKind *kind = kindByRecord(type);
+    if (kind && length == std::uint32_t(data.size() - RecordHeaderSize) && kind->name != u"png"_s && kind->name != u"jpeg"_s)
+        return kind->name;
+    return u"blip"_s;
 }
 
 }  // namespace platform::wordfile

@@ -16,6 +16,9 @@ public:
     // The picture at offset of the Data stream; throws FormatError when the header itself is
     // broken. A blip that cannot be made out still gives a picture of kind "blip".
     static Picture decode(const ByteReader &data, std::uint32_t offset);
+    // The kind of a picture's kept bytes ("dib", "wmf", "emf", "pict" or "blip"), told from the
+    // drawing record they begin with; empty for bytes that are no such record.
+    static QString keptKind(const QByteArray &data);
 };
 
 }  // namespace platform::wordfile

@@ -2,11 +2,16 @@
 
 #include "platform/wordfile/FieldInstruction.h"
 
+#include <algorithm>
+
 namespace platform::wordfile {
 
 namespace {
 
 constexpr std::size_t MaxFieldDepth = 64;
+constexpr std::size_t MaxHeldPictures = 64;
+// Word nests tables no deeper than this; a deeper claim is read at it.
+constexpr std::size_t MaxTableDepth = 64;
 
 void appendText(std::vector<Run> &runs, QChar c, const CharFormat &format)
 {
@@ -47,9 +52,11 @@ void StoryBuilder::character(QChar c, const CharFormat &format)
 
 void StoryBuilder::picture(Picture picture)
 {
-    // A field's result holds text only: there the picture stays its object character.
+    // A field's result holds text only: a picture shown there (an embedded object's preview,
+    // an INCLUDEPICTURE) follows the field instead; the object itself is never run.
     if (!m_fields.empty()) {
-        character(QChar(1), picture.format);
+        if (m_fields.front().inResult && m_heldPictures.size() < MaxHeldPictures)
+            m_heldPictures.push_back(std::move(picture));
         return;
     }
     m_paragraph.content.emplace_back(std::move(picture));
@@ -75,6 +82,9 @@ void StoryBuilder::fieldEnd()
         m_fields.front().field.instruction = m_fields.front().field.instruction.trimmed();
         FieldInstruction::decode(m_fields.front().field);
         m_paragraph.content.emplace_back(std::move(m_fields.front().field));
+        for (Picture &held : m_heldPictures)
+            m_paragraph.content.emplace_back(std::move(held));
+        m_heldPictures.clear();
     }
     m_fields.pop_back();
 }
@@ -87,6 +97,9 @@ void StoryBuilder::closeOpenFields()
     for (const Run &run : m_fields.front().field.result)
         for (QChar c : run.text)
             appendText(m_paragraph.content, c, run.format);
+    for (Picture &held : m_heldPictures)
+        m_paragraph.content.emplace_back(std::move(held));
+    m_heldPictures.clear();
     m_fields.clear();
 }
 
@@ -95,34 +108,58 @@ void StoryBuilder::paragraphEnd(const ParagraphMark &mark, const CharFormat &mar
     closeOpenFields();
     m_paragraph.format = mark.format;
     m_paragraph.markFormat = markFormat;
-    if (!mark.inTable) {
-        flushTable();
+    if (mark.listItem)
+        bullet(m_paragraph);
+    const std::size_t depth = !mark.inTable ? 0 : std::clamp<std::size_t>(std::size_t(std::max(mark.depth, 1)), 1, MaxTableDepth);
+    closeTablesBelow(depth);
+    if (depth == 0) {
         m_document.body.blocks.emplace_back(std::move(m_paragraph));
-    } else if (cellEnd && mark.rowEnd) {
+        m_paragraph = {};
+        return;
+    }
+    while (m_tables.size() < depth)
+        m_tables.emplace_back();
+    Level &level = m_tables.back();
+    // An outermost table's cells and rows end with mark 7, a nested one's with flagged paragraph marks.
+    const bool endsCell = depth == 1 ? cellEnd : mark.innerCellEnd;
+    const bool endsRow = depth == 1 ? cellEnd && mark.rowEnd : mark.innerRowEnd;
+    if (endsRow) {
         // The row mark: its paragraph holds nothing of the user's.
-        if (!m_cell.paragraphs.empty())
-            endCell();
-        if (!m_table)
-            m_table.emplace();
-        for (std::size_t i = 0; i < m_row.cells.size() && i < mark.row.cells.size(); ++i) {
-            std::vector<Paragraph> paragraphs = std::move(m_row.cells[i].paragraphs);
-            m_row.cells[i] = mark.row.cells[i];
-            m_row.cells[i].paragraphs = std::move(paragraphs);
+        if (level.cellOpen)
+            endCell(level);
+        for (std::size_t i = 0; i < level.row.cells.size() && i < mark.row.cells.size(); ++i) {
+            TableCell read = std::move(level.row.cells[i]);
+            level.row.cells[i] = mark.row.cells[i];
+            level.row.cells[i].paragraphs = std::move(read.paragraphs);
+            level.row.cells[i].tables = std::move(read.tables);
         }
-        m_row.height = mark.row.height;
-        m_table->rows.push_back(std::move(m_row));
-        m_row = {};
+        level.row.height = mark.row.height;
+        level.table.rows.push_back(std::move(level.row));
+        level.row = {};
     } else {
-        m_cell.paragraphs.push_back(std::move(m_paragraph));
-        if (cellEnd)
-            endCell();
+        level.cell.paragraphs.push_back(std::move(m_paragraph));
+        level.cellOpen = true;
+        if (endsCell)
+            endCell(level);
     }
     m_paragraph = {};
 }
 
+// A list item keeps its place in the list as a bullet before its text, in the text's format.
+void StoryBuilder::bullet(Paragraph &paragraph)
+{
+    static const QString mark = QStringLiteral("\u30FB");
+    auto *first = paragraph.content.empty() ? nullptr : std::get_if<Run>(&paragraph.content.front());
+    if (first) {
+        first->text.prepend(mark);
+        return;
+    }
+    paragraph.content.insert(paragraph.content.begin(), Run{mark, paragraph.markFormat});
+}
+
 void StoryBuilder::sectionEnd(const PageSetup &page)
 {
-    flushTable();
+    closeTablesBelow(0);
     m_sections.push_back({page, static_cast<int>(m_document.body.blocks.size() - m_blocksBefore)});
     m_blocksBefore = m_document.body.blocks.size();
 }
@@ -131,32 +168,38 @@ void StoryBuilder::finish(const PageSetup &lastPage)
 {
     closeOpenFields();
     // Text after the last mark (a file cut short) still belongs to the document.
-    flushTable();
+    closeTablesBelow(0);
     if (!m_paragraph.content.empty())
         m_document.body.blocks.emplace_back(std::move(m_paragraph));
     m_sections.push_back({lastPage, 0});  // the last section takes the rest
     m_document.sections = std::move(m_sections);
 }
 
-void StoryBuilder::endCell()
+void StoryBuilder::endCell(Level &level)
 {
-    m_row.cells.push_back(std::move(m_cell));
-    m_cell = {};
+    level.row.cells.push_back(std::move(level.cell));
+    level.cell = {};
+    level.cellOpen = false;
 }
 
-void StoryBuilder::flushTable()
+void StoryBuilder::closeTablesBelow(std::size_t depth)
 {
-    if (!m_cell.paragraphs.empty())
-        endCell();
-    if (!m_row.cells.empty()) {
-        if (!m_table)
-            m_table.emplace();
-        m_table->rows.push_back(std::move(m_row));
-        m_row = {};
-    }
-    if (m_table) {
-        m_document.body.blocks.emplace_back(std::move(*m_table));
-        m_table.reset();
+    while (m_tables.size() > depth) {
+        Level level = std::move(m_tables.back());
+        m_tables.pop_back();
+        if (level.cellOpen)
+            endCell(level);
+        if (!level.row.cells.empty())
+            level.table.rows.push_back(std::move(level.row));
+        if (level.table.rows.empty())
+            continue;
+        if (m_tables.empty()) {
+            m_document.body.blocks.emplace_back(std::move(level.table));
+        } else {
+            TableCell &cell = m_tables.back().cell;
+            cell.tables.push_back({cell.paragraphs.size(), std::move(level.table)});
+            m_tables.back().cellOpen = true;
+        }
     }
 }
 

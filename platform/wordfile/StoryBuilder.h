@@ -15,6 +15,10 @@ struct ParagraphMark {
     ParaFormat format;
     bool inTable = false;
     bool rowEnd = false;
+    int depth = 0;  // of the table the paragraph is in; 1 for an outermost table
+    bool innerCellEnd = false;  // the mark ends a cell of a table inside a cell
+    bool innerRowEnd = false;   // the mark ends a row of a table inside a cell
+    bool listItem = false;      // the paragraph is an item of a list, read as bullet text
     TableRow row;  // at a row end: the row's shape, its cells without text
 };
 
@@ -38,16 +42,25 @@ private:
         bool inResult = false;
     };
 
+    // A table being read, the outermost first: its rows so far, its row and cell being read.
+    struct Level {
+        Table table;
+        TableRow row;
+        TableCell cell;
+        bool cellOpen = false;  // a paragraph or table has reached the cell
+    };
+
     void closeOpenFields();
-    void endCell();
-    void flushTable();
+    static void bullet(Paragraph &paragraph);
+    void endCell(Level &level);
+    // Ends the tables deeper than depth; with depth 0 the outermost one goes to the body.
+    void closeTablesBelow(std::size_t depth);
 
     Document &m_document;
     Paragraph m_paragraph;
     std::vector<Frame> m_fields;
-    std::optional<Table> m_table;
-    TableRow m_row;
-    TableCell m_cell;
+    std::vector<Picture> m_heldPictures;  // shown in the open field's result
+    std::vector<Level> m_tables;
     std::vector<Section> m_sections;
     std::size_t m_blocksBefore = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/StoryBuilder.h"
 #include "platform/wordfile/TableProperties.h"
+#include "platform/wordfile/TextBoxes.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
@@ -165,6 +166,10 @@ private:
             m_ccpFtn = m_word.u32(rgLw + 4 * fib::RgLwCcpFtn);
             m_ccpHdd = m_word.u32(rgLw + 4 * fib::RgLwCcpHdd);
         }
+        if (cslw > fib::RgLwCcpTxbx) {
+            m_ccpBetween = std::uint64_t(m_word.u32(rgLw + 4 * fib::RgLwCcpAtn)) + m_word.u32(rgLw + 4 * fib::RgLwCcpEdn);
+            m_ccpTxbx = m_word.u32(rgLw + 4 * fib::RgLwCcpTxbx);
+        }
         const qsizetype pairCountAt = rgLw + 4 * cslw;
         m_pairCount = m_word.u16(pairCountAt);
         m_pairsAt = pairCountAt + 2;
@@ -174,6 +179,8 @@ private:
         // Headers that do not fit in a stream are not there to read; the main text still is.
         if (static_cast<std::uint64_t>(m_ccpText) + m_ccpFtn + m_ccpHdd > static_cast<std::uint64_t>(CompoundFile::MaxStreamSize))
             m_ccpFtn = m_ccpHdd = 0;
+        if (textBoxStart() + m_ccpTxbx > static_cast<std::uint64_t>(CompoundFile::MaxStreamSize))
+            m_ccpTxbx = 0;
         return m_whichTable;
     }
 
@@ -351,7 +358,17 @@ private:
         }
         case sprm::PFPageBreakBefore: p.format.pageBreakBefore = operand8(op) != 0; break;
         case sprm::PFInTable: p.inTable = operand8(op) != 0; break;
-        case sprm::PItap: p.inTable = p.inTable || operand32(op) != 0; break;
+        case sprm::PItap:
+            p.depth = int(std::min<std::uint32_t>(operand32(op), 64));
+            p.inTable = p.inTable || p.depth != 0;
+            break;
+        case sprm::PFInnerTableCell: p.innerCellEnd = operand8(op) != 0; break;
+        case sprm::PFInnerTtp: p.innerRowEnd = operand8(op) != 0; break;
+        case sprm::PIlfo: {
+            const int ilfo = operand16(op);
+            p.listItem = ilfo > 0 && ilfo < 0x7FF;  // 0 no list; 0xF801 and above no numbering
+            break;
+        }
         case sprm::PFTtp: p.rowEnd = operand8(op) != 0; break;
         case sprm::PBrcTop80: p.format.borderTop = borders::decode80(op, 0); break;
         case sprm::PBrcLeft80: p.format.borderLeft = borders::decode80(op, 0); break;
@@ -412,7 +429,7 @@ private:
     void readText()
     {
         QStringDecoder ansi("windows-1252");
-        const std::uint32_t end = m_ccpText + m_ccpFtn + m_ccpHdd;
+        const std::uint32_t end = m_ccpTxbx ? std::uint32_t(textBoxStart() + m_ccpTxbx) : m_ccpText + m_ccpFtn + m_ccpHdd;
         for (std::size_t index = 0; index < m_pieces.size(); ++index) {
             const Piece &piece = m_pieces[index];
             if (piece.cpStart >= end)
@@ -439,8 +456,11 @@ private:
         }
         if (static_cast<std::uint32_t>(m_text.size()) < m_ccpText)
             throw FormatError(u"the pieces hold less text than the FIB counts"_s);
-        if (static_cast<std::uint32_t>(m_text.size()) < end)
-            m_ccpHdd = 0;  // a header document the pieces do not hold is left out
+        // A header or text-box document the pieces do not hold is left out.
+        if (static_cast<std::uint64_t>(m_text.size()) < textBoxStart() + m_ccpTxbx)
+            m_ccpTxbx = 0;
+        if (static_cast<std::uint32_t>(m_text.size()) < m_ccpText + m_ccpFtn + m_ccpHdd)
+            m_ccpHdd = 0;
     }
 
     std::vector<FkpRun> readFkps(int pair, bool paragraphs) const
@@ -559,6 +579,51 @@ private:
         }
     }
 
+    // Where the text-box document starts: after the main text, footnotes, headers, comments and
+    // endnotes.
+    std::uint64_t textBoxStart() const { return std::uint64_t(m_ccpText) + m_ccpFtn + m_ccpHdd + m_ccpBetween; }
+
+    // The main text's text boxes as frames before their anchors' paragraphs.
+    void readTextBoxes(Document &document)
+    {
+        if (m_ccpTxbx == 0)
+            return;
+        const std::vector<TextBoxes::Shape> shapes = TextBoxes::shapes(ByteReader(tableData(fib::PlcSpaMom, "the shape table"), u"shape table"_s));
+        const std::vector<TextBoxes::Story> stories = TextBoxes::stories(ByteReader(tableData(fib::PlcftxbxTxt, "the text-box table"), u"text-box table"_s), m_ccpTxbx);
+        // Each story fills one shape, found by its id; each anchor by its ordinal in the text.
+        std::map<std::uint32_t, TextBoxes::Story> storyOfShape;
+        for (const TextBoxes::Story &story : stories)
+            storyOfShape.emplace(story.shapeId, story);
+        std::vector<std::uint32_t> anchorsInText;
+        for (std::uint32_t cp = 0; cp < m_ccpText; ++cp)
+            if (m_text[qsizetype(cp)] == QChar(8))
+                anchorsInText.push_back(cp);
+        std::vector<std::size_t> anchors;
+        std::vector<std::vector<Block>> boxes;
+        for (const TextBoxes::Shape &shape : shapes) {
+            const auto story = storyOfShape.find(shape.id);
+            const auto anchor = std::lower_bound(anchorsInText.begin(), anchorsInText.end(), shape.cp);
+            if (story == storyOfShape.end() || anchor == anchorsInText.end() || *anchor != shape.cp)
+                continue;
+            const TextBoxes::Story range = story->second;
+            storyOfShape.erase(story);
+            Document box;
+            StoryBuilder out(box);
+            walk(qsizetype(textBoxStart() + range.start), qsizetype(textBoxStart() + range.end), out, false);
+            out.finish({});
+            // The story's own last mark holds nothing of the user's.
+            std::vector<Block> &blocks = box.body.blocks;
+            if (blocks.size() > 1)
+                if (const auto *last = std::get_if<Paragraph>(&blocks.back()); last && last->content.empty())
+                    blocks.pop_back();
+            for (Block &block : blocks)
+                setFrame(block, shape.frame);
+            anchors.push_back(std::size_t(anchor - anchorsInText.begin()));
+            boxes.push_back(std::move(blocks));
+        }
+        TextBoxes::place(document, anchors, std::move(boxes));
+    }
+
     void readSections()
     {
         const ByteReader plc(tableData(fib::PlcfSed, "the section table"), u"section table"_s);
@@ -672,6 +737,8 @@ private:
     std::uint32_t m_ccpText = 0;
     std::uint32_t m_ccpFtn = 0;
     std::uint32_t m_ccpHdd = 0;
+    std::uint64_t m_ccpBetween = 0;  // comments and endnotes, which are not read
+    std::uint32_t m_ccpTxbx = 0;
     int m_pairCount = 0;
     qsizetype m_pairsAt = 0;
     std::vector<QString> m_fonts;
@@ -702,6 +769,7 @@ Document Reader::assemble()
     const std::size_t section = std::min(m_sectionsSeen, m_sectionPages.size());
     const PageSetup last = section < m_sectionPages.size() ? m_sectionPages[section] : (m_sectionPages.empty() ? PageSetup{12240, 15840, 1800, 1440, 1800, 1440, false} : m_sectionPages.back());
     out.finish(last);
+    readTextBoxes(document);
     readHeaders(document);
     return document;
 }

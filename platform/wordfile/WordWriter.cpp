@@ -158,9 +158,19 @@ QByteArray chpx(const CharFormat &format, FontTable &fonts)
     return g.bytes();
 }
 
-// row: at a row end, the row whose properties the mark carries.
-QByteArray papx(const ParaFormat &format, bool inTable, const TableRow *row = nullptr, const std::vector<int> &cellWidths = {})
+// Where a paragraph stands in tables: the depth of its table (0 none, 1 an outermost table), and
+// whether its mark ends a cell or, with the row's properties, a row.
+struct TablePlace {
+    int depth = 0;
+    bool cellEnd = false;
+    const TableRow *row = nullptr;
+    std::vector<int> cellWidths;
+};
+
+QByteArray papx(const ParaFormat &format, const TablePlace &place = {})
 {
+    const bool inTable = place.depth > 0;
+    const TableRow *row = place.row;
     Grpprl g;
     static constexpr std::uint8_t jc[] = {0, 1, 2, 3};
     const auto alignment = jc[static_cast<int>(format.alignment)];
@@ -197,15 +207,24 @@ QByteArray papx(const ParaFormat &format, bool inTable, const TableRow *row = nu
     for (const auto &[id, side] : sides)
         if (side->width > 0)
             g.add32(id, qFromLittleEndian<quint32>(borders::encode80(*side).constData()));
-    if (inTable)
+    if (inTable) {
         g.add8(sprm::PFInTable, 1);
+        g.add32(sprm::PItap, static_cast<std::uint32_t>(place.depth));
+    }
+    if (place.depth > 1) {
+        // A table inside a cell: its cell and row ends are flagged paragraph marks.
+        if (place.cellEnd || row)
+            g.add8(sprm::PFInnerTableCell, 1);
+        if (row)
+            g.add8(sprm::PFInnerTtp, 1);
+    } else if (row) {
+        g.add8(sprm::PFTtp, 1);
+    }
     QByteArray bytes = g.bytes();
     if (format.frame)
         bytes += FrameProperties::encode(*format.frame);
-    if (row) {
-        g.add8(sprm::PFTtp, 1);
-        bytes = g.bytes() + (format.frame ? FrameProperties::encode(*format.frame) : QByteArray()) + TableProperties::encode(*row, cellWidths);
-    }
+    if (row)
+        bytes += TableProperties::encode(*row, place.cellWidths);
     return bytes;
 }
 
@@ -273,8 +292,7 @@ public:
         m_flow.charProps.push_back(chpx(format, m_fonts));
     }
 
-    void paragraph(const Paragraph &p, bool inTable = false, QChar end = QChar(13), const TableRow *row = nullptr,
-                   const std::vector<int> &cellWidths = {})
+    void paragraph(const Paragraph &p, const TablePlace &place = {})
     {
         for (const Inline &piece : p.content) {
             if (const auto *run = std::get_if<Run>(&piece)) {
@@ -296,12 +314,14 @@ public:
                 special(QChar(1), picture->format, location.bytes());
             }
         }
-        mark(end, p.markFormat);
-        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, inTable, row, cellWidths)});
+        // An outermost table's cells and rows end with 7, a nested table's with paragraph marks.
+        const bool endsCell = place.cellEnd || place.row;
+        mark(place.depth == 1 && endsCell ? QChar(7) : QChar(13), p.markFormat);
+        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, place)});
     }
 
     // textWidth: the width a row of cells without widths shares equally.
-    void table(const Table &table, int textWidth)
+    void table(const Table &table, int textWidth, int depth = 1)
     {
         for (const TableRow &row : table.rows) {
             if (row.cells.empty())
@@ -309,19 +329,33 @@ public:
             std::vector<int> widths;
             for (const TableCell &cell : row.cells)
                 widths.push_back(cell.width > 0 ? cell.width : std::max(1, textWidth / static_cast<int>(row.cells.size())));
-            for (const TableCell &cell : row.cells) {
-                const qsizetype count = static_cast<qsizetype>(cell.paragraphs.size());
-                if (count == 0)
-                    paragraph(Paragraph{}, true, QChar(7));
-                for (qsizetype i = 0; i < count; ++i)
-                    paragraph(cell.paragraphs[static_cast<std::size_t>(i)], true, i + 1 == count ? QChar(7) : QChar(13));
-            }
+            for (std::size_t c = 0; c < row.cells.size(); ++c)
+                cell(row.cells[c], widths[c], depth);
             // The row's mark stands where its cells stand: in their frame, if any.
             Paragraph rowMark;
             const TableCell &first = row.cells.front();
             if (!first.paragraphs.empty())
                 rowMark.format.frame = first.paragraphs.front().format.frame;
-            paragraph(rowMark, true, QChar(7), &row, widths);
+            paragraph(rowMark, {depth, false, &row, widths});
+        }
+    }
+
+    // A cell's paragraphs and the tables among them; its last mark ends it, so a cell that ends
+    // with a table (or holds nothing) gets an empty paragraph for it.
+    void cell(const TableCell &cell, int width, int depth)
+    {
+        const std::vector<Block> content = cellContent(cell);
+        for (std::size_t i = 0; i < content.size(); ++i) {
+            if (const auto *p = std::get_if<Paragraph>(&content[i]))
+                paragraph(*p, {depth, i + 1 == content.size(), nullptr, {}});
+            else
+                table(std::get<Table>(content[i]), width, depth + 1);
+        }
+        if (content.empty() || std::holds_alternative<Table>(content.back())) {
+            Paragraph end;
+            if (!cell.paragraphs.empty())
+                end.format.frame = cell.paragraphs.front().format.frame;
+            paragraph(end, {depth, true, nullptr, {}});
         }
     }
 

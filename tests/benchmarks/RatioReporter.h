@@ -47,6 +47,13 @@ public:
         return within;
     }
 
+    // The measured time of a benchmark in its own unit, or a negative number when it did not run.
+    double timeOf(const std::string &name) const
+    {
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? -1.0 : found->second;
+    }
+
 private:
     std::vector<RatioLimit> m_limits;
     std::map<std::string, double> m_times;

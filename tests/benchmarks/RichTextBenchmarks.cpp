@@ -1,17 +1,20 @@
 // The rich-text engine against QTextDocument itself, in one run, on a generated 20-page document
 // with tables and two pictures: our pages (copy of the stories, layout, page count, page 20
 // painted with its header and footer) against QTextDocument's own paginated layout and
-// drawContents of the same page; the internal format's save and load against toHtml and
-// setHtml. Limits: 2 times each.
+// drawContents of the same page; the internal format's and the Word 97-2003 format's save and
+// load against toHtml and setHtml. Limits: 2 times each, and the Word file's save and load each
+// under 250 ms.
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxObjectPainter.h"
 #include "platform/richtext/TxPageLayout.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
 #include "tests/benchmarks/RatioReporter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextCursor>
@@ -43,6 +46,9 @@ TxDocument &document()
             TxObject object;
             object.image = QImage(200, 120, QImage::Format_RGB32);
             object.image.fill(picture ? Qt::blue : Qt::red);
+            QBuffer png(&object.imageBytes);
+            png.open(QIODevice::WriteOnly);
+            object.image.save(&png, "PNG");
             object.size = QSizeF(3000, 1800);
             const int id = d->addObject(std::move(object));
             QTextCharFormat format;
@@ -139,12 +145,30 @@ void Load_Html(benchmark::State &state)
     }
 }
 
+void Save_Word(benchmark::State &state)
+{
+    TxDocument &doc = document();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TxWordFormat::save(doc));
+}
+
+void Load_Word(benchmark::State &state)
+{
+    const QByteArray bytes = TxWordFormat::save(document());
+    for (auto _ : state) {
+        TxDocument target;
+        benchmark::DoNotOptimize(TxWordFormat::load(target, bytes));
+    }
+}
+
 BENCHMARK(Pages_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Pages_QTextDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Internal)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Internal)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Word)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_Word)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -157,8 +181,19 @@ int main(int argc, char **argv)
     std::printf("document: %d pages\n", TxPageLayout(document()).pageCount());
     benchsupport::RatioReporter reporter({{"Pages_Engine", "Pages_QTextDocument", 2.0},
                                           {"Save_Internal", "Save_Html", 2.0},
-                                          {"Load_Internal", "Load_Html", 2.0}});
+                                          {"Load_Internal", "Load_Html", 2.0},
+                                          {"Save_Word", "Save_Html", 2.0},
+                                          {"Load_Word", "Load_Html", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    bool within = reporter.reportRatios();
+    constexpr double kWordLimitMs = 250;
+    for (const char *name : {"Save_Word", "Load_Word"}) {
+        const double ms = reporter.timeOf(name);
+        if (ms < 0)
+            continue;
+        std::printf("%-28s %8.1f ms, limit %.0f ms %s\n", name, ms, kWordLimitMs, ms <= kWordLimitMs ? "ok" : "TOO SLOW");
+        within = within && ms <= kWordLimitMs;
+    }
+    return within ? 0 : 1;
 }

@@ -402,15 +402,20 @@ TEST_F(WordFormatTest, ShortRowsSpanTheRestAndKeepTheirWidths)
     EXPECT_EQ(rows[1].cells[0].paragraphs.at(0).plainText(), u"全幅"_s);
 }
 
-// The codec does not write pictures yet; the model gets the inline ones as stored, with their
-// shown size, and none of those placed on the page.
-TEST_F(WordFormatTest, InlinePicturesReachTheModelAndPositionedOnesDoNot)
+// Inline pictures reach the model as stored, with their shown size; one placed on the page is a
+// frame before its paragraph.
+TEST_F(WordFormatTest, InlinePicturesReachTheModelAndPositionedOnesAsFrames)
 {
     type(u"絵"_s);
     ASSERT_NE(control.insertPictureInline(picture(40, 20), -1, 100, 100), 0);
     ASSERT_NE(control.insertPicturePositioned(picture(10, 10, Qt::blue), -1, 3, 100, 200, 100, 100, 3, 320), 0);
     const wf::Document model = TxWordFormat::toModel(control.document());
-    const auto &content = std::get<wf::Paragraph>(model.body.blocks.at(0)).content;
+    ASSERT_EQ(model.body.blocks.size(), 2u);
+    const auto &placed = std::get<wf::Paragraph>(model.body.blocks.at(0));
+    ASSERT_TRUE(placed.format.frame);
+    EXPECT_EQ(placed.format.frame->x, 100);
+    EXPECT_EQ(placed.format.frame->y, 200);
+    const auto &content = std::get<wf::Paragraph>(model.body.blocks.at(1)).content;
     std::vector<const wf::Picture *> pictures;
     for (const wf::Inline &piece : content)
         if (const auto *p = std::get_if<wf::Picture>(&piece))

@@ -238,11 +238,64 @@ TEST(WordFixtureReader, LinksTagsTooltipsPictureListTextAndNestedTableText)
     // 96 by 48 CSS pixels are 1440 by 720 twips.
     EXPECT_NEAR(png.widthTwips, 1440, 20);
     EXPECT_NEAR(png.heightTwips, 720, 20);
-    EXPECT_TRUE(document.body.plainText().contains(u"一つ目\n二つ目"_s));
+    // The list's items as bullet text.
+    EXPECT_TRUE(document.body.plainText().contains(u"\u30FB一つ目\n\u30FB二つ目\n"_s));
     // A table inside a cell keeps its texts, in order, in the outer cell.
     const QString text = document.body.plainText();
     EXPECT_LT(text.indexOf(u"外一"_s), text.indexOf(u"内一"_s));
     EXPECT_LT(text.indexOf(u"内一"_s), text.indexOf(u"内二"_s));
+    // ... as a table of its own there.
+    const NestedTable *nested = nullptr;
+    for (const Block &block : document.body.blocks)
+        if (const auto *table = std::get_if<Table>(&block))
+            for (const TableRow &row : table->rows)
+                for (const TableCell &cell : row.cells)
+                    if (!cell.tables.empty())
+                        nested = &cell.tables.front();
+    ASSERT_NE(nested, nullptr);
+    Story inner;
+    inner.blocks.emplace_back(nested->table);
+    EXPECT_TRUE(inner.plainText().contains(u"内一"_s));
+    EXPECT_TRUE(inner.plainText().contains(u"内二"_s));
+    EXPECT_FALSE(inner.plainText().contains(u"外一"_s));
+}
+
+}  // namespace
+
+namespace {
+
+// A text box: its story's paragraphs become a frame of the box's place and size, standing before
+// the paragraph that holds its anchor.
+TEST(WordFixtureReader, TextBoxStoryIsAFrameBeforeItsAnchor)
+{
+    const Document document = fixture("textbox.doc");
+    SCOPED_TRACE(describe(document));
+    std::vector<QString> framed;
+    std::vector<QString> plain;
+    std::optional<TextFrame> frame;
+    for (const Block &block : document.body.blocks) {
+        const auto *p = std::get_if<Paragraph>(&block);
+        if (!p)
+            continue;
+        QString text = p->plainText();
+        text.remove(QChar(8));
+        if (p->format.frame) {
+            framed.push_back(text);
+            frame = p->format.frame;
+        } else if (!text.isEmpty()) {
+            plain.push_back(text);
+        }
+    }
+    EXPECT_EQ(framed, (std::vector<QString>{u"箱の一行目"_s, u"箱の二行目"_s}));
+    EXPECT_EQ(plain, (std::vector<QString>{u"本文の前"_s, u"箱の錨の段落"_s, u"本文の後"_s}));
+    ASSERT_TRUE(frame);
+    // 144 by 72 points.
+    EXPECT_NEAR(frame->width, 2880, 40);
+    EXPECT_NEAR(std::abs(frame->height), 1440, 40);
+    // The frame comes right before its anchor's paragraph.
+    const QString text = document.body.plainText().remove(QChar(8));
+    EXPECT_LT(text.indexOf(u"本文の前"_s), text.indexOf(u"箱の一行目"_s));
+    EXPECT_LT(text.indexOf(u"箱の二行目"_s), text.indexOf(u"箱の錨の段落"_s));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ namespace {
 using namespace wordtest;
 using namespace Qt::StringLiterals;
 
-Document loadGenerated(const QString &name)
+Document loadGenerated(const QString &name, const QString &folder = QStringLiteral(ZELTA_GENERATED))
 {
-    QFile file(QStringLiteral(ZELTA_GENERATED) + name);
+    QFile file(folder + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     Document document;
     QString reason;
@@ -70,6 +70,31 @@ TEST(GeneratedDocument, TheCardsFieldsAreLinksTagsTooltipsAndTemplateFields)
     EXPECT_EQ(fields, expected);
 }
 
+// The person card the roster ships: every cell its printout writes exists, in tables numbered in
+// text order, and the person's document has its frame.
+TEST(GeneratedDocument, ThePersonCardHasEveryCellThePrintoutWritesAndItsFrame)
+{
+    const Document card = loadGenerated(u"個人台帳.doc"_s, QStringLiteral(ZELTA_SHIPPED_DOCUMENTS));
+    const std::vector<const Table *> found = tables(card);
+    ASSERT_EQ(found.size(), 8u);
+    struct Cell {
+        int table, row, column;  // from 1, as the printout addresses them
+    };
+    const Cell written[] = {{1, 2, 5}, {3, 1, 7}, {4, 1, 5}, {5, 5, 2}, {6, 2, 7}, {7, 1, 6}, {8, 4, 6}};
+    for (const Cell &c : written) {
+        const Table &table = *found[std::size_t(c.table - 1)];
+        ASSERT_GE(int(table.rows.size()), c.row) << "table " << c.table;
+        EXPECT_GE(int(table.rows[std::size_t(c.row - 1)].cells.size()), c.column) << "table " << c.table;
+    }
+    int framed = 0;
+    for (const Block &block : card.body.blocks)
+        if (const auto *p = std::get_if<Paragraph>(&block); p && p->format.frame)
+            ++framed;
+    EXPECT_EQ(framed, 1);
+    // The captions stay where the printout writes nothing.
+    EXPECT_EQ(found[7]->rows[0].cells[1].paragraphs.front().plainText(), u"勤務先"_s);
+}
+
 TEST(DocumentDescription, MistakesNameTheirLine)
 {
     struct Case { QString text; QString error; };
@@ -80,6 +105,7 @@ TEST(DocumentDescription, MistakesNameTheirLine)
         {u"p:title x"_s, u"line 1: unknown preset \"title\""_s},
         {u"frame 1 2"_s, u"line 1: frame needs x, y and width"_s},
         {u"table 1x"_s, u"line 1: \"1x\" is not a number"_s},
+        {u"table 100\nrow a\nendtable\ntable 100"_s, u"line 4: a table right after a table joins it: put a paragraph between"_s},
         {u"picture missing.png 10 10"_s, u"line 1: cannot read the picture /nonexistent/missing.png"_s},
     };
     for (const Case &c : cases) {

@@ -55,6 +55,27 @@ std::string describe(const ParaFormat &f)
     return os.str();
 }
 
+namespace {
+
+void table(std::ostream &os, const Table &t, const std::string &indent)
+{
+    os << indent << "table\n";
+    for (const TableRow &row : t.rows) {
+        os << indent << " row\n";
+        for (const TableCell &cell : row.cells) {
+            os << indent << "  cell " << cell.width << "\n";
+            for (const Block &block : cellContent(cell)) {
+                if (const auto *p = std::get_if<Paragraph>(&block))
+                    paragraph(os, *p);
+                else
+                    table(os, std::get<Table>(block), indent + "    ");
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::string describe(const Document &d)
 {
     std::ostringstream os;
@@ -67,15 +88,7 @@ std::string describe(const Document &d)
             paragraph(os, *p);
             continue;
         }
-        os << "  table\n";
-        for (const TableRow &row : std::get<Table>(b).rows) {
-            os << "   row\n";
-            for (const TableCell &cell : row.cells) {
-                os << "    cell " << cell.width << "\n";
-                for (const Paragraph &p : cell.paragraphs)
-                    paragraph(os, p);
-            }
-        }
+        table(os, std::get<Table>(b), "  ");
     }
     return os.str();
 }

@@ -153,6 +153,16 @@ protected:
         table.body.blocks.emplace_back(grid);
         table.body.blocks.emplace_back(para(u"表の後"_s));
         write(u"table.doc"_s, table);
+        Table inner;
+        inner.rows.push_back(TableRow{{cell(para(u"内一"_s), 1000), cell(para(u"内二"_s), 1000)}, 0});
+        inner.rows.push_back(TableRow{{cell(para(u"内三"_s), 1000), cell(para(u"内四"_s), 1000)}, 0});
+        TableCell holder = cell(para(u"外一"_s), 3000);
+        holder.paragraphs.push_back(para(u"外二"_s));
+        holder.tables = {{1, inner}};
+        Document nested = oneParagraph(u"表の前"_s);
+        nested.body.blocks.emplace_back(Table{{TableRow{{holder, cell(para(u"外右"_s), 2000)}, 0}}});
+        nested.body.blocks.emplace_back(para(u"表の後"_s));
+        write(u"nested.doc"_s, nested);
         for (const Paper &paper : papers()) {
             for (bool landscape : {false, true}) {
                 Document document;
@@ -306,15 +316,32 @@ TEST_F(WordOutside, LibreOfficeSeesFontsSizesStylesColoursAlignmentAndIndents)
     }
 }
 
+// A plain table, and one inside a cell of another.
 TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
 {
     requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"table.doc"_s)}, u"odt"_s, s_dir->path()));
-    QStringList texts;
-    for (const OdtParagraph &p : readOdt(path(u"table.odt"_s)))
-        texts << p.text;
-    EXPECT_EQ(texts, QStringList({u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}));
-    EXPECT_EQ(readOdtCellCount(path(u"table.odt"_s)), 4);
+    struct Case {
+        QString name;
+        QStringList texts;
+        int cells;
+        int depth;
+    };
+    const Case cases[] = {
+        {u"table"_s, {u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}, 4, 1},
+        {u"nested"_s, {u"表の前"_s, u"外一"_s, u"内一"_s, u"内二"_s, u"内三"_s, u"内四"_s, u"外二"_s, u"外右"_s, u"表の後"_s}, 6, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_TRUE(sofficeConvert({path(c.name + u".doc"_s)}, u"odt"_s, s_dir->path()));
+        const QString odt = path(c.name + u".odt"_s);
+        QStringList texts;
+        for (const OdtParagraph &p : readOdt(odt))
+            if (!p.text.isEmpty())
+                texts << p.text;
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(readOdtCellCount(odt), c.cells);
+        EXPECT_EQ(readOdtTableDepth(odt), c.depth);
+    }
 }
 
 TEST_F(WordOutside, TextExtractorsSeeTheCellTexts)

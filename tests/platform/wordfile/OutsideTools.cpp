@@ -165,6 +165,23 @@ int readOdtCellCount(const QString &path)
     return cells;
 }
 
+int readOdtTableDepth(const QString &path)
+{
+    QXmlStreamReader xml(odtContent(path));
+    int depth = 0;
+    int deepest = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (xml.qualifiedName() != u"table:table")
+            continue;
+        if (token == QXmlStreamReader::StartElement)
+            deepest = std::max(deepest, ++depth);
+        else if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return deepest;
+}
+
 std::vector<OdtLink> readOdtLinks(const QString &path)
 {
     QXmlStreamReader xml(odtContent(path));

@@ -38,6 +38,8 @@ struct OdtParagraph {
 std::vector<OdtParagraph> readOdt(const QString &path);
 // The number of table cells in an ODT file's body.
 int readOdtCellCount(const QString &path);
+// How deep tables nest in the ODT's text: 1 for tables that hold none, 0 for no table.
+int readOdtTableDepth(const QString &path);
 
 // The links of an ODT file's body: each target as stored and the text it covers.
 struct OdtLink {

@@ -319,6 +319,12 @@ QByteArray wmfRecord()
     return record + contents;
 }
 
+Picture linked(Picture picture, const QString &file)
+{
+    picture.linkedFile = file;
+    return picture;
+}
+
 TEST(WordRoundTrip, InlinePicturesKeepTheirBytesKindAndSize)
 {
     struct Case { const char *name; Picture picture; };
@@ -328,6 +334,8 @@ TEST(WordRoundTrip, InlinePicturesKeepTheirBytesKindAndSize)
         {"kept wmf", picture(u"wmf"_s, wmfRecord(), 1000, 500)},
         // A drawing record longer than the picture: nothing can be made of it, yet it stays.
         {"undecodable", picture(u"blip"_s, QByteArray("\x0f\x00\x04\xf0\xff\xff\xff\x7f" "broken", 14), 300, 300)},
+        {"linked png", linked(picture(u"png"_s, encodedImage("PNG", 8, 8), 120, 120), u"C:\\写真\\顔 1.png"_s)},
+        {"linked undecodable", linked(picture(u"blip"_s, QByteArray("\x0f\x00\x04\xf0\xff\xff\xff\x7f" "broken", 14), 300, 300), u"/home/u/pic.emf"_s)},
     };
     for (const Case &c : cases) {
         Document document;
@@ -362,6 +370,73 @@ TEST(WordRoundTrip, TextFramesKeepPositionSizeAndWrapping)
         document.body.blocks.emplace_back(para(u"後"_s));
         EXPECT_EQ(roundTrip(document), document) << c.name;
     }
+}
+
+// Tables inside cells: before, between and after the cell's paragraphs, two deep, merged, and
+// in a frame.
+TEST(WordRoundTrip, NestedTablesKeepTheirPlaceInTheCell)
+{
+    auto small = [](const QString &name, const ParaFormat &format = {}) {
+        Table t;
+        for (int r = 0; r < 2; ++r)
+            t.rows.push_back(TableRow{{cell(para(u"%1%2左"_s.arg(name).arg(r), msGothic(), format), 900),
+                                       cell(para(u"%1%2右"_s.arg(name).arg(r), msGothic(), format), 1100)}, 0});
+        return t;
+    };
+    ParaFormat framed;
+    framed.frame = TextFrame{1440, 720, TextFrame::From::Page, TextFrame::From::Page, 5000, 0, 0, 0, true};
+    struct Case {
+        const char *name;
+        std::vector<NestedTable> tables;  // in the outer table's first cell, which has two paragraphs
+        ParaFormat format;
+    };
+    Table twoDeep = small(u"中"_s);
+    twoDeep.rows[1].cells[1].tables.push_back({1, small(u"深"_s)});
+    twoDeep.rows[1].cells[1].paragraphs.push_back(para(u"深の後"_s));
+    Table merged = small(u"併"_s);
+    merged.rows[0].cells[0].horizontalMerge = Merge::First;
+    merged.rows[0].cells[1].horizontalMerge = Merge::Continued;
+    Table framedInner = small(u"枠"_s, framed);
+    const Case cases[] = {
+        {"first", {{0, small(u"内"_s)}}, {}},
+        {"between", {{1, small(u"内"_s)}}, {}},
+        {"two", {{0, small(u"甲"_s)}, {1, small(u"乙"_s)}}, {}},
+        {"two deep", {{1, twoDeep}}, {}},
+        {"merged", {{1, merged}}, {}},
+        {"in a frame", {{1, framedInner}}, framed},
+    };
+    for (const Case &c : cases) {
+        Document document = oneParagraph(u"前"_s);
+        Table outer;
+        TableCell first = cell(para(u"外一"_s, msGothic(), c.format), 3000);
+        first.paragraphs.push_back(para(u"外二"_s, msGothic(), c.format));
+        first.tables = c.tables;
+        outer.rows.push_back(TableRow{{first, cell(para(u"外右"_s, msGothic(), c.format), 2000)}, 0});
+        outer.rows.push_back(TableRow{{cell(para(u"下左"_s, msGothic(), c.format), 3000), cell(para(u"下右"_s, msGothic(), c.format), 2000)}, 0});
+        document.body.blocks.emplace_back(outer);
+        document.body.blocks.emplace_back(para(u"後"_s));
+        EXPECT_EQ(roundTrip(document), document) << c.name;
+    }
+}
+
+// A table ending a cell is followed there by the empty paragraph that ends the cell.
+TEST(WordRoundTrip, ACellEndingWithATableGetsAnEmptyParagraph)
+{
+    Document document = oneParagraph(u"前"_s);
+    Table inner;
+    inner.rows.push_back(TableRow{{cell(para(u"内"_s), 1000)}, 0});
+    TableCell outerCell = cell(para(u"外"_s), 3000);
+    outerCell.tables.push_back({1, inner});
+    Table outer;
+    outer.rows.push_back(TableRow{{outerCell}, 0});
+    document.body.blocks.emplace_back(outer);
+    const Document back = roundTrip(document);
+    const TableCell &read = std::get<Table>(back.body.blocks.at(1)).rows.at(0).cells.at(0);
+    ASSERT_EQ(read.paragraphs.size(), 2u);
+    EXPECT_EQ(read.paragraphs[1].plainText(), QString());
+    ASSERT_EQ(read.tables.size(), 1u);
+    EXPECT_EQ(read.tables[0].before, 1u);
+    EXPECT_EQ(read.tables[0].table, inner);
 }
 
 TEST(WordRoundTrip, AFrameHoldsATable)

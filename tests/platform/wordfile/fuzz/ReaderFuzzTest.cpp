@@ -66,7 +66,23 @@ Document richDocument()
     merged.horizontalMerge = Merge::Continued;
     TableRow row{{shaded, merged}, -400};
     Table table{{row, row}};
+    TableCell outer = shaded;
+    outer.horizontalMerge = Merge::None;
+    outer.tables = {{0, table}, {1, Table{{TableRow{{outer}, 0}}}}};  // two deep
+    document.body.blocks.emplace_back(Table{{TableRow{{outer, shaded}, 0}}});
     document.body.blocks.emplace_back(table);
+    Paragraph framed = p;
+    framed.format.frame = TextFrame{1440, 720, TextFrame::From::Page, TextFrame::From::Paragraph, 3000, -900, 180, 0, true};
+    Table framedTable = table;
+    for (TableRow &r : framedTable.rows)
+        for (TableCell &c : r.cells)
+            c.paragraphs = {framed};
+    Picture wmf = png;
+    wmf.kind = u"wmf"_s;
+    wmf.data = QByteArray::fromHex("6021 1bf0 0800 0000") + QByteArray(8, '\x11');
+    framed.content.emplace_back(wmf);
+    document.body.blocks.emplace_back(framed);
+    document.body.blocks.emplace_back(framedTable);
     document.page().landscape = true;
     for (int flag : {HeaderEveryPage, HeaderFirstPage, FooterEveryPage, FooterFirstPage})
         document.headersFooters[flag].blocks = {p, table};
