@@ -5,6 +5,7 @@
 #include "search/ConditionWhere.h"
 
 #include "platform/spread/SpreadHeader.h"
+#include "platform/win/Twips.h"
 
 #include "services/QueryText.h"
 
@@ -15,6 +16,7 @@
 
 #include <QResizeEvent>
 
+#include <cmath>
 #include <exception>
 
 namespace search {
@@ -34,7 +36,7 @@ constexpr Color kButtonShadow = 0x80000010;
 constexpr Color kButtonText = 0x80000012;
 constexpr Color kWorkspace = 0x8000000C;
 constexpr Color kHighlight3d = 0x80000014;
-constexpr int kTwipsPerPixel = 15;
+constexpr int kJknWidthMarginTwips = 300;
 constexpr double kValueWidth = 31;
 
 const core::ErrorReporter kReporter{QStringLiteral("uJkn")};
@@ -243,7 +245,8 @@ int uJkn::columnPixels(int first, int last) const
 void uJkn::JknWidth()
 {
     guarded(QStringLiteral("JknWidth"), [&] {
-        const int free = width() - 300 / kTwipsPerPixel - columnPixels(Caption, Separator);
+        const int margin = int(std::lround(kJknWidthMarginTwips / platform::win::pixelsToTwips(1, this)));
+        const int free = width() - margin - columnPixels(Caption, Separator);
         m_grid->setColWidth(Description, platform::spread::pixelsToWidth(free, m_grid));
         m_grid->setLeftCol(1);
     });
@@ -362,7 +365,8 @@ QPoint uJkn::GtCtlPs() const
 {
     // Qt places the view on the screen whether its host is a dialog or a child of the main window.
     const QPoint corner = mapToGlobal(QPoint(0, 0));
-    return corner * kTwipsPerPixel;
+    return {int(std::lround(platform::win::pixelsToTwips(corner.x(), this))),
+            int(std::lround(platform::win::pixelsToTwips(corner.y(), this)))};
 }
 
 void uJkn::ButtonClicked(int col, int row, int state)
@@ -438,8 +442,7 @@ void uJkn::sj参照(int col, int row, bool explicitRequest)
         }
         const QString value = querytext::trimmed(cell(Value, row));
         if (value.isEmpty()) {
-            if (askValue)
-                askValue(row, explicitRequest);
+            sjAsk(explicitRequest);
             return;
         }
         bool changed = false;
@@ -447,8 +450,8 @@ void uJkn::sj参照(int col, int row, bool explicitRequest)
         if (changed)
             return;
         const QString op = cell(Operator, row);
-        if (askValue && (explicitRequest || op == u"~" || op == u"=" || op.isEmpty()))
-            askValue(row, explicitRequest);
+        if (explicitRequest || op == u"~" || op == u"=" || op.isEmpty())
+            sjAsk(explicitRequest);
     });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "search/ConditionText.h"
+#include "search/ConditionValueDialog.h"
 
 #include "grids/zSpr.h"
 
@@ -55,8 +56,8 @@ public:
     // The operator chooser: given the choices ("code label" items joined by "|") and the cell's
     // screen rectangle, it answers the chosen code, or nothing when closed. None until joined.
     std::function<std::optional<QString>(const QString &choices, const QRect &cell)> chooseOperator;
-    // The value prompting for a row (explicit: F12 or right click). None until joined.
-    std::function<void(int row, bool explicitRequest)> askValue;
+    // The value dialog the rows ask; without one every request ends as typed entry.
+    ConditionValueDialog *valueDialog = nullptr;
 
     grids::zSpr &helper() { return *m_spr; }
 
@@ -79,6 +80,11 @@ private:
     void sj参照(int col, int row, bool explicitRequest);
     void spCng(int col, int row, bool *changed = nullptr);
     void sp記号();
+    void sjAsk(bool explicitRequest);
+    bool askSource(int row, bool explicitRequest, ConditionAnswer &answer);
+    QString narrowingAbove(int row, bool local) const;
+    bool showDialog(ConditionAnswer &answer);
+    void writeAnswer(int row, const ConditionAnswer &answer);
     void sp消去();
     void formatGrid(int rows);
     void fillRow(int row, const ConditionRow &condition);

@@ -5,6 +5,8 @@
 
 #include "tests/support/FakeUiHost.h"
 
+#include "data/AppHooks.h"
+
 #include "platform/spread/SpreadView.h"
 
 #include "core/Sys.h"
@@ -38,7 +40,23 @@ protected:
         view.helper().switchIme = [this](std::int16_t mode) { imeModes.push_back(mode); };
         view.show();
     }
-    ~ConditionGrid() override { Sys::bPfx = m_prefixed; }
+    ~ConditionGrid() override
+    {
+        Usr::setConditionAskHandler({});
+        Sys::bPfx = m_prefixed;
+    }
+
+    // Every value request, as the application exit sees it (column and explicit flag); the exit
+    // answers "ask nothing", so the row is then parsed as typed.
+    std::vector<std::pair<QString, bool>> recordAsks()
+    {
+        Usr::setConditionAskHandler([this](Usr::ConditionAsk &ask) {
+            asks.emplace_back(ask.column, ask.explicitRequest);
+            ask.kind = 3;
+        });
+        return {};
+    }
+    std::vector<std::pair<QString, bool>> asks;
 
     QString text(int col, int row) const { return grid->text(col, row); }
     void key(int col, int row, Qt::Key pressed)
@@ -157,8 +175,7 @@ TEST_F(ConditionGrid, TypedEntryDescribesTheRowAndTellsTheHost)
 
 TEST_F(ConditionGrid, TheDispatcherOpensTheChooserOrTheValuePrompt)
 {
-    std::vector<std::pair<int, bool>> asked;
-    view.askValue = [&](int row, bool explicitRequest) { asked.emplace_back(row, explicitRequest); };
+    recordAsks();
     QString offered;
     std::optional<QString> answer = QStringLiteral("=*");
     view.chooseOperator = [&](const QString &choices, const QRect &) {
@@ -173,7 +190,7 @@ TEST_F(ConditionGrid, TheDispatcherOpensTheChooserOrTheValuePrompt)
     EXPECT_EQ(text(kOp, kStaff), QStringLiteral("=*"));
     EXPECT_EQ(text(kDescription, kStaff), QStringLiteral("'100' で始まる"));
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(asks.empty());
 
     answer.reset();  // the chooser closed: nothing changes
     key(kOp, kStaff, Qt::Key_Return);
@@ -183,19 +200,20 @@ TEST_F(ConditionGrid, TheDispatcherOpensTheChooserOrTheValuePrompt)
     key(kValue, kStaff, Qt::Key_Return);  // "=*" with a value: nothing
     key(kValue, kStaff, Qt::Key_F12);     // explicit request
     view.SetText(kNo, QString(), QStringLiteral("12-3"), QString());
-    key(kValue, kNo, Qt::Key_F12);        // the check rewrote the value: no prompt
-    EXPECT_EQ(text(kValue, kNo), QStringLiteral("12-3"));  // not typing: a number is only described
-    EXPECT_EQ(asked, (std::vector<std::pair<int, bool>>{{kName, false}, {kStaff, true}, {kNo, true}}));
+    key(kValue, kNo, Qt::Key_F12);  // the check only describes, so the prompt is asked; unanswered,
+    EXPECT_EQ(text(kValue, kNo), QStringLiteral("12"));  // the value is then parsed as typed
+    const std::vector<std::pair<QString, bool>> expected = {
+        {QStringLiteral("sz個人"), false}, {QStringLiteral("sk担当"), true}, {QStringLiteral("no個人"), true}};
+    EXPECT_EQ(asks, expected);
 
     grid->setActiveCell(kValue, kSent);  // the right click does nothing over a check box
     grid->events()->RightClick(0, kValue, kName, 0, 0);
-    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asks.size(), 3u);
 }
 
 TEST_F(ConditionGrid, AnOpenEditorIsCommittedBeforeEnterReadsTheRow)
 {
-    std::vector<int> asked;
-    view.askValue = [&](int row, bool) { asked.push_back(row); };
+    recordAsks();
     QLineEdit *editor = openEditor(kName);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("abc"));
@@ -203,7 +221,8 @@ TEST_F(ConditionGrid, AnOpenEditorIsCommittedBeforeEnterReadsTheRow)
     EXPECT_EQ(text(kValue, kName), QStringLiteral("abc"));
     EXPECT_EQ(text(kOp, kName), QStringLiteral("="));
     EXPECT_EQ(text(kDescription, kName), QStringLiteral("'abc' と等しい"));
-    EXPECT_EQ(asked, std::vector<int>{kName});
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0].first, QStringLiteral("sz個人"));
 
     editor = openEditor(kStaff);
     ASSERT_NE(editor, nullptr);
@@ -211,7 +230,7 @@ TEST_F(ConditionGrid, AnOpenEditorIsCommittedBeforeEnterReadsTheRow)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(text(kValue, kStaff), QStringLiteral("7"));
     EXPECT_EQ(text(kOp, kStaff), QStringLiteral("="));
-    EXPECT_EQ(asked, (std::vector<int>{kName, kStaff}));
+    EXPECT_EQ(asks.size(), 2u);
 }
 
 TEST_F(ConditionGrid, CommandWordsClearAndReadTheRowAbove)
