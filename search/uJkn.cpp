@@ -4,6 +4,8 @@
 #include "search/ConditionSql.h"
 #include "search/ConditionWhere.h"
 
+#include "grids/GridLooks.h"
+
 #include "platform/spread/SpreadHeader.h"
 #include "platform/win/Twips.h"
 
@@ -31,8 +33,8 @@ using platform::spread::kAll;
 
 namespace {
 
-constexpr Color kButtonFace = 0x8000000F;
-constexpr Color kButtonShadow = 0x80000010;
+using grids::looks::kButtonFace;
+using grids::looks::kButtonShadow;
 constexpr Color kButtonText = 0x80000012;
 constexpr Color kWorkspace = 0x8000000C;
 constexpr Color kHighlight3d = 0x80000014;
