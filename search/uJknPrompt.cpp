@@ -158,7 +158,7 @@ bool uJkn::askSource(int row, bool explicitRequest, ConditionAnswer &answer)
     if (!valueDialog)
         return false;
     // The row above narrows in the wildcard of the route the candidates are read on.
-    if (local && narrowing == narrowingMain)
+    if (local && !narrowingMain.isEmpty() && narrowing == narrowingMain)
         narrowing = narrowingAbove(row, true);
     if (!narrowing.isEmpty())
         clt.Q_WhrOrd(sql, narrowing);

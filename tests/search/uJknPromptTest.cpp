@@ -188,3 +188,20 @@ TEST_F(ConditionPrompt, CancellingLeavesTheTypedValueParsed)
     EXPECT_EQ(text(7, 1), QStringLiteral("'B社' と等しい"));
     EXPECT_EQ(changes.count(), 1);
 }
+
+TEST_F(ConditionPrompt, ARefusedRowAboveIsReportedOnceAndNarrowsNothing)
+{
+    QString definition = QStringLiteral("No,,K.no個人/⇒担当,名･ｺｰﾄﾞ,K.sz担当-sk担当");
+    QString sql = QStringLiteral("Select * From ms個人 K");
+    uJkn other;
+    other.cOn(definition, sql);
+    other.valueDialog = &dialog;
+    platform::spread::SpreadGrid *otherGrid = nullptr;
+    other.GtObject(otherGrid);
+    other.SetText(1, QStringLiteral("="), QStringLiteral("1 Or 1=1"), QString());
+    otherGrid->setActiveCell(5, 2);
+    otherGrid->events()->RightClick(0, 5, 2, 0, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].message, QStringLiteral("条件の指定が正しくありません"));
+    EXPECT_EQ(texts(dialog.lastSql, true), (QStringList{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("3")}));
+}
