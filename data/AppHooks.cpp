@@ -16,7 +16,24 @@ LabelHandler &labelHandler()
     return installed;
 }
 
+ConditionAskHandler &conditionAskHandler()
+{
+    static ConditionAskHandler installed;
+    return installed;
+}
+
 }  // namespace
+
+void usJknAsk(ConditionAsk &ask)
+{
+    if (conditionAskHandler())
+        conditionAskHandler()(ask);
+}
+
+void setConditionAskHandler(ConditionAskHandler handler)
+{
+    conditionAskHandler() = std::move(handler);
+}
 
 void usHook(const QString &sHook, HookArguments &vAry)
 {

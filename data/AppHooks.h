@@ -26,8 +26,24 @@ void usHook(const QString &sHook, HookArguments &vAry);
 // in the overrides replaces the looked-up one. sLnh is the field's entry attribute, or empty.
 void usFdLbl(QString &sFd, QString &sLabel, QString &sFormat, const QString &sLnh);
 
+// The exit before the condition grid asks for a value: an application may set the candidate
+// SQL and the list kind (3 asks nothing). Empty by default.
+struct ConditionAsk {
+    QString &column;
+    QString &value;
+    QString &sql;
+    bool &local;
+    int &kind;
+    QString &narrowing;
+    QString &extra;
+    bool &explicitRequest;
+};
+using ConditionAskHandler = std::function<void(ConditionAsk &ask)>;
+void usJknAsk(ConditionAsk &ask);
+
 // An empty handler puts the default back.
 void setHookHandler(HookHandler handler);
 void setLabelHandler(LabelHandler handler);
+void setConditionAskHandler(ConditionAskHandler handler);
 
 }  // namespace Usr

@@ -216,6 +216,11 @@ QString quoted(const QString &text)
     return u'\'' + doubledQuotes(text) + u'\'';
 }
 
+QString likeText(const QString &typed)
+{
+    return doubledQuotes(typed).replace(u'[', QStringLiteral("[[]"));
+}
+
 QString firstSelectItem(const QString &sql)
 {
     const qsizetype select = findKeyword(sql, QStringLiteral("Select"));

@@ -43,6 +43,9 @@ QString rightTrimmed(const QString &text);
 // A text literal: the text between apostrophes, each apostrophe inside doubled.
 QString doubledQuotes(const QString &text);
 QString quoted(const QString &text);
+// Typed text inside a Like pattern: apostrophes doubled, and "[" written "[[]" so that it
+// stays text instead of opening a character set that never closes.
+QString likeText(const QString &typed);
 
 // The first select item: the text after "Select" up to the first "," or, with none, up to
 // "From", trimmed; empty when there is no "Select".

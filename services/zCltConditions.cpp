@@ -27,13 +27,6 @@ QString wildcard(bool local)
     return local ? QStringLiteral("*") : QStringLiteral("%");
 }
 
-// Typed text inside a Like pattern: apostrophes doubled, and "[" written "[[]" so that it
-// stays text instead of opening a character set that never closes.
-QString likeText(const QString &typed)
-{
-    return querytext::doubledQuotes(typed).replace(u'[', QStringLiteral("[[]"));
-}
-
 // An order list: ", " and " ," written ",", trailing commas dropped.
 QString withoutTrailingCommas(QString list)
 {
@@ -115,7 +108,7 @@ void zClt::Q_EntWhr(QString &sSQ, const QString &sFL, QString &sEn, bool *bLc, s
         if (sEn.contains(u','))
             term = QsEntWrF(sFL, sEn, local);
         else if (iLk == 4)
-            term = sFL + QStringLiteral(" Like '") + likeText(sEn) + wildcard(local) + u'\'';
+            term = sFL + QStringLiteral(" Like '") + querytext::likeText(sEn) + wildcard(local) + u'\'';
         else if (iLk == 5)
             term = sFL + QStringLiteral(" = ") + querytext::quoted(sEn);
         else
@@ -167,7 +160,7 @@ QString zClt::QsEntWrF(const QString &sFd, QString &sEn, bool bLc)
     QStringList terms;
     for (const QString &word : sEn.split(u',')) {
         if (!word.isEmpty())
-            terms << QStringLiteral("( ") + sFd + QStringLiteral(" Like '") + any + likeText(word) + any +
+            terms << QStringLiteral("( ") + sFd + QStringLiteral(" Like '") + any + querytext::likeText(word) + any +
                          QStringLiteral("')");
     }
     return terms.isEmpty() ? QString() : terms.join(QStringLiteral(" And ")) + u' ';

@@ -1,0 +1,34 @@
+// What the condition grid needs of its value dialog: a set-up per source of values, each telling
+// whether there is something to show, then showing it beside the cell and answering value, name
+// and operator. The dialog itself installs behind this.
+#pragma once
+
+#include <QString>
+
+namespace search {
+
+struct ConditionAnswer {
+    QString value;
+    QString name;
+    QString op;
+};
+
+class ConditionValueDialog {
+public:
+    virtual ~ConditionValueDialog() = default;
+
+    // The calendar, starting at the value.
+    virtual void fnSetDt(const QString &value) = 0;
+    // The year-month list of a table.
+    virtual void fnSetYmn(const QString &value, const QString &table, bool &ok) = 0;
+    // A fixed list: column name, "⇒", items separated by ",".
+    virtual void fnSetRK(const QString &list, bool &ok) = 0;
+    // Candidates read by the SQL; found when the value matched one exactly (unless explicit).
+    virtual void fnSetDB(const QString &sql, const QString &value, bool &found, bool local, int kind,
+                         bool explicitRequest, bool &ok) = 0;
+    // Shown modally at a screen point in twips; ok when the user confirmed.
+    virtual void Act(int y, int x, int height, ConditionAnswer &answer, bool &ok) = 0;
+    virtual ConditionAnswer GetAns() const = 0;
+};
+
+}  // namespace search
