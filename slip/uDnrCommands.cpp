@@ -20,9 +20,7 @@
 #include "core/StrConv.h"
 #include "core/Sys.h"
 
-#include <QClipboard>
 #include <QDate>
-#include <QGuiApplication>
 
 #include <cmath>
 
@@ -146,10 +144,7 @@ void uDnr::cmd貼付(QString &, bool &)
 {
     StepRunner step(m_reporter, QStringLiteral("sj貼付"));
     step([&] {
-        const QString text = exportText(QStringLiteral("\r"));
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(text);
+        Sys::syClpTx(exportText(QStringLiteral("\r")));
         Sys::syPanelTx(QStringLiteral("クリップボ－ドに貼り付けました"));
     });
 }

@@ -122,7 +122,7 @@ void uDnr::numberNewRows()
             continue;
         const core::Variant key(next++);
         m_grid->setCellStoredValue(kKeyCell, row, key);
-        logic().setVVal(m_keyField, row, key);
+        m_grid->setCellValue(m_keyField, row, key);
     }
 }
 
@@ -143,7 +143,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo)
         emit ePrUdt(copy, key, index);
         // The key the host chose is the row's key from now on, in its cell too.
         if (valuesDiffer(key, keyBefore))
-            logic().setVVal(m_keyField, row, key);
+            m_grid->setCellValue(m_keyField, row, key);
         statement.VLU(m_keyField, key);
         if (!m_relationField.isEmpty())
             statement.VLU(m_relationField, sNo);
