@@ -56,10 +56,10 @@ zDnp &uDnr::logic()
     return *m_logic;
 }
 
-const std::vector<uDnr::CommandWord> &uDnr::commandWords()
+const std::vector<CommandWord<uDnr>> &uDnr::commandWords()
 {
     // Tried in this order; the first equal word runs.
-    static const std::vector<CommandWord> words{
+    static const std::vector<CommandWord<uDnr>> words{
         {u"行編集", &uDnr::cmd行編集},   {u"消去", &uDnr::cmd消去},     {u"表頭", &uDnr::cmd表頭},
         {u"行末", &uDnr::cmd行末},       {u"次行", &uDnr::cmd次行},     {u"貼付", &uDnr::cmd貼付},
         {u"保護", &uDnr::cmd保護},       {u"条件抽出", &uDnr::cmd条件抽出}, {u"抽出", &uDnr::cmd抽出},
@@ -223,17 +223,7 @@ void uDnr::spAct(const QString &sJb, const QString &sDt)
 
 void uDnr::spAct(const QString &sJb, QString &sDt, bool &bEr)
 {
-    bEr = false;
-    NoEvents quiet(logic().bNEvn);
-    for (const CommandWord &command : commandWords()) {
-        if (sJb != QStringView(command.word))
-            continue;
-        StepRunner step(m_reporter, QStringLiteral("spAct"));
-        step([&] { (this->*command.run)(sDt, bEr); });
-        return;
-    }
-    Sys::syMsgBox(QStringLiteral("Err spAct ") + sJb, nullptr, Sys::sAppTtl);
-    bEr = true;
+    runCommandWord(*this, commandWords(), logic().bNEvn, m_reporter, sJb, sDt, bEr);
 }
 
 std::int32_t uDnr::rowOr(std::optional<std::int32_t> vRw) const

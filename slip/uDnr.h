@@ -4,6 +4,7 @@
 // row by row inside the host's transaction, which it never begins or ends.
 #pragma once
 
+#include "slip/CommandWords.h"
 #include "slip/zDnp.h"
 
 #include "data/FieldRowArray.h"
@@ -116,12 +117,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    using Command = void (uDnr::*)(QString &sDt, bool &bEr);
-    struct CommandWord {
-        const char16_t *word;
-        Command run;
-    };
-    static const std::vector<CommandWord> &commandWords();
+    static const std::vector<CommandWord<uDnr>> &commandWords();
 
     // Set-up, members, dispatch, sizing and the export text (uDnr.cpp)
     void connectGrid();
