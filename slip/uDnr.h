@@ -120,7 +120,6 @@ private:
     static const std::vector<CommandWord<uDnr>> &commandWords();
 
     // Set-up, members, dispatch, sizing and the export text (uDnr.cpp)
-    void connectGrid();
     void jb初期(const QString &SQL, const QString &sFL, const QString &sNm, const QString &sEnb, const QString &sMcl,
                 const QString &sCpt, bool bVw, bool bWky);
     void defineCells(QString &required, QString &input, QString &all, QString &firstKey, QString &secondKey);
@@ -129,6 +128,12 @@ private:
     QString rowState(std::int32_t row) const;
     core::Variant rowKey(std::int32_t row) const;
     QString exportText(const QString &lineEnd);
+
+    // Grid events (uDnrEvents.cpp)
+    void connectGrid();
+    void onChange(const QString &name, int row);
+    void onKeyDown(int &keyCode, int shift);
+    void onMouseDown(int button, int shift, double x, double y);
 
     // Commands (uDnrCommands.cpp)
     void cmd行編集(QString &sDt, bool &bEr);
