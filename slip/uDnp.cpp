@@ -3,6 +3,7 @@
 #include "slip/uDnp.h"
 
 #include "services/OutputDialogs.h"
+#include "slip/EntryLists.h"
 #include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
@@ -144,15 +145,7 @@ void uDnp::defineCells(QString &required, QString &input, QString &all)
             std::int16_t column = 0;
             bool memory = false;
             logic().StCllTyp(column, name, caption, format, ime, entry, memory);
-            if (!memory) {
-                if (marker != u'-' && marker != u'/')
-                    all += name + u',';
-                if (entry != u"保護") {
-                    input += name + u',';
-                    if (entry == u"必須" && clt.ksPfx(name) != u"bo")
-                        required += name + u',';
-                }
-            }
+            addToEntryLists(name, marker, entry, memory, all, input, required);
             if (m_historySwitch)
                 m_captions += name + u'<' + caption + u'>';
         });

@@ -2,6 +2,7 @@
 // export text.
 #include "slip/uDnr.h"
 
+#include "slip/EntryLists.h"
 #include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 
@@ -184,15 +185,7 @@ void uDnr::defineCells(QString &required, QString &input, QString &all, QString 
             }
             bool memory = false;
             logic().StCllTyp(column, name, caption, format, ime, entry, memory);
-            if (!memory) {
-                if (marker != u'-' && marker != u'/')
-                    all += name + u',';
-                if (entry != u"保護") {
-                    input += name + u',';
-                    if (entry == u"必須" && clt.ksPfx(name) != u"bo")
-                        required += name + u',';
-                }
-            }
+            addToEntryLists(name, marker, entry, memory, all, input, required);
             if (m_historySwitch)
                 m_captions += name + u'<' + caption + u'>';
         });

@@ -2,6 +2,7 @@
 // row popup on the row marker, focus and rows added by the grid.
 #include "slip/uDnr.h"
 
+#include "slip/EntryLists.h"
 #include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 
@@ -81,17 +82,8 @@ void uDnr::onChange(const QString &name, int row)
         prefix = clt.ksPfx(name);
         value = logic().vVal(name, row);
     });
-    if (Sys::b記号統一 && (prefix == u"sa" || prefix == u"sk")) {
-        step([&] {
-            core::Variant converted = value;
-            clt.T_TrmSpc(converted);
-            if (core::CStr(converted) == core::CStr(value))
-                return;
-            value = converted;
-            logic().setVVal(name, row, converted);
-            Sys::syMsgBox(QStringLiteral("ｺｰﾄﾞ･記号は半角･Caps･ｽﾍﾟｰｽは半角1個です"));
-        });
-    }
+    // The rows write the normalised value without closing their gate.
+    step([&] { normaliseSymbols(logic(), name, row, prefix, value, false); });
     QString cell = name, next;
     std::int32_t changedRow = row;
     bool lookup = false;
