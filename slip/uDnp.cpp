@@ -3,6 +3,7 @@
 #include "slip/uDnp.h"
 
 #include "services/OutputDialogs.h"
+#include "slip/EntryLists.h"
 #include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
@@ -40,10 +41,10 @@ zDnp &uDnp::logic()
     return *m_logic;
 }
 
-const std::vector<uDnp::CommandWord> &uDnp::commandWords()
+const std::vector<CommandWord<uDnp>> &uDnp::commandWords()
 {
     // Tried in this order; the first equal word runs.
-    static const std::vector<CommandWord> words{
+    static const std::vector<CommandWord<uDnp>> words{
         {u"退避", &uDnp::cmd退避},       {u"移動", &uDnp::cmd移動},         {u"消去", &uDnp::cmd消去},
         {u"取消", &uDnp::cmd取消},       {u"表頭", &uDnp::cmd表頭},         {u"貼付", &uDnp::cmd貼付},
         {u"保護", &uDnp::cmd保護},       {u"宣言", &uDnp::cmd宣言},         {u"解除", &uDnp::cmd解除},
@@ -144,15 +145,7 @@ void uDnp::defineCells(QString &required, QString &input, QString &all)
             std::int16_t column = 0;
             bool memory = false;
             logic().StCllTyp(column, name, caption, format, ime, entry, memory);
-            if (!memory) {
-                if (marker != u'-' && marker != u'/')
-                    all += name + u',';
-                if (entry != u"保護") {
-                    input += name + u',';
-                    if (entry == u"必須" && clt.ksPfx(name) != u"bo")
-                        required += name + u',';
-                }
-            }
+            addToEntryLists(name, marker, entry, memory, all, input, required);
             if (m_historySwitch)
                 m_captions += name + u'<' + caption + u'>';
         });
@@ -188,17 +181,7 @@ void uDnp::spAct(const QString &sJb, const QString &sDt)
 
 void uDnp::spAct(const QString &sJb, QString &sDt, bool &bEr)
 {
-    bEr = false;
-    NoEvents quiet(logic().bNEvn);
-    for (const CommandWord &command : commandWords()) {
-        if (sJb != QStringView(command.word))
-            continue;
-        StepRunner step(m_reporter, QStringLiteral("spAct"));
-        step([&] { (this->*command.run)(sDt, bEr); });
-        return;
-    }
-    Sys::syMsgBox(QStringLiteral("Err spAct ") + sJb, nullptr, Sys::sAppTtl);
-    bEr = true;
+    runCommandWord(*this, commandWords(), logic().bNEvn, m_reporter, sJb, sDt, bEr);
 }
 
 void uDnp::cmd退避(QString &, bool &)

@@ -4,6 +4,7 @@
 // tells its host window through its events. The host owns the transaction of every save.
 #pragma once
 
+#include "slip/CommandWords.h"
 #include "slip/zDnp.h"
 
 #include "core/ErrorReport.h"
@@ -105,12 +106,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    using Command = void (uDnp::*)(QString &sDt, bool &bEr);
-    struct CommandWord {
-        const char16_t *word;
-        Command run;
-    };
-    static const std::vector<CommandWord> &commandWords();
+    static const std::vector<CommandWord<uDnp>> &commandWords();
 
     // Set-up and mechanical commands (uDnp.cpp)
     void jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, const QString &sMcl);

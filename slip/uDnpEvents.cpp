@@ -4,6 +4,7 @@
 #include "slip/uDnp.h"
 
 #include "services/LookupDialogs.h"
+#include "slip/EntryLists.h"
 #include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
@@ -82,19 +83,7 @@ void uDnp::onChange(const QString &name, int)
         prefix = clt.ksPfx(name);
         value = logic().vVal(name, 0);
     });
-    if (Sys::b記号統一 && (prefix == u"sa" || prefix == u"sk")) {
-        step([&] {
-            core::Variant converted = value;
-            clt.T_TrmSpc(converted);
-            if (core::CStr(converted) == core::CStr(value))
-                return;
-            value = converted;
-            setNoEvents(true);
-            logic().setVVal(name, 0, converted);
-            setNoEvents(false);
-            Sys::syMsgBox(QStringLiteral("ｺｰﾄﾞ･記号は半角･Caps･ｽﾍﾟｰｽは半角1個です"));
-        });
-    }
+    step([&] { normaliseSymbols(logic(), name, 0, prefix, value, true); });
     bool lookedUp = false;
     if (Sys::syInStr(QStringLiteral("yk,ik,nk,no,sk,sb"), prefix)) {
         bool force = false;

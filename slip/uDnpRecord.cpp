@@ -5,6 +5,7 @@
 #include "slip/uDnp.h"
 
 #include "slip/NoEvents.h"
+#include "slip/SaveSupport.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
 
@@ -406,25 +407,7 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
 // The stored values become what was saved: an emptied date is Empty, an emptied flag 0.
 void uDnp::takeSavedValues()
 {
-    zClt &clt = zClt::instance();
-    m_grid->setPickRow(0);
-    for (const QString &item : std::as_const(m_fields)) {
-        const QString name = item.mid(1);
-        if (logic().bMemCL(name) || !m_grid->Cells().Item(name))
-            continue;
-        m_grid->setPickCellName(name);
-        const core::Variant current = m_grid->PickValue();
-        if (!valuesDiffer(m_grid->PickStoredValue(), current))
-            continue;
-        const QString prefix = clt.ksPfx(name);
-        const bool emptyText = !current.isNull() && core::CStr(current).isEmpty();
-        if (prefix == u"dy" && emptyText)
-            m_grid->setPickStoredValue(core::Variant());
-        else if (prefix == u"bo" && emptyText)
-            m_grid->setPickStoredValue(core::Variant(std::int16_t(0)));
-        else
-            m_grid->setPickStoredValue(current);
-    }
+    takeStoredValues(*m_grid, logic(), m_fields, 0);
 }
 
 QString uDnp::historyText(const data::Array2D &changed, std::int32_t count) const
@@ -436,14 +419,7 @@ QString uDnp::historyText(const data::Array2D &changed, std::int32_t count) cons
                    QStringLiteral(")\r\n");
     for (std::int32_t i = 0; i < count; ++i) {
         const QString name = core::CStr(changed(i, 0));
-        QString caption;
-        // The caption list holds name<caption> for every item, one after the other.
-        const QString key = name + u'<';
-        qsizetype at = m_captions.startsWith(key) ? 0 : m_captions.indexOf(u'>' + key);
-        if (at >= 0) {
-            const qsizetype from = at + (at == 0 && m_captions.startsWith(key) ? key.size() : key.size() + 1);
-            caption = m_captions.mid(from, m_captions.indexOf(u'>', from) - from);
-        }
+        const QString caption = captionIn(m_captions, name);
         text += QStringLiteral("   ") + caption + QStringLiteral(" : ") + oneLine(changed(i, 1)) + QStringLiteral(" → ") +
                 oneLine(changed(i, 2)) + QStringLiteral("\r\n");
     }

@@ -149,6 +149,7 @@ public:
 
     // What the set-up and typing left, for the views (and read by the tests).
     int memoryColumnCount() const { return m_memoryNames.size(); }
+    const QStringList &memoryNames() const { return m_memoryNames; }
     int highestMemoryIndex() const { return int(m_memoryNames.size()) - 1; }
     int memoryIndex(const QString &sFd) const;  // -1 for none
     QString memoryColumnMap() const;            // "|" name "=" two digits, per column

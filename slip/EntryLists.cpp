@@ -1,0 +1,45 @@
+#include "slip/EntryLists.h"
+
+#include "slip/zDnp.h"
+
+#include "data/zClt.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+namespace slip {
+
+void addToEntryLists(const QString &name, QChar marker, const QString &entry, bool memory, QString &all, QString &input,
+                     QString &required)
+{
+    if (memory)
+        return;
+    if (marker != u'-' && marker != u'/')
+        all += name + u',';
+    if (entry == u"保護")
+        return;
+    input += name + u',';
+    if (entry == u"必須" && zClt::instance().ksPfx(name) != u"bo")
+        required += name + u',';
+}
+
+void normaliseSymbols(zDnp &logic, const QString &name, std::int32_t row, const QString &prefix, core::Variant &value,
+                      bool holdEvents)
+{
+    if (!Sys::b記号統一 || (prefix != u"sa" && prefix != u"sk"))
+        return;
+    core::Variant converted = value;
+    zClt::instance().T_TrmSpc(converted);
+    if (core::CStr(converted) == core::CStr(value))
+        return;
+    value = converted;
+    if (holdEvents)
+        logic.bNEvn = true;
+    logic.setVVal(name, row, converted);
+    if (holdEvents)
+        logic.bNEvn = false;
+    Sys::syMsgBox(QStringLiteral("ｺｰﾄﾞ･記号は半角･Caps･ｽﾍﾟｰｽは半角1個です"));
+}
+
+}  // namespace slip

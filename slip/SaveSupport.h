@@ -1,0 +1,23 @@
+// What the header and the detail rows share when they save: the stored values a written row
+// takes, and the caption of a field in a caption list.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::slipgrid {
+class SlipGrid;
+}
+
+namespace slip {
+
+class zDnp;
+
+// The stored values of a written row take its current values: an empty date becomes Empty and an
+// empty flag 0. Memory columns and fields without a cell are passed over.
+void takeStoredValues(platform::slipgrid::SlipGrid &grid, const zDnp &logic, const QStringList &fields, int row);
+
+// The caption of a field in a caption list of name<caption> items; empty when it has none.
+QString captionIn(const QString &captions, const QString &field);
+
+}  // namespace slip

@@ -1,0 +1,230 @@
+// uDnr, the detail-rows view: the rows of a detail table that belong to one header record (a
+// person's contacts), shown and edited in one slip grid laid out by a template or by the standard
+// row layout. It owns one slip logic object, answers its host's command words and writes its rows
+// row by row inside the host's transaction, which it never begins or ends.
+#pragma once
+
+#include "slip/CommandWords.h"
+#include "slip/zDnp.h"
+
+#include "data/FieldRowArray.h"
+
+#include "core/ErrorReport.h"
+#include "core/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QFrame;
+
+namespace platform::slipgrid {
+class SlipGrid;
+}
+
+namespace slip {
+
+class uDnr : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit uDnr(QWidget *parent = nullptr, zDnp::Settings settings = {});
+    ~uDnr() override;
+
+    // Set-up with the layout template sFL (empty: the standard row layout), or with the standard
+    // row layout and its column widths stored under the suffix sNm.
+    void cOn(const QString &SQL, const QString &sFL, const QString &sEnb, const QString &sMcl, const QString &sCpt,
+             bool bVw = false, bool bWky = false);
+    void cOnR(const QString &SQL, const QString &sNm, const QString &sEnb, const QString &sMcl, const QString &sCpt,
+              bool bVw = false, bool bWky = false);
+    void cOff();
+
+    void StDcRrk(bool bRrk) { m_historySwitch = bRrk; }
+    void GtDcRrk(QString &sRrk) const { sRrk = m_history; }
+    QString CoLsWd();
+    QString prCaption() const;
+    std::int32_t ActiveRow() const;
+    void setActiveRow(std::int32_t nRw);
+    std::int32_t MaxRows() const;
+    void setMaxRows(std::int32_t nMx);
+    void GetTb_Fd(QString &sTbNm, QString &sKyFd) const;
+    void GtCllPs(std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi, std::int32_t *nWd = nullptr);
+    void setPrMouse(std::int32_t dpMouse);
+
+    // Command words; sDt carries data in and, for some words, out.
+    void spAct(const QString &sJb, QString &sDt, bool &bEr);
+    void spAct(const QString &sJb, const QString &sDt = QString());
+
+    void GtSkp(const QString &sHb);
+    void GtObject(platform::slipgrid::SlipGrid *&xDnr, std::int16_t *iTyp = nullptr) const;
+    QString sGetExRp();
+    void StDnSql(QString &sSQ);
+    void StDnSqlB(QString &sSQ, bool bNwRw = false);
+    void SetText(const QString &sCel, const core::Variant &vVL, std::optional<std::int32_t> vRw = std::nullopt);
+    core::Variant GetText(const QString &sCel, std::optional<std::int32_t> vRw = std::nullopt) const;
+    core::Variant GetTag(const QString &sCel, std::optional<std::int32_t> vRw = std::nullopt) const;
+    void GtOldNew(const QString &sCel, core::Variant &vOld, core::Variant &vNew,
+                  std::optional<std::int32_t> vRw = std::nullopt) const;
+    QString sNextCL(QString sKy);
+    void setCellLock(std::int32_t nRw, const QString &sKy, bool bLock);
+    void setCellNtEmp(std::int32_t &nRw, const QString &sKy, bool bNtEmp);
+    void setActCell(const QString &sKy);
+    void setSHyotoYK(const QString &sCel) { m_headCell = sCel; }
+    // The row popup's state for row nRw, which becomes the row "行編集" acts on.
+    void GtRwPop(std::int32_t &nRw, QString &sDel, bool &bCpy, bool &bDel, bool &bUnd);
+    // 2 only lays the view out; 1 also notes a host outside the main window; any kind but 2
+    // rebuilds the cell map.
+    void StSize(std::int16_t iJb = 0);
+
+    // A save changes stored values, keys and row states inside the host's transaction. When the
+    // host rolls that transaction back it calls this, so that the next save writes the same rows
+    // again.
+    void restoreAfterRollback();
+
+    // State the host and the tests read.
+    bool isProtected() const { return m_protected; }
+    bool addSwitch() const { return m_addSwitch; }
+    bool headerKeyed() const { return m_headerKeyed; }
+    bool numberedKey() const { return m_numberedKey; }
+    bool sortOrderSwitch() const { return m_sortOrder; }
+    QString relationField() const { return m_relationField; }
+    QString loadedNumber() const { return m_loadedNumber; }
+    QString firstCell() const { return m_firstCell; }
+    std::int32_t maximumRows() const { return m_maxRows; }
+    const QStringList &fieldList() const { return m_fields; }
+    zDnp &logic();
+    platform::slipgrid::SlipGrid &grid() const { return *m_grid; }
+
+signals:
+    void eAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs, bool &bMlt);
+    void eChng(core::Variant &vVL, QString &sCel, std::int32_t &nRw, QString &sNxt, bool &bRt);
+    void eEdtRw(std::int32_t &nRw);
+    void eMovRw(std::int32_t &nRw, bool &bCancel, QString &sNxt);
+    void ePrUdt(QString &sEd, core::Variant &vKy, std::int32_t &nRw);
+    void eAftUdt(QString &sEd, core::Variant &vKy, std::int32_t &nRw);
+    void eNewRow();
+    void eAftSAry(data::FieldRowArray &vAry);
+    void ePop(QString &sDel, bool &bCpy, bool &bDel, bool &bUnd);
+    void eEntBak(bool &bHome);
+    void eEntCell(QString &sCel, std::int32_t &nRw);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    static const std::vector<CommandWord<uDnr>> &commandWords();
+
+    // Set-up, members, dispatch, sizing and the export text (uDnr.cpp)
+    void jb初期(const QString &SQL, const QString &sFL, const QString &sNm, const QString &sEnb, const QString &sMcl,
+                const QString &sCpt, bool bVw, bool bWky);
+    void defineCells(QString &required, QString &input, QString &all, QString &firstKey, QString &secondKey);
+    bool gateClosed();
+    std::int32_t rowOr(std::optional<std::int32_t> vRw) const;
+    QString rowState(std::int32_t row) const;
+    core::Variant rowKey(std::int32_t row) const;
+    QString exportText(const QString &lineEnd);
+
+    // Grid events (uDnrEvents.cpp)
+    void connectGrid();
+    void onChange(const QString &name, int row);
+    void onKeyDown(int &keyCode, int shift);
+    void onMouseDown(int button, int shift, double x, double y);
+
+    // Commands (uDnrCommands.cpp)
+    void cmd行編集(QString &sDt, bool &bEr);
+    void cmd消去(QString &sDt, bool &bEr);
+    void cmd表頭(QString &sDt, bool &bEr);
+    void cmd行末(QString &sDt, bool &bEr);
+    void cmd次行(QString &sDt, bool &bEr);
+    void cmd貼付(QString &sDt, bool &bEr);
+    void cmd保護(QString &sDt, bool &bEr);
+    void cmd条件抽出(QString &sDt, bool &bEr);
+    void cmd抽出(QString &sDt, bool &bEr);
+    void cmd参照抽出(QString &sDt, bool &bEr);
+    void cmd全削除(QString &sDt, bool &bEr);
+    void cmd全復活(QString &sDt, bool &bEr);
+    void cmd追加不可(QString &sDt, bool &bEr);
+    void cmd行除外(QString &sDt, bool &bEr);
+    void cmd印刷(QString &sDt, bool &bEr);
+    void cmd伝票印刷(QString &sDt, bool &bEr);
+    void cmd修正(QString &sDt, bool &bEr);
+    void cmd更新(QString &sDt, bool &bEr);
+    void cmd削除(QString &sDt, bool &bEr);
+    void cmd必須(QString &sDt, bool &bEr);
+    void cmd複写新規(QString &sDt, bool &bEr);
+    void cmd最大行(QString &sDt, bool &bEr);
+    void cmd移動(QString &sDt, bool &bEr);
+    void cmd退避(QString &sDt, bool &bEr);
+    void cmd確定(QString &sDt, bool &bEr);
+    void cmd再発番(QString &sDt, bool &bEr);
+    void cmd通過(QString &sDt, bool &bEr);
+    void sj消去();
+    void sj抽出(const QString &query);
+    // Asks whether to go on when a query finds more rows than the fetch size; false on No.
+    bool confirmCount(std::int32_t count);
+    void CellCheck(const QString &sKy, std::int32_t nRw);
+    void printSlip(std::int16_t mode);
+
+    // The save and the row order (uDnrSave.cpp)
+    void sj更新(bool &bEr, const QString &sNo);
+    void sj並順();
+    bool tooManyRows() const;
+    void numberNewRows();
+    // Builds, runs and follows up one row's statement; false when the statement failed.
+    bool saveRow(std::int32_t row, const QString &sNo);
+    QString historyLines(const QString &state, const core::Variant &key, const data::Array2D &changed,
+                         std::int32_t count) const;
+    QString captionOf(const QString &field) const;
+    bool isMasterChange(const QString &state, const data::Array2D &changed, std::int32_t count) const;
+    void noteBeforeSave();
+    void dropDeletedRows();
+
+    core::ErrorReporter m_reporter{QStringLiteral("uDnr")};
+    zDnp::Settings m_settings;
+    std::unique_ptr<zDnp> m_logic;
+    platform::slipgrid::SlipGrid *m_grid = nullptr;
+    QFrame *m_captionStrip = nullptr;
+
+    QStringList m_fields;  // select items, marker and field name
+    QString m_query;
+    QString m_table;
+    QString m_relationField;
+    QString m_keyField;
+    bool m_headerKeyed = false;
+    bool m_numberedKey = false;
+    QString m_localFields;
+    bool m_sortOrder = false;
+    bool m_historySwitch = false;
+    QString m_captions;
+    QString m_history;
+    bool m_standardLayout = false;
+    bool m_protected = false;
+    bool m_addSwitch = false;
+    QString m_firstCell;
+    QString m_headCell;
+    QString m_loadedNumber;
+    std::int32_t m_maxRows = 0;
+    std::int32_t m_currentRow = -1;
+    std::int32_t m_popupRow = 0;
+    QString m_caption;
+    bool m_outsideFrame = false;
+
+    // The rows as they were when a save began, for restoreAfterRollback.
+    struct BeforeSave {
+        std::vector<std::vector<core::Variant>> current;
+        std::vector<std::vector<core::Variant>> stored;
+        std::int32_t memoryRows = 0;
+        std::vector<std::vector<core::Variant>> memoryCurrent;
+        std::vector<std::vector<core::Variant>> memoryStored;
+        QString history;
+        std::int32_t currentRow = -1;
+    };
+    std::optional<BeforeSave> m_beforeSave;
+};
+
+}  // namespace slip

@@ -1,0 +1,363 @@
+// Saving the detail rows: the row order, new row numbers, one statement per changed row, the
+// history lines and the master-change records, and putting the rows back after the host rolled
+// its transaction back. The host owns the transaction.
+#include "slip/uDnr.h"
+
+#include "slip/NoEvents.h"
+#include "slip/SaveSupport.h"
+#include "slip/StepRunner.h"
+#include "slip/ValueCompare.h"
+
+#include "data/SysData.h"
+#include "data/tSQL.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/slipgrid/SlipGrid.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+#include <cmath>
+
+namespace slip {
+
+namespace {
+
+bool isOneOf(const QString &state, std::initializer_list<const char16_t *> states)
+{
+    for (const char16_t *one : states) {
+        if (state == QStringView(one))
+            return true;
+    }
+    return false;
+}
+
+// A key counts when its numeric value is above 0 (Empty, "" and 0 are no key).
+bool hasKey(const core::Variant &key)
+{
+    return !key.isNull() && !key.isEmpty() && core::Val(core::CStr(key)) > 0;
+}
+
+QString asText(const core::Variant &value)
+{
+    return value.isNull() ? QString() : core::CStr(value);
+}
+
+}  // namespace
+
+void uDnr::cmd更新(QString &sDt, bool &bEr)
+{
+    sj更新(bEr, sDt);
+}
+
+void uDnr::sj更新(bool &bEr, const QString &sNo)
+{
+    NoEvents quiet(logic().bNEvn);
+    StepRunner step(m_reporter, QStringLiteral("sj更新"));
+    bEr = false;
+    if (m_maxRows > 0 && tooManyRows()) {
+        Sys::syMsgBox(QStringLiteral("明細行が最大数を超えています"), nullptr, Sys::sAppTtl);
+        bEr = true;
+        return;
+    }
+    const std::int32_t last = m_grid->RowCount() - 1;
+    noteBeforeSave();
+    m_grid->setAllowInput(false);
+    step([&] { m_grid->setEditing(false); });
+    if (m_sortOrder)
+        step([&] { sj並順(); });
+    // Rows written without the numbers they were promised would be wrong: a failed allocation
+    // fails the save.
+    if (m_numberedKey && !step([&] { numberNewRows(); }))
+        bEr = true;
+    m_history.clear();
+    for (std::int32_t row = 0; row <= last && !bEr; ++row) {
+        if (!saveRow(row, sNo))
+            bEr = true;
+    }
+    if (!bEr) {
+        step([&] { dropDeletedRows(); });
+        step([&] {
+            for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
+                m_grid->setCellValue(kKeyCell, row, QString());
+                m_grid->setCellStoredValue(kKeyCell, row, logic().vVal(m_keyField, row));
+            }
+        });
+        m_currentRow = -1;
+    }
+    m_grid->setAllowInput(true);
+}
+
+bool uDnr::tooManyRows() const
+{
+    std::int32_t count = 0;
+    for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
+        const QString state = rowState(row);
+        if (state == u"削除")
+            continue;
+        if (isOneOf(state, {u"追加", u"修正"}) || hasKey(rowKey(row)))
+            ++count;
+    }
+    return count > m_maxRows;
+}
+
+void uDnr::numberNewRows()
+{
+    const std::int32_t last = m_grid->RowCount() - 1;
+    std::int32_t count = 0;
+    for (std::int32_t row = 0; row <= last; ++row) {
+        if (rowState(row) == u"追加")
+            ++count;
+    }
+    if (count == 0)
+        return;
+    std::int32_t next = 0;
+    if (!Sys::syDnNo(m_table, count, next))
+        throw StepFailure(QStringLiteral("no row numbers for ") + m_table);
+    logic().NewMemRow(last);
+    for (std::int32_t row = 0; row <= last; ++row) {
+        if (rowState(row) != u"追加")
+            continue;
+        const core::Variant key(next++);
+        m_grid->setCellStoredValue(kKeyCell, row, key);
+        m_grid->setCellValue(m_keyField, row, key);
+    }
+}
+
+bool uDnr::saveRow(std::int32_t row, const QString &sNo)
+{
+    const QString state = rowState(row);
+    if (!isOneOf(state, {u"追加", u"修正", u"削除"}))
+        return true;
+    core::Variant key = rowKey(row);
+    const core::Variant keyBefore = key;
+    std::int32_t index = row;
+    QString copy = state;
+    data::Array2D changed;
+    std::int32_t count = 0;
+    tSQL &statement = tSQL::instance();
+    if (state == u"追加") {
+        statement.INS(m_table);
+        emit ePrUdt(copy, key, index);
+        // The key the host chose is the row's key from now on, in its cell too.
+        if (valuesDiffer(key, keyBefore))
+            m_grid->setCellValue(m_keyField, row, key);
+        statement.VLU(m_keyField, key);
+        if (!m_relationField.isEmpty())
+            statement.VLU(m_relationField, sNo);
+        if (m_sortOrder)
+            statement.VLU(Sys::sCol並順, m_grid->CellStoredValue(kEndCell, row));
+        logic().GtEdtFlds(state, row, changed, count);
+        for (std::int32_t i = 0; i < count; ++i)
+            statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
+        logic().UdtMemDB(state, row, statement);
+    } else if (state == u"修正") {
+        statement.UDT(m_table);
+        emit ePrUdt(copy, key, index);
+        logic().GtEdtFlds(state, row, changed, count);
+        for (std::int32_t i = 0; i < count; ++i)
+            statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
+        logic().UdtMemDB(state, row, statement);
+        statement.WHR(m_keyField, key);
+    } else {
+        statement.DEL(m_table);
+        emit ePrUdt(copy, key, index);
+        if (m_historySwitch)
+            logic().GtEdtFlds(state, row, changed, count);
+        else
+            count = 1;
+        statement.WHR(m_keyField, key);
+    }
+    if (count < 1)
+        return true;
+    if (state != u"追加" && m_headerKeyed)
+        statement.WHR(m_relationField, sNo);
+    bool failed = false;
+    statement.Execute(failed);
+    if (failed)
+        return false;
+    m_grid->setCellStoredValue(kKeyCell, row, key);
+    QString after = state;
+    emit eAftUdt(after, key, index);
+    StepRunner step(m_reporter, QStringLiteral("sj更新"));
+    if (m_historySwitch)
+        step([&] { m_history += historyLines(after, key, changed, count); });
+    if (!m_localFields.isEmpty() && !m_headerKeyed && isMasterChange(after, changed, count)) {
+        step([&] {
+            QString logged = after;
+            zSvr::instance().D_MsUdt(m_table, logged, m_loadedNumber);
+        });
+    }
+    if (after != u"削除")
+        step([&] { takeStoredValues(*m_grid, logic(), m_fields, row); });
+    return true;
+}
+
+QString uDnr::historyLines(const QString &state, const core::Variant &key, const data::Array2D &changed,
+                           std::int32_t count) const
+{
+    static const QString kLineEnd = QStringLiteral("\r\n");
+    QString text = state + u' ' + m_caption + u' ' + captionIn(m_captions, m_keyField) + u' ' + asText(key) + kLineEnd;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const QString name = core::CStr(changed(i, 0));
+        text += QStringLiteral("      ") + captionIn(m_captions, name);
+        if (state == u"削除")
+            text += QStringLiteral(" : ") + asText(changed(i, 1));
+        else if (state == u"追加")
+            text += QStringLiteral(" ＝ ") + asText(changed(i, 2));
+        else
+            text += QStringLiteral(" : ") + asText(changed(i, 1)) + QStringLiteral(" → ") + asText(changed(i, 2));
+        text += kLineEnd;
+    }
+    return text;
+}
+
+bool uDnr::isMasterChange(const QString &state, const data::Array2D &changed, std::int32_t count) const
+{
+    if (isOneOf(state, {u"追加", u"削除"}))
+        return true;
+    if (state != u"修正")
+        return false;
+    zClt &clt = zClt::instance();
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (clt.TbExWd(m_localFields, changed(i, 0)))
+            return true;
+    }
+    return false;
+}
+
+// Rows whose records were deleted leave the grid: a later edit of one would update nothing.
+void uDnr::dropDeletedRows()
+{
+    for (std::int32_t row = m_grid->RowCount() - 1; row >= 0; --row) {
+        if (rowState(row) != u"削除")
+            continue;
+        m_grid->setCellValue(kKeyCell, row, QString());
+        m_grid->setCellStoredValue(kKeyCell, row, core::Variant());
+        QString done;
+        logic().DelRow(done, QStringLiteral("削除"), row);
+    }
+}
+
+// Rows without an order get one, spaced evenly between their neighbours, in 32-bit floats.
+void uDnr::sj並順()
+{
+    std::int32_t last = m_grid->RowCount() - 1;
+    if (last < 0)
+        return;
+    const auto order = [this](std::int32_t row) {
+        const core::Variant value = m_grid->CellStoredValue(kEndCell, row);
+        return value.isNull() || value.isEmpty() ? 0.0f : float(core::Val(value));
+    };
+    const auto setOrder = [this](std::int32_t row, float value) {
+        m_grid->setCellStoredValue(kEndCell, row, double(value));
+    };
+    const auto passedOver = [this](std::int32_t row) { return isOneOf(rowState(row), {u"削除", u"除外"}); };
+    if (!hasKey(rowKey(last)) && !isOneOf(rowState(last), {u"追加", u"修正"})) {
+        setOrder(last, 0.0f);
+        --last;
+    }
+    if (m_loadedNumber.isEmpty()) {
+        float next = 0.0f;
+        for (std::int32_t row = 0; row <= last; ++row) {
+            if (rowState(row) != u"除外")
+                setOrder(row, next += 1.0f);
+        }
+        return;
+    }
+    std::int32_t i = 0;
+    while (i <= last) {
+        if (order(i) != 0.0f) {
+            ++i;
+            continue;
+        }
+        float previous = i == 0 ? 0.0f : order(i - 1);
+        if (i == last) {
+            setOrder(i, std::ceil(previous) + 1.0f);
+            return;
+        }
+        std::int32_t k = -1;
+        std::int32_t counted = 0;
+        for (std::int32_t row = i + 1; row <= last; ++row) {
+            if (passedOver(row))
+                continue;
+            ++counted;
+            if (order(row) > 0.0f) {
+                k = row;
+                break;
+            }
+        }
+        if (k < 0) {
+            for (std::int32_t row = i; row <= last; ++row)
+                setOrder(row, previous += 1.0f);
+            return;
+        }
+        const float step = (order(k) - previous) / float(counted + 1);
+        float n = 0.0f;
+        for (std::int32_t row = i; row < k; ++row)
+            setOrder(row, passedOver(row) ? 0.0f : previous + (n += 1.0f) * step);
+        i = k + 1;
+    }
+}
+
+void uDnr::noteBeforeSave()
+{
+    BeforeSave before;
+    const int cells = m_grid->Cells().Count();
+    const QStringList &memory = logic().memoryNames();
+    for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
+        std::vector<core::Variant> current, stored;
+        for (int cell = 0; cell < cells; ++cell) {
+            current.push_back(m_grid->CellValue(cell, row));
+            stored.push_back(m_grid->CellStoredValue(cell, row));
+        }
+        for (const QString &name : memory) {
+            current.push_back(logic().vVal(name, row));
+            stored.push_back(logic().vTAG(name, row));
+        }
+        before.current.push_back(std::move(current));
+        before.stored.push_back(std::move(stored));
+    }
+    before.history = m_history;
+    before.currentRow = m_currentRow;
+    m_beforeSave = std::move(before);
+}
+
+void uDnr::restoreAfterRollback()
+{
+    if (!m_beforeSave)
+        return;
+    NoEvents quiet(logic().bNEvn);
+    StepRunner step(m_reporter, QStringLiteral("restoreAfterRollback"));
+    const BeforeSave before = std::move(*m_beforeSave);
+    m_beforeSave.reset();
+    const std::int32_t rows = std::int32_t(before.current.size());
+    step([&] {
+        // Rows that the save dropped come back at their places.
+        while (m_grid->RowCount() < rows)
+            m_grid->AddRow(-1, true);
+        while (m_grid->RowCount() > rows)
+            m_grid->DeleteRow(m_grid->RowCount() - 1);
+        logic().NewMemRow(rows - 1);
+        const int cells = m_grid->Cells().Count();
+        const QStringList &memory = logic().memoryNames();
+        for (std::int32_t row = 0; row < rows; ++row) {
+            const auto &current = before.current[std::size_t(row)];
+            const auto &stored = before.stored[std::size_t(row)];
+            for (int cell = 0; cell < cells; ++cell) {
+                m_grid->setCellValue(cell, row, current[std::size_t(cell)]);
+                m_grid->setCellStoredValue(cell, row, stored[std::size_t(cell)]);
+            }
+            for (int m = 0; m < memory.size(); ++m) {
+                logic().setVVal(memory[m], row, current[std::size_t(cells + m)]);
+                logic().setVTAG(memory[m], row, stored[std::size_t(cells + m)]);
+            }
+        }
+    });
+    m_history = before.history;
+    m_currentRow = before.currentRow;
+}
+
+}  // namespace slip

@@ -1,0 +1,287 @@
+// The detail rows' save: the row order in 32-bit floats, new row numbers in one allocation, one
+// statement per changed row, history lines, the row limit, a failure part way, and a save rolled
+// back by the window and made again; what the file holds is read back with sqlite3.
+#include "tests/slip/RowsViewTestSupport.h"
+
+#include "data/zClt.h"
+
+namespace rowstest {
+namespace {
+
+class RowSaveTest : public RowsViewTest {
+protected:
+    QString contacts() const
+    {
+        return read(u"Select no連絡先 || ':' || no個人 || ':' || sa電話 From tb連絡先 Where no個人=1 Order By no連絡先"_s)
+            .replace(u'\n', u',');
+    }
+    // (The file's text columns compare with the program's own collation, which sqlite3 lacks.)
+    int counter() const
+    {
+        for (const QString &line : read(u"Select sk伝票 || '=' || no伝票 From ka伝票"_s).split(u'\n')) {
+            if (line.startsWith(u"tb連絡先="_s))
+                return line.section(u'=', 1).toInt();
+        }
+        return 0;
+    }
+};
+
+TEST_F(RowSaveTest, SetUpFindsTheKeysAndSwitchesFromTheMetadata)
+{
+    uDnr &view = makeView();
+    QString table, key;
+    view.GetTb_Fd(table, key);
+    EXPECT_EQ(table, u"tb連絡先"_s);
+    EXPECT_EQ(key, u"no連絡先"_s);
+    EXPECT_EQ(view.relationField(), u"no個人"_s);
+    EXPECT_TRUE(view.numberedKey());
+    EXPECT_FALSE(view.headerKeyed());
+    EXPECT_TRUE(view.sortOrderSwitch());
+    EXPECT_EQ(view.grid().RowCount(), 1);
+    EXPECT_EQ(view.firstCell(), u"sk連絡"_s);
+
+    // Keyed under the header by the host's word: no numbers for new rows.
+    uDnr &keyed = makeView(false, true);
+    EXPECT_TRUE(keyed.headerKeyed());
+    EXPECT_FALSE(keyed.numberedKey());
+
+    // A second key field wins whatever the host says.
+    auto local = data.open(u"Dbs/uLocal.mdb"_s, platform::db::Route::Local);
+    data_test::run(*local, {u"Update dbField Set sPkey='②' Where sTbl='tb連絡先' And sField='sa電話'"_s});
+    uDnr &second = makeView();
+    QString secondKey;
+    second.GetTb_Fd(table, secondKey);
+    EXPECT_EQ(secondKey, u"sa電話"_s);
+    EXPECT_TRUE(second.headerKeyed());
+}
+
+TEST_F(RowSaveTest, MissingStandardLayoutIsToldOnceAndTheSetUpGoesOn)
+{
+    QFile::remove(Sys::sApFld + u"Row.tpl"_s);
+    bool newRow = false;
+    auto *view = new uDnr(&window);
+    QObject::connect(view, &uDnr::eNewRow, [&] { newRow = true; });
+    view->cOnR(kQuery, QString(), QString(), QString(), QString());
+    int told = 0;
+    for (const auto &message : data.ui.messages)
+        told += message.message == Sys::sApFld + u"Row.tpl Row.tpl Not Found"_s;
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(newRow);
+    EXPECT_EQ(view->grid().RowCount(), 1);
+}
+
+TEST_F(RowSaveTest, RowOrderIsInterpolatedInSinglePrecision)
+{
+    const auto f = [](double v) { return float(v); };
+    const float third = (f(3) - f(2)) / f(3);
+    struct Case {
+        const char *name;
+        std::vector<double> orders;  // 0: a new row without an order
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases{
+        {"two new rows between", {1, 2, 0, 0, 3}, {1, 2, f(2) + f(1) * third, f(2) + f(2) * third, 3}},
+        {"new last row", {1, 2, 0}, {1, 2, 3}},
+        {"fraction rounded up", {1, 2.5, 0}, {1, 2.5f, 4}},
+        {"single new row", {0}, {1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec({u"Delete From tb連絡先"_s});
+        uDnr &view = makeView();
+        int key = 500;
+        for (double order : c.orders) {
+            if (order != 0)
+                store(++key, u"旧"_s, order);
+        }
+        store(900, u"他"_s, 99);
+        // Loaded for the number; then the rows are laid out by hand.
+        run(view, u"抽出"_s, u"1"_s);
+        view.grid().ClearRows();
+        view.grid().AddRow(-1, true);
+        key = 500;
+        for (double order : c.orders) {
+            if (order == 0)
+                put(view, u"追加"_s, Variant(), u"新"_s);
+            else
+                put(view, QString(), Variant(std::int32_t(++key)), u"旧"_s, order);
+        }
+        ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+        for (int row = 0; row < int(c.expected.size()); ++row) {
+            const double order = core::CDbl(view.grid().CellStoredValue(slip::kEndCell, row));
+            EXPECT_EQ(order, double(c.expected[std::size_t(row)])) << "row " << row;
+            EXPECT_EQ(float(order), c.expected[std::size_t(row)]) << "row " << row;
+        }
+    }
+}
+
+TEST_F(RowSaveTest, RowsNotLoadedForANumberAreNumberedFromTheTopPassingExcludedRows)
+{
+    uDnr &view = makeView();
+    put(view, u"追加"_s, Variant(), u"a"_s, 7);
+    put(view, u"除外"_s, Variant(), u"b"_s, 9);
+    put(view, u"追加"_s, Variant(), u"c"_s, 0);
+    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    std::vector<double> orders;
+    for (int row = 0; row < 3; ++row)
+        orders.push_back(core::CDbl(view.grid().CellStoredValue(slip::kEndCell, row)));
+    EXPECT_EQ(orders, (std::vector<double>{1, 9, 2}));
+    // The excluded row was never written, and its state is gone.
+    EXPECT_EQ(read(u"Select sa電話 || '=' || gs並順 From tb連絡先 Where no個人=1 Order By gs並順"_s), u"a=1.0\nc=2.0"_s);
+    EXPECT_EQ(state(view, 1), QString());
+}
+
+TEST_F(RowSaveTest, NewRowsTakeConsecutiveNumbersFromOneAllocation)
+{
+    exec({u"Insert Into ka伝票 (sk伝票, no伝票) Values ('tb連絡先', 2000)"_s});
+    uDnr &view = makeView();
+    const int before = counter();
+    int prepared = 0;
+    QObject::connect(&view, &uDnr::ePrUdt, [&](QString &, Variant &, std::int32_t &) { ++prepared; });
+    put(view, u"追加"_s, Variant(), u"03-1"_s);
+    put(view, u"追加"_s, Variant(), u"03-2"_s);
+    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(prepared, 2);
+    const int first = core::CInt(view.grid().CellStoredValue(slip::kKeyCell, 0));
+    EXPECT_GE(first, 1000);
+    EXPECT_EQ(core::CInt(view.grid().CellStoredValue(slip::kKeyCell, 1)), first + 1);
+    EXPECT_EQ(core::CInt(view.GetText(u"no連絡先"_s, 1)), first + 1);
+    EXPECT_EQ(counter() - before, 2);
+    EXPECT_EQ(contacts(), u"%1:1:03-1,%2:1:03-2"_s.arg(first).arg(first + 1));
+    EXPECT_EQ(state(view, 0), QString());
+    EXPECT_EQ(state(view, 1), QString());
+}
+
+TEST_F(RowSaveTest, ChangedRowsAreUpdatedDeletedRowsDeletedAndUnchangedRowsPassedOver)
+{
+    store(11, u"03-0000"_s, 1);
+    store(12, u"03-1111"_s, 2);
+    store(13, u"03-3333"_s, 3);
+    exec({u"Update tb連絡先 Set dy更新=#01/02/2020# Where no連絡先=11"_s});
+    uDnr &view = makeView(true);
+    run(view, u"抽出"_s, u"1"_s);
+    ASSERT_EQ(view.grid().RowCount(), 4);
+    view.grid().setActiveRow(0);
+    // Row 0 claims a change but holds none; row 1 changed; row 2 marked for deletion.
+    view.grid().setCellValue(slip::kKeyCell, 0, u"修正"_s);
+    view.SetText(u"sa電話"_s, u"03-2222"_s, 1);
+    view.grid().setCellValue(slip::kKeyCell, 1, u"修正"_s);
+    QString done;
+    view.logic().DelRow(done, u"削除"_s, 2);
+    std::vector<std::pair<QString, int>> prepared, written;
+    QObject::connect(&view, &uDnr::ePrUdt,
+                     [&](QString &sEd, Variant &, std::int32_t &nRw) { prepared.push_back({sEd, nRw}); });
+    QObject::connect(&view, &uDnr::eAftUdt,
+                     [&](QString &sEd, Variant &, std::int32_t &nRw) { written.push_back({sEd, nRw}); });
+
+    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(prepared, (std::vector<std::pair<QString, int>>{{u"修正"_s, 0}, {u"修正"_s, 1}, {u"削除"_s, 2}}));
+    EXPECT_EQ(written, (std::vector<std::pair<QString, int>>{{u"修正"_s, 1}, {u"削除"_s, 2}}));
+    EXPECT_EQ(contacts(), u"11:1:03-0000,12:1:03-2222"_s);
+    EXPECT_EQ(read(u"Select dy更新 From tb連絡先 Where no連絡先=11"_s), u"2020-01-02 00:00:00"_s);
+    // The deleted row left the grid; the rest are unchanged stored rows.
+    ASSERT_EQ(view.grid().RowCount(), 3);
+    EXPECT_EQ(view.GetTag(u"sa電話"_s, 1), Variant(u"03-2222"_s));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(state(view, row), QString()) << row;
+    EXPECT_EQ(core::CInt(view.grid().CellStoredValue(slip::kKeyCell, 1)), 12);
+
+    QString history;
+    view.GtDcRrk(history);
+    EXPECT_EQ(history, u"修正 連絡先 No 12\r\n      電話 : 03-1111 → 03-2222\r\n"
+                       u"削除 連絡先 No 13\r\n      No : 13\r\n      電話 : 03-3333\r\n"_s);
+}
+
+TEST_F(RowSaveTest, TooManyRowsWritesNothing)
+{
+    store(11, u"a"_s, 1);
+    store(12, u"b"_s, 2);
+    uDnr &view = makeView();
+    run(view, u"抽出"_s, u"1"_s);
+    run(view, u"最大行"_s, u"3"_s);
+    QString done;
+    view.logic().DelRow(done, u"削除"_s, 0);
+    // One stored row stays and three new rows come: four rows after the save.
+    put(view, u"追加"_s, Variant(), u"c"_s);
+    put(view, u"追加"_s, Variant(), u"d"_s);
+    put(view, u"追加"_s, Variant(), u"e"_s);
+    EXPECT_TRUE(run(view, u"更新"_s, u"1"_s));
+    ASSERT_FALSE(data.ui.messages.empty());
+    EXPECT_EQ(data.ui.messages.back().message, u"明細行が最大数を超えています"_s);
+    EXPECT_EQ(contacts(), u"11:1:a,12:1:b"_s);
+    EXPECT_EQ(state(view, 0), u"削除"_s);
+    EXPECT_TRUE(view.grid().AllowInput());
+}
+
+TEST_F(RowSaveTest, AFailingInsertStopsTheSaveAndKeepsEveryRowState)
+{
+    store(11, u"a"_s, 1);
+    uDnr &view = makeView();
+    put(view, u"追加"_s, Variant(), u"x"_s);
+    put(view, u"追加"_s, Variant(), u"y"_s);
+    put(view, u"追加"_s, Variant(), u"z"_s);
+    std::vector<int> prepared;
+    QObject::connect(&view, &uDnr::ePrUdt, [&](QString &, Variant &vKy, std::int32_t &nRw) {
+        prepared.push_back(nRw);
+        if (nRw == 1)
+            vKy = std::int32_t(11);  // taken already
+    });
+    EXPECT_TRUE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(prepared, (std::vector<int>{0, 1}));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(state(view, row), u"追加"_s) << row;
+    EXPECT_TRUE(view.grid().AllowInput());
+    EXPECT_FALSE(view.logic().bNEvn);
+}
+
+TEST_F(RowSaveTest, ASaveRolledBackByTheWindowIsWrittenAgainAfterTheRestore)
+{
+    store(11, u"a"_s, 1);
+    store(12, u"b"_s, 2);
+    zSvr &server = zSvr::instance();
+    uDnr &view = makeView();
+    run(view, u"抽出"_s, u"1"_s);
+    view.grid().setActiveRow(0);
+    view.SetText(u"sa電話"_s, u"a2"_s, 0);
+    view.grid().setCellValue(slip::kKeyCell, 0, u"修正"_s);
+    QString done;
+    view.logic().DelRow(done, u"削除"_s, 1);
+    put(view, u"追加"_s, Variant(), u"c"_s);
+
+    ASSERT_TRUE(server.D_Tran(0));
+    EXPECT_FALSE(run(view, u"更新"_s, u"1"_s));
+    ASSERT_TRUE(server.D_Tran(2));
+    view.restoreAfterRollback();
+    EXPECT_EQ(contacts(), u"11:1:a,12:1:b"_s);
+    ASSERT_EQ(view.grid().RowCount(), 4);
+    EXPECT_EQ(state(view, 0), u"修正"_s);
+    EXPECT_EQ(state(view, 1), u"削除"_s);
+    EXPECT_EQ(state(view, 2), u"追加"_s);
+    EXPECT_EQ(view.GetTag(u"sa電話"_s, 0), Variant(u"a"_s));
+
+    ASSERT_TRUE(server.D_Tran(0));
+    EXPECT_FALSE(run(view, u"更新"_s, u"1"_s));
+    ASSERT_TRUE(server.D_Tran(1));
+    const QString rows = contacts();
+    EXPECT_TRUE(rows.startsWith(u"11:1:a2,"_s)) << rows.toStdString();
+    EXPECT_TRUE(rows.endsWith(u":1:c"_s)) << rows.toStdString();
+    EXPECT_EQ(rows.count(u','), 1);
+}
+
+TEST_F(RowSaveTest, HeaderKeyedRowsMatchTheRelationFieldToo)
+{
+    store(11, u"a"_s, 1);
+    exec({u"Insert Into tb連絡先 (no連絡先, no個人, sa電話) Values (12, 2, 'other')"_s});
+    uDnr &view = makeView(false, true);
+    run(view, u"抽出"_s, u"1"_s);
+    view.grid().setActiveRow(0);
+    view.SetText(u"sa電話"_s, u"a2"_s, 0);
+    view.grid().setCellValue(slip::kKeyCell, 0, u"修正"_s);
+    // The same key under another header is not this row.
+    view.grid().setCellStoredValue(slip::kKeyCell, 0, Variant(std::int32_t(12)));
+    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(read(u"Select sa電話 From tb連絡先 Where no連絡先=12"_s), u"other"_s);
+}
+
+}  // namespace
+}  // namespace rowstest
