@@ -3,6 +3,7 @@
 #include "search/ConditionEntry.h"
 #include "search/ConditionSql.h"
 #include "search/ConditionWhere.h"
+#include "search/s_Snsh.h"
 
 #include "grids/GridLooks.h"
 
@@ -64,6 +65,18 @@ Block cellBlock(int col, int row)
 uJkn::uJkn(QWidget *parent) : QWidget(parent), m_grid(new platform::spread::SpreadGrid(this))
 {
     m_grid->setEvents(this);
+    // The shared pick list below the cell; the operator is the first column of the chosen row.
+    chooseOperator = [this](const QString &choices, const QRect &cell) -> std::optional<QString> {
+        const auto twips = [this](int pixels) {
+            return std::int32_t(std::lround(platform::win::pixelsToTwips(pixels, this)));
+        };
+        data::Array2D answer;
+        std::int16_t ok = 0;
+        s_Snsh::instance().JkSet(choices, twips(cell.top()), twips(cell.left()), twips(cell.height()), answer, ok);
+        if (ok == 0 || answer.count1() < 1 || answer.count2() < 2)
+            return std::nullopt;
+        return core::CStr(answer(0, 1));
+    };
 }
 
 uJkn::~uJkn()

@@ -54,7 +54,8 @@ public:
     QPoint GtCtlPs() const;
 
     // The operator chooser: given the choices ("code label" items joined by "|") and the cell's
-    // screen rectangle, it answers the chosen code, or nothing when closed. None until joined.
+    // screen rectangle, it answers the chosen code, or nothing when closed. The shared pick list
+    // unless replaced.
     std::function<std::optional<QString>(const QString &choices, const QRect &cell)> chooseOperator;
     // The value dialog the rows ask; without one every request ends as typed entry.
     ConditionValueDialog *valueDialog = nullptr;

@@ -4,6 +4,7 @@
 #include "search/s_Date.h"
 #include "search/s_Pop.h"
 #include "search/s_Snsh.h"
+#include "search/uJkn.h"
 
 #include "shell/FieldLookups.h"
 
@@ -14,6 +15,7 @@
 
 #include <QCalendarWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace lookup_test;
 
@@ -87,6 +89,28 @@ TEST_F(SharedDialogs, theShellsDateLookupFormatsTheRealCalendarsDate)
     EXPECT_TRUE(shell::fieldLookups().syCnLkUp(y, x, h, 3, answer));
     EXPECT_EQ(core::CStr(answer(0, 0)), QStringLiteral("dy誕生"));
     EXPECT_EQ(core::CStr(answer(0, 1)), QStringLiteral("10/11/05"));
+}
+
+// The condition grid's operator chooser is the shared pick list, answering the chosen row's code.
+TEST_F(SharedDialogs, theConditionGridChoosesItsOperatorInThePickList)
+{
+    search::uJkn view;
+    view.resize(900, 200);
+    QString definition = QStringLiteral("担当,ｺｰﾄﾞ,K.sk担当/");
+    QString sql = QStringLiteral("Select * From ms個人 K");
+    view.cOn(definition, sql);
+    view.show();
+    whenShown([] { return &search::s_Snsh::instance(); },
+              [](QWidget &w) {
+                  auto &d = static_cast<search::s_Snsh &>(w);
+                  d.grid()->setActiveCell(1, 2);
+                  d.button(1)->click();
+              });
+    EXPECT_EQ(view.chooseOperator(QStringLiteral("= 等しい|>= 以上|> より大きい|"), QRect(10, 10, 80, 20)),
+              std::optional<QString>(QStringLiteral(">=")));
+    whenShown([] { return &search::s_Snsh::instance(); },
+              [](QWidget &w) { QTest::keyClick(&w, Qt::Key_Escape); });
+    EXPECT_EQ(view.chooseOperator(QStringLiteral("= 等しい|>= 以上|"), QRect(10, 10, 80, 20)), std::nullopt);
 }
 
 // The staff and a table with a number key, in the local database.
