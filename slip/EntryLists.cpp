@@ -10,6 +10,27 @@
 
 namespace slip {
 
+CellDefinition defineCell(const QString &item, const QString &table)
+{
+    zClt &clt = zClt::instance();
+    CellDefinition cell;
+    cell.marker = item.isEmpty() ? QChar() : item.front();
+    cell.name = item.mid(1);
+    if (cell.marker == u'-') {
+        QString field = cell.name;
+        clt.K_FdLFI(field, cell.caption, &cell.format, &cell.ime);
+        cell.entry = QStringLiteral("保護");
+    } else if (cell.marker == u'/') {
+        cell.caption = cell.name.mid(2);
+        cell.format = clt.KsFdFmt(cell.name, &cell.ime);
+        cell.entry = QStringLiteral("保護");
+    } else {
+        QString foreign;
+        clt.K_FdALL(table, cell.name, cell.caption, cell.mark, cell.format, &cell.ime, &cell.entry, &foreign);
+    }
+    return cell;
+}
+
 void addToEntryLists(const QString &name, QChar marker, const QString &entry, bool memory, QString &all, QString &input,
                      QString &required)
 {

@@ -115,39 +115,25 @@ void uDnp::jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, cons
 // required, input and all-fields lists and the caption list.
 void uDnp::defineCells(QString &required, QString &input, QString &all)
 {
-    zClt &clt = zClt::instance();
     StepRunner step(m_reporter, QStringLiteral("jb初期"));
     m_captions.clear();
     for (const QString &item : std::as_const(m_fields)) {
         step([&] {
-            const QChar marker = item.isEmpty() ? QChar() : item.front();
-            QString name = item.mid(1);
-            QString caption, format, entry, primary;
-            std::int16_t ime = 0;
-            if (marker == u'-') {
-                QString field = name;
-                clt.K_FdLFI(field, caption, &format, &ime);
-                entry = QStringLiteral("保護");
-            } else if (marker == u'/') {
-                caption = name.mid(2);
-                format = clt.KsFdFmt(name, &ime);
-                entry = QStringLiteral("保護");
-            } else {
-                QString foreign;
-                clt.K_FdALL(m_table, name, caption, primary, format, &ime, &entry, &foreign);
-                QString field = name, ownCaption, ownFormat;
+            CellDefinition cell = defineCell(item, m_table);
+            if (cell.marker != u'-' && cell.marker != u'/') {
+                QString field = cell.name, ownCaption, ownFormat;
                 Usr::usFdLbl(field, ownCaption, ownFormat, QString());
                 if (!ownCaption.isEmpty() && !ownFormat.isEmpty()) {
-                    caption = ownCaption;
-                    format = ownFormat;
+                    cell.caption = ownCaption;
+                    cell.format = ownFormat;
                 }
             }
             std::int16_t column = 0;
             bool memory = false;
-            logic().StCllTyp(column, name, caption, format, ime, entry, memory);
-            addToEntryLists(name, marker, entry, memory, all, input, required);
+            logic().StCllTyp(column, cell.name, cell.caption, cell.format, cell.ime, cell.entry, memory);
+            addToEntryLists(cell.name, cell.marker, cell.entry, memory, all, input, required);
             if (m_historySwitch)
-                m_captions += name + u'<' + caption + u'>';
+                m_captions += cell.name + u'<' + cell.caption + u'>';
         });
     }
 }

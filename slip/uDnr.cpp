@@ -157,37 +157,21 @@ void uDnr::jb初期(const QString &SQL, const QString &sFL, const QString &sNm, 
 // input and all-fields lists and the caption list, and finds the key fields.
 void uDnr::defineCells(QString &required, QString &input, QString &all, QString &firstKey, QString &secondKey)
 {
-    zClt &clt = zClt::instance();
     StepRunner step(m_reporter, QStringLiteral("jb初期"));
     m_captions.clear();
     std::int16_t column = 0;
     for (const QString &item : std::as_const(m_fields)) {
         step([&] {
-            const QChar marker = item.isEmpty() ? QChar() : item.front();
-            QString name = item.mid(1);
-            QString caption, format, entry, mark;
-            std::int16_t ime = 0;
-            if (marker == u'-') {
-                QString field = name;
-                clt.K_FdLFI(field, caption, &format, &ime);
-                entry = QStringLiteral("保護");
-            } else if (marker == u'/') {
-                caption = name.mid(2);
-                format = clt.KsFdFmt(name, &ime);
-                entry = QStringLiteral("保護");
-            } else {
-                QString foreign;
-                clt.K_FdALL(m_table, name, caption, mark, format, &ime, &entry, &foreign);
-                if (mark == u"①")
-                    firstKey = name;
-                else if (mark == u"②")
-                    secondKey = name;
-            }
+            CellDefinition cell = defineCell(item, m_table);
+            if (cell.mark == u"①")
+                firstKey = cell.name;
+            else if (cell.mark == u"②")
+                secondKey = cell.name;
             bool memory = false;
-            logic().StCllTyp(column, name, caption, format, ime, entry, memory);
-            addToEntryLists(name, marker, entry, memory, all, input, required);
+            logic().StCllTyp(column, cell.name, cell.caption, cell.format, cell.ime, cell.entry, memory);
+            addToEntryLists(cell.name, cell.marker, cell.entry, memory, all, input, required);
             if (m_historySwitch)
-                m_captions += name + u'<' + caption + u'>';
+                m_captions += cell.name + u'<' + cell.caption + u'>';
         });
     }
 }

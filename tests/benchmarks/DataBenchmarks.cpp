@@ -361,15 +361,11 @@ BENCHMARK(SyncRefill5x10k_Layer)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
     fixture();
-    benchsupport::RatioReporter reporter({{"ReadAll100k_Layer", "ReadAll100k_SQLite", 2.0},
-                                          {"PageAt_Layer/500", "PageAt_SQLite/500", 2.0},
-                                          {"PageAt_Layer/50000", "PageAt_SQLite/50000", 2.0},
-                                          {"PageAt_Layer/99500", "PageAt_SQLite/99500", 2.0},
-                                          {"Insert_Layer", "Insert_SQLite", 2.0},
-                                          {"Sync5x10k_Layer", "Sync5x10k_SQLite", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"ReadAll100k_Layer", "ReadAll100k_SQLite", 2.0},
+                                                   {"PageAt_Layer/500", "PageAt_SQLite/500", 2.0},
+                                                   {"PageAt_Layer/50000", "PageAt_SQLite/50000", 2.0},
+                                                   {"PageAt_Layer/99500", "PageAt_SQLite/99500", 2.0},
+                                                   {"Insert_Layer", "Insert_SQLite", 2.0},
+                                                   {"Sync5x10k_Layer", "Sync5x10k_SQLite", 2.0}});
 }

@@ -239,14 +239,10 @@ BENCHMARK(Insert_SQLite);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
     fixture();
-    benchsupport::RatioReporter reporter({{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
-                                          {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
-                                          {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0},
-                                          {"Insert_Layer", "Insert_SQLite", 2.0},
-                                          {"Insert_LayerBound", "Insert_SQLite", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
+                                                   {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
+                                                   {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0},
+                                                   {"Insert_Layer", "Insert_SQLite", 2.0},
+                                                   {"Insert_LayerBound", "Insert_SQLite", 2.0}});
 }

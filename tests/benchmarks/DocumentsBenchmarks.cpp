@@ -121,10 +121,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     std::printf("document: %d pages\n", fixture().view->control()->pageCount());
-    benchsupport::RatioReporter reporter({{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0}});
 }

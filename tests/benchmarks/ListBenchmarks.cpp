@@ -208,12 +208,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
     fixture();
-    benchsupport::RatioReporter reporter({{"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
-                                          {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
-                                          {"FarEnd_List", "FarEnd_SQLite", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
+                                                   {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
+                                                   {"FarEnd_List", "FarEnd_SQLite", 2.0}});
 }

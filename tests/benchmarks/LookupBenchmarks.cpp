@@ -126,9 +126,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter reporter({{"SetUpList_PickList", "SetUpList_SQLite", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"SetUpList_PickList", "SetUpList_SQLite", 2.0}});
 }

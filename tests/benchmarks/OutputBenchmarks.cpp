@@ -190,11 +190,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the baselines do not build the export's bytes\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter reporter({{"Csv100k_Grid", "Csv100k_Plain", 2.0},
-                                          {"Xml100k_Grid", "Xml100k_Plain", 2.0},
-                                          {"Copy100k_Grid", "Copy100k_Plain", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"Csv100k_Grid", "Csv100k_Plain", 2.0},
+                                                   {"Xml100k_Grid", "Xml100k_Plain", 2.0},
+                                                   {"Copy100k_Grid", "Copy100k_Plain", 2.0}});
 }

@@ -191,10 +191,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter reporter({{"Monthly_CrossTable", "Monthly_SQLite", 2.0},
-                                          {"AllKeys_CrossTable", "AllKeys_SQLite", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"Monthly_CrossTable", "Monthly_SQLite", 2.0},
+                                                   {"AllKeys_CrossTable", "AllKeys_SQLite", 2.0}});
 }

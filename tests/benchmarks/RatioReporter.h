@@ -59,4 +59,15 @@ private:
     std::map<std::string, double> m_times;
 };
 
+// Runs the benchmarks the command line asks for and reports their ratios: the exit status of a
+// benchmark program, non-zero when a ratio is over its limit.
+inline int runAndReport(int &argc, char **argv, std::vector<RatioLimit> limits)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(std::move(limits));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.reportRatios() ? 0 : 1;
+}
+
 }  // namespace benchsupport

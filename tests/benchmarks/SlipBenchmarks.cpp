@@ -166,9 +166,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter reporter({{"LoadRows_Slip", "LoadRows_SQLite", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"LoadRows_Slip", "LoadRows_SQLite", 2.0}});
 }

@@ -129,9 +129,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter reporter({{"WriteRows_Grid", "WriteRows_Vector", 2.0}, {"PaintScreen/1000", "PaintScreen/10", 1.2}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"WriteRows_Grid", "WriteRows_Vector", 2.0}, {"PaintScreen/1000", "PaintScreen/10", 1.2}});
 }

@@ -177,11 +177,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter reporter({{"Fill100k_Grid", "Fill100k_Plain", 2.0},
-                                          {"Sort100k_Grid", "Sort100k_Plain", 2.0},
-                                          {"PaintDeep_Grid", "PaintDeep_Plain", 1.2}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"Fill100k_Grid", "Fill100k_Plain", 2.0},
+                                                   {"Sort100k_Grid", "Sort100k_Plain", 2.0},
+                                                   {"PaintDeep_Grid", "PaintDeep_Plain", 1.2}});
 }

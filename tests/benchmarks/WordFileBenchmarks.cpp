@@ -58,16 +58,12 @@ BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
     std::printf("document: %zu blocks; .doc %lld, .rtf %lld, .docx %lld bytes\n", document().body.blocks.size(),
                 static_cast<long long>(WordWriter::write(document()).size()),
                 static_cast<long long>(RtfWriter::write(document()).size()),
                 static_cast<long long>(DocxWriter::write(document()).size()));
-    benchsupport::RatioReporter reporter({{"Save_Rtf", "Save_Doc", 2.0},
-                                          {"Save_Docx", "Save_Doc", 2.0},
-                                          {"Load_Rtf", "Load_Doc", 2.0},
-                                          {"Load_Docx", "Load_Doc", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportRatios() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"Save_Rtf", "Save_Doc", 2.0},
+                                                   {"Save_Docx", "Save_Doc", 2.0},
+                                                   {"Load_Rtf", "Load_Doc", 2.0},
+                                                   {"Load_Docx", "Load_Doc", 2.0}});
 }
