@@ -342,6 +342,7 @@ private:
             flushPendingMark(false);
             paragraphStyle(m_styles.defaultParagraphStyle);
             m_paragraphSection.reset();
+            m_listItem = false;
         } else if (name == u"pPr"_s) {
             m_inProperties = Properties::Paragraph;
             m_propertiesDepth = m_depth;
@@ -376,16 +377,17 @@ private:
             m_picture = Picture{};
             m_picture.format = m_run;
         } else if (name == u"tbl"_s) {
-            ++m_tableDepth;
-        } else if (name == u"tr"_s && m_tableDepth == 1) {
-            m_row = {};
-        } else if (name == u"trPr"_s && m_tableDepth == 1) {
+            // The paragraph before a table inside a cell does not end the cell.
+            flushPendingMark(false);
+            m_tables.emplace_back();
+        } else if (name == u"tr"_s && !m_tables.empty()) {
+            m_tables.back().row = {};
+        } else if (name == u"trPr"_s && !m_tables.empty()) {
             m_inProperties = Properties::Row;
             m_propertiesDepth = m_depth;
-        } else if (name == u"tc"_s && m_tableDepth == 1) {
-            m_cell = {};
-            m_cellHasParagraph = false;
-        } else if (name == u"tcPr"_s && m_tableDepth == 1) {
+        } else if (name == u"tc"_s && !m_tables.empty()) {
+            m_tables.back().cell = {};
+        } else if (name == u"tcPr"_s && !m_tables.empty()) {
             m_inProperties = Properties::Cell;
             m_propertiesDepth = m_depth;
         } else if (name == u"sectPr"_s) {
@@ -429,18 +431,22 @@ private:
             }
         } else if (name == u"drawing"_s) {
             pictureEnd();
-        } else if (name == u"tbl"_s) {
-            --m_tableDepth;
-        } else if (name == u"tc"_s && m_tableDepth == 1) {
-            if (!m_cellHasParagraph)
-                m_pendingMark = ParagraphMark{{}, true, false, {}};
+        } else if (name == u"tbl"_s && !m_tables.empty()) {
+            m_tables.pop_back();
+        } else if (name == u"tc"_s && !m_tables.empty()) {
+            // A cell ends with a paragraph; one with none, or ending in a table, gets an empty one.
+            if (!m_pendingMark) {
+                m_pendingMark = tableMark();
+                m_pendingMarkFormat = {};
+            }
             flushPendingMark(true);
-            m_row.cells.push_back(m_cell);
-        } else if (name == u"tr"_s && m_tableDepth == 1) {
-            ParagraphMark mark;
-            mark.inTable = mark.rowEnd = true;
-            mark.row = m_row;
-            m_builder.paragraphEnd(mark, {}, true);
+            m_tables.back().row.cells.push_back(m_tables.back().cell);
+        } else if (name == u"tr"_s && !m_tables.empty()) {
+            ParagraphMark mark = tableMark();
+            const bool outermost = m_tables.size() == 1;
+            (outermost ? mark.rowEnd : mark.innerRowEnd) = true;
+            mark.row = m_tables.back().row;
+            m_builder.paragraphEnd(mark, {}, outermost);
         }
     }
 
@@ -507,14 +513,13 @@ private:
 
     void paragraphEnd()
     {
-        ParagraphMark mark;
+        ParagraphMark mark = tableMark();
         mark.format = m_paragraph;
-        mark.inTable = m_tableDepth > 0;
-        if (m_tableDepth > 0) {
+        mark.listItem = m_listItem;
+        if (!m_tables.empty()) {
             // Whether it ends its cell shows only at the cell's end.
             m_pendingMark = mark;
             m_pendingMarkFormat = m_markFormat;
-            m_cellHasParagraph = true;
             return;
         }
         m_builder.paragraphEnd(mark, m_markFormat, false);
@@ -524,11 +529,24 @@ private:
         }
     }
 
+    // A mark at the depth of the table being read, or outside any.
+    ParagraphMark tableMark() const
+    {
+        ParagraphMark mark;
+        mark.inTable = !m_tables.empty();
+        mark.depth = int(m_tables.size());
+        return mark;
+    }
+
+    // An outermost table's cell ends with the builder's cell mark, a nested one's with a flag.
     void flushPendingMark(bool cellEnd)
     {
         if (!m_pendingMark)
             return;
-        m_builder.paragraphEnd(*m_pendingMark, m_pendingMarkFormat, cellEnd);
+        const bool outermost = m_pendingMark->depth <= 1;
+        if (!outermost)
+            m_pendingMark->innerCellEnd = cellEnd;
+        m_builder.paragraphEnd(*m_pendingMark, m_pendingMarkFormat, outermost && cellEnd);
         m_pendingMark.reset();
         m_pendingMarkFormat = {};
     }
@@ -581,6 +599,8 @@ private:
             }
             if (name == u"pStyle"_s)
                 paragraphStyle(a.value(W, u"val"_s).toString());
+            else if (name == u"numId"_s)
+                m_listItem = number(a, u"val"_s) != 0;  // list 0 takes the paragraph out of any
             else
                 paragraphProperty(m_paragraph, name, a);
             return;
@@ -593,7 +613,7 @@ private:
         case Properties::Row:
             if (name == u"trHeight"_s) {
                 const int height = std::abs(number(a, u"val"_s));
-                m_row.height = a.value(W, u"hRule"_s) == u"exact"_s ? -height : height;
+                m_tables.back().row.height = a.value(W, u"hRule"_s) == u"exact"_s ? -height : height;
             }
             return;
         case Properties::Cell:
@@ -609,20 +629,21 @@ private:
 
     void cellProperty(QStringView name, const QXmlStreamAttributes &a)
     {
+        TableCell &cell = m_tables.back().cell;
         static const QHash<QString, VerticalAlignment> alignments = {
             {u"center"_s, VerticalAlignment::Center}, {u"bottom"_s, VerticalAlignment::Bottom}};
         auto merge = [&] { return a.value(W, u"val"_s) == u"restart"_s ? Merge::First : Merge::Continued; };
         if (name == u"tcW"_s)
-            m_cell.width = std::max(0, number(a, u"w"_s));
+            cell.width = std::max(0, number(a, u"w"_s));
         else if (name == u"hMerge"_s)
-            m_cell.horizontalMerge = merge();
+            cell.horizontalMerge = merge();
         else if (name == u"vMerge"_s)
-            m_cell.verticalMerge = merge();
+            cell.verticalMerge = merge();
         else if (name == u"shd"_s)
-            m_cell.shading = parseColor(a.value(W, u"fill"_s).toString());
+            cell.shading = parseColor(a.value(W, u"fill"_s).toString());
         else if (name == u"vAlign"_s)
-            m_cell.verticalAlignment = alignments.value(a.value(W, u"val"_s).toString(), VerticalAlignment::Top);
-        else if (Border *b = side(name, m_cell.top, m_cell.left, m_cell.bottom, m_cell.right))
+            cell.verticalAlignment = alignments.value(a.value(W, u"val"_s).toString(), VerticalAlignment::Top);
+        else if (Border *b = side(name, cell.top, cell.left, cell.bottom, cell.right))
             *b = border(a);
     }
 
@@ -705,10 +726,14 @@ private:
     CharFormat m_run;
     std::optional<PageSetup> m_paragraphSection;
 
-    int m_tableDepth = 0;
-    TableRow m_row;
-    TableCell m_cell;
-    bool m_cellHasParagraph = false;
+    bool m_listItem = false;
+
+    // The tables being read, the outermost first: each one's row and cell so far.
+    struct TableLevel {
+        TableRow row;
+        TableCell cell;
+    };
+    std::vector<TableLevel> m_tables;
     std::optional<ParagraphMark> m_pendingMark;
     CharFormat m_pendingMarkFormat;
 

@@ -185,10 +185,10 @@ private:
         if (cell.verticalAlignment != VerticalAlignment::Top)
             element(u"vAlign"_s, {{u"val"_s, alignments[int(cell.verticalAlignment)]}});
         m_xml.writeEndElement();
-        if (cell.paragraphs.empty())
-            paragraph(Paragraph{});  // a cell holds at least one paragraph
-        for (const Paragraph &p : cell.paragraphs)
-            paragraph(p);
+        const std::vector<Block> content = cellContent(cell);
+        blocks(content);
+        if (content.empty() || !std::holds_alternative<Paragraph>(content.back()))
+            paragraph(Paragraph{});  // a cell ends with a paragraph, also after a table inside it
         m_xml.writeEndElement();
     }
 

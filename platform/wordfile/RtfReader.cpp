@@ -51,6 +51,9 @@ struct State {
     CharFormat character;
     ParaFormat paragraph;
     bool inTable = false;
+    int tableDepth = 0;  // \itap: 1 for an outermost table's cell, 2 for a table inside one
+    bool listItem = false;
+    bool nestedRowDefinition = false;  // inside \nesttableprops: the row words define a nested row
     int unicodeSkip = 1;
     int fontIndex = -1;
     bool eastAsianSlot = false;  // \af after \dbch names the East Asian font
@@ -231,7 +234,7 @@ private:
         case '~': unicodeText(QChar(0x00A0)); return;
         case '_': unicodeText(QChar(0x2011)); return;
         case '\r':
-        case '\n': paragraphEnd(false, false); return;
+        case '\n': paragraphEnd(Mark::Paragraph); return;
         case '\t': unicodeText(QChar(u'\t')); return;
         default: return;  // \- and \| among others have no text
         }
@@ -374,9 +377,9 @@ private:
          brdrcf, brdrl, brdrnone, brdrr, brdrt, brdrw, cb, cell, cellx, cf, chcbpat, clbrdrb, clbrdrl,
          clbrdrr, clbrdrt, clcbpat, clvertalb, clvertalc, clvertalt, colortbl, dbch, dfrmtxtx, dfrmtxty, f,
          fcharset, fi, field, fldinst, fldrslt, fldtype, fonttbl, footnote, fs, green, hich, highlight, i,
-         info, intbl, landscape, lang, li, listoverridetable, listtable, listtext, lndscpsxn, loch, nestcell,
-         nonesttables, nonshppict, nowrap, pagebb, par, pard, pich, pichgoal, picscalex, picscaley, pict,
-         picw, picwgoal, plain, pn, posx, posy, red, revtbl, ri, row, rtlch, sa, sb, sect, sectd, shppict, sl,
+         info, intbl, itap, landscape, lang, li, listoverridetable, listtable, listtext, lndscpsxn, loch, ls,
+         nestcell, nestrow, nesttableprops, nonesttables, nonshppict, nowrap, pagebb, par, pard, pich, pichgoal,
+         picscalex, picscaley, pict, picw, picwgoal, plain, pn, posx, posy, red, revtbl, ri, row, rtlch, sa, sb, sect, sectd, shppict, sl,
          strike, stylesheet, tc, trowd, trrh, txe, u, uc, ud, ul, uld, uldash, uldb, ulnone, ulth, ulw, upr,
          xe,
     };
@@ -390,20 +393,20 @@ private:
     {
         static const QHash<QByteArray, Known> table = [] {
             QHash<QByteArray, Known> t;
-            const char *const names[] = {"ab", "absh", "absw", "af", "afs", "ai", "annotation", "ansicpg", "atnauthor", "atnid", "b", "bin", "blue", "brdrb", "brdrcf", "brdrl", "brdrnone", "brdrr", "brdrt", "brdrw", "cb", "cell", "cellx", "cf", "chcbpat", "clbrdrb", "clbrdrl", "clbrdrr", "clbrdrt", "clcbpat", "clvertalb", "clvertalc", "clvertalt", "colortbl", "dbch", "dfrmtxtx", "dfrmtxty", "f", "fcharset", "fi", "field", "fldinst", "fldrslt", "fldtype", "fonttbl", "footnote", "fs", "green", "hich", "highlight", "i", "info", "intbl", "landscape", "lang", "li", "listoverridetable", "listtable", "listtext", "lndscpsxn", "loch", "nestcell", "nonesttables", "nonshppict", "nowrap", "pagebb", "par", "pard", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal", "plain", "pn", "posx", "posy", "red", "revtbl", "ri", "row", "rtlch", "sa", "sb", "sect", "sectd", "shppict", "sl", "strike", "stylesheet", "tc", "trowd", "trrh", "txe", "u", "uc", "ud", "ul", "uld", "uldash", "uldb", "ulnone", "ulth", "ulw", "upr", "xe"};
+            const char *const names[] = {"ab", "absh", "absw", "af", "afs", "ai", "annotation", "ansicpg", "atnauthor", "atnid", "b", "bin", "blue", "brdrb", "brdrcf", "brdrl", "brdrnone", "brdrr", "brdrt", "brdrw", "cb", "cell", "cellx", "cf", "chcbpat", "clbrdrb", "clbrdrl", "clbrdrr", "clbrdrt", "clcbpat", "clvertalb", "clvertalc", "clvertalt", "colortbl", "dbch", "dfrmtxtx", "dfrmtxty", "f", "fcharset", "fi", "field", "fldinst", "fldrslt", "fldtype", "fonttbl", "footnote", "fs", "green", "hich", "highlight", "i", "info", "intbl", "itap", "landscape", "lang", "li", "listoverridetable", "listtable", "listtext", "lndscpsxn", "loch", "ls", "nestcell", "nestrow", "nesttableprops", "nonesttables", "nonshppict", "nowrap", "pagebb", "par", "pard", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal", "plain", "pn", "posx", "posy", "red", "revtbl", "ri", "row", "rtlch", "sa", "sb", "sect", "sectd", "shppict", "sl", "strike", "stylesheet", "tc", "trowd", "trrh", "txe", "u", "uc", "ud", "ul", "uld", "uldash", "uldb", "ulnone", "ulth", "ulw", "upr", "xe"};
             for (std::size_t i = 0; i < std::size(names); ++i)
                 t[names[i]].word = Word(i + 1);
             const std::pair<Group, const char *> lists[] = {
                 {Group::Destination, "fonttbl colortbl stylesheet info pn nonshppict listtable listoverridetable revtbl xe tc "
-                                     "txe listtext nonesttables footnote annotation atnid atnauthor header headerl headerr "
+                                     "txe listtext nonesttables nesttableprops footnote annotation atnid atnauthor header headerl headerr "
                                      "headerf footer footerl footerr footerf field fldinst fldrslt pict shppict ud upr fldtype"},
                 {Group::Special, "tab line page emdash endash bullet lquote rquote ldblquote rdblquote emspace enspace"},
                 {Group::Character, "plain f af dbch loch hich rtlch afs ab ai fs b i ul uld uldb ulw uldash ulth ulnone strike "
                                    "cf chcbpat cb highlight lang"},
                 {Group::Paragraph, "par pard ql qc qr qj li ri fi sb sa sl pagebb brdrt brdrl brdrb brdrr brdrw brdrcf "
-                                   "brdrnone phcol phmrg phpg pvmrg pvpg pvpara posx posy absw absh dfrmtxtx dfrmtxty nowrap"},
+                                   "brdrnone phcol phmrg phpg pvmrg pvpg pvpara posx posy absw absh dfrmtxtx dfrmtxty nowrap itap ls"},
                 {Group::Table, "intbl trowd trrh clmgf clmrg clvmgf clvmrg clvertalc clvertalb clvertalt clcbpat clbrdrt "
-                               "clbrdrl clbrdrb clbrdrr cellx cell nestcell row"},
+                               "clbrdrl clbrdrb clbrdrr cellx cell nestcell nestrow row"},
                 {Group::Page, "paperw paperh margl margr margt margb pgwsxn pghsxn marglsxn margrsxn margtsxn margbsxn "
                               "landscape lndscpsxn sectd sect"},
                 {Group::Other, "uc ansicpg"}};
@@ -509,6 +512,8 @@ private:
             s.opensStory = true;
             s.paragraph = {};
             s.inTable = false;
+        } else if (m_word == Word::nesttableprops) {
+            s.nestedRowDefinition = true;
         } else if (m_word == Word::field) {
             s.story->builder.fieldBegin();
             s.opensField = true;
@@ -625,10 +630,12 @@ private:
         static const QHash<QByteArray, Alignment> alignments = {
             {"ql", Alignment::Left}, {"qc", Alignment::Center}, {"qr", Alignment::Right}, {"qj", Alignment::Justify}};
         if (m_word == Word::par) {
-            paragraphEnd(false, false);
+            paragraphEnd(Mark::Paragraph);
         } else if (m_word == Word::pard) {
             f = {};
             s.inTable = false;
+            s.tableDepth = 0;
+            s.listItem = false;
             m_border = BorderSide::None;
         } else if (auto it = alignments.constFind(word); it != alignments.constEnd()) {
             f.alignment = *it;
@@ -645,6 +652,10 @@ private:
         } else if (m_word == Word::sl) {
             // Negative is exactly that spacing; positive is at least, which the model keeps as single.
             f.exactLineSpacing = value < 0 ? -value : 0;
+        } else if (m_word == Word::itap) {
+            s.tableDepth = std::clamp(value, 0, 64);
+        } else if (m_word == Word::ls) {
+            s.listItem = value > 0;
         } else if (m_word == Word::pagebb) {
             f.pageBreakBefore = parameter.value_or(1) != 0;
         } else if (m_word == Word::brdrt) {
@@ -679,10 +690,10 @@ private:
         case BorderSide::ParagraphLeft: return &f.borderLeft;
         case BorderSide::ParagraphBottom: return &f.borderBottom;
         case BorderSide::ParagraphRight: return &f.borderRight;
-        case BorderSide::CellTop: return &m_cell.top;
-        case BorderSide::CellLeft: return &m_cell.left;
-        case BorderSide::CellBottom: return &m_cell.bottom;
-        case BorderSide::CellRight: return &m_cell.right;
+        case BorderSide::CellTop: return &definition().cell.top;
+        case BorderSide::CellLeft: return &definition().cell.left;
+        case BorderSide::CellBottom: return &definition().cell.bottom;
+        case BorderSide::CellRight: return &definition().cell.right;
         }
         return nullptr;
     }
@@ -725,28 +736,27 @@ private:
     {
         State &s = state();
         const int value = parameter.value_or(0);
+        RowDefinition &d = definition();
         static const QHash<QByteArray, Merge> horizontal = {{"clmgf", Merge::First}, {"clmrg", Merge::Continued}};
         static const QHash<QByteArray, Merge> vertical = {{"clvmgf", Merge::First}, {"clvmrg", Merge::Continued}};
         if (m_word == Word::intbl) {
             s.inTable = true;
         } else if (m_word == Word::trowd) {
-            m_row = {};
-            m_cell = {};
-            m_cellRight = 0;
+            d = {};
         } else if (m_word == Word::trrh) {
-            m_row.height = value;
+            d.row.height = value;
         } else if (auto it = horizontal.constFind(word); it != horizontal.constEnd()) {
-            m_cell.horizontalMerge = *it;
+            d.cell.horizontalMerge = *it;
         } else if (auto merge = vertical.constFind(word); merge != vertical.constEnd()) {
-            m_cell.verticalMerge = *merge;
+            d.cell.verticalMerge = *merge;
         } else if (m_word == Word::clvertalc) {
-            m_cell.verticalAlignment = VerticalAlignment::Center;
+            d.cell.verticalAlignment = VerticalAlignment::Center;
         } else if (m_word == Word::clvertalb) {
-            m_cell.verticalAlignment = VerticalAlignment::Bottom;
+            d.cell.verticalAlignment = VerticalAlignment::Bottom;
         } else if (m_word == Word::clvertalt) {
-            m_cell.verticalAlignment = VerticalAlignment::Top;
+            d.cell.verticalAlignment = VerticalAlignment::Top;
         } else if (m_word == Word::clcbpat) {
-            m_cell.shading = color(value);
+            d.cell.shading = color(value);
         } else if (m_word == Word::clbrdrt) {
             m_border = BorderSide::CellTop;
         } else if (m_word == Word::clbrdrl) {
@@ -756,23 +766,26 @@ private:
         } else if (m_word == Word::clbrdrr) {
             m_border = BorderSide::CellRight;
         } else if (m_word == Word::cellx) {
-            if (m_row.cells.size() < 64) {
-                m_cell.width = std::max(0, value - m_cellRight);
-                m_cellRight = value;
-                m_row.cells.push_back(std::exchange(m_cell, {}));
+            if (d.row.cells.size() < 64) {
+                d.cell.width = std::max(0, value - d.cellRight);
+                d.cellRight = value;
+                d.row.cells.push_back(std::exchange(d.cell, {}));
             }
             m_border = BorderSide::None;
         } else if (m_word == Word::cell) {
             // A cell mark beyond the row's defined cells (LibreOffice adds an empty one after a
             // nested table) makes no cell of its own.
-            if (m_row.cells.empty() || m_cellsInRow < int(m_row.cells.size())) {
-                paragraphEnd(true, false);
+            const TableRow &row = m_definitions[0].row;
+            if (row.cells.empty() || m_cellsInRow < int(row.cells.size())) {
+                paragraphEnd(Mark::Cell);
                 ++m_cellsInRow;
             }
         } else if (m_word == Word::nestcell) {
-            paragraphEnd(false, false);  // a nested table's text stays in the outer cell
+            paragraphEnd(Mark::InnerCell);
+        } else if (m_word == Word::nestrow) {
+            paragraphEnd(Mark::InnerRow);
         } else if (m_word == Word::row) {
-            paragraphEnd(true, true);
+            paragraphEnd(Mark::Row);
             m_cellsInRow = 0;
         } else {
             return false;
@@ -859,19 +872,38 @@ private:
 
     // ---- marks ----
 
-    void paragraphEnd(bool cellEnd, bool rowEnd)
+    // \cell and \row end an outermost table's cell and row; \nestcell and \nestrow those of
+    // the table inside a cell at the paragraph's \itap.
+    enum class Mark { Paragraph, Cell, Row, InnerCell, InnerRow };
+
+    void paragraphEnd(Mark kind)
     {
         State &s = state();
         if (s.destination != Destination::Text)
             return;
         ParagraphMark mark;
         mark.format = s.paragraph;
-        mark.inTable = s.inTable || cellEnd;
-        mark.rowEnd = rowEnd;
-        if (rowEnd)
-            mark.row = m_row;
+        mark.listItem = s.listItem;
+        const bool cellEnd = kind == Mark::Cell || kind == Mark::Row;
+        const bool inner = kind == Mark::InnerCell || kind == Mark::InnerRow;
+        mark.inTable = s.inTable || cellEnd || inner;
+        mark.depth = cellEnd ? 1 : inner ? std::max(s.tableDepth, 2) : std::max(s.tableDepth, 1);
+        mark.rowEnd = kind == Mark::Row;
+        mark.innerCellEnd = kind == Mark::InnerCell;
+        mark.innerRowEnd = kind == Mark::InnerRow;
+        if (mark.rowEnd || mark.innerRowEnd)
+            mark.row = m_definitions[mark.innerRowEnd ? 1 : 0].row;
         s.story->builder.paragraphEnd(mark, s.character, cellEnd);
     }
+
+    // The row being defined: an outermost one, or inside \nesttableprops a nested one.
+    struct RowDefinition {
+        TableRow row;
+        TableCell cell;
+        int cellRight = 0;
+    };
+
+    RowDefinition &definition() { return m_definitions[state().nestedRowDefinition ? 1 : 0]; }
 
     const QByteArray &m_bytes;
     qsizetype m_pos = 0;
@@ -898,9 +930,7 @@ private:
     PictureState m_picture;
     QByteArray m_hex;
 
-    TableRow m_row;
-    TableCell m_cell;
-    int m_cellRight = 0;
+    RowDefinition m_definitions[2];
     int m_cellsInRow = 0;
     BorderSide m_border = BorderSide::None;
 

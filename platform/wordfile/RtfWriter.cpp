@@ -150,33 +150,45 @@ private:
                         visitFormat(std::get<Picture>(piece).format);
                 }
             });
-            for (const Block &block : story.blocks)
-                if (const auto *table = std::get_if<Table>(&block))
-                    for (const TableRow &row : table->rows)
-                        for (const TableCell &cell : row.cells) {
-                            if (cell.shading)
-                                color(*cell.shading);
-                            for (const Border *border : {&cell.top, &cell.left, &cell.bottom, &cell.right})
-                                color(border->color);
-                        }
+            forEachCell(story, [&](const TableCell &cell) {
+                if (cell.shading)
+                    color(*cell.shading);
+                for (const Border *border : {&cell.top, &cell.left, &cell.bottom, &cell.right})
+                    color(border->color);
+            });
         };
         visitStory(m_document.body);
         for (const auto &[flag, story] : m_document.headersFooters)
             visitStory(story);
     }
 
+    // Every cell of the story's tables, those inside cells too.
+    template <class F> static void forEachCell(const Table &table, F &&f)
+    {
+        for (const TableRow &row : table.rows)
+            for (const TableCell &cell : row.cells) {
+                f(cell);
+                for (const NestedTable &nested : cell.tables)
+                    forEachCell(nested.table, f);
+            }
+    }
+
+    template <class F> static void forEachCell(const Story &story, F &&f)
+    {
+        for (const Block &block : story.blocks)
+            if (const auto *table = std::get_if<Table>(&block))
+                forEachCell(*table, f);
+    }
+
     template <class F> static void forEachParagraph(const Story &story, F &&f)
     {
-        for (const Block &block : story.blocks) {
-            if (const auto *paragraph = std::get_if<Paragraph>(&block)) {
+        for (const Block &block : story.blocks)
+            if (const auto *paragraph = std::get_if<Paragraph>(&block))
                 f(*paragraph);
-                continue;
-            }
-            for (const TableRow &row : std::get<Table>(block).rows)
-                for (const TableCell &cell : row.cells)
-                    for (const Paragraph &paragraph : cell.paragraphs)
-                        f(paragraph);
-        }
+        forEachCell(story, [&](const TableCell &cell) {
+            for (const Paragraph &paragraph : cell.paragraphs)
+                f(paragraph);
+        });
     }
 
     static std::uint32_t highlightColor(int index)
@@ -297,14 +309,22 @@ private:
     void block(QByteArray &out, const Block &block)
     {
         if (const auto *paragraph = std::get_if<Paragraph>(&block)) {
-            this->paragraph(out, *paragraph, false, "\\par");
+            this->paragraph(out, *paragraph, {}, "\\par");
             return;
         }
-        for (const TableRow &row : std::get<Table>(block).rows)
-            tableRow(out, row);
+        table(out, std::get<Table>(block), 1);
     }
 
-    void tableRow(QByteArray &out, const TableRow &row)
+    void table(QByteArray &out, const Table &table, int depth)
+    {
+        for (const TableRow &row : table.rows)
+            tableRow(out, row, depth);
+    }
+
+    // An outermost row's cells end with \cell and the row with its definition and \row; a row
+    // of a table inside a cell (depth 2 and deeper) with \nestcell, \nesttableprops and
+    // \nestrow, and a paragraph end for readers that know no tables inside cells.
+    void tableRow(QByteArray &out, const TableRow &row, int depth)
     {
         QByteArray definition = "\\trowd\\trgaph0\\trleft0";
         if (row.height)
@@ -328,15 +348,28 @@ private:
             right += std::max(0, cell.width);
             definition += "\\cellx" + QByteArray::number(right);
         }
-        out += definition + '\n';
+        const bool nested = depth > 1;
+        const QByteArray place = nested ? "\\intbl\\itap" + QByteArray::number(depth) : QByteArray("\\intbl");
+        const char *const cellEnd = nested ? "\\nestcell" : "\\cell";
+        if (!nested)
+            out += definition + '\n';
         for (const TableCell &cell : row.cells) {
-            if (cell.paragraphs.empty())
-                out += "\\pard\\intbl\\cell";
-            for (std::size_t i = 0; i < cell.paragraphs.size(); ++i)
-                paragraph(out, cell.paragraphs[i], true, i + 1 == cell.paragraphs.size() ? "\\cell" : "\\par");
+            const std::vector<Block> content = cellContent(cell);
+            for (std::size_t i = 0; i < content.size(); ++i) {
+                if (const auto *p = std::get_if<Paragraph>(&content[i]))
+                    paragraph(out, *p, place, i + 1 == content.size() ? cellEnd : "\\par");
+                else
+                    table(out, std::get<Table>(content[i]), depth + 1);
+            }
+            // A cell ends with a paragraph, also after a table inside it.
+            if (content.empty() || !std::holds_alternative<Paragraph>(content.back()))
+                out += "\\pard" + place + cellEnd;
             out += '\n';
         }
-        out += definition + "\\row\n";
+        if (nested)
+            out += "\\pard" + place + "{\\*\\nesttableprops" + definition + "\\nestrow}{\\nonesttables\\par}\n";
+        else
+            out += definition + "\\row\n";
     }
 
     void border(QByteArray &out, const char *side, const Border &border)
@@ -349,12 +382,11 @@ private:
                + QByteArray::number(color(border.color));
     }
 
-    void paragraph(QByteArray &out, const Paragraph &paragraph, bool inTable, const char *end)
+    // place: what puts the paragraph in a table's cell, empty outside any.
+    void paragraph(QByteArray &out, const Paragraph &paragraph, const QByteArray &place, const char *end)
     {
         const ParaFormat &f = paragraph.format;
-        out += "\\pard\\plain";
-        if (inTable)
-            out += "\\intbl";
+        out += "\\pard\\plain" + place;
         static constexpr const char *alignments[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
         out += alignments[int(f.alignment)];
         auto number = [&](const char *word, int value) {

@@ -123,6 +123,31 @@ std::vector<int> tableShape(const Story &story)
     return shape;
 }
 
+// Each table inside a cell: where it stands (outer row, cell, paragraph before) and its text
+// by row, so that a reader flattening or misplacing it shows.
+std::vector<QString> nestedTables(const Story &story)
+{
+    std::vector<QString> found;
+    for (const Block &block : story.blocks) {
+        const auto *table = std::get_if<Table>(&block);
+        if (!table)
+            continue;
+        for (std::size_t r = 0; r < table->rows.size(); ++r)
+            for (std::size_t c = 0; c < table->rows[r].cells.size(); ++c)
+                for (const NestedTable &nested : table->rows[r].cells[c].tables) {
+                    QString text = u"%1/%2 before %3:"_s.arg(r).arg(c).arg(nested.before);
+                    for (const TableRow &row : nested.table.rows) {
+                        text += u" |"_s;
+                        for (const TableCell &cell : row.cells)
+                            for (const Paragraph &p : cell.paragraphs)
+                                text += u' ' + p.plainText();
+                    }
+                    found.push_back(text);
+                }
+    }
+    return found;
+}
+
 class OtherFormatFixture : public testing::TestWithParam<Codec> {};
 
 TEST_P(OtherFormatFixture, EachFixtureReadsAsTheWordFileOfTheSameSource)
@@ -136,6 +161,10 @@ TEST_P(OtherFormatFixture, EachFixtureReadsAsTheWordFileOfTheSameSource)
         const Document word = wordFixture(stem);
         EXPECT_EQ(see(document.body), see(word.body));
         EXPECT_EQ(tableShape(document.body), tableShape(word.body));
+        EXPECT_EQ(nestedTables(document.body), nestedTables(word.body));
+        if (stem == u"features"_s) {
+            EXPECT_FALSE(nestedTables(word.body).empty()) << "the fixture has a table inside a cell";
+        }
         ASSERT_EQ(document.sections.size(), word.sections.size());
         for (std::size_t s = 0; s < word.sections.size(); ++s) {
             // Each format stores the paper in a rounding of its own.

@@ -122,6 +122,59 @@ TEST(OtherFormatHostile, TheUnpackedBoundGrowsWithThePackageUpToItsCeiling)
     EXPECT_EQ(ZipPackage::unpackedLimit(10LL * 1024 * 1024), ZipPackage::MaxUnpacked);
 }
 
+// Paragraphs by ';', a table as [cells by '|', rows by '/'], each cell's paragraphs and tables in order.
+QString shape(const std::vector<Block> &blocks)
+{
+    QStringList parts;
+    for (const Block &block : blocks) {
+        if (const auto *p = std::get_if<Paragraph>(&block)) {
+            parts.push_back(p->plainText());
+            continue;
+        }
+        QStringList rows;
+        for (const TableRow &row : std::get<Table>(block).rows) {
+            QStringList cells;
+            for (const TableCell &c : row.cells)
+                cells.push_back(shape(cellContent(c)));
+            rows.push_back(cells.join(u'|'));
+        }
+        parts.push_back(u'[' + rows.join(u'/') + u']');
+    }
+    return parts.join(u';');
+}
+
+TEST(OtherFormatHostile, ListsAndTablesInsideCellsAsOtherWritersPutThem)
+{
+    struct Case { const char *name; int codec; QByteArray bytes; QString shape; };
+    const std::vector<Case> cases = {
+        {"list items until \\pard or list 0", 0,
+         "{\\rtf1 \\pard\\ls1 one\\par \\ls2 two\\par\\pard three\\par\\pard\\ls0 four\\par}", u"・one;・two;three;four"_s},
+        {"a nested row defined after its group and an outer one before its cells", 0,
+         "{\\rtf1 \\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\par\\pard\\intbl\\itap2 B\\nestcell C\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000}\\nestrow{\\nonesttables\\par}"
+         "\\pard\\intbl after\\cell\\pard\\intbl D\\cell\\row\\pard end\\par}",
+         u"[A;[B|C];after|D];end"_s},
+        {"list numbers and list 0", 1,
+         "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"3\"/></w:numPr></w:pPr><w:r><w:t>one</w:t></w:r></w:p>"
+         "<w:p><w:pPr><w:numPr><w:numId w:val=\"0\"/></w:numPr></w:pPr><w:r><w:t>two</w:t></w:r></w:p>"
+         "<w:p><w:r><w:t>three</w:t></w:r></w:p>",
+         u"・one;two;three"_s},
+        {"a table ending a cell and a cell without paragraphs", 1,
+         "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>A</w:t></w:r></w:p>"
+         "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>B</w:t></w:r></w:p></w:tc><w:tc/></w:tr></w:tbl></w:tc>"
+         "<w:tc/></w:tr></w:tbl><w:p><w:r><w:t>end</w:t></w:r></w:p>",
+         u"[A;[B|];|];end"_s},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = c.codec == 0 ? c.bytes
+                                              : package({{u"_rels/.rels"_s, rootRelationships}, {u"word/document.xml"_s, documentXml(c.bytes)}});
+        Document document;
+        QString reason;
+        ASSERT_TRUE(otherFormats()[std::size_t(c.codec)].read(bytes, document, &reason)) << c.name << ": " << reason.toStdString();
+        EXPECT_EQ(shape(document.body.blocks), c.shape) << c.name;
+    }
+}
+
 TEST(OtherFormatHostile, OutsideFeaturesAreDroppedAndTheirTextKeptWhereTheyHaveOne)
 {
     const QByteArray body =

@@ -120,6 +120,45 @@ TEST_P(OtherFormatOutside, LibreOfficeSeesFontNamesTablesAndLinks)
     EXPECT_EQ(std::make_pair(links[1].href, links[1].text), std::make_pair(u"#TG_7"_s, u"タグ"_s));
 }
 
+TEST_P(OtherFormatOutside, LibreOfficeSeesTablesInsideCells)
+{
+    requireProgram(u"soffice"_s);
+    // A 1x2 table holding a 1x2 table that holds a 1x1 one, each after a paragraph of its cell.
+    auto table = [](const QString &prefix, int columns) {
+        TableRow row;
+        for (int c = 0; c < columns; ++c)
+            row.cells.push_back(cell(para(prefix + QString::number(c)), 1500));
+        return Table{{row}};
+    };
+    Table deepest = table(u"深"_s, 1);
+    Table inner = table(u"内"_s, 2);
+    inner.rows[0].cells[1].paragraphs.push_back(para(u"内後"_s));
+    inner.rows[0].cells[1].tables = {{1, deepest}};
+    Table outer = table(u"外"_s, 2);
+    outer.rows[0].cells[0].paragraphs.push_back(para(u"外後"_s));
+    outer.rows[0].cells[0].tables = {{1, inner}};
+    Document document = oneParagraph(u"前"_s);
+    document.body.blocks.emplace_back(outer);
+    document.body.blocks.emplace_back(para(u"後"_s));
+    const QString file = s_dir->filePath(u"nested-%1.%1"_s.arg(QLatin1String(GetParam().name)));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(GetParam().write(document));
+    }
+    const QString outDir = s_dir->filePath(u"nested-"_s + QLatin1String(GetParam().name));
+    ASSERT_TRUE(QDir().mkpath(outDir));
+    ASSERT_TRUE(sofficeConvert({file}, u"odt"_s, outDir));
+    const QString odt = outDir + u"/nested-"_s + QLatin1String(GetParam().name) + u".odt"_s;
+    EXPECT_EQ(readOdtTableDepth(odt), 3);
+    EXPECT_EQ(readOdtCellCount(odt), 2 + 2 + 1);
+    QStringList texts;
+    for (const OdtParagraph &p : readOdt(odt))
+        if (!p.text.isEmpty())
+            texts.push_back(p.text);
+    EXPECT_EQ(texts, (QStringList{u"前"_s, u"外0"_s, u"内0"_s, u"内1"_s, u"深0"_s, u"内後"_s, u"外後"_s, u"外1"_s, u"後"_s}));
+}
+
 TEST_P(OtherFormatOutside, PdfPagesShowTheirHeaderAndFooter)
 {
     requireProgram(u"soffice"_s);

@@ -240,6 +240,28 @@ TEST_P(OtherFormatRoundTrip, TablesRowsCellsAndTheirProperties)
              bold.bold = true;
              t.rows[1].cells[0].paragraphs = {para(u"中央"_s, bold, centred)};
          }},
+        {"a table inside a cell", [](Table &t) { t.rows[0].cells[1].tables = {{0, smallTable(2, 2, u"内"_s)}}; }},
+        {"tables between a cell's paragraphs", [](Table &t) {
+             TableCell &c = t.rows[1].cells[0];
+             c.paragraphs.push_back(para(u"中"_s));
+             c.tables = {{0, smallTable(1, 2, u"上"_s)}, {1, smallTable(2, 1, u"下"_s)}};
+             t.rows[1].cells[2].tables = {{0, smallTable(1, 1, u"隣"_s)}};
+         }},
+        {"a table inside a table inside a cell", [](Table &t) {
+             Table inner = smallTable(2, 2, u"内"_s);
+             inner.rows[1].cells[1].tables = {{0, smallTable(1, 2, u"深"_s)}};
+             t.rows[0].cells[0].tables = {{0, inner}};
+         }},
+        {"an inner table's own properties", [](Table &t) {
+             Table inner = smallTable(2, 2, u"内"_s);
+             inner.rows[0].height = -300;
+             inner.rows[0].cells[0].shading = 0x336699;
+             inner.rows[0].cells[1].top = Border{8, 0xFF0000};
+             inner.rows[0].cells[0].verticalMerge = Merge::First;
+             inner.rows[1].cells[0].verticalMerge = Merge::Continued;
+             inner.rows[1].cells[1].verticalAlignment = VerticalAlignment::Center;
+             t.rows[1].cells[1].tables = {{0, inner}};
+         }},
     };
     for (const Case &c : cases) {
         Document document = oneParagraph(u"前"_s);
@@ -249,6 +271,18 @@ TEST_P(OtherFormatRoundTrip, TablesRowsCellsAndTheirProperties)
         document.body.blocks.emplace_back(para(u"後"_s));
         EXPECT_EQ(roundTrip(document), document) << c.name;
     }
+    // A table after a cell's last paragraph is kept; the files end the cell with an empty one.
+    Document last = oneParagraph(u"前"_s);
+    Table outer = smallTable(1, 2, QString());
+    outer.rows[0].cells[0].tables = {{1, smallTable(1, 2, u"末"_s)}};
+    last.body.blocks = {outer, para(u"後"_s)};
+    const Document lastBack = roundTrip(last);
+    ASSERT_EQ(lastBack.body.blocks.size(), 2u);
+    const TableCell &lastCell = std::get<Table>(lastBack.body.blocks[0]).rows.at(0).cells.at(0);
+    EXPECT_EQ(lastCell.tables, outer.rows[0].cells[0].tables);
+    ASSERT_EQ(lastCell.paragraphs.size(), 2u);
+    EXPECT_EQ(lastCell.paragraphs[0], outer.rows[0].cells[0].paragraphs[0]);
+    EXPECT_TRUE(lastCell.paragraphs[1].content.empty());
     Document adjacent;
     adjacent.body.blocks = {smallTable(1, 2, u"A"_s), para(u"間"_s), smallTable(2, 1, u"B"_s), para(QString())};
     EXPECT_EQ(roundTrip(adjacent), adjacent);
