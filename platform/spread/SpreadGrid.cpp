@@ -2,6 +2,7 @@
 
 #include "platform/spread/CellFormat.h"
 #include "platform/spread/ClipText.h"
+#include "platform/spread/RowHeader.h"
 #include "platform/spread/SpreadDelegate.h"
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadHeader.h"
@@ -86,6 +87,7 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
 
     m_view->setModel(m_model);
     m_view->setHorizontalHeader(m_header);
+    m_view->setVerticalHeader(new RowHeader(m_view));
     // A delegate each: a view takes every commit its delegate announces as its own.
     m_view->setItemDelegate(new SpreadDelegate(*this, m_view));
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -85,11 +85,11 @@ int SpreadHeader::captionRowAt(int y) const
     return -1;
 }
 
+// The view reads only the height and gives the header its own width; Qt's hint would lay out
+// the captions' text on every change of the columns for a width nobody uses.
 QSize SpreadHeader::sizeHint() const
 {
-    QSize size = QHeaderView::sizeHint();
-    size.setHeight(captionRowTop(m_model.headerRows()));
-    return size;
+    return QSize(length(), captionRowTop(m_model.headerRows()));
 }
 
 void SpreadHeader::paintEvent(QPaintEvent *event)
