@@ -84,11 +84,24 @@ void uDnr::onChange(const QString &name, int row)
     });
     // The rows write the normalised value without closing their gate.
     step([&] { normaliseSymbols(logic(), name, row, prefix, value, false); });
-    QString cell = name, next;
-    std::int32_t changedRow = row;
-    bool lookup = false;
-    step([&] { emit eChng(value, cell, changedRow, next, lookup); });
-    step([&] { logic().ChkEdtRw(row); });
+    bool lookedUp = false, wrote = false;
+    if (Sys::syInStr(QStringLiteral("yk,ik,nk,no,sk,sb"), prefix)) {
+        bool force = false;
+        step([&] { sj参照(force, wrote); });
+        lookedUp = true;
+    }
+    QString next;
+    if (!wrote) {
+        QString cell = name;
+        std::int32_t changedRow = row;
+        bool lookup = false;
+        step([&] { emit eChng(value, cell, changedRow, next, lookup); });
+        if (lookup && !lookedUp) {
+            bool force = false;
+            step([&] { sj参照(force, wrote); });
+        }
+        step([&] { logic().ChkEdtRw(row); });
+    }
     if (!next.isEmpty())
         step([&] { m_grid->setActiveCell(next); });
 }
@@ -156,6 +169,7 @@ void uDnr::onKeyDown(int &keyCode, int shift)
                 m_grid->setActiveRow(moved + 1);
             return;
         }
+        const bool forced = keyCode == kF12;
         keyCode = 0;
         bool locked = false;
         QString cell;
@@ -167,7 +181,11 @@ void uDnr::onKeyDown(int &keyCode, int shift)
                 m_grid->setActiveRow(row + 1);
             return;
         }
-        step([&] { logic().CurMovEnt(true); });
+        bool force = forced;
+        bool handled = false, wrote = false;
+        step([&] { handled = sj参照(force, wrote); });
+        if (!handled)
+            step([&] { logic().CurMovEnt(true); });
         return;
     }
     if (keyCode >= kLeft && keyCode <= kDown) {
