@@ -134,6 +134,8 @@ private:
     void onChange(const QString &name, int row);
     void onKeyDown(int &keyCode, int shift);
     void onMouseDown(int button, int shift, double x, double y);
+    void onMouseUp(int button, int shift, double x, double y);
+    void onDoubleClick();
 
     // The reference lookup (uDnrLookup.cpp): true tells a key-driven caller to keep the cursor;
     // wrote tells whether values went into the grid.

@@ -32,6 +32,8 @@ void uDnr::connectGrid()
     connect(m_grid, &SlipGrid::Change, this, &uDnr::onChange);
     connect(m_grid, &SlipGrid::KeyDown, this, &uDnr::onKeyDown);
     connect(m_grid, &SlipGrid::MouseDown, this, &uDnr::onMouseDown);
+    connect(m_grid, &SlipGrid::MouseUp, this, &uDnr::onMouseUp);
+    connect(m_grid, &SlipGrid::CellDblClick, this, &uDnr::onDoubleClick);
     connect(m_grid, &SlipGrid::CellEntered, this, [this](const QString &name, int row) {
         if (!gateClosed())
             CellCheck(name, row);
@@ -243,6 +245,53 @@ void uDnr::onMouseDown(int, int, double x, double y)
         bool copy = false, remove = false, undo = false;
         GtRwPop(row, caption, copy, remove, undo);
         emit ePop(caption, copy, remove, undo);
+    });
+}
+
+// A check box takes its three-state step; the right button looks up the cell under the point.
+void uDnr::onMouseUp(int button, int, double x, double y)
+{
+    if (gateClosed())
+        return;
+    StepRunner step(m_reporter, QStringLiteral("mDnr_MouseUp"));
+    const auto *active = m_grid->Cells().Item(m_grid->ActiveCell());
+    if (active && active->Kind == platform::slipgrid::KindCheckBox) {
+        bool changed = false;
+        step([&] { logic().ChkBox3(changed); });
+        if (changed)
+            step([&] { logic().ChkEdtRw(); });
+        return;
+    }
+    if (button != 2)
+        return;
+    QString cell;
+    step([&] {
+        float gY = float(y), gX = float(x);
+        std::int32_t row = 0;
+        logic().GtCllKy(gY, gX, row, cell);
+    });
+    if (cell.isEmpty() || cell == kKeyCell)
+        return;
+    bool force = true, wrote = false;
+    step([&] { sj参照(force, wrote); });
+}
+
+// A double-click looks up an empty cell.
+void uDnr::onDoubleClick()
+{
+    if (gateClosed())
+        return;
+    StepRunner step(m_reporter, QStringLiteral("mDnr_DblClick"));
+    const auto *cell = m_grid->Cells().Item(m_grid->ActiveCell());
+    if (!cell || cell->Kind == platform::slipgrid::KindCheckBox)
+        return;
+    step([&] {
+        QString entry, name;
+        logic().GtActVALKey(entry, name);
+        if (!entry.trimmed().isEmpty())
+            return;
+        bool force = true, wrote = false;
+        sj参照(force, wrote);
     });
 }
 

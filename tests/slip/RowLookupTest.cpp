@@ -3,6 +3,8 @@
 // row on, the grid grown to hold them up to its row limit.
 #include "tests/slip/RowsViewTestSupport.h"
 
+#include "platform/win/Twips.h"
+
 namespace rowstest {
 namespace {
 
@@ -154,6 +156,30 @@ TEST_F(RowLookupTest, HostAnswerDecidesWhetherTheDialogIsAskedAndTheCursorMoves)
         EXPECT_EQ(!dialogs.prepared.empty(), c.prepared);
         EXPECT_EQ(view.grid().ActiveCell() != u"sa電話"_s, c.cursorMoves) << view.grid().ActiveCell().toStdString();
     }
+}
+
+TEST_F(RowLookupTest, RightButtonAndDoubleClickForceTheLookupOnCellsButTheRowMarker)
+{
+    uDnr &view = makeRows(false);
+    dialogs.answerGiven = false;
+    auto &grid = view.grid();
+    const auto release = [&](const QString &cell, int row) {
+        int left = 0, top = 0, width = 0, height = 0;
+        ASSERT_TRUE(grid.CellRect(0, cell, row, left, top, width, height));
+        emit grid.MouseUp(2, 0, platform::win::pixelsToTwips(left + 2, &grid), platform::win::pixelsToTwips(top + 2, &grid));
+    };
+    release(slip::kKeyCell, 2);
+    EXPECT_TRUE(dialogs.prepared.empty());
+    release(u"sa電話"_s, 2);
+    ASSERT_EQ(dialogs.prepared.size(), 1u);
+    EXPECT_TRUE(dialogs.prepared[0].forced);
+
+    // A double-click looks up only an empty cell.
+    emit grid.CellDblClick();
+    EXPECT_EQ(dialogs.prepared.size(), 2u);
+    grid.setActiveRow(1);
+    emit grid.CellDblClick();
+    EXPECT_EQ(dialogs.prepared.size(), 2u);
 }
 
 }  // namespace
