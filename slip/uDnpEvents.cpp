@@ -160,13 +160,8 @@ void uDnp::onDoubleClick()
     if (gateClosed())
         return;
     StepRunner step(m_reporter, QStringLiteral("mDnp_DblClick"));
-    const auto *cell = m_grid->Cells().Item(m_grid->ActiveCell());
-    if (!cell || cell->Kind == platform::slipgrid::KindCheckBox)
-        return;
     step([&] {
-        QString entry, name;
-        logic().GtActVALKey(entry, name);
-        if (!entry.trimmed().isEmpty())
+        if (!logic().ActCellEmpty())
             return;
         bool force = true;
         sj参照(force);
@@ -262,14 +257,7 @@ bool uDnp::sj参照(bool &force)
     }
     bool result = false;
     if (!next.isEmpty() && answer != 2) {
-        step([&] {
-            bool locked = false;
-            QString target = next;
-            logic().GtLock(locked, target);
-            if (locked)
-                logic().StNxtKy(target);
-            logic().ActCell(target);
-        });
+        step([&] { logic().ActNextFree(next); });
         result = true;
     }
     bool requiredMissing = false;

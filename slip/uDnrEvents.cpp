@@ -282,13 +282,8 @@ void uDnr::onDoubleClick()
     if (gateClosed())
         return;
     StepRunner step(m_reporter, QStringLiteral("mDnr_DblClick"));
-    const auto *cell = m_grid->Cells().Item(m_grid->ActiveCell());
-    if (!cell || cell->Kind == platform::slipgrid::KindCheckBox)
-        return;
     step([&] {
-        QString entry, name;
-        logic().GtActVALKey(entry, name);
-        if (!entry.trimmed().isEmpty())
+        if (!logic().ActCellEmpty())
             return;
         bool force = true, wrote = false;
         sj参照(force, wrote);

@@ -65,14 +65,7 @@ bool uDnr::sj参照(bool &force, bool &wrote)
         }
     }
     if (!next.isEmpty() && answer != 2) {
-        step([&] {
-            bool locked = false;
-            QString target = next;
-            logic().GtLock(locked, target);
-            if (locked)
-                logic().StNxtKy(target);
-            logic().ActCell(target);
-        });
+        step([&] { logic().ActNextFree(next); });
         moved = true;
     }
     if (!moved && offered && answer == 2)
