@@ -5,11 +5,11 @@
 
 #include "services/LookupDialogs.h"
 #include "slip/EntryLists.h"
+#include "slip/LookupSupport.h"
 #include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
 
-#include "data/AppHooks.h"
 #include "data/zClt.h"
 
 #include "platform/slipgrid/SlipGrid.h"
@@ -28,26 +28,6 @@ namespace {
 
 constexpr int kTab = 9, kEnter = 13, kHome = 36, kLeft = 37, kDown = 40, kF12 = 123;
 constexpr int kShift = 1, kCtrl = 2;
-
-// Fills every "?" of a follow-up statement with the chosen value in one pass, never rescanning
-// what it inserted: inside quotes as text with its quotes doubled, elsewhere as the literal
-// the answer column's type prefix asks for.
-QString fillFollowUp(const QString &sql, const QString &column, const core::Variant &value)
-{
-    const QString literal = zClt::instance().QsVL(column, value);
-    const QString text = core::CStr(value).replace(u'\'', QStringLiteral("''"));
-    QString filled;
-    bool quoted = false;
-    for (const QChar c : sql) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (c == u'?')
-            filled += quoted ? text : literal;
-        else
-            filled += c;
-    }
-    return filled;
-}
 
 // The override cursor of the lookup, put back on every way out.
 class WaitCursor {
@@ -180,13 +160,8 @@ void uDnp::onDoubleClick()
     if (gateClosed())
         return;
     StepRunner step(m_reporter, QStringLiteral("mDnp_DblClick"));
-    const auto *cell = m_grid->Cells().Item(m_grid->ActiveCell());
-    if (!cell || cell->Kind == platform::slipgrid::KindCheckBox)
-        return;
     step([&] {
-        QString entry, name;
-        logic().GtActVALKey(entry, name);
-        if (!entry.trimmed().isEmpty())
+        if (!logic().ActCellEmpty())
             return;
         bool force = true;
         sj参照(force);
@@ -227,14 +202,7 @@ bool uDnp::sj参照(bool &force)
     const bool ownKey = field.size() > 2 && m_table.size() > 2 && field.mid(2) == m_table.mid(2) &&
                         (field[1] == u'o' || field[1] == u'k');
     if (sql.isEmpty() && !ownKey) {
-        step([&] {
-            Usr::HookArguments arguments{core::Variant(m_table), core::Variant(field), core::Variant(entry),
-                                         core::Variant(sql),     core::Variant(answer), core::Variant(next)};
-            Usr::usHook(QStringLiteral("usLkUp"), arguments);
-            sql = core::CStr(arguments[3]);
-            answer = core::CInt(arguments[4], answer);
-            next = core::CStr(arguments[5]);
-        });
+        step([&] { askApplicationLookup(m_table, field, entry, sql, answer, next); });
     }
     const bool offered = answer == 1;
 
@@ -289,14 +257,7 @@ bool uDnp::sj参照(bool &force)
     }
     bool result = false;
     if (!next.isEmpty() && answer != 2) {
-        step([&] {
-            bool locked = false;
-            QString target = next;
-            logic().GtLock(locked, target);
-            if (locked)
-                logic().StNxtKy(target);
-            logic().ActCell(target);
-        });
+        step([&] { logic().ActNextFree(next); });
         result = true;
     }
     bool requiredMissing = false;

@@ -134,6 +134,16 @@ private:
     void onChange(const QString &name, int row);
     void onKeyDown(int &keyCode, int shift);
     void onMouseDown(int button, int shift, double x, double y);
+    void onMouseUp(int button, int shift, double x, double y);
+    void onDoubleClick();
+
+    // The reference lookup (uDnrLookup.cpp): true tells a key-driven caller to keep the cursor;
+    // wrote tells whether values went into the grid.
+    bool sj参照(bool &force, bool &wrote);
+    void writeOneAnswer(std::int32_t row, const QString &field, const QString &entry, const QString &sql,
+                        QString &next, const data::Array2D &chosen, bool &wrote);
+    void writeManyAnswers(std::int32_t row, const QString &entry, QString &next, const data::Array2D &chosen,
+                          bool &wrote);
 
     // Commands (uDnrCommands.cpp)
     void cmd行編集(QString &sDt, bool &bEr);

@@ -32,6 +32,8 @@ void uDnr::connectGrid()
     connect(m_grid, &SlipGrid::Change, this, &uDnr::onChange);
     connect(m_grid, &SlipGrid::KeyDown, this, &uDnr::onKeyDown);
     connect(m_grid, &SlipGrid::MouseDown, this, &uDnr::onMouseDown);
+    connect(m_grid, &SlipGrid::MouseUp, this, &uDnr::onMouseUp);
+    connect(m_grid, &SlipGrid::CellDblClick, this, &uDnr::onDoubleClick);
     connect(m_grid, &SlipGrid::CellEntered, this, [this](const QString &name, int row) {
         if (!gateClosed())
             CellCheck(name, row);
@@ -84,11 +86,24 @@ void uDnr::onChange(const QString &name, int row)
     });
     // The rows write the normalised value without closing their gate.
     step([&] { normaliseSymbols(logic(), name, row, prefix, value, false); });
-    QString cell = name, next;
-    std::int32_t changedRow = row;
-    bool lookup = false;
-    step([&] { emit eChng(value, cell, changedRow, next, lookup); });
-    step([&] { logic().ChkEdtRw(row); });
+    bool lookedUp = false, wrote = false;
+    if (Sys::syInStr(QStringLiteral("yk,ik,nk,no,sk,sb"), prefix)) {
+        bool force = false;
+        step([&] { sj参照(force, wrote); });
+        lookedUp = true;
+    }
+    QString next;
+    if (!wrote) {
+        QString cell = name;
+        std::int32_t changedRow = row;
+        bool lookup = false;
+        step([&] { emit eChng(value, cell, changedRow, next, lookup); });
+        if (lookup && !lookedUp) {
+            bool force = false;
+            step([&] { sj参照(force, wrote); });
+        }
+        step([&] { logic().ChkEdtRw(row); });
+    }
     if (!next.isEmpty())
         step([&] { m_grid->setActiveCell(next); });
 }
@@ -156,6 +171,7 @@ void uDnr::onKeyDown(int &keyCode, int shift)
                 m_grid->setActiveRow(moved + 1);
             return;
         }
+        const bool forced = keyCode == kF12;
         keyCode = 0;
         bool locked = false;
         QString cell;
@@ -167,7 +183,11 @@ void uDnr::onKeyDown(int &keyCode, int shift)
                 m_grid->setActiveRow(row + 1);
             return;
         }
-        step([&] { logic().CurMovEnt(true); });
+        bool force = forced;
+        bool handled = false, wrote = false;
+        step([&] { handled = sj参照(force, wrote); });
+        if (!handled)
+            step([&] { logic().CurMovEnt(true); });
         return;
     }
     if (keyCode >= kLeft && keyCode <= kDown) {
@@ -225,6 +245,48 @@ void uDnr::onMouseDown(int, int, double x, double y)
         bool copy = false, remove = false, undo = false;
         GtRwPop(row, caption, copy, remove, undo);
         emit ePop(caption, copy, remove, undo);
+    });
+}
+
+// A check box takes its three-state step; the right button looks up the cell under the point.
+void uDnr::onMouseUp(int button, int, double x, double y)
+{
+    if (gateClosed())
+        return;
+    StepRunner step(m_reporter, QStringLiteral("mDnr_MouseUp"));
+    const auto *active = m_grid->Cells().Item(m_grid->ActiveCell());
+    if (active && active->Kind == platform::slipgrid::KindCheckBox) {
+        bool changed = false;
+        step([&] { logic().ChkBox3(changed); });
+        if (changed)
+            step([&] { logic().ChkEdtRw(); });
+        return;
+    }
+    if (button != 2)
+        return;
+    QString cell;
+    step([&] {
+        float gY = float(y), gX = float(x);
+        std::int32_t row = 0;
+        logic().GtCllKy(gY, gX, row, cell);
+    });
+    if (cell.isEmpty() || cell == kKeyCell)
+        return;
+    bool force = true, wrote = false;
+    step([&] { sj参照(force, wrote); });
+}
+
+// A double-click looks up an empty cell.
+void uDnr::onDoubleClick()
+{
+    if (gateClosed())
+        return;
+    StepRunner step(m_reporter, QStringLiteral("mDnr_DblClick"));
+    step([&] {
+        if (!logic().ActCellEmpty())
+            return;
+        bool force = true, wrote = false;
+        sj参照(force, wrote);
     });
 }
 

@@ -92,6 +92,11 @@ public:
     void CurMov(std::int16_t iKy, bool &bMov, QString &sKy);
     void ActCell(const QString &sKy);
     void StNxtKy(QString &sKy);
+    // True when the active cell is there, is no check box and holds no text: a double-click
+    // looks such a cell up.
+    bool ActCellEmpty();
+    // Makes the named cell active, or the next enterable one after it when it is locked.
+    void ActNextFree(const QString &sKy);
     // The cursor cell's place in twips of the view.
     void GtCllPs(std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi, std::int32_t *nWd = nullptr);
     void GtCllPsF(const QString &sKy, std::int32_t &nY, std::int32_t &nX, std::int32_t &nHi, std::int32_t &nWd,

@@ -135,6 +135,16 @@ void zDnp::ActCell(const QString &sKy)
     });
 }
 
+void zDnp::ActNextFree(const QString &sKy)
+{
+    bool locked = false;
+    QString target = sKy;
+    GtLock(locked, target);
+    if (locked)
+        StNxtKy(target);
+    ActCell(target);
+}
+
 void zDnp::StNxtKy(QString &sKy)
 {
     StepRunner step(m_reporter, QStringLiteral("StNxtKy"));

@@ -49,6 +49,17 @@ void zDnp::SnshCL(bool bMs, QString &sFd, QString &sEn)
         sFd.clear();
 }
 
+bool zDnp::ActCellEmpty()
+{
+    SlipGrid &grid = gridOrFail();
+    const auto *cell = grid.Cells().Item(grid.ActiveCell());
+    if (!cell || cell->Kind == platform::slipgrid::KindCheckBox)
+        return false;
+    QString entry, name;
+    GtActVALKey(entry, name);
+    return entry.trimmed().isEmpty();
+}
+
 void zDnp::tbSnsho(std::int16_t iLk, std::int16_t &iAns, std::int32_t nTp, std::int32_t nLf, data::Array2D &vAns)
 {
     StepRunner step(m_reporter, QStringLiteral("tbSnsho"));

@@ -50,9 +50,9 @@ public:
     FakeDialogs() { services::setLookupDialogs(this); }
     ~FakeDialogs() override { services::setLookupDialogs(nullptr); }
     std::int16_t prepare(const QString &table, const QString &field, QString &entered, std::int16_t &kind,
-                         QString &statement, bool &forceList, bool &) override
+                         QString &statement, bool &forceList, bool &multiple) override
     {
-        prepared.push_back({table, field, entered, forceList});
+        prepared.push_back({table, field, entered, forceList, multiple});
         kind = 1;
         // The shell hands back the part after the first CR as the follow-up statement.
         const qsizetype cr = statement.indexOf(u'\r');
@@ -73,6 +73,7 @@ public:
     struct Preparation {
         QString table, field, entered;
         bool forced;
+        bool multiple = false;
     };
     std::int16_t readiness = 1;
     data::Array2D ready;

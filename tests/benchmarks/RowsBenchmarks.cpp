@@ -1,0 +1,262 @@
+// The detail rows' save against SQLite itself, in one run: 1,000 changed contact rows of one
+// person (334 added, 333 modified, 333 deleted) written by the rows view inside a transaction,
+// against the same counter allocation, INSERTs, UPDATEs, DELETEs and change-log rows prepared
+// directly on SQLite in one transaction. Each iteration is rolled back and the rows view puts its
+// rows back, so every iteration writes the same rows. Limit: 2 times.
+#include "slip/NoEvents.h"
+#include "slip/uDnr.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/slipgrid/SlipGrid.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kStored = 666;  // loaded rows: the first half modified, the second half deleted
+constexpr int kModified = 333;
+constexpr int kAdded = 334;
+constexpr int kPerson = 1;
+const QString kQuery =
+    QStringLiteral("Select R.no連絡先, R.sk連絡, R.sa電話, R.sz勤務先, R.gs並順 From tb連絡先 R Where R.no個人=? Order By R.gs並順");
+
+struct Fixture {
+    QTemporaryDir dir;
+    sqlite3 *raw = nullptr;
+    QWidget window;
+    slip::uDnr *view = nullptr;
+    int logged = 0;  // change-log rows one save writes
+
+    Fixture()
+    {
+        Sys::sUsrFld = dir.path() + QStringLiteral("/");
+        Sys::sApFld = dir.path() + QStringLiteral("/");
+        Sys::sExeNm = QStringLiteral("Zelta");
+        Sys::sCol並順 = QStringLiteral("gs並順");
+        Sys::bRun = true;
+        Sys::bPfx = true;
+        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
+        const QString main = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
+        fillMain(main);
+        platform::db::Database local;
+        bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
+        if (!QFile::copy(QStringLiteral(ZELTA_TEMPLATES "Row.tpl"), dir.filePath(QStringLiteral("Row.tpl"))))
+            qFatal("the row layout was not copied");
+        bool failed = true;
+        zClt::instance().D_Open(failed);
+        if (!failed)
+            zSvr::instance().D_Open(failed);
+        if (failed)
+            qFatal("the databases did not open");
+        sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        platform::db::registerJetFunctions(raw);
+        // One person's rows are read without the question a large fetch asks.
+        zClt::instance().nKmx = kStored;
+        makeView();
+    }
+    ~Fixture()
+    {
+        delete view;
+        zSvr::instance().D_Close();
+        zClt::instance().D_Close();
+        sqlite3_close(raw);
+    }
+    static void fillMain(const QString &path)
+    {
+        platform::db::Database database;
+        bench::createMain(database, path);
+        database.beginTransaction();
+        platform::db::Statement insert = database.prepare(
+            QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sa電話, sz勤務先, gs並順) Values (?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < kStored; ++i)
+            insert.execute({1001 + i, kPerson, QStringLiteral("自宅"), QStringLiteral("03-1234-%1").arg(i, 4, 10, QLatin1Char('0')),
+                            QStringLiteral("株式会社サンプル商事"), double(i + 1)});
+        insert = platform::db::Statement();
+        // New rows are numbered after the stored ones.
+        database.prepare(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values ('tb連絡先', 2000)")).execute({});
+        database.commitTransaction();
+    }
+    // The person's rows loaded, then changed as the user's editing leaves them.
+    void makeView()
+    {
+        view = new slip::uDnr(&window);
+        view->setGeometry(0, 0, 660, 260);
+        view->cOnR(kQuery, QStringLiteral("連絡先"), QString(), QString(), QStringLiteral("連絡先"));
+        QString number = QString::number(kPerson);
+        bool failed = false;
+        view->spAct(QStringLiteral("抽出"), number, failed);
+        auto &grid = view->grid();
+        if (failed || grid.RowCount() != kStored + 1)
+            qFatal("the rows were not loaded");
+        for (int row = 0; row < kModified; ++row) {
+            view->SetText(QStringLiteral("sa電話"), QStringLiteral("06-9876-%1").arg(row, 4, 10, QLatin1Char('0')), row);
+            grid.setCellValue(slip::kKeyCell, row, QStringLiteral("修正"));
+        }
+        for (int row = kModified; row < kStored; ++row) {
+            QString done;
+            view->logic().DelRow(done, QStringLiteral("削除"), row);
+        }
+        for (int i = 0; i < kAdded; ++i) {
+            const int row = grid.RowCount() - 1;
+            grid.setCellValue(QStringLiteral("sk連絡"), row, QStringLiteral("勤務先"));
+            grid.setCellValue(QStringLiteral("sa電話"), row, QStringLiteral("045-111-%1").arg(i, 4, 10, QLatin1Char('0')));
+            grid.setCellValue(slip::kKeyCell, row, QStringLiteral("追加"));
+            grid.AddRow(-1, true);
+            view->logic().NewMemRow(grid.RowCount() - 1);
+        }
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+void SaveRows_Slip(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        zSvr::instance().D_Tran(0);
+        state.ResumeTiming();
+        QString number = QString::number(kPerson);
+        bool failed = false;
+        f.view->spAct(QStringLiteral("更新"), number, failed);
+        state.PauseTiming();
+        // (Read through the program's connection: the transaction is its own.)
+        const int contacts = zSvr::instance().RnSqlRc(QStringLiteral("Select no連絡先 From tb連絡先"));
+        f.logged = zSvr::instance().RnSqlRc(QStringLiteral("Select no更新 From km更新"));
+        zSvr::instance().D_Tran(2);
+        f.view->restoreAfterRollback();
+        if (failed || contacts != kModified + kAdded) {
+            state.SkipWithError("the rows were not saved");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["change-log rows"] = f.logged;
+}
+
+// The same work as SQLite statements prepared once each: the row numbers from the counter, one
+// statement per row with its values bound, and one change-log row (its own number) per row.
+void SaveRows_SQLite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const bool logging = f.logged > 0;
+    sqlite3_stmt *counter = bench::rawPrepare(f.raw, "SELECT no伝票 FROM ka伝票 WHERE sk伝票 = ?");
+    sqlite3_stmt *bump = bench::rawPrepare(f.raw, "UPDATE ka伝票 SET no伝票 = no伝票 + ? WHERE sk伝票 = ?");
+    sqlite3_stmt *open = bench::rawPrepare(f.raw, "INSERT INTO ka伝票 (sk伝票, no伝票) VALUES (?, 1000 + ?)");
+    sqlite3_stmt *insert = bench::rawPrepare(
+        f.raw, "INSERT INTO tb連絡先 (no連絡先, no個人, gs並順, sk連絡, sa電話) VALUES (?, ?, ?, ?, ?)");
+    sqlite3_stmt *update = bench::rawPrepare(f.raw, "UPDATE tb連絡先 SET sa電話 = ? WHERE no連絡先 = ?");
+    sqlite3_stmt *remove = bench::rawPrepare(f.raw, "DELETE FROM tb連絡先 WHERE no連絡先 = ?");
+    sqlite3_stmt *log = bench::rawPrepare(
+        f.raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, sa条件) VALUES (?, ?, ?, ?, ?)");
+    const auto text = [](sqlite3_stmt *statement, int index, const std::string &value) {
+        sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    };
+    bool failed = false;
+    const auto run = [&failed](sqlite3_stmt *statement) {
+        failed = sqlite3_step(statement) != SQLITE_DONE || failed;
+        sqlite3_reset(statement);
+    };
+    const auto allocate = [&](const std::string &table, int count) {
+        text(counter, 1, table);
+        int first = 1001;
+        if (sqlite3_step(counter) == SQLITE_ROW) {
+            first = sqlite3_column_int(counter, 0) + 1;
+            sqlite3_reset(counter);
+            sqlite3_bind_int(bump, 1, count);
+            text(bump, 2, table);
+            run(bump);
+        } else {
+            sqlite3_reset(counter);
+            text(open, 1, table);
+            sqlite3_bind_int(open, 2, count);
+            run(open);
+        }
+        return first;
+    };
+    const auto logRow = [&](const char *change, int key) {
+        if (!logging)
+            return;
+        sqlite3_bind_int(log, 1, allocate("km更新", 1));
+        text(log, 2, change);
+        text(log, 3, "tb連絡先");
+        text(log, 4, std::to_string(key));
+        text(log, 5, "");
+        run(log);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(f.raw, "BEGIN", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        for (int row = 0; row < kModified; ++row) {
+            char phone[32];
+            std::snprintf(phone, sizeof phone, "06-9876-%04d", row);
+            text(update, 1, phone);
+            sqlite3_bind_int(update, 2, 1001 + row);
+            run(update);
+            logRow("修正", 1001 + row);
+        }
+        for (int row = kModified; row < kStored; ++row) {
+            sqlite3_bind_int(remove, 1, 1001 + row);
+            run(remove);
+            logRow("削除", 1001 + row);
+        }
+        int key = allocate("tb連絡先", kAdded);
+        for (int i = 0; i < kAdded; ++i, ++key) {
+            char phone[32];
+            std::snprintf(phone, sizeof phone, "045-111-%04d", i);
+            sqlite3_bind_int(insert, 1, key);
+            sqlite3_bind_int(insert, 2, kPerson);
+            sqlite3_bind_double(insert, 3, double(kStored + 1 + i));
+            text(insert, 4, "勤務先");
+            text(insert, 5, phone);
+            run(insert);
+            logRow("追加", key);
+        }
+        state.PauseTiming();
+        sqlite3_exec(f.raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (failed) {
+            state.SkipWithError("a statement failed");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt *statement : {counter, bump, open, insert, update, remove, log})
+        sqlite3_finalize(statement);
+}
+
+BENCHMARK(SaveRows_Slip)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveRows_SQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return benchsupport::runAndReport(argc, argv, {{"SaveRows_Slip", "SaveRows_SQLite", 2.0}});
+}
