@@ -19,13 +19,6 @@ namespace {
 
 using platform::richtext::kHeaderAll;
 
-QAction *toolAction(uTxm &v, const QString &key)
-{
-    for (QAction *action : v.toolBar()->actions())
-        if (action->objectName() == key)
-            return action;
-    return nullptr;
-}
 
 TEST_F(EditorTest, JobsWithoutWorkRunTheCommonStepsOnly)
 {
@@ -102,6 +95,8 @@ TEST_F(EditorTest, AJobThatChangedNothingKeepsTheEditsMadeBeforeIt)
             view->bDcEdt(modified);
             std::vector<bool> raised;
             const auto c = QObject::connect(view.get(), &uTxm::eEdtCng, [&](bool &b) { raised.push_back(b); });
+            if (code == 62)
+                answerNextDialog();  // the colour dialog, cancelled
             view->rtAct(code);
             QObject::disconnect(c);
             EXPECT_EQ(view->bDcEdt(), modified) << code;
@@ -110,8 +105,9 @@ TEST_F(EditorTest, AJobThatChangedNothingKeepsTheEditsMadeBeforeIt)
     }
 }
 
-class AnsweringCompanion : public documents::TxmCompanion {
+class AnsweringCompanion : public documents::sbTxm {
 public:
+    using documents::sbTxm::Act;
     QString answer;
     QStringList asked;
     QString Act(const QString &sFrame, const QString &sAnswer) override
