@@ -107,6 +107,8 @@ void sbTxm::buildTableFrame()
     m_frTB.lstRw->setObjectName(u"lstRw"_s);
     m_frTB.LstCL = list(u"列:"_s, 1);
     m_frTB.LstCL->setObjectName(u"LstCL"_s);
+    for (QListWidget *box : {m_frTB.lstRw, m_frTB.LstCL})
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(u"0000"_s) + 40);
     // The illustration: a small grid of cells.
     auto *picture = new QLabel(u"┌─┬─┐\n├─┼─┤\n└─┴─┘"_s);
     picture->setAlignment(Qt::AlignCenter);

@@ -76,6 +76,9 @@ int main(int argc, char **argv)
                         popup->close();
                     });
                 });
+                // With the caret in the sample's table its entries apply.
+                const int cell = int(window.control().text().indexOf(u"日時"_s));
+                window.control().setSelStart(cell < 0 ? 0 : cell);
                 window.view().txPopRun(1500, 2500);
             } else {
                 QTimer::singleShot(600, &app, [&] {
