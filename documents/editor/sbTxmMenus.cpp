@@ -5,6 +5,7 @@
 
 #include "core/Convert.h"
 #include "core/Messages.h"
+#include "documents/editor/Blanks.h"
 #include "platform/richtext/TxControl.h"
 
 #include <QAction>
@@ -108,18 +109,6 @@ constexpr Word kVocabulary[] = {
     {u"画像ﾚｲｱｳﾄの既定値", 67, Opt::Argument}, {u"初期頁・IME･更新確認", 68, Opt::Argument},
     {u"既定のﾌﾞﾘﾝﾀ設定", 69, Opt::Argument},
 };
-
-// Blanks only, as the captions are trimmed: the repeat entry's ideographic space is its own.
-QString trimBlanks(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
 
 // A file-name pattern with "*", "?", "#" and bracketed lists ("[!...]" negated), matched with
 // regard to letter case.

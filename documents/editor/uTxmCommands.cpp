@@ -5,6 +5,7 @@
 
 #include "core/Convert.h"
 #include "core/Messages.h"
+#include "documents/editor/Blanks.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
 #include "platform/richtext/TxControl.h"
@@ -82,14 +83,7 @@ void uTxm::txPaste(const QString &sKnd)
     if (style < 3)
         txSetStyle(3, std::nullopt, true);
     if (sKnd == u"TXT"_s) {
-        QString text = QApplication::clipboard()->text();
-        qsizetype from = 0;
-        qsizetype to = text.size();
-        while (from < to && text[from] == u' ')
-            ++from;
-        while (to > from && text[to - 1] == u' ')
-            --to;
-        text = text.mid(from, to - from);
+        QString text = trimBlanks(QApplication::clipboard()->text());
         // Line ends of every platform become line breaks inside the paragraph.
         text.replace(u"\r\n"_s, QString(QChar(kLineBreak)));
         text.replace(u'\n', QChar(kLineBreak));

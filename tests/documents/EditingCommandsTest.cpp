@@ -301,18 +301,6 @@ TEST_F(InsertTextTest, AnotherExtensionIsRefusedAndTheSelectionStays)
     EXPECT_EQ(ui.messages.back().message, u"ﾌｧｲﾙ: "_s + path + u" をｲﾝﾎﾟｰﾄできません｡"_s);
 }
 
-class AnsweringForm : public documents::sbTxm {
-public:
-    using documents::sbTxm::Act;
-    QString answer;
-    QStringList asked;
-    QString Act(const QString &sFrame, const QString &sAnswer) override
-    {
-        asked << sFrame + u':' + sAnswer;
-        return answer;
-    }
-};
-
 TEST_F(CommandTest, StartUpOptionsTakeOnlyAThreePartAnswer)
 {
     start(1);

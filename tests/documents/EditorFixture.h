@@ -3,6 +3,7 @@
 
 #include "core/Sys.h"
 #include "core/yIni.h"
+#include "documents/editor/sbTxm.h"
 #include "documents/editor/uTxm.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTextEdit.h"
@@ -14,6 +15,7 @@
 #include <QToolBar>
 #include <QDialog>
 #include <QFile>
+#include <QStringList>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <QKeyEvent>
@@ -70,6 +72,19 @@ inline void answerNextDialog(std::function<void(QDialog &)> fill = {}, int attem
 
 using documents::uTxm;
 using platform::richtext::TxControl;
+
+// A companion form whose settings frames answer with a set text and note what they were asked.
+class AnsweringForm : public documents::sbTxm {
+public:
+    using documents::sbTxm::Act;
+    QString answer;
+    QStringList asked;
+    QString Act(const QString &sFrame, const QString &sAnswer) override
+    {
+        asked << sFrame + u':' + sAnswer;
+        return answer;
+    }
+};
 
 // A button of the view's tool bar by its key.
 inline QAction *toolAction(uTxm &v, const QString &key)

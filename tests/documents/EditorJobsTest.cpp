@@ -105,23 +105,11 @@ TEST_F(EditorTest, AJobThatChangedNothingKeepsTheEditsMadeBeforeIt)
     }
 }
 
-class AnsweringCompanion : public documents::sbTxm {
-public:
-    using documents::sbTxm::Act;
-    QString answer;
-    QStringList asked;
-    QString Act(const QString &sFrame, const QString &sAnswer) override
-    {
-        asked << sFrame + u':' + sAnswer;
-        return answer;
-    }
-};
-
 TEST_F(EditorTest, PictureLayoutDefaultsTakeATwoDigitAnswerOnly)
 {
     start(-1);
-    auto form = std::make_unique<AnsweringCompanion>();
-    AnsweringCompanion *companion = form.get();
+    auto form = std::make_unique<AnsweringForm>();
+    AnsweringForm *companion = form.get();
     view->setCompanion(std::move(form));
     for (const auto &[answer, layout, reduction] :
          {std::tuple{QString(), 1, 0}, std::tuple{QStringLiteral("31"), 3, 1}, std::tuple{QStringLiteral("4"), 3, 1}}) {
