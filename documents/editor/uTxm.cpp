@@ -14,6 +14,7 @@
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/win/InputMethod.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -39,8 +40,9 @@ const QString kSaveQuestion = u"現在の文書を保存しますか"_s;
 
 }  // namespace
 
-uTxm::uTxm(QWidget *parent) : QWidget(parent), m_sbTxm(std::make_unique<TxmCompanion>())
+uTxm::uTxm(QWidget *parent) : QWidget(parent), m_sbTxm(std::make_unique<sbTxm>(this))
 {
+    m_sbTxm->menu(u"mnLocal"_s).at(7)->setVisible(false);
     m_txt = new TxControl(this);
     m_txt->setObjectName(u"mTxt"_s);
     buildSurface();
@@ -63,7 +65,7 @@ uTxm::~uTxm()
         cOff();
 }
 
-void uTxm::setCompanion(std::unique_ptr<TxmCompanion> form)
+void uTxm::setCompanion(std::unique_ptr<sbTxm> form)
 {
     m_sbTxm = std::move(form);
     if (m_sbTxm)
@@ -81,24 +83,23 @@ void uTxm::cOn(QWidget *nHnd, std::int16_t iTy, std::optional<bool> vShwTt, std:
     m_bShwTt = vShwTt.value_or(false);
     if (vFmGrp)
         m_sFmGrp = *vFmGrp;
-    if (!m_sbTxm)
-        m_sbTxm = std::make_unique<TxmCompanion>();
+    if (!m_sbTxm) {
+        m_sbTxm = std::make_unique<sbTxm>(this);
+        m_sbTxm->menu(u"mnLocal"_s).at(7)->setVisible(false);
+    }
     m_sbTxm->cTyp(iTy);
     m_bInUpd = true;
     txLdIni(0);
-    m_txt->attachButtonBar(m_vButton);
-    m_txt->attachRuler(m_vRuler);
-    m_txt->attachVerticalRuler(m_vRulerV);
-    m_txt->attachStatusBar(m_vStatus);
-    m_vRuler->attach(m_txt, Qt::Horizontal);
-    m_vRulerV->attach(m_txt, Qt::Vertical);
+    txBarLink();
     if (m_imFcr->count() > 0 || m_imBcr->count() > 0)
         return;
     fillColourLists();
-    m_sbTxm->cOn(m_txt);
+    m_sbTxm->cOn(m_txt, m_sFmGrp);
     txLayout();
     bool loaded = false;
     Frmt::ftLdFmt(loaded);
+    if (loaded)
+        txFmtPaint(0);
     txBarState();
     QCoreApplication::processEvents();
     m_bInUpd = false;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/Variant.h"
-#include "documents/editor/TxmCompanion.h"
+#include "documents/editor/sbTxm.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -81,9 +81,18 @@ public:
     void txIME(bool bIME);
     void EndObj() { m_bInUpd = false; }
 
+    // The editing popup and the object popup's entries (right button).
+    void txPopRun(int nX = 0, int nY = 0);
+    void txObjMenu(bool bPic, int &nPrvId, int &iPrvKind, const QString &sOwnKind, int &nNxtId, int &iNxtKind);
+    int txObjKind() const;
+    // The colour dialog: the chosen colour, -1 when cancelled.
+    int txColorDlg(const QString &sTitle);
+    void txCelAtr(int nAtr, QVariant &vAtVl, bool &bInCell, int *vPos = nullptr) const;
+    void txImeOpen(bool &bOpen) const;
+
     // The companion form; the view owns it from creation to cOff.
-    TxmCompanion *companion() const { return m_sbTxm.get(); }
-    void setCompanion(std::unique_ptr<TxmCompanion> form);
+    sbTxm *companion() const { return m_sbTxm.get(); }
+    void setCompanion(std::unique_ptr<sbTxm> form);
 
     // What a user sees of the view, for its hosts' tests and screenshots.
     platform::richtext::TxControl *control() const { return m_txt; }
@@ -164,6 +173,32 @@ private:
     bool inHeading() const;
     bool hasDocument() const;
 
+    // ---- menu states, tool bar, page reset and numbering view (uTxmMenus.cpp) ----
+    void txPopState();
+    void txBarLink();
+    void txPgReset(int n);
+    void txNumView();
+    void txNumTbl(platform::richtext::TxControl &control, int &iNo);
+
+    // ---- editing commands (uTxmCommands.cpp) ----
+    void txNewDoc(int iMd);
+    void txPaste(const QString &sKnd);
+    void txJoinPara(bool selectionOnly);
+    void txTrimEnd();
+    void txReformat();
+    void txIndent(const core::Variant &vArg, bool &bOk);
+    void txFmtPaint(int iMd);
+    bool txTblIns(const QString &sWh);
+    bool txTblSplit(const QString &sWh);
+    bool txTblDel(const QString &sWh);
+    void txTblSel(const QString &sWh);
+    void txInsText(bool &bOk);
+    void txStartOpt();
+    // Asks for the indent in characters; nullopt when cancelled.
+    std::optional<QString> askIndent(const QString &prompt, const QString &title, const QString &value);
+    // Asks for a file to insert as text; "" when cancelled.
+    QString askTextFile();
+
     // ---- events and keys (uTxmEvents.cpp) ----
     void connectControl();
     bool txBusy() const;
@@ -201,7 +236,9 @@ private:
     void offerSaveBeforeReplace(bool bCpyNw);
     void setUnreadable(bool unreadable);
 
-    std::unique_ptr<TxmCompanion> m_sbTxm;
+    std::unique_ptr<sbTxm> m_sbTxm;
+    // The tool bar's last shown states: copy, paste, undo, redo, save, content, heading.
+    std::optional<std::array<bool, 7>> m_barCache;
     platform::richtext::TxControl *m_txt = nullptr;
     QMainWindow *m_clBar = nullptr;
     QToolBar *m_tlBar = nullptr;

@@ -334,6 +334,10 @@ void uTxm::onMouseDown(int button, int shift, int x, int y)
     Q_UNUSED(shift);
     if (txBusy())
         return;
+    if (button == 2) {
+        txPopRun(0, 0);
+        return;
+    }
     if (button == 1 && m_bPicRct) {
         m_spPic->setGeometry(platform::win::twipsToPixels(x, this), platform::win::twipsToPixels(y, this),
                              platform::win::twipsToPixels(kMinRect, this), platform::win::twipsToPixels(kMinRect, this));

@@ -75,7 +75,11 @@ void uTxm::rtAct(std::int32_t iJb, const core::Variant &vArg)
 
 bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
 {
+    bool result = false;
     switch (iJb) {
+    case 2:
+        txNewDoc(1);
+        break;
     case 9:
         m_txTitle->setFocus();
         break;
@@ -93,8 +97,7 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
         m_txt->clipboard(2);
         break;
     case 15:
-        if (core::CStr(vArg) == u"OBJ"_s)
-            m_txt->clipboard(3);
+        txPaste(core::CStr(vArg));
         break;
     case 16:
         txLayout();
@@ -115,12 +118,21 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
     case 26:
         m_sbTxm->Act(u"DP"_s, QString());
         break;
+    case 24:
+        txReformat();
+        break;
     case 27:
         txBars(core::CInt(vArg));
+        break;
+    case 32:
+        txInsText(result);
         break;
     case 53:
         m_txt->setSelLength(0);
         m_txt->setSelText(QString(QChar(kPageBreak)));
+        break;
+    case 54:
+        txIndent(vArg, result);
         break;
     case 56:
         txHdFt(core::CInt(vArg));
@@ -135,6 +147,14 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
     }
     case 61:
         return m_txt->fontDialog();
+    case 62: {
+        const int colour = txColorDlg(u"文字色"_s);
+        if (colour < 0)
+            break;
+        m_txt->setForeColor(colour);
+        result = true;
+        break;
+    }
     case 63:
         return m_txt->paragraphDialog();
     case 64:
@@ -156,6 +176,30 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
         }
         break;
     }
+    case 68:
+        txStartOpt();
+        break;
+    case 70:
+        txFmtPaint(1);
+        break;
+    case 71:
+        txFmtPaint(2);
+        break;
+    case 80:
+        txTblIns(core::CStr(vArg));
+        break;
+    case 81:
+        txTblSplit(core::CStr(vArg));
+        break;
+    case 82:
+        txTblDel(core::CStr(vArg));
+        break;
+    case 83:
+        txTblSel(core::CStr(vArg));
+        break;
+    case 85:
+        txTblSel(core::CStr(vArg));
+        return m_txt->tableDialog();
     case 84:
         m_txt->setGridLines(!m_txt->gridLines());
         break;
@@ -172,7 +216,7 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
         // The other codes have no work here, or their work is not built yet.
         break;
     }
-    return false;
+    return result;
 }
 
 void uTxm::rtActTL(std::int16_t iJb)
@@ -184,6 +228,15 @@ void uTxm::rtActTL(std::int16_t iJb)
         m_txt->setSelText(QString());
     };
     switch (iJb) {
+    case 0:
+        txNumView();
+        break;
+    case 1:
+        txPgReset(2);
+        break;
+    case 2:
+        txPgReset(3);
+        break;
     case 4:
         if (m_iTfNo > 0 && m_txt->enterFrame(m_iTfNo))
             emptyStory();
@@ -280,23 +333,6 @@ void uTxm::txRedraw()
     m_yUndo = m_txt->saveBytes(kFormatInternal);
     m_txt->loadBytes(m_yUndo, kFormatInternal, false);
     m_txt->show();
-}
-
-// The tool bar follows what the control can do at the caret.
-void uTxm::txBarState()
-{
-    const std::pair<const char16_t *, bool> states[] = {
-        {u"Undo", m_txt->canUndo()}, {u"Redo", m_txt->canRedo()}, {u"Cut", m_txt->canCopy()},
-        {u"Copy", m_txt->canCopy()}, {u"Paste", m_txt->canPaste()},
-    };
-    const QList<QAction *> actions = m_tlBar->actions();
-    for (const auto &[key, enabled] : states)
-        for (QAction *action : actions)
-            if (action->objectName() == QStringView(key))
-                action->setEnabled(enabled);
-    bool inHeading = false;
-    bool inFrame = false;
-    ChkJbMn3(inHeading, inFrame);
 }
 
 void uTxm::ChkJbMn0(bool &bExDoc, bool *bOvrw) const

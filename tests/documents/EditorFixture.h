@@ -3,13 +3,21 @@
 
 #include "core/Sys.h"
 #include "core/yIni.h"
+#include "documents/editor/sbTxm.h"
 #include "documents/editor/uTxm.h"
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxTextEdit.h"
 #include "tests/support/FakeUiHost.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
+#include <QDialog>
 #include <QFile>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <QKeyEvent>
 #include <QString>
 
@@ -18,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,8 +49,51 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
+// Answers the next modal dialog once it shows: `fill` runs on it and then OK, or cancel when there
+// is no fill. `fill` may close the dialog itself.
+inline void answerNextDialog(std::function<void(QDialog &)> fill = {}, int attempts = 200)
+{
+    QTimer::singleShot(5, [fill, attempts] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (attempts > 0)
+                answerNextDialog(fill, attempts - 1);
+            return;
+        }
+        if (!fill) {
+            dialog->reject();
+            return;
+        }
+        fill(*dialog);
+        if (dialog->isVisible())
+            dialog->accept();
+    });
+}
+
 using documents::uTxm;
 using platform::richtext::TxControl;
+
+// A companion form whose settings frames answer with a set text and note what they were asked.
+class AnsweringForm : public documents::sbTxm {
+public:
+    using documents::sbTxm::Act;
+    QString answer;
+    QStringList asked;
+    QString Act(const QString &sFrame, const QString &sAnswer) override
+    {
+        asked << sFrame + u':' + sAnswer;
+        return answer;
+    }
+};
+
+// A button of the view's tool bar by its key.
+inline QAction *toolAction(uTxm &v, const QString &key)
+{
+    for (QAction *action : v.toolBar()->actions())
+        if (action->objectName() == key)
+            return action;
+    return nullptr;
+}
 
 inline const QChar kPara(10);
 inline const QChar kLine(11);
@@ -105,6 +157,14 @@ protected:
         return *view;
     }
     TxControl &control() { return *view->control(); }
+    // Shows the view in an active window with the focus in its control, as a user's click leaves it.
+    void focusControl()
+    {
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        control().editor()->setFocus();
+    }
 
     // Puts text into the document without marking it modified; "\n" ends a paragraph.
     void setText(const QString &text)

@@ -19,13 +19,6 @@ namespace {
 
 using platform::richtext::kHeaderAll;
 
-QAction *toolAction(uTxm &v, const QString &key)
-{
-    for (QAction *action : v.toolBar()->actions())
-        if (action->objectName() == key)
-            return action;
-    return nullptr;
-}
 
 TEST_F(EditorTest, JobsWithoutWorkRunTheCommonStepsOnly)
 {
@@ -102,6 +95,8 @@ TEST_F(EditorTest, AJobThatChangedNothingKeepsTheEditsMadeBeforeIt)
             view->bDcEdt(modified);
             std::vector<bool> raised;
             const auto c = QObject::connect(view.get(), &uTxm::eEdtCng, [&](bool &b) { raised.push_back(b); });
+            if (code == 62)
+                answerNextDialog();  // the colour dialog, cancelled
             view->rtAct(code);
             QObject::disconnect(c);
             EXPECT_EQ(view->bDcEdt(), modified) << code;
@@ -110,22 +105,11 @@ TEST_F(EditorTest, AJobThatChangedNothingKeepsTheEditsMadeBeforeIt)
     }
 }
 
-class AnsweringCompanion : public documents::TxmCompanion {
-public:
-    QString answer;
-    QStringList asked;
-    QString Act(const QString &sFrame, const QString &sAnswer) override
-    {
-        asked << sFrame + u':' + sAnswer;
-        return answer;
-    }
-};
-
 TEST_F(EditorTest, PictureLayoutDefaultsTakeATwoDigitAnswerOnly)
 {
     start(-1);
-    auto form = std::make_unique<AnsweringCompanion>();
-    AnsweringCompanion *companion = form.get();
+    auto form = std::make_unique<AnsweringForm>();
+    AnsweringForm *companion = form.get();
     view->setCompanion(std::move(form));
     for (const auto &[answer, layout, reduction] :
          {std::tuple{QString(), 1, 0}, std::tuple{QStringLiteral("31"), 3, 1}, std::tuple{QStringLiteral("4"), 3, 1}}) {

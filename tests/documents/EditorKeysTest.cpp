@@ -267,6 +267,7 @@ TEST_F(KeyTest, ToolBarPasteTakesTheClipboardLikeCtrlV)
 {
     startWith(QStringLiteral("ab"));
     QApplication::clipboard()->setText(QStringLiteral("XY"));
+    focusControl();
     caretTo(1);
     for (QAction *action : view->toolBar()->actions())
         if (action->objectName() == QStringLiteral("Paste"))

@@ -1,15 +1,22 @@
-// richtext-demo [--screenshot out.png] [--pdf out.pdf]: the document editor view over the
-// rich-text control on a sample document. With --screenshot the window is saved as a picture,
-// with --pdf the document is printed to a PDF file, and the demonstration ends.
+// richtext-demo [--screenshot out.png] [--pdf out.pdf] [--menu-shot out.png]
+// [--dialog-shot out.png --frame CODE]: the document editor view over the rich-text control on a
+// sample document; the right button opens the editor's popup. With --screenshot the window is
+// saved as a picture, with --pdf the document is printed to a PDF file, with --menu-shot the
+// screen is saved with the popup open on its table menu, with --dialog-shot with the settings
+// dialog showing the frame CODE ("TB", "US", "DP", "IM"), and the demonstration ends.
 #include "DemoWindow.h"
 
 #include "core/Sys.h"
 #include "core/yIni.h"
+#include "documents/editor/sbTxm.h"
+#include "documents/editor/uTxm.h"
 #include "platform/richtext/TxControl.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,8 +32,14 @@ int main(int argc, char **argv)
     options.addHelpOption();
     const QCommandLineOption screenshot(u"screenshot"_s, u"Save the window as a PNG file and quit."_s, u"file"_s);
     const QCommandLineOption pdf(u"pdf"_s, u"Print the document to a PDF file and quit."_s, u"file"_s);
+    const QCommandLineOption menuShot(u"menu-shot"_s, u"Save the screen with the popup open on its table menu and quit."_s, u"file"_s);
+    const QCommandLineOption dialogShot(u"dialog-shot"_s, u"Save the screen with a settings frame shown and quit."_s, u"file"_s);
+    const QCommandLineOption frame(u"frame"_s, u"The settings frame of --dialog-shot."_s, u"code"_s, u"TB"_s);
     options.addOption(screenshot);
     options.addOption(pdf);
+    options.addOption(menuShot);
+    options.addOption(dialogShot);
+    options.addOption(frame);
     options.process(app);
 
     QTemporaryDir work;
@@ -40,6 +53,45 @@ int main(int argc, char **argv)
         return 1;
     }
     window.show();
+    // The whole screen: popups and dialogs are windows of their own.
+    const auto saveScreen = [](const QString &file) {
+        if (QGuiApplication::primaryScreen()->grabWindow(0).save(file, "PNG"))
+            return 0;
+        std::fprintf(stderr, "richtext-demo: cannot write %s\n", qPrintable(file));
+        return 1;
+    };
+    if (options.isSet(menuShot) || options.isSet(dialogShot)) {
+        int result = 0;
+        documents::sbTxm &form = *window.view().companion();
+        QTimer::singleShot(800, &app, [&] {
+            if (options.isSet(menuShot)) {
+                QMenu *popup = form.mnRtf();
+                QTimer::singleShot(400, &app, [&, popup] {
+                    popup->setActiveAction(form.menu(u"mnJb"_s).at(5));
+                    QMenu *table = form.menu(u"mnTbl"_s).menu;
+                    table->popup(popup->geometry().topRight() + QPoint(0, popup->actionGeometry(form.menu(u"mnJb"_s).at(5)).top()));
+                    table->setActiveAction(form.menu(u"mnTbl"_s).at(0));
+                    QTimer::singleShot(600, &app, [&, popup] {
+                        result = saveScreen(options.value(menuShot));
+                        popup->close();
+                    });
+                });
+                // With the caret in the sample's table its entries apply.
+                const int cell = int(window.control().text().indexOf(u"日時"_s));
+                window.control().setSelStart(cell < 0 ? 0 : cell);
+                window.view().txPopRun(1500, 2500);
+            } else {
+                QTimer::singleShot(600, &app, [&] {
+                    result = saveScreen(options.value(dialogShot));
+                    form.reject();
+                });
+                form.Act(options.value(frame), QString());
+            }
+            app.quit();
+        });
+        app.exec();
+        return result;
+    }
     if (!options.isSet(screenshot))
         return options.isSet(pdf) ? 0 : app.exec();
 

@@ -1,0 +1,185 @@
+// The editor view's companion form: its two popup menus (the text popup mnRtf and the object
+// popup mnObj), whose choices only leave a job code for the view to run, and its settings
+// dialog, one fixed window that shows one frame at a time and answers as one text.
+#pragma once
+
+#include "core/Variant.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+
+namespace platform::richtext {
+class TxControl;
+}
+
+namespace documents {
+
+class sbTxm : public QDialog {
+    Q_OBJECT
+public:
+    explicit sbTxm(QWidget *parent = nullptr);
+    ~sbTxm() override;
+
+    // A menu whose entries stay addressable by their index; nullptr where the form has none.
+    struct MenuArray {
+        QMenu *menu = nullptr;
+        std::vector<QAction *> items;
+        QAction *at(int index) const;
+    };
+
+    // What a popup choice leaves for the view.
+    std::int32_t iRJb = 0;
+    core::Variant vOpt;
+    std::int16_t iOndx = -1;
+
+    void cTyp(int iTy);
+    // sFmGrp: the view's settings group suffix, for the display frame's store.
+    void cOn(platform::richtext::TxControl *vTx, const QString &sFmGrp = QString());
+    void cOff();
+    void RepertJb();
+    // Shows frame sJb modally; sAns carries the frame's answer in and out ("" when cancelled).
+    // "LK_OBJ" comes back as "LK", "RP" as "FD".
+    void Act(QString &sJb, QString &sAns);
+    // The same for a caller that needs neither back; returns the answer.
+    virtual QString Act(const QString &sJb, const QString &sAns);
+    void SetInsTmplt(const QString &sFd, const QString &sFlt);
+    static QString sTwpsDlg(float gSz);
+    static std::int32_t nDlgTwps(const QString &sDlg);
+
+    // The caption mapper: the job code of a chosen entry's caption, and the repeat entry.
+    void fnJbCap(QString sCap, const core::Variant &vArg = core::Variant());
+
+    // The display menu's checks: entries 0 to 3 the tool, colour, format and status bars, 4 the ruler.
+    void setBarChecked(int entry, bool on);
+    bool barChecked(int entry) const;
+    void setRulerChecked(bool on) { setBarChecked(4, on); }
+    bool rulerChecked() const { return barChecked(4); }
+
+    QMenu *mnRtf() const { return m_mnRtf; }
+    QMenu *mnObj() const { return m_mnObj; }
+    // The menus by their names ("mnEdit", "mnLocal", "mnTins", ...).
+    const MenuArray &menu(const QString &name) const;
+    const QString &frameCode() const { return m_sFrmCd; }
+    const QString &templateFolder() const { return m_sTpFld; }
+
+    // ---- table frame ----
+    void fnTbLoad();
+    void fnTbSave();
+    // ---- user formats frame ----
+    void fnUsLoad();
+    bool fnUsSave();  // false: the line spacing is not a number, nothing changed
+    void fnChkHdSz();
+    void fnSlcSmp(int iSty);
+    // ---- display and start-up frames ----
+    void fnDpLoad();
+    void fnDpSave();
+    void fnImLoad(const QString &sAns);
+    QString fnImSave() const;
+
+    struct TableFrame {
+        QWidget *frame = nullptr;
+        QListWidget *lstRw = nullptr;
+        QListWidget *LstCL = nullptr;
+    };
+    struct UserFormatFrame {
+        QWidget *frame = nullptr;
+        platform::richtext::TxControl *tTxt = nullptr;
+        platform::richtext::TxControl *tHead = nullptr;
+        platform::richtext::TxControl *tFoot = nullptr;
+        std::array<QPushButton *, 6> cmFont{};
+        std::array<QPushButton *, 4> cmPrg{};
+        QPushButton *cmHead = nullptr;
+        QPushButton *cmFoot = nullptr;
+        QComboBox *cbHead = nullptr;
+        QComboBox *cbFoot = nullptr;
+        std::array<QCheckBox *, 2> ckLF{};
+        QComboBox *cbLine = nullptr;
+    };
+    struct DisplayFrame {
+        QWidget *frame = nullptr;
+        std::array<QRadioButton *, 2> opDP{};
+        std::array<QRadioButton *, 8> opZoom{};
+        QButtonGroup *zoomGroup = nullptr;
+        QLineEdit *txZoom = nullptr;
+    };
+    struct StartFrame {
+        QWidget *frame = nullptr;
+        QCheckBox *chPage = nullptr;
+        QCheckBox *chIME = nullptr;
+        std::array<QRadioButton *, 3> opSave{};
+    };
+    const TableFrame &frTB() const { return m_frTB; }
+    const UserFormatFrame &frUS() const { return m_frUS; }
+    const DisplayFrame &frDP() const { return m_frDP; }
+    const StartFrame &frIM() const { return m_frIM; }
+    QTabWidget *srTab() const { return m_srTab; }
+    QPushButton *cmOk(int index) const { return m_cmOk.at(std::size_t(index)); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // ---- menus (sbTxmMenus.cpp) ----
+    void buildMenus();
+    MenuArray &addArray(const QString &name, QMenu *menu);
+    QAction *addEntry(MenuArray &array, int index, const QString &caption);
+    void mnEdit_Click(int index);
+    void mnDisp_Click(int index);
+    void mnLocal_Click(int index);
+    void mnHdFt_Click(MenuArray &array, int index, int bit);
+    void mnSelc_Click(int index);
+    void mnUser_Click(int index);
+    void mnInsDcTp_Click(int index);
+    // ---- dialog (sbTxmDialog.cpp) ----
+    void buildDialog();
+    void showFrame(const QString &sJb, const QString &sAns, bool replaceTab);
+    void cmOk_Click(int index);
+    void placeOverBusinessWindow();
+    // ---- frames ----
+    void buildTableFrame();
+    void buildUserFormatFrame();
+    void buildDisplayFrame();
+    void buildStartFrame();
+    void applyHeadFootAlignment(platform::richtext::TxControl *sample, int listIndex);
+
+    platform::richtext::TxControl *m_txCtl = nullptr;
+    QString m_sFmGrp;
+    std::int16_t m_iDocTy = 0;
+    QString m_sFrmCd;
+    QString m_sAnsBuf;
+    QString m_sTpFld;
+    // The repeat entry's caption after "繰り返し(&R)　".
+    QString m_repeated;
+
+    QMenu *m_mnRtf = nullptr;
+    QMenu *m_mnObj = nullptr;
+    std::vector<std::pair<QString, MenuArray>> m_arrays;
+
+    QStackedWidget *m_frames = nullptr;
+    QWidget *m_empty = nullptr;
+    QTabWidget *m_srTab = nullptr;
+    std::array<QPushButton *, 2> m_cmOk{};
+    TableFrame m_frTB;
+    UserFormatFrame m_frUS;
+    DisplayFrame m_frDP;
+    StartFrame m_frIM;
+    QStringList m_sampleWords;
+};
+
+}  // namespace documents
