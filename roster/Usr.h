@@ -26,8 +26,9 @@ public:
 
     void usStart() override;
     QWidget *usJobFrm(const QString &job) override;
-    // "GtUsrIni" puts the default settings text into element 0; every other name leaves the
-    // arguments as they are.
+    // "GtUsrIni" puts the default settings text into element 0; "GtCrryFd" answers the cells of
+    // the carry-over groups in element 0 into element 1; every other name leaves the arguments as
+    // they are.
     void usHook(const QString &name, std::vector<core::Variant> &arguments);
 
     // Declares the four groups and their jobs on the job panel.

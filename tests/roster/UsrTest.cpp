@@ -143,6 +143,26 @@ TEST_F(RosterHooks, EveryHookButTheSettingsTextLeavesItsArgumentsAsTheyAre)
     }
 }
 
+// The carry-over groups of the person slip become their cells, in the order of the list.
+TEST_F(RosterHooks, CarryOverGroupsGiveTheirCellsInListOrder)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("敬称,担当"), QStringLiteral("sk敬称,sk担当,sz担当")},
+        {QStringLiteral("担当,敬称"), QStringLiteral("sk担当,sz担当,sk敬称")},
+        {QStringLiteral("勤務先"), QStringLiteral("sz勤務先,sz事業所,sa郵便, sz住所1, sz住所2, saMap")},
+        {QStringLiteral("Gift･賀状,区分2"),
+         QStringLiteral("bo中元,bo歳暮,bo年賀,bo暑中,bo中元U,bo歳暮U,bo年賀U,bo暑中U,sk区分2")},
+        {QStringLiteral("未知,継承"), QStringLiteral("sb継承")},
+        {QStringLiteral("未知"), QString()},
+        {QString(), QString()}};
+    for (const auto &[groups, cells] : cases) {
+        ::Usr::HookArguments arguments{groups, QString()};
+        ::Usr::usHook(QStringLiteral("GtCrryFd"), arguments);
+        EXPECT_EQ(core::CStr(arguments[1]), cells) << groups.toStdString();
+        EXPECT_EQ(core::CStr(arguments[0]), groups);
+    }
+}
+
 TEST_F(RosterHooks, AnEmptySettingsGroupLoadsTheRostersDefaultSettings)
 {
     testing_support::TempDataFolder data;
