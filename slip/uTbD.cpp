@@ -25,6 +25,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace slip {
 
 namespace {
@@ -280,9 +282,12 @@ void uTbD::StSize()
     StepRunner step(m_reporter, QStringLiteral("StSize"));
     step([&] {
         const double f = platform::win::pixelsToTwips(contentsRect().width(), this) / 8800.0;
+        // The number box's right edge lies past the designed width: it is kept inside the
+        // strip, as every control is kept inside its height.
         auto place = [this](QWidget *control, double left, double top, double width) {
-            control->setGeometry(platform::win::twipsToPixels(left, this), platform::win::twipsToPixels(top, this),
-                                 platform::win::twipsToPixels(width, this), control->height());
+            const int x = platform::win::twipsToPixels(left, this), y = platform::win::twipsToPixels(top, this);
+            control->setGeometry(x, y, std::min(platform::win::twipsToPixels(width, this), contentsRect().right() + 1 - x),
+                                 std::min(control->sizeHint().height(), contentsRect().bottom() + 1 - y));
         };
         place(mgLck, 40, 90, 260);
         place(mgEdt, 70, 130, 230);
