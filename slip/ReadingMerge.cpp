@@ -1,8 +1,12 @@
 #include "slip/ReadingMerge.h"
 
+#include "services/QueryText.h"
+
 #include <QStringList>
 
 namespace slip {
+
+namespace querytext = services::querytext;
 
 namespace {
 
@@ -11,27 +15,9 @@ const QString kWideSpace = QStringLiteral("　");
 const QString kHalfDot = QStringLiteral("･");
 const QString kWideDot = QStringLiteral("・");
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-QString leftTrimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    while (first < text.size() && text[first] == u' ')
-        ++first;
-    return text.mid(first);
-}
-
 QString normalised(QString text)
 {
-    return trimBlanks(text.replace(kWideSpace, kSpace));
+    return querytext::trimmed(text.replace(kWideSpace, kSpace));
 }
 
 QString collapsed(QString text)
@@ -71,7 +57,7 @@ void mergeSameWordCount(const QString &t, ReadingState &s)
     QString &r = s.collected;
     QString &c = s.composition;
     if (p.size() < t.size() && t.startsWith(p)) {
-        r = trimBlanks(r) + c;
+        r = querytext::trimmed(r) + c;
         c.clear();
         return;
     }
@@ -109,15 +95,15 @@ void mergeNewWordCount(const QString &t, ReadingState &s)
 {
     QString &r = s.collected;
     const QString &c = s.composition;
-    r = trimBlanks(r);
+    r = querytext::trimmed(r);
     QString joined = r;
     if (c != kHalfDot && !r.endsWith(kHalfDot))
         joined += kSpace;
-    joined = leftTrimBlanks(joined + c + kSpace);
+    joined = querytext::leftTrimmed(joined + c + kSpace);
     QString n = collapsed(QString(joined).replace(kHalfDot, kSpace));
     if (c == kHalfDot)
         n += kSpace;
-    QString t2 = trimBlanks(t) + kSpace;
+    QString t2 = querytext::trimmed(t) + kSpace;
     t2 = collapsed(t2.replace(kWideDot, kSpace).replace(kWideSpace, kSpace));
 
     qsizetype a = 0, b = 0, inT = 0, inN = 0;
@@ -130,7 +116,7 @@ void mergeNewWordCount(const QString &t, ReadingState &s)
         b = inN + 1;
     }
     r = inN > 0 ? joined.left(inN - 1) : joined;
-    r = trimBlanks(r);
+    r = querytext::trimmed(r);
     s.previous = t2;
 }
 

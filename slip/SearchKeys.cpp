@@ -1,5 +1,7 @@
 #include "slip/SearchKeys.h"
 
+#include "services/QueryText.h"
+
 #include <QStringList>
 
 #include <cstdint>
@@ -7,39 +9,19 @@
 
 namespace slip {
 
-namespace {
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-QString leftTrimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    while (first < text.size() && text[first] == u' ')
-        ++first;
-    return text.mid(first);
-}
-
-}  // namespace
+namespace querytext = services::querytext;
 
 std::vector<SearchKeyItem> parseSearchKeys(const QString &text)
 {
     std::vector<SearchKeyItem> items;
     for (QString item : text.split(u',')) {
-        if (trimBlanks(item).isEmpty())
+        if (querytext::trimmed(item).isEmpty())
             continue;
         SearchKeyItem key;
         const qsizetype dash = item.indexOf(u'-');
         if (dash >= 0) {
-            key.compositionField = trimBlanks(item.left(dash));
-            key.readingField = leftTrimBlanks(item.mid(dash + 1));
+            key.compositionField = querytext::trimmed(item.left(dash));
+            key.readingField = querytext::leftTrimmed(item.mid(dash + 1));
             item = key.compositionField;
         }
         const qsizetype colon = item.indexOf(u':');
@@ -52,7 +34,7 @@ std::vector<SearchKeyItem> parseSearchKeys(const QString &text)
 
 std::optional<QString> slipNumber(const QString &text)
 {
-    const QString digits = trimBlanks(text);
+    const QString digits = querytext::trimmed(text);
     if (digits.isEmpty() || digits.size() > 12)
         return std::nullopt;
     for (const QChar c : digits) {
