@@ -115,12 +115,20 @@ QString carryFields(const QString &chosen)
 }  // namespace
 
 // "EndJob" releases what the application holds for the whole run; "GtCrryFd" answers the cells
-// of the carry-over groups in element 0 into element 1; "D_Sync" and every other hook ask
-// nothing of this application yet.
+// of the carry-over groups in element 0 into element 1; "usLkUp" offers the roster's pick lists;
+// "D_Sync" and every other hook ask nothing of this application yet.
 void Usr::usHook(const QString &name, std::vector<core::Variant> &arguments)
 {
     if (name == u"GtCrryFd" && arguments.size() > 1)
         arguments[1] = carryFields(core::CStr(arguments[0]));
+    if (name == u"usLkUp" && arguments.size() > 5) {
+        QString sql = core::CStr(arguments[3]), next = core::CStr(arguments[5]);
+        std::int16_t state = core::CInt(arguments[4], 0);
+        usLkUp(core::CStr(arguments[0]), core::CStr(arguments[1]), core::CStr(arguments[2]), sql, state, next);
+        arguments[3] = sql;
+        arguments[4] = state;
+        arguments[5] = next;
+    }
     if (name == u"EndJob") {
         zKtl::release();
         zAte::release();
