@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -26,9 +27,15 @@ public:
 
     void usStart() override;
     QWidget *usJobFrm(const QString &job) override;
-    // "GtUsrIni" puts the default settings text into element 0; every other name leaves the
-    // arguments as they are.
+    // "GtUsrIni" puts the default settings text into element 0; "GtCrryFd" answers the cells of
+    // the carry-over groups in element 0 into element 1; "usLkUp" (table, field, entry, SQL,
+    // state, next cell) answers through usLkUp; every other name leaves the arguments as they
+    // are.
     void usHook(const QString &name, std::vector<core::Variant> &arguments);
+    // The roster's pick list for a slip cell whose host gave none ("usLkUp"): the SQL, the
+    // lookup state and the next cell; any other field is left as it is.
+    static void usLkUp(const QString &table, const QString &field, const QString &entry, QString &sql,
+                       std::int16_t &state, QString &next);
 
     // Declares the four groups and their jobs on the job panel.
     static void usJobMnu(shell::aJob &panel);

@@ -23,6 +23,11 @@
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
 
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
 namespace roster {
 
 Usr &Usr::instance()
@@ -78,10 +83,52 @@ void Usr::usMbxTbl()
     server.D_ExeSq(QStringLiteral("Create Index saDoc On msMbx (sa文書 Asc, no文書 Asc)"), nullptr, nullptr, true);
 }
 
-// "EndJob" releases what the application holds for the whole run; "D_Sync" and every other
-// hook ask nothing of this application yet.
+namespace {
+
+// The person slip's carry-over groups and the cells each stands for.
+const std::vector<std::pair<QString, QString>> &carryGroups()
+{
+    static const std::vector<std::pair<QString, QString>> groups{
+        {QStringLiteral("勤務先"), QStringLiteral("sz勤務先,sz事業所,sa郵便, sz住所1, sz住所2, saMap")},
+        {QStringLiteral("敬称"), QStringLiteral("sk敬称")},
+        {QStringLiteral("担当"), QStringLiteral("sk担当,sz担当")},
+        {QStringLiteral("継承"), QStringLiteral("sb継承")},
+        {QStringLiteral("区分1"), QStringLiteral("sk区分1")},
+        {QStringLiteral("区分2"), QStringLiteral("sk区分2")},
+        {QStringLiteral("Gift･賀状"), QStringLiteral("bo中元,bo歳暮,bo年賀,bo暑中,bo中元U,bo歳暮U,bo年賀U,bo暑中U")}};
+    return groups;
+}
+
+// The cells of the chosen groups, in the order of the list; a group not known adds nothing.
+QString carryFields(const QString &chosen)
+{
+    QStringList fields;
+    for (const QString &group : chosen.split(u',')) {
+        for (const auto &[name, cells] : carryGroups()) {
+            if (name == group.trimmed())
+                fields << cells;
+        }
+    }
+    return fields.join(u',');
+}
+
+}  // namespace
+
+// "EndJob" releases what the application holds for the whole run; "GtCrryFd" answers the cells
+// of the carry-over groups in element 0 into element 1; "usLkUp" offers the roster's pick lists;
+// "D_Sync" and every other hook ask nothing of this application yet.
 void Usr::usHook(const QString &name, std::vector<core::Variant> &arguments)
 {
+    if (name == u"GtCrryFd" && arguments.size() > 1)
+        arguments[1] = carryFields(core::CStr(arguments[0]));
+    if (name == u"usLkUp" && arguments.size() > 5) {
+        QString sql = core::CStr(arguments[3]), next = core::CStr(arguments[5]);
+        std::int16_t state = core::CInt(arguments[4], 0);
+        usLkUp(core::CStr(arguments[0]), core::CStr(arguments[1]), core::CStr(arguments[2]), sql, state, next);
+        arguments[3] = sql;
+        arguments[4] = state;
+        arguments[5] = next;
+    }
     if (name == u"EndJob") {
         zKtl::release();
         zAte::release();

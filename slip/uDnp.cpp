@@ -184,6 +184,10 @@ void uDnp::cmd移動(QString &sDt, bool &)
 
 void uDnp::cmd表頭(QString &, bool &)
 {
+    if (!m_nameCell.isEmpty() && m_firstCell == m_nameCell) {
+        openReadingBox();
+        return;
+    }
     QString first = m_firstCell;
     logic().ActCell(first);
     logic().CellCheck(first);
@@ -232,14 +236,20 @@ void uDnp::cmd上書(QString &sDt, bool &)
 
 void uDnp::cmd通過(QString &sDt, bool &)
 {
-    logic().setPassThrough(sDt);
+    logic().StSkp(sDt);
 }
 
 void uDnp::CellCheck(QString sCel)
 {
     StepRunner step(m_reporter, QStringLiteral("CellCheck"));
+    if (!m_nameCell.isEmpty() && sCel == m_nameCell) {
+        step([&] { openReadingBox(); });
+        return;
+    }
     if (sCel == kEndCell)
         return;
+    if (readingBoxShown())
+        step([&] { hideReadingBox(); });
     step([&] { logic().CellCheck(sCel); });
     step([&] { emit eEntCell(sCel); });
 }
@@ -322,11 +332,7 @@ void uDnp::setCellLock(const QString &sKy, bool bLock)
     logic().setCellLock(-1, names, bLock);
 }
 
-void uDnp::SetFrKnCel(const QString &sKn, const QString &sYm)
-{
-    m_nameCell = sKn;
-    m_readingCell = sYm;
-}
+
 
 void uDnp::StSize(std::int16_t iJb)
 {

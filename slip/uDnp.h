@@ -5,6 +5,7 @@
 #pragma once
 
 #include "slip/CommandWords.h"
+#include "slip/ReadingMerge.h"
 #include "slip/zDnp.h"
 
 #include "core/ErrorReport.h"
@@ -25,6 +26,8 @@ class SlipGrid;
 }
 
 namespace slip {
+
+class ComposingLineEdit;
 
 class uDnp : public QWidget {
     Q_OBJECT
@@ -75,6 +78,14 @@ public:
     void GtKhFNos(const QString &sFlds, QString &sWhr) const;
     void SetFrKnCel(const QString &sKn, const QString &sYm);
 
+    // Carry-over groups (the values kept for the next entry) and the pass-through list, kept
+    // per job in ka繰越. sHb is the slip part: "HD" carry-over, "@H" pass-through.
+    void GtCry(const QString &sHb, const QString &sCrA);
+    void StCry(const QString &sHb, const QString &sCrS);
+    void GtCryFd(QString &sCrA, QString &sCrS) const;
+    bool bCryFd(const QString &sFd) const;
+    void GtSkp(const QString &sHb);
+
     // A save changes stored values inside the host's transaction. When the host rolls that
     // transaction back it calls this, so that the edits count as edits again and the next
     // save writes them.
@@ -91,6 +102,9 @@ public:
     const QStringList &fieldList() const { return m_fields; }
     zDnp &logic();
     platform::slipgrid::SlipGrid &grid() const { return *m_grid; }
+    // The reading box over the name cell; null while the header has no name cell.
+    ComposingLineEdit *readingBox() const { return txName; }
+    const ReadingState &readingState() const { return m_reading; }
 
 signals:
     void eAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs);
@@ -173,6 +187,16 @@ private:
     bool sj参照(bool &force);
     QPoint screenOriginTwips() const;
 
+    // The reading box over the name cell (uDnpReading.cpp)
+    void openReadingBox();
+    void hideReadingBox();
+    bool readingBoxShown() const;
+    void onReadingKeyDown(int keyCode, bool &consumed);
+    void onReadingKeyUp(int keyCode);
+    void onReadingComposed(const QString &preedit, const QString &commit);
+    void mergeAndWriteReading();
+    void commitReading();
+
     core::ErrorReporter m_reporter{QStringLiteral("uDnp")};
     zDnp::Settings m_settings;
     std::unique_ptr<zDnp> m_logic;
@@ -196,6 +220,12 @@ private:
     QString m_localFields;
     QString m_nameCell;
     QString m_readingCell;
+    QString m_carryCandidates;
+    QString m_carryChosen;
+    ComposingLineEdit *txName = nullptr;
+    ReadingState m_reading;
+    QString m_readingAtShow;
+    bool m_committingReading = false;
     QString m_previousMode;
     QString m_previousNumber;
 

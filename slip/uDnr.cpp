@@ -277,7 +277,7 @@ void uDnr::setPrMouse(std::int32_t dpMouse)
 
 void uDnr::GtSkp(const QString &sHb)
 {
-    logic().setPassThrough(sHb);
+    logic().GtSkp(sHb);
 }
 
 void uDnr::GtObject(SlipGrid *&xDnr, std::int16_t *iTyp) const

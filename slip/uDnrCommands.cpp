@@ -414,7 +414,7 @@ void uDnr::cmd再発番(QString &sDt, bool &bEr)
 
 void uDnr::cmd通過(QString &sDt, bool &)
 {
-    logic().setPassThrough(sDt);
+    logic().StSkp(sDt);
 }
 
 void uDnr::GtRwPop(std::int32_t &nRw, QString &sDel, bool &bCpy, bool &bDel, bool &bUnd)

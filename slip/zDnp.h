@@ -105,6 +105,11 @@ public:
     void GtCllKy(float &gY, float &gX, std::int32_t &nRw, QString &sKy);
     // The pass-through list that Enter skips.
     void setPassThrough(const QString &list) { m_passThrough = list; }
+    const QString &passThrough() const { return m_passThrough; }
+    // Pass-through lists kept per job and slip part (ka繰越): GtSkp reads the part's list;
+    // StSkp lets the user check the cells before dEnd by their labels and stores the answer.
+    void GtSkp(const QString &sHb);
+    void StSkp(const QString &sHb);
 
     // Lookups. SnshCL names the cursor's cell when it takes a lookup (sFd empty for none);
     // tbSnsho shows the prepared dialog (iAns 1) or takes the ready answer (iAns 0), iAns 2

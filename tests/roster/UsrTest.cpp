@@ -143,6 +143,69 @@ TEST_F(RosterHooks, EveryHookButTheSettingsTextLeavesItsArgumentsAsTheyAre)
     }
 }
 
+// The carry-over groups of the person slip become their cells, in the order of the list.
+TEST_F(RosterHooks, CarryOverGroupsGiveTheirCellsInListOrder)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("敬称,担当"), QStringLiteral("sk敬称,sk担当,sz担当")},
+        {QStringLiteral("担当,敬称"), QStringLiteral("sk担当,sz担当,sk敬称")},
+        {QStringLiteral("勤務先"), QStringLiteral("sz勤務先,sz事業所,sa郵便, sz住所1, sz住所2, saMap")},
+        {QStringLiteral("Gift･賀状,区分2"),
+         QStringLiteral("bo中元,bo歳暮,bo年賀,bo暑中,bo中元U,bo歳暮U,bo年賀U,bo暑中U,sk区分2")},
+        {QStringLiteral("未知,継承"), QStringLiteral("sb継承")},
+        {QStringLiteral("未知"), QString()},
+        {QString(), QString()}};
+    for (const auto &[groups, cells] : cases) {
+        ::Usr::HookArguments arguments{groups, QString()};
+        ::Usr::usHook(QStringLiteral("GtCrryFd"), arguments);
+        EXPECT_EQ(core::CStr(arguments[1]), cells) << groups.toStdString();
+        EXPECT_EQ(core::CStr(arguments[0]), groups);
+    }
+}
+
+// The roster's own pick lists: a master list with its next cell, unless the slip edits that
+// master; the staff list narrowed by what was typed, as a value.
+TEST_F(RosterHooks, LookupsOfferTheRostersMastersAndNarrowTheStaffList)
+{
+    struct Case {
+        QString table, field, sql;
+        std::int16_t state;
+        QString next;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("ms個人"), QStringLiteral("sk区分1"), QStringLiteral("CL: Select sk区分1 From ms区分1 Order By gs並順"), 0,
+         QStringLiteral("sk区分2")},
+        {QStringLiteral("ms個人"), QStringLiteral("sk区分2"), QStringLiteral("CL: Select sk区分2 From ms区分2 Order By gs並順"), 0,
+         QStringLiteral("bo中元")},
+        {QStringLiteral("ms個人"), QStringLiteral("sk敬称"), QStringLiteral("CL: Select sk敬称 From ms敬称 Order By gs並順"), 0,
+         QStringLiteral("sa電話")},
+        {QStringLiteral("tb連絡先"), QStringLiteral("sk連絡"), QStringLiteral("CL: Select sk連絡 From ms連絡 Order By gs並順"), 0,
+         QStringLiteral("sz勤務先")},
+        {QStringLiteral("ms区分1"), QStringLiteral("sk区分1"), QStringLiteral("keep"), 5, QStringLiteral("same")},
+        {QStringLiteral("ms連絡"), QStringLiteral("sk連絡"), QStringLiteral("keep"), 5, QStringLiteral("same")},
+        {QStringLiteral("ms担当"), QStringLiteral("sz担当"), QStringLiteral("keep"), 5, QStringLiteral("same")},
+        {QStringLiteral("ms個人"), QStringLiteral("sz勤務先"), QStringLiteral("keep"), 5, QStringLiteral("same")}};
+    for (const Case &c : cases) {
+        ::Usr::HookArguments arguments{c.table, c.field, QString(), QStringLiteral("keep"), std::int16_t(5),
+                                       QStringLiteral("same")};
+        ::Usr::usHook(QStringLiteral("usLkUp"), arguments);
+        EXPECT_EQ(core::CStr(arguments[3]), c.sql) << c.field.toStdString();
+        EXPECT_EQ(core::CInt(arguments[4]), c.state) << c.field.toStdString();
+        EXPECT_EQ(core::CStr(arguments[5]), c.next) << c.field.toStdString();
+    }
+
+    for (const QString &field : {QStringLiteral("sk担当"), QStringLiteral("sz担当")}) {
+        ::Usr::HookArguments arguments{QStringLiteral("ms個人"), field, QStringLiteral("佐' Or '1'='1"), QString(),
+                                       std::int16_t(0), QString()};
+        ::Usr::usHook(QStringLiteral("usLkUp"), arguments);
+        const QString sql = core::CStr(arguments[3]);
+        EXPECT_TRUE(sql.startsWith(QStringLiteral("CL:Select sk担当, sz担当 From ms担当"))) << sql.toStdString();
+        EXPECT_TRUE(sql.contains(QStringLiteral("Like"))) << sql.toStdString();
+        EXPECT_EQ(sql.count(u'\''), 2) << "the typed text stays one quoted value: " << sql.toStdString();
+        EXPECT_EQ(core::CInt(arguments[4]), 1);
+    }
+}
+
 TEST_F(RosterHooks, AnEmptySettingsGroupLoadsTheRostersDefaultSettings)
 {
     testing_support::TempDataFolder data;

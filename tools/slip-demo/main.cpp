@@ -1,9 +1,12 @@
 // slip-demo [--screenshot FILE] [--person NUMBER]: the header 個人.tpl with a person's values
 // over the contact rows of 連絡先.tpl with three rows, set up as the slip engine sets its grids
 // up. With --person the header is the slip header view on a copy of the practice database,
-// showing that person as the person ledger loads it. With --screenshot the window is saved as
-// a PNG once it is shown, and the program ends.
+// showing that person as the person ledger loads it, under the slip toolbar, with the reading
+// box open over the name cell. With --screenshot the window is saved as a PNG once it is shown,
+// and the program ends.
+#include "slip/SlipWindow.h"
 #include "slip/uDnp.h"
+#include "slip/uTbD.h"
 
 #include "services/CommonServicesImpl.h"
 
@@ -186,6 +189,23 @@ slip::uDnp *practiceHeader(QWidget &window, const QTemporaryDir &folder, const Q
     return view;
 }
 
+// The demo's window as the toolbar reaches it: its header view.
+class DemoWindow : public QWidget, public slip::SlipWindow {
+public:
+    slip::uDnp *headerView() override { return header; }
+    slip::uDnp *header = nullptr;
+};
+
+// The person ledger's toolbar: the number, the name searched while typing, the workplace.
+slip::uTbD *personToolbar(QWidget &window, const QString &number)
+{
+    auto *bar = new slip::uTbD(&window);
+    bar->cOn(u"K.sz個人-K.sa個人,k.sz勤務先"_s, u"Select K.no個人, K.sz個人, K.sa個人, K.sz勤務先 From ms個人 K"_s,
+             u"sz個人,sz勤務先"_s);
+    bar->tbEdt(u"読込"_s, number);
+    return bar;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -198,10 +218,19 @@ int main(int argc, char **argv)
     const QString person = personAt >= 0 && personAt + 1 < arguments.size() ? arguments[personAt + 1] : QString();
     QTemporaryDir dataFolder;
 
-    QWidget window;
+    DemoWindow window;
     window.setWindowTitle(u"個人台帳 - slip-demo"_s);
     auto *layout = new QVBoxLayout(&window);
-    QWidget *header = person.isEmpty() ? nullptr : practiceHeader(window, dataFolder, person);
+    slip::uDnp *practice = person.isEmpty() ? nullptr : practiceHeader(window, dataFolder, person);
+    QWidget *header = practice;
+    slip::uTbD *toolbar = nullptr;
+    if (practice) {
+        window.header = practice;
+        Sys::oActFrm = &window;
+        practice->SetFrKnCel(u"sz個人"_s, u"sa個人"_s);
+        toolbar = personToolbar(window, person);
+        layout->addWidget(toolbar);
+    }
     if (!header) {
         auto *sample = new SlipGrid(&window);
         fillPerson(*sample);
@@ -217,6 +246,15 @@ int main(int argc, char **argv)
     layout->addWidget(rows, 1);
     window.show();
     header->setFocus();
+    if (toolbar) {
+        // Once the layout has sized it, as a host does; then the cursor enters the name cell
+        // and the reading box opens over it.
+        QTimer::singleShot(200, &window, [toolbar, practice] {
+            toolbar->StSize();
+            practice->grid().setActiveCell(u"sz勤務先"_s);
+            practice->grid().setActiveCell(u"sz個人"_s);
+        });
+    }
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(800, &window, [&window, screenshot] {
             const bool saved = window.grab().save(screenshot);
