@@ -47,12 +47,12 @@ Targets relationships(const ZipPackage &package, const QString &part)
         return targets;
     XmlPullReader xml(*bytes, readNamespaces(), DocxReader::MaxDepth);
     while (!xml.atEnd()) {
-        if (xml.readNext() != Token::StartElement || xml.name() != "Relationship")
+        if (xml.readNext() != Token::StartElement || !is(xml.name(), "Relationship"))
             continue;
         const Attributes &a = xml.attributes();
         Target t;
         t.type = a.string(NoNs, "Type");
-        t.external = a.value(NoNs, "TargetMode") == "External";
+        t.external = is(a.value(NoNs, "TargetMode"), "External");
         t.target = a.string(NoNs, "Target");
         if (!t.external)
             t.target = t.target.startsWith(u'/') ? t.target.mid(1) : QDir::cleanPath(folder + t.target);
@@ -64,7 +64,7 @@ Targets relationships(const ZipPackage &package, const QString &part)
 bool isOff(const Attributes &a)
 {
     const auto value = a.value(WordNs, "val");
-    return value == "0" || value == "false" || value == "off" || value == "none";
+    return is(value, "0") || is(value, "false") || is(value, "off") || is(value, "none");
 }
 
 int number(const Attributes &a, QByteArrayView name, int fallback = 0)
@@ -75,29 +75,29 @@ int number(const Attributes &a, QByteArrayView name, int fallback = 0)
 void runProperty(CharFormat &f, QByteArrayView name, const Attributes &a)
 {
     const bool on = !isOff(a);
-    if (name == "rFonts") {
+    if (is(name, "rFonts")) {
         // Only the slots named change: a style may set one and inherit the other.
         if (a.has(WordNs, "ascii") || a.has(WordNs, "hAnsi"))
             f.font = a.has(WordNs, "ascii") ? a.string(WordNs, "ascii") : a.string(WordNs, "hAnsi");
         if (a.has(WordNs, "eastAsia"))
             f.eastAsianFont = a.string(WordNs, "eastAsia");
-    } else if (name == "b") {
+    } else if (is(name, "b")) {
         f.bold = on;
-    } else if (name == "i") {
+    } else if (is(name, "i")) {
         f.italic = on;
-    } else if (name == "strike" || name == "dstrike") {
+    } else if (is(name, "strike") || is(name, "dstrike")) {
         f.strike = on;
-    } else if (name == "u") {
+    } else if (is(name, "u")) {
         f.underline = on;
-    } else if (name == "color") {
+    } else if (is(name, "color")) {
         f.color = parseColor(a.string(WordNs, "val"));
-    } else if (name == "sz") {
+    } else if (is(name, "sz")) {
         f.halfPoints = std::clamp(number(a, "val", 20), 1, 3276);
-    } else if (name == "highlight") {
+    } else if (is(name, "highlight")) {
         f.highlight = highlightIndex(a.string(WordNs, "val"));
-    } else if (name == "shd") {
+    } else if (is(name, "shd")) {
         f.background = parseColor(a.string(WordNs, "fill"));
-    } else if (name == "lang") {
+    } else if (is(name, "lang")) {
         const QString tag = a.has(WordNs, "val") ? a.string(WordNs, "val") : a.string(WordNs, "eastAsia");
         if (const auto lcid = languageId(tag))
             f.language = *lcid;
@@ -106,20 +106,20 @@ void runProperty(CharFormat &f, QByteArrayView name, const Attributes &a)
 
 Border border(const Attributes &a)
 {
-    if (isOff(a) || a.value(WordNs, "val") == "nil")
+    if (isOff(a) || is(a.value(WordNs, "val"), "nil"))
         return {};
     return {std::clamp(number(a, "sz", 4), 1, 255), parseColor(a.string(WordNs, "color")).value_or(0)};
 }
 
 Border *side(QByteArrayView name, Border &top, Border &left, Border &bottom, Border &right)
 {
-    if (name == "top")
+    if (is(name, "top"))
         return &top;
-    if (name == "left" || name == "start")
+    if (is(name, "left") || is(name, "start"))
         return &left;
-    if (name == "bottom")
+    if (is(name, "bottom"))
         return &bottom;
-    if (name == "right" || name == "end")
+    if (is(name, "right") || is(name, "end"))
         return &right;
     return nullptr;
 }
@@ -128,16 +128,16 @@ TextFrame frame(const Attributes &a)
 {
     auto anchor = [&](QByteArrayView name, TextFrame::From fallback) {
         const QByteArrayView value = a.value(WordNs, name);
-        return value == "margin" ? TextFrame::From::Margin : value == "page" ? TextFrame::From::Page : fallback;
+        return is(value, "margin") ? TextFrame::From::Margin : is(value, "page") ? TextFrame::From::Page : fallback;
     };
     TextFrame f;
     f.width = number(a, "w");
     const int height = std::abs(number(a, "h"));
-    f.height = a.value(WordNs, "hRule") == "exact" ? -height : height;
+    f.height = is(a.value(WordNs, "hRule"), "exact") ? -height : height;
     f.distanceX = number(a, "hSpace");
     f.distanceY = number(a, "vSpace");
     const auto wrap = a.value(WordNs, "wrap");
-    f.wrapAround = !(wrap == "notBeside" || wrap == "none");
+    f.wrapAround = !(is(wrap, "notBeside") || is(wrap, "none"));
     f.horizontalFrom = anchor("hAnchor", TextFrame::From::Column);
     f.verticalFrom = anchor("vAnchor", TextFrame::From::Paragraph);
     f.x = number(a, "x");
@@ -147,30 +147,30 @@ TextFrame frame(const Attributes &a)
 
 Alignment alignment(QByteArrayView value)
 {
-    if (value == "center")
+    if (is(value, "center"))
         return Alignment::Center;
-    if (value == "right" || value == "end")
+    if (is(value, "right") || is(value, "end"))
         return Alignment::Right;
-    if (value == "both" || value == "distribute")
+    if (is(value, "both") || is(value, "distribute"))
         return Alignment::Justify;
     return Alignment::Left;
 }
 
 void paragraphProperty(ParaFormat &f, QByteArrayView name, const Attributes &a)
 {
-    if (name == "jc") {
+    if (is(name, "jc")) {
         f.alignment = alignment(a.value(WordNs, "val"));
-    } else if (name == "ind") {
+    } else if (is(name, "ind")) {
         f.leftIndent = number(a, "left", number(a, "start"));
         f.rightIndent = number(a, "right", number(a, "end"));
         f.firstLineIndent = a.has(WordNs, "hanging") ? -number(a, "hanging") : number(a, "firstLine");
-    } else if (name == "spacing") {
+    } else if (is(name, "spacing")) {
         f.spaceBefore = number(a, "before");
         f.spaceAfter = number(a, "after");
-        f.exactLineSpacing = a.value(WordNs, "lineRule") == "exact" ? std::abs(number(a, "line")) : 0;
-    } else if (name == "pageBreakBefore") {
+        f.exactLineSpacing = is(a.value(WordNs, "lineRule"), "exact") ? std::abs(number(a, "line")) : 0;
+    } else if (is(name, "pageBreakBefore")) {
         f.pageBreakBefore = !isOff(a);
-    } else if (name == "framePr") {
+    } else if (is(name, "framePr")) {
         f.frame = frame(a);
     } else if (Border *b = side(name, f.borderTop, f.borderLeft, f.borderBottom, f.borderRight)) {
         *b = border(a);
@@ -199,7 +199,7 @@ public:
             if (token == Token::EndElement) {
                 if (depth-- == targetDepth)
                     target = Into::None;
-                if (xml.name() == "style")
+                if (is(xml.name(), "style"))
                     style.clear();
                 continue;
             }
@@ -218,15 +218,15 @@ public:
                     paragraphProperty(defaultParagraph, name, a);
                 else
                     (target == Into::Run ? m_styles[style].run : m_styles[style].paragraph).push_back({name.toByteArray(), a.detached()});
-            } else if (name == "style") {
+            } else if (is(name, "style")) {
                 style = a.string(WordNs, "styleId");
                 const auto isDefault = a.value(WordNs, "default");
-                if (a.value(WordNs, "type") == "paragraph" && (isDefault == "1" || isDefault == "true"))
+                if (is(a.value(WordNs, "type"), "paragraph") && (is(isDefault, "1") || is(isDefault, "true")))
                     defaultParagraphStyle = style;
-            } else if (name == "basedOn" && !style.isEmpty()) {
+            } else if (is(name, "basedOn") && !style.isEmpty()) {
                 m_styles[style].basedOn = a.string(WordNs, "val");
-            } else if (name == "rPr" || name == "pPr") {
-                target = name == "rPr" ? Into::Run : Into::Paragraph;
+            } else if (is(name, "rPr") || is(name, "pPr")) {
+                target = is(name, "rPr") ? Into::Run : Into::Paragraph;
                 targetDepth = depth;
             }
         }
@@ -345,7 +345,7 @@ private:
             return;
         }
         if (ns != WordNs) {
-            if (name == "AlternateContent")
+            if (is(name, "AlternateContent"))
                 skip(u"a drawn object"_s);
             return;  // other markup is looked through
         }
@@ -353,72 +353,72 @@ private:
             property(name, a);
             return;
         }
-        if (name == "p") {
+        if (is(name, "p")) {
             flushPendingMark(false);
             paragraphStyle(m_styles.defaultParagraphStyle);
             m_paragraphSection.reset();
             m_listItem = false;
-        } else if (name == "pPr") {
+        } else if (is(name, "pPr")) {
             m_inProperties = Properties::Paragraph;
             m_propertiesDepth = m_depth;
-        } else if (name == "r") {
+        } else if (is(name, "r")) {
             m_run = m_paragraphCharacter;
-        } else if (name == "rPr") {
+        } else if (is(name, "rPr")) {
             m_inProperties = Properties::Run;
             m_propertiesDepth = m_depth;
-        } else if (name == "t" || name == "instrText") {
+        } else if (is(name, "t") || is(name, "instrText")) {
             m_inText = true;
-        } else if (name == "tab") {
+        } else if (is(name, "tab")) {
             character(u'\t');
-        } else if (name == "br") {
-            character(a.value(WordNs, "type") == "page" ? QChar(12) : QChar(11));
-        } else if (name == "cr") {
+        } else if (is(name, "br")) {
+            character(is(a.value(WordNs, "type"), "page") ? QChar(12) : QChar(11));
+        } else if (is(name, "cr")) {
             character(QChar(11));
-        } else if (name == "noBreakHyphen") {
+        } else if (is(name, "noBreakHyphen")) {
             character(QChar(0x2011));
-        } else if (name == "fldChar") {
+        } else if (is(name, "fldChar")) {
             const auto type = a.value(WordNs, "fldCharType");
-            if (type == "begin")
+            if (is(type, "begin"))
                 m_builder.fieldBegin();
-            else if (type == "separate")
+            else if (is(type, "separate"))
                 m_builder.fieldSeparator();
-            else if (type == "end")
+            else if (is(type, "end"))
                 m_builder.fieldEnd();
-        } else if (name == "fldSimple") {
+        } else if (is(name, "fldSimple")) {
             fieldStart(a.string(WordNs, "instr"));
-        } else if (name == "hyperlink") {
+        } else if (is(name, "hyperlink")) {
             hyperlinkStart(a);
-        } else if (name == "drawing") {
+        } else if (is(name, "drawing")) {
             m_picture = Picture{};
             m_picture.format = m_run;
-        } else if (name == "tbl") {
+        } else if (is(name, "tbl")) {
             // The paragraph before a table inside a cell does not end the cell.
             flushPendingMark(false);
             m_tables.emplace_back();
-        } else if (name == "tr" && !m_tables.empty()) {
+        } else if (is(name, "tr") && !m_tables.empty()) {
             m_tables.back().row = {};
-        } else if (name == "trPr" && !m_tables.empty()) {
+        } else if (is(name, "trPr") && !m_tables.empty()) {
             m_inProperties = Properties::Row;
             m_propertiesDepth = m_depth;
-        } else if (name == "tc" && !m_tables.empty()) {
+        } else if (is(name, "tc") && !m_tables.empty()) {
             m_tables.back().cell = {};
-        } else if (name == "tcPr" && !m_tables.empty()) {
+        } else if (is(name, "tcPr") && !m_tables.empty()) {
             m_inProperties = Properties::Cell;
             m_propertiesDepth = m_depth;
-        } else if (name == "sectPr") {
+        } else if (is(name, "sectPr")) {
             m_inProperties = Properties::Section;
             m_propertiesDepth = m_depth;
             m_section = PageSetup{};
             m_sectionParts.clear();
-        } else if (name == "del" || name == "moveFrom") {
+        } else if (is(name, "del") || is(name, "moveFrom")) {
             skip(u"deleted revision text"_s);
-        } else if (name == "footnoteReference" || name == "endnoteReference") {
+        } else if (is(name, "footnoteReference") || is(name, "endnoteReference")) {
             drop(u"a footnote"_s);
-        } else if (name == "commentReference") {
+        } else if (is(name, "commentReference")) {
             drop(u"a comment"_s);
-        } else if (name == "pict" || name == "object" || name == "txbxContent") {
+        } else if (is(name, "pict") || is(name, "object") || is(name, "txbxContent")) {
             skip(u"a drawn object"_s);
-        } else if (name == "tblPr" || name == "tblGrid" || name == "sdtPr" || name == "tblPrEx") {
+        } else if (is(name, "tblPr") || is(name, "tblGrid") || is(name, "sdtPr") || is(name, "tblPrEx")) {
             skip();
         }
     }
@@ -433,20 +433,20 @@ private:
         }
         if (m_xml->namespaceId() != WordNs)
             return;
-        if (name == "t" || name == "instrText") {
+        if (is(name, "t") || is(name, "instrText")) {
             m_inText = false;
-        } else if (name == "p") {
+        } else if (is(name, "p")) {
             paragraphEnd();
-        } else if (name == "fldSimple" || name == "hyperlink") {
+        } else if (is(name, "fldSimple") || is(name, "hyperlink")) {
             if (m_openSimpleFields > 0) {
                 --m_openSimpleFields;
                 m_builder.fieldEnd();
             }
-        } else if (name == "drawing") {
+        } else if (is(name, "drawing")) {
             pictureEnd();
-        } else if (name == "tbl" && !m_tables.empty()) {
+        } else if (is(name, "tbl") && !m_tables.empty()) {
             m_tables.pop_back();
-        } else if (name == "tc" && !m_tables.empty()) {
+        } else if (is(name, "tc") && !m_tables.empty()) {
             // A cell ends with a paragraph; one with none, or ending in a table, gets an empty one.
             if (!m_pendingMark) {
                 m_pendingMark = tableMark();
@@ -454,7 +454,7 @@ private:
             }
             flushPendingMark(true);
             m_tables.back().row.cells.push_back(m_tables.back().cell);
-        } else if (name == "tr" && !m_tables.empty()) {
+        } else if (is(name, "tr") && !m_tables.empty()) {
             ParagraphMark mark = tableMark();
             const bool outermost = m_tables.size() == 1;
             (outermost ? mark.rowEnd : mark.innerRowEnd) = true;
@@ -599,34 +599,34 @@ private:
     {
         switch (m_inProperties) {
         case Properties::Paragraph:
-            if (name == "rPr" || name == "sectPr") {
+            if (is(name, "rPr") || is(name, "sectPr")) {
                 m_inParagraphProperties = true;
                 m_paragraphPropertiesDepth = m_propertiesDepth;
                 m_propertiesDepth = m_depth;
-                m_inProperties = name == "rPr" ? Properties::Run : Properties::Section;
+                m_inProperties = is(name, "rPr") ? Properties::Run : Properties::Section;
                 if (m_inProperties == Properties::Section) {
                     m_section = PageSetup{};
                     m_sectionParts.clear();
                 }
                 return;
             }
-            if (name == "pStyle")
+            if (is(name, "pStyle"))
                 paragraphStyle(a.string(WordNs, "val"));
-            else if (name == "numId")
+            else if (is(name, "numId"))
                 m_listItem = number(a, "val") != 0;  // list 0 takes the paragraph out of any
             else
                 paragraphProperty(m_paragraph, name, a);
             return;
         case Properties::Run:
-            if (name == "rStyle")
+            if (is(name, "rStyle"))
                 m_styles.applyCharacter(a.string(WordNs, "val"), m_inParagraphProperties ? m_markFormat : m_run);
             else
                 runProperty(m_inParagraphProperties ? m_markFormat : m_run, name, a);
             return;
         case Properties::Row:
-            if (name == "trHeight") {
+            if (is(name, "trHeight")) {
                 const int height = std::abs(number(a, "val"));
-                m_tables.back().row.height = a.value(WordNs, "hRule") == "exact" ? -height : height;
+                m_tables.back().row.height = is(a.value(WordNs, "hRule"), "exact") ? -height : height;
             }
             return;
         case Properties::Cell:
@@ -643,16 +643,16 @@ private:
     void cellProperty(QByteArrayView name, const Attributes &a)
     {
         TableCell &cell = m_tables.back().cell;
-        auto merge = [&] { return a.value(WordNs, "val") == "restart" ? Merge::First : Merge::Continued; };
-        if (name == "tcW")
+        auto merge = [&] { return is(a.value(WordNs, "val"), "restart") ? Merge::First : Merge::Continued; };
+        if (is(name, "tcW"))
             cell.width = std::max(0, number(a, "w"));
-        else if (name == "hMerge")
+        else if (is(name, "hMerge"))
             cell.horizontalMerge = merge();
-        else if (name == "vMerge")
+        else if (is(name, "vMerge"))
             cell.verticalMerge = merge();
-        else if (name == "shd")
+        else if (is(name, "shd"))
             cell.shading = parseColor(a.string(WordNs, "fill"));
-        else if (name == "vAlign")
+        else if (is(name, "vAlign"))
             cell.verticalAlignment = verticalAlignment(a.value(WordNs, "val"));
         else if (Border *b = side(name, cell.top, cell.left, cell.bottom, cell.right))
             *b = border(a);
@@ -660,27 +660,27 @@ private:
 
     static VerticalAlignment verticalAlignment(QByteArrayView value)
     {
-        return value == "center" ? VerticalAlignment::Center : value == "bottom" ? VerticalAlignment::Bottom : VerticalAlignment::Top;
+        return is(value, "center") ? VerticalAlignment::Center : is(value, "bottom") ? VerticalAlignment::Bottom : VerticalAlignment::Top;
     }
 
     void sectionProperty(QByteArrayView name, const Attributes &a)
     {
         PageSetup &page = m_section;
-        if (name == "pgSz") {
+        if (is(name, "pgSz")) {
             page.width = number(a, "w", page.width);
             page.height = number(a, "h", page.height);
-            page.landscape = a.value(WordNs, "orient") == "landscape";
-        } else if (name == "pgMar") {
+            page.landscape = is(a.value(WordNs, "orient"), "landscape");
+        } else if (is(name, "pgMar")) {
             page.top = number(a, "top", page.top);
             page.right = number(a, "right", page.right);
             page.bottom = number(a, "bottom", page.bottom);
             page.left = number(a, "left", page.left);
-        } else if (name == "headerReference" || name == "footerReference") {
-            const bool header = name == "headerReference";
+        } else if (is(name, "headerReference") || is(name, "footerReference")) {
+            const bool header = is(name, "headerReference");
             const auto type = a.value(WordNs, "type");
-            if (type == "even")
+            if (is(type, "even"))
                 return;
-            const int flag = type == "first" ? (header ? HeaderFirstPage : FooterFirstPage)
+            const int flag = is(type, "first") ? (header ? HeaderFirstPage : FooterFirstPage)
                                                 : (header ? HeaderEveryPage : FooterEveryPage);
             const Target target = m_targets.value(a.string(RelationshipNs, "id"));
             if (!target.external && !target.target.isEmpty())
@@ -692,12 +692,12 @@ private:
 
     void drawingElement(QByteArrayView name, const Attributes &a)
     {
-        if (name == "extent") {
+        if (is(name, "extent")) {
             m_picture.widthTwips = int(std::clamp<qint64>(a.value(NoNs, "cx").toLongLong() / EmuPerTwip, 0, 1'000'000));
             m_picture.heightTwips = int(std::clamp<qint64>(a.value(NoNs, "cy").toLongLong() / EmuPerTwip, 0, 1'000'000));
-        } else if (name == "blip") {
+        } else if (is(name, "blip")) {
             m_pictureTarget = m_targets.value(a.string(RelationshipNs, "embed"));
-        } else if (name == "txbx" || name == "wsp") {
+        } else if (is(name, "txbx") || is(name, "wsp")) {
             skip(u"a drawn object"_s);
         }
     }

@@ -11,6 +11,22 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// Short names compare faster in place than through a call.
+bool same(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool isNamespaceDeclaration(QByteArrayView name)
+{
+    return name.startsWith('x') && (is(name, "xmlns") || name.startsWith("xmlns:"));
+}
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -84,7 +100,7 @@ int utf8Length(const unsigned char *p, qsizetype left)
 const XmlPullReader::Attribute *XmlPullReader::Attributes::find(int ns, QByteArrayView name) const
 {
     for (const Attribute &a : m_list)
-        if (a.ns == ns && QByteArrayView(a.name) == name)
+        if (a.ns == ns && same(a.name, name))
             return &a;
     return nullptr;
 }
@@ -295,9 +311,12 @@ XmlPullReader::Token XmlPullReader::readNext()
             continue;
         }
         const QByteArrayView rest(m_data + m_pos, m_size - m_pos);
-        if (rest.startsWith("</"))
+        const char next = rest.size() > 1 ? rest[1] : '\0';
+        if (next == '/')
             return endElement();
-        if (rest.startsWith("<?")) {
+        if (next != '?' && next != '!')
+            return startElement();
+        if (next == '?') {
             if (!skipPast("?>"))
                 return fail(u"a processing instruction without its end"_s);
             continue;
@@ -312,9 +331,7 @@ XmlPullReader::Token XmlPullReader::readNext()
             return cdata();
         if (rest.startsWith("<!DOCTYPE"))
             return fail(u"a part declares a DTD"_s, Failure::Dtd);
-        if (rest.startsWith("<!"))
-            return fail(u"markup that is no element"_s);
-        return startElement();
+        return fail(u"markup that is no element"_s);
     }
 }
 
@@ -360,16 +377,21 @@ XmlPullReader::Token XmlPullReader::startElement()
             return fail(u"an attribute value without quotes"_s);
         const char quote = m_data[m_pos++];
         const qsizetype start = m_pos;
-        const void *close = std::memchr(m_data + m_pos, quote, std::size_t(m_size - m_pos));
-        if (!close)
+        // One pass finds the end and whether anything needs replacing.
+        bool plain = true;
+        while (m_pos < m_size && m_data[m_pos] != quote) {
+            const char c = m_data[m_pos++];
+            if (c == '<')
+                return fail(u"a '<' inside an attribute value"_s);
+            if (c == '&' || c == '\r' || c == '\n' || c == '\t')
+                plain = false;
+        }
+        if (m_pos >= m_size)
             return fail(u"an attribute value without its end"_s);
-        m_pos = static_cast<const char *>(close) - m_data;
         const QByteArrayView raw(m_data + start, m_pos - start);
         ++m_pos;
-        if (raw.contains('<'))
-            return fail(u"a '<' inside an attribute value"_s);
-        m_raw.push_back({attributeName, raw});
-        if (attributeName == "xmlns" || attributeName.startsWith("xmlns:")) {
+        m_raw.push_back({attributeName, raw, plain});
+        if (isNamespaceDeclaration(attributeName)) {
             QByteArray uri;
             if (!decode(raw, true, uri))
                 return m_token;
@@ -385,14 +407,16 @@ XmlPullReader::Token XmlPullReader::startElement()
         return m_token;
     m_attributes.m_list.clear();
     for (const RawAttribute &raw : m_raw) {
-        if (raw.qualifiedName == "xmlns" || raw.qualifiedName.startsWith("xmlns:"))
+        if (isNamespaceDeclaration(raw.qualifiedName))
             continue;
         Attribute attribute;
         QByteArrayView attributeLocal;
         if (!resolve(raw.qualifiedName, false, attribute.ns, attributeLocal))
             return m_token;
         attribute.name = QByteArray::fromRawData(attributeLocal.data(), attributeLocal.size());
-        if (!decode(raw.raw, true, attribute.value))
+        if (raw.plain)
+            attribute.value = QByteArray::fromRawData(raw.raw.data(), raw.raw.size());
+        else if (!decode(raw.raw, true, attribute.value))
             return m_token;
         m_attributes.m_list.push_back(std::move(attribute));
     }
@@ -428,7 +452,7 @@ XmlPullReader::Token XmlPullReader::endElement()
     if (m_pos >= m_size || m_data[m_pos] != '>')
         return fail(u"an element's end without '>'"_s);
     ++m_pos;
-    if (m_open.empty() || m_open.back().qualifiedName != qualifiedName)
+    if (m_open.empty() || !same(m_open.back().qualifiedName, qualifiedName))
         return fail(u"the end of %1 where no such element is open"_s.arg(QString::fromUtf8(qualifiedName)));
     const Open &open = m_open.back();
     m_ns = open.ns;
@@ -442,10 +466,14 @@ XmlPullReader::Token XmlPullReader::endElement()
 XmlPullReader::Token XmlPullReader::characters()
 {
     const qsizetype start = m_pos;
-    const void *lt = std::memchr(m_data + m_pos, '<', std::size_t(m_size - m_pos));
-    m_pos = lt ? static_cast<const char *>(lt) - m_data : m_size;
+    bool plain = true;
+    while (m_pos < m_size && m_data[m_pos] != '<') {
+        if (m_data[m_pos] == '&' || m_data[m_pos] == '\r')
+            plain = false;
+        ++m_pos;
+    }
     const QByteArrayView raw(m_data + start, m_pos - start);
-    if (!raw.contains('&') && !raw.contains('\r')) {
+    if (plain) {
         m_text = raw;
         return m_token = Token::Characters;
     }
@@ -559,12 +587,12 @@ bool XmlPullReader::resolve(QByteArrayView qualifiedName, bool element, int &ns,
         fail(u"the name %1 is no qualified name"_s.arg(QString::fromUtf8(qualifiedName)));
         return false;
     }
-    if (prefix == "xml") {
+    if (is(prefix, "xml")) {
         ns = OtherNamespace;
         return true;
     }
     for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it)
-        if (it->prefix == prefix) {
+        if (same(it->prefix, prefix)) {
             ns = it->ns;
             return true;
         }

@@ -8,9 +8,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
 #include <vector>
 
 namespace platform::wordfile {
+
+// Whether the bytes are those of the literal: a length compared first and a comparison the
+// compiler writes out in place, for the many names a reader tells apart.
+template <std::size_t N> inline bool is(QByteArrayView bytes, const char (&literal)[N])
+{
+    return bytes.size() == qsizetype(N - 1) && std::memcmp(bytes.data(), literal, N - 1) == 0;
+}
 
 class XmlPullReader {
 public:
@@ -97,7 +105,7 @@ private:
     const char *m_data = nullptr;
     qsizetype m_size = 0;
     qsizetype m_pos = 0;
-    const std::vector<QByteArray> &m_namespaces;
+    std::vector<QByteArray> m_namespaces;
     int m_maxDepth;
 
     Token m_token = Token::NoToken;
@@ -117,6 +125,7 @@ private:
     struct RawAttribute {
         QByteArrayView qualifiedName;
         QByteArrayView raw;
+        bool plain;  // nothing to replace
     };
     std::vector<RawAttribute> m_raw;
 };
