@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace platform::wordfile {
@@ -32,14 +33,22 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isNameStart(unsigned char c)
+constexpr bool isNameStart(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
 }
 
+// The bytes a name may go on with, as a table: names are most of what a part holds.
+constexpr std::array<bool, 256> NameCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] = isNameStart(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return table;
+}();
+
 bool isNameChar(unsigned char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return NameCharacters[c];
 }
 
 // What XML 1.0 lets a character reference name.
@@ -421,7 +430,12 @@ XmlPullReader::Token XmlPullReader::startElement()
         m_attributes.m_list.push_back(std::move(attribute));
     }
     const std::vector<Attribute> &list = m_attributes.m_list;
-    if (list.size() > 1) {
+    if (list.size() > 1 && list.size() <= 8) {
+        for (std::size_t i = 1; i < list.size(); ++i)
+            for (std::size_t k = 0; k < i; ++k)
+                if (list[i].ns == list[k].ns && same(list[i].name, list[k].name))
+                    return fail(u"the attribute %1 twice"_s.arg(QString::fromUtf8(list[i].name)));
+    } else if (list.size() > 8) {
         // Each attribute once; sorted first when there are many, so that a hostile list stays cheap.
         std::vector<const Attribute *> sorted;
         sorted.reserve(list.size());
@@ -569,7 +583,11 @@ bool XmlPullReader::decode(QByteArrayView raw, bool attribute, QByteArray &out)
 
 bool XmlPullReader::resolve(QByteArrayView qualifiedName, bool element, int &ns, QByteArrayView &local)
 {
-    const qsizetype colon = qualifiedName.indexOf(':');
+    qsizetype colon = 0;
+    while (colon < qualifiedName.size() && qualifiedName[colon] != ':')
+        ++colon;
+    if (colon == qualifiedName.size())
+        colon = -1;
     if (colon < 0) {
         local = qualifiedName;
         ns = NoNamespace;
