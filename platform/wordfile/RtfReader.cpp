@@ -232,7 +232,11 @@ private:
             while (digits < 2 && m_pos + digits < m_bytes.size()
                    && isHexDigit(m_bytes[m_pos + digits]))
                 ++digits;
-            const int byte = m_bytes.mid(m_pos, digits).toInt(nullptr, 16);
+            int byte = 0;
+            for (int i = 0; i < digits; ++i) {
+                const char d = m_bytes[m_pos + i];
+                byte = byte * 16 + (isDigit(d) ? d - '0' : (d | 0x20) - 'a' + 10);
+            }
             m_pos += digits;
             if (digits == 2)
                 textByte(char(byte));
@@ -315,10 +319,12 @@ private:
     {
         if (m_pendingBytes.isEmpty())
             return;
-        const QByteArray bytes = std::exchange(m_pendingBytes, {});
         // Plain ASCII is the same in every code page read here.
-        const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        unicodeText(codePage() == 932 && !ascii ? core::cp932::decode(bytes) : QString::fromLatin1(bytes));
+        const bool ascii = std::all_of(m_pendingBytes.cbegin(), m_pendingBytes.cend(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const QString text = codePage() == 932 && !ascii ? core::cp932::decode(m_pendingBytes) : QString::fromLatin1(m_pendingBytes);
+        m_pendingBytes.resize(0);  // keeps its room for the next piece of text
+        unicodeText(text);
     }
 
     void unicodeText(QChar c)
