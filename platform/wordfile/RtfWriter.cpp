@@ -5,11 +5,11 @@
 #include "core/Codepage.h"
 #include "core/DiagnosticLog.h"
 
-#include <QHash>
 #include <QMap>
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace platform::wordfile {
 

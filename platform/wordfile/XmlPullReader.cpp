@@ -295,13 +295,7 @@ XmlPullReader::Token XmlPullReader::readNext()
         return m_token;
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        const Open &open = m_open.back();
-        m_ns = open.ns;
-        m_name = open.name;
-        while (!m_bindings.empty() && m_bindings.back().depth == int(m_open.size()))
-            m_bindings.pop_back();
-        m_open.pop_back();
-        return m_token = Token::EndElement;
+        return closeElement();
     }
     while (true) {
         if (m_pos >= m_size) {
@@ -468,6 +462,12 @@ XmlPullReader::Token XmlPullReader::endElement()
     ++m_pos;
     if (m_open.empty() || !same(m_open.back().qualifiedName, qualifiedName))
         return fail(u"the end of %1 where no such element is open"_s.arg(QString::fromUtf8(qualifiedName)));
+    return closeElement();
+}
+
+// Ends the innermost open element, and the namespaces it declared with it.
+XmlPullReader::Token XmlPullReader::closeElement()
+{
     const Open &open = m_open.back();
     m_ns = open.ns;
     m_name = open.name;

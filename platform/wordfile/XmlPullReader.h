@@ -90,6 +90,7 @@ private:
     Token fail(const QString &why, Failure failure = Failure::NotWellFormed);
     Token startElement();
     Token endElement();
+    Token closeElement();
     Token characters();
     Token cdata();
     bool skipPast(QByteArrayView terminator);
