@@ -77,8 +77,8 @@ void appendUtf8(QByteArray &out, char32_t c)
     }
 }
 
-// The length of the well-formed UTF-8 sequence at `p`, or 0: no overlong forms, surrogates or
-// code points past U+10FFFF.
+// The length of the well-formed UTF-8 sequence at `p`, or 0: no overlong forms, surrogates,
+// code points past U+10FFFF or the two non-characters XML leaves out.
 int utf8Length(const unsigned char *p, qsizetype left)
 {
     const unsigned char c = p[0];
@@ -90,6 +90,8 @@ int utf8Length(const unsigned char *p, qsizetype left)
             return 0;
         if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
             return 0;
+        if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE)
+            return 0;  // U+FFFE and U+FFFF, which XML leaves out
         return 3;
     }
     if (c >= 0xF0 && c <= 0xF4) {
@@ -234,7 +236,7 @@ bool XmlPullReader::checkBytes()
         const int length = utf8Length(p + i, m_size - i);
         if (length == 0) {
             m_errorAt = i;
-            fail(u"bytes that are not UTF-8"_s);
+            fail(u"bytes that are no UTF-8 or no character XML allows"_s);
             return false;
         }
         i += length;

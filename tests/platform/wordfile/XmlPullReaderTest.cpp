@@ -73,6 +73,7 @@ TEST(XmlPullReader, RefusesWhatIsNotWellFormedAndStops)
         {"a reference to a surrogate", "<r>&#xD800;</r>", Failure::NotWellFormed},
         {"bytes that are no UTF-8", "<r>\xC3\x28</r>", Failure::NotWellFormed},
         {"an overlong form", "<r>\xC0\xAF</r>", Failure::NotWellFormed},
+        {"a non-character", "<r>\xEF\xBF\xBE</r>", Failure::NotWellFormed},
         {"a control character", "<r>\x01</r>", Failure::NotWellFormed},
         {"an attribute twice", "<r x=\"1\" x=\"2\"/>", Failure::NotWellFormed},
         {"an attribute twice by its namespace", "<r xmlns:a=\"urn:a\" xmlns:b=\"urn:a\" a:x=\"1\" b:x=\"2\"/>", Failure::NotWellFormed},
