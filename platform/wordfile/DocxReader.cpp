@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QSet>
 
-
 namespace platform::wordfile {
 
 namespace {
