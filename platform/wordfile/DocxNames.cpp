@@ -28,6 +28,13 @@ constexpr Language Languages[] = {{0x0411, "ja-JP"}, {0x0409, "en-US"}, {0x0809,
 
 }  // namespace
 
+const std::vector<QByteArray> &readNamespaces()
+{
+    static const std::vector<QByteArray> names = {W.toUtf8(), R.toUtf8(), WP.toUtf8(), A.toUtf8(), PIC.toUtf8(),
+                                                  PackageRelationships.toUtf8()};
+    return names;
+}
+
 QString highlightName(int index)
 {
     return highlightNames().value(index - 1);

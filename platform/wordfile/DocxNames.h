@@ -2,10 +2,12 @@
 // translation of the model's values to and from their XML forms.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform::wordfile::docx {
 
@@ -24,6 +26,10 @@ inline const QString ImageType = QStringLiteral("http://schemas.openxmlformats.o
 inline const QString HeaderType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/header");
 inline const QString StylesType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
 inline const QString FooterType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer");
+
+// The namespaces the reader tells apart, numbered by their place in readNamespaces().
+enum Namespace : int { WordNs, RelationshipNs, DrawingNs, GraphicNs, PictureNs, PackageRelationshipNs };
+const std::vector<QByteArray> &readNamespaces();
 
 // Twips in the EMUs that drawings measure in.
 inline constexpr int EmuPerTwip = 635;

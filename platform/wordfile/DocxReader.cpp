@@ -3,6 +3,7 @@
 #include "platform/wordfile/DocxNames.h"
 #include "platform/wordfile/FieldInstruction.h"
 #include "platform/wordfile/StoryBuilder.h"
+#include "platform/wordfile/XmlPullReader.h"
 #include "platform/wordfile/ZipPackage.h"
 
 #include "core/DiagnosticLog.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
-#include <QXmlStreamReader>
 
 namespace platform::wordfile {
 
@@ -26,6 +26,9 @@ struct Target {
 };
 
 using Targets = QHash<QString, Target>;
+using Attributes = XmlPullReader::Attributes;
+using Token = XmlPullReader::Token;
+constexpr int NoNs = XmlPullReader::NoNamespace;
 
 QString folderOf(const QString &part)
 {
@@ -41,125 +44,132 @@ Targets relationships(const ZipPackage &package, const QString &part)
     const auto bytes = package.part(folder + u"_rels/"_s + part.mid(folder.size()) + u".rels"_s);
     if (!bytes)
         return targets;
-    QXmlStreamReader xml(*bytes);
-    while (xml.readNextStartElement() || (!xml.atEnd() && !xml.hasError())) {
-        if (!xml.isStartElement() || xml.name() != u"Relationship"_s)
+    XmlPullReader xml(*bytes, readNamespaces(), DocxReader::MaxDepth);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != Token::StartElement || !is(xml.name(), "Relationship"))
             continue;
-        const QXmlStreamAttributes a = xml.attributes();
+        const Attributes &a = xml.attributes();
         Target t;
-        t.type = a.value(u"Type"_s).toString();
-        t.external = a.value(u"TargetMode"_s) == u"External"_s;
-        t.target = a.value(u"Target"_s).toString();
+        t.type = a.string(NoNs, "Type");
+        t.external = is(a.value(NoNs, "TargetMode"), "External");
+        t.target = a.string(NoNs, "Target");
         if (!t.external)
             t.target = t.target.startsWith(u'/') ? t.target.mid(1) : QDir::cleanPath(folder + t.target);
-        targets.insert(a.value(u"Id"_s).toString(), t);
+        targets.insert(a.string(NoNs, "Id"), t);
     }
     return targets;
 }
 
-bool isOff(const QXmlStreamAttributes &a)
+bool isOff(const Attributes &a)
 {
-    const auto value = a.value(W, u"val"_s);
-    return value == u"0"_s || value == u"false"_s || value == u"off"_s || value == u"none"_s;
+    const auto value = a.value(WordNs, "val");
+    return is(value, "0") || is(value, "false") || is(value, "off") || is(value, "none");
 }
 
-int number(const QXmlStreamAttributes &a, const QString &name, int fallback = 0)
+int number(const Attributes &a, QByteArrayView name, int fallback = 0)
 {
-    bool ok = false;
-    const int value = a.value(W, name).toInt(&ok);
-    return ok ? value : fallback;
+    return a.number(WordNs, name, fallback);
 }
 
-void runProperty(CharFormat &f, QStringView name, const QXmlStreamAttributes &a)
+void runProperty(CharFormat &f, QByteArrayView name, const Attributes &a)
 {
     const bool on = !isOff(a);
-    if (name == u"rFonts"_s) {
+    if (is(name, "rFonts")) {
         // Only the slots named change: a style may set one and inherit the other.
-        if (a.hasAttribute(W, u"ascii"_s) || a.hasAttribute(W, u"hAnsi"_s))
-            f.font = a.hasAttribute(W, u"ascii"_s) ? a.value(W, u"ascii"_s).toString() : a.value(W, u"hAnsi"_s).toString();
-        if (a.hasAttribute(W, u"eastAsia"_s))
-            f.eastAsianFont = a.value(W, u"eastAsia"_s).toString();
-    } else if (name == u"b"_s) {
+        if (a.has(WordNs, "ascii") || a.has(WordNs, "hAnsi"))
+            f.font = a.has(WordNs, "ascii") ? a.string(WordNs, "ascii") : a.string(WordNs, "hAnsi");
+        if (a.has(WordNs, "eastAsia"))
+            f.eastAsianFont = a.string(WordNs, "eastAsia");
+    } else if (is(name, "b")) {
         f.bold = on;
-    } else if (name == u"i"_s) {
+    } else if (is(name, "i")) {
         f.italic = on;
-    } else if (name == u"strike"_s || name == u"dstrike"_s) {
+    } else if (is(name, "strike") || is(name, "dstrike")) {
         f.strike = on;
-    } else if (name == u"u"_s) {
+    } else if (is(name, "u")) {
         f.underline = on;
-    } else if (name == u"color"_s) {
-        f.color = parseColor(a.value(W, u"val"_s).toString());
-    } else if (name == u"sz"_s) {
-        f.halfPoints = std::clamp(number(a, u"val"_s, 20), 1, 3276);
-    } else if (name == u"highlight"_s) {
-        f.highlight = highlightIndex(a.value(W, u"val"_s).toString());
-    } else if (name == u"shd"_s) {
-        f.background = parseColor(a.value(W, u"fill"_s).toString());
-    } else if (name == u"lang"_s) {
-        const QString tag = a.hasAttribute(W, u"val"_s) ? a.value(W, u"val"_s).toString() : a.value(W, u"eastAsia"_s).toString();
+    } else if (is(name, "color")) {
+        f.color = parseColor(a.string(WordNs, "val"));
+    } else if (is(name, "sz")) {
+        f.halfPoints = std::clamp(number(a, "val", 20), 1, 3276);
+    } else if (is(name, "highlight")) {
+        f.highlight = highlightIndex(a.string(WordNs, "val"));
+    } else if (is(name, "shd")) {
+        f.background = parseColor(a.string(WordNs, "fill"));
+    } else if (is(name, "lang")) {
+        const QString tag = a.has(WordNs, "val") ? a.string(WordNs, "val") : a.string(WordNs, "eastAsia");
         if (const auto lcid = languageId(tag))
             f.language = *lcid;
     }
 }
 
-Border border(const QXmlStreamAttributes &a)
+Border border(const Attributes &a)
 {
-    if (isOff(a) || a.value(W, u"val"_s) == u"nil"_s)
+    if (isOff(a) || is(a.value(WordNs, "val"), "nil"))
         return {};
-    return {std::clamp(number(a, u"sz"_s, 4), 1, 255), parseColor(a.value(W, u"color"_s).toString()).value_or(0)};
+    return {std::clamp(number(a, "sz", 4), 1, 255), parseColor(a.string(WordNs, "color")).value_or(0)};
 }
 
-Border *side(QStringView name, Border &top, Border &left, Border &bottom, Border &right)
+Border *side(QByteArrayView name, Border &top, Border &left, Border &bottom, Border &right)
 {
-    if (name == u"top"_s)
+    if (is(name, "top"))
         return &top;
-    if (name == u"left"_s || name == u"start"_s)
+    if (is(name, "left") || is(name, "start"))
         return &left;
-    if (name == u"bottom"_s)
+    if (is(name, "bottom"))
         return &bottom;
-    if (name == u"right"_s || name == u"end"_s)
+    if (is(name, "right") || is(name, "end"))
         return &right;
     return nullptr;
 }
 
-TextFrame frame(const QXmlStreamAttributes &a)
+TextFrame frame(const Attributes &a)
 {
-    static const QHash<QString, TextFrame::From> anchors = {
-        {u"margin"_s, TextFrame::From::Margin}, {u"page"_s, TextFrame::From::Page}};
+    auto anchor = [&](QByteArrayView name, TextFrame::From fallback) {
+        const QByteArrayView value = a.value(WordNs, name);
+        return is(value, "margin") ? TextFrame::From::Margin : is(value, "page") ? TextFrame::From::Page : fallback;
+    };
     TextFrame f;
-    f.width = number(a, u"w"_s);
-    const int height = std::abs(number(a, u"h"_s));
-    f.height = a.value(W, u"hRule"_s) == u"exact"_s ? -height : height;
-    f.distanceX = number(a, u"hSpace"_s);
-    f.distanceY = number(a, u"vSpace"_s);
-    const auto wrap = a.value(W, u"wrap"_s);
-    f.wrapAround = !(wrap == u"notBeside"_s || wrap == u"none"_s);
-    f.horizontalFrom = anchors.value(a.value(W, u"hAnchor"_s).toString(), TextFrame::From::Column);
-    f.verticalFrom = anchors.value(a.value(W, u"vAnchor"_s).toString(), TextFrame::From::Paragraph);
-    f.x = number(a, u"x"_s);
-    f.y = number(a, u"y"_s);
+    f.width = number(a, "w");
+    const int height = std::abs(number(a, "h"));
+    f.height = is(a.value(WordNs, "hRule"), "exact") ? -height : height;
+    f.distanceX = number(a, "hSpace");
+    f.distanceY = number(a, "vSpace");
+    const auto wrap = a.value(WordNs, "wrap");
+    f.wrapAround = !(is(wrap, "notBeside") || is(wrap, "none"));
+    f.horizontalFrom = anchor("hAnchor", TextFrame::From::Column);
+    f.verticalFrom = anchor("vAnchor", TextFrame::From::Paragraph);
+    f.x = number(a, "x");
+    f.y = number(a, "y");
     return f;
 }
 
-void paragraphProperty(ParaFormat &f, QStringView name, const QXmlStreamAttributes &a)
+Alignment alignment(QByteArrayView value)
 {
-    static const QHash<QString, Alignment> alignments = {
-        {u"left"_s, Alignment::Left},   {u"start"_s, Alignment::Left}, {u"center"_s, Alignment::Center},
-        {u"right"_s, Alignment::Right}, {u"end"_s, Alignment::Right},  {u"both"_s, Alignment::Justify},
-        {u"distribute"_s, Alignment::Justify}};
-    if (name == u"jc"_s) {
-        f.alignment = alignments.value(a.value(W, u"val"_s).toString(), Alignment::Left);
-    } else if (name == u"ind"_s) {
-        f.leftIndent = number(a, u"left"_s, number(a, u"start"_s));
-        f.rightIndent = number(a, u"right"_s, number(a, u"end"_s));
-        f.firstLineIndent = a.hasAttribute(W, u"hanging"_s) ? -number(a, u"hanging"_s) : number(a, u"firstLine"_s);
-    } else if (name == u"spacing"_s) {
-        f.spaceBefore = number(a, u"before"_s);
-        f.spaceAfter = number(a, u"after"_s);
-        f.exactLineSpacing = a.value(W, u"lineRule"_s) == u"exact"_s ? std::abs(number(a, u"line"_s)) : 0;
-    } else if (name == u"pageBreakBefore"_s) {
+    if (is(value, "center"))
+        return Alignment::Center;
+    if (is(value, "right") || is(value, "end"))
+        return Alignment::Right;
+    if (is(value, "both") || is(value, "distribute"))
+        return Alignment::Justify;
+    return Alignment::Left;
+}
+
+void paragraphProperty(ParaFormat &f, QByteArrayView name, const Attributes &a)
+{
+    if (is(name, "jc")) {
+        f.alignment = alignment(a.value(WordNs, "val"));
+    } else if (is(name, "ind")) {
+        f.leftIndent = number(a, "left", number(a, "start"));
+        f.rightIndent = number(a, "right", number(a, "end"));
+        f.firstLineIndent = a.has(WordNs, "hanging") ? -number(a, "hanging") : number(a, "firstLine");
+    } else if (is(name, "spacing")) {
+        f.spaceBefore = number(a, "before");
+        f.spaceAfter = number(a, "after");
+        f.exactLineSpacing = is(a.value(WordNs, "lineRule"), "exact") ? std::abs(number(a, "line")) : 0;
+    } else if (is(name, "pageBreakBefore")) {
         f.pageBreakBefore = !isOff(a);
-    } else if (name == u"framePr"_s) {
+    } else if (is(name, "framePr")) {
         f.frame = frame(a);
     } else if (Border *b = side(name, f.borderTop, f.borderLeft, f.borderBottom, f.borderRight)) {
         *b = border(a);
@@ -178,44 +188,44 @@ public:
 
     void read(const QByteArray &bytes)
     {
-        QXmlStreamReader xml(bytes);
+        XmlPullReader xml(bytes, readNamespaces(), DocxReader::MaxDepth);
         QString style;
         enum class Into { None, Run, Paragraph } target = Into::None;
         int targetDepth = 0;
         int depth = 0;
         while (!xml.atEnd() && !xml.hasError()) {
             const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement) {
+            if (token == Token::EndElement) {
                 if (depth-- == targetDepth)
                     target = Into::None;
-                if (xml.name() == u"style"_s)
+                if (is(xml.name(), "style"))
                     style.clear();
                 continue;
             }
-            if (token != QXmlStreamReader::StartElement)
+            if (token != Token::StartElement)
                 continue;
             if (++depth > DocxReader::MaxDepth)
                 return;
-            if (xml.namespaceUri() != W)
+            if (xml.namespaceId() != WordNs)
                 continue;
-            const QStringView name = xml.name();
-            const QXmlStreamAttributes a = xml.attributes();
+            const QByteArrayView name = xml.name();
+            const Attributes &a = xml.attributes();
             if (target != Into::None) {
                 if (style.isEmpty() && target == Into::Run)
                     runProperty(defaultCharacter, name, a);
                 else if (style.isEmpty())
                     paragraphProperty(defaultParagraph, name, a);
                 else
-                    (target == Into::Run ? m_styles[style].run : m_styles[style].paragraph).push_back({name.toString(), a});
-            } else if (name == u"style"_s) {
-                style = a.value(W, u"styleId"_s).toString();
-                const auto isDefault = a.value(W, u"default"_s);
-                if (a.value(W, u"type"_s) == u"paragraph"_s && (isDefault == u"1"_s || isDefault == u"true"_s))
+                    (target == Into::Run ? m_styles[style].run : m_styles[style].paragraph).push_back({name.toByteArray(), a.detached()});
+            } else if (is(name, "style")) {
+                style = a.string(WordNs, "styleId");
+                const auto isDefault = a.value(WordNs, "default");
+                if (is(a.value(WordNs, "type"), "paragraph") && (is(isDefault, "1") || is(isDefault, "true")))
                     defaultParagraphStyle = style;
-            } else if (name == u"basedOn"_s && !style.isEmpty()) {
-                m_styles[style].basedOn = a.value(W, u"val"_s).toString();
-            } else if (name == u"rPr"_s || name == u"pPr"_s) {
-                target = name == u"rPr"_s ? Into::Run : Into::Paragraph;
+            } else if (is(name, "basedOn") && !style.isEmpty()) {
+                m_styles[style].basedOn = a.string(WordNs, "val");
+            } else if (is(name, "rPr") || is(name, "pPr")) {
+                target = is(name, "rPr") ? Into::Run : Into::Paragraph;
                 targetDepth = depth;
             }
         }
@@ -243,8 +253,8 @@ public:
 
 private:
     struct Property {
-        QString name;
-        QXmlStreamAttributes attributes;
+        QByteArray name;
+        Attributes attributes;
     };
     struct Style {
         QString basedOn;
@@ -264,30 +274,33 @@ public:
 
     bool read(const QByteArray &bytes, QString *reason)
     {
-        QXmlStreamReader xml(bytes);
+        // The reader keeps to the depth bound, also inside what is skipped.
+        XmlPullReader xml(bytes, readNamespaces(), DocxReader::MaxDepth);
         m_xml = &xml;
         while (!xml.atEnd()) {
             switch (xml.readNext()) {
-            case QXmlStreamReader::DTD:
-                return fail(reason, u"a part declares a DTD"_s);
-            case QXmlStreamReader::StartElement:
-                if (++m_depth > DocxReader::MaxDepth)
-                    return fail(reason, u"elements nest deeper than %1"_s.arg(DocxReader::MaxDepth));
+            case Token::StartElement:
+                ++m_depth;
                 start();
                 break;
-            case QXmlStreamReader::EndElement:
+            case Token::EndElement:
                 --m_depth;
                 end();
                 break;
-            case QXmlStreamReader::Characters:
+            case Token::Characters:
                 characters();
                 break;
             default:
                 break;
             }
         }
-        if (xml.hasError())
+        switch (xml.failure()) {
+        case XmlPullReader::Failure::None: break;
+        case XmlPullReader::Failure::Dtd: return fail(reason, u"a part declares a DTD"_s);
+        case XmlPullReader::Failure::TooDeep: return fail(reason, u"elements nest deeper than %1"_s.arg(DocxReader::MaxDepth));
+        case XmlPullReader::Failure::NotWellFormed:
             return fail(reason, u"a part is not well-formed XML: %1 (line %2)"_s.arg(xml.errorString()).arg(xml.lineNumber()));
+        }
         m_builder.finish(m_lastPage);
         return true;
     }
@@ -323,14 +336,15 @@ private:
 
     void start()
     {
-        const QStringView name = m_xml->name();
-        const QXmlStreamAttributes a = m_xml->attributes();
-        if (m_xml->namespaceUri() == A || m_xml->namespaceUri() == WP || m_xml->namespaceUri() == PIC) {
+        const QByteArrayView name = m_xml->name();
+        const Attributes &a = m_xml->attributes();
+        const int ns = m_xml->namespaceId();
+        if (ns == GraphicNs || ns == DrawingNs || ns == PictureNs) {
             drawingElement(name, a);
             return;
         }
-        if (m_xml->namespaceUri() != W) {
-            if (name == u"AlternateContent"_s)
+        if (ns != WordNs) {
+            if (is(name, "AlternateContent"))
                 skip(u"a drawn object"_s);
             return;  // other markup is looked through
         }
@@ -338,102 +352,100 @@ private:
             property(name, a);
             return;
         }
-        if (name == u"p"_s) {
+        if (is(name, "p")) {
             flushPendingMark(false);
             paragraphStyle(m_styles.defaultParagraphStyle);
             m_paragraphSection.reset();
             m_listItem = false;
-        } else if (name == u"pPr"_s) {
+        } else if (is(name, "pPr")) {
             m_inProperties = Properties::Paragraph;
             m_propertiesDepth = m_depth;
-        } else if (name == u"r"_s) {
+        } else if (is(name, "r")) {
             m_run = m_paragraphCharacter;
-        } else if (name == u"rPr"_s) {
+        } else if (is(name, "rPr")) {
             m_inProperties = Properties::Run;
             m_propertiesDepth = m_depth;
-        } else if (name == u"t"_s || name == u"instrText"_s) {
+        } else if (is(name, "t") || is(name, "instrText")) {
             m_inText = true;
-        } else if (name == u"tab"_s) {
+        } else if (is(name, "tab")) {
             character(u'\t');
-        } else if (name == u"br"_s) {
-            character(a.value(W, u"type"_s) == u"page"_s ? QChar(12) : QChar(11));
-        } else if (name == u"cr"_s) {
+        } else if (is(name, "br")) {
+            character(is(a.value(WordNs, "type"), "page") ? QChar(12) : QChar(11));
+        } else if (is(name, "cr")) {
             character(QChar(11));
-        } else if (name == u"noBreakHyphen"_s) {
+        } else if (is(name, "noBreakHyphen")) {
             character(QChar(0x2011));
-        } else if (name == u"fldChar"_s) {
-            const auto type = a.value(W, u"fldCharType"_s);
-            if (type == u"begin"_s)
+        } else if (is(name, "fldChar")) {
+            const auto type = a.value(WordNs, "fldCharType");
+            if (is(type, "begin"))
                 m_builder.fieldBegin();
-            else if (type == u"separate"_s)
+            else if (is(type, "separate"))
                 m_builder.fieldSeparator();
-            else if (type == u"end"_s)
+            else if (is(type, "end"))
                 m_builder.fieldEnd();
-        } else if (name == u"fldSimple"_s) {
-            fieldStart(a.value(W, u"instr"_s).toString());
-        } else if (name == u"hyperlink"_s) {
+        } else if (is(name, "fldSimple")) {
+            fieldStart(a.string(WordNs, "instr"));
+        } else if (is(name, "hyperlink")) {
             hyperlinkStart(a);
-        } else if (name == u"drawing"_s) {
+        } else if (is(name, "drawing")) {
             m_picture = Picture{};
             m_picture.format = m_run;
-        } else if (name == u"tbl"_s) {
+        } else if (is(name, "tbl")) {
             // The paragraph before a table inside a cell does not end the cell.
             flushPendingMark(false);
             m_tables.emplace_back();
-        } else if (name == u"tr"_s && !m_tables.empty()) {
+        } else if (is(name, "tr") && !m_tables.empty()) {
             m_tables.back().row = {};
-        } else if (name == u"trPr"_s && !m_tables.empty()) {
+        } else if (is(name, "trPr") && !m_tables.empty()) {
             m_inProperties = Properties::Row;
             m_propertiesDepth = m_depth;
-        } else if (name == u"tc"_s && !m_tables.empty()) {
+        } else if (is(name, "tc") && !m_tables.empty()) {
             m_tables.back().cell = {};
-        } else if (name == u"tcPr"_s && !m_tables.empty()) {
+        } else if (is(name, "tcPr") && !m_tables.empty()) {
             m_inProperties = Properties::Cell;
             m_propertiesDepth = m_depth;
-        } else if (name == u"sectPr"_s) {
+        } else if (is(name, "sectPr")) {
             m_inProperties = Properties::Section;
             m_propertiesDepth = m_depth;
             m_section = PageSetup{};
             m_sectionParts.clear();
-        } else if (name == u"del"_s || name == u"moveFrom"_s) {
+        } else if (is(name, "del") || is(name, "moveFrom")) {
             skip(u"deleted revision text"_s);
-        } else if (name == u"footnoteReference"_s || name == u"endnoteReference"_s) {
+        } else if (is(name, "footnoteReference") || is(name, "endnoteReference")) {
             drop(u"a footnote"_s);
-        } else if (name == u"commentReference"_s) {
+        } else if (is(name, "commentReference")) {
             drop(u"a comment"_s);
-        } else if (name == u"pict"_s || name == u"object"_s || name == u"txbxContent"_s) {
+        } else if (is(name, "pict") || is(name, "object") || is(name, "txbxContent")) {
             skip(u"a drawn object"_s);
-        } else if (name == u"tblPr"_s || name == u"tblGrid"_s || name == u"sdtPr"_s || name == u"tblPrEx"_s) {
+        } else if (is(name, "tblPr") || is(name, "tblGrid") || is(name, "sdtPr") || is(name, "tblPrEx")) {
             skip();
         }
     }
 
     void end()
     {
-        const QStringView name = m_xml->name();
+        const QByteArrayView name = m_xml->name();
         if (m_inProperties != Properties::None) {
             if (m_depth + 1 == m_propertiesDepth)
                 endProperties();
             return;
         }
-        if (m_xml->namespaceUri() == WP && name == u"inline"_s)
+        if (m_xml->namespaceId() != WordNs)
             return;
-        if (m_xml->namespaceUri() != W)
-            return;
-        if (name == u"t"_s || name == u"instrText"_s) {
+        if (is(name, "t") || is(name, "instrText")) {
             m_inText = false;
-        } else if (name == u"p"_s) {
+        } else if (is(name, "p")) {
             paragraphEnd();
-        } else if (name == u"fldSimple"_s || name == u"hyperlink"_s) {
+        } else if (is(name, "fldSimple") || is(name, "hyperlink")) {
             if (m_openSimpleFields > 0) {
                 --m_openSimpleFields;
                 m_builder.fieldEnd();
             }
-        } else if (name == u"drawing"_s) {
+        } else if (is(name, "drawing")) {
             pictureEnd();
-        } else if (name == u"tbl"_s && !m_tables.empty()) {
+        } else if (is(name, "tbl") && !m_tables.empty()) {
             m_tables.pop_back();
-        } else if (name == u"tc"_s && !m_tables.empty()) {
+        } else if (is(name, "tc") && !m_tables.empty()) {
             // A cell ends with a paragraph; one with none, or ending in a table, gets an empty one.
             if (!m_pendingMark) {
                 m_pendingMark = tableMark();
@@ -441,7 +453,7 @@ private:
             }
             flushPendingMark(true);
             m_tables.back().row.cells.push_back(m_tables.back().cell);
-        } else if (name == u"tr"_s && !m_tables.empty()) {
+        } else if (is(name, "tr") && !m_tables.empty()) {
             ParagraphMark mark = tableMark();
             const bool outermost = m_tables.size() == 1;
             (outermost ? mark.rowEnd : mark.innerRowEnd) = true;
@@ -492,11 +504,11 @@ private:
         ++m_openSimpleFields;
     }
 
-    void hyperlinkStart(const QXmlStreamAttributes &a)
+    void hyperlinkStart(const Attributes &a)
     {
         Field field;
-        const QString id = a.value(R, u"id"_s).toString();
-        const QString anchor = a.value(W, u"anchor"_s).toString();
+        const QString id = a.string(RelationshipNs, "id");
+        const QString anchor = a.string(WordNs, "anchor");
         if (!id.isEmpty()) {
             field.type = 1;
             field.data = m_targets.value(id).target;
@@ -582,38 +594,38 @@ private:
         m_propertiesDepth = 0;
     }
 
-    void property(QStringView name, const QXmlStreamAttributes &a)
+    void property(QByteArrayView name, const Attributes &a)
     {
         switch (m_inProperties) {
         case Properties::Paragraph:
-            if (name == u"rPr"_s || name == u"sectPr"_s) {
+            if (is(name, "rPr") || is(name, "sectPr")) {
                 m_inParagraphProperties = true;
                 m_paragraphPropertiesDepth = m_propertiesDepth;
                 m_propertiesDepth = m_depth;
-                m_inProperties = name == u"rPr"_s ? Properties::Run : Properties::Section;
+                m_inProperties = is(name, "rPr") ? Properties::Run : Properties::Section;
                 if (m_inProperties == Properties::Section) {
                     m_section = PageSetup{};
                     m_sectionParts.clear();
                 }
                 return;
             }
-            if (name == u"pStyle"_s)
-                paragraphStyle(a.value(W, u"val"_s).toString());
-            else if (name == u"numId"_s)
-                m_listItem = number(a, u"val"_s) != 0;  // list 0 takes the paragraph out of any
+            if (is(name, "pStyle"))
+                paragraphStyle(a.string(WordNs, "val"));
+            else if (is(name, "numId"))
+                m_listItem = number(a, "val") != 0;  // list 0 takes the paragraph out of any
             else
                 paragraphProperty(m_paragraph, name, a);
             return;
         case Properties::Run:
-            if (name == u"rStyle"_s)
-                m_styles.applyCharacter(a.value(W, u"val"_s).toString(), m_inParagraphProperties ? m_markFormat : m_run);
+            if (is(name, "rStyle"))
+                m_styles.applyCharacter(a.string(WordNs, "val"), m_inParagraphProperties ? m_markFormat : m_run);
             else
                 runProperty(m_inParagraphProperties ? m_markFormat : m_run, name, a);
             return;
         case Properties::Row:
-            if (name == u"trHeight"_s) {
-                const int height = std::abs(number(a, u"val"_s));
-                m_tables.back().row.height = a.value(W, u"hRule"_s) == u"exact"_s ? -height : height;
+            if (is(name, "trHeight")) {
+                const int height = std::abs(number(a, "val"));
+                m_tables.back().row.height = is(a.value(WordNs, "hRule"), "exact") ? -height : height;
             }
             return;
         case Properties::Cell:
@@ -627,46 +639,49 @@ private:
         }
     }
 
-    void cellProperty(QStringView name, const QXmlStreamAttributes &a)
+    void cellProperty(QByteArrayView name, const Attributes &a)
     {
         TableCell &cell = m_tables.back().cell;
-        static const QHash<QString, VerticalAlignment> alignments = {
-            {u"center"_s, VerticalAlignment::Center}, {u"bottom"_s, VerticalAlignment::Bottom}};
-        auto merge = [&] { return a.value(W, u"val"_s) == u"restart"_s ? Merge::First : Merge::Continued; };
-        if (name == u"tcW"_s)
-            cell.width = std::max(0, number(a, u"w"_s));
-        else if (name == u"hMerge"_s)
+        auto merge = [&] { return is(a.value(WordNs, "val"), "restart") ? Merge::First : Merge::Continued; };
+        if (is(name, "tcW"))
+            cell.width = std::max(0, number(a, "w"));
+        else if (is(name, "hMerge"))
             cell.horizontalMerge = merge();
-        else if (name == u"vMerge"_s)
+        else if (is(name, "vMerge"))
             cell.verticalMerge = merge();
-        else if (name == u"shd"_s)
-            cell.shading = parseColor(a.value(W, u"fill"_s).toString());
-        else if (name == u"vAlign"_s)
-            cell.verticalAlignment = alignments.value(a.value(W, u"val"_s).toString(), VerticalAlignment::Top);
+        else if (is(name, "shd"))
+            cell.shading = parseColor(a.string(WordNs, "fill"));
+        else if (is(name, "vAlign"))
+            cell.verticalAlignment = verticalAlignment(a.value(WordNs, "val"));
         else if (Border *b = side(name, cell.top, cell.left, cell.bottom, cell.right))
             *b = border(a);
     }
 
-    void sectionProperty(QStringView name, const QXmlStreamAttributes &a)
+    static VerticalAlignment verticalAlignment(QByteArrayView value)
+    {
+        return is(value, "center") ? VerticalAlignment::Center : is(value, "bottom") ? VerticalAlignment::Bottom : VerticalAlignment::Top;
+    }
+
+    void sectionProperty(QByteArrayView name, const Attributes &a)
     {
         PageSetup &page = m_section;
-        if (name == u"pgSz"_s) {
-            page.width = number(a, u"w"_s, page.width);
-            page.height = number(a, u"h"_s, page.height);
-            page.landscape = a.value(W, u"orient"_s) == u"landscape"_s;
-        } else if (name == u"pgMar"_s) {
-            page.top = number(a, u"top"_s, page.top);
-            page.right = number(a, u"right"_s, page.right);
-            page.bottom = number(a, u"bottom"_s, page.bottom);
-            page.left = number(a, u"left"_s, page.left);
-        } else if (name == u"headerReference"_s || name == u"footerReference"_s) {
-            const bool header = name == u"headerReference"_s;
-            const auto type = a.value(W, u"type"_s);
-            if (type == u"even"_s)
+        if (is(name, "pgSz")) {
+            page.width = number(a, "w", page.width);
+            page.height = number(a, "h", page.height);
+            page.landscape = is(a.value(WordNs, "orient"), "landscape");
+        } else if (is(name, "pgMar")) {
+            page.top = number(a, "top", page.top);
+            page.right = number(a, "right", page.right);
+            page.bottom = number(a, "bottom", page.bottom);
+            page.left = number(a, "left", page.left);
+        } else if (is(name, "headerReference") || is(name, "footerReference")) {
+            const bool header = is(name, "headerReference");
+            const auto type = a.value(WordNs, "type");
+            if (is(type, "even"))
                 return;
-            const int flag = type == u"first"_s ? (header ? HeaderFirstPage : FooterFirstPage)
+            const int flag = is(type, "first") ? (header ? HeaderFirstPage : FooterFirstPage)
                                                 : (header ? HeaderEveryPage : FooterEveryPage);
-            const Target target = m_targets.value(a.value(R, u"id"_s).toString());
+            const Target target = m_targets.value(a.string(RelationshipNs, "id"));
             if (!target.external && !target.target.isEmpty())
                 m_sectionParts[flag] = target.target;
         }
@@ -674,14 +689,14 @@ private:
 
     // ---- pictures ----
 
-    void drawingElement(QStringView name, const QXmlStreamAttributes &a)
+    void drawingElement(QByteArrayView name, const Attributes &a)
     {
-        if (name == u"extent"_s) {
-            m_picture.widthTwips = int(std::clamp<qint64>(a.value(u"cx"_s).toLongLong() / EmuPerTwip, 0, 1'000'000));
-            m_picture.heightTwips = int(std::clamp<qint64>(a.value(u"cy"_s).toLongLong() / EmuPerTwip, 0, 1'000'000));
-        } else if (name == u"blip"_s) {
-            m_pictureTarget = m_targets.value(a.value(R, u"embed"_s).toString());
-        } else if (name == u"txbx"_s || name == u"wsp"_s) {
+        if (is(name, "extent")) {
+            m_picture.widthTwips = int(std::clamp<qint64>(a.value(NoNs, "cx").toLongLong() / EmuPerTwip, 0, 1'000'000));
+            m_picture.heightTwips = int(std::clamp<qint64>(a.value(NoNs, "cy").toLongLong() / EmuPerTwip, 0, 1'000'000));
+        } else if (is(name, "blip")) {
+            m_pictureTarget = m_targets.value(a.string(RelationshipNs, "embed"));
+        } else if (is(name, "txbx") || is(name, "wsp")) {
             skip(u"a drawn object"_s);
         }
     }
@@ -706,7 +721,7 @@ private:
     const Styles &m_styles;
     StoryBuilder m_builder;
     QSet<QString> &m_logged;
-    QXmlStreamReader *m_xml = nullptr;
+    XmlPullReader *m_xml = nullptr;
     int m_depth = 0;
 
 public:

@@ -2,11 +2,11 @@
 
 #include "platform/wordfile/DocxNames.h"
 #include "platform/wordfile/FieldInstruction.h"
+#include "platform/wordfile/XmlBuilder.h"
 #include "platform/wordfile/ZipPackage.h"
 
 #include "core/DiagnosticLog.h"
 
-#include <QXmlStreamWriter>
 
 #include <functional>
 #include <list>
@@ -37,65 +37,48 @@ public:
 
     QByteArray xml() const
     {
-        QByteArray out;
-        QXmlStreamWriter xml(&out);
-        xml.writeStartDocument(u"1.0"_s, true);
-        xml.writeDefaultNamespace(PackageRelationships);
-        xml.writeStartElement(PackageRelationships, u"Relationships"_s);
+        XmlBuilder xml;
+        xml.declaration();
+        xml.start("Relationships");
+        xml.textAttribute("xmlns", PackageRelationships);
         for (const Relationship &r : m_list) {
-            xml.writeStartElement(PackageRelationships, u"Relationship"_s);
-            xml.writeAttribute(u"Id"_s, r.id);
-            xml.writeAttribute(u"Type"_s, r.type);
-            xml.writeAttribute(u"Target"_s, r.target);
+            xml.start("Relationship");
+            xml.textAttribute("Id", r.id);
+            xml.textAttribute("Type", r.type);
+            xml.textAttribute("Target", r.target);
             if (r.external)
-                xml.writeAttribute(u"TargetMode"_s, u"External"_s);
-            xml.writeEndElement();
+                xml.attribute("TargetMode", "External");
+            xml.end();
         }
-        xml.writeEndDocument();
-        return out;
+        return xml.take();
     }
 
 private:
     std::vector<Relationship> m_list;
 };
 
-// Text as XML 1.0 can hold it: the control characters it cannot are left out (breaks and tabs
-// are elements of their own by then).
-QString xmlText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
-            out += c;
-    return out;
-}
-
 class PartWriter {
 public:
     PartWriter(Relationships &relationships, ZipPackage &package, int &mediaCount)
-        : m_xml(&m_bytes), m_relationships(relationships), m_package(package), m_mediaCount(mediaCount)
+        : m_xml(64 * 1024), m_relationships(relationships), m_package(package), m_mediaCount(mediaCount)
     {
     }
 
-    void begin(const QString &root)
+    // `root` is the qualified name of the part's element.
+    void begin(QByteArrayView root)
     {
-        m_xml.writeStartDocument(u"1.0"_s, true);
-        m_xml.writeNamespace(W, u"w"_s);
-        m_xml.writeNamespace(R, u"r"_s);
-        m_xml.writeNamespace(WP, u"wp"_s);
-        m_xml.writeNamespace(A, u"a"_s);
-        m_xml.writeNamespace(PIC, u"pic"_s);
-        m_xml.writeStartElement(W, root);
+        m_xml.declaration();
+        m_xml.start(root);
+        m_xml.textAttribute("xmlns:w", W);
+        m_xml.textAttribute("xmlns:r", R);
+        m_xml.textAttribute("xmlns:wp", WP);
+        m_xml.textAttribute("xmlns:a", A);
+        m_xml.textAttribute("xmlns:pic", PIC);
     }
 
-    QByteArray end()
-    {
-        m_xml.writeEndDocument();
-        return m_bytes;
-    }
+    QByteArray end() { return m_xml.take(); }
 
-    QXmlStreamWriter &xml() { return m_xml; }
+    XmlBuilder &xml() { return m_xml; }
 
     void blocks(const std::vector<Block> &blocks)
     {
@@ -109,18 +92,18 @@ public:
 
     void paragraph(const Paragraph &p, const std::function<void()> &sectionProperties = {})
     {
-        m_xml.writeStartElement(W, u"p"_s);
+        m_xml.start("w:p");
         if (!(p.format == ParaFormat{}) || !(p.markFormat == CharFormat{}) || sectionProperties) {
-            m_xml.writeStartElement(W, u"pPr"_s);
+            m_xml.start("w:pPr");
             paragraphProperties(p.format);
             if (!(p.markFormat == CharFormat{})) {
-                m_xml.writeStartElement(W, u"rPr"_s);
+                m_xml.start("w:rPr");
                 runProperties(p.markFormat);
-                m_xml.writeEndElement();
+                m_xml.end();
             }
             if (sectionProperties)
                 sectionProperties();
-            m_xml.writeEndElement();
+            m_xml.end();
         }
         for (const Inline &piece : p.content) {
             if (const auto *run = std::get_if<Run>(&piece))
@@ -130,230 +113,224 @@ public:
             else
                 picture(std::get<Picture>(piece));
         }
-        m_xml.writeEndElement();
+        m_xml.end();
     }
 
     void table(const Table &table)
     {
-        m_xml.writeStartElement(W, u"tbl"_s);
-        m_xml.writeStartElement(W, u"tblPr"_s);
-        element(u"tblW"_s, {{u"w"_s, u"0"_s}, {u"type"_s, u"auto"_s}});
-        element(u"tblLayout"_s, {{u"type"_s, u"fixed"_s}});
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(W, u"tblGrid"_s);
+        m_xml.start("w:tbl");
+        m_xml.start("w:tblPr");
+        element("w:tblW", {{"w:w", "0"}, {"w:type", "auto"}});
+        element("w:tblLayout", {{"w:type", "fixed"}});
+        m_xml.end();
+        m_xml.start("w:tblGrid");
         if (!table.rows.empty())
             for (const TableCell &cell : table.rows.front().cells)
-                element(u"gridCol"_s, {{u"w"_s, QString::number(std::max(0, cell.width))}});
-        m_xml.writeEndElement();
+                element("w:gridCol", {{"w:w", QByteArray::number(std::max(0, cell.width))}});
+        m_xml.end();
         for (const TableRow &row : table.rows) {
-            m_xml.writeStartElement(W, u"tr"_s);
+            m_xml.start("w:tr");
             if (row.height) {
-                m_xml.writeStartElement(W, u"trPr"_s);
-                element(u"trHeight"_s, {{u"val"_s, QString::number(std::abs(row.height))},
-                                        {u"hRule"_s, row.height < 0 ? u"exact"_s : u"atLeast"_s}});
-                m_xml.writeEndElement();
+                m_xml.start("w:trPr");
+                element("w:trHeight", {{"w:val", QByteArray::number(std::abs(row.height))},
+                                        {"w:hRule", row.height < 0 ? "exact" : "atLeast"}});
+                m_xml.end();
             }
             for (const TableCell &cell : row.cells)
                 tableCell(cell);
-            m_xml.writeEndElement();
+            m_xml.end();
         }
-        m_xml.writeEndElement();
+        m_xml.end();
     }
 
 private:
-    void element(const QString &name, std::initializer_list<std::pair<QString, QString>> attributes = {})
-    {
-        m_xml.writeEmptyElement(W, name);
-        for (const auto &[attribute, value] : attributes)
-            m_xml.writeAttribute(W, attribute, value);
-    }
+    void element(QByteArrayView name, XmlBuilder::Attributes attributes = {}) { m_xml.empty(name, attributes); }
 
     void tableCell(const TableCell &cell)
     {
-        static const QString merges[] = {QString(), u"restart"_s, u"continue"_s};
-        static const QString alignments[] = {u"top"_s, u"center"_s, u"bottom"_s};
-        m_xml.writeStartElement(W, u"tc"_s);
-        m_xml.writeStartElement(W, u"tcPr"_s);
-        element(u"tcW"_s, {{u"w"_s, QString::number(std::max(0, cell.width))}, {u"type"_s, u"dxa"_s}});
+        static constexpr const char *merges[] = {"", "restart", "continue"};
+        static constexpr const char *alignments[] = {"top", "center", "bottom"};
+        m_xml.start("w:tc");
+        m_xml.start("w:tcPr");
+        element("w:tcW", {{"w:w", QByteArray::number(std::max(0, cell.width))}, {"w:type", "dxa"}});
         if (cell.horizontalMerge != Merge::None)
-            element(u"hMerge"_s, {{u"val"_s, merges[int(cell.horizontalMerge)]}});
+            element("w:hMerge", {{"w:val", merges[int(cell.horizontalMerge)]}});
         if (cell.verticalMerge != Merge::None)
-            element(u"vMerge"_s, {{u"val"_s, merges[int(cell.verticalMerge)]}});
-        borders(u"tcBorders"_s, cell.top, cell.left, cell.bottom, cell.right);
+            element("w:vMerge", {{"w:val", merges[int(cell.verticalMerge)]}});
+        borders("w:tcBorders", cell.top, cell.left, cell.bottom, cell.right);
         if (cell.shading)
-            element(u"shd"_s, {{u"val"_s, u"clear"_s}, {u"color"_s, u"auto"_s}, {u"fill"_s, hexColor(*cell.shading)}});
+            element("w:shd", {{"w:val", "clear"}, {"w:color", "auto"}, {"w:fill", hexColor(*cell.shading).toLatin1()}});
         if (cell.verticalAlignment != VerticalAlignment::Top)
-            element(u"vAlign"_s, {{u"val"_s, alignments[int(cell.verticalAlignment)]}});
-        m_xml.writeEndElement();
+            element("w:vAlign", {{"w:val", alignments[int(cell.verticalAlignment)]}});
+        m_xml.end();
         const std::vector<Block> content = cellContent(cell);
         blocks(content);
         if (content.empty() || !std::holds_alternative<Paragraph>(content.back()))
             paragraph(Paragraph{});  // a cell ends with a paragraph, also after a table inside it
-        m_xml.writeEndElement();
+        m_xml.end();
     }
 
-    void borders(const QString &name, const Border &top, const Border &left, const Border &bottom, const Border &right)
+    void borders(QByteArrayView name, const Border &top, const Border &left, const Border &bottom, const Border &right)
     {
         if (!top.width && !left.width && !bottom.width && !right.width)
             return;
-        m_xml.writeStartElement(W, name);
-        const std::pair<QString, const Border *> sides[] = {
-            {u"top"_s, &top}, {u"left"_s, &left}, {u"bottom"_s, &bottom}, {u"right"_s, &right}};
+        m_xml.start(name);
+        const std::pair<const char *, const Border *> sides[] = {
+            {"w:top", &top}, {"w:left", &left}, {"w:bottom", &bottom}, {"w:right", &right}};
         for (const auto &[side, border] : sides)
             if (border->width > 0)
-                element(side, {{u"val"_s, u"single"_s}, {u"sz"_s, QString::number(border->width)},
-                               {u"space"_s, u"0"_s}, {u"color"_s, hexColor(border->color)}});
-        m_xml.writeEndElement();
+                element(side, {{"w:val", "single"}, {"w:sz", QByteArray::number(border->width)},
+                               {"w:space", "0"}, {"w:color", hexColor(border->color).toLatin1()}});
+        m_xml.end();
     }
 
     void paragraphProperties(const ParaFormat &f)
     {
         if (f.pageBreakBefore)
-            element(u"pageBreakBefore"_s);
+            element("w:pageBreakBefore");
         if (f.frame)
             frame(*f.frame);
-        borders(u"pBdr"_s, f.borderTop, f.borderLeft, f.borderBottom, f.borderRight);
+        borders("w:pBdr", f.borderTop, f.borderLeft, f.borderBottom, f.borderRight);
         if (f.spaceBefore || f.spaceAfter || f.exactLineSpacing) {
-            m_xml.writeEmptyElement(W, u"spacing"_s);
-            m_xml.writeAttribute(W, u"before"_s, QString::number(f.spaceBefore));
-            m_xml.writeAttribute(W, u"after"_s, QString::number(f.spaceAfter));
+            m_xml.startEmpty("w:spacing");
+            m_xml.attribute("w:before", qint64(f.spaceBefore));
+            m_xml.attribute("w:after", qint64(f.spaceAfter));
             if (f.exactLineSpacing) {
-                m_xml.writeAttribute(W, u"line"_s, QString::number(std::abs(f.exactLineSpacing)));
-                m_xml.writeAttribute(W, u"lineRule"_s, u"exact"_s);
+                m_xml.attribute("w:line", qint64(std::abs(f.exactLineSpacing)));
+                m_xml.attribute("w:lineRule", "exact");
             }
         }
         if (f.leftIndent || f.rightIndent || f.firstLineIndent) {
-            m_xml.writeEmptyElement(W, u"ind"_s);
-            m_xml.writeAttribute(W, u"left"_s, QString::number(f.leftIndent));
-            m_xml.writeAttribute(W, u"right"_s, QString::number(f.rightIndent));
+            m_xml.startEmpty("w:ind");
+            m_xml.attribute("w:left", qint64(f.leftIndent));
+            m_xml.attribute("w:right", qint64(f.rightIndent));
             if (f.firstLineIndent >= 0)
-                m_xml.writeAttribute(W, u"firstLine"_s, QString::number(f.firstLineIndent));
+                m_xml.attribute("w:firstLine", qint64(f.firstLineIndent));
             else
-                m_xml.writeAttribute(W, u"hanging"_s, QString::number(-f.firstLineIndent));
+                m_xml.attribute("w:hanging", qint64(-f.firstLineIndent));
         }
-        static const QString alignments[] = {u"left"_s, u"center"_s, u"right"_s, u"both"_s};
+        static constexpr const char *alignments[] = {"left", "center", "right", "both"};
         if (f.alignment != Alignment::Left)
-            element(u"jc"_s, {{u"val"_s, alignments[int(f.alignment)]}});
+            element("w:jc", {{"w:val", alignments[int(f.alignment)]}});
     }
 
     void frame(const TextFrame &frame)
     {
-        static const QString anchors[] = {u"text"_s, u"margin"_s, u"page"_s, u"text"_s};
-        m_xml.writeEmptyElement(W, u"framePr"_s);
+        static constexpr const char *anchors[] = {"text", "margin", "page", "text"};
+        m_xml.startEmpty("w:framePr");
         if (frame.width)
-            m_xml.writeAttribute(W, u"w"_s, QString::number(frame.width));
+            m_xml.attribute("w:w", qint64(frame.width));
         if (frame.height) {
-            m_xml.writeAttribute(W, u"h"_s, QString::number(std::abs(frame.height)));
-            m_xml.writeAttribute(W, u"hRule"_s, frame.height < 0 ? u"exact"_s : u"atLeast"_s);
+            m_xml.attribute("w:h", qint64(std::abs(frame.height)));
+            m_xml.attribute("w:hRule", frame.height < 0 ? "exact" : "atLeast");
         }
-        m_xml.writeAttribute(W, u"hSpace"_s, QString::number(frame.distanceX));
-        m_xml.writeAttribute(W, u"vSpace"_s, QString::number(frame.distanceY));
-        m_xml.writeAttribute(W, u"wrap"_s, frame.wrapAround ? u"around"_s : u"notBeside"_s);
-        m_xml.writeAttribute(W, u"hAnchor"_s, anchors[int(frame.horizontalFrom)]);
-        m_xml.writeAttribute(W, u"vAnchor"_s, anchors[int(frame.verticalFrom)]);
-        m_xml.writeAttribute(W, u"x"_s, QString::number(frame.x));
-        m_xml.writeAttribute(W, u"y"_s, QString::number(frame.y));
+        m_xml.attribute("w:hSpace", qint64(frame.distanceX));
+        m_xml.attribute("w:vSpace", qint64(frame.distanceY));
+        m_xml.attribute("w:wrap", frame.wrapAround ? "around" : "notBeside");
+        m_xml.attribute("w:hAnchor", anchors[int(frame.horizontalFrom)]);
+        m_xml.attribute("w:vAnchor", anchors[int(frame.verticalFrom)]);
+        m_xml.attribute("w:x", qint64(frame.x));
+        m_xml.attribute("w:y", qint64(frame.y));
     }
 
     void runProperties(const CharFormat &f)
     {
         if (!f.font.isEmpty() || !f.eastAsianFont.isEmpty()) {
-            m_xml.writeEmptyElement(W, u"rFonts"_s);
+            m_xml.startEmpty("w:rFonts");
             if (!f.font.isEmpty()) {
-                m_xml.writeAttribute(W, u"ascii"_s, f.font);
-                m_xml.writeAttribute(W, u"hAnsi"_s, f.font);
+                m_xml.textAttribute("w:ascii", f.font);
+                m_xml.textAttribute("w:hAnsi", f.font);
             }
             // The East Asian slot is always named: readers fill an unnamed one with a font of their own.
-            m_xml.writeAttribute(W, u"eastAsia"_s, f.eastAsianFont.isEmpty() ? f.font : f.eastAsianFont);
+            m_xml.textAttribute("w:eastAsia", f.eastAsianFont.isEmpty() ? f.font : f.eastAsianFont);
         }
         if (f.bold)
-            element(u"b"_s);
+            element("w:b");
         if (f.italic)
-            element(u"i"_s);
+            element("w:i");
         if (f.strike)
-            element(u"strike"_s);
+            element("w:strike");
         if (f.color)
-            element(u"color"_s, {{u"val"_s, hexColor(*f.color)}});
+            element("w:color", {{"w:val", hexColor(*f.color).toLatin1()}});
         // What the reader takes for granted is left out: the size of 10 points, Japanese.
         if (f.halfPoints != CharFormat{}.halfPoints)
-            element(u"sz"_s, {{u"val"_s, QString::number(f.halfPoints)}});
+            element("w:sz", {{"w:val", QByteArray::number(f.halfPoints)}});
         if (f.highlight > 0 && f.highlight <= 16)
-            element(u"highlight"_s, {{u"val"_s, highlightName(f.highlight)}});
+            element("w:highlight", {{"w:val", highlightName(f.highlight).toLatin1()}});
         if (f.underline)
-            element(u"u"_s, {{u"val"_s, u"single"_s}});
+            element("w:u", {{"w:val", "single"}});
         if (f.background)
-            element(u"shd"_s, {{u"val"_s, u"clear"_s}, {u"color"_s, u"auto"_s}, {u"fill"_s, hexColor(*f.background)}});
+            element("w:shd", {{"w:val", "clear"}, {"w:color", "auto"}, {"w:fill", hexColor(*f.background).toLatin1()}});
         if (f.language != LanguageJapanese) {
-            const QString language = languageTag(f.language);
-            element(u"lang"_s, {{u"val"_s, language}, {u"eastAsia"_s, language}});
+            const QByteArray language = languageTag(f.language).toLatin1();
+            element("w:lang", {{"w:val", language}, {"w:eastAsia", language}});
         }
     }
 
     void run(const Run &run)
     {
         // Tabs and breaks are elements of their own between the pieces of text.
-        m_xml.writeStartElement(W, u"r"_s);
+        m_xml.start("w:r");
         if (!(run.format == CharFormat{})) {
-            m_xml.writeStartElement(W, u"rPr"_s);
+            m_xml.start("w:rPr");
             runProperties(run.format);
-            m_xml.writeEndElement();
+            m_xml.end();
         }
-        QString piece;
-        auto flush = [&] {
-            if (piece.isEmpty())
-                return;
-            m_xml.writeStartElement(W, u"t"_s);
-            m_xml.writeAttribute(u"xml:space"_s, u"preserve"_s);
-            m_xml.writeCharacters(xmlText(piece));
-            m_xml.writeEndElement();
-            piece.clear();
-        };
-        for (QChar c : run.text) {
-            if (c == u'\t') {
-                flush();
-                element(u"tab"_s);
-            } else if (c.unicode() == 11) {
-                flush();
-                element(u"br"_s);
-            } else if (c.unicode() == 12) {
-                flush();
-                element(u"br"_s, {{u"type"_s, u"page"_s}});
-            } else {
-                piece += c;
+        const QStringView text = run.text;
+        qsizetype start = 0;
+        auto flush = [&](qsizetype end) {
+            if (end > start) {
+                m_xml.start("w:t");
+                m_xml.attribute("xml:space", "preserve");
+                m_xml.text(text.sliced(start, end - start));
+                m_xml.end();
             }
+            start = end + 1;
+        };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c != u'\t' && c != 11 && c != 12)
+                continue;
+            flush(i);
+            if (c == u'\t')
+                element("w:tab");
+            else if (c == 11)
+                element("w:br");
+            else
+                element("w:br", {{"w:type", "page"}});
         }
-        flush();
-        m_xml.writeEndElement();
+        flush(text.size());
+        m_xml.end();
     }
 
-    void fieldCharacter(const QString &type)
+    void fieldCharacter(QByteArrayView type)
     {
-        m_xml.writeStartElement(W, u"r"_s);
-        element(u"fldChar"_s, {{u"fldCharType"_s, type}});
-        m_xml.writeEndElement();
+        m_xml.start("w:r");
+        element("w:fldChar", {{"w:fldCharType", type}});
+        m_xml.end();
     }
 
     void field(const Field &field)
     {
         if (field.type == 1) {
-            m_xml.writeStartElement(W, u"hyperlink"_s);
-            m_xml.writeAttribute(R, u"id"_s, m_relationships.add(HyperlinkType, field.data, true));
+            m_xml.start("w:hyperlink");
+            m_xml.textAttribute("r:id", m_relationships.add(HyperlinkType, field.data, true));
             for (const Run &r : field.result)
                 run(r);
-            m_xml.writeEndElement();
+            m_xml.end();
             return;
         }
-        fieldCharacter(u"begin"_s);
-        m_xml.writeStartElement(W, u"r"_s);
-        m_xml.writeStartElement(W, u"instrText"_s);
-        m_xml.writeAttribute(u"xml:space"_s, u"preserve"_s);
-        m_xml.writeCharacters(xmlText(u" "_s + FieldInstruction::encode(field) + u" "_s));
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
-        fieldCharacter(u"separate"_s);
+        fieldCharacter("begin");
+        m_xml.start("w:r");
+        m_xml.start("w:instrText");
+        m_xml.attribute("xml:space", "preserve");
+        m_xml.text(u" "_s + FieldInstruction::encode(field) + u" "_s);
+        m_xml.end();
+        m_xml.end();
+        fieldCharacter("separate");
         for (const Run &r : field.result)
             run(r);
-        fieldCharacter(u"end"_s);
+        fieldCharacter("end");
     }
 
     void picture(const Picture &picture)
@@ -368,61 +345,60 @@ private:
         const QString name = u"media/image%1.%2"_s.arg(number).arg(png ? u"png"_s : u"jpeg"_s);
         m_package.add(u"word/"_s + name, picture.data);
         const QString id = m_relationships.add(ImageType, name);
-        const QString cx = QString::number(qint64(std::max(0, picture.widthTwips)) * EmuPerTwip);
-        const QString cy = QString::number(qint64(std::max(0, picture.heightTwips)) * EmuPerTwip);
+        const qint64 cx = qint64(std::max(0, picture.widthTwips)) * EmuPerTwip;
+        const qint64 cy = qint64(std::max(0, picture.heightTwips)) * EmuPerTwip;
 
-        m_xml.writeStartElement(W, u"r"_s);
-        m_xml.writeStartElement(W, u"rPr"_s);
+        m_xml.start("w:r");
+        m_xml.start("w:rPr");
         runProperties(picture.format);
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(W, u"drawing"_s);
-        m_xml.writeStartElement(WP, u"inline"_s);
-        m_xml.writeEmptyElement(WP, u"extent"_s);
-        m_xml.writeAttribute(u"cx"_s, cx);
-        m_xml.writeAttribute(u"cy"_s, cy);
-        m_xml.writeEmptyElement(WP, u"docPr"_s);
-        m_xml.writeAttribute(u"id"_s, QString::number(number));
-        m_xml.writeAttribute(u"name"_s, u"Picture %1"_s.arg(number));
-        m_xml.writeStartElement(A, u"graphic"_s);
-        m_xml.writeStartElement(A, u"graphicData"_s);
-        m_xml.writeAttribute(u"uri"_s, PIC);
-        m_xml.writeStartElement(PIC, u"pic"_s);
-        m_xml.writeStartElement(PIC, u"nvPicPr"_s);
-        m_xml.writeEmptyElement(PIC, u"cNvPr"_s);
-        m_xml.writeAttribute(u"id"_s, QString::number(number));
-        m_xml.writeAttribute(u"name"_s, name.section(u'/', -1));
-        m_xml.writeEmptyElement(PIC, u"cNvPicPr"_s);
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(PIC, u"blipFill"_s);
-        m_xml.writeEmptyElement(A, u"blip"_s);
-        m_xml.writeAttribute(R, u"embed"_s, id);
-        m_xml.writeStartElement(A, u"stretch"_s);
-        m_xml.writeEmptyElement(A, u"fillRect"_s);
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(PIC, u"spPr"_s);
-        m_xml.writeStartElement(A, u"xfrm"_s);
-        m_xml.writeEmptyElement(A, u"off"_s);
-        m_xml.writeAttribute(u"x"_s, u"0"_s);
-        m_xml.writeAttribute(u"y"_s, u"0"_s);
-        m_xml.writeEmptyElement(A, u"ext"_s);
-        m_xml.writeAttribute(u"cx"_s, cx);
-        m_xml.writeAttribute(u"cy"_s, cy);
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(A, u"prstGeom"_s);
-        m_xml.writeAttribute(u"prst"_s, u"rect"_s);
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();  // pic
-        m_xml.writeEndElement();  // graphicData
-        m_xml.writeEndElement();  // graphic
-        m_xml.writeEndElement();  // inline
-        m_xml.writeEndElement();  // drawing
-        m_xml.writeEndElement();  // r
+        m_xml.end();
+        m_xml.start("w:drawing");
+        m_xml.start("wp:inline");
+        m_xml.startEmpty("wp:extent");
+        m_xml.attribute("cx", cx);
+        m_xml.attribute("cy", cy);
+        m_xml.startEmpty("wp:docPr");
+        m_xml.attribute("id", qint64(number));
+        m_xml.textAttribute("name", u"Picture %1"_s.arg(number));
+        m_xml.start("a:graphic");
+        m_xml.start("a:graphicData");
+        m_xml.textAttribute("uri", PIC);
+        m_xml.start("pic:pic");
+        m_xml.start("pic:nvPicPr");
+        m_xml.startEmpty("pic:cNvPr");
+        m_xml.attribute("id", qint64(number));
+        m_xml.textAttribute("name", name.section(u'/', -1));
+        m_xml.startEmpty("pic:cNvPicPr");
+        m_xml.end();
+        m_xml.start("pic:blipFill");
+        m_xml.startEmpty("a:blip");
+        m_xml.textAttribute("r:embed", id);
+        m_xml.start("a:stretch");
+        m_xml.startEmpty("a:fillRect");
+        m_xml.end();
+        m_xml.end();
+        m_xml.start("pic:spPr");
+        m_xml.start("a:xfrm");
+        m_xml.startEmpty("a:off");
+        m_xml.attribute("x", "0");
+        m_xml.attribute("y", "0");
+        m_xml.startEmpty("a:ext");
+        m_xml.attribute("cx", cx);
+        m_xml.attribute("cy", cy);
+        m_xml.end();
+        m_xml.start("a:prstGeom");
+        m_xml.attribute("prst", "rect");
+        m_xml.end();
+        m_xml.end();
+        m_xml.end();  // pic
+        m_xml.end();  // graphicData
+        m_xml.end();  // graphic
+        m_xml.end();  // inline
+        m_xml.end();  // drawing
+        m_xml.end();  // r
     }
 
-    QByteArray m_bytes;
-    QXmlStreamWriter m_xml;
+    XmlBuilder m_xml;
     Relationships &m_relationships;
     ZipPackage &m_package;
     int &m_mediaCount;
@@ -440,7 +416,7 @@ public:
             const bool header = flag == HeaderEveryPage || flag == HeaderFirstPage;
             const QString name = u"%1%2.xml"_s.arg(header ? u"header"_s : u"footer"_s).arg(flag);
             PartWriter part(m_relationships.emplace_back(), m_package, m_mediaCount);
-            part.begin(header ? u"hdr"_s : u"ftr"_s);
+            part.begin(header ? "w:hdr" : "w:ftr");
             part.blocks(story.blocks.empty() ? std::vector<Block>{Paragraph{}} : story.blocks);
             m_package.add(u"word/"_s + name, part.end());
             m_partRelationships.emplace_back(u"word/_rels/"_s + name + u".rels"_s);
@@ -449,10 +425,10 @@ public:
         }
 
         PartWriter body(m_documentRelationships, m_package, m_mediaCount);
-        body.begin(u"document"_s);
-        body.xml().writeStartElement(W, u"body"_s);
+        body.begin("w:document");
+        body.xml().start("w:body");
         sections(body, references);
-        body.xml().writeEndElement();
+        body.xml().end();
         m_package.add(u"word/document.xml"_s, body.end());
 
         for (std::size_t i = 0; i < m_partRelationships.size(); ++i)
@@ -493,63 +469,58 @@ private:
         }
     }
 
-    void sectionProperties(QXmlStreamWriter &xml, const PageSetup &page, const std::vector<std::pair<int, QString>> &references)
+    void sectionProperties(XmlBuilder &xml, const PageSetup &page, const std::vector<std::pair<int, QString>> &references)
     {
-        xml.writeStartElement(W, u"sectPr"_s);
+        xml.start("w:sectPr");
         bool titlePage = false;
         for (const auto &[flag, id] : references) {
             const bool header = flag == HeaderEveryPage || flag == HeaderFirstPage;
             const bool first = flag == HeaderFirstPage || flag == FooterFirstPage;
             titlePage = titlePage || first;
-            xml.writeEmptyElement(W, header ? u"headerReference"_s : u"footerReference"_s);
-            xml.writeAttribute(W, u"type"_s, first ? u"first"_s : u"default"_s);
-            xml.writeAttribute(R, u"id"_s, id);
+            xml.startEmpty(header ? "w:headerReference" : "w:footerReference");
+            xml.attribute("w:type", first ? "first" : "default");
+            xml.textAttribute("r:id", id);
         }
-        xml.writeEmptyElement(W, u"pgSz"_s);
-        xml.writeAttribute(W, u"w"_s, QString::number(page.width));
-        xml.writeAttribute(W, u"h"_s, QString::number(page.height));
+        xml.startEmpty("w:pgSz");
+        xml.attribute("w:w", qint64(page.width));
+        xml.attribute("w:h", qint64(page.height));
         if (page.landscape)
-            xml.writeAttribute(W, u"orient"_s, u"landscape"_s);
-        xml.writeEmptyElement(W, u"pgMar"_s);
-        xml.writeAttribute(W, u"top"_s, QString::number(page.top));
-        xml.writeAttribute(W, u"right"_s, QString::number(page.right));
-        xml.writeAttribute(W, u"bottom"_s, QString::number(page.bottom));
-        xml.writeAttribute(W, u"left"_s, QString::number(page.left));
-        xml.writeAttribute(W, u"header"_s, QString::number(std::min(page.top, 720)));
-        xml.writeAttribute(W, u"footer"_s, QString::number(std::min(page.bottom, 720)));
-        xml.writeAttribute(W, u"gutter"_s, u"0"_s);
+            xml.attribute("w:orient", "landscape");
+        xml.startEmpty("w:pgMar");
+        xml.attribute("w:top", qint64(page.top));
+        xml.attribute("w:right", qint64(page.right));
+        xml.attribute("w:bottom", qint64(page.bottom));
+        xml.attribute("w:left", qint64(page.left));
+        xml.attribute("w:header", qint64(std::min(page.top, 720)));
+        xml.attribute("w:footer", qint64(std::min(page.bottom, 720)));
+        xml.attribute("w:gutter", "0");
         if (titlePage)
-            xml.writeEmptyElement(W, u"titlePg"_s);
-        xml.writeEndElement();
+            xml.startEmpty("w:titlePg");
+        xml.end();
     }
 
     QByteArray contentTypes() const
     {
-        QByteArray out;
-        QXmlStreamWriter xml(&out);
-        xml.writeStartDocument(u"1.0"_s, true);
-        xml.writeDefaultNamespace(ContentTypes);
-        xml.writeStartElement(ContentTypes, u"Types"_s);
-        const std::pair<QString, QString> defaults[] = {
-            {u"rels"_s, u"application/vnd.openxmlformats-package.relationships+xml"_s},
-            {u"xml"_s, u"application/xml"_s},
-            {u"png"_s, u"image/png"_s},
-            {u"jpeg"_s, u"image/jpeg"_s}};
-        for (const auto &[extension, type] : defaults) {
-            xml.writeEmptyElement(ContentTypes, u"Default"_s);
-            xml.writeAttribute(u"Extension"_s, extension);
-            xml.writeAttribute(u"ContentType"_s, type);
-        }
-        xml.writeEmptyElement(ContentTypes, u"Override"_s);
-        xml.writeAttribute(u"PartName"_s, u"/word/document.xml"_s);
-        xml.writeAttribute(u"ContentType"_s, u"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"_s);
+        XmlBuilder xml;
+        xml.declaration();
+        xml.start("Types");
+        xml.textAttribute("xmlns", ContentTypes);
+        const std::pair<const char *, const char *> defaults[] = {
+            {"rels", "application/vnd.openxmlformats-package.relationships+xml"},
+            {"xml", "application/xml"},
+            {"png", "image/png"},
+            {"jpeg", "image/jpeg"}};
+        for (const auto &[extension, type] : defaults)
+            xml.empty("Default", {{"Extension", extension}, {"ContentType", type}});
+        xml.startEmpty("Override");
+        xml.attribute("PartName", "/word/document.xml");
+        xml.attribute("ContentType", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
         for (const auto &[part, kind] : m_contentOverrides) {
-            xml.writeEmptyElement(ContentTypes, u"Override"_s);
-            xml.writeAttribute(u"PartName"_s, part);
-            xml.writeAttribute(u"ContentType"_s, u"application/vnd.openxmlformats-officedocument.wordprocessingml.%1+xml"_s.arg(kind));
+            xml.startEmpty("Override");
+            xml.textAttribute("PartName", part);
+            xml.textAttribute("ContentType", u"application/vnd.openxmlformats-officedocument.wordprocessingml.%1+xml"_s.arg(kind));
         }
-        xml.writeEndDocument();
-        return out;
+        return xml.take();
     }
 
     const Document &m_document;

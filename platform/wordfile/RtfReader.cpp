@@ -65,6 +65,21 @@ struct State {
     bool opensFontEntry = false;
 };
 
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 CharFormat plainCharacter()
 {
     CharFormat format;
@@ -163,19 +178,19 @@ private:
         if (m_pos >= m_bytes.size())
             return true;
         const char c = m_bytes[m_pos];
-        if (!std::isalpha(static_cast<unsigned char>(c))) {
+        if (!isLetter(c)) {
             ++m_pos;
             symbol(c);
             return true;
         }
         const qsizetype start = m_pos;
-        while (m_pos < m_bytes.size() && std::isalpha(static_cast<unsigned char>(m_bytes[m_pos])) && m_pos - start < 32)
+        while (m_pos < m_bytes.size() && isLetter(m_bytes[m_pos]) && m_pos - start < 32)
             ++m_pos;
         // The word without a copy: it is looked up and compared, never kept.
         const QByteArray word = QByteArray::fromRawData(m_bytes.constData() + start, m_pos - start);
-        const auto found = groups().constFind(word);
-        m_word = found == groups().constEnd() ? Word::Unknown : found->word;
-        m_group = found == groups().constEnd() ? std::nullopt : found->group;
+        const Known *found = groups().find(word);
+        m_word = found ? found->word : Word::Unknown;
+        m_group = found ? found->group : std::nullopt;
         std::optional<int> parameter;
         bool negative = false;
         if (m_pos < m_bytes.size() && m_bytes[m_pos] == '-') {
@@ -184,7 +199,7 @@ private:
         }
         qint64 value = 0;
         int digits = 0;
-        while (m_pos < m_bytes.size() && std::isdigit(static_cast<unsigned char>(m_bytes[m_pos]))) {
+        while (m_pos < m_bytes.size() && isDigit(m_bytes[m_pos])) {
             if (digits++ < 10)
                 value = value * 10 + (m_bytes[m_pos] - '0');
             ++m_pos;
@@ -215,9 +230,13 @@ private:
             // Two hex digits; an escape cut short takes what digits it has and gives nothing.
             int digits = 0;
             while (digits < 2 && m_pos + digits < m_bytes.size()
-                   && std::isxdigit(static_cast<unsigned char>(m_bytes[m_pos + digits])))
+                   && isHexDigit(m_bytes[m_pos + digits]))
                 ++digits;
-            const int byte = m_bytes.mid(m_pos, digits).toInt(nullptr, 16);
+            int byte = 0;
+            for (int i = 0; i < digits; ++i) {
+                const char d = m_bytes[m_pos + i];
+                byte = byte * 16 + (isDigit(d) ? d - '0' : (d | 0x20) - 'a' + 10);
+            }
             m_pos += digits;
             if (digits == 2)
                 textByte(char(byte));
@@ -264,7 +283,7 @@ private:
             return;
         }
         if (s.destination == Destination::Picture) {
-            if (std::isxdigit(static_cast<unsigned char>(c)))
+            if (isHexDigit(c))
                 m_hex += c;
             return;
         }
@@ -300,8 +319,12 @@ private:
     {
         if (m_pendingBytes.isEmpty())
             return;
-        const QByteArray bytes = std::exchange(m_pendingBytes, {});
-        unicodeText(codePage() == 932 ? core::cp932::decode(bytes) : QString::fromLatin1(bytes));
+        // Plain ASCII is the same in every code page read here.
+        const bool ascii = std::all_of(m_pendingBytes.cbegin(), m_pendingBytes.cend(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const QString text = codePage() == 932 && !ascii ? core::cp932::decode(m_pendingBytes) : QString::fromLatin1(m_pendingBytes);
+        m_pendingBytes.resize(0);  // keeps its room for the next piece of text
+        unicodeText(text);
     }
 
     void unicodeText(QChar c)
@@ -388,11 +411,63 @@ private:
         Word word = Word::Unknown;
     };
 
-    // Each known word's group and number: a word is looked up once and not tried on every group.
-    static const QHash<QByteArray, Known> &groups()
+    // The known words by name: open addressing over a small hash of the bytes, so that a word
+    // costs one hash and, as a rule, one comparison.
+    class WordTable {
+    public:
+        Known &operator[](QByteArrayView name)
+        {
+            std::size_t at = hash(name);
+            while (m_slots[at].used && QByteArrayView(m_slots[at].name) != name)
+                at = (at + 1) % Size;
+            Slot &slot = m_slots[at];
+            if (!slot.used) {
+                slot.used = true;
+                slot.name = name.toByteArray();
+            }
+            return slot.known;
+        }
+
+        const Known *find(QByteArrayView name) const
+        {
+            for (std::size_t at = hash(name);; at = (at + 1) % Size) {
+                const Slot &slot = m_slots[at];
+                if (!slot.used)
+                    return nullptr;
+                if (QByteArrayView(slot.name) == name)
+                    return &slot.known;
+            }
+        }
+
+    private:
+        // Well above the words known, so that runs of taken slots stay short.
+        static constexpr std::size_t Size = 1024;
+        static std::size_t hash(QByteArrayView name)
+        {
+            std::uint32_t h = 2166136261u;
+            for (char c : name)
+                h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+            return h % Size;
+        }
+        struct Slot {
+            QByteArray name;
+            Known known;
+            bool used = false;
+        };
+        std::vector<Slot> m_slots = std::vector<Slot>(Size);
+    };
+
+    // A word's entry in a table of the words the enumeration leaves unnumbered.
+    template <typename Map> auto entry(const Map &map, const QByteArray &word) const
     {
-        static const QHash<QByteArray, Known> table = [] {
-            QHash<QByteArray, Known> t;
+        return m_word == Word::Unknown ? map.constFind(word) : map.constEnd();
+    }
+
+    // Each known word's group and number: a word is looked up once and not tried on every group.
+    static const WordTable &groups()
+    {
+        static const WordTable table = [] {
+            WordTable t;
             const char *const names[] = {"ab", "absh", "absw", "af", "afs", "ai", "annotation", "ansicpg", "atnauthor", "atnid", "b", "bin", "blue", "brdrb", "brdrcf", "brdrl", "brdrnone", "brdrr", "brdrt", "brdrw", "cb", "cell", "cellx", "cf", "chcbpat", "clbrdrb", "clbrdrl", "clbrdrr", "clbrdrt", "clcbpat", "clvertalb", "clvertalc", "clvertalt", "colortbl", "dbch", "dfrmtxtx", "dfrmtxty", "f", "fcharset", "fi", "field", "fldinst", "fldrslt", "fldtype", "fonttbl", "footnote", "fs", "green", "hich", "highlight", "i", "info", "intbl", "itap", "landscape", "lang", "li", "listoverridetable", "listtable", "listtext", "lndscpsxn", "loch", "ls", "nestcell", "nestrow", "nesttableprops", "nonesttables", "nonshppict", "nowrap", "pagebb", "par", "pard", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal", "plain", "pn", "posx", "posy", "red", "revtbl", "ri", "row", "rtlch", "sa", "sb", "sect", "sectd", "shppict", "sl", "strike", "stylesheet", "tc", "trowd", "trrh", "txe", "u", "uc", "ud", "ul", "uld", "uldash", "uldb", "ulnone", "ulth", "ulw", "upr", "xe"};
             for (std::size_t i = 0; i < std::size(names); ++i)
                 t[names[i]].word = Word(i + 1);
@@ -501,7 +576,7 @@ private:
             skipGroup(u"a footnote"_s);
         } else if (m_word == Word::annotation || m_word == Word::atnid || m_word == Word::atnauthor) {
             skipGroup(m_word == Word::annotation ? u"a comment"_s : QString());
-        } else if (auto it = storyFlags.constFind(word); it != storyFlags.constEnd()) {
+        } else if (auto it = entry(storyFlags, word); it != storyFlags.constEnd()) {
             if (s.story != &m_stories.front()) {
                 skipGroup();
                 return true;
@@ -542,7 +617,7 @@ private:
             {"tab", u'\t'},       {"line", 11},          {"page", 12},          {"emdash", 0x2014},
             {"endash", 0x2013},   {"bullet", 0x2022},    {"lquote", 0x2018},    {"rquote", 0x2019},
             {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}};
-        auto it = characters.constFind(word);
+        auto it = entry(characters, word);
         if (it == characters.constEnd())
             return false;
         unicodeText(QChar(*it));
@@ -637,7 +712,7 @@ private:
             s.tableDepth = 0;
             s.listItem = false;
             m_border = BorderSide::None;
-        } else if (auto it = alignments.constFind(word); it != alignments.constEnd()) {
+        } else if (auto it = entry(alignments, word); it != alignments.constEnd()) {
             f.alignment = *it;
         } else if (m_word == Word::li) {
             f.leftIndent = value;
@@ -710,7 +785,7 @@ private:
                 f.frame.emplace();
             return *f.frame;
         };
-        if (auto it = anchors.constFind(word); it != anchors.constEnd()) {
+        if (auto it = entry(anchors, word); it != anchors.constEnd()) {
             (it->first ? frame().horizontalFrom : frame().verticalFrom) = it->second;
         } else if (m_word == Word::posx) {
             frame().x = value;
@@ -745,9 +820,9 @@ private:
             d = {};
         } else if (m_word == Word::trrh) {
             d.row.height = value;
-        } else if (auto it = horizontal.constFind(word); it != horizontal.constEnd()) {
+        } else if (auto it = entry(horizontal, word); it != horizontal.constEnd()) {
             d.cell.horizontalMerge = *it;
-        } else if (auto merge = vertical.constFind(word); merge != vertical.constEnd()) {
+        } else if (auto merge = entry(vertical, word); merge != vertical.constEnd()) {
             d.cell.verticalMerge = *merge;
         } else if (m_word == Word::clvertalc) {
             d.cell.verticalAlignment = VerticalAlignment::Center;
@@ -808,10 +883,10 @@ private:
         static const QHash<QByteArray, int PageSetup::*> sectionMeasures = {
             {"pgwsxn", &PageSetup::width},   {"pghsxn", &PageSetup::height}, {"marglsxn", &PageSetup::left},
             {"margrsxn", &PageSetup::right}, {"margtsxn", &PageSetup::top},  {"margbsxn", &PageSetup::bottom}};
-        if (auto it = measures.constFind(word); it != measures.constEnd()) {
+        if (auto it = entry(measures, word); it != measures.constEnd()) {
             m_documentPage.*(*it) = value;
             m_sectionPage.*(*it) = value;
-        } else if (auto sectionMeasure = sectionMeasures.constFind(word); sectionMeasure != sectionMeasures.constEnd()) {
+        } else if (auto sectionMeasure = entry(sectionMeasures, word); sectionMeasure != sectionMeasures.constEnd()) {
             m_sectionPage.*(*sectionMeasure) = value;
         } else if (m_word == Word::landscape) {
             m_documentPage.landscape = m_sectionPage.landscape = true;
@@ -833,7 +908,7 @@ private:
         static const QHash<QByteArray, QString> kinds = {
             {"pngblip", u"png"_s}, {"jpegblip", u"jpeg"_s}, {"emfblip", u"emf"_s}, {"wmetafile", u"wmf"_s},
             {"macpict", u"pict"_s}, {"dibitmap", u"dib"_s}, {"wbitmap", u"dib"_s}};
-        if (auto it = kinds.constFind(word); it != kinds.constEnd())
+        if (auto it = entry(kinds, word); it != kinds.constEnd())
             m_picture.kind = *it;
         else if (m_word == Word::picw)
             m_picture.pixelWidth = value;

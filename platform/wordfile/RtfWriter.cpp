@@ -5,17 +5,26 @@
 #include "core/Codepage.h"
 #include "core/DiagnosticLog.h"
 
-#include <QHash>
 #include <QMap>
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace platform::wordfile {
 
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// A control word and its number, without a string made for either.
+void control(QByteArray &out, const char *word, qint64 value)
+{
+    out += word;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
 
 bool needsEastAsianCharset(const QString &name)
 {
@@ -29,7 +38,23 @@ class Text {
 public:
     void append(QByteArray &out, const QString &text)
     {
+        const QChar *units = text.constData();
         for (qsizetype i = 0; i < text.size(); ++i) {
+            // A run of plain characters in one append.
+            qsizetype plain = i;
+            while (plain < text.size() && units[plain].unicode() >= 0x20 && units[plain].unicode() < 0x80
+                   && units[plain] != u'\\' && units[plain] != u'{' && units[plain] != u'}')
+                ++plain;
+            if (plain > i) {
+                const qsizetype at = out.size();
+                out.resize(at + plain - i);
+                char *into = out.data() + at;
+                for (qsizetype k = i; k < plain; ++k)
+                    *into++ = char(units[k].unicode());
+                i = plain;
+                if (i == text.size())
+                    break;
+            }
             const QChar c = text[i];
             const char16_t u = c.unicode();
             if (u == '\\' || u == '{' || u == '}') {
@@ -58,11 +83,12 @@ private:
     // A character's CP932 bytes, or "?" when it has none; asked of the code page once each.
     static const QByteArray &cp932Bytes(QChar c)
     {
-        static thread_local QHash<char16_t, QByteArray> cache;
-        auto it = cache.constFind(c.unicode());
-        if (it == cache.constEnd())
-            it = cache.insert(c.unicode(), core::cp932::encode(QString(c)));
-        return *it;
+        // By code unit: a table look-up rather than a hash for every character written.
+        static thread_local std::vector<QByteArray> cache(0x10000);
+        QByteArray &bytes = cache[c.unicode()];
+        if (bytes.isNull())
+            bytes = core::cp932::encode(QString(c));
+        return bytes;
     }
 
     static void number(QByteArray &out, int value)
@@ -226,8 +252,9 @@ private:
         out += "{\\fonttbl";
         for (int i = 0; i < m_fontOrder.size(); ++i) {
             const QString &name = m_fontOrder[i];
-            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset"
-                   + (needsEastAsianCharset(name) ? "128" : "0") + ' ';
+            control(out, "{\\f", i);
+            out += "\\fnil\\fcharset";
+            out += needsEastAsianCharset(name) ? "128 " : "0 ";
             Text().append(out, name);
             out += ";}";
         }
@@ -328,7 +355,7 @@ private:
     {
         QByteArray definition = "\\trowd\\trgaph0\\trleft0";
         if (row.height)
-            definition += "\\trrh" + QByteArray::number(row.height);
+            control(definition, "\\trrh", row.height);
         int right = 0;
         for (const TableCell &cell : row.cells) {
             static constexpr const char *merges[] = {"", "\\clmgf", "\\clmrg"};
@@ -344,9 +371,9 @@ private:
             border(definition, "\\clbrdrb", cell.bottom);
             border(definition, "\\clbrdrr", cell.right);
             if (cell.shading)
-                definition += "\\clcbpat" + QByteArray::number(color(*cell.shading));
+                control(definition, "\\clcbpat", color(*cell.shading));
             right += std::max(0, cell.width);
-            definition += "\\cellx" + QByteArray::number(right);
+            control(definition, "\\cellx", right);
         }
         const bool nested = depth > 1;
         const QByteArray place = nested ? "\\intbl\\itap" + QByteArray::number(depth) : QByteArray("\\intbl");
@@ -378,8 +405,8 @@ private:
             return;
         out += side;
         // Eighths of a point as twips, and back on reading: 2.5 twips each.
-        out += "\\brdrs\\brdrw" + QByteArray::number(std::lround(border.width * 2.5)) + "\\brdrcf"
-               + QByteArray::number(color(border.color));
+        control(out, "\\brdrs\\brdrw", std::lround(border.width * 2.5));
+        control(out, "\\brdrcf", color(border.color));
     }
 
     // place: what puts the paragraph in a table's cell, empty outside any.
@@ -391,7 +418,7 @@ private:
         out += alignments[int(f.alignment)];
         auto number = [&](const char *word, int value) {
             if (value)
-                out += word + QByteArray::number(value);
+                control(out, word, value);
         };
         number("\\li", f.leftIndent);
         number("\\ri", f.rightIndent);
@@ -399,7 +426,8 @@ private:
         number("\\sb", f.spaceBefore);
         number("\\sa", f.spaceAfter);
         if (f.exactLineSpacing)
-            out += "\\sl-" + QByteArray::number(std::abs(f.exactLineSpacing)) + "\\slmult0";
+            control(out, "\\sl", -std::abs(f.exactLineSpacing));
+            out += "\\slmult0";
         if (f.pageBreakBefore)
             out += "\\pagebb";
         if (f.frame)
@@ -430,12 +458,14 @@ private:
         static constexpr const char *vertical[] = {"\\pvmrg", "\\pvmrg", "\\pvpg", "\\pvpara"};
         out += horizontal[int(frame.horizontalFrom)];
         out += vertical[int(frame.verticalFrom)];
-        out += "\\posx" + QByteArray::number(frame.x) + "\\posy" + QByteArray::number(frame.y);
+        control(out, "\\posx", frame.x);
+        control(out, "\\posy", frame.y);
         if (frame.width)
-            out += "\\absw" + QByteArray::number(frame.width);
+            control(out, "\\absw", frame.width);
         if (frame.height)
-            out += "\\absh" + QByteArray::number(frame.height);
-        out += "\\dfrmtxtx" + QByteArray::number(frame.distanceX) + "\\dfrmtxty" + QByteArray::number(frame.distanceY);
+            control(out, "\\absh", frame.height);
+        control(out, "\\dfrmtxtx", frame.distanceX);
+        control(out, "\\dfrmtxty", frame.distanceY);
         if (!frame.wrapAround)
             out += "\\nowrap";
     }
@@ -445,11 +475,14 @@ private:
         // An unset font inherits; the East Asian slot follows \dbch, as Word writes it.
         out += "\\plain";
         if (const int ascii = font(f.font); ascii >= 0)
-            out += "\\f" + QByteArray::number(ascii) + "\\hich\\af" + QByteArray::number(ascii);
+        {
+            control(out, "\\f", ascii);
+            control(out, "\\hich\\af", ascii);
+        }
         // The East Asian slot is always named: readers fill an unnamed one with a font of their own.
         if (const int eastAsian = font(f.eastAsianFont.isEmpty() ? f.font : f.eastAsianFont); eastAsian >= 0)
-            out += "\\dbch\\af" + QByteArray::number(eastAsian);
-        out += "\\loch\\fs" + QByteArray::number(f.halfPoints);
+            control(out, "\\dbch\\af", eastAsian);
+        control(out, "\\loch\\fs", f.halfPoints);
         if (f.bold)
             out += "\\b";
         if (f.italic)
@@ -459,12 +492,14 @@ private:
         if (f.strike)
             out += "\\strike";
         if (f.color)
-            out += "\\cf" + QByteArray::number(color(*f.color));
+            control(out, "\\cf", color(*f.color));
         if (f.background)
-            out += "\\chcbpat" + QByteArray::number(color(*f.background));
+            control(out, "\\chcbpat", color(*f.background));
         if (f.highlight > 0 && f.highlight <= 16)
-            out += "\\highlight" + QByteArray::number(color(highlightColor(f.highlight)));
-        out += "\\lang" + QByteArray::number(f.language) + "\\langfe" + QByteArray::number(f.language) + ' ';
+            control(out, "\\highlight", color(highlightColor(f.highlight)));
+        control(out, "\\lang", f.language);
+        control(out, "\\langfe", f.language);
+        out += ' ';
     }
 
     void run(QByteArray &out, const Run &run)
