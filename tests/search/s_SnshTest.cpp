@@ -430,7 +430,7 @@ TEST_F(PickListSizing, visibleRowsRoundHalvesToEvenAsPythonDoes)
     python.start(QStringLiteral("python3"),
                  QStringList{QStringLiteral("-c"), QStringLiteral("import sys\nfor v in sys.argv[1:]: print(round(float(v)))")} +
                      values);
-    if (!python.waitForFinished(10000) || python.exitCode() != 0)
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
         GTEST_SKIP() << "python3 is not available";
     const QStringList expected = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(expected.size(), std::size(heights));

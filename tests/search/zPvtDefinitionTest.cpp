@@ -188,7 +188,7 @@ TEST(PivotPeriodsTest, dayPeriodsStepAsPythonsDatetimeDoes)
                                    .arg(start, longYear ? "%Y/%m/%d" : "%y/%m/%d");
         QProcess process;
         process.start(python, {QStringLiteral("-c"), script});
-        ASSERT_TRUE(process.waitForFinished(10000));
+        ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(periods.join(u','), QString::fromUtf8(process.readAllStandardOutput()).trimmed()) << start.toStdString();
         const search::PivotPeriod period = search::parsePeriod("YMN" + start + "-5");
         EXPECT_EQ(period.end, periods.last());

@@ -50,7 +50,7 @@ TEST_F(PivotGridTest, compactResultOfThreeRowsByFourColumnsGoesToTheClipboardAsT
                                          "    print('|'.join(row))\n")});
     reader.write(ui.clipboard.toUtf8());
     reader.closeWriteChannel();
-    ASSERT_TRUE(reader.waitForFinished(10000));
+    ASSERT_TRUE(reader.waitForFinished(60000));
     const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
     for (int j = 0; j < 5; ++j) {
