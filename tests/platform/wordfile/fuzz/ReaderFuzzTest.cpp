@@ -17,7 +17,17 @@
 #include <array>
 #include <random>
 
+#include <time.h>
+
 namespace {
+
+// The reading thread's own time: a loaded machine stretches the wall clock, not this.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 using namespace platform::wordfile;
 using namespace Qt::StringLiterals;
@@ -168,10 +178,9 @@ TEST(WordReaderFuzz, MutatedFilesNeverBreakTheReaderAndWhatItReadsSavesStably)
         const QByteArray input = rounds % 2 ? mutator.mutateStream(seed) : mutator.mutateBytes(seed);
         Document document;
         QString reason;
-        QElapsedTimer one;
-        one.start();
+        const double started = threadSeconds();
         const bool ok = WordReader::read(input, document, &reason);
-        ASSERT_LT(one.elapsed(), 1000) << "round " << rounds;
+        ASSERT_LT(threadSeconds() - started, 1.0) << "round " << rounds;
         if (!ok) {
             ASSERT_FALSE(reason.isEmpty()) << "round " << rounds;
             continue;
