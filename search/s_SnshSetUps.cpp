@@ -154,8 +154,8 @@ std::int16_t s_Snsh::iSQSet(const QString &sQ, const QString &sKyFd, const QStri
     grids::zSpr::NoEvents quiet(m_spr);
     platform::spread::RedrawOff still(*vSnsh);
     bindGrid(bMlt ? OperationMode::ExtendedSelect : OperationMode::SingleSelect);
-    vSnsh->setMaxCols(0);
-    vSnsh->setMaxRows(count);
+    // Columns and their looks before the rows: each new row then comes with its cells, and a
+    // column's look is set once instead of on every row.
     vSnsh->setMaxCols(nCols);
     for (int col = 1; col <= nCols; ++col)
         vSnsh->setHeaderText(col, 0, QString());
@@ -172,6 +172,7 @@ std::int16_t s_Snsh::iSQSet(const QString &sQ, const QString &sKyFd, const QStri
         m_spr.StClTYp(col, label, columns.at(col - 1), format, attribute, 0);
     }
     setHeaderSpans(columns);
+    vSnsh->setMaxRows(count);
 
     int preselected = 0;
     for (int row = 1; row <= count; ++row) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::db {
@@ -23,20 +24,37 @@ public:
 
     const std::vector<ResultColumn> &columns() const { return m_columns; }
     int columnCount() const { return int(m_columns.size()); }
-    qsizetype rowCount() const { return m_columns.empty() ? 0 : m_values.size() / m_columns.size(); }
-    bool isEmpty() const { return m_values.empty(); }
+    qsizetype rowCount() const { return m_columns.empty() ? 0 : qsizetype(m_count / m_columns.size()); }
+    bool isEmpty() const { return m_count == 0; }
 
     const core::Variant &value(qsizetype row, int column) const
     {
-        return m_values[size_t(row) * m_columns.size() + size_t(column)];
+        const size_t at = size_t(row) * m_columns.size() + size_t(column);
+        return m_chunks[at >> kChunkBits][at & (kChunkSize - 1)];
     }
 
-    void appendValue(core::Variant value) { m_values.push_back(std::move(value)); }
-    void reserveRows(qsizetype rows) { m_values.reserve(size_t(rows) * m_columns.size()); }
+    void appendValue(core::Variant value)
+    {
+        if (m_chunks.empty() || m_chunks.back().size() == kChunkSize)
+            m_chunks.emplace_back().reserve(kChunkSize);
+        m_chunks.back().push_back(std::move(value));
+        ++m_count;
+    }
+    // Room for a small result in one piece; a large one takes whole chunks as it grows.
+    void reserveRows(qsizetype rows)
+    {
+        if (m_chunks.empty())
+            m_chunks.emplace_back().reserve(std::min(size_t(rows) * m_columns.size(), kChunkSize));
+    }
 
 private:
+    // Values in fixed chunks: a large result grows without moving what it already holds.
+    static constexpr int kChunkBits = 12;
+    static constexpr size_t kChunkSize = size_t(1) << kChunkBits;
+
     std::vector<ResultColumn> m_columns;
-    std::vector<core::Variant> m_values;  // row after row
+    std::vector<std::vector<core::Variant>> m_chunks;  // row after row
+    size_t m_count = 0;
 };
 
 }  // namespace platform::db
