@@ -76,17 +76,14 @@ TableTest::~TableTest()
 
 void TableTest::startWith(int persons, const QStringList &mainStatements, const QStringList &localStatements)
 {
-    const std::pair<const char16_t *, int> colours[]{{u"ns背景必須", 0xCCFFFF}, {u"ns背景入力", 0xFFFFFF},
-                                                     {u"ns背景保護", 0xE0E0E0}, {u"ns背景確認", 0x8080FF},
-                                                     {u"ns背景削除行", 0xC0C0C0}};
-    for (const auto &[name, colour] : colours)
-        settings().insert(QString::fromUtf16(name), colour);
-    settings().insert(QStringLiteral("bo改行移動"), 1);
     QStringList statements;
     for (int i = 1; i <= persons; ++i) {
-        statements << QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (%1, '人%1', '%2')")
+        statements << QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当, dy更新) Values (%1, '人%1', '%2', "
+                                     "#2024/01/01 %3:%4:00#)")
                           .arg(i)
-                          .arg(i % 2 ? QStringLiteral("A") : QStringLiteral("B"));
+                          .arg(i % 2 ? QStringLiteral("A") : QStringLiteral("B"))
+                          .arg(i / 60, 2, 10, QLatin1Char('0'))
+                          .arg(i % 60, 2, 10, QLatin1Char('0'));
     }
     start(query_test::Naming::Prefixed, query_test::Main::New, localStatements, statements + mainStatements);
     view.resize(800, 500);

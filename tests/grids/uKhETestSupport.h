@@ -37,7 +37,7 @@ protected:
     ~TableTest() override;
 
     // A new main database holding `persons` rows of ms個人: number i, name "人i", staff "A" for
-    // odd and "B" for even numbers. Distinct state colours are set unless told otherwise.
+    // odd and "B" for even numbers, updated at minute i.
     void startWith(int persons, const QStringList &mainStatements = {}, const QStringList &localStatements = {});
     // The table set up for the SELECT through the element list of the mode.
     void setUp(const QString &sql, int mode);
@@ -51,7 +51,6 @@ protected:
     QString act(const QString &word, const QString &argument = QString(), bool *failed = nullptr);
     platform::spread::SpreadGrid &grid() { return view.GtObject(); }
 
-    QMap<QString, core::Variant> &settings() { return services.userSettings; }
     grids::uKhE view;
     EventLog events{view};
 
