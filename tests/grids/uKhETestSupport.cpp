@@ -130,6 +130,12 @@ void TableTest::type(int col, int row, const QString &text)
     grid().userEdit(col, row, text);
 }
 
+int TableTest::keyDown(int key, int shift)
+{
+    grid().events()->KeyDown(key, shift);
+    return key;
+}
+
 QString TableTest::act(const QString &word, const QString &argument, bool *failed)
 {
     QString data = argument;

@@ -48,6 +48,8 @@ protected:
     QStringList rows(int from = 2) const;
     // Types into a cell as the user does: the cell becomes current, then the edit is committed.
     void type(int col, int row, const QString &text);
+    // A key as the grid reports it; the key code the view leaves (0 when it took the key).
+    int keyDown(int key, int shift = 0);
     QString act(const QString &word, const QString &argument = QString(), bool *failed = nullptr);
     platform::spread::SpreadGrid &grid() { return view.GtObject(); }
 
