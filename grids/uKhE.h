@@ -187,6 +187,7 @@ private:
     void spBlkChng(int left, int right, int top, int bottom);
     bool bLckAsk(int top, int bottom, int left, int right);
     void spBlkAct(const QString &word);
+    void announceEdited();
     void pasteClipboard(const std::vector<CellBlock> &blocks);
     void writeLine(int row, int left, const QStringList &cells);
     QPoint GtScrPs() const;

@@ -337,8 +337,15 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
         }
         spBlkChng(left, left + width - 1, top, bottom);
     }
+    announceEdited();
+}
+
+// A paste or clear tells the host of its edits whatever the flag was, and the flag follows.
+void uKhE::announceEdited()
+{
     bool edited = true;
     emit eEdtRw(edited);
+    bEdt = true;
 }
 
 void uKhE::spBlkAct(const QString &word)
@@ -379,8 +386,7 @@ void uKhE::spBlkAct(const QString &word)
             }
             spBlkChng(block.left, block.right, block.top, block.bottom);
         }
-        bool edited = true;
-        emit eEdtRw(edited);
+        announceEdited();
     } else if (word == u"行取消") {
         for (const CellBlock &block : blocks) {
             for (int row = block.top; row <= block.bottom; ++row) {
