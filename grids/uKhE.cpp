@@ -171,6 +171,12 @@ void uKhE::cOn(QWidget *xFrm_, const QString &sQ, const QStringList &cCn_, QStri
             ++i;
         }
     }
+    // The row index and the key text are the table's own; the state column is wide enough for
+    // its words.
+    mKhE->setColHidden(1, true);
+    mKhE->setColHidden(3, true);
+    mKhE->setColWidth(2, 4.5);
+    mKhE->setHeaderText(2, 0, QStringLiteral(" "));
     mKhE->setColHidden(2, iMode < 1 || iMode == 5);
     if (iMode > 3)
         spr.setMxRws(100);

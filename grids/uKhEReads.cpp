@@ -249,10 +249,10 @@ void uKhE::showRead(const data::FieldRowArray &rows, std::int16_t iNxt, bool rec
     {
         RedrawOff redraw(*mKhE);
         dtAryEnt(sKyCls, recent);
-        if (!status)
-            mKhE->setLeftCol(2);
         const int row = recent ? int(count) : 1;
         helper().Actn(nEntCL, row, 0);
+        // Making the entry cell current may have scrolled it to the left edge.
+        mKhE->setLeftCol(2);
         sp現在行(row, 0);
     }
     sp現在列(0);
