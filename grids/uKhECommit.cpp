@@ -143,6 +143,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     if (bRwEach)
         first = last = mKhE->activeRow();
     zSpr::NoEvents quiet(helper());
+    RedrawOff redraw(*mKhE);
     tSQL &statement = tSQL::instance();
     const Transactions transactions = transactionsOf(bLc);
     if (!transactions || !transactions.begin()) {
@@ -264,9 +265,13 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         if (row >= 1 && cell(2, row) == u"削除")
             mKhE->deleteRows(row, 1);
     } else {
+        // Neighbouring deleted rows leave together.
         for (int row = 1; row <= mKhE->maxRows();) {
-            if (cell(2, row) == u"削除")
-                mKhE->deleteRows(row, 1);
+            int count = 0;
+            while (row + count <= mKhE->maxRows() && cell(2, row + count) == u"削除")
+                ++count;
+            if (count > 0)
+                mKhE->deleteRows(row, count);
             else
                 ++row;
         }
