@@ -155,6 +155,7 @@ private:
     void spRwRst(std::int32_t row);
     void spRwCnl(std::int32_t row);
     void markDeleted(int row);
+    bool askAndMarkDeleted(int row);
     void deleteAll();
     void copyToNextRow(std::int32_t nRw);
     bool sj参照(bool &bMv, bool bMs, std::int32_t nC, std::int32_t nR);

@@ -214,14 +214,8 @@ void uKhE::deleteAll()
             mKhE->deleteRows(row, 1);
             continue;
         }
-        if (iMode == 2 && cell(2, row) != u"削除") {
-            std::int32_t asked = row;
-            bool cancel = false;
-            emit eBfrDelRw(asked, cancel);
-            if (cancel)
-                return;
-            markDeleted(row);
-        }
+        if (iMode == 2 && cell(2, row) != u"削除" && !askAndMarkDeleted(row))
+            return;
         ++row;
     }
     dtEdtFlg(true);
@@ -273,6 +267,17 @@ void uKhE::markDeleted(int row)
     helper().BckClr(3, mKhE->maxCols(), row, row, helper().nSprClr(QStringLiteral("Del")));
 }
 
+// False when the host refused the deletion.
+bool uKhE::askAndMarkDeleted(int row)
+{
+    std::int32_t asked = row;
+    bool cancel = false;
+    emit eBfrDelRw(asked, cancel);
+    if (!cancel)
+        markDeleted(row);
+    return !cancel;
+}
+
 void uKhE::spRwDel(std::int32_t row, bool *collected)
 {
     if (iMode >= 4) {
@@ -293,13 +298,8 @@ void uKhE::spRwDel(std::int32_t row, bool *collected)
         dtEdtFlg(true);
         return;
     }
-    std::int32_t asked = row;
-    bool cancel = false;
-    emit eBfrDelRw(asked, cancel);
-    if (cancel)
-        return;
-    markDeleted(row);
-    dtEdtFlg(true);
+    if (askAndMarkDeleted(row))
+        dtEdtFlg(true);
 }
 
 void uKhE::spRwRst(std::int32_t row)
