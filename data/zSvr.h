@@ -81,7 +81,8 @@ public:
 
     // Change log, number counters, copies into local tables and compaction
     // Logs a change of a reference table in km更新 (not in lesson mode); "新規" is written "追加".
-    void D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy);
+    // False when the log row could not be written.
+    bool D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy);
     // Logs a deletion for each record the DELETE statement will delete; run it afterwards.
     void D_MsUdtDel(const QString &sSQ);
     void D_Douki(const QString &sEdt, const QString &sTbl, const core::Variant &vVL, bool &bEr,

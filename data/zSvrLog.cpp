@@ -70,22 +70,24 @@ QStringList resultColumnsOf(const QString &sql)
 
 }  // namespace
 
-void zSvr::D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy)
+bool zSvr::D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy)
 {
     if (Sys::iDbKnd == 0)
-        return;
+        return true;
     if (sEd == QStringLiteral("新規"))
         sEd = QStringLiteral("追加");
     std::int32_t number = 0;
     if (!Sys::syDnNo(QStringLiteral("km更新"), 1, number)) {
         report(QStringLiteral("D_MsUdt"), QStringLiteral("no number for the change log"));
-        return;
+        return false;
     }
     const std::vector<core::Variant> values{number, sEd, sTb, sKy, logCondition(sTb)};
     qint64 changed = 0;
-    if (!m_connection || !m_connection->execute(kLogInsert, values, &changed) || changed == 0)
-        report(QStringLiteral("D_MsUdt"), m_connection ? m_connection->lastError() : QString(),
-               withValues(kLogInsert, values));
+    if (m_connection && m_connection->execute(kLogInsert, values, &changed) && changed > 0)
+        return true;
+    report(QStringLiteral("D_MsUdt"), m_connection ? m_connection->lastError() : QString(),
+           withValues(kLogInsert, values));
+    return false;
 }
 
 void zSvr::D_MsUdtDel(const QString &sSQ)

@@ -5,7 +5,7 @@
 
 #include "services/LookupDialogs.h"
 #include "slip/EntryLists.h"
-#include "slip/LookupSupport.h"
+#include "services/LookupSupport.h"
 #include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
@@ -202,7 +202,7 @@ bool uDnp::sj参照(bool &force)
     const bool ownKey = field.size() > 2 && m_table.size() > 2 && field.mid(2) == m_table.mid(2) &&
                         (field[1] == u'o' || field[1] == u'k');
     if (sql.isEmpty() && !ownKey) {
-        step([&] { askApplicationLookup(m_table, field, entry, sql, answer, next); });
+        step([&] { services::askApplicationLookup(m_table, field, entry, sql, answer, next); });
     }
     const bool offered = answer == 1;
 
@@ -236,7 +236,7 @@ bool uDnp::sj参照(bool &force)
                 changed = true;
                 step([&] {
                     QString followUp = chosen.count1() > 0 && chosen.count2() > 1
-                                           ? fillFollowUp(sql, core::CStr(chosen(0, 0)), chosen(0, 1))
+                                           ? services::fillFollowUp(sql, core::CStr(chosen(0, 0)), chosen(0, 1))
                                            : sql;
                     std::int32_t row = 0;
                     logic().StDnSql(followUp, &row);

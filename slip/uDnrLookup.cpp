@@ -4,7 +4,7 @@
 #include "slip/uDnr.h"
 
 #include "services/LookupDialogs.h"
-#include "slip/LookupSupport.h"
+#include "services/LookupSupport.h"
 #include "slip/StepRunner.h"
 
 #include "platform/slipgrid/SlipGrid.h"
@@ -31,7 +31,7 @@ bool uDnr::sj参照(bool &force, bool &wrote)
     bool multiple = false;
     step([&] { emit eAsk(field, entry, sql, next, answer, force, multiple); });
     if (sql.isEmpty() && answer != 5)
-        step([&] { askApplicationLookup(m_table, field, entry, sql, answer, next); });
+        step([&] { services::askApplicationLookup(m_table, field, entry, sql, answer, next); });
     const bool offered = answer == 1;
 
     services::LookupDialogs *dialogs = services::lookupDialogs();
@@ -88,7 +88,7 @@ void uDnr::writeOneAnswer(std::int32_t row, const QString &field, const QString 
     if (!sql.isEmpty()) {
         wrote = true;
         step([&] {
-            QString followUp = chosen.count1() > 0 ? fillFollowUp(sql, core::CStr(chosen(0, 0)), chosen(0, 1)) : sql;
+            QString followUp = chosen.count1() > 0 ? services::fillFollowUp(sql, core::CStr(chosen(0, 0)), chosen(0, 1)) : sql;
             std::int32_t target = row;
             logic().StDnSql(followUp, &target);
         });

@@ -2,7 +2,10 @@
 // a temporary data folder; a main window whose job panel opens three list windows (persons,
 // staff, contacts), each a list table showing the first page of its query; then the
 // open-window list over them. With --screenshot the list of persons is saved as list.png and
-// the open-window list as windows.png in FOLDER, and the program ends.
+// the open-window list as windows.png in FOLDER, and the program ends. With --table the persons
+// are shown in an editable table instead, with an added, a modified and a deleted row and a
+// required cell left empty and flagged by the required check (table.png with --screenshot).
+#include "grids/uKhE.h"
 #include "grids/uKoh.h"
 
 #include "shell/Application.h"
@@ -15,6 +18,8 @@
 #include "data/zSvr.h"
 #include "services/CommonServicesImpl.h"
 
+#include "core/Convert.h"
+#include "core/Messages.h"
 #include "core/Sys.h"
 
 #include <QAction>
@@ -82,6 +87,44 @@ public:
     };
 };
 
+// The persons in an editable table with the edits of a user under way: row 2 modified, row 3
+// marked for deletion, a new row whose required staff code is still empty, checked once.
+class TableWindow : public QWidget {
+public:
+    TableWindow()
+    {
+        setWindowTitle(u"個人の一括編集"_s);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&table);
+        const QString select = u"Select K.no個人, K.sz個人, K.sa個人, K.sk担当, K.sz勤務先, K.sa電話 From ms個人 K"_s;
+        QStringList items;
+        QString elements;
+        zClt::instance().M_FmEls(select, 2, items, elements);
+        table.cOn(this, select, items, elements);
+        QString title = u"個人"_s;
+        table.spAct(u"表題"_s, &title);
+        std::int16_t next = 0;
+        table.dbRtSLC(u"K.no個人 <= 1012"_s, false, false, next);
+        table.dtUdtCll(5, 2, core::CStr(table.GetText(5, 2)) + u"（旧姓）"_s);
+        table.helper().nTmpRow = 3;
+        QString word = u"削除"_s;
+        table.spAct(u"行編集"_s, &word);
+        const int added = table.MaxRows();
+        table.dtUdtCll(5, added, u"新規 登録"_s);
+        table.dtUdtCll(6, added, u"ｼﾝｷ ﾄｳﾛｸ"_s);
+        table.dtUdtCll(8, added, u"東京商事"_s);
+        QString message;
+        bool missing = false;
+        table.spAct(u"必須"_s, &message, &missing);
+        Sys::syPanelTx(message);
+        QString row = QString::number(added);
+        table.spAct(u"移動"_s, &row);
+        table.GtObject().setLeftCol(2);
+    }
+    grids::uKhE table;
+};
+
 bool openPractice(const QTemporaryDir &folder)
 {
     QDir(folder.path()).mkpath(u"Dbs"_s);
@@ -113,6 +156,20 @@ int main(int argc, char **argv)
     if (!openPractice(data)) {
         QMessageBox::warning(nullptr, u"views-demo"_s, u"The practice database did not open from "_s + templateFolder());
         return 1;
+    }
+    if (arguments.contains(u"--table"_s)) {
+        Sys::bRun = true;
+        TableWindow window;
+        window.resize(1100, 520);
+        window.show();
+        window.table.StSize(2);
+        if (folder.isEmpty())
+            return application.exec();
+        QTimer::singleShot(800, &window, [&] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/table.png"_s);
+            application.quit();
+        });
+        return application.exec();
     }
     DemoApplication demo;
     shell::setApplication(&demo);

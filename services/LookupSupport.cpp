@@ -1,11 +1,11 @@
-#include "slip/LookupSupport.h"
+#include "services/LookupSupport.h"
 
 #include "data/AppHooks.h"
 #include "data/zClt.h"
 
 #include "core/Convert.h"
 
-namespace slip {
+namespace services {
 
 void askApplicationLookup(const QString &table, const QString &field, const QString &entry, QString &sql,
                           std::int16_t &answer, QString &next)
@@ -35,4 +35,4 @@ QString fillFollowUp(const QString &sql, const QString &column, const core::Vari
     return filled;
 }
 
-}  // namespace slip
+}  // namespace services

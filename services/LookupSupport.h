@@ -1,5 +1,5 @@
-// What the header's and the rows' reference lookups share: the roster application's say on a
-// lookup the host left open, and the follow-up statement filled with the chosen value.
+// What the views' reference lookups share: the roster application's say on a lookup the host
+// left open, and the follow-up statement filled with the chosen value.
 #pragma once
 
 #include "core/Variant.h"
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace slip {
+namespace services {
 
 // Asks the application hook "usLkUp" about the lookup of field in table; it may set the candidate
 // statement, the lookup state and the next cell.
@@ -20,4 +20,4 @@ void askApplicationLookup(const QString &table, const QString &field, const QStr
 // the answer column's type prefix asks for.
 QString fillFollowUp(const QString &sql, const QString &column, const core::Variant &value);
 
-}  // namespace slip
+}  // namespace services

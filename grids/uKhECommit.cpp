@@ -1,0 +1,293 @@
+// The editable table's required check with record numbers and its batch commit. Each written
+// row is atomic with its change-log row: the commit runs in one transaction with a savepoint per
+// row, so a failing row leaves nothing of itself behind while the rows before it are kept.
+#include "grids/uKhE.h"
+
+#include "data/AppHooks.h"
+#include "data/SysData.h"
+#include "data/tSQL.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/db/Database.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include <QRegularExpression>
+
+namespace grids {
+
+using namespace platform::spread;
+
+namespace {
+
+constexpr Color kRed = 255;
+
+// The nested transactions of the database a commit writes to: the first begin opens the
+// transaction, each further one a savepoint.
+struct Transactions {
+    std::function<bool()> begin;
+    std::function<bool()> commit;
+    std::function<bool()> rollback;
+    explicit operator bool() const { return bool(begin); }
+};
+
+Transactions transactionsOf(bool local)
+{
+    if (local) {
+        platform::db::Database *db = zClt::instance().oLcDb();
+        if (!db)
+            return {};
+        return {[db] { return db->beginTransaction(); }, [db] { return db->commitTransaction(); },
+                [db] { return db->rollbackTransaction(); }};
+    }
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    if (!connection)
+        return {};
+    return {[connection] { return connection->beginTransaction(); },
+            [connection] { return connection->commitTransaction(); },
+            [connection] { return connection->rollbackTransaction(); }};
+}
+
+// What a written row shows once its transaction is committed.
+struct WrittenRow {
+    int row;
+    QString state;
+    QString key;
+};
+
+}  // namespace
+
+bool uKhE::dt発番(int first, int last)
+{
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row) {
+        if (cell(2, row) == u"追加")
+            rows.push_back(row);
+    }
+    if (rows.empty())
+        return true;
+    std::int32_t number = 0;
+    if (!Sys::syDnNo(sTb, std::int32_t(rows.size()), number)) {
+        ErrRpt(QStringLiteral("dt発番"), QStringLiteral("no record numbers for ") + sTb);
+        return false;
+    }
+    zSpr::NoEvents quiet(helper());
+    for (const int row : rows) {
+        const QString text = QString::number(number++);
+        mKhE->setValue(3, row, text);
+        mKhE->setValue(4, row, text);
+    }
+    return true;
+}
+
+void uKhE::db必須(bool &bEr, QString &sMsg)
+{
+    bEr = false;
+    sMsg.clear();
+    const int lastCol = helper().MxCls();
+    int first = 1, last = helper().MxRws();
+    if (bRwEach)
+        first = last = helper().nTmpRow;
+    if (iNoKy == 1 && !dt発番(first, last)) {
+        bEr = true;
+        return;
+    }
+    for (int row = first; row <= last && row >= 1; ++row) {
+        const QString state = cell(2, row);
+        if (state != u"追加" && state != u"修正")
+            continue;
+        bool empty = false;
+        QString message;
+        NllChkCl(empty, 4, lastCol, row, message);
+        if (empty) {
+            bEr = true;
+            sMsg = message;
+        }
+    }
+}
+
+// The key condition of the statement under way from a row's key text; false when no key value
+// was set. The template is split at the whole word "And", so that a field such as skBrand stays
+// whole, and the field names keep their case.
+bool uKhE::dbAdWhr(const QString &sKy, bool alsoKeep)
+{
+    QString keyText = sKy;
+    zClt::instance().T_DelRwd(keyText, QStringLiteral("|"));
+    if (keyText.isEmpty())
+        return false;
+    static const QRegularExpression andWord(QStringLiteral("\\s+and\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QStringList values = keyText.split(u'|');
+    const QStringList terms = sKyWhr.split(andWord);
+    tSQL &statement = tSQL::instance();
+    bool set = false;
+    for (qsizetype k = 0; k < values.size() && k < terms.size(); ++k) {
+        const QString field = terms.at(k).section(u'=', 0, 0).trimmed();
+        if (field.isEmpty())
+            continue;
+        statement.WHR(field, values.at(k));
+        if (alsoKeep)
+            statement.TAG(field, values.at(k));
+        set = true;
+    }
+    return set;
+}
+
+void uKhE::db更新(bool &bEr, const QString &sDt)
+{
+    if (!sDt.isEmpty())
+        sKyVL = sDt;
+    int first = 1, last = mKhE->maxRows();
+    if (bRwEach)
+        first = last = mKhE->activeRow();
+    zSpr::NoEvents quiet(helper());
+    RedrawOff redraw(*mKhE);
+    tSQL &statement = tSQL::instance();
+    const Transactions transactions = transactionsOf(bLc);
+    if (!transactions || !transactions.begin()) {
+        ErrRpt(QStringLiteral("db更新"), QStringLiteral("the commit could not begin a transaction"));
+        bEr = true;
+        return;
+    }
+    std::vector<WrittenRow> written;
+    int failedRow = 0;
+    bool colourFailure = false;
+    for (int row = first; row <= last && row >= 1; ++row) {
+        QString state = cell(2, row);
+        QString key = cell(3, row);
+        if (state == u"削除" || state == u"修正") {
+            if (key.isEmpty())
+                continue;
+            Usr::HookArguments arguments{state, sTb, key, sKnrnFd, sKyVL};
+            Usr::usHook(QStringLiteral("ChkMsEdt"), arguments);
+        }
+        bool master = false;
+        if (state == u"追加") {
+            statement.INS(sTb);
+            if (key.isEmpty()) {
+                key = cell(4, row);
+                mKhE->setValue(3, row, key);
+            }
+            if (!sKnrnFd.isEmpty() && !sKyVL.isEmpty())
+                statement.VLU(sKnrnFd, sKyVL);
+            for (int i = 1; i <= fieldCount(); ++i) {
+                const QChar marker = markerOf(i);
+                if (marker != u'-' && marker != u'/')
+                    statement.VLU(fieldOf(i + 3), mKhE->cellValue(i + 3, row));
+            }
+            master = true;
+        } else if (state == u"修正") {
+            const int index = int(core::Val(cell(1, row)));
+            statement.UDT(sTb);
+            const QStringList localFields = sLcKyFd.split(u',', Qt::SkipEmptyParts);
+            for (int i = 1; i <= fieldCount(); ++i) {
+                const core::Variant now = mKhE->cellValue(i + 3, row);
+                const core::Variant before =
+                    index >= 0 && index < vOrg.count2() && i - 1 < vOrg.count1() ? vOrg(i - 1, index) : core::Variant();
+                const QChar marker = markerOf(i);
+                if (core::CStr(now) == core::CStr(before) || isKeyField(i) ||
+                    (marker != u'+' && marker != u',' && marker != u'*'))
+                    continue;
+                const QString field = fieldOf(i + 3);
+                statement.VLU(field, now);
+                statement.TAG(field, core::CStr(before));
+                if (!master && localFields.contains(field, Qt::CaseInsensitive))
+                    master = true;
+            }
+            if (!dbAdWhr(key)) {
+                failedRow = row;
+                break;
+            }
+        } else if (state == u"削除") {
+            statement.DEL(sTb);
+            // The key is also kept beside the statement, for the rows a deletion takes along.
+            if (!dbAdWhr(key, true)) {
+                failedRow = row;
+                break;
+            }
+            master = true;
+        } else {
+            continue;
+        }
+
+        if (!transactions.begin()) {
+            failedRow = row;
+            colourFailure = true;
+            break;
+        }
+        bool failed = false;
+        if (!bLc) {
+            std::int32_t rowNumber = row;
+            emit ePrUdt(state, sTb, key, rowNumber);
+            statement.Execute(failed);
+        } else if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty()) {
+            zClt::instance().D_ExeSq(sql, &failed);
+        }
+        if (!failed && !bLc && !sLcKyFd.isEmpty() && master) {
+            QString logged = state;
+            failed = !zSvr::instance().D_MsUdt(sTb, logged, key);
+        }
+        if (failed || !transactions.commit()) {
+            transactions.rollback();
+            failedRow = row;
+            colourFailure = true;
+            break;
+        }
+        written.push_back({row, state, key});
+    }
+
+    if (!transactions.commit()) {
+        transactions.rollback();
+        ErrRpt(QStringLiteral("db更新"), QStringLiteral("the commit could not be completed"));
+        bEr = true;
+        return;
+    }
+    for (const WrittenRow &row : written) {
+        if (row.state == u"追加") {
+            mKhE->setValue(2, row.row, QString());
+            mKhE->setValue(3, row.row, row.key);
+        } else if (row.state == u"修正") {
+            mKhE->setValue(2, row.row, QString());
+        }
+    }
+    if (failedRow > 0) {
+        if (colourFailure)
+            helper().BckClr(2, 2, failedRow, failedRow, kRed);
+        bEr = true;
+        return;
+    }
+
+    // Rows marked for deletion leave the grid.
+    if (bRwEach) {
+        const int row = mKhE->activeRow();
+        if (row >= 1 && cell(2, row) == u"削除")
+            mKhE->deleteRows(row, 1);
+    } else {
+        // Neighbouring deleted rows leave together.
+        for (int row = 1; row <= mKhE->maxRows();) {
+            int count = 0;
+            while (row + count <= mKhE->maxRows() && cell(2, row + count) == u"削除")
+                ++count;
+            if (count > 0)
+                mKhE->deleteRows(row, count);
+            else
+                ++row;
+        }
+    }
+
+    // The loaded values become the grid's: rows with a key are loaded rows from now on, rows
+    // without one (the blank entry row) stay new, so that typing into them still adds a row.
+    const int fields = std::max(0, mKhE->maxCols() - 3);
+    const int rows = mKhE->maxRows();
+    vOrg = data::Array2D(fields, rows);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 4; c <= mKhE->maxCols(); ++c)
+            vOrg(c - 4, r - 1) = mKhE->cellValue(c, r);
+        mKhE->setValue(1, r, cell(3, r).isEmpty() ? core::Variant() : core::Variant(r - 1));
+    }
+    dtEdtFlg(false);
+}
+
+}  // namespace grids

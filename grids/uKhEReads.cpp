@@ -1,0 +1,387 @@
+// The editable table's reads (first page or recent rows, paging, the keyed read), the entering of
+// the loaded values with their row index and key text, column attributes, frozen and shown
+// columns, clearing, and the small members through which hosts read and set cells.
+#include "grids/uKhE.h"
+#include "grids/uKoh.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+#include <QInputDialog>
+
+#include <map>
+
+namespace grids {
+
+using namespace platform::spread;
+
+// Accessors
+
+std::int32_t uKhE::ActiveRow() const
+{
+    return Sys::bRun ? mKhE->activeRow() : 0;
+}
+
+std::int32_t uKhE::ActiveCol() const
+{
+    return Sys::bRun ? mKhE->activeCol() : 0;
+}
+
+core::Variant uKhE::GetText(const core::Variant &vFd, std::int32_t nR)
+{
+    std::int32_t col = 0;
+    helper().StFdCr(vFd, col);
+    int c = col, r = nR;
+    return helper().vGtTxt(c, r);
+}
+
+QString uKhE::GetHeadTxt(std::int32_t nC)
+{
+    QString field = fieldOf(nC);
+    if (field.isEmpty())
+        return QString();
+    QString label;
+    zClt::instance().K_FdLFI(field, label);
+    return label;
+}
+
+void uKhE::SetText(const core::Variant &vFd, std::int32_t &nR, const core::Variant &vCL)
+{
+    std::int32_t col = 0;
+    helper().StFdCr(vFd, col);
+    if (nR == 0)
+        nR = mKhE->activeRow();
+    helper().vStTxt(col, nR, vCL);
+}
+
+void uKhE::SetColID(QString &sFd, std::int32_t &nCL)
+{
+    helper().StCrID(sFd, nCL);
+}
+
+void uKhE::SetHeadTxt(const core::Variant &vFd, const core::Variant &vCL)
+{
+    std::int32_t col = 0;
+    helper().StFdCr(vFd, col);
+    if (col > 0)
+        mKhE->setHeaderText(col, 0, core::CStr(vCL));
+}
+
+std::int32_t uKhE::MaxRows() const
+{
+    return Sys::bRun ? mKhE->maxRows() : 0;
+}
+
+void uKhE::setMaxRows(std::int32_t nRw)
+{
+    mKhE->setMaxRows(nRw);
+}
+
+std::int32_t uKhE::MaxCols() const
+{
+    return Sys::bRun ? mKhE->maxCols() : 0;
+}
+
+void uKhE::ForeColor(std::int32_t nC, std::int32_t nC2, std::int32_t nR, std::int32_t nR2, Color nCr)
+{
+    if (Sys::bRun)
+        helper().FrClr(nC, nC2, nR, nR2, nCr);
+}
+
+QString uKhE::CoLsWd() const
+{
+    return Sys::bRun && oSpr ? oSpr->GtClsWd(4) : QString();
+}
+
+void uKhE::setCoLsWd(const QString &sWd)
+{
+    helper().StClsWd(sWd, 4);
+}
+
+std::int32_t uKhE::ColsFrzn() const
+{
+    return mKhE->frozenCols();
+}
+
+void uKhE::setColsFrzn(std::int32_t nCL)
+{
+    mKhE->setFrozenCols(nCL);
+    const int last = mKhE->maxRows();
+    nFrzCL = mKhE->maxCols() + 1;
+    for (int col = nCL + 1; col <= mKhE->maxCols(); ++col) {
+        int c = col, r = last;
+        if (!helper().bGtLck(c, r)) {
+            nFrzCL = col;
+            break;
+        }
+    }
+}
+
+void uKhE::HdClSpn(const QStringList &items)
+{
+    for (const QString &item : items)
+        helper().HdClSpn(item);
+}
+
+void uKhE::spClLck(const QString &sFds, const QString &sCL)
+{
+    if (sAtr.isEmpty())
+        return;
+    static const std::map<QString, QString> digits{
+        {QStringLiteral("必須"), QStringLiteral("1")}, {QStringLiteral("任意"), QStringLiteral("2")},
+        {QStringLiteral("保護"), QStringLiteral("3")}};
+    const auto digit = digits.find(sCL);
+    const QString code = digit == digits.end() ? sCL : digit->second;
+    QString list = sFds;
+    zClt::instance().T_DelRwd(list);
+    for (QString field : list.split(u',')) {
+        field = field.trimmed();
+        std::int32_t col = 0;
+        helper().StCrID(field, col);
+        if (col <= 3 || code.isEmpty())
+            continue;
+        while (sAtr.size() < col - 3)
+            sAtr += u'2';
+        sAtr.replace(col - 4, 1, code.left(1));
+        if (code.at(0).isDigit() && code.at(0) >= u'1' && code.at(0) <= u'3')
+            mKhE->setBackColor(col, kAll, helper().nLokClr(std::int16_t(code.at(0).digitValue())));
+        mKhE->setLocked({col, kAll, col, kAll}, code == u"3");
+    }
+    for (int col = 4; col <= mKhE->maxCols(); ++col) {
+        if (!mKhE->locked(col, std::max(1, mKhE->maxRows()))) {
+            nEntCL = col;
+            break;
+        }
+    }
+}
+
+void uKhE::spEntCng(std::int32_t nR)
+{
+    dtEdtFlg(true);
+    EntCng(nR);
+}
+
+// Reads
+
+void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt)
+{
+    zClt &clt = zClt::instance();
+    mKhE->setFocus();
+    if (bRdo && sCurSQL.isEmpty()) {
+        dtEdtFlg(false);
+        return;
+    }
+    if (!bRdo) {
+        sCurSQL = sSQL;
+        if (bRnt) {
+            clt.Q_CnvRcnt(sCurSQL);
+            clt.Q_WhrOrd(sCurSQL, sWhr);
+        } else {
+            QString order;
+            QString keys = sKyCls;
+            for (QString number = clt.TsLwd(keys, QStringLiteral(",")); !number.isEmpty();
+                 number = clt.TsLwd(keys, QStringLiteral(","))) {
+                const int item = int(core::Val(number));
+                if (item < 1 || item > fieldCount())
+                    continue;
+                // "*" marks a column written without a table qualifier.
+                const bool qualified = !sBn1.isEmpty() && sBn1 != u"*";
+                order += (qualified ? sBn1 + u'.' : QString()) + cCn.at(item - 1).mid(1) + u',';
+            }
+            clt.Q_WhrOrd(sCurSQL, sWhr, order);
+        }
+    }
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    QString sql = sCurSQL;
+    if (bRnt) {
+        iNxt = 0;
+        if (bLc)
+            clt.R_Ary(sql, rows, count, false, false);
+        else
+            zSvr::instance().R_Ary(sql, rows, count, false, false);
+    } else if (bLc) {
+        clt.B_Ary(sql, rows, count, false, iNxt);
+    } else {
+        zSvr::instance().B_Ary(sql, rows, count, false, iNxt);
+    }
+    showRead(rows, iNxt, bRnt, true);
+    dtEdtFlg(false);
+}
+
+void uKhE::dbReSLC(bool bPrv, std::int16_t &iNxt)
+{
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    if (bLc)
+        zClt::instance().B_GtRwsN(sCurSQL, rows, count, bPrv, iNxt);
+    else
+        zSvr::instance().B_GtRwsN(sCurSQL, rows, count, bPrv, iNxt);
+    showRead(rows, iNxt, false, true);
+    dtEdtFlg(false);
+}
+
+void uKhE::showRead(const data::FieldRowArray &rows, std::int16_t iNxt, bool recent, bool status)
+{
+    const qint64 count = rows.rowCount();
+    if (count <= 0) {
+        sp消去();
+        if (status)
+            Sys::syPanelTx(QStringLiteral("対象がありません"), Sys::PanelInformation);
+        return;
+    }
+    vOrg = data::Array2D(rows.fieldCount(), int(count));
+    for (qsizetype row = 0; row < count; ++row) {
+        for (int field = 0; field < rows.fieldCount(); ++field)
+            vOrg(field, int(row)) = rows(field, row);
+    }
+    sCurKy.clear();
+    if (status) {
+        QString text = fullWidthCount(count) + QStringLiteral("件  抽出されました ");
+        if (iNxt > 0)
+            text += QStringLiteral(" 対象が抽出最大件数を超えています");
+        Sys::syPanelTx(text, Sys::PanelInformation);
+    }
+    {
+        RedrawOff redraw(*mKhE);
+        dtAryEnt(sKyCls, recent);
+        const int row = recent ? int(count) : 1;
+        helper().Actn(nEntCL, row, 0);
+        // Making the entry cell current may have scrolled it to the left edge.
+        mKhE->setLeftCol(2);
+        sp現在行(row, 0);
+    }
+    sp現在列(0);
+}
+
+void uKhE::dbSLC_Ky(const QString &sDt)
+{
+    sp消去();
+    if (!sDt.isEmpty()) {
+        sKyVL = sDt;
+        sCurSQL = sSQL;
+        // The key becomes a literal: it never changes what the statement does.
+        if (!fillKey(sCurSQL, sDt)) {
+            ErrRpt(QStringLiteral("dbSLC_Ky"), QStringLiteral("a key is no number: ") + sDt);
+            dtEdtFlg(false);
+            return;
+        }
+        data::FieldRowArray rows;
+        std::int32_t count = 0;
+        QString sql = sCurSQL;
+        if (bLc)
+            zClt::instance().R_Ary(sql, rows, count, false, true);
+        else
+            zSvr::instance().R_Ary(sql, rows, count, true, true);
+        if (rows.rowCount() > 0)
+            showRead(rows, 0, false, false);
+    }
+    dtEdtFlg(false);
+}
+
+void uKhE::dtAryEnt(const QString &keys, bool reversed)
+{
+    const int fields = vOrg.count1();
+    const int rows = vOrg.count2();
+    if (reversed) {
+        data::Array2D turned(fields, rows);
+        for (int row = 0; row < rows; ++row) {
+            for (int field = 0; field < fields; ++field)
+                turned(field, row) = vOrg(field, rows - 1 - row);
+        }
+        vOrg = std::move(turned);
+    }
+    std::vector<int> keyColumns;
+    for (const QString &number : keys.split(u',', Qt::SkipEmptyParts)) {
+        if (const int item = int(core::Val(number)); item >= 1)
+            keyColumns.push_back(item + 3);
+    }
+    std::sort(keyColumns.begin(), keyColumns.end());
+    zSpr::NoEvents quiet(helper());
+    RedrawOff redraw(*mKhE);
+    mKhE->setMaxRows(0);
+    mKhE->setMaxRows(rows + (iMode == 2 ? 1 : 0));
+    const int last = std::min(fields + 3, mKhE->maxCols());
+    for (int row = 1; row <= rows; ++row) {
+        mKhE->setValue(1, row, row - 1);
+        mKhE->setValue(2, row, QString());
+        QStringList key;
+        for (int col = 4; col <= last; ++col)
+            mKhE->setValue(col, row, vOrg(col - 4, row - 1));
+        for (const int col : keyColumns)
+            key << (col - 4 < fields ? core::CStr(vOrg(col - 4, row - 1)) : QString());
+        mKhE->setValue(3, row, key.join(u'|'));
+    }
+    if (!reversed)
+        mKhE->setTopRow(1);
+    helper().StCLClr(4, kAll, sAtr);
+    if (iMode == 2)
+        paintRow(mKhE->maxRows());
+    helper().StEdtClr();
+}
+
+void uKhE::dtEdtFlg(bool flag)
+{
+    if (flag != bEdt) {
+        bool announced = flag;
+        emit eEdtRw(announced);
+    }
+    bEdt = flag;
+}
+
+void uKhE::sp消去()
+{
+    vOrg = data::Array2D();
+    {
+        zSpr::NoEvents quiet(helper());
+        mKhE->setMaxRows(0);
+    }
+    sCurKy.clear();
+    if (iMode == 2) {
+        helper().setMxRws(1);
+        sp新行();
+    } else if (iMode > 3) {
+        helper().setMxRws(100);
+    }
+    dtEdtFlg(false);
+}
+
+void uKhE::sp固定列()
+{
+    int visible = 4;
+    while (visible <= mKhE->maxCols() && mKhE->colHidden(visible))
+        ++visible;
+    const int shown = std::max(0, mKhE->frozenCols() - visible + 1);
+    const QString current = QString::number(shown);
+    std::optional<QString> answer;
+    if (askText) {
+        answer = askText(QStringLiteral("現在の固定列位置を確認します"), QStringLiteral("固定列の確認"), current);
+    } else {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("固定列の確認"),
+                                                   QStringLiteral("現在の固定列位置を確認します"), QLineEdit::Normal,
+                                                   current, &ok);
+        if (ok)
+            answer = text;
+    }
+    if (!answer || answer->isEmpty() || int(core::Val(*answer)) == shown)
+        return;
+    setColsFrzn(int(core::Val(*answer)) + visible - 1);
+}
+
+void uKhE::sp列表示(const QString &list)
+{
+    for (const QString &item : list.split(u',')) {
+        const int k = int(core::Val(item));
+        if (k > 0)
+            mKhE->setColHidden(k, false);
+        else if (k < 0)
+            mKhE->setColHidden(-k, true);
+    }
+}
+
+}  // namespace grids

@@ -1,0 +1,298 @@
+// The editable table against SQLite itself, in one run. The commit: 1,000 changed persons (400
+// added, 400 modified, 200 deleted; ms個人 has a local copy, so each row also writes its change-
+// log row) from "更新" to the cleared grid, against the same statements and change-log rows
+// (each with its counter number) prepared directly on SQLite in one transaction. Each iteration
+// is rolled back and the table set up again with the same edits outside the timing. The first
+// page: 500 of 100,000 persons read into the table against the same page select on SQLite.
+// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+#include "grids/uKhE.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+
+#include "core/Sys.h"
+
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kStored = 600;  // loaded: the first 400 modified, the last 200 deleted
+constexpr int kModified = 400;
+constexpr int kAdded = 400;
+constexpr int kFirstNew = 5001;
+constexpr int kListRows = 100000;
+constexpr int kPage = 500;
+const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
+
+QString benchFolder()
+{
+    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
+    return (chosen.isEmpty() ? QDir::tempPath() : chosen) + QStringLiteral("/zelta-table-bench-XXXXXX");
+}
+
+// A main database with the given persons and a local one giving ms個人 a local copy, opened as
+// start-up opens them, and the main file opened directly on SQLite as well.
+struct Databases {
+    QTemporaryDir dir{benchFolder()};
+    sqlite3 *raw = nullptr;
+
+    explicit Databases(int persons)
+    {
+        Sys::sUsrFld = dir.path() + QStringLiteral("/");
+        Sys::sApFld = dir.path() + QStringLiteral("/");
+        Sys::sExeNm = QStringLiteral("Zelta");
+        Sys::sCol更新 = QStringLiteral("dy更新");
+        Sys::bRun = true;
+        Sys::bPfx = true;
+        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
+        const QString path = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
+        {
+            platform::db::Database database;
+            bench::createMain(database, path);
+            database.beginTransaction();
+            platform::db::Statement insert =
+                database.prepare(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当, dy更新) Values (?, ?, ?, ?)"));
+            for (int i = 0; i < persons; ++i)
+                insert.execute({1001 + i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("A%1").arg(i % 12),
+                                core::Variant::date(44000.5 + i % 700)});
+            insert = platform::db::Statement();
+            database.commitTransaction();
+        }
+        {
+            platform::db::Database local;
+            bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
+            local.execute(QStringLiteral("Update dbTable Set sFlds = 'no個人,sz個人' Where sTbl = 'ms個人'"));
+        }
+        bool failed = true;
+        zClt::instance().D_Open(failed);
+        if (!failed)
+            zSvr::instance().D_Open(failed);
+        if (failed || Sys::iDbKnd != 2)
+            qFatal("the databases did not open");
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        platform::db::registerJetFunctions(raw);
+    }
+    ~Databases()
+    {
+        zSvr::instance().D_Close();
+        zClt::instance().D_Close();
+        sqlite3_close(raw);
+    }
+};
+
+// The table with the persons loaded and changed as the user's editing leaves them.
+std::unique_ptr<grids::uKhE> editedTable()
+{
+    auto table = std::make_unique<grids::uKhE>();
+    table->resize(800, 600);
+    QStringList items;
+    QString elements;
+    zClt::instance().M_FmEls(kPersons, 2, items, elements);
+    table->cOn(nullptr, kPersons, items, elements);
+    zClt::instance().nKmx = kStored;
+    std::int16_t next = 0;
+    table->dbRtSLC(QString(), false, false, next);
+    auto &grid = table->GtObject();
+    if (grid.maxRows() != kStored + 1)
+        qFatal("the persons were not loaded");
+    for (int row = 1; row <= kModified; ++row)
+        table->dtUdtCll(5, row, QStringLiteral("佐藤 花子%1").arg(row));
+    for (int row = kModified + 1; row <= kStored; ++row) {
+        table->helper().nTmpRow = row;
+        QString word = QStringLiteral("削除");
+        table->spAct(QStringLiteral("行編集"), &word);
+    }
+    for (int i = 0; i < kAdded; ++i) {
+        const int row = grid.maxRows();
+        table->dtUdtCll(4, row, QString::number(kFirstNew + i));
+        table->dtUdtCll(5, row, QStringLiteral("新人%1").arg(i));
+        table->dtUdtCll(6, row, QStringLiteral("B1"));
+    }
+    return table;
+}
+
+Databases &commitFiles()
+{
+    static Databases instance(kStored);
+    return instance;
+}
+
+void Commit_Table(benchmark::State &state)
+{
+    commitFiles();
+    int logged = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<grids::uKhE> table = editedTable();
+        zSvr::instance().D_Tran(0);
+        state.ResumeTiming();
+        bool failed = false;
+        table->spAct(QStringLiteral("更新"), nullptr, &failed);
+        state.PauseTiming();
+        const int persons = zSvr::instance().RnSqlRc(QStringLiteral("Select no個人 From ms個人"));
+        logged = zSvr::instance().RnSqlRc(QStringLiteral("Select no更新 From km更新"));
+        const int left = table->GtObject().maxRows();
+        zSvr::instance().D_Tran(2);
+        if (failed || persons != kModified + kAdded || left != kModified + kAdded + 1) {
+            state.SkipWithError("the rows were not committed");
+            break;
+        }
+        table.reset();
+        state.ResumeTiming();
+    }
+    state.counters["change-log rows"] = logged;
+}
+
+// The same statements as SQLite statements prepared once each: one statement per row with its
+// values bound, the deleted person's contacts with it, and one change-log row per row with its
+// own counter number.
+void Commit_SQLite(benchmark::State &state)
+{
+    sqlite3 *raw = commitFiles().raw;
+    sqlite3_stmt *counter = bench::rawPrepare(raw, "SELECT no伝票 FROM ka伝票 WHERE sk伝票 = ?");
+    sqlite3_stmt *bump = bench::rawPrepare(raw, "UPDATE ka伝票 SET no伝票 = no伝票 + 1 WHERE sk伝票 = ?");
+    sqlite3_stmt *open = bench::rawPrepare(raw, "INSERT INTO ka伝票 (sk伝票, no伝票) VALUES (?, 1001)");
+    sqlite3_stmt *insert =
+        bench::rawPrepare(raw, "INSERT INTO ms個人 (no個人, sz個人, sk担当, dy更新) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt *update = bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, sz個人 = ? WHERE no個人 = ?");
+    sqlite3_stmt *remove = bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ?");
+    sqlite3_stmt *contacts = bench::rawPrepare(raw, "DELETE FROM tb連絡先 WHERE no個人 = ?");
+    sqlite3_stmt *log =
+        bench::rawPrepare(raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, sa条件) VALUES (?, ?, ?, ?, ?)");
+    const auto text = [](sqlite3_stmt *statement, int index, const std::string &value) {
+        sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    };
+    bool failed = false;
+    const auto run = [&failed](sqlite3_stmt *statement) {
+        failed = sqlite3_step(statement) != SQLITE_DONE || failed;
+        sqlite3_reset(statement);
+    };
+    const auto logRow = [&](const char *change, int key) {
+        text(counter, 1, "km更新");
+        int number = 1001;
+        if (sqlite3_step(counter) == SQLITE_ROW) {
+            number = sqlite3_column_int(counter, 0) + 1;
+            sqlite3_reset(counter);
+            text(bump, 1, "km更新");
+            run(bump);
+        } else {
+            sqlite3_reset(counter);
+            text(open, 1, "km更新");
+            run(open);
+        }
+        sqlite3_bind_int(log, 1, number);
+        text(log, 2, change);
+        text(log, 3, "ms個人");
+        text(log, 4, std::to_string(key));
+        text(log, 5, "");
+        run(log);
+    };
+    const std::string stamp = "2026-12-13 04:00:00";
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        for (int row = 1; row <= kModified; ++row) {
+            text(update, 1, stamp);
+            text(update, 2, "佐藤 花子" + std::to_string(row));
+            sqlite3_bind_int(update, 3, 1000 + row);
+            run(update);
+            logRow("修正", 1000 + row);
+        }
+        for (int row = kModified + 1; row <= kStored; ++row) {
+            sqlite3_bind_int(remove, 1, 1000 + row);
+            run(remove);
+            sqlite3_bind_int(contacts, 1, 1000 + row);
+            run(contacts);
+            logRow("削除", 1000 + row);
+        }
+        for (int i = 0; i < kAdded; ++i) {
+            sqlite3_bind_int(insert, 1, kFirstNew + i);
+            text(insert, 2, "新人" + std::to_string(i));
+            text(insert, 3, "B1");
+            text(insert, 4, stamp);
+            run(insert);
+            logRow("追加", kFirstNew + i);
+        }
+        state.PauseTiming();
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (failed) {
+            state.SkipWithError("a statement failed");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt *statement : {counter, bump, open, insert, update, remove, contacts, log})
+        sqlite3_finalize(statement);
+}
+
+Databases &listFiles()
+{
+    static Databases instance(kListRows);
+    return instance;
+}
+
+void FirstPage_Table(benchmark::State &state)
+{
+    listFiles();
+    zClt::instance().nKmx = kPage;
+    grids::uKhE table;
+    table.resize(800, 600);
+    QStringList items;
+    QString elements;
+    zClt::instance().M_FmEls(kPersons, 1, items, elements);
+    table.cOn(nullptr, kPersons, items, elements);
+    for (auto _ : state) {
+        std::int16_t next = 0;
+        table.dbRtSLC(QString(), false, false, next);
+        if (table.GtObject().maxRows() != kPage || next != 1)
+            state.SkipWithError("the first page was not shown");
+    }
+    zSvr::instance().B_Cls();
+}
+
+void FirstPage_SQLite(benchmark::State &state)
+{
+    sqlite3_stmt *statement =
+        bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        values.reserve(kPage * 3);
+        if (bench::readAll(statement, values) != kPage)
+            state.SkipWithError("the page was not read");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
+BENCHMARK(Commit_Table)->Unit(benchmark::kMillisecond);
+BENCHMARK(Commit_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPage_Table)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return benchsupport::runAndReport(argc, argv,
+                                      {{"Commit_Table", "Commit_SQLite", 2.0}, {"FirstPage_Table", "FirstPage_SQLite", 2.0}});
+}

@@ -1,0 +1,197 @@
+// The editable table's cell entry from code, cursor moves by the entry order, block mode and
+// its clipboard engine; the copied text is also read by Python's csv module.
+#include "tests/grids/uKhETestSupport.h"
+
+#include "services/PopupMenus.h"
+
+#include "core/Sys.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace ukhe_test;
+using platform::spread::Block;
+
+namespace {
+
+const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当, saKwd From ms個人");
+
+class TableBlocks : public TableTest {
+protected:
+    void persons(int count, int mode)
+    {
+        startWith(count);
+        setUp(kPersons, mode);
+        readAll();
+    }
+    void select(std::initializer_list<Block> blocks)
+    {
+        grid().clearSelection();
+        bool add = false;
+        for (const Block &block : blocks) {
+            grid().selectBlock(block, add);
+            add = true;
+        }
+    }
+    QString clipboard() const { return QGuiApplication::clipboard()->text(); }
+    void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+};
+
+}  // namespace
+
+TEST_F(TableBlocks, aCopiedBlockEndsEachCellWithTabAndEachRowWithCarriageReturn)
+{
+    persons(3, 1);
+    act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+    select({{5, 1, 6, 2}});
+    int key = 'C';
+    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    EXPECT_EQ(folder.ui.clipboard, QStringLiteral("人1\tA\t\r人2\tB\t\r"));
+
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import csv,sys\n"
+                                         "rows=list(csv.reader(sys.stdin.read().split('\\r')[:-1],dialect='excel-tab'))\n"
+                                         "print(repr([r[:2] for r in rows]), all(r[2:]==[''] for r in rows))")});
+    reader.write(folder.ui.clipboard.toUtf8());
+    reader.closeWriteChannel();
+    ASSERT_TRUE(reader.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
+              QStringLiteral("[['人1', 'A'], ['人2', 'B']] True"));
+}
+
+TEST_F(TableBlocks, aSeveralLinePasteIntoOneCellFillsTheBlockWhateverTheLineEnds)
+{
+    for (const QString &end : {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+        persons(3, 1);
+        act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+        setClipboard(QStringLiteral("甲\tX\t") + end + QStringLiteral("乙\tY\t") + end);
+        select({{5, 2, 5, 2}});
+        grid().setActiveCell(5, 2);
+        int key = 'V';
+        grid().events()->KeyUp(key, platform::spread::CtrlKey);
+        EXPECT_EQ(rows(2), (QStringList{QStringLiteral("|1|1|人1|A|"), QStringLiteral("修正|2|2|甲|X|"),
+                                        QStringLiteral("修正|3|3|乙|Y|")}))
+            << "line end " << end.toUtf8().toHex().toStdString();
+        view.cOff();
+    }
+}
+
+TEST_F(TableBlocks, aOneLinePasteGoesIntoEveryRowOfEveryBlock)
+{
+    persons(5, 1);
+    act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+    setClipboard(QStringLiteral("同\tZ\t"));
+    select({{5, 1, 5, 2}, {5, 4, 6, 5}});
+    act(QStringLiteral("行編集"), QStringLiteral("取消"));  // nothing to cancel yet
+    grid().events()->RightClick(0, 5, 1, 0, 0);           // no menu installed: nothing
+    int key = 'V';
+    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    EXPECT_EQ(rows(5), (QStringList{QStringLiteral("同|Z|"), QStringLiteral("同|Z|"), QStringLiteral("人3|A|"),
+                                    QStringLiteral("同|Z|"), QStringLiteral("同|Z|")}));
+    EXPECT_EQ(events.of(QStringLiteral("eEdtRw")), QStringList{QStringLiteral("eEdtRw 1")});
+    EXPECT_TRUE(view.edited());
+}
+
+TEST_F(TableBlocks, thePasteAsksForLockedCellsInAnyRowAndNeverWritesThem)
+{
+    persons(3, 1);
+    act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+    // The number column is protected in every row: a paste from it onto row 2 and 3 asks.
+    QStringList asked;
+    bool goOn = false;
+    view.askLockedPaste = [&](const QString &question) {
+        asked << question;
+        return goOn;
+    };
+    grid().setLocked({6, 3, 6, 3}, true);
+    setClipboard(QStringLiteral("乙\tQ"));
+    select({{5, 2, 6, 3}});
+    int key = 'V';
+    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    EXPECT_EQ(asked.size(), 1) << "the locked cell is in the block's second row";
+    EXPECT_EQ(rows(5).mid(1), (QStringList{QStringLiteral("人2|B|"), QStringLiteral("人3|A|")}));
+    goOn = true;
+    grid().events()->KeyUp(key = 'V', platform::spread::CtrlKey);
+    EXPECT_EQ(rows(5).mid(1), (QStringList{QStringLiteral("乙|Q|"), QStringLiteral("乙|A|")}));
+}
+
+TEST_F(TableBlocks, deletingRowsOverABlockMarksStoredRowsAndRemovesNewOnes)
+{
+    persons(1, 2);
+    type(5, 2, QStringLiteral("新1"));
+    type(5, 3, QStringLiteral("新2"));
+    ASSERT_EQ(grid().maxRows(), 4);
+    act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+    select({{-1, 1, -1, 3}});
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    EXPECT_EQ(grid().maxRows(), 2);
+    EXPECT_EQ(grid().text(2, 1), QStringLiteral("削除"));
+    select({{-1, 1, -1, 1}});
+    act(QStringLiteral("行編集"), QStringLiteral("復活"));
+    EXPECT_EQ(grid().text(2, 1), QString());
+}
+
+TEST_F(TableBlocks, copyDownRepeatsTheTopRowAndClearMarksTheRows)
+{
+    persons(3, 1);
+    act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+    grid().setActiveCell(5, 1);
+    select({{5, 1, 6, 3}});
+    view.spAct(QStringLiteral("行編集"), nullptr);  // no word: nothing
+    // The engine's words reach it through the range menu; "下複写" is item 2.
+    struct Menu : services::PopupMenus {
+        std::int16_t answer = 2;
+        std::int16_t iAns() const override { return answer; }
+        void setAns(std::int16_t index) override { answer = index; }
+        void prRange(std::int16_t) override {}
+        void popUp(int) override {}
+    } menu;
+    services::setPopupMenus(&menu);
+    grid().events()->RightClick(0, 5, 1, 0, 0);
+    EXPECT_EQ(rows(2), (QStringList{QStringLiteral("|1|1|人1|A|"), QStringLiteral("修正|2|2|人1|A|"),
+                                    QStringLiteral("修正|3|3|人1|A|")}));
+    menu.answer = 5;
+    select({{5, 2, 5, 2}});
+    grid().events()->RightClick(0, 5, 2, 0, 0);
+    EXPECT_EQ(rowText(2), QStringLiteral("修正|2|2||A|"));
+    services::setPopupMenus(nullptr);
+}
+
+TEST_F(TableBlocks, enterMovesByTheEntryOrderAndTheHostMayKeepTheRow)
+{
+    persons(2, 1);
+    grid().setActiveCell(6, 1);
+    keyDown(13);
+    EXPECT_EQ(grid().activeCol(), 7);
+    events.nextRowAfterTab = false;
+    keyDown(13);
+    EXPECT_EQ(events.of(QStringLiteral("eEntTAB")), QStringList{QStringLiteral("eEntTAB 1")});
+    EXPECT_EQ(grid().activeRow(), 1);
+    events.nextRowAfterTab = true;
+    keyDown(13);
+    EXPECT_EQ(grid().activeRow(), 2);
+    EXPECT_EQ(grid().activeCol(), 5);
+    // Without the moving setting Enter leaves the cursor alone.
+    view.helper().bEntNxt = false;
+    keyDown(13);
+    EXPECT_EQ(grid().activeCol(), 5);
+}
+
+TEST_F(TableBlocks, aCodeWriteGoesToTheRememberedRowOrRowOne)
+{
+    persons(2, 1);
+    view.helper().nTmpRow = 0;
+    view.dtUdtCll(6, 0, QStringLiteral("Q"));
+    EXPECT_EQ(rowText(1), QStringLiteral("修正|1|1|人1|Q|"));
+    view.helper().nTmpRow = 2;
+    view.dtUdtCll(6, 0, QStringLiteral("R"));
+    EXPECT_EQ(rowText(2), QStringLiteral("修正|2|2|人2|R|"));
+}

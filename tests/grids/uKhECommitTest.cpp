@@ -1,0 +1,354 @@
+// The editable table's required check, record numbers and batch commit, read back from the
+// database files; a commit killed part-way leaves every row whole with its change-log row.
+#include "tests/grids/uKhETestSupport.h"
+
+#include "data/tSQL.h"
+#include "data/zSvr.h"
+
+#include "platform/db/JetFunctions.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace ukhe_test;
+
+namespace {
+
+const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
+// ms個人 gets a local copy of number and name, so that its changes are logged.
+const QStringList kLocalCopy{QStringLiteral("Update dbTable Set sFlds = 'no個人,sz個人' Where sTbl = 'ms個人'")};
+constexpr int kRed = 255;
+
+class TableCommit : public TableTest {
+protected:
+    void persons(int count, int mode, const QStringList &mainStatements = {})
+    {
+        startWith(count, mainStatements, kLocalCopy);
+        setUp(kPersons, mode);
+        readAll();
+    }
+    // Each row's columns joined with ":".
+    QStringList joined(const QString &sql, bool local = false)
+    {
+        const platform::db::ResultSet result = QueryTest::rows(sql, local);
+        QStringList lines;
+        for (qsizetype row = 0; row < result.rowCount(); ++row) {
+            QStringList cells;
+            for (int col = 0; col < result.columnCount(); ++col)
+                cells << core::CStr(result.value(row, col));
+            lines << cells.join(u':');
+        }
+        return lines;
+    }
+    QStringList stored() { return joined(QStringLiteral("Select no個人, sz個人, sk担当 From ms個人 Order By no個人")); }
+    QStringList logged()
+    {
+        return joined(QStringLiteral("Select sb更新, sk登録 From km更新 Where sa表名 = 'ms個人' Order By no更新"));
+    }
+    bool commit()
+    {
+        bool failed = false;
+        act(QStringLiteral("更新"), QString(), &failed);
+        return !failed;
+    }
+};
+
+}  // namespace
+
+TEST_F(TableCommit, writesAddedModifiedAndDeletedRowsWithTheirLogRowsAndClearsTheGrid)
+{
+    persons(3, 2);
+    type(5, 1, QStringLiteral("一郎"));
+    view.helper().nTmpRow = 2;
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    type(5, 4, QStringLiteral("新人"));
+    type(6, 4, QStringLiteral("A"));
+    bool failed = false;
+    QString message = act(QStringLiteral("必須"), QString(), &failed);
+    ASSERT_FALSE(failed) << message.toStdString();
+    const QString number = grid().text(4, 4);
+    ASSERT_FALSE(number.isEmpty());
+    events.taken();
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:一郎:A"), QStringLiteral("3:人3:A"), number + QStringLiteral(":新人:A")}));
+    EXPECT_EQ(logged(), (QStringList{QStringLiteral("修正:1"), QStringLiteral("削除:2"), QStringLiteral("追加:") + number}));
+    EXPECT_EQ(rows(1), (QStringList{QStringLiteral("0||1|1|一郎|A"), QStringLiteral("1||3|3|人3|A"),
+                                    QStringLiteral("2||") + number + u'|' + number + QStringLiteral("|新人|A"),
+                                    QStringLiteral("|||||")}));
+    EXPECT_FALSE(view.edited());
+    EXPECT_EQ(events.of(QStringLiteral("ePrUdt")).size(), 3);
+    // The loaded values are the grid's: typing the stored name back leaves the row unchanged.
+    type(5, 3, QStringLiteral("別"));
+    type(5, 3, QStringLiteral("新人"));
+    EXPECT_EQ(grid().text(2, 3), QString());
+    // The blank entry row stays a new row.
+    type(5, 4, QStringLiteral("次"));
+    EXPECT_EQ(grid().text(2, 4), QStringLiteral("追加"));
+}
+
+TEST_F(TableCommit, aFailingRowStopsTheCommitRedAndLeavesNothingOfItself)
+{
+    startWith(1000, {}, kLocalCopy);
+    clt.nKmx = 1000;
+    setUp(kPersons, 1);
+    readAll();
+    ASSERT_EQ(grid().maxRows(), 1000);
+    for (int row = 1; row <= 1000; ++row)
+        view.dtUdtCll(5, row, QStringLiteral("改%1").arg(row));
+    int prepared = 0;
+    events.beforeUpdate = [&](QString &, QString &, QString &, std::int32_t row) {
+        ++prepared;
+        if (row == 500)
+            tSQL::instance().VLU(QStringLiteral("sz無い列"), QStringLiteral("x"));
+    };
+    EXPECT_FALSE(commit());
+    EXPECT_EQ(prepared, 500);
+    const QStringList names = texts(QStringLiteral("Select sz個人 From ms個人 Order By no個人"));
+    ASSERT_EQ(names.size(), 1000);
+    EXPECT_EQ(names.at(498), QStringLiteral("改499"));
+    EXPECT_EQ(names.at(499), QStringLiteral("人500"));
+    EXPECT_EQ(names.at(999), QStringLiteral("人1000"));
+    const QStringList log = logged();
+    ASSERT_EQ(log.size(), 499);
+    EXPECT_EQ(log.back(), QStringLiteral("修正:499"));
+    EXPECT_EQ(grid().backColor(2, 500), platform::spread::Color(kRed));
+    EXPECT_EQ(grid().text(2, 499), QString());
+    EXPECT_EQ(grid().text(2, 500), QStringLiteral("修正"));
+    EXPECT_EQ(grid().text(2, 501), QStringLiteral("修正"));
+    EXPECT_TRUE(view.edited());
+}
+
+TEST_F(TableCommit, aRowWhoseLogRowFailsIsNotWrittenEither)
+{
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite.isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    persons(3, 1);
+    // The log refuses person 2, as a full disk or a lost server would.
+    QProcess shell;
+    shell.start(sqlite, {folder.path(mainFile()), QStringLiteral("Create Trigger refuse2 Before Insert On km更新 "
+                                                                  "When New.sk登録 = '2' Begin Select Raise(Abort, "
+                                                                  "'refused'); End;")});
+    ASSERT_TRUE(shell.waitForFinished());
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    for (int row = 1; row <= 3; ++row)
+        view.dtUdtCll(5, row, QStringLiteral("改%1").arg(row));
+    EXPECT_FALSE(commit());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:改1:A"), QStringLiteral("2:人2:B"), QStringLiteral("3:人3:A")}));
+    EXPECT_EQ(logged(), QStringList{QStringLiteral("修正:1")});
+    EXPECT_EQ(grid().backColor(2, 2), platform::spread::Color(kRed));
+}
+
+TEST_F(TableCommit, onlyARowsOwnChangeOfALocalFieldIsLogged)
+{
+    persons(3, 2);
+    type(6, 1, QStringLiteral("B"));  // the staff is no local field
+    view.helper().nTmpRow = 2;
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    type(5, 3, QStringLiteral("三"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(logged(), (QStringList{QStringLiteral("削除:2"), QStringLiteral("修正:3")}));
+}
+
+TEST_F(TableCommit, theRequiredCheckNumbersNewRowsAgainAndNamesTheLastEmptyCell)
+{
+    persons(1, 2);
+    type(5, 2, QStringLiteral("新"));
+    type(5, 3, QStringLiteral("次"));
+    bool failed = false;
+    QString message = act(QStringLiteral("必須"), QString(), &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(message, QStringLiteral("ｺｰﾄﾞ は必須です( ３行目)"));
+    EXPECT_EQ(grid().backColor(6, 2), view.helper().nSprClr(QStringLiteral("Err")));
+    const int first = grid().text(4, 2).toInt();
+    EXPECT_EQ(grid().text(4, 3).toInt(), first + 1);
+    EXPECT_EQ(grid().text(3, 3), grid().text(4, 3));
+    type(6, 2, QStringLiteral("A"));
+    type(6, 3, QStringLiteral("B"));
+    message = act(QStringLiteral("必須"), QString(), &failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(message, QString());
+    EXPECT_EQ(grid().text(4, 2).toInt(), first + 2) << "every check issues fresh numbers";
+    EXPECT_EQ(grid().backColor(6, 2), view.helper().nSprClr(QStringLiteral("Nep")));
+}
+
+TEST_F(TableCommit, anOptionalCellPaintedInTheRequiredColourIsNotRequired)
+{
+    persons(1, 2);
+    type(6, 2, QStringLiteral("A"));
+    grid().setBackColor(5, 2, view.helper().nSprClr(QStringLiteral("Nep")));
+    bool failed = true;
+    act(QStringLiteral("必須"), QString(), &failed);
+    EXPECT_FALSE(failed);
+}
+
+TEST_F(TableCommit, rowByRowWritesOnlyTheActiveRow)
+{
+    persons(3, 1);
+    type(5, 1, QStringLiteral("一"));
+    type(5, 3, QStringLiteral("三"));
+    act(QStringLiteral("行毎"), QStringLiteral("1"));
+    grid().setActiveCell(5, 3);
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:人1:A"), QStringLiteral("2:人2:B"), QStringLiteral("3:三:A")}));
+    EXPECT_EQ(grid().text(2, 1), QStringLiteral("修正"));
+}
+
+TEST_F(TableCommit, anUnchangedModifiedRowStillStampsTheMainDatabase)
+{
+    persons(2, 1);
+    grid().setValue(2, 1, QStringLiteral("修正"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(texts(QStringLiteral("Select Format(dy更新, 'yyyy') From ms個人 Where no個人 = 1")).value(0).toInt() > 2024,
+              true);
+    EXPECT_EQ(texts(QStringLiteral("Select Format(dy更新, 'yyyy') From ms個人 Where no個人 = 2")),
+              QStringList{QStringLiteral("2024")});
+}
+
+TEST_F(TableCommit, theLocalRouteRunsNoStatementForARowWithoutChanges)
+{
+    startWith(0, {}, {QStringLiteral("Create Table wk品目 (sk品目 Text(10) Primary Key, sz品名 Text(20))"),
+                      QStringLiteral("Insert Into wk品目 Values ('a', '林檎')"),
+                      QStringLiteral("Insert Into wk品目 Values ('b', '蜜柑')")});
+    const QString sql = QStringLiteral("CL:Select sk品目, sz品名 From wk品目");
+    view.cOn(nullptr, sql, {QStringLiteral("+sk品目"), QStringLiteral("+sz品名")},
+             QStringLiteral("wk品目\t**\tsk品目 = '?'\t32\t\t1,\t0\t5\t1\r"
+                            "品目\tsk品目\tX * 10\t0\t保護\r品名\tsz品名\tZ * 20\t0\t任意\r"));
+    readAll();
+    grid().setValue(2, 1, QStringLiteral("修正"));
+    type(5, 2, QStringLiteral("葡萄"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(joined(QStringLiteral("Select sk品目, sz品名 From wk品目 Order By sk品目"), true),
+              (QStringList{QStringLiteral("a:林檎"), QStringLiteral("b:葡萄")}));
+    EXPECT_EQ(grid().text(2, 1), QString());
+}
+
+TEST_F(TableCommit, aKeyFieldHoldingAndStaysWholeAndHostileKeysStayValues)
+{
+    startWith(0, {QStringLiteral("Create Table tmBrand (skBrand Text(20), noAnd Long, szName Text(20), dy更新 DateTime)"),
+                  QStringLiteral("Insert Into tmBrand Values ('x', 1, 'X', Null)"),
+                  QStringLiteral("Insert Into tmBrand Values ('a'' Or ''1''=''1', 2, 'Q', Null)"),
+                  QStringLiteral("Insert Into tmBrand Values ('y', 3, 'Y', Null)")});
+    view.cOn(nullptr, QStringLiteral("Select skBrand, noAnd, szName From tmBrand"),
+             {QStringLiteral("+skBrand"), QStringLiteral("+noAnd"), QStringLiteral("+szName")},
+             QStringLiteral("tmBrand\t***\tskBrand = '?' AND noAnd = ?\t332\t\t1,2,\t0\t6\t1\r"
+                            "Brand\tskBrand\tX * 20\t0\t保護\rAnd\tnoAnd\t####\t0\t保護\rName\tszName\tX * 20\t0\t任意\r"));
+    readAll();
+    ASSERT_EQ(grid().maxRows(), 3);
+    const int hostile = grid().text(4, 1) == u"x" ? 2 : 1;
+    ASSERT_EQ(grid().text(3, hostile), QStringLiteral("a' Or '1'='1|2"));
+    type(6, hostile, QStringLiteral("変更"));
+    view.helper().nTmpRow = 3;
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    ASSERT_TRUE(commit()) << data_test::logLines().join(u'\n').toStdString();
+    EXPECT_EQ(joined(QStringLiteral("Select skBrand, szName From tmBrand Order By noAnd")),
+              (QStringList{QStringLiteral("x:X"), QStringLiteral("a' Or '1'='1:変更")}));
+}
+
+TEST_F(TableCommit, aGridWithoutRowsWritesNothingAndEndsUnedited)
+{
+    persons(0, 1);
+    view.dtUdtCll(5, 1, QStringLiteral("x"));
+    EXPECT_TRUE(commit());
+    EXPECT_TRUE(view.loaded().isEmpty() || view.loaded().count2() == 0);
+    EXPECT_FALSE(view.edited());
+}
+
+// The child of the kill test: commits rounds of changes to the parent's database until killed.
+TEST_F(TableCommit, killedChildCommitsUntilKilled)
+{
+    const QString target = qEnvironmentVariable("ZELTA_KILLED_COMMIT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the kill test";
+    startWith(0, {}, kLocalCopy);
+    bool failed = false;
+    zSvr::instance().D_OpenMDB(target, failed);
+    ASSERT_FALSE(failed);
+    for (int round = 1;; ++round) {
+        setUp(kPersons, 2);
+        readAll();
+        const int loaded = int(view.loaded().count2());
+        for (int row = 1; row <= loaded; ++row) {
+            const QString name = grid().text(5, row);
+            const int dash = name.indexOf(u'-');
+            const int done = dash < 0 ? 0 : name.mid(dash + 1).toInt();
+            view.dtUdtCll(5, row, name.left(dash < 0 ? name.size() : dash) + QStringLiteral("-%1").arg(done + 1));
+        }
+        for (int added = 0; added < 20; ++added) {
+            const int row = grid().maxRows();
+            view.dtUdtCll(5, row, QStringLiteral("新-1"));
+            view.dtUdtCll(6, row, QStringLiteral("A"));
+        }
+        QString message;
+        view.spAct(QStringLiteral("必須"), &message, &failed);
+        std::printf("round %d\n", round);
+        std::fflush(stdout);
+        view.spAct(QStringLiteral("更新"), nullptr, &failed);
+        ASSERT_FALSE(failed);
+        view.cOff();
+    }
+}
+
+TEST_F(TableCommit, aKilledCommitLeavesEveryRowWholeWithItsLogRow)
+{
+    startWith(50, {}, kLocalCopy);
+    zSvr::instance().D_Close();
+    const QString file = folder.path(mainFile());
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZELTA_KILLED_COMMIT"), file);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=TableCommit.killedChildCommitsUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray output;
+        while (!output.contains("round 2") && child.state() == QProcess::Running) {
+            child.waitForReadyRead(20000);
+            output += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains("round 2")) << output.toStdString();
+        QThread::msleep(QRandomGenerator::global()->bounded(1, 400));
+        child.kill();
+        child.waitForFinished();
+    }
+    // Read back with SQLite itself (the program's collation registered), which also rolls back
+    // what the killed commit left in its journal.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    platform::db::registerJetFunctions(db);
+    const auto query = [&](const char *sql) {
+        sqlite3_stmt *statement = nullptr;
+        QString answer;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return answer;
+    };
+    EXPECT_EQ(query("PRAGMA integrity_check"), QStringLiteral("ok"));
+    // Every stored round of a name has its log row, and every added person its own.
+    EXPECT_EQ(query("Select Count(*) From ms個人 P Where "
+                    "(Select Count(*) From km更新 L Where L.sk登録 = P.no個人 And L.sb更新 = '修正') <> "
+                    "Cast(substr(P.sz個人, instr(P.sz個人, '-') + 1) As Integer) - (P.no個人 > 50)"),
+              QStringLiteral("0"));
+    EXPECT_EQ(query("Select Count(*) From km更新 L Where L.sa表名 = 'ms個人' And Not Exists "
+                    "(Select 1 From ms個人 P Where P.no個人 = L.sk登録)"),
+              QStringLiteral("0"));
+    EXPECT_NE(query("Select Count(*) From ms個人 Where no個人 > 50"), QStringLiteral("0"));
+    EXPECT_NE(query("Select Count(*) From km更新"), QStringLiteral("0"));
+    sqlite3_close(db);
+}

@@ -1,0 +1,148 @@
+// The editable table's reads, paging, keyed read, clearing and column attributes, on a new main
+// database of persons.
+#include "tests/grids/uKhETestSupport.h"
+
+#include "data/zSvr.h"
+
+#include "core/Sys.h"
+
+#include <gtest/gtest.h>
+
+using namespace ukhe_test;
+
+namespace {
+
+const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
+
+class TableReads : public TableTest {
+protected:
+    QStringList panel() const
+    {
+        QStringList texts;
+        for (const auto &[text, kind] : folder.ui.panel)
+            texts << QStringLiteral("%1:%2").arg(kind).arg(text);
+        return texts;
+    }
+};
+
+}  // namespace
+
+TEST_F(TableReads, aFirstPageEntersIndexKeyAndValuesAndMakesRowOneCurrent)
+{
+    startWith(3);
+    setUp(kPersons, 2);
+    std::int16_t next = 0;
+    view.dbRtSLC(QString(), false, false, next);
+    EXPECT_EQ(rows(1), (QStringList{QStringLiteral("0||1|1|人1|A"), QStringLiteral("1||2|2|人2|B"),
+                                    QStringLiteral("2||3|3|人3|A"), QStringLiteral("|||||")}));
+    EXPECT_EQ(grid().activeRow(), 1);
+    EXPECT_EQ(grid().activeCol(), 5);
+    EXPECT_EQ(panel().back(), QStringLiteral("2:３件  抽出されました "));
+    EXPECT_EQ(events.of(QStringLiteral("eMovRw")), QStringList{QStringLiteral("eMovRw 1")});
+    EXPECT_EQ(view.loaded().count2(), 3);
+}
+
+TEST_F(TableReads, pagesCarryTheOverflowSentenceWhileAnotherPageExists)
+{
+    startWith(5);
+    clt.nKmx = 2;
+    setUp(kPersons, 1);
+    std::int16_t next = 0;
+    view.dbRtSLC(QString(), false, false, next);
+    EXPECT_EQ(panel().back(), QStringLiteral("2:２件  抽出されました  対象が抽出最大件数を超えています"));
+    view.dbReSLC(false, next);
+    view.dbReSLC(false, next);
+    EXPECT_EQ(rows(5), QStringList{QStringLiteral("人5|A")});
+    // Only an earlier page exists: the sentence stays.
+    EXPECT_EQ(panel().back(), QStringLiteral("2:１件  抽出されました  対象が抽出最大件数を超えています"));
+    EXPECT_EQ(grid().text(1, 1), QStringLiteral("0"));
+}
+
+TEST_F(TableReads, recentRowsShowTheNewestAtTheBottomAndMakeItCurrent)
+{
+    startWith(4);
+    // The recent-rows form needs a qualified first item.
+    setUp(QStringLiteral("Select K.no個人, K.sz個人, K.sk担当 From ms個人 K"), 1);
+    std::int16_t next = 9;
+    view.dbRtSLC(QString(), true, false, next);
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(rows(4), (QStringList{QStringLiteral("1|人1|A"), QStringLiteral("2|人2|B"), QStringLiteral("3|人3|A"),
+                                    QStringLiteral("4|人4|B")}));
+    EXPECT_EQ(grid().activeRow(), 4);
+}
+
+TEST_F(TableReads, readingAgainBeforeAnyReadOnlyClearsTheEditedFlag)
+{
+    startWith(2);
+    setUp(kPersons, 2);
+    view.dtUdtCll(5, 1, QStringLiteral("x"));
+    ASSERT_TRUE(view.edited());
+    std::int16_t next = 0;
+    view.dbRtSLC(QString(), false, true, next);
+    EXPECT_FALSE(view.edited());
+    EXPECT_EQ(rows(2), (QStringList{QStringLiteral("追加|||x|"), QStringLiteral("||||")}));
+}
+
+TEST_F(TableReads, anEmptyResultLeavesTheRowsOfTheMode)
+{
+    startWith(0);
+    for (const auto &[mode, rowsLeft] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{4, 100}}) {
+        view.cOff();
+        setUp(kPersons, mode);
+        std::int16_t next = 0;
+        view.dbRtSLC(QString(), false, false, next);
+        EXPECT_EQ(grid().maxRows(), rowsLeft) << "mode " << mode;
+        EXPECT_EQ(panel().back(), QStringLiteral("2:対象がありません"));
+    }
+}
+
+TEST_F(TableReads, theKeyedReadTakesTheKeyOnlyAsALiteral)
+{
+    startWith(4);
+    const QString byStaff = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人 Where sk担当 = '?'");
+    const QString byNumber = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人 Where no個人 = ?");
+    struct Case {
+        QString sql;
+        QString key;
+        int rows;
+    };
+    for (const Case &c : {Case{byStaff, QStringLiteral("B"), 2}, Case{byStaff, QStringLiteral("B' Or 'x'='x"), 0},
+                          Case{byNumber, QStringLiteral("3"), 1}, Case{byNumber, QStringLiteral("3 Or 1=1"), 0},
+                          Case{byStaff, QString(), 0}}) {
+        view.cOff();
+        setUp(c.sql, 1);
+        act(QStringLiteral("抽出"), c.key);
+        EXPECT_EQ(grid().maxRows(), c.rows) << c.key.toStdString();
+    }
+    EXPECT_EQ(texts(QStringLiteral("Select sz個人 From ms個人")).size(), 4);
+}
+
+TEST_F(TableReads, columnAttributesLockColourAndMoveTheFirstEntryColumn)
+{
+    startWith(2);
+    setUp(kPersons, 1);
+    readAll();
+    view.spClLck(QStringLiteral("sz個人,"), QStringLiteral("保護"));
+    EXPECT_TRUE(grid().locked(5, 1));
+    EXPECT_EQ(grid().backColor(5, 2), view.helper().nLokClr(3));
+    EXPECT_EQ(view.firstEntryColumn(), 6);
+    view.spClLck(QStringLiteral("sz個人"), QStringLiteral("必須"));
+    EXPECT_FALSE(grid().locked(5, 1));
+    EXPECT_EQ(grid().backColor(5, 2), view.helper().nLokClr(1));
+    EXPECT_EQ(view.firstEntryColumn(), 5);
+}
+
+TEST_F(TableReads, frozenColumnsFindTheFirstFreeColumnAfterThem)
+{
+    startWith(2);
+    setUp(kPersons, 1);
+    readAll();
+    view.setColsFrzn(4);
+    EXPECT_EQ(view.frozenEntryColumn(), 5);
+    view.setColsFrzn(6);
+    EXPECT_EQ(view.frozenEntryColumn(), 7);
+    act(QStringLiteral("列表示"), QStringLiteral("-5,0"));
+    EXPECT_TRUE(grid().colHidden(5));
+    act(QStringLiteral("列表示"), QStringLiteral("5"));
+    EXPECT_FALSE(grid().colHidden(5));
+}
