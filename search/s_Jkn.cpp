@@ -15,7 +15,7 @@
 #include "core/Sys.h"
 
 #include <QCalendarWidget>
-#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -98,7 +98,7 @@ s_Jkn::s_Jkn() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::Windo
     connect(vMonth, &QCalendarWidget::selectionChanged, this, [this] {
         // A Shift-click (or Shift with an arrow key) stretches the run from the day chosen before.
         const QDate day = vMonth->selectedDate();
-        if (!(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) || !m_anchor.isValid())
+        if (!m_shiftHeld || !m_anchor.isValid())
             m_anchor = day;
         daysChosen(std::min(m_anchor, day), std::max(m_anchor, day));
     });
@@ -107,8 +107,10 @@ s_Jkn::s_Jkn() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::Windo
         Label1->setText(day.toString(kDayFormat));
         cmOK(true);
     });
-    if (auto *days = vMonth->findChild<QTableView *>())
+    if (auto *days = vMonth->findChild<QTableView *>()) {
+        days->installEventFilter(this);
         days->viewport()->installEventFilter(this);
+    }
 
     const QStringList captions{QStringLiteral("&Ok"), QStringLiteral("&Cancel")};
     for (int index = 0; index < 2; ++index) {
@@ -212,11 +214,25 @@ bool s_Jkn::previewKey(QKeyEvent &key)
     }
 }
 
-// A day released in the calendar sends the focus to OK.
+// Whether Shift is held comes with the click or the key that changes the day; a day released
+// in the calendar sends the focus to OK.
 bool s_Jkn::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && isVisible())
-        Command1[0]->setFocus();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_shiftHeld = static_cast<QMouseEvent *>(event)->modifiers() & Qt::ShiftModifier;
+        break;
+    case QEvent::KeyPress:
+        m_shiftHeld = static_cast<QKeyEvent *>(event)->modifiers() & Qt::ShiftModifier;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (isVisible())
+            Command1[0]->setFocus();
+        break;
+    default:
+        break;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -126,6 +126,7 @@ private:
     grids::zSpr m_spr;
     double m_rowHeaderWidth = 0;
     QDate m_anchor;                       // the first day of a Shift-click run
+    bool m_shiftHeld = false;             // with the last click or key in the calendar
     std::array<QDate, 2> m_marked{};      // the run of days shown marked
     QSize m_laidOut;                      // the size StSize gave the window itself
     std::array<std::int32_t, 3> m_place{};

@@ -476,7 +476,7 @@ TEST_F(ValueDialog, aShiftClickedRunOfDaysAnswersItsFirstAndLastDayAsARange)
         QWidget *days = d.calendar()->findChild<QTableView *>()->viewport();
         QTest::mouseClick(days, Qt::LeftButton, Qt::NoModifier, dayCentre(*d.calendar(), 17));
         QTest::mouseClick(days, Qt::LeftButton, Qt::ShiftModifier, dayCentre(*d.calendar(), 10));
-        EXPECT_EQ(QApplication::focusWidget(), d.button(0)) << "a released day sends the focus to OK";
+        EXPECT_EQ(d.focusWidget(), d.button(0)) << "a released day sends the focus to OK";
         d.button(0)->click();
     });
     EXPECT_EQ(answer.value, u"10/11/10 - 10/11/17");
