@@ -39,15 +39,6 @@ QPointer<s_Jkn> &dialog()
 constexpr int kEnter = 13;
 const QString kDayFormat = QStringLiteral("yy/MM/dd");
 
-s_Jkn::MainMetrics mainWindowMetrics()
-{
-    if (const shell::aMDI *main = shell::aMDI::instance()) {
-        const QWidget *inner = main->centralWidget() ? main->centralWidget() : main;
-        return {double(shell::frameGeometryTwips(*main).height()), double(shell::geometryTwips(*inner).width())};
-    }
-    const QRect work = platform::win::pixelsToTwips(platform::win::workArea());
-    return {double(work.height()), double(work.width())};
-}
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 
 #include "search/ConditionValueDialog.h"
 
+#include "search/MainWindowMetrics.h"
+
 #include "grids/zSpr.h"
 
 #include "data/FieldRowArray.h"
@@ -63,10 +65,7 @@ public:
     std::int32_t nRwSv = 0;
 
     // The main window's outer height and inner width (twips) the sizing follows.
-    struct MainMetrics {
-        double outerHeight = 0;
-        double innerWidth = 0;
-    };
+    using MainMetrics = search::MainMetrics;
     std::function<MainMetrics()> mainMetrics;
 
     platform::spread::SpreadGrid *grid() const { return vJkn; }

@@ -2,6 +2,7 @@
 // and the calendar. Each starts the window from its design state and sizes it to what it shows.
 #include "search/s_Jkn.h"
 
+#include "search/FieldPairs.h"
 #include "search/LookupGeometry.h"
 #include "search/YearMonthList.h"
 
@@ -28,15 +29,6 @@ using platform::spread::OperationMode;
 namespace {
 
 const QString kCategories = QStringLiteral("sb区分");
-
-bool isPrefixPair(const QString &first, const QString &second)
-{
-    static const QStringList keys{QStringLiteral("yk"), QStringLiteral("ik"), QStringLiteral("nk"),
-                                  QStringLiteral("no"), QStringLiteral("sk")};
-    static const QStringList names{QStringLiteral("sa"), QStringLiteral("sz")};
-    return keys.contains(first.left(2)) && names.contains(second.left(2)) && first.size() > 2 &&
-           first.mid(2) == second.mid(2);
-}
 
 // The caption a pair of adjacent fields shares: from the field relations, else (names with type
 // prefixes) the common part of a key and its name.
