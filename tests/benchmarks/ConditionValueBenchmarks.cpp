@@ -7,6 +7,7 @@
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 
 #include "core/Sys.h"
 
@@ -64,6 +65,8 @@ struct Fixture {
             qFatal("the databases did not open");
         sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr);
+        // The text columns compare by the program's collation, on this connection too.
+        platform::db::registerJetFunctions(raw);
     }
     ~Fixture()
     {
