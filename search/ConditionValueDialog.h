@@ -19,8 +19,8 @@ public:
 
     // The calendar, starting at the value.
     virtual void fnSetDt(const QString &value) = 0;
-    // The year-month list of a table.
-    virtual void fnSetYmn(const QString &value, const QString &table, bool &ok) = 0;
+    // The year-month list ("yy/MM") of a table's column.
+    virtual void fnSetYmn(const QString &value, const QString &table, const QString &column, bool &ok) = 0;
     // A fixed list: column name, "⇒", items separated by ",".
     virtual void fnSetRK(const QString &list, bool &ok) = 0;
     // Candidates read by the SQL; found when the value matched one exactly (unless explicit).
@@ -30,5 +30,11 @@ public:
     virtual void Act(int y, int x, int height, ConditionAnswer &answer, bool &ok) = 0;
     virtual ConditionAnswer GetAns() const = 0;
 };
+
+// The dialog the condition grids ask when they were given none; start-up installs it. The
+// source is called at each request, so that the dialog is made on first use.
+using ConditionValueDialogSource = ConditionValueDialog *(*)();
+void setConditionValueDialogSource(ConditionValueDialogSource source);
+ConditionValueDialog *installedConditionValueDialog();
 
 }  // namespace search

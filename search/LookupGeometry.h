@@ -22,6 +22,18 @@ constexpr double kButtonHeight = 300;
 constexpr double kInitialWidth = 4680;
 constexpr double kInitialHeight = 5460;
 
+// The condition value dialog counts a row as 22.43 twips per height unit, both ways, and sizes
+// its window with chrome of its own.
+constexpr double kJknTwipsPerRowUnit = 22.43;
+constexpr double kJknRowTwips = kRowUnits * kJknTwipsPerRowUnit;
+constexpr double kJknMainChrome = 1500;
+constexpr double kJknRowsShare = 0.9;      // of the rows that fit the main window
+constexpr double kJknWindowExtraHeight = 1250;
+constexpr double kJknWindowExtraWidth = 290;
+constexpr double kJknMargin = 30;
+constexpr double kJknLineHeight = 300;     // the answer line, and the top of the list below it
+constexpr double kJknButtonGap = 90;       // from the list's bottom to the buttons' top
+
 // To the nearest whole number, halves to the even one.
 int roundHalfEven(double value);
 

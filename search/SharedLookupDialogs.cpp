@@ -1,6 +1,7 @@
 #include "search/SharedLookupDialogs.h"
 
 #include "search/s_Date.h"
+#include "search/s_Jkn.h"
 #include "search/s_Pop.h"
 #include "search/s_Snsh.h"
 
@@ -62,6 +63,7 @@ void installSharedDialogs()
 {
     shell::setLookupDialogSet(&SharedLookupDialogs::instance());
     services::setPopupMenus(&s_Pop::instance());
+    setConditionValueDialogSource([]() -> ConditionValueDialog * { return &s_Jkn::instance(); });
 }
 
 }  // namespace search

@@ -24,7 +24,8 @@ public:
     void unload() override;
 };
 
-// Installs the dialogs into the shell's lookups and the popup menus into the services.
+// Installs the dialogs into the shell's lookups, the popup menus into the services and the
+// condition value dialog for the condition grids.
 void installSharedDialogs();
 
 }  // namespace search

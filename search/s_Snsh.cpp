@@ -35,15 +35,6 @@ QPointer<s_Snsh> &dialog()
 constexpr int kEnter = 13;
 
 // The main window when there is one, else the screen's work area.
-s_Snsh::MainMetrics mainWindowMetrics()
-{
-    if (const shell::aMDI *main = shell::aMDI::instance()) {
-        const QWidget *inner = main->centralWidget() ? main->centralWidget() : main;
-        return {double(shell::frameGeometryTwips(*main).height()), double(shell::geometryTwips(*inner).width())};
-    }
-    const QRect work = platform::win::pixelsToTwips(platform::win::workArea());
-    return {double(work.height()), double(work.width())};
-}
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // that asked and answers the chosen rows, [column][row] with the column names in row 0.
 #pragma once
 
+#include "search/MainWindowMetrics.h"
+
 #include "grids/zSpr.h"
 
 #include "data/Array2D.h"
@@ -66,10 +68,7 @@ public:
     bool iMdLst = false;
 
     // The main window's outer height and inner width (twips) the sizing follows.
-    struct MainMetrics {
-        double outerHeight = 0;
-        double innerWidth = 0;
-    };
+    using MainMetrics = search::MainMetrics;
     std::function<MainMetrics()> mainMetrics;
 
     platform::spread::SpreadGrid *grid() const { return vSnsh; }

@@ -2,6 +2,7 @@
 // operators of a condition. Each fills the hidden window (or settles the answer) for Act.
 #include "search/s_Snsh.h"
 
+#include "search/FieldPairs.h"
 #include "search/LookupGeometry.h"
 
 #include "data/AppHooks.h"
@@ -37,15 +38,6 @@ QString outputName(const QString &item)
         return item.mid(as + 3).trimmed();
     const qsizetype dot = item.indexOf(u'.');
     return dot >= 0 ? item.mid(dot + 1) : item;
-}
-
-bool isPrefixPair(const QString &first, const QString &second)
-{
-    static const QStringList keys{QStringLiteral("yk"), QStringLiteral("ik"), QStringLiteral("nk"),
-                                  QStringLiteral("no"), QStringLiteral("sk")};
-    static const QStringList names{QStringLiteral("sa"), QStringLiteral("sz")};
-    return keys.contains(first.left(2)) && names.contains(second.left(2)) && first.size() > 2 &&
-           first.mid(2) == second.mid(2);
 }
 
 // Whether a cell's value reads as the entry; Null never does, and a number is never empty.

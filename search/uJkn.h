@@ -57,7 +57,8 @@ public:
     // screen rectangle, it answers the chosen code, or nothing when closed. The shared pick list
     // unless replaced.
     std::function<std::optional<QString>(const QString &choices, const QRect &cell)> chooseOperator;
-    // The value dialog the rows ask; without one every request ends as typed entry.
+    // The value dialog the rows ask, else the installed one; without either every request
+    // ends as typed entry.
     ConditionValueDialog *valueDialog = nullptr;
 
     grids::zSpr &helper() { return *m_spr; }
@@ -84,6 +85,7 @@ private:
     void sjAsk(bool explicitRequest);
     bool askSource(int row, bool explicitRequest, ConditionAnswer &answer);
     QString narrowingAbove(int row, bool local) const;
+    ConditionValueDialog *askedDialog() const;
     bool showDialog(ConditionAnswer &answer);
     void writeAnswer(int row, const ConditionAnswer &answer);
     void sp消去();

@@ -101,9 +101,10 @@ bool uJkn::askSource(int row, bool explicitRequest, ConditionAnswer &answer)
     if (sql.isEmpty()) {
         if ((prefix == u"dy" && calendar) ||
             (!Sys::sCol更新.isEmpty() && column.startsWith(Sys::sCol更新))) {
-            if (!valueDialog)
+            ConditionValueDialog *dialog = askedDialog();
+            if (!dialog)
                 return false;
-            valueDialog->fnSetDt(value);
+            dialog->fnSetDt(value);
             return showDialog(answer);
         }
         if (column.indexOf(u'-') >= 3) {
@@ -155,7 +156,8 @@ bool uJkn::askSource(int row, bool explicitRequest, ConditionAnswer &answer)
         }
     }
 
-    if (!valueDialog)
+    ConditionValueDialog *dialog = askedDialog();
+    if (!dialog)
         return false;
     // The row above narrows in the wildcard of the route the candidates are read on.
     if (local && !narrowingMain.isEmpty() && narrowing == narrowingMain)
@@ -164,20 +166,25 @@ bool uJkn::askSource(int row, bool explicitRequest, ConditionAnswer &answer)
         clt.Q_WhrOrd(sql, narrowing);
     bool ok = false;
     if (kind == FixedChoices) {
-        valueDialog->fnSetRK(sql.isEmpty() ? column : sql, ok);
+        dialog->fnSetRK(sql.isEmpty() ? column : sql, ok);
     } else if (kind == YearMonths) {
-        valueDialog->fnSetYmn(value, table, ok);
+        dialog->fnSetYmn(value, table, column, ok);
     } else {
         if (!extra.isEmpty())
             clt.Q_WhrOrd(sql, extra);
         bool found = false;
-        valueDialog->fnSetDB(sql, value, found, local, kind, explicitRequest, ok);
+        dialog->fnSetDB(sql, value, found, local, kind, explicitRequest, ok);
         if (ok && found) {
-            answer = valueDialog->GetAns();
+            answer = dialog->GetAns();
             return true;
         }
     }
     return ok && showDialog(answer);
+}
+
+ConditionValueDialog *uJkn::askedDialog() const
+{
+    return valueDialog ? valueDialog : installedConditionValueDialog();
 }
 
 bool uJkn::showDialog(ConditionAnswer &answer)
@@ -186,7 +193,7 @@ bool uJkn::showDialog(ConditionAnswer &answer)
     m_spr->GtCllPs(y, x, height);
     const QPoint corner = GtCtlPs();
     bool ok = false;
-    valueDialog->Act(y + corner.y(), x + corner.x(), height, answer, ok);
+    askedDialog()->Act(y + corner.y(), x + corner.x(), height, answer, ok);
     return ok;
 }
 

@@ -20,9 +20,9 @@ namespace {
 class FakeValueDialog : public search::ConditionValueDialog {
 public:
     void fnSetDt(const QString &value) override { calls << QStringLiteral("calendar ") + value; }
-    void fnSetYmn(const QString &value, const QString &table, bool &ok) override
+    void fnSetYmn(const QString &value, const QString &table, const QString &column, bool &ok) override
     {
-        calls << QStringLiteral("months ") + value + u' ' + table;
+        calls << QStringLiteral("months ") + value + u' ' + table + u' ' + column;
         ok = true;
     }
     void fnSetRK(const QString &list, bool &ok) override

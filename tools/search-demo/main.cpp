@@ -1,18 +1,33 @@
-// search-demo persons|operators|date [--screenshot FILE]: opens the pick list with the practice
-// database's persons in four-button mode, the operator chooser of a condition, or the date
-// picker, each at the pointer. With --screenshot the screen around the dialog is saved as a PNG
-// once it is shown, and the dialog is closed.
+// search-demo persons|operators|date|conditions|codes|calendar [--screenshot FILE]: opens the pick
+// list with the practice database's persons in four-button mode, the operator chooser of a
+// condition, or the date picker, each at the pointer; "conditions" walks through the person
+// conditions over the persons list as a new user would (a name typed, two staff picked in the
+// value dialog, a greeting flag set, run) and checks that the rows match the summary; "codes" and
+// "calendar" show the value dialog with a range of codes or of days. With --screenshot the screen
+// around the window is saved as a PNG once it is shown, and the window is closed.
+#include "search/SharedLookupDialogs.h"
 #include "search/s_Date.h"
+#include "search/s_Jkn.h"
 #include "search/s_Snsh.h"
+#include "search/uJkn.h"
+
+#include "platform/spread/SpreadView.h"
 
 #include "services/CommonServicesImpl.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
+#include "core/Convert.h"
 #include "core/Sys.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -70,6 +85,166 @@ void screenshotWhenShown(QWidget &window, const QString &file, const std::functi
     });
 }
 
+// A left click as the user makes it, with the keys held.
+void click(QWidget &target, const QPoint &at, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    const QPointF local(at), global(target.mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, keys);
+    QApplication::sendEvent(&target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, keys);
+    QApplication::sendEvent(&target, &release);
+}
+
+void clickRow(platform::spread::SpreadGrid &grid, int row, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    QWidget &viewport = *grid.view().viewport();
+    click(viewport, viewport.mapFrom(&grid, grid.cellRect(1, row).center()), keys);
+}
+
+// A day of the month the calendar shows.
+void clickDay(QCalendarWidget &calendar, int day, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    auto *table = calendar.findChild<QTableView *>();
+    QAbstractItemModel *model = table->model();
+    bool inMonth = false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int col = 0; col < model->columnCount(); ++col) {
+            const int shown = model->index(row, col).data().toInt();
+            if (shown == 1)
+                inMonth = !inMonth;
+            if (inMonth && shown == day) {
+                click(*table->viewport(), table->visualRect(model->index(row, col)).center(), keys);
+                return;
+            }
+        }
+    }
+}
+
+const QString kPersonConditions = u"お名前,,K.sz個人/担当,名･ｺｰﾄﾞ,K.sz担当-sk担当/年賀 出,,K.bo年賀/年賀 受,,K.bo年賀U/"
+                                  u"喪中,,K.bo喪中/勤務先,,K.sz勤務先"_s;
+
+// The local copy of the staff, as the client synchronisation fills it at start-up.
+void copyStaff()
+{
+    data::FieldRowArray staff;
+    std::int32_t count = 0;
+    QString read = u"Select sk担当, sz担当 From ms担当"_s;
+    zSvr::instance().R_Ary(read, staff, count);
+    for (int row = 0; row < count; ++row) {
+        QString insert = u"Insert Into ms担当 (sk担当, sz担当) Values ('?', '?')"_s;
+        zClt::instance().T_CnvSq(insert, {core::CStr(staff(0, row)), core::CStr(staff(1, row))});
+        zClt::instance().D_ExeSq(insert);
+    }
+}
+
+// The persons list under its conditions: typed, picked and clicked as a new user would, then run.
+// The rows are checked against what the summary says; the answer is whether they match.
+int walkThroughConditions(const QString &shot)
+{
+    copyStaff();
+    QWidget window;
+    window.setWindowTitle(u"個人 条件"_s);
+    auto *layout = new QVBoxLayout(&window);
+    auto *conditions = new search::uJkn(&window);
+    auto *summary = new QLabel(&window);
+    auto *list = new QTableWidget(&window);
+    layout->addWidget(conditions, 3);
+    layout->addWidget(summary);
+    layout->addWidget(list, 4);
+    QString definition = kPersonConditions;
+    QString sql = u"Select K.no個人, K.sz個人, K.sk担当, K.bo年賀 From ms個人 K"_s;
+    conditions->cOn(definition, sql);
+    window.resize(760, 560);
+    window.move(40, 40);
+    window.show();
+    QApplication::processEvents();
+    platform::spread::SpreadGrid *grid = nullptr;
+    conditions->GtObject(grid);
+    enum { Name = 1, Staff, GreetingSent, GreetingReceived, Mourning };
+    constexpr int kValue = 5;
+
+    // "* 山" typed under お名前.
+    grid->setActiveCell(kValue, Name);
+    grid->userEdit(kValue, Name, u"* 山"_s);
+    // Two staff codes picked in the value dialog, which F12 opens.
+    QStringList picked;
+    QTimer::singleShot(400, &window, [&picked] {
+        search::s_Jkn &dialog = search::s_Jkn::instance();
+        clickRow(*dialog.grid(), 1);
+        clickRow(*dialog.grid(), 3, Qt::ControlModifier);
+        picked << dialog.grid()->text(1, 1) << dialog.grid()->text(1, 3);
+        dialog.button(0)->click();
+    });
+    grid->setActiveCell(kValue, Staff);
+    int f12 = 123;
+    grid->events()->KeyDown(f12, 0);
+    // 年賀 出 clicked from no condition to "Yes"; 年賀 受 to "No"; 喪中 left without a condition.
+    grid->userButton(kValue, GreetingSent);
+    grid->userButton(kValue, GreetingSent);
+    grid->userButton(kValue, GreetingReceived);
+
+    QString where, text;
+    bool failed = false;
+    conditions->AdWhr(where, failed);
+    conditions->AdJkn(text, true);
+    summary->setText(text);
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    QString query = sql + u" Where "_s + where + u" Order By K.no個人"_s;
+    zSvr::instance().R_Ary(query, rows, count);
+    list->setColumnCount(4);
+    list->setHorizontalHeaderLabels({u"番号"_s, u"お名前"_s, u"担当"_s, u"年賀出"_s});
+    list->setRowCount(count);
+    bool match = !failed && count > 0 && picked.size() == 2;
+    for (int row = 0; row < count; ++row) {
+        for (int col = 0; col < 4; ++col)
+            list->setItem(row, col, new QTableWidgetItem(core::CStr(rows(col, row))));
+        match = match && core::CStr(rows(1, row)).contains(u'山') && picked.contains(core::CStr(rows(2, row))) &&
+                core::CStr(rows(3, row)) == u"1";
+    }
+    // Every person the conditions describe is listed: counted independently of the fragment.
+    core::Variant expected;
+    zSvr::instance().R_GtVaL(u"Select Count(*) From ms個人 Where sz個人 Like '%山%' And bo年賀=1 And bo年賀U=0 And sk担当 In ('"_s +
+                                 picked.join(u"','"_s) + u"')"_s,
+                             expected, core::Variant(-1));
+    match = match && core::CStr(expected) == QString::number(count);
+    std::printf("summary: %s\nwhere: %s\nrows: %d (expected %s) %s\n", qPrintable(text), qPrintable(where), count,
+                qPrintable(core::CStr(expected)), match ? "match" : "DO NOT MATCH");
+    if (!shot.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, shot] {
+            screenshotWhenShown(window, shot, [&window] { window.close(); });
+        });
+        QApplication::exec();
+    }
+    return match ? 0 : 1;
+}
+
+// The value dialog with a range: staff codes chosen with Shift, or days.
+void showValueDialog(bool calendar, const QString &shot)
+{
+    search::s_Jkn &dialog = search::s_Jkn::instance();
+    bool found = false, ok = false;
+    if (calendar)
+        dialog.fnSetDt(u"2010/11/05"_s);
+    else
+        dialog.fnSetDB(u"Select sk担当, sz担当 From ms担当 Order By sk担当"_s, QString(), found, false,
+                       search::s_Jkn::CodeList, true, ok);
+    QTimer::singleShot(300, &dialog, [&dialog, calendar] {
+        if (calendar) {
+            clickDay(*dialog.calendar(), 8);
+            clickDay(*dialog.calendar(), 12, Qt::ShiftModifier);
+        } else {
+            clickRow(*dialog.grid(), 2);
+            clickRow(*dialog.grid(), 4, Qt::ShiftModifier);
+        }
+    });
+    if (!shot.isEmpty())
+        screenshotWhenShown(dialog, shot, [&dialog] { dialog.button(0)->click(); });
+    search::ConditionAnswer answer;
+    dialog.Act(0, 0, 0, answer, ok);
+    std::printf("answer: %s | %s | %s\n", qPrintable(answer.value), qPrintable(answer.name), qPrintable(answer.op));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -90,8 +265,13 @@ int main(int argc, char **argv)
     Sys::sFdRel = u"bo喪中>sa喪中:喪中/sz個人>sa個人:個人名・かな/sk担当>sz担当:担当/"_s;
     QCursor::setPos(120, 80);
 
+    search::installSharedDialogs();
     int status = 0;
-    if (mode == u"date") {
+    if (mode == u"conditions") {
+        status = walkThroughConditions(shot);
+    } else if (mode == u"codes" || mode == u"calendar") {
+        showValueDialog(mode == u"calendar", shot);
+    } else if (mode == u"date") {
         search::s_Date &calendar = search::s_Date::instance();
         calendar.dtSet(u"dy誕生"_s, u"2010/11/05"_s);
         if (!shot.isEmpty())
@@ -117,6 +297,7 @@ int main(int argc, char **argv)
     }
     search::s_Snsh::unload();
     search::s_Date::unload();
+    search::s_Jkn::unload();
     zSvr::instance().D_Close();
     zClt::instance().D_Close();
     return status;

@@ -1,0 +1,116 @@
+// The condition value dialog set up with the distinct employers of 100,000 persons, until the
+// grid holds them and the dialog is sized, against the same grouped select prepared on SQLite
+// with its values written into a plain vector. Limit: 2 times.
+#include "search/s_Jkn.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+
+#include "core/Sys.h"
+
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kPersons = 100000;
+constexpr int kEmployers = 2000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    sqlite3 *raw = nullptr;
+
+    Fixture()
+    {
+        Sys::sUsrFld = dir.path() + QStringLiteral("/");
+        Sys::sApFld = dir.path() + QStringLiteral("/");
+        Sys::sExeNm = QStringLiteral("Zelta");
+        Sys::bRun = true;
+        Sys::bPfx = true;
+        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
+        const QString main = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
+        {
+            platform::db::Database database;
+            bench::createMain(database, main);
+            database.beginTransaction();
+            platform::db::Statement insert =
+                database.prepare(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sz勤務先) Values (?, ?, ?)"));
+            for (int i = 0; i < kPersons; ++i)
+                insert.execute({i + 1, QStringLiteral("個人%1").arg(i),
+                                QStringLiteral("勤務先%1").arg(i % kEmployers, 5, 10, QChar(u'0'))});
+            insert = platform::db::Statement();
+            database.commitTransaction();
+        }
+        {
+            platform::db::Database database;
+            bench::createLocal(database, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
+        }
+        bool failed = true;
+        zClt::instance().D_Open(failed);
+        if (!failed)
+            zSvr::instance().D_Open(failed);
+        if (failed)
+            qFatal("the databases did not open");
+        sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        // The text columns compare by the program's collation, on this connection too.
+        platform::db::registerJetFunctions(raw);
+    }
+    ~Fixture()
+    {
+        search::s_Jkn::unload();
+        zSvr::instance().D_Close();
+        zClt::instance().D_Close();
+        sqlite3_close(raw);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+void Employers_ValueDialog(benchmark::State &state)
+{
+    fixture();
+    search::s_Jkn &dialog = search::s_Jkn::instance();
+    const QString sql = QStringLiteral("Select sz勤務先 From ms個人 Group By sz勤務先");
+    for (auto _ : state) {
+        bool found = false, ok = false;
+        dialog.fnSetDB(sql, QString(), found, false, search::s_Jkn::PlainList, true, ok);
+        if (!ok || dialog.grid()->maxRows() != kEmployers)
+            state.SkipWithError("the list was not set up");
+        benchmark::DoNotOptimize(dialog.width());
+    }
+}
+
+void Employers_SQLite(benchmark::State &state)
+{
+    bench::timeReadAll(state, bench::rawPrepare(fixture().raw, "SELECT sz勤務先 FROM ms個人 GROUP BY sz勤務先"),
+                       kEmployers);
+}
+
+BENCHMARK(Employers_ValueDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(Employers_SQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return benchsupport::runAndReport(argc, argv, {{"Employers_ValueDialog", "Employers_SQLite", 2.0}});
+}
