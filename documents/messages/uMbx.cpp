@@ -505,6 +505,7 @@ void uMbx::mbDump()
         line(message->body, 0, 0, 9, 300);
         line(QString(), std::nullopt, std::nullopt, std::nullopt, 0);
     }
+    view.setSelStart(0);  // the reader starts at the first message
     m_dumpFilled = true;
 }
 
@@ -558,14 +559,16 @@ void uMbx::resizeEvent(QResizeEvent *event)
         placeWholeText();
     if (m_mode != 0)
         return;
-    // The date pane keeps 800 twips; the title pane takes the rest.
+    // The date pane keeps 800 twips, or what a date needs in the box's font when that is more;
+    // the title pane takes the rest.
     const std::optional<double> title = m_splitter->paneSize(u"pCp"_s, Qt::Horizontal);
     const std::optional<double> date = m_splitter->paneSize(u"pDt"_s, Qt::Horizontal);
     if (!title || !date)
         return;
+    const double needed = std::max(800.0, 15.0 * (m_date->fontMetrics().horizontalAdvance(u"00/00/00"_s) + 16));
     m_splitter->setPaneLocked(u"pDt"_s, Qt::Horizontal, false);
-    m_splitter->setPaneSize(u"pCp"_s, Qt::Horizontal, *title + *date - 800);
-    m_splitter->setPaneSize(u"pDt"_s, Qt::Horizontal, 800);
+    m_splitter->setPaneSize(u"pCp"_s, Qt::Horizontal, *title + *date - needed);
+    m_splitter->setPaneSize(u"pDt"_s, Qt::Horizontal, needed);
     m_splitter->setPaneLocked(u"pDt"_s, Qt::Horizontal, true);
 }
 
