@@ -1,5 +1,7 @@
 #include "documents/html/HtmlText.h"
 
+#include "services/QueryText.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -21,23 +23,17 @@ QString between(const QString &text, const QString &start, const QString &end)
 
 QString trimLeadingBlanks(const QString &text)
 {
-    qsizetype from = 0;
-    while (from < text.size() && text[from] == u' ')
-        ++from;
-    return text.mid(from);
+    return services::querytext::leftTrimmed(text);
 }
 
 QString trimTrailingBlanks(const QString &text)
 {
-    qsizetype to = text.size();
-    while (to > 0 && text[to - 1] == u' ')
-        --to;
-    return text.left(to);
+    return services::querytext::rightTrimmed(text);
 }
 
 QString trimBlanks(const QString &text)
 {
-    return trimLeadingBlanks(trimTrailingBlanks(text));
+    return services::querytext::trimmed(text);
 }
 
 QString collapseBlanks(QString text)
