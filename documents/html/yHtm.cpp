@@ -377,6 +377,8 @@ QString yHtm::hsRelPath(QString sLk) const
 // Step 6: every style becomes a numbered class of its tag; equal styles share one.
 void yHtm::hsClsLst()
 {
+    QHash<QString, int> classNumbers;
+    QHash<QString, int> highest;
     for (hsLine &line : m_lines) {
         if (line.bLnDel || (line.sLnTag != u"img" && line.iLnKnd != 1))
             continue;
@@ -386,19 +388,12 @@ void yHtm::hsClsLst()
         style = collapseBlanks(style);
         const QString prefix = line.sLnTag.left(2);
         const QString key = line.sLnTag + u'.' + prefix;
-        int number = 0;
-        int highest = 0;
-        for (const ClassEntry &entry : m_classes) {
-            if (entry.key.compare(key, Qt::CaseInsensitive) != 0)
-                continue;
-            if (entry.style.compare(style, Qt::CaseInsensitive) == 0) {
-                number = entry.number;
-                break;
-            }
-            highest = std::max(highest, entry.number);
-        }
+        // Keys and styles compare without regard to case; each key numbers its own classes.
+        const QString entry = key.toLower() + u'\t' + style.toLower();
+        int number = classNumbers.value(entry);
         if (number == 0) {
-            number = highest + 1;
+            number = ++highest[key.toLower()];
+            classNumbers.insert(entry, number);
             m_classes.push_back({number, key, style});
         }
         line.sLnCls = prefix + u"%1"_s.arg(number, 2, 10, QChar(u'0'));
@@ -452,7 +447,10 @@ QString yHtm::hsBuild() const
             out += text;
             continue;
         }
-        if (!trimTrailingBlanks(out).endsWith(kCrLf))
+        qsizetype end = out.size();
+        while (end > 0 && out[end - 1] == u' ')
+            --end;
+        if (end < 2 || out[end - 2] != u'\r' || out[end - 1] != u'\n')
             out += kCrLf;
         out += QString(2 * line.iLnLvl, u' ') + text;
     }

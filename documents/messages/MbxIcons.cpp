@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <array>
+
 namespace documents::mbxicons {
 
 using namespace Qt::StringLiterals;
@@ -50,7 +52,14 @@ QPixmap drawn(int number)
 
 QIcon icon(int number)
 {
-    return QIcon(drawn(number));
+    // Drawn once each: a list of a thousand messages shares seven pictures.
+    static const std::array<QIcon, 8> icons = [] {
+        std::array<QIcon, 8> all;
+        for (int n = 0; n < 8; ++n)
+            all[std::size_t(n)] = QIcon(drawn(n));
+        return all;
+    }();
+    return icons[std::size_t(number >= 1 && number <= 7 ? number : 0)];
 }
 
 int mbGtIcn(int mode, const QString &sender, const QString &recipient, const QString &user, const QString &x,

@@ -55,11 +55,30 @@ std::optional<std::vector<MbxStore::Item>> MbxStore::list(const QString &kind, s
     return items;
 }
 
+namespace {
+
+// Title, body, created, updated and (in the addressed modes) sender from the row's columns.
+MbxStore::Message messageOf(const platform::db::ResultSet &rows, qsizetype row, int first, bool withSender)
+{
+    MbxStore::Message message;
+    message.title = text(rows.value(row, first));
+    message.body = platform::db::restoreLineBreaks(text(rows.value(row, first + 1)));
+    message.created = rows.value(row, first + 2);
+    message.updated = rows.value(row, first + 3);
+    if (withSender)
+        message.sender = text(rows.value(row, first + 4));
+    return message;
+}
+
+const QString kMessageColumns = QStringLiteral("sz表題, st文書, dy登録, dy更新");
+
+}  // namespace
+
 std::optional<MbxStore::Message> MbxStore::read(std::int32_t number) const
 {
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
-    const QString sql = m_mode == 0 ? u"Select sz表題, st文書, dy登録, dy更新 From msMbx Where noMbx = ?"_s
-                                    : u"Select sz表題, st文書, dy登録, dy更新, sa発信 From msMbx Where noMbx = ?"_s;
+    const QString sql = u"Select "_s + kMessageColumns + (m_mode == 0 ? QString() : u", sa発信"_s)
+                        + u" From msMbx Where noMbx = ?"_s;
     std::unique_ptr<data::Cursor> cursor = connection ? connection->open(sql, {number}) : nullptr;
     platform::db::ResultSet rows;
     if (!cursor || !cursor->fetch(rows, 1)) {
@@ -68,14 +87,31 @@ std::optional<MbxStore::Message> MbxStore::read(std::int32_t number) const
     }
     if (rows.rowCount() == 0)
         return Message{};
-    Message message;
-    message.title = text(rows.value(0, 0));
-    message.body = platform::db::restoreLineBreaks(text(rows.value(0, 1)));
-    message.created = rows.value(0, 2);
-    message.updated = rows.value(0, 3);
-    if (m_mode != 0)
-        message.sender = text(rows.value(0, 4));
-    return message;
+    return messageOf(rows, 0, 0, m_mode != 0);
+}
+
+std::optional<QHash<std::int32_t, MbxStore::Message>> MbxStore::readAll(const QString &kind, std::int32_t document) const
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    QString sql = u"Select noMbx, "_s + kMessageColumns + (m_mode == 0 ? QString() : u", sa発信"_s) + u" From msMbx"_s;
+    std::vector<core::Variant> values{document};
+    if (m_mode == 2) {
+        sql += u" Where no文書 = ?"_s;
+    } else {
+        sql += u" Where sa文書 = ? And no文書 = ?"_s;
+        values.insert(values.begin(), kind);
+    }
+    std::unique_ptr<data::Cursor> cursor = connection ? connection->open(sql, values) : nullptr;
+    platform::db::ResultSet rows;
+    if (!cursor || !cursor->fetch(rows)) {
+        m_reporter.report(u"mbDump"_s, cursor ? cursor->error() : u"no database"_s, sql);
+        return std::nullopt;
+    }
+    QHash<std::int32_t, Message> messages;
+    messages.reserve(rows.rowCount());
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        messages.insert(core::CLng(rows.value(row, 0)), messageOf(rows, row, 1, m_mode != 0));
+    return messages;
 }
 
 std::optional<std::int32_t> MbxStore::nextNumber() const

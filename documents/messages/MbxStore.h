@@ -7,6 +7,7 @@
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -48,6 +49,8 @@ public:
     // A document's messages in update order (undated first); nullopt when the read failed.
     std::optional<std::vector<Item>> list(const QString &kind, std::int32_t document) const;
     std::optional<Message> read(std::int32_t number) const;
+    // Every message of a document by number, in one query.
+    std::optional<QHash<std::int32_t, Message>> readAll(const QString &kind, std::int32_t document) const;
     // The next number of the counter "msMbx"; nullopt when none could be taken.
     std::optional<std::int32_t> nextNumber() const;
 

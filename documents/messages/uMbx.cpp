@@ -6,6 +6,7 @@
 #include "shell/PaneSplitter.h"
 
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxPageSetup.h"
 
 #include "data/AppHooks.h"
 #include "data/zClt.h"
@@ -24,6 +25,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -474,38 +478,53 @@ void uMbx::setPrLvw(bool bVw)
         mbDump();
 }
 
-// Every listed message as four lines: its title, its dates, its body and an empty line.
+// Every listed message as four lines: its title, its dates, its body and an empty line. They
+// are written into the view's story as one edit, in the formats the control's own calls give.
 void uMbx::mbDump()
 {
     BusyScope busy(m_busy);
     m_dump->clear();
-    platform::richtext::TxControl &view = *m_dump;
-    const auto line = [&view](const QString &text, std::optional<int> bold, std::optional<int> colour,
-                              std::optional<double> size, int indent) {
-        if (bold) {
-            view.setBold(*bold);
-            view.setForeColor(*colour);
-            view.setFontName(kDumpFont);
-            view.setFontSize(*size);
-        }
-        view.setParagraphAttribute(48, 130);
-        view.setIndent(75, indent);
-        view.setSelText(text + QChar(10));
+    QTextCursor cursor(m_dump->currentStory());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    QTextCharFormat format;
+    const auto line = [&](const QString &text, int indent) {
+        QTextBlockFormat block = cursor.blockFormat();
+        block.setLeftMargin(platform::richtext::twipsToLayout(indent));
+        cursor.setBlockFormat(block);
+        cursor.insertText(text, format);
+        cursor.insertBlock();
     };
+    const auto characters = [&format](bool bold, QColor colour, double points) {
+        format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+        format.setForeground(colour);
+        format.setFontFamilies({kDumpFont});
+        format.setFontPointSize(points);
+    };
+    // The document's messages in one query; one the list holds and the query did not find (a
+    // history entry of another kind) is read by its number.
+    const QHash<std::int32_t, MbxStore::Message> all =
+        m_store.readAll(m_kind, m_document).value_or(QHash<std::int32_t, MbxStore::Message>{});
     for (int row = 0; row < m_list->count(); ++row) {
         const std::int32_t number = numberOf(m_list->item(row)->data(kKeyRole).toString().mid(1));
-        const std::optional<MbxStore::Message> message = m_store.read(number);
+        const auto found = all.constFind(number);
+        const std::optional<MbxStore::Message> message =
+            found != all.constEnd() ? std::optional<MbxStore::Message>(*found) : m_store.read(number);
         if (!message)
             continue;
         const QString sender = m_mode == 0 ? u"  ("_s : u"  ( 発信 "_s + message->sender;
-        line(message->title, 1, 128 * 65536, 10, 0);
+        characters(true, QColor(0, 0, 128), 10);
+        line(message->title, 0);
+        characters(false, QColor(128, 128, 128), 8);
         line(QString(10, QChar(0xFF65)) + sender + u"  作成日 "_s + shortDate(message->created) + u"  更新日 "_s
                  + shortDate(message->updated) + u") "_s,
-             0, 128 + 128 * 256 + 128 * 65536, 8, 300);
-        line(message->body, 0, 0, 9, 300);
-        line(QString(), std::nullopt, std::nullopt, std::nullopt, 0);
+             300);
+        characters(false, Qt::black, 9);
+        line(QString(message->body).replace(u"\r\n"_s, QChar(QChar::ParagraphSeparator)), 300);
+        line(QString(), 0);
     }
-    view.setSelStart(0);  // the reader starts at the first message
+    cursor.endEditBlock();
+    m_dump->setSelStart(0);  // the reader starts at the first message
     m_dumpFilled = true;
 }
 

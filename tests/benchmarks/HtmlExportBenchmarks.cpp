@@ -52,6 +52,16 @@ void Export_yHtm(benchmark::State &state)
 }
 BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond);
 
+// The engine's own page alone, to tell the engine's share from the rewriting's.
+void Export_EnginePage(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString path = f.folder.filePath(QStringLiteral("engine.htm"));
+    for (auto _ : state)
+        f.control.saveFile(path, 4);
+}
+BENCHMARK(Export_EnginePage)->Unit(benchmark::kMillisecond);
+
 void Export_toHtml(benchmark::State &state)
 {
     Fixture &f = fixture();

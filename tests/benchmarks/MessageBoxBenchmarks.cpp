@@ -41,10 +41,10 @@ struct Fixture {
             platform::db::Database database;
             bench::createMain(database, path);
         }
-        bool failed = true;
+        bool failed = false;
         zSvr::instance().D_OpenMDB(path, failed);
         if (failed)
-            qFatal("the main database did not open");
+            qFatal("the main database %s did not open", qPrintable(path));
         data::Connection &connection = *zSvr::instance().connection();
         connection.beginTransaction();
         for (int n = 1; n <= kMessages; ++n)
