@@ -2,6 +2,7 @@
 #include "platform/richtext/TxControl.h"
 
 #include "platform/richtext/TxFileFormat.h"
+#include "platform/richtext/TxHtmlWriter.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxPdf.h"
 #include "platform/richtext/TxStoryText.h"
@@ -132,7 +133,14 @@ bool TxControl::saveFile(const QString &path, int format)
 {
     if (format == kFormatInternal)
         return false;
-    const QByteArray bytes = saveBytes(format);
+    // A page's pictures go into a folder beside it, so only a file takes format 4.
+    QByteArray bytes;
+    if (format == kFormatHtml) {
+        if (!TxHtmlWriter::write(TxWordFormat::toModel(*m_document), path, bytes))
+            return false;
+    } else {
+        bytes = saveBytes(format);
+    }
     if (bytes.isEmpty() && !(format == kFormatText && m_document->mainStory()->isEmpty()))
         return false;
     QSaveFile file(path);

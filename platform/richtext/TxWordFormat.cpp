@@ -116,6 +116,7 @@ wf::Picture modelPicture(const TxObject &object, const wf::CharFormat &format)
     out.widthTwips = int(std::lround(object.size.width()));
     out.heightTwips = int(std::lround(object.size.height()));
     out.format = format;
+    out.exportFormat = object.exportFormat;
     if (!object.embedded)
         out.linkedFile = object.fileName;
     const QByteArray &data = object.imageBytes;
@@ -592,6 +593,7 @@ private:
         object.kind = TxObject::Kind::Picture;
         object.size = QSizeF(picture.widthTwips, picture.heightTwips);
         object.imageBytes = picture.data;
+        object.exportFormat = picture.exportFormat;
         // A picture nothing here decodes keeps its bytes and shows as a frame of its size. A
         // linked one shows the copy the file keeps: a name read from a document is never opened.
         if (!object.image.loadFromData(picture.data))

@@ -51,6 +51,7 @@ struct Picture {
     int heightTwips = 0;
     CharFormat format;
     QString linkedFile;  // the file a linked picture shows; its data is the copy kept in the file
+    int exportFormat = 0;  // the engine's HTML export setting, kept: 3 PNG, otherwise as stored
 
     bool operator==(const Picture &) const = default;
 };

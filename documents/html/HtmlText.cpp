@@ -1,0 +1,212 @@
+#include "documents/html/HtmlText.h"
+
+#include "services/QueryText.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <cmath>
+
+namespace documents::htmltext {
+
+using namespace Qt::StringLiterals;
+
+QString between(const QString &text, const QString &start, const QString &end)
+{
+    const qsizetype at = find(text, start);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + start.size();
+    const qsizetype to = end.isEmpty() ? -1 : find(text, end, from);
+    return to < 0 ? text.mid(from) : text.mid(from, to - from);
+}
+
+QString trimLeadingBlanks(const QString &text)
+{
+    return services::querytext::leftTrimmed(text);
+}
+
+QString trimTrailingBlanks(const QString &text)
+{
+    return services::querytext::rightTrimmed(text);
+}
+
+QString trimBlanks(const QString &text)
+{
+    return services::querytext::trimmed(text);
+}
+
+QString collapseBlanks(QString text)
+{
+    while (text.contains(u"  "_s))
+        text.replace(u"  "_s, u" "_s);
+    return text;
+}
+
+long roundedNumber(const QString &text)
+{
+    const QString plain = trimLeadingBlanks(text);
+    qsizetype end = 0;
+    if (end < plain.size() && (plain[end] == u'-' || plain[end] == u'+'))
+        ++end;
+    while (end < plain.size() && (plain[end].isDigit() || plain[end] == u'.'))
+        ++end;
+    bool ok = false;
+    const double value = plain.left(end).toDouble(&ok);
+    return ok ? long(std::nearbyint(value)) : 0;
+}
+
+QString measure(double value)
+{
+    return QString::number(value, 'g', 12);
+}
+
+QString withoutProperty(const QString &text, const QString &name)
+{
+    qsizetype begin = -1;
+    qsizetype end = -1;
+    QString edited = text;
+    if (!text.isEmpty() && !text.contains(u'"')) {
+        if (!edited.endsWith(u';'))
+            edited += u';';
+        begin = find(edited, name + u':');
+        end = begin < 0 ? -1 : edited.indexOf(u';', begin);
+    } else {
+        begin = find(edited, name + u"=\""_s);
+        end = begin < 0 ? -1 : edited.indexOf(u'"', begin + name.size() + 2);
+    }
+    if (begin < 0 || end < 0)
+        return text;
+    return collapseBlanks(edited.remove(begin, end - begin + 1));
+}
+
+QString mergedStyle(const QString &target, const QString &source, bool dropSpacing)
+{
+    QString result;
+    if (!dropSpacing) {
+        result = source;
+    } else {
+        for (const QString &raw : source.split(u';')) {
+            const QString piece = trimBlanks(raw);
+            if (!piece.isEmpty() && !piece.contains(u"padding"_s) && !piece.contains(u"margin"_s))
+                result += piece + u';';
+        }
+    }
+    for (const QString &raw : target.split(u';')) {
+        const QString piece = trimBlanks(raw);
+        const qsizetype colon = piece.indexOf(u':');
+        if (colon >= 0 && !result.contains(piece.left(colon)))
+            result.prepend(piece + u';');
+    }
+    return result;
+}
+
+QString withoutDuplicates(const QString &style, const QString &parent)
+{
+    QString result = u';' + QString(style).replace(u"; "_s, u";"_s);
+    for (const QString &raw : parent.split(u';')) {
+        const QString piece = trimBlanks(raw);
+        if (!piece.isEmpty())
+            result.replace(u';' + piece + u';', u";"_s);
+    }
+    return result.mid(1);
+}
+
+void attributeToProperty(QString &attributes, QString &style, const QString &attribute, const QString &property)
+{
+    attributes = trimBlanks(QString(attributes).replace(u"= "_s, u"="_s));
+    style = trimBlanks(style);
+    if (!holds(attributes, attribute))
+        return;
+    QString kept;
+    for (const QString &raw : attributes.split(u' ')) {
+        const QString piece = trimBlanks(raw);
+        if (piece.left(attribute.size()).compare(attribute, Qt::CaseInsensitive) == 0) {
+            const QString value = piece.mid(piece.indexOf(u'=') + 1).remove(u'"');
+            style += u' ' + property + u':' + value + u"; "_s;
+        } else {
+            kept += piece + u' ';
+        }
+    }
+    attributes = trimBlanks(kept);
+    style = trimBlanks(style);
+}
+
+bool sameWidth(const QString &a, QString &b)
+{
+    const auto width = [](const QString &text) {
+        return holds(text, u"width=\""_s) ? roundedNumber(between(text, u"width=\""_s, u"\""_s)) : 0;
+    };
+    const long wa = width(a);
+    const long wb = width(b);
+    if ((wa == 0) != (wb == 0))
+        return false;
+    if (wa == wb)
+        return true;
+    if (double(std::min(wa, wb)) / double(std::max(wa, wb)) <= 0.95)
+        return false;
+    b.replace(u"width=\"%1\""_s.arg(wb), u"width=\"%1\""_s.arg(wa));
+    return true;
+}
+
+bool isPlaceholderRun(const QString &text)
+{
+    for (const QChar c : text)
+        if (c != u' ' && c != QChar(0xFFFD) && c != QChar(0xFFFC))
+            return false;
+    return true;
+}
+
+namespace {
+
+// Character references and the entities the page writer uses, read back to text.
+QString unescaped(const QString &text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype semicolon = text[i] == u'&' ? text.indexOf(u';', i) : -1;
+        if (semicolon < 0 || semicolon - i > 10) {
+            out += text[i];
+            continue;
+        }
+        const QString name = text.mid(i + 1, semicolon - i - 1);
+        static const QHash<QString, QChar> named{
+            {u"amp"_s, u'&'}, {u"lt"_s, u'<'}, {u"gt"_s, u'>'}, {u"quot"_s, u'"'}, {u"apos"_s, u'\''}, {u"nbsp"_s, QChar(0xA0)}};
+        bool ok = false;
+        uint code = 0;
+        if (name.startsWith(u"#x"_s, Qt::CaseInsensitive))
+            code = name.mid(2).toUInt(&ok, 16);
+        else if (name.startsWith(u'#'))
+            code = name.mid(1).toUInt(&ok, 10);
+        if (ok && code > 0 && code <= 0x10FFFF) {
+            out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        } else if (named.contains(name.toLower())) {
+            out += named.value(name.toLower());
+        } else {
+            out += text[i];
+            continue;
+        }
+        i = semicolon;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString attributeValue(const QString &pageText)
+{
+    return unescaped(pageText).toHtmlEscaped();
+}
+
+QString plainTarget(const QString &target)
+{
+    QString plain;
+    for (const QChar c : unescaped(target))
+        if (c.unicode() > 0x20 && c.unicode() != 0x7F)
+            plain += c;
+    return plain.toLower();
+}
+
+}  // namespace documents::htmltext

@@ -1,0 +1,543 @@
+#include "documents/html/yHtm.h"
+
+#include "documents/editor/Frmt.h"
+#include "documents/html/HtmlText.h"
+
+#include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxHtmlWriter.h"
+#include "platform/richtext/TxTypes.h"
+
+#include "data/zClt.h"
+
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace documents {
+
+using namespace Qt::StringLiterals;
+using namespace htmltext;
+
+const QString yHtm::kFolderMarker = u".html-export"_s;
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+// A preset colour (red in the low byte) as RRGGBB.
+QString hsColor(std::int32_t colour)
+{
+    const auto hex = [](int byte) { return u"%1"_s.arg(byte & 0xFF, 2, 16, QChar(u'0')).toUpper(); };
+    return hex(colour) + hex(colour >> 8) + hex(colour >> 16);
+}
+
+QString fontSize(float points)
+{
+    return QString::number(double(points));
+}
+
+// The schemes a link may keep: a page must not run script or carry a document of its own.
+bool isInertTarget(const QString &target)
+{
+    const QString plain = plainTarget(target);
+    return !(plain.startsWith(u"javascript:"_s) || plain.startsWith(u"vbscript:"_s) || plain.startsWith(u"data:"_s));
+}
+
+// A target that names its own scheme (http:, https:, mailto:) is complete as it stands; a
+// single letter before the colon is a drive, not a scheme.
+bool hasScheme(const QString &target)
+{
+    const qsizetype colon = target.indexOf(u':');
+    if (colon < 2)
+        return false;
+    for (qsizetype i = 0; i < colon; ++i)
+        if (!target[i].isLetterOrNumber() && target[i] != u'+' && target[i] != u'-' && target[i] != u'.')
+            return false;
+    return target[0].isLetter() && !target.startsWith(u"file:"_s, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void yHtm::cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
+                    const QString &sTL)
+{
+    hsTxOut(xTx, bPng, sFL);
+    hsRewrite(sFL, sTp, sTL);
+}
+
+// Step 1: the pictures' export settings, then the engine's own page.
+void yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL)
+{
+    const int format = bPng ? 3 : 4;
+    for (int id = xTx.nextObject(0, 4); id != 0; id = xTx.nextObject(id, 4)) {
+        xTx.setCurrentObject(id);
+        xTx.setObjectExportFormat(format);
+        if (xTx.objectStorage() != 0)
+            xTx.setObjectStorage(0);
+    }
+    for (int frame = xTx.nextObject(0, 32); frame != 0; frame = xTx.nextObject(frame, 32)) {
+        xTx.enterFrame(frame);
+        for (int id = xTx.nextObject(0, 4); id != 0; id = xTx.nextObject(id, 4)) {
+            xTx.setCurrentObject(id);
+            xTx.setObjectExportFormat(format);
+        }
+        xTx.enterFrame(0);
+    }
+    xTx.saveFile(sFL, platform::richtext::kFormatHtml);
+}
+
+bool yHtm::hsRewrite(const QString &sFL, const QString &sTp, const QString &sTL)
+{
+    bool read = false;
+    const QString page = zClt::instance().FsGtUtf(sFL, &read);
+    const qsizetype head = find(page, u"</head>"_s);
+    const qsizetype body = find(page, u"<body"_s, head < 0 ? 5 : head + 6);
+    // A page without a body is not the engine's: it is left as it is.
+    if (!read || body < 0)
+        return false;
+    m_base = between(page, u"base href=\""_s, u"\""_s);
+    m_body = page.mid(body);
+    m_tips = sTp;
+    hsLnkCss();
+    hsImgFld(sFL);
+    hsLnCut();
+    hsPasses();
+    hsClsLst();
+    hsLevel();
+    m_body = hsBuild();
+    const QString result = hsPage(hsCssSht(), sTL) + m_body;
+    m_lines.clear();
+    m_classes.clear();
+    m_body.clear();
+    QString charset;
+    return zClt::instance().F_StUtf(sFL, result, charset);
+}
+
+// Step 2.
+void yHtm::hsLnkCss()
+{
+    const Frmt::FmtRec &body = Frmt::preset(Frmt::Body);
+    const QString common = u"font-family:'"_s + body.fontName + u"';font-size:"_s + fontSize(body.fontSize) + u"pt;"_s;
+    m_linkStyle = common + u"color:#"_s + hsColor(128 + 128 * 256 + 255 * 65536) + u';';
+    m_tipStyle = common + u"color:#"_s + hsColor(128 + 64 * 256 + 64 * 65536) + u';';
+}
+
+// Step 3: the engine's "<stem>_images" becomes "<stem>_files" and the page refers to it by a
+// relative name. A "_files" folder the user keeps for something else is never replaced
+// without asking.
+void yHtm::hsImgFld(const QString &sFL)
+{
+    const QString stem = platform::richtext::TxHtmlWriter::stemPath(sFL);
+    const QString name = QFileInfo(stem).fileName();
+    const QString images = stem + u"_images"_s;
+    if (!QFileInfo(images).isDir())
+        return;
+    const QString files = stem + u"_files"_s;
+    QString folderName = name + u"_files"_s;
+    bool replace = true;
+    if (QFileInfo::exists(files)) {
+        if (!QFileInfo::exists(files + u'/' + kFolderMarker)) {
+            bool refused = false;
+            Sys::syMsgBox(u"問合:"_s + QDir::toNativeSeparators(files) + u"\nこのフォルダを置き換えますか"_s, &refused,
+                          u"HTML出力"_s);
+            replace = !refused;
+        }
+        if (replace && !QDir(files).removeRecursively())
+            replace = false;
+    }
+    if (replace && QDir().rename(images, files)) {
+        QFile marker(files + u'/' + kFolderMarker);
+        if (marker.open(QIODevice::WriteOnly))
+            marker.write(QFileInfo(sFL).fileName().toUtf8());
+    } else {
+        folderName = name + u"_images"_s;  // the pictures stay where the engine put them
+    }
+    const QString reference = QString(name + u"_images"_s).replace(u' ', u"%20"_s).toHtmlEscaped();
+    const qsizetype at = find(m_body, reference);
+    if (at < 0)
+        return;
+    const qsizetype source = m_body.lastIndexOf(u"img src=\""_s, at, Qt::CaseInsensitive);
+    if (source < 0 || at - source < 9)
+        return;
+    const QString prefix = m_body.mid(source, at + reference.size() - source);
+    // The folder's name as an address: spaces and other characters a URI cannot hold are escaped.
+    const QString address = QString::fromLatin1(QUrl::toPercentEncoding(folderName, "!$'()*+,;=@~"));
+    m_body.replace(prefix, u"img src=\""_s + address, Qt::CaseInsensitive);
+}
+
+// Step 4.
+void yHtm::hsLnCut()
+{
+    QString body = m_body;
+    body.replace(u"<br />"_s, u"<br>"_s);
+    body.remove(kCrLf);
+    body.replace(u'<', u"\r<"_s);
+    body.replace(u'>', u">\r"_s);
+    body.replace(u"'Arial'"_s, u'\'' + Frmt::preset(Frmt::Body).fontName + u'\'');
+    hsBgPara(body);
+
+    m_lines.clear();
+    m_droppedLinks = 0;
+    for (const QString &piece : body.split(u'\r')) {
+        const QString text = trimBlanks(piece);
+        if (!text.isEmpty()) {
+            hsLine line;
+            line.sLnRaw = text;
+            m_lines.push_back(std::move(line));
+        }
+    }
+    int depth = 0;
+    for (hsLine &line : m_lines)
+        hsClassify(line, depth);
+}
+
+// Step 4.2: a paragraph with a background colour keeps its layout on the paragraph and gives
+// its colour and font to a span around its content. The parts are cut like every other tag,
+// so the content's own tags stay records and the page stays well-formed.
+void yHtm::hsBgPara(QString &body) const
+{
+    static const QStringList paragraphProperties{u"text-align"_s, u"margin-"_s, u"line-height"_s};
+    qsizetype from = 0;
+    for (qsizetype found = find(body, u"background-color"_s, from); found >= 0;
+         found = find(body, u"background-color"_s, from)) {
+        const qsizetype start = body.lastIndexOf(u'<', found);
+        from = found + 16;
+        const qsizetype end = start < 0 ? -1 : find(body, u"</p>"_s, start);
+        if (start < 0 || body.mid(start, 2) != u"<p" || end < 0)
+            continue;
+        const QString paragraph = body.mid(start, end + 4 - start);
+        const qsizetype contentStart = paragraph.indexOf(u"\">"_s);
+        if (contentStart < 0)
+            continue;
+        const QString content = between(paragraph.mid(contentStart + 2), QString(), u"</p>"_s);
+        QString paragraphStyle;
+        QString spanStyle;
+        for (const QString &raw : between(paragraph, u"style=\""_s, u"\""_s).split(u';')) {
+            const QString piece = raw.toLower();
+            if (piece.isEmpty())
+                continue;
+            const bool ofParagraph = std::any_of(paragraphProperties.begin(), paragraphProperties.end(),
+                                                 [&](const QString &p) { return piece.contains(p); });
+            (ofParagraph ? paragraphStyle : spanStyle) += piece + u';';
+        }
+        const QString replacement = u"\r<p style=\""_s + paragraphStyle + u"\">\r<span style=\""_s + spanStyle
+                                    + u"\">\r"_s + content + u"\r</span>\r</p>"_s;
+        body.replace(start, paragraph.size(), replacement);
+        from = start + replacement.size();
+    }
+}
+
+// Step 4.4: a record's tag, kind, attributes and style, and the rules of its tag.
+void yHtm::hsClassify(hsLine &line, int &depth)
+{
+    const QString &raw = line.sLnRaw;
+    const auto nameOf = [&](qsizetype from) {
+        const qsizetype space = raw.indexOf(u' ', from);
+        return raw.mid(from, space < 0 ? -1 : space - from).remove(u'>');
+    };
+    if (raw.startsWith(u"</"_s)) {
+        line.sLnTag = u'/' + nameOf(2);
+        line.iLnKnd = -1;
+    } else if (raw.startsWith(u'<')) {
+        line.sLnTag = nameOf(1);
+        line.iLnKnd = line.sLnTag == u"br" || line.sLnTag == u"img" ? 0 : 1;
+        const qsizetype space = raw.indexOf(u' ');
+        if (space >= 0) {
+            QString attributes = raw.mid(space + 1);
+            if (!attributes.endsWith(u'"'))
+                attributes.chop(1);
+            const qsizetype style = find(attributes, u"style="_s);
+            if (style >= 0) {
+                const qsizetype close = attributes.indexOf(u'"', style + 7);
+                line.sLnSty = trimBlanks(attributes.mid(style + 7, close < 0 ? -1 : close - style - 7));
+                attributes = trimBlanks(attributes.left(style)
+                                        + trimLeadingBlanks(close < 0 ? QString() : attributes.mid(close + 1)));
+                if (line.sLnTag == u"img" && attributes.endsWith(u'/'))
+                    attributes.chop(1);
+            }
+            line.sLnAtr = attributes;
+        }
+    } else {
+        line.sLnTag = u"val"_s;
+        line.iLnKnd = 0;
+    }
+
+    // Declarations that say nothing the page's defaults do not.
+    if (!line.sLnSty.isEmpty()) {
+        static const QStringList defaults{u"text-indent:0pt;"_s, u"margin-left:0pt;"_s, u"margin-top:0pt;"_s,
+                                          u"margin-bottom:0pt;"_s, u"margin-right:0pt;"_s, u"line-height:100%;"_s};
+        for (const QString &declaration : defaults)
+            line.sLnSty.remove(declaration);
+        // The whole-number part of the factor in percent: 1.15 held in single precision gives 114.
+        line.sLnSty.remove(u"line-height:%1%;"_s.arg(long(double(Sys::gLnSp) * 100.0)));
+        line.sLnSty = trimBlanks(collapseBlanks(line.sLnSty));
+    }
+
+    depth += line.iLnKnd;
+    if (depth == 2 && line.iLnKnd == 1)
+        hsInherit(line);
+
+    const QString &tag = line.sLnTag;
+    if (tag == u"a") {
+        line.sLnSty = withoutProperty(line.sLnSty, u"color"_s);
+        bool dropLink = false;
+        line.sLnAtr = hsLink(line.sLnAtr, dropLink);
+        line.bLnDel = dropLink;
+    } else if (tag == u"body") {
+        m_bodyStyle = withoutProperty(line.sLnSty, u"background-color"_s);
+        line.sLnSty.clear();
+    } else if (tag == u"img") {
+        line.sLnAtr = withoutProperty(line.sLnAtr, u"title"_s);
+    } else if (tag == u"table") {
+        QString attributes = line.sLnAtr;
+        attributes.remove(u"cellspacing=\"0\""_s, Qt::CaseInsensitive);
+        attributes.remove(u"cellpadding=\"0\""_s, Qt::CaseInsensitive);
+        line.sLnAtr = withoutProperty(trimBlanks(attributes), u"cols"_s);
+    } else if (tag == u"p") {
+        line.sLnTag = u"div"_s;
+    } else if (tag == u"/p") {
+        line.sLnTag = u"/div"_s;
+        line.sLnRaw = u"</div>"_s;
+    } else if (tag == u"/a" && m_droppedLinks > 0) {
+        // The end of a link whose target was not safe to keep; its text stays.
+        --m_droppedLinks;
+        line.bLnDel = true;
+    }
+    if (tag == u"a" && line.bLnDel)
+        ++m_droppedLinks;
+}
+
+// The body's declarations that a direct child of the body does not set itself.
+void yHtm::hsInherit(hsLine &line) const
+{
+    QString style = line.sLnSty;
+    if (!style.endsWith(u';'))
+        style += u';';
+    for (const QString &piece : m_bodyStyle.split(u';')) {
+        const qsizetype colon = piece.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString name = piece.left(colon).toLower();
+        if (name != u"line-height" && !holds(style, name))
+            style += piece + u';';
+    }
+    line.sLnSty = style;
+}
+
+QString yHtm::hsLink(const QString &sAtr, bool &dropLink) const
+{
+    const QString target = between(sAtr, u"href=\""_s, u"\""_s);
+    dropLink = !isInertTarget(target);
+    if (dropLink || sAtr.contains(u"#TP_"_s) || holds(sAtr, u"http://"_s))
+        return sAtr;
+    if (hasScheme(plainTarget(target)))
+        return u"href=\""_s + target + u'"';
+    QString final;
+    if (target.startsWith(u"#TG_"_s)) {
+        QString key = target.mid(4);
+        if (key.contains(u'_'))
+            key = key.mid(key.indexOf(u'_') + 1);
+        final = HsFName(key);
+    } else {
+        final = hsRelPath(target);
+    }
+    return u"href=\""_s + final + u'"';
+}
+
+// A relative target made absolute against the base address. "file://" goes and the path keeps
+// its leading "/".
+QString yHtm::hsRelPath(QString sLk) const
+{
+    const qsizetype scheme = find(sLk, u"file://"_s);
+    if (scheme >= 0)
+        sLk.remove(scheme, 7);
+    if (m_base.isEmpty() || scheme >= 0)
+        return sLk;
+    QString base = m_base;
+    if (const qsizetype at = find(base, u"file://"_s); at >= 0)
+        base.remove(at, 7);
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    while (sLk.startsWith(u"../"_s)) {
+        sLk.remove(0, 3);
+        if (base.contains(u'/'))
+            base.truncate(base.lastIndexOf(u'/'));
+    }
+    return base + u'/' + sLk;
+}
+
+// Step 6: every style becomes a numbered class of its tag; equal styles share one.
+void yHtm::hsClsLst()
+{
+    QHash<QString, int> classNumbers;
+    QHash<QString, int> highest;
+    for (hsLine &line : m_lines) {
+        if (line.bLnDel || (line.sLnTag != u"img" && line.iLnKnd != 1))
+            continue;
+        QString style = trimBlanks(line.sLnSty);
+        if (style.isEmpty())
+            continue;
+        style = collapseBlanks(style);
+        const QString prefix = line.sLnTag.left(2);
+        const QString key = line.sLnTag + u'.' + prefix;
+        // Keys and styles compare without regard to case; each key numbers its own classes.
+        const QString entry = key.toLower() + u'\t' + style.toLower();
+        int number = classNumbers.value(entry);
+        if (number == 0) {
+            number = ++highest[key.toLower()];
+            classNumbers.insert(entry, number);
+            m_classes.push_back({number, key, style});
+        }
+        line.sLnCls = prefix + u"%1"_s.arg(number, 2, 10, QChar(u'0'));
+    }
+}
+
+// Step 7.
+void yHtm::hsLevel()
+{
+    static const QHash<QString, int> levels{
+        {u"body"_s, 0},  {u"html"_s, 0},   {u"/body"_s, 0}, {u"/html"_s, 0}, {u"table"_s, 1}, {u"div"_s, 1},
+        {u"/table"_s, 1}, {u"/div"_s, 1},  {u"tr"_s, 2},    {u"ol"_s, 2},    {u"ul"_s, 2},    {u"/ol"_s, 2},
+        {u"/ul"_s, 2},   {u"h1"_s, 2},     {u"h3"_s, 2},    {u"h5"_s, 2},    {u"td"_s, 3},    {u"li"_s, 3},
+        {u"a"_s, 4},     {u"img"_s, 4},    {u"span"_s, 4}};
+    for (hsLine &line : m_lines)
+        line.iLnLvl = levels.value(line.sLnTag, -1);
+}
+
+// Step 8: the body from the kept records; block elements start an indented line, and
+// elements the engine left open are closed when an enclosing one closes.
+QString yHtm::hsBuild() const
+{
+    static const QString blockNames = u".h1.h3.h5.p.ol.ul.table.tr.td.div.body.html"_s;
+    QString out;
+    QStringList open{u"html"_s};
+    for (const hsLine &line : m_lines) {
+        if (line.bLnDel)
+            continue;
+        const QString tag = QString(line.sLnTag).remove(u'/');
+        QString text = line.sLnRaw;
+        if (line.sLnTag == u"img" || line.iLnKnd == 1) {
+            text = u'<' + tag + u' ' + line.sLnAtr;
+            if (!line.sLnCls.isEmpty())
+                text = trimBlanks(text) + u" class=\""_s + line.sLnCls + u'"';
+            text = collapseBlanks(trimBlanks(text) + u'>');
+            if (line.sLnTag != u"img")
+                open.append(tag);
+        } else if (line.iLnKnd == -1) {
+            while (!open.isEmpty()) {
+                if (open.last().right(tag.size()).compare(tag, Qt::CaseInsensitive) == 0) {
+                    open.removeLast();
+                    break;
+                }
+                const QString name = open.takeLast();
+                out += u"</"_s + name + u'>';
+                if (holds(blockNames, name))
+                    out += kCrLf;
+            }
+        }
+        if (line.iLnLvl == -1) {
+            out += text;
+            continue;
+        }
+        qsizetype end = out.size();
+        while (end > 0 && out[end - 1] == u' ')
+            --end;
+        if (end < 2 || out[end - 2] != u'\r' || out[end - 1] != u'\n')
+            out += kCrLf;
+        out += QString(2 * line.iLnLvl, u' ') + text;
+    }
+    return out;
+}
+
+// Step 9.
+QString yHtm::hsCssSht() const
+{
+    const Frmt::FmtRec &body = Frmt::preset(Frmt::Body);
+    const float size = body.fontSize;
+    const QString keyword = size >= 14 ? u"large"_s : size >= 12 ? u"medium"_s : u"small"_s;
+    const QString bodyRule = u"padding-left: 10px;line-height:%1%;"_s.arg(long(std::lround(double(Sys::gLnSp) * 100.0)))
+                             + u"font-family:'"_s + body.fontName + u"';font-size:"_s + keyword + u";color:#"_s
+                             + hsColor(body.foreColor) + u";margin: 0px; "_s;
+    const auto heading = [](int preset, const char *margin) {
+        const Frmt::FmtRec &rec = Frmt::preset(preset);
+        return u"font-family:'"_s + rec.fontName + u"';font-size:"_s + fontSize(rec.fontSize) + u"pt;color:#"_s
+               + hsColor(rec.foreColor) + u";margin: "_s + QLatin1StringView(margin) + u';';
+    };
+    QStringList lines{
+        u"<style type=\"text/css\">"_s,
+        u"    body {"_s + bodyRule + u"background-color: #FFFFFF;}"_s,
+        u"    a {"_s + m_linkStyle + u'}',
+        u"    a:link {text-decoration:underline;}"_s,
+        u"    a:visited {color:#5689bf;text-decoration:underline;}"_s,
+        u"    a:active {color:#009E7B;text-decoration:none;}"_s,
+        u"    a:hover {color:white;background-color:#666633;text-decoration:underline;}"_s,
+        u"    h1 {"_s + heading(Frmt::Heading1, "7px 0px 6px 8px") + u'}',
+        u"    h3 {"_s + heading(Frmt::Heading2, "5px 0px 4px 8px") + u'}',
+        u"    h5 {"_s + heading(Frmt::Heading3, "3px 0px 2px 8px") + u'}',
+        u"    div {margin: 4px 0px 2px 0px;}"_s,
+        u"    table {border-collapse:collapse;}"_s,
+        u"    tr {text-align:left;vertical-align:top;}"_s,
+        u"    td {padding:3px;}"_s,
+        u"    li {margin:4px 0px 2px 0px;}"_s,
+        u"    img {border:0px;}"_s,
+    };
+    // By key, then by the number as written (01 before 02, 99 before 100).
+    std::vector<ClassEntry> classes = m_classes;
+    const auto written = [](int number) { return u"%1"_s.arg(number, 2, 10, QChar(u'0')); };
+    std::stable_sort(classes.begin(), classes.end(), [&](const ClassEntry &a, const ClassEntry &b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return written(a.number) < written(b.number);
+    });
+    for (const ClassEntry &entry : classes)
+        lines.append(u"    "_s + entry.key + written(entry.number) + u" {"_s + trimBlanks(entry.style) + u'}');
+    lines.append(u"</style>"_s);
+    return lines.join(kCrLf) + kCrLf;
+}
+
+// Step 10. The title is text: it is escaped, and nothing in it is read as a line end.
+QString yHtm::hsPage(const QString &sheet, const QString &title) const
+{
+    return u"<!DOCTYPE html PUBLIC '-//W3C//DTD HTML 4.01 Transitional//EN' "
+           u"'http://www.w3.org/TR/html4/loose.dtd'>"_s
+           + kCrLf + u"<html>"_s + kCrLf + u"<head>"_s + kCrLf
+           + u"<meta http-equiv='Content-Type' content='text/html; charset=UTF-8'>"_s + kCrLf + sheet
+           + u"<title>"_s + title.toHtmlEscaped() + u"</title>"_s + kCrLf + u"</head>"_s;
+}
+
+QString yHtm::HsFName(QString &sNoC)
+{
+    sNoC = trimBlanks(sNoC);
+    const QString name = sNoC.size() < 3 ? sNoC.rightJustified(3, u'0') : sNoC;
+    if (name.endsWith(u".htm"_s, Qt::CaseInsensitive) || name.endsWith(u".html"_s, Qt::CaseInsensitive))
+        return name;
+    return name + u".htm"_s;
+}
+
+long yHtm::hsNext(long from, const QString &tag) const
+{
+    const long count = long(m_lines.size());
+    if (from < -1 || from >= count)
+        return -1;
+    for (long at = from + 1; at < count; ++at) {
+        const hsLine &line = m_lines[std::size_t(at)];
+        if (!line.bLnDel && (tag.isEmpty() || line.sLnTag == tag))
+            return at;
+    }
+    return -1;
+}
+
+bool yHtm::isTag(long at, const QString &tag) const
+{
+    return at >= 0 && at < long(m_lines.size()) && m_lines[std::size_t(at)].sLnTag == tag;
+}
+
+}  // namespace documents

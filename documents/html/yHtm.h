@@ -1,0 +1,101 @@
+// The HTML export of an editor view: the engine writes its own page (format 4), and this class
+// rewrites it into a stand-alone HTML 4.01 Transitional page in UTF-8 with its formatting moved
+// into a style sheet of numbered classes and its pictures in "<stem>_files" beside it. The body
+// is cut into one record per tag and text run, the records go through the clean-up passes
+// (yHtmPasses.cpp), and the page is rebuilt from them.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace platform::richtext {
+class TxControl;
+}
+
+namespace documents {
+
+// One tag or text run of the cut body.
+struct hsLine {
+    QString sLnTag;     // tag name as written, "/" in front for a closing tag, "val" for text
+    int iLnKnd = 0;     // 1 opening tag, 0 "br", "img" and text, -1 closing tag
+    bool bLnDel = false;
+    QString sLnAtr;     // attributes of an opening tag, without its style
+    QString sLnSty;     // the style's declarations
+    QString sLnCls;     // class name, empty when none
+    QString sLnRaw;     // the line as cut
+    int iLnLvl = -1;    // indent level, -1 for none of its own
+};
+
+class yHtm {
+public:
+    // The marker an export leaves in its pictures folder, so that the next export of the same
+    // page may replace the folder without asking.
+    static const QString kFolderMarker;
+
+    // Saves the control's document as HTML to sFL and rewrites it. sTp: one entry per tooltip
+    // field, its text, TAB, its tooltip and CR. sTL: the page title.
+    void cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
+                  const QString &sTL);
+    // Rewrites the page the engine wrote to sFL (every step after the engine's save); false
+    // when the file cannot be read or written.
+    bool hsRewrite(const QString &sFL, const QString &sTp, const QString &sTL);
+
+    // A page name from a number text: 7 gives 007.htm, 1234 1234.htm, page.html stays.
+    static QString HsFName(QString &sNoC);
+
+private:
+    void hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL);
+    void hsLnkCss();
+    void hsImgFld(const QString &sFL);
+    void hsLnCut();
+    void hsBgPara(QString &body) const;
+    void hsClassify(hsLine &line, int &depth);
+    void hsInherit(hsLine &line) const;
+    QString hsLink(const QString &sAtr, bool &dropLink) const;
+    QString hsRelPath(QString sLk) const;
+    void hsClsLst();
+    void hsLevel();
+    QString hsBuild() const;
+    QString hsCssSht() const;
+    QString hsPage(const QString &sheet, const QString &title) const;
+
+    // The clean-up passes, in the order they run.
+    void hsPasses();
+    void hsTable();
+    void hsTipLnk();
+    void hsAtrCss();
+    void hsDelEmp();
+    void hsListItm();
+    void hsNbsp();
+    void hsDivSpan();
+    void hsCellFlat();
+    void hsTblJoin();
+    void hsHead();
+    void hsUlDup();
+    void hsTdDup();
+
+    // The next record after `from` (-1: from the start) that is kept and has the tag, or any
+    // kept record for an empty tag; -1 when none.
+    long hsNext(long from, const QString &tag = QString()) const;
+    bool isTag(long at, const QString &tag) const;
+    void drop(long at) { m_lines[std::size_t(at)].bLnDel = true; }
+    hsLine &line(long at) { return m_lines[std::size_t(at)]; }
+
+    QString m_base;
+    QString m_bodyStyle;
+    int m_droppedLinks = 0;  // links dropped for their target whose end is still to come
+    QString m_body;
+    QString m_linkStyle;
+    QString m_tipStyle;
+    QString m_tips;
+    std::vector<hsLine> m_lines;
+    struct ClassEntry {
+        int number = 0;
+        QString key;
+        QString style;
+    };
+    std::vector<ClassEntry> m_classes;
+};
+
+}  // namespace documents

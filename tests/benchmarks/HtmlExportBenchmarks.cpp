@@ -1,0 +1,86 @@
+// The HTML export of the 20-page document with tables and two pictures against the engine's
+// best for the same content: QTextDocument::toHtml of the story written to a file. The export
+// writes the engine's page, rewrites it through the clean-up passes and writes the pictures
+// folder. Limit: 3 times.
+#include "documents/editor/Frmt.h"
+#include "documents/html/yHtm.h"
+#include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxWordFormat.h"
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/TwentyPageDocument.h"
+
+#include "core/Sys.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir folder;
+    platform::richtext::TxControl control;
+
+    Fixture()
+    {
+        for (int preset = 0; preset < 8; ++preset)
+            documents::Frmt::preset(preset) = documents::Frmt::defaultPreset(preset);
+        Sys::gLnSp = 1.2f;
+        platform::richtext::TxWordFormat::load(control.document(), benchsupport::twentyPageDocument());
+        control.resize(900, 700);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture *f = new Fixture;
+    return *f;
+}
+
+void Export_yHtm(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString path = f.folder.filePath(QStringLiteral("page.htm"));
+    documents::yHtm exporter;
+    for (auto _ : state)
+        exporter.cSaveHtm(f.control, false, path, QString(), QStringLiteral("会員名簿"));
+}
+BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond);
+
+// The engine's own page alone, to tell the engine's share from the rewriting's.
+void Export_EnginePage(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString path = f.folder.filePath(QStringLiteral("engine.htm"));
+    for (auto _ : state)
+        f.control.saveFile(path, 4);
+}
+BENCHMARK(Export_EnginePage)->Unit(benchmark::kMillisecond);
+
+void Export_toHtml(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString path = f.folder.filePath(QStringLiteral("plain.htm"));
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(f.control.currentStory()->toHtml().toUtf8());
+    }
+}
+BENCHMARK(Export_toHtml)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::printf("document: %d pages\n", fixture().control.pageCount());
+    return benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 3.0}});
+}

@@ -1,0 +1,269 @@
+// The HTML export's frame: page names, the page head, the file's bytes, the pictures folder, and
+// a whole document exported from the engine.
+#include "tests/documents/HtmlExportFixture.h"
+
+#include "platform/richtext/TxControl.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QImage>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace documents_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using documents::yHtm;
+
+const QString kOneParagraph = u"<p style=\"margin-left:0pt;\"><span style=\"font-family:'Arial';font-size:10pt;\">本文</span></p>\r\n"_s;
+
+TEST(HtmlPageNames, NumbersArePaddedToThreeAndNamesWithAPageExtensionStay)
+{
+    const struct {
+        QString given;
+        QString name;
+        QString trimmed;
+    } cases[] = {
+        {u"7"_s, u"007.htm"_s, u"7"_s},         {u"12"_s, u"012.htm"_s, u"12"_s},
+        {u"1234"_s, u"1234.htm"_s, u"1234"_s},  {u""_s, u"000.htm"_s, u""_s},
+        {u" 42 "_s, u"042.htm"_s, u"42"_s},     {u"page.html"_s, u"page.html"_s, u"page.html"_s},
+        {u"A.HTM"_s, u"A.HTM"_s, u"A.HTM"_s},   {u"note.txt"_s, u"note.txt.htm"_s, u"note.txt"_s},
+    };
+    for (const auto &c : cases) {
+        QString given = c.given;
+        EXPECT_EQ(yHtm::HsFName(given), c.name) << c.given.toStdString();
+        EXPECT_EQ(given, c.trimmed);
+    }
+}
+
+TEST_F(HtmlExportTest, PageIsUtf8WithAMarkCrLfLinesAndTheFixedHead)
+{
+    const QByteArray page = bytes(exportPage(kOneParagraph));
+    ASSERT_TRUE(page.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(QString::fromUtf8(page).contains(QRegularExpression(u"[^\r]\n"_s)));
+    const QString head = QString::fromUtf8(page.mid(3)).section(u"</head>"_s, 0, 0);
+    EXPECT_EQ(head, u"<!DOCTYPE html PUBLIC '-//W3C//DTD HTML 4.01 Transitional//EN' 'http://www.w3.org/TR/html4/loose.dtd'>\r\n"
+                    u"<html>\r\n<head>\r\n<meta http-equiv='Content-Type' content='text/html; charset=UTF-8'>\r\n"
+                    u"<style type=\"text/css\">\r\n"
+                    u"    body {padding-left: 10px;line-height:120%;font-family:'ＭＳ 明朝';font-size:small;color:#000000;margin: 0px; background-color: #FFFFFF;}\r\n"
+                    u"    a {font-family:'ＭＳ 明朝';font-size:10pt;color:#8080FF;}\r\n"
+                    u"    a:link {text-decoration:underline;}\r\n"
+                    u"    a:visited {color:#5689bf;text-decoration:underline;}\r\n"
+                    u"    a:active {color:#009E7B;text-decoration:none;}\r\n"
+                    u"    a:hover {color:white;background-color:#666633;text-decoration:underline;}\r\n"
+                    u"    h1 {font-family:'ＭＳ ゴシック';font-size:16pt;color:#800000;margin: 7px 0px 6px 8px;}\r\n"
+                    u"    h3 {font-family:'ＭＳ ゴシック';font-size:14pt;color:#008000;margin: 5px 0px 4px 8px;}\r\n"
+                    u"    h5 {font-family:'ＭＳ ゴシック';font-size:12pt;color:#000080;margin: 3px 0px 2px 8px;}\r\n"
+                    u"    div {margin: 4px 0px 2px 0px;}\r\n"
+                    u"    table {border-collapse:collapse;}\r\n"
+                    u"    tr {text-align:left;vertical-align:top;}\r\n"
+                    u"    td {padding:3px;}\r\n"
+                    u"    li {margin:4px 0px 2px 0px;}\r\n"
+                    u"    img {border:0px;}\r\n"
+                    u"    div.di01 {font-family:'ＭＳ 明朝';font-size:10pt;}\r\n"
+                    u"</style>\r\n<title>T</title>\r\n"_s);
+}
+
+TEST_F(HtmlExportTest, BodySizeKeywordAndLineSpacingFollowThePresets)
+{
+    const struct {
+        float size;
+        float spacing;
+        const char *keyword;
+        const char *height;   // in the body rule
+        const char *removed;  // the declaration every element loses
+    } cases[] = {
+        {11, 1.2f, "small", "120", "line-height:120%;"},
+        {12, 1.2f, "medium", "120", "line-height:120%;"},
+        {13, 1.0f, "medium", "100", "line-height:100%;"},
+        {14, 1.5f, "large", "150", "line-height:150%;"},
+        // Single precision holds 1.15 as slightly less: the rule says 115, the removal looks for 114.
+        {10, 1.15f, "small", "115", "line-height:114%;"},
+    };
+    for (const auto &c : cases) {
+        documents::Frmt::preset(documents::Frmt::Body).fontSize = c.size;
+        Sys::gLnSp = c.spacing;
+        const QString declaration = QString::fromLatin1(c.removed);
+        const QString page = QString::fromUtf8(bytes(exportPage(
+            u"<p style=\""_s + declaration + u"text-align:center;\"><span>x</span></p>\r\n"_s)));
+        EXPECT_TRUE(page.contains(u"line-height:%1%;font-family:'ＭＳ 明朝';font-size:%2;"_s.arg(
+            QLatin1StringView(c.height), QLatin1StringView(c.keyword))))
+            << c.size << " " << c.spacing;
+        EXPECT_FALSE(page.section(u"</style>"_s, 0, 0).section(u"img {border:0px;}"_s, 1).contains(declaration))
+            << c.spacing;
+    }
+}
+
+TEST_F(HtmlExportTest, TitleIsEscapedAndKeepsItsCharacters)
+{
+    const QString path = exportPage(kOneParagraph, QString(), u"</title><script>alert(\"x\")</script> a~b|c^d & ⅷ"_s);
+    const QString page = QString::fromUtf8(bytes(path));
+    EXPECT_TRUE(page.contains(
+        u"<title>&lt;/title&gt;&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; a~b|c^d &amp; ⅷ</title>\r\n</head>"_s));
+    EXPECT_FALSE(page.contains(u"<script"_s));
+    expectValidPage(path);
+}
+
+// The engine's page with one picture in "<stem>_images", as the engine leaves it.
+class HtmlPicturesTest : public HtmlExportTest {
+protected:
+    QString pageWithPicture(const QString &name)
+    {
+        const QString stem = dir.filePath(name.left(name.lastIndexOf(u'.')));
+        QDir().mkpath(stem + u"_images"_s);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(stem + u"_images/image1.png"_s);
+        const QString address = QString(u"file://"_s + stem + u"_images/image1.png"_s).replace(u' ', u"%20"_s);
+        const QString path = dir.filePath(name);
+        writePage(path, u"<p style=\"\"><img src=\""_s + address.toHtmlEscaped() + u"\" alt=\"\" title=\"t\" style=\"width:6pt;height:6pt;\" /></p>\r\n"_s);
+        return path;
+    }
+    QString pictureReference(const QString &path) const
+    {
+        const QString page = QString::fromUtf8(bytes(path));
+        return page.section(u"<img src=\""_s, 1).section(u'"', 0, 0);
+    }
+};
+
+TEST_F(HtmlPicturesTest, ImagesFolderBecomesTheFilesFolderAndThePageRefersToIt)
+{
+    const struct {
+        QString name;
+        QString reference;
+    } cases[] = {
+        {u"page.htm"_s, u"page_files/image1.png"_s},
+        {u"my page.v2.htm"_s, u"my%20page.v2_files/image1.png"_s},
+        {u"名簿.html"_s, u"%E5%90%8D%E7%B0%BF_files/image1.png"_s},
+        {u"a&b.htm"_s, u"a%26b_files/image1.png"_s},
+    };
+    for (const auto &c : cases) {
+        const QString path = pageWithPicture(c.name);
+        ASSERT_TRUE(yHtm().hsRewrite(path, QString(), u"T"_s));
+        EXPECT_EQ(pictureReference(path), c.reference);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QUrl::fromPercentEncoding(c.reference.toUtf8()))))
+            << c.reference.toStdString();
+        expectValidPage(path);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(c.name.section(u'.', 0, -2) + u"_images"_s)));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+TEST_F(HtmlPicturesTest, AFilesFolderIsReplacedWithoutAskingOnlyWhenAnEarlierExportMadeIt)
+{
+    // Exported twice: the second export replaces its own folder quietly.
+    QString path = pageWithPicture(u"page.htm"_s);
+    ASSERT_TRUE(yHtm().hsRewrite(path, QString(), u"T"_s));
+    QFile stale(dir.filePath(u"page_files/old.png"_s));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    path = pageWithPicture(u"page.htm"_s);
+    ASSERT_TRUE(yHtm().hsRewrite(path, QString(), u"T"_s));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"page_files/old.png"_s)));
+
+    // A folder of the user's own: asked; refused, it stays and the page uses the engine's folder.
+    QDir().mkpath(dir.filePath(u"mine_files"_s));
+    QFile own(dir.filePath(u"mine_files/keep.txt"_s));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+    ui.refuse = true;
+    path = pageWithPicture(u"mine.htm"_s);
+    ASSERT_TRUE(yHtm().hsRewrite(path, QString(), u"T"_s));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].question);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"mine_files/keep.txt"_s)));
+    EXPECT_EQ(pictureReference(path), u"mine_images/image1.png"_s);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"mine_images/image1.png"_s)));
+
+    // Accepted: replaced.
+    ui.refuse = false;
+    path = pageWithPicture(u"mine.htm"_s);
+    ASSERT_TRUE(yHtm().hsRewrite(path, QString(), u"T"_s));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"mine_files/keep.txt"_s)));
+    EXPECT_EQ(pictureReference(path), u"mine_files/image1.png"_s);
+}
+
+TEST_F(HtmlPicturesTest, WithoutAnImagesFolderNoFolderIsTouched)
+{
+    QDir().mkpath(dir.filePath(u"page_files"_s));
+    const QString path = exportPage(kOneParagraph);
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"page_files"_s)).isDir());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(QString::fromUtf8(bytes(path)).contains(u"<img"_s));
+}
+
+// A document with a table, a PNG and a JPEG picture and a link, exported from the engine.
+class HtmlDocumentTest : public HtmlExportTest {
+protected:
+    QString picture(const char *format, QColor colour)
+    {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(u"source.%1"_s.arg(QString::fromLatin1(format).toLower()));
+        image.save(path, format);
+        return path;
+    }
+    void build(platform::richtext::TxControl &control)
+    {
+        control.setSelText(u"社員名簿 <一覧> & \"注記\"\n"_s);
+        control.insertPictureInline(picture("PNG", Qt::red), -1, 100, 100);
+        control.setSelText(u"\n"_s);
+        control.insertPictureInline(picture("JPEG", Qt::green), -1, 100, 100);
+        control.setSelText(u"\n"_s);
+        control.insertTable(2, 2);
+        const int table = control.tableAtCaret();
+        control.setCellText(table, 1, 1, u"氏名"_s);
+        control.setCellText(table, 1, 2, u"電話"_s);
+        control.setCellText(table, 2, 1, u"山田"_s);
+        control.setCellText(table, 2, 2, u"03-0000"_s);
+    }
+    QStringList files(const QString &folder) const
+    {
+        QStringList names = QDir(dir.filePath(folder)).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    }
+};
+
+TEST_F(HtmlDocumentTest, EveryPictureThePageRefersToIsInTheFilesFolderInItsStoredKind)
+{
+    platform::richtext::TxControl control;
+    build(control);
+    const QString path = dir.filePath(u"社員.htm"_s);
+    yHtm().cSaveHtm(control, false, path, QString(), u"社員名簿"_s);
+
+    const QString page = QString::fromUtf8(bytes(path));
+    const QRegularExpression source(u"<img src=\"([^\"]+)\""_s);
+    QStringList referenced;
+    for (const auto &match : source.globalMatch(page))
+        referenced << match.captured(1);
+    const QString folder = QString::fromLatin1(QUrl::toPercentEncoding(u"社員_files"_s));
+    EXPECT_EQ(referenced, (QStringList{folder + u"/image1.png"_s, folder + u"/image2.jpg"_s}));
+    for (const QString &reference : referenced)
+        EXPECT_FALSE(QImage(dir.filePath(QUrl::fromPercentEncoding(reference.toUtf8()))).isNull()) << reference.toStdString();
+    EXPECT_EQ(files(u"社員_files"_s), (QStringList{yHtm::kFolderMarker, u"image1.png"_s, u"image2.jpg"_s}));
+    EXPECT_TRUE(page.contains(u"社員名簿 &lt;一覧&gt; &amp; &quot;注記&quot;"_s));
+    EXPECT_TRUE(page.contains(u"<td class=\"td01\">山田<br></td>"_s));
+    EXPECT_FALSE(page.contains(u"width:0pt;"_s));
+    expectValidPage(path);
+}
+
+TEST_F(HtmlDocumentTest, PngExportWritesEveryPictureAsPng)
+{
+    platform::richtext::TxControl control;
+    build(control);
+    const QString path = dir.filePath(u"png.htm"_s);
+    yHtm().cSaveHtm(control, true, path, QString(), u"T"_s);
+    EXPECT_EQ(files(u"png_files"_s), (QStringList{yHtm::kFolderMarker, u"image1.png"_s, u"image2.png"_s}));
+    for (int id = control.nextObject(0, 4); id != 0; id = control.nextObject(id, 4)) {
+        control.setCurrentObject(id);
+        EXPECT_EQ(control.objectExportFormat(), 3);
+        EXPECT_EQ(control.objectStorage(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace documents_test

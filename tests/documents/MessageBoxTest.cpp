@@ -1,0 +1,432 @@
+// The message and history box on a main database of its own, its rows read back with sqlite3.
+#include "documents/messages/MbxIcons.h"
+#include "documents/messages/uMbx.h"
+
+#include "tests/data/DataTestSupport.h"
+
+#include "platform/richtext/TxControl.h"
+
+#include "data/zSvr.h"
+
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace documents_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using documents::uMbx;
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    MessageBoxTest()
+    {
+        data.openMain();
+        // The start-up's table, with the two columns the addressed modes need.
+        zSvr::instance().D_ExeSq(u"Drop Table msMbx"_s, nullptr, nullptr, true);
+        zSvr::instance().D_ExeSq(u"Create Table msMbx( noMbx Long Constraint PrimaryKey Primary Key, sa文書 text(1), "
+                                 u"no文書 long, sz表題 text(50), st文書 memo, dy登録 datetime, dy更新 datetime, "
+                                 u"sa発信 text(10), bo既読 long)"_s);
+        Sys::sUsrLvl.clear();
+        QObject::connect(&box, &uMbx::eMenu, [this](const QString &word) { words << word; });
+        QObject::connect(&box, &uMbx::eMbxPop, [this](bool isNew) { popups.push_back(isNew); });
+    }
+    ~MessageBoxTest() override { Sys::sUsrLvl.clear(); }
+
+    void start(std::int16_t mode, const QString &user = u"U1"_s)
+    {
+        box.cOn(u"M"_s, QString(), user, mode);
+        box.resize(800, 400);
+    }
+    // A stored message: number, kind, document, title, body, update date ("" none), sender, read.
+    void store(int number, int document, const QString &title, const QString &updated = u"2024-01-0%1 09:00:00"_s,
+               const QString &sender = QString(), int read = 0, const QString &kind = u"M"_s)
+    {
+        bool failed = false;
+        const QString date = updated.contains(u"%1"_s) ? updated.arg(number % 10) : updated;
+        QString sql = u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題, st文書, dy登録, dy更新, sa発信, bo既読) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+        std::vector<core::Variant> values{number, kind, document, title, u"本文"_s + title, u"2024-01-01 08:00:00"_s,
+                                          date.isEmpty() ? core::Variant::null() : core::Variant(date), sender, read};
+        failed = !zSvr::instance().connection()->execute(sql, values);
+        ASSERT_FALSE(failed) << zSvr::instance().connection()->lastError().toStdString();
+    }
+    // A column of the table as sqlite3 reads it, one line per row in number order.
+    QString column(const QString &name, const QString &where = u"1=1"_s) const
+    {
+        if (QStandardPaths::findExecutable(u"sqlite3"_s).isEmpty())
+            return u"(sqlite3 missing)"_s;
+        QProcess sqlite;
+        sqlite.start(u"sqlite3"_s, {data.path(u"Dbs/Zelta.mdb"_s),
+                                    u"select "_s + name + u" from msMbx where "_s + where + u" order by noMbx"_s});
+        sqlite.waitForFinished();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+    QStringList titles() const
+    {
+        QStringList shown;
+        for (int row = 0; row < box.list()->count(); ++row)
+            shown << box.list()->item(row)->text();
+        return shown;
+    }
+    void typeTitle(const QString &text)
+    {
+        box.titleBox()->setText(text);
+        emit box.titleBox()->textEdited(text);
+    }
+    void setBody(const QString &text)
+    {
+        box.body()->clear();
+        box.body()->setSelText(text);  // the control reports the change as the user's
+    }
+    void click(int row)
+    {
+        QListWidgetItem *item = box.list()->item(row);
+        box.list()->setCurrentItem(item);
+        emit box.list()->itemClicked(item);
+    }
+
+    data_test::DataFolder data;
+    uMbx box;
+    QStringList words;
+    std::vector<bool> popups;
+};
+
+TEST(MessageIcons, AddressedModesPickTheFirstRuleThatHolds)
+{
+    const struct {
+        int mode;
+        const char *sender, *recipient, *user, *x;
+        bool read;
+        int icon;
+    } cases[] = {
+        {1, "A", "B", "A", "B", true, 6},  {1, "A", "B", "A", "B", false, 5}, {1, "A", "B", "A", "A", true, 4},
+        {1, "A", "B", "A", "A", false, 3}, {1, "A", "B", "A", "**", false, 1}, {1, "A", "B", "C", "C", false, 1},
+        {1, "A", "B", "C", "**", false, 2}, {1, "A", "B", "C", "D", true, 2},
+        {2, "A", "U", "U", "X", true, 6},  {2, "A", "U", "U", "X", false, 5}, {2, "A", "B", "U", "U", true, 4},
+        {2, "A", "B", "U", "U", false, 3}, {2, "A", "U", "U", "U", false, 1}, {2, "A", "B", "U", "B", false, 7},
+        {2, "A", "B", "U", "C", false, 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(documents::mbxicons::mbGtIcn(c.mode, QString::fromUtf8(c.sender), QString::fromUtf8(c.recipient),
+                                               QString::fromUtf8(c.user), QString::fromUtf8(c.x), c.read),
+                  c.icon)
+            << c.mode << " " << c.x << " " << c.read;
+}
+
+TEST(MessageIcons, PermissionAndReadWordFollowTheIcon)
+{
+    using documents::mbxicons::mayEdit;
+    using documents::mbxicons::readWord;
+    const bool may0[] = {false, true, false, true, false, false, false, false};
+    const bool may2[] = {false, true, false, true, true, false, false, false};
+    for (int icon = 1; icon <= 7; ++icon) {
+        EXPECT_EQ(mayEdit(icon, 1), may0[icon]) << icon;
+        EXPECT_EQ(mayEdit(icon, 2), may2[icon]) << icon;
+        EXPECT_EQ(readWord(icon), icon == 5 ? u"既読可"_s : icon == 6 ? u"未読可"_s : u"既読不可"_s);
+    }
+}
+
+TEST_F(MessageBoxTest, LoadingIgnoresNumbersThatReadAsZeroAndReadsHostileTextAsItsNumber)
+{
+    start(-1);
+    store(1001, 7, u"七の一"_s);
+    store(1002, 1001, u"千一の一"_s);
+    store(1003, 1, u"一の一"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    for (const QString &number : {u"0"_s, QString(), u"abc"_s, u"x7"_s}) {
+        box.mbAct(u"抽出"_s, number);
+        EXPECT_EQ(titles(), QStringList{u"七の一"_s}) << number.toStdString();
+        EXPECT_EQ(box.documentNumber(), 7);
+    }
+    box.mbAct(u"抽出"_s, u"1001 Or 1=1"_s);
+    EXPECT_EQ(titles(), QStringList{u"千一の一"_s});
+    EXPECT_EQ(box.documentNumber(), 1001);
+    box.mbAct(u"抽出"_s, u"1' Or '1'='1"_s);
+    EXPECT_EQ(titles(), QStringList{u"一の一"_s});
+}
+
+TEST_F(MessageBoxTest, ADocumentWithoutMessagesGivesAnEmptyBox)
+{
+    start(-1);
+    store(1001, 8, u"他"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    EXPECT_EQ(box.list()->count(), 0);
+    EXPECT_EQ(box.titleBox()->text(), QString());
+    EXPECT_EQ(box.editState(), 0);
+    EXPECT_EQ(words, (QStringList{u"既読不可"_s, u"更新不可"_s, u"更新不可"_s}));
+}
+
+TEST_F(MessageBoxTest, AfterALoadTheMostRecentlyUpdatedMessageIsShownAndUndatedOnesComeFirst)
+{
+    start(-1);
+    store(1001, 7, u"二番"_s, u"2024-03-02 10:00:00"_s);
+    store(1002, 7, u"日付なし"_s, QString());
+    store(1003, 7, u"一番"_s, u"2024-03-01 10:00:00"_s);
+    words.clear();
+    box.mbAct(u"抽出"_s, u"7"_s);
+    EXPECT_EQ(titles(), (QStringList{u"日付なし"_s, u"一番"_s, u"二番"_s}));
+    EXPECT_EQ(box.currentMessage(), u"1001"_s);
+    EXPECT_EQ(box.titleBox()->text(), u"二番"_s);
+    EXPECT_EQ(box.body()->text(), u"本文二番"_s);
+    EXPECT_EQ(box.dateBox()->text(), u"24/03/02"_s);
+    EXPECT_EQ(box.editState(), 1);
+    // Showing a message raises the read word and the delete word, no third word.
+    EXPECT_EQ(words.mid(words.size() - 3), (QStringList{u"既読不可"_s, u"削除可"_s, u"更新不可"_s}));
+}
+
+TEST_F(MessageBoxTest, SaveButtonTellsWhatASaveWouldDo)
+{
+    start(-1);
+    store(1001, 7, u"既存"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    typeTitle(u"既存改"_s);
+    EXPECT_TRUE(box.saveButton()->isEnabled());
+    EXPECT_EQ(box.saveButton()->text(), u"修正"_s);
+    EXPECT_EQ(words.last(), u"更新可"_s);
+    box.mbAct(u"更新"_s);
+    EXPECT_FALSE(box.saveButton()->isEnabled());
+    EXPECT_EQ(box.saveButton()->text(), u"更新"_s);
+    box.mbAct(u"新規"_s);
+    typeTitle(u"新しい"_s);
+    EXPECT_EQ(box.saveButton()->text(), u"追加"_s);
+}
+
+TEST_F(MessageBoxTest, TitlesAndBodiesAreStoredAsTypedWithoutTrailingLineBreaks)
+{
+    start(-1);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    const struct {
+        QString title;
+        QString body;
+        QString stored;
+    } cases[] = {
+        {u"O'Reilly"_s, u"it's ok\n\n"_s, u"it's ok"_s},
+        {u"質問?"_s, u"a = '?' Or 1=1; --\n"_s, u"a = '?' Or 1=1; --"_s},
+        {u"二行"_s, u"一行目\n二行目"_s, u"一行目∥二行目"_s},
+    };
+    int saved = 0;
+    for (const auto &c : cases) {
+        box.mbAct(u"新規"_s);
+        typeTitle(c.title);
+        setBody(c.body);
+        box.mbAct(u"更新"_s);
+        ++saved;
+        const QString number = box.currentMessage();
+        EXPECT_EQ(column(u"sz表題"_s, u"noMbx="_s + number), c.title);
+        EXPECT_EQ(column(u"st文書"_s, u"noMbx="_s + number), c.stored);
+    }
+    EXPECT_EQ(column(u"count(*)"_s), QString::number(saved));
+    EXPECT_EQ(column(u"noMbx"_s), u"1001\n1002\n1003"_s);
+    // Read back, each comes back as typed.
+    box.mbAct(u"抽出"_s, u"7"_s);
+    click(0);
+    EXPECT_EQ(box.titleBox()->text(), u"O'Reilly"_s);
+    EXPECT_EQ(box.body()->text(), u"it's ok"_s);
+}
+
+TEST_F(MessageBoxTest, TheTitleBoxTakesAtMostFiftyCharacters)
+{
+    start(-1);
+    box.titleBox()->setText(QString(60, u'字'));
+    EXPECT_EQ(box.titleBox()->text().size(), 50);
+}
+
+TEST_F(MessageBoxTest, InModeZeroTheDateBoxDecidesTheUpdateDate)
+{
+    start(-1);
+    store(501, 7, u"既存"_s, u"2023-05-06 07:08:09"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    typeTitle(u"既存改"_s);
+    box.mbAct(u"更新"_s);
+    EXPECT_EQ(column(u"dy更新"_s), u"2023-05-06 00:00:00"_s);  // the shown date, without its time
+
+    box.dateBox()->clear();
+    emit box.dateBox()->textEdited(QString());
+    box.mbAct(u"更新"_s);
+    EXPECT_TRUE(column(u"dy更新"_s).startsWith(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
+
+    box.mbAct(u"新規"_s);
+    typeTitle(u"新規"_s);
+    setBody(u"本文"_s);
+    box.mbAct(u"更新"_s);
+    EXPECT_EQ(column(u"dy更新 is null"_s, u"noMbx="_s + box.currentMessage()), u"1"_s);
+}
+
+TEST_F(MessageBoxTest, AfterDeletingOneANewMessageBelongsToTheSameDocument)
+{
+    start(-1);
+    store(501, 7, u"消す"_s);
+    store(502, 7, u"残す"_s, u"2023-01-01 00:00:00"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    EXPECT_EQ(box.currentMessage(), u"501"_s);
+    box.mbAct(u"削除"_s);
+    EXPECT_EQ(titles(), QStringList{u"残す"_s});
+    box.mbAct(u"新規"_s);
+    typeTitle(u"追加"_s);
+    setBody(u"後から"_s);
+    box.mbAct(u"更新"_s);
+    EXPECT_EQ(column(u"no文書"_s, u"noMbx="_s + box.currentMessage()), u"7"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    EXPECT_EQ(titles(), (QStringList{u"追加"_s, u"残す"_s}));  // undated first
+    box.mbAct(u"全削除"_s);
+    EXPECT_EQ(column(u"count(*)"_s), u"0"_s);
+    EXPECT_EQ(box.list()->count(), 0);
+}
+
+TEST_F(MessageBoxTest, MovingToAnotherMessageAsksAboutTheChange)
+{
+    start(-1);
+    store(1001, 7, u"一"_s);
+    store(1002, 7, u"二"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    const struct {
+        bool refuse;
+        QString stored;
+    } cases[] = {{true, u"二"_s}, {false, u"二改"_s}};
+    for (const auto &c : cases) {
+        click(1);
+        typeTitle(u"二改"_s);
+        data.ui.refuse = c.refuse;
+        data.ui.messages.clear();
+        click(0);
+        ASSERT_EQ(data.ui.messages.size(), 1u);
+        EXPECT_EQ(data.ui.messages[0].message, u"現在の文書を修正しますか"_s);
+        EXPECT_EQ(data.ui.messages[0].caption, u"文書の更新"_s);
+        EXPECT_EQ(box.titleBox()->text(), u"一"_s);
+        EXPECT_EQ(column(u"sz表題"_s, u"noMbx=1002"_s), c.stored);
+    }
+}
+
+TEST_F(MessageBoxTest, NewAsksBeforeDroppingChanges)
+{
+    start(-1);
+    store(1001, 7, u"一"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    typeTitle(u"一改"_s);
+    data.ui.refuse = false;
+    box.mbAct(u"新規"_s);
+    ASSERT_EQ(data.ui.messages.size(), 1u);
+    EXPECT_EQ(column(u"sz表題"_s), u"一改"_s);
+    EXPECT_EQ(box.editState(), 0);
+    EXPECT_EQ(box.currentMessage(), QString());
+}
+
+TEST_F(MessageBoxTest, AFailedWriteKeepsTheChangesTheListAndTheCurrentMessage)
+{
+    start(-1);
+    store(1001, 7, u"一"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    typeTitle(u"一改"_s);
+    zSvr::instance().D_ExeSq(u"Drop Table msMbx"_s, nullptr, nullptr, true);
+    box.mbAct(u"更新"_s);
+    EXPECT_EQ(box.editState(), 2);
+    EXPECT_EQ(box.currentMessage(), u"1001"_s);
+    EXPECT_EQ(titles(), QStringList{u"一"_s});
+    ASSERT_FALSE(data.ui.panel.empty());
+    EXPECT_EQ(data.ui.panel.back().second, Sys::PanelWarning);
+}
+
+TEST_F(MessageBoxTest, ReadToggleStoresTheFlagAndSwapsTheIcon)
+{
+    start(1, u"U1"_s);
+    box.StFrmToID(u"U1"_s, u"U2"_s);
+    store(1001, 7, u"受信"_s, u"2024-01-01 00:00:00"_s, u"U2"_s, 0);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    EXPECT_EQ(uMbx::iconOf(box.list()->item(0)), 5);
+    EXPECT_TRUE(words.contains(u"既読可"_s));
+    box.mbAct(u"既読"_s);
+    EXPECT_EQ(column(u"bo既読"_s), u"1"_s);
+    EXPECT_EQ(uMbx::iconOf(box.list()->item(0)), 6);
+    EXPECT_EQ(words.last(), u"未読可"_s);
+    box.mbAct(u"既読"_s);
+    EXPECT_EQ(column(u"bo既読"_s), u"0"_s);
+    EXPECT_EQ(uMbx::iconOf(box.list()->item(0)), 5);
+    EXPECT_EQ(words.last(), u"既読可"_s);
+    // Somebody else's message may not be changed, whatever the host asks.
+    typeTitle(u"書き換え"_s);
+    box.mbAct(u"更新"_s);
+    box.mbAct(u"削除"_s);
+    EXPECT_EQ(column(u"sz表題"_s), u"受信"_s);
+}
+
+TEST_F(MessageBoxTest, HistoryEntriesAreReadOnlyAndOnlyAnAdministratorMayDeleteThem)
+{
+    const struct {
+        QString user;
+        QString level;
+        int icon;
+        QString deleteWord;
+    } cases[] = {
+        {u"99"_s, QString(), 1, u"削除可"_s},
+        {u"U1"_s, QString(), 2, u"削除不可"_s},
+        {u"U1"_s, u"管理"_s, 2, u"削除可"_s},
+    };
+    for (const auto &c : cases) {
+        uMbx other;
+        std::int16_t mode = 1;
+        other.cOn(u"M"_s, QString(), c.user, mode);
+        other.StFrmToID(QString(), QString());
+        QStringList said;
+        QObject::connect(&other, &uMbx::eMenu, [&said](const QString &word) { said << word; });
+        Sys::sUsrLvl = c.level;
+        other.mbAct(u"抽出"_s, u"9"_s);
+        other.txRireki(u"項目を変更"_s, u"9"_s);
+        other.mbAct(u"抽出"_s, u"9"_s);
+        const QListWidgetItem *entry = other.list()->item(other.list()->count() - 1);
+        EXPECT_EQ(entry->text(), u"更新履歴 "_s + QDate::currentDate().toString(u"MM/dd"_s));
+        EXPECT_EQ(uMbx::iconOf(entry), c.icon) << c.user.toStdString();
+        EXPECT_TRUE(other.titleBox()->isReadOnly());
+        EXPECT_EQ(other.body()->editMode(), 1);
+        EXPECT_TRUE(said.contains(c.deleteWord)) << said.join(u',').toStdString();
+    }
+    EXPECT_EQ(column(u"sa発信"_s), u"**\n**\n**"_s);
+}
+
+TEST_F(MessageBoxTest, TheWholeTextShowsEveryMessageOnceHoweverOftenItIsOpened)
+{
+    start(-1);
+    store(1001, 7, u"甲"_s);
+    store(1002, 7, u"乙"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    box.setPrLvw(false);
+    box.setPrLvw(true);
+    box.setPrLvw(false);
+    const QString text = box.wholeText()->text();
+    EXPECT_EQ(text.count(u"本文甲"_s), 1);
+    EXPECT_EQ(text.count(u"本文乙"_s), 1);
+    EXPECT_TRUE(text.startsWith(u"甲\n･･････････  (  作成日 24/01/01  更新日 24/01/01) \n本文甲\n\n乙"_s)) << text.toStdString();
+    EXPECT_FALSE(box.isListView());
+}
+
+TEST_F(MessageBoxTest, EmptyIdsBecome99)
+{
+    start(1, u"99"_s);
+    box.StFrmToID(QString(), QString());
+    store(1001, 7, u"自分"_s, u"2024-01-01 00:00:00"_s, u"99"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    // Sender, recipient and user are all "99": the rule "x = R and S = U" picks a received message.
+    EXPECT_EQ(uMbx::iconOf(box.list()->item(0)), 5);
+}
+
+TEST_F(MessageBoxTest, WithoutTheSidePanelTheHostsVariableBecomesModeZero)
+{
+    std::int16_t mode = -1;
+    box.cOn(u"M"_s, u"見出"_s, QString(), mode);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(box.mode(), 0);
+    EXPECT_FALSE(box.dateBox()->isReadOnly());
+    box.show();
+    box.setCoLsWd(u"2400|x"_s);
+    EXPECT_NEAR(box.CoLsWd().toDouble(), 2400, 30);
+}
+
+}  // namespace
+}  // namespace documents_test
