@@ -1,6 +1,7 @@
 // The paged cursor of the main database: pages of the configured size with the flags of an
 // earlier page (2) and of more rows (1), the page before again (also from the end), and one
-// fixed result that locks nobody out between pages.
+// fixed result that locks nobody out between pages; opened with its first page only, the
+// result is fixed when settled, and a save before that shows the first page again.
 #include "tests/data/DataTestSupport.h"
 
 #include "data/zClt.h"
@@ -203,6 +204,79 @@ TEST_F(Paging, AnOpenListKeepsNoTerminalFromSavingAndKeepsItsResult)
     EXPECT_EQ(first(), (Page{500, 1, -10}));
     EXPECT_EQ(next(), (Page{500, 3, 490}));
     EXPECT_EQ(next(), (Page{243, 2, 991}));
+}
+
+// Opened with the first page only, the list is fixed when it is settled: saves after that shift
+// no page, as above.
+TEST_F(Paging, AListSettledAfterItsFirstPageKeepsItsResult)
+{
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    std::int16_t flags = 0;
+    query = QStringLiteral("Select no番号, sz名前 From tp Order By no番号");
+    svr.B_AryFirstPage(query, rows, count, flags);
+    EXPECT_EQ(pageOf(rows, count, flags), (Page{500, 1, 0}));
+    EXPECT_FALSE(svr.B_Settle(query, rows, count, flags));
+
+    std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+    other->setBusyTimeout(1);
+    ASSERT_TRUE(other->execute(QStringLiteral("Insert Into tp (no番号, sz名前) Values (-1, '新')")));
+    ASSERT_TRUE(other->execute(QStringLiteral("Delete From tp Where no番号 = 700")));
+    EXPECT_EQ(next(), (Page{500, 3, 500}));
+    EXPECT_EQ(rows.rowCount(), 500);
+    EXPECT_EQ(next(), (Page{234, 2, 1000}));
+    EXPECT_TRUE(folder.ui.messages.empty());
+}
+
+// A save between the first page and the settling: a save that moves the first page brings it
+// back, read again from the result as it is now, and the next pages go on from it.
+TEST_F(Paging, ASaveBeforeTheSettlingShowsTheFirstPageAgainWhenItMovedIt)
+{
+    struct Case {
+        const char *name;
+        QString change;
+        bool again;
+        Page first;  // the page shown after the settling
+        Page second;
+    };
+    const Case cases[] = {
+        {"a row inserted before the page", QStringLiteral("Insert Into tp (no番号, sz名前) Values (-1, '新')"), true,
+         Page{500, 1, -1}, Page{500, 3, 499}},
+        {"a row of the page changed", QStringLiteral("Update tp Set sz名前 = '変' Where no番号 = 3"), true,
+         Page{500, 1, 0}, Page{500, 3, 500}},
+        {"a row past the page deleted", QStringLiteral("Delete From tp Where no番号 = 900"), false,
+         Page{500, 1, 0}, Page{500, 3, 500}},
+    };
+    std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+    other->setBusyTimeout(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        data::FieldRowArray rows;
+        std::int32_t count = 0;
+        std::int16_t flags = 0;
+        query = QStringLiteral("Select no番号, sz名前 From tp Order By no番号");
+        svr.B_AryFirstPage(query, rows, count, flags);
+        EXPECT_EQ(pageOf(rows, count, flags), (Page{500, 1, 0}));
+        ASSERT_TRUE(other->execute(c.change)) << "the first page holds no lock";
+        rows.clear();
+        EXPECT_EQ(svr.B_Settle(query, rows, count, flags), c.again);
+        if (c.again) {
+            EXPECT_EQ(pageOf(rows, count, flags), c.first);
+        }
+        EXPECT_EQ(next(), c.second);
+        EXPECT_FALSE(svr.B_Settle(query, rows, count, flags)) << "a fixed result is settled once";
+        ASSERT_TRUE(other->execute(QStringLiteral("Delete From tp Where no番号 < 0")));
+        ASSERT_TRUE(other->execute(QStringLiteral("Update tp Set sz名前 = '名3' Where no番号 = 3")));
+    }
+    // Unsettled, the first read past the first page fixes the result.
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    std::int16_t flags = 0;
+    svr.B_AryFirstPage(query, rows, count, flags);
+    EXPECT_EQ(next(), (Page{500, 3, 500}));
+    EXPECT_EQ(next(), (Page{233, 2, 1001}));
+    EXPECT_FALSE(svr.B_Settle(QStringLiteral("Select * From tp"), rows, count, flags));
+    EXPECT_TRUE(folder.ui.messages.empty());
 }
 
 }  // namespace
