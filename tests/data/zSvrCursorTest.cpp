@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace data_test;
 
 namespace {
@@ -67,6 +69,27 @@ protected:
         std::int32_t count = -1;
         std::int16_t flags = -1;
         svr.B_GtRwsN(query, rows, count, previous, flags);
+        return pageOf(rows, count, flags);
+    }
+
+    // The first page only: the rest of the result waits for the settling.
+    Page firstPageOnly()
+    {
+        query = QStringLiteral("Select no番号, sz名前 From tp Order By no番号");
+        data::FieldRowArray rows;
+        std::int32_t count = -1;
+        std::int16_t flags = -1;
+        svr.B_AryFirstPage(query, rows, count, flags);
+        return pageOf(rows, count, flags);
+    }
+    // B_Settle: the first page read again, or nothing when it stands.
+    std::optional<Page> settle(const QString &sql)
+    {
+        data::FieldRowArray rows;
+        std::int32_t count = -1;
+        std::int16_t flags = -1;
+        if (!svr.B_Settle(sql, rows, count, flags))
+            return std::nullopt;
         return pageOf(rows, count, flags);
     }
 
@@ -210,20 +233,14 @@ TEST_F(Paging, AnOpenListKeepsNoTerminalFromSavingAndKeepsItsResult)
 // no page, as above.
 TEST_F(Paging, AListSettledAfterItsFirstPageKeepsItsResult)
 {
-    data::FieldRowArray rows;
-    std::int32_t count = 0;
-    std::int16_t flags = 0;
-    query = QStringLiteral("Select no番号, sz名前 From tp Order By no番号");
-    svr.B_AryFirstPage(query, rows, count, flags);
-    EXPECT_EQ(pageOf(rows, count, flags), (Page{500, 1, 0}));
-    EXPECT_FALSE(svr.B_Settle(query, rows, count, flags));
+    EXPECT_EQ(firstPageOnly(), (Page{500, 1, 0}));
+    EXPECT_EQ(settle(query), std::nullopt);
 
     std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
     other->setBusyTimeout(1);
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into tp (no番号, sz名前) Values (-1, '新')")));
     ASSERT_TRUE(other->execute(QStringLiteral("Delete From tp Where no番号 = 700")));
     EXPECT_EQ(next(), (Page{500, 3, 500}));
-    EXPECT_EQ(rows.rowCount(), 500);
     EXPECT_EQ(next(), (Page{234, 2, 1000}));
     EXPECT_TRUE(folder.ui.messages.empty());
 }
@@ -235,47 +252,34 @@ TEST_F(Paging, ASaveBeforeTheSettlingShowsTheFirstPageAgainWhenItMovedIt)
     struct Case {
         const char *name;
         QString change;
-        bool again;
-        Page first;  // the page shown after the settling
+        std::optional<Page> again;  // the first page shown again by the settling
         Page second;
     };
     const Case cases[] = {
-        {"a row inserted before the page", QStringLiteral("Insert Into tp (no番号, sz名前) Values (-1, '新')"), true,
+        {"a row inserted before the page", QStringLiteral("Insert Into tp (no番号, sz名前) Values (-1, '新')"),
          Page{500, 1, -1}, Page{500, 3, 499}},
-        {"a row of the page changed", QStringLiteral("Update tp Set sz名前 = '変' Where no番号 = 3"), true,
-         Page{500, 1, 0}, Page{500, 3, 500}},
-        {"a row past the page deleted", QStringLiteral("Delete From tp Where no番号 = 900"), false,
-         Page{500, 1, 0}, Page{500, 3, 500}},
+        {"a row of the page changed", QStringLiteral("Update tp Set sz名前 = '変' Where no番号 = 3"), Page{500, 1, 0},
+         Page{500, 3, 500}},
+        {"a row past the page deleted", QStringLiteral("Delete From tp Where no番号 = 900"), std::nullopt,
+         Page{500, 3, 500}},
     };
     std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
     other->setBusyTimeout(1);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        data::FieldRowArray rows;
-        std::int32_t count = 0;
-        std::int16_t flags = 0;
-        query = QStringLiteral("Select no番号, sz名前 From tp Order By no番号");
-        svr.B_AryFirstPage(query, rows, count, flags);
-        EXPECT_EQ(pageOf(rows, count, flags), (Page{500, 1, 0}));
+        EXPECT_EQ(firstPageOnly(), (Page{500, 1, 0}));
         ASSERT_TRUE(other->execute(c.change)) << "the first page holds no lock";
-        rows.clear();
-        EXPECT_EQ(svr.B_Settle(query, rows, count, flags), c.again);
-        if (c.again) {
-            EXPECT_EQ(pageOf(rows, count, flags), c.first);
-        }
+        EXPECT_EQ(settle(query), c.again);
         EXPECT_EQ(next(), c.second);
-        EXPECT_FALSE(svr.B_Settle(query, rows, count, flags)) << "a fixed result is settled once";
+        EXPECT_EQ(settle(query), std::nullopt) << "a fixed result is settled once";
         ASSERT_TRUE(other->execute(QStringLiteral("Delete From tp Where no番号 < 0")));
         ASSERT_TRUE(other->execute(QStringLiteral("Update tp Set sz名前 = '名3' Where no番号 = 3")));
     }
     // Unsettled, the first read past the first page fixes the result.
-    data::FieldRowArray rows;
-    std::int32_t count = 0;
-    std::int16_t flags = 0;
-    svr.B_AryFirstPage(query, rows, count, flags);
+    firstPageOnly();
     EXPECT_EQ(next(), (Page{500, 3, 500}));
     EXPECT_EQ(next(), (Page{233, 2, 1001}));
-    EXPECT_FALSE(svr.B_Settle(QStringLiteral("Select * From tp"), rows, count, flags));
+    EXPECT_EQ(settle(QStringLiteral("Select * From tp")), std::nullopt);
     EXPECT_TRUE(folder.ui.messages.empty());
 }
 
