@@ -36,6 +36,9 @@ public:
 // A query's result fixed when it opened: later changes, by this connection or another, leave it
 // as it was (a row deleted since still shows as it stood). Its rows are numbered from 0 in the
 // query's order and read by number, never by passing over the rows before them.
+//
+// One opened with its first rows only (openFixedDeferred) is fixed when complete() is called or
+// a read goes past them: from then on as above, taken as the result stood at that moment.
 class FixedResult {
 public:
     virtual ~FixedResult() = default;
@@ -44,6 +47,15 @@ public:
     // Appends up to maxRows rows from row first on; more tells whether a row follows them.
     virtual bool read(qint64 first, qint64 maxRows, platform::db::ResultSet &into, bool &more) = 0;
     virtual QString error() const = 0;
+
+    virtual bool isComplete() const { return true; }
+    // Fixes the whole result now unless it is; firstRowsKept tells whether it still begins with
+    // the rows read before. False on failure.
+    virtual bool complete(bool &firstRowsKept)
+    {
+        firstRowsKept = true;
+        return true;
+    }
 };
 
 class Connection {
@@ -62,6 +74,13 @@ public:
     virtual std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {}) = 0;
     // The result of a query, fixed now; nullptr on failure.
     virtual std::unique_ptr<FixedResult> openFixed(const QString &sql) = 0;
+    // The same, reading only the first rows now where the connection can leave the rest for
+    // later (see FixedResult); a server fixes the whole result at once.
+    virtual std::unique_ptr<FixedResult> openFixedDeferred(const QString &sql, qint64 firstRows)
+    {
+        Q_UNUSED(firstRows);
+        return openFixed(sql);
+    }
 
     // Transactions nest; the outermost takes the write lock at once.
     virtual bool beginTransaction() = 0;

@@ -92,4 +92,24 @@ bool PagedCursor::readPage(const QString &query, bool previous, std::int32_t pag
     return true;
 }
 
+bool PagedCursor::settle(const QString &query, std::int32_t pageSize, FieldRowArray &rows, std::int32_t &count,
+                         std::int16_t &flags, bool &reread, QString &error)
+{
+    reread = false;
+    if (!m_result || query != m_query || m_result->isComplete())
+        return true;
+    bool kept = true;
+    if (!m_result->complete(kept)) {
+        error = m_result->error();
+        return false;
+    }
+    if (kept)
+        return true;
+    reread = true;
+    m_bookmarks.clear();
+    m_position = 0;
+    m_atEnd = false;
+    return readPage(query, false, pageSize, rows, count, flags, error);
+}
+
 }  // namespace data

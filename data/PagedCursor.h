@@ -7,7 +7,9 @@
 // page is then read by the places of its rows. So a page deep in a long list costs what the
 // first page costs, rows saved by another terminal after the opening shift no page, and a row
 // deleted since the opening still shows, as it stood then. A new query (or B_Ary again) shows
-// the database as it is now.
+// the database as it is now. The opener may leave all but the first page to be taken when the
+// caller settles the cursor (or a read goes past that page), so that the first page shows at
+// once; the result is then fixed at that moment.
 #pragma once
 
 #include "data/Connection.h"
@@ -44,6 +46,13 @@ public:
     // read failed.
     bool readPage(const QString &query, bool previous, std::int32_t pageSize, FieldRowArray &rows,
                   std::int32_t &count, std::int16_t &flags, QString &error);
+
+    // A result opened with its first page only is fixed whole now (see FixedResult). When the
+    // result no longer begins with the page shown (a save came in between), its first page is
+    // read again into rows, with reread set. Nothing for another query than the open one. False
+    // only when the read failed.
+    bool settle(const QString &query, std::int32_t pageSize, FieldRowArray &rows, std::int32_t &count,
+                std::int16_t &flags, bool &reread, QString &error);
 
 private:
     bool hasCurrentRow() const { return m_result && !m_atEnd; }

@@ -82,11 +82,22 @@ public:
         more = false;
         if (!m_snapshot->read(first, maxRows, into))
             return false;
-        more = maxRows >= 0 && first + maxRows < m_snapshot->rowCount();
-        return true;
+        more = maxRows >= 0 && m_snapshot->hasRowAt(first + maxRows);
+        return m_snapshot->error().message.isEmpty();
     }
 
     QString error() const override { return m_snapshot->error().message; }
+
+    bool isComplete() const override { return m_snapshot->isComplete(); }
+
+    bool complete(bool &firstRowsKept) override
+    {
+        firstRowsKept = true;
+        if (!m_snapshot->complete())
+            return false;
+        firstRowsKept = m_snapshot->firstRowsKept();
+        return true;
+    }
 
 private:
     std::unique_ptr<platform::db::Snapshot> m_snapshot;
@@ -130,6 +141,15 @@ std::unique_ptr<FixedResult> SqliteConnection::openFixed(const QString &sql)
 {
     m_bindError.clear();
     std::unique_ptr<platform::db::Snapshot> snapshot = m_database.snapshot(sql);
+    if (!snapshot)
+        return nullptr;
+    return std::make_unique<SqliteFixedResult>(std::move(snapshot));
+}
+
+std::unique_ptr<FixedResult> SqliteConnection::openFixedDeferred(const QString &sql, qint64 firstRows)
+{
+    m_bindError.clear();
+    std::unique_ptr<platform::db::Snapshot> snapshot = m_database.deferredSnapshot(sql, firstRows);
     if (!snapshot)
         return nullptr;
     return std::make_unique<SqliteFixedResult>(std::move(snapshot));

@@ -20,6 +20,8 @@ public:
     std::unique_ptr<Cursor> open(const QString &sql, const std::vector<core::Variant> &values = {}) override;
     // Kept in a temporary table of the connection (platform::db::Snapshot).
     std::unique_ptr<FixedResult> openFixed(const QString &sql) override;
+    // The first rows now, the rest copied when needed (platform::db::Database::deferredSnapshot).
+    std::unique_ptr<FixedResult> openFixedDeferred(const QString &sql, qint64 firstRows) override;
     bool beginTransaction() override { return m_database.beginTransaction(); }
     bool commitTransaction() override { return m_database.commitTransaction(); }
     bool rollbackTransaction() override { return m_database.rollbackTransaction(); }

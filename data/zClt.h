@@ -92,6 +92,12 @@ public:
     void B_Cls(const QString &sQNw = QString());
     void B_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt,
                bool bWkRpTb = false);
+    // B_Ary's first page, shown at once: the rest of the result is fixed by B_Settle (see
+    // data::PagedCursor::settle), or by the first read past that page.
+    void B_AryFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt,
+                        bool bWkRpTb = false);
+    // True when the first page changed before the result was fixed: vAry holds it again.
+    bool B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt);
 
     // Common services (defined in services/, one source file per family)
 
@@ -303,6 +309,10 @@ public:
     void Q_sWpSlc(QString &sQ, const QString &sFd1, const QString &sFd2);
 
 private:
+    // B_Opn; with firstRows not negative only those rows are read now.
+    void openBrowse(const QString &sQ, qint64 firstRows, bool *bEr, bool bWkRpTb);
+    void openFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt,
+                       qint64 firstRows, bool bWkRpTb);
     void D_ChkPfx();
     void ErrRpt(const QString &sPrc, const QString &description, const QString &sSQ = QString()) const;
     // The database a reader's query goes to, by the lesson routing.

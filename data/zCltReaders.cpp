@@ -115,15 +115,21 @@ void zClt::R_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool
 
 void zClt::B_Opn(const QString &sQ, bool *bEr, bool bWkRpTb)
 {
+    openBrowse(sQ, -1, bEr, bWkRpTb);
+}
+
+void zClt::openBrowse(const QString &sQ, qint64 firstRows, bool *bEr, bool bWkRpTb)
+{
     // In lesson mode every list but one of a work table reads the practice database.
     const bool practice = Sys::iDbKnd == 0 && !bWkRpTb;
-    const auto opener = [this, &sQ, practice](QString &error) -> std::unique_ptr<data::FixedResult> {
+    const auto opener = [this, &sQ, practice, firstRows](QString &error) -> std::unique_ptr<data::FixedResult> {
         data::SqliteConnection *source = practice && m_practice ? m_practice.get() : m_local.get();
         if (!source) {
             error = QStringLiteral("the local database is closed");
             return nullptr;
         }
-        std::unique_ptr<data::FixedResult> result = source->openFixed(sQ);
+        std::unique_ptr<data::FixedResult> result =
+            firstRows < 0 ? source->openFixed(sQ) : source->openFixedDeferred(sQ, firstRows);
         if (!result)
             error = source->lastError();
         return result;
@@ -158,13 +164,34 @@ void zClt::B_Cls(const QString &sQNw)
 void zClt::B_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt,
                  bool bWkRpTb)
 {
+    openFirstPage(sQ, vAry, nCn, bPrv, iNxt, -1, bWkRpTb);
+}
+
+void zClt::B_AryFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt,
+                          bool bWkRpTb)
+{
+    openFirstPage(sQ, vAry, nCn, false, iNxt, nKmx, bWkRpTb);
+}
+
+void zClt::openFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt,
+                         qint64 firstRows, bool bWkRpTb)
+{
     nCn = 0;
     iNxt = 0;
     vAry.clear();
     bool day = true;
     data::commonServices().Q_SqFmt(sQ, false, day, true);
     bool failed = false;
-    B_Opn(sQ, &failed, bWkRpTb);
+    openBrowse(sQ, firstRows, &failed, bWkRpTb);
     if (!failed)
         B_GtRwsN(sQ, vAry, nCn, bPrv, iNxt);
+}
+
+bool zClt::B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt)
+{
+    QString error;
+    bool reread = false;
+    if (!m_browse.settle(sQ, nKmx, vAry, nCn, iNxt, reread, error))
+        ErrRpt(QStringLiteral("B_Settle"), error, sQ);
+    return reread;
 }

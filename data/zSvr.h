@@ -109,11 +109,20 @@ public:
     void B_GtRwsN(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt);
     void B_Cls(const QString &sQNw = QString());
     void B_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt);
+    // B_Ary's first page, shown at once: the rest of the result is fixed by B_Settle (see
+    // data::PagedCursor::settle), or by the first read past that page.
+    void B_AryFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt);
+    // True when the first page changed before the result was fixed: vAry holds it again.
+    bool B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt);
 
     // The connection the statement builder runs the number procedure on; null while closed.
     std::shared_ptr<data::Connection> connection() const { return m_connection; }
 
 private:
+    // B_Opn; with firstRows not negative only those rows are read now.
+    void openBrowse(const QString &sQ, qint64 firstRows, bool *bEr);
+    void openFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt,
+                       qint64 firstRows);
     bool openFile(const QString &path, QString &error);
     bool openDataLink(const QString &path, QString &error);
     std::unique_ptr<data::Cursor> openCursor(const QString &sql, QString &error);

@@ -137,6 +137,10 @@ private:
     // Reads.
     void fillFromArray(int rows, int lastField, bool desc, const std::function<core::Variant(int, int)> &value);
     void showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc);
+    // The first page shows before its paged result is fixed; that follows once the page is
+    // drawn, and shows the page again when a save changed it in between.
+    void settleLater();
+    void settle();
 
     platform::spread::SpreadGrid *mKoh;
     std::unique_ptr<zSpr> m_helper;
@@ -151,6 +155,8 @@ private:
     bool bNewRw = false;
     bool bRefJkn = false;
     bool bPvt = false;
+    bool m_settlePending = false;
+    bool m_settleLocal = false;  // the paged result to fix is the local database's
     const core::ErrorReporter m_reporter{QStringLiteral("uKoh")};
 };
 

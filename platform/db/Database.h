@@ -53,6 +53,10 @@ public:
     // A query's result kept as it is now, its rows read later by their place (see Snapshot);
     // nullptr on failure. The snapshot must not outlive the Database object.
     std::unique_ptr<Snapshot> snapshot(const QString &sql, const std::vector<core::Variant> &values = {});
+    // The same in two steps: only the first rows are read now, the rest when they are needed
+    // (see Snapshot).
+    std::unique_ptr<Snapshot> deferredSnapshot(const QString &sql, qint64 firstRows,
+                                               const std::vector<core::Variant> &values = {});
     // Any statement; changed receives the rows an INSERT, UPDATE, DELETE or SELECT ... INTO
     // touched. values fill the text's "?" placeholders, in order.
     bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
@@ -111,6 +115,9 @@ private:
     bool failFromStatement(const Statement &statement);
     std::optional<Compiled> compile(const QString &sql);
     Statement statementFor(const QString &sql, Compiled compiled);
+    // firstRows < 0: the whole result at once.
+    std::unique_ptr<Snapshot> takeSnapshot(const QString &sql, const std::vector<core::Variant> &values,
+                                           qint64 firstRows);
     bool executeSchema(const QString &sql, const Compiled &compiled);
     bool executeSelectInto(const QString &sql, const Compiled &compiled,
                            const std::vector<core::Variant> &values, qint64 *changed);

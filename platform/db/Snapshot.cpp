@@ -9,6 +9,59 @@
 
 namespace platform::db {
 
+namespace {
+
+size_t combine(size_t seed, size_t value)
+{
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+size_t valueHash(const core::Variant &value)
+{
+    using Type = core::Variant::Type;
+    size_t hash = 0;
+    switch (value.type()) {
+    case Type::Empty:
+    case Type::Null:
+        break;
+    case Type::Boolean:
+        hash = value.boolValue();
+        break;
+    case Type::Integer:
+        hash = qHash(value.integerValue());
+        break;
+    case Type::Long:
+        hash = qHash(value.longValue());
+        break;
+    case Type::Double:
+        hash = qHash(value.doubleValue());
+        break;
+    case Type::Date:
+        hash = qHash(value.dateValue());
+        break;
+    case Type::String:
+        hash = qHash(value.stringValue());
+        break;
+    case Type::Bytes:
+        hash = qHash(value.bytesValue());
+        break;
+    }
+    return combine(size_t(value.type()), hash);
+}
+
+// Tells, short of keeping them, whether a copy still begins with the rows handed over.
+size_t fingerprint(const ResultSet &rows)
+{
+    size_t seed = size_t(rows.rowCount());
+    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+        for (int c = 0; c < rows.columnCount(); ++c)
+            seed = combine(seed, valueHash(rows.value(row, c)));
+    }
+    return seed;
+}
+
+}  // namespace
+
 Snapshot::Snapshot(sqlite3 *db, std::weak_ptr<const void> connection, QString table,
                    std::vector<ResultColumn> columns, qint64 rows)
     : m_db(db), m_connection(std::move(connection)), m_table(std::move(table)), m_columns(std::move(columns)),
@@ -19,24 +72,56 @@ Snapshot::Snapshot(sqlite3 *db, std::weak_ptr<const void> connection, QString ta
 Snapshot::~Snapshot()
 {
     sqlite3_finalize(m_page);
-    if (!m_connection.expired())
+    if (!m_table.isEmpty() && !m_connection.expired())
         sqlite3_exec(m_db, ("DROP TABLE IF EXISTS temp." + m_table.toUtf8()).constData(), nullptr, nullptr, nullptr);
+}
+
+bool Snapshot::fail()
+{
+    m_error.code = DbError::Code::Engine;
+    m_error.engineCode = sqlite3_extended_errcode(m_db);
+    m_error.message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    return false;
+}
+
+bool Snapshot::closed()
+{
+    if (!m_connection.expired())
+        return false;
+    m_error.code = DbError::Code::Engine;
+    m_error.message = QStringLiteral("the database of the result was closed");
+    return true;
 }
 
 bool Snapshot::read(qint64 first, qint64 maxRows, ResultSet &into)
 {
     m_error = {};
-    if (m_connection.expired()) {
-        m_error.code = DbError::Code::Engine;
-        m_error.message = QStringLiteral("the database of the result was closed");
+    if (closed())
         return false;
+    const qint64 held = m_first.rowCount();
+    if (m_copy && (maxRows < 0 || first + maxRows > held) && !complete())
+        return false;
+    if (m_copy && first == 0 && maxRows == held && into.isEmpty()) {
+        into = std::move(m_first);
+        m_first = ResultSet(m_columns);
+        return true;
     }
-    const auto fail = [this] {
-        m_error.code = DbError::Code::Engine;
-        m_error.engineCode = sqlite3_extended_errcode(m_db);
-        m_error.message = QString::fromUtf8(sqlite3_errmsg(m_db));
-        return false;
-    };
+    if (into.columnCount() != int(m_columns.size()) && into.isEmpty())
+        into = ResultSet(m_columns);
+    if (!m_table.isEmpty())
+        return readCopy(first, maxRows, into);
+    const qint64 end = maxRows < 0 ? held : qMin(held, first + maxRows);
+    if (first < end)
+        into.reserveRows(into.rowCount() + (end - first));
+    for (qint64 row = qMax<qint64>(first, 0); row < end; ++row) {
+        for (int c = 0; c < int(m_columns.size()); ++c)
+            into.appendValue(m_first.value(row, c));
+    }
+    return true;
+}
+
+bool Snapshot::readCopy(qint64 first, qint64 maxRows, ResultSet &into)
+{
     if (!m_page) {
         const QByteArray sql = "SELECT * FROM temp." + m_table.toUtf8() + " WHERE rowid > ?1 ORDER BY rowid LIMIT ?2";
         if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_page, nullptr) !=
@@ -47,8 +132,6 @@ bool Snapshot::read(qint64 first, qint64 maxRows, ResultSet &into)
     // Rows are numbered from 1 in the order the query gave them.
     sqlite3_bind_int64(m_page, 1, first);
     sqlite3_bind_int64(m_page, 2, maxRows);
-    if (into.columnCount() != int(m_columns.size()) && into.isEmpty())
-        into = ResultSet(m_columns);
     if (maxRows > 0)
         into.reserveRows(into.rowCount() + qMin(maxRows, qMax<qint64>(m_rows - first, 0)));
     int rc = sqlite3_step(m_page);
@@ -59,7 +142,49 @@ bool Snapshot::read(qint64 first, qint64 maxRows, ResultSet &into)
     return rc == SQLITE_DONE || fail();
 }
 
+bool Snapshot::hasRowAt(qint64 row)
+{
+    if (m_copy)
+        return row >= 0 && (row < m_firstCount || (row == m_firstCount && m_more) || (complete() && row < m_rows));
+    return row >= 0 && row < m_rows;
+}
+
+bool Snapshot::complete()
+{
+    if (!m_copy)
+        return true;
+    m_error = {};
+    if (closed())
+        return false;
+    const std::optional<qint64> rows = m_copy(*this);
+    if (!rows)
+        return false;
+    m_copy = nullptr;
+    m_rows = *rows;
+    m_first = ResultSet();
+    if (m_firstCount == 0)
+        return true;
+    // The copy is the result as it stands now: it may no longer begin with the rows read first.
+    ResultSet copied(m_columns);
+    if (!readCopy(0, m_firstCount, copied))
+        return false;
+    m_firstRowsKept = fingerprint(copied) == m_fingerprint;
+    return true;
+}
+
 std::unique_ptr<Snapshot> Database::snapshot(const QString &sql, const std::vector<core::Variant> &values)
+{
+    return takeSnapshot(sql, values, -1);
+}
+
+std::unique_ptr<Snapshot> Database::deferredSnapshot(const QString &sql, qint64 firstRows,
+                                                     const std::vector<core::Variant> &values)
+{
+    return takeSnapshot(sql, values, qMax<qint64>(firstRows, 0));
+}
+
+std::unique_ptr<Snapshot> Database::takeSnapshot(const QString &sql, const std::vector<core::Variant> &values,
+                                                 qint64 firstRows)
 {
     m_error = {};
     if (!m_db) {
@@ -73,36 +198,75 @@ std::unique_ptr<Snapshot> Database::snapshot(const QString &sql, const std::vect
         fail(DbError::Code::Unsupported, QStringLiteral("only a query's result can be kept"), sql);
         return nullptr;
     }
-    std::vector<ResultColumn> columns;
-    {
+    auto snapshot = std::unique_ptr<Snapshot>(new Snapshot(m_db, m_alive, QString(), {}, 0));
+    if (firstRows < 0) {
         const Statement select = statementFor(sql, Compiled{compiled->translation, compiled->literals});
         if (!select.isValid())
             return nullptr;
-        columns = select.columns();
+        snapshot->m_columns = select.columns();
+    } else {
+        // The first rows, and one more to tell whether the result goes on.
+        Compiled first{compiled->translation, compiled->literals};
+        if (first.translation->limitLiteral < 0) {
+            Translation limited = *first.translation;
+            limited.sql += QStringLiteral(" LIMIT %1").arg(firstRows + 1);
+            first.translation = std::make_shared<const Translation>(std::move(limited));
+        }
+        Statement select = statementFor(sql, std::move(first));
+        if (!select.isValid())
+            return nullptr;
+        snapshot->m_columns = select.columns();
+        snapshot->m_first = ResultSet(snapshot->m_columns);
+        if (!select.bind(values) || !select.fetch(snapshot->m_first, firstRows)) {
+            failFromStatement(select);
+            return nullptr;
+        }
+        const Statement::Step after =
+            snapshot->m_first.rowCount() < firstRows ? Statement::Step::Done : select.step();
+        if (after == Statement::Step::Failed) {
+            failFromStatement(select);
+            return nullptr;
+        }
+        snapshot->m_rows = snapshot->m_first.rowCount();
+        if (after == Statement::Step::Done)
+            return snapshot;
+        snapshot->m_more = true;
+        snapshot->m_firstCount = snapshot->m_rows;
+        snapshot->m_fingerprint = fingerprint(snapshot->m_first);
     }
-    // Columns without a type keep every value exactly as the query gave it.
-    const QString table = QStringLiteral("jet_snapshot_%1").arg(++m_snapshots);
-    QStringList names;
-    for (size_t c = 0; c < columns.size(); ++c)
-        names.append(QStringLiteral("c%1").arg(c));
-    if (!run(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-             u')'))
-        return nullptr;
-    auto snapshot = std::unique_ptr<Snapshot>(new Snapshot(m_db, m_alive, table, std::move(columns), 0));
-    Translation insert = *compiled->translation;
-    insert.kind = Translation::Kind::Change;
-    insert.sql = QStringLiteral("INSERT INTO temp.") + table + u' ' + insert.sql;
-    insert.columns.clear();
-    Statement copy = statementFor(sql, Compiled{std::make_shared<const Translation>(std::move(insert)),
-                                                std::move(compiled->literals)});
-    if (!copy.isValid())
-        return nullptr;
-    const std::optional<qint64> rows = copy.execute(values);
-    if (!rows) {
-        failFromStatement(copy);
+    snapshot->m_copy = [this, sql, values, translation = compiled->translation,
+                        literals = std::move(compiled->literals)](Snapshot &into) -> std::optional<qint64> {
+        const auto failed = [this, &into] {
+            into.m_error = m_error;
+            return std::nullopt;
+        };
+        // Columns without a type keep every value exactly as the query gave it.
+        const QString table = QStringLiteral("jet_snapshot_%1").arg(++m_snapshots);
+        QStringList names;
+        for (size_t c = 0; c < into.m_columns.size(); ++c)
+            names.append(QStringLiteral("c%1").arg(c));
+        if (!run(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" (") +
+                 names.join(QStringLiteral(", ")) + u')'))
+            return failed();
+        into.m_table = table;
+        Translation insert = *translation;
+        insert.kind = Translation::Kind::Change;
+        insert.sql = QStringLiteral("INSERT INTO temp.") + table + u' ' + insert.sql;
+        insert.columns.clear();
+        Statement copy = statementFor(sql, Compiled{std::make_shared<const Translation>(std::move(insert)), literals});
+        if (!copy.isValid())
+            return failed();
+        const std::optional<qint64> rows = copy.execute(values);
+        if (!rows) {
+            failFromStatement(copy);
+            return failed();
+        }
+        return rows;
+    };
+    if (firstRows < 0 && !snapshot->complete()) {
+        m_error = snapshot->error();
         return nullptr;
     }
-    snapshot->m_rows = *rows;
     return snapshot;
 }
 

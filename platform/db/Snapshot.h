@@ -4,12 +4,20 @@
 // connection or another, leave the snapshot as it was (a row deleted since shows as it stood
 // when the snapshot was taken). No lock on the database is held between reads. The table goes
 // with the snapshot, or with the connection when that closes first.
+//
+// A snapshot can also be taken in two steps (Database::deferredSnapshot): the first rows are
+// read at once and kept in memory, and the whole result is copied later, by complete() or by
+// the first read past them; a result no longer than them is never copied. The copy holds the
+// result as it stands when it is made: firstRowsKept() tells whether it still begins with the
+// rows read before (a change saved in between may have moved them).
 #pragma once
 
 #include "platform/db/DbError.h"
 #include "platform/db/ResultSet.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,16 +31,31 @@ public:
     Snapshot &operator=(const Snapshot &) = delete;
 
     const std::vector<ResultColumn> &columns() const { return m_columns; }
+    // The number of rows; only known once the whole result is held (see isComplete()).
     qint64 rowCount() const { return m_rows; }
     // Appends up to maxRows rows (all that are left when negative) from row first (0 the
     // first) on; false on failure, with error() telling why.
     bool read(qint64 first, qint64 maxRows, ResultSet &into);
+    // Whether the result has a row at that place; false also when completing failed.
+    bool hasRowAt(qint64 row);
     const DbError &error() const { return m_error; }
+
+    // The whole result is held: copied, or all read with the first rows.
+    bool isComplete() const { return !m_copy; }
+    // Copies the whole result now when it is not held yet; false on failure.
+    bool complete();
+    // The first rows read before the copy are its first rows too.
+    bool firstRowsKept() const { return m_firstRowsKept; }
 
 private:
     friend class Database;
+    using Copy = std::function<std::optional<qint64>(Snapshot &)>;
+
     Snapshot(sqlite3 *db, std::weak_ptr<const void> connection, QString table,
              std::vector<ResultColumn> columns, qint64 rows);
+    bool fail();
+    bool closed();
+    bool readCopy(qint64 first, qint64 maxRows, ResultSet &into);
 
     sqlite3 *m_db;
     std::weak_ptr<const void> m_connection;  // expires when the connection closes
@@ -41,6 +64,16 @@ private:
     qint64 m_rows;
     sqlite3_stmt *m_page = nullptr;  // prepared on the first read, reset after each
     DbError m_error;
+
+    // Taken in two steps: the rows read first, the whole result when no copy is left to make.
+    // Until the copy they are handed over once, by a read of exactly them: read again, they are
+    // read from the copy, which is then compared with their fingerprint.
+    Copy m_copy;  // creates the table and copies the result into it: the rows copied, or nullopt
+    ResultSet m_first;
+    qint64 m_firstCount = 0;
+    bool m_more = false;  // a row follows the first ones
+    size_t m_fingerprint = 0;
+    bool m_firstRowsKept = true;
 };
 
 }  // namespace platform::db

@@ -3,7 +3,8 @@
 // reading (kana) order, until the grid holds it, against the same page select prepared on
 // SQLite with its values written into a plain vector. The next and the previous page at the far
 // end of the list, shown in the grid, against reading that page on SQLite by key (Where key > ?
-// Order By key Limit 500). Limits: 2 times each. The files lie in the temporary folder, or in
+// Order By key Limit 500). Limits: 2 times each. The list copies its whole result only after
+// the first page is drawn; that copy is timed for the record. The files lie in the temporary folder, or in
 // ZELTA_BENCH_DIR when set.
 #include "grids/uKoh.h"
 
@@ -175,6 +176,23 @@ void FarEnd_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
+// For the record: the first page and the copy of the whole result that follows once the page
+// is drawn (what a user waits for before the next page is read from the copy).
+void FirstPageSettled_List(benchmark::State &state)
+{
+    fixture();
+    grids::uKoh list;
+    list.cOn(select("no個人"));
+    for (auto _ : state) {
+        std::int16_t next = 0;
+        list.dbRtSLC(QString(), false, next);
+        QCoreApplication::processEvents();
+        if (list.GtObject().maxRows() != kPage || next != 1)
+            state.SkipWithError("the first page was not shown");
+    }
+    zSvr::instance().B_Cls();
+}
+
 // For the record: a page already read, written into the grid.
 void FillPage_List(benchmark::State &state)
 {
@@ -199,6 +217,7 @@ BENCHMARK(FirstPageKeys_List)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPageKeys_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPageReading_List)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPageReading_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPageSettled_List)->Unit(benchmark::kMillisecond);
 BENCHMARK(FarEnd_List)->Unit(benchmark::kMillisecond);
 BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // The paged cursor of the main database: pages of the configured size with the flags of an
 // earlier page (2) and of more rows (1), the page before again (also from the end), and one
-// fixed result that locks nobody out between pages.
+// fixed result that locks nobody out between pages; opened with its first page only, the
+// result is fixed when settled, and a save before that shows the first page again.
 #include "tests/data/DataTestSupport.h"
 
 #include "data/zClt.h"
@@ -9,6 +10,8 @@
 #include "core/Convert.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace data_test;
 
@@ -66,6 +69,27 @@ protected:
         std::int32_t count = -1;
         std::int16_t flags = -1;
         svr.B_GtRwsN(query, rows, count, previous, flags);
+        return pageOf(rows, count, flags);
+    }
+
+    // The first page only: the rest of the result waits for the settling.
+    Page firstPageOnly()
+    {
+        query = QStringLiteral("Select no番号, sz名前 From tp Order By no番号");
+        data::FieldRowArray rows;
+        std::int32_t count = -1;
+        std::int16_t flags = -1;
+        svr.B_AryFirstPage(query, rows, count, flags);
+        return pageOf(rows, count, flags);
+    }
+    // B_Settle: the first page read again, or nothing when it stands.
+    std::optional<Page> settle(const QString &sql)
+    {
+        data::FieldRowArray rows;
+        std::int32_t count = -1;
+        std::int16_t flags = -1;
+        if (!svr.B_Settle(sql, rows, count, flags))
+            return std::nullopt;
         return pageOf(rows, count, flags);
     }
 
@@ -203,6 +227,60 @@ TEST_F(Paging, AnOpenListKeepsNoTerminalFromSavingAndKeepsItsResult)
     EXPECT_EQ(first(), (Page{500, 1, -10}));
     EXPECT_EQ(next(), (Page{500, 3, 490}));
     EXPECT_EQ(next(), (Page{243, 2, 991}));
+}
+
+// Opened with the first page only, the list is fixed when it is settled: saves after that shift
+// no page, as above.
+TEST_F(Paging, AListSettledAfterItsFirstPageKeepsItsResult)
+{
+    EXPECT_EQ(firstPageOnly(), (Page{500, 1, 0}));
+    EXPECT_EQ(settle(query), std::nullopt);
+
+    std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+    other->setBusyTimeout(1);
+    ASSERT_TRUE(other->execute(QStringLiteral("Insert Into tp (no番号, sz名前) Values (-1, '新')")));
+    ASSERT_TRUE(other->execute(QStringLiteral("Delete From tp Where no番号 = 700")));
+    EXPECT_EQ(next(), (Page{500, 3, 500}));
+    EXPECT_EQ(next(), (Page{234, 2, 1000}));
+    EXPECT_TRUE(folder.ui.messages.empty());
+}
+
+// A save between the first page and the settling: a save that moves the first page brings it
+// back, read again from the result as it is now, and the next pages go on from it.
+TEST_F(Paging, ASaveBeforeTheSettlingShowsTheFirstPageAgainWhenItMovedIt)
+{
+    struct Case {
+        const char *name;
+        QString change;
+        std::optional<Page> again;  // the first page shown again by the settling
+        Page second;
+    };
+    const Case cases[] = {
+        {"a row inserted before the page", QStringLiteral("Insert Into tp (no番号, sz名前) Values (-1, '新')"),
+         Page{500, 1, -1}, Page{500, 3, 499}},
+        {"a row of the page changed", QStringLiteral("Update tp Set sz名前 = '変' Where no番号 = 3"), Page{500, 1, 0},
+         Page{500, 3, 500}},
+        {"a row past the page deleted", QStringLiteral("Delete From tp Where no番号 = 900"), std::nullopt,
+         Page{500, 3, 500}},
+    };
+    std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+    other->setBusyTimeout(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(firstPageOnly(), (Page{500, 1, 0}));
+        ASSERT_TRUE(other->execute(c.change)) << "the first page holds no lock";
+        EXPECT_EQ(settle(query), c.again);
+        EXPECT_EQ(next(), c.second);
+        EXPECT_EQ(settle(query), std::nullopt) << "a fixed result is settled once";
+        ASSERT_TRUE(other->execute(QStringLiteral("Delete From tp Where no番号 < 0")));
+        ASSERT_TRUE(other->execute(QStringLiteral("Update tp Set sz名前 = '名3' Where no番号 = 3")));
+    }
+    // Unsettled, the first read past the first page fixes the result.
+    firstPageOnly();
+    EXPECT_EQ(next(), (Page{500, 3, 500}));
+    EXPECT_EQ(next(), (Page{233, 2, 1001}));
+    EXPECT_EQ(settle(QStringLiteral("Select * From tp")), std::nullopt);
+    EXPECT_TRUE(folder.ui.messages.empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "core/Sys.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace ukoh_test;
@@ -155,6 +157,36 @@ TEST_F(ListReads, pagingRunsForwardAndBackWithItsFlagsAndTexts)
     view.dbRtSLC(QString(), false, next);
     view.dbReSLC(true, next);
     EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("101"));
+    EXPECT_EQ(next, 3);
+}
+
+// The first page shows before its result is fixed; that follows once the page is drawn. A save
+// before then that moves the page shows it again; after then, no save shifts a page.
+TEST_F(ListReads, theFirstPageIsFixedOnceDrawnAndShownAgainWhenASaveMovedItBefore)
+{
+    startWith(250);
+    zClt::instance().nKmx = 100;
+    view.cOn(QStringLiteral("Select no個人, sz個人 From ms個人 Order By no個人"));
+    std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+    other->setBusyTimeout(1);
+    std::int16_t next = -1;
+    view.dbRtSLC(QString(), false, next);
+    EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("1"));
+    ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (0, '新')")));
+    const qsizetype texts = panelTexts().size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("0"));
+    EXPECT_EQ(view.MaxRows(), 100);
+    EXPECT_EQ(panelTexts().size(), texts + 1);
+
+    view.dbRtSLC(QString(), false, next);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("0")) << "nothing saved: the page stays";
+    ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (-1, '新')")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("0"));
+    view.dbReSLC(false, next);
+    EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("100"));
     EXPECT_EQ(next, 3);
 }
 

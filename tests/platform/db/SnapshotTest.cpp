@@ -1,6 +1,7 @@
 // A snapshot keeps a query's result as it stood: rows in the query's order, read by place, dates
 // as dates, untouched by later changes; its table goes with it, and it outlives a closed
-// connection without harm.
+// connection without harm. Taken in two steps, it reads its first rows at once, copies the rest
+// only when asked or read past them, and tells whether the copy still begins with those rows.
 #include "tests/platform/db/DbTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,105 @@ TEST_F(SnapshotTest, OnlyAQueryIsKept)
     EXPECT_FALSE(database->snapshot(QStringLiteral("Delete From t")));
     EXPECT_FALSE(database->snapshot(QStringLiteral("Select nothing From t")));
     EXPECT_FALSE(database->lastError().message.isEmpty());
+}
+
+TEST_F(SnapshotTest, AResultNoLongerThanTheFirstRowsIsHeldWholeAndNeverCopied)
+{
+    std::unique_ptr<platform::db::Snapshot> snapshot = database->deferredSnapshot(
+        QStringLiteral("Select no, dy更新 From t Where no >= ? Order By no Desc"), 3, {3});
+    ASSERT_TRUE(snapshot) << database->lastError().message.toStdString();
+    EXPECT_TRUE(snapshot->isComplete());
+    EXPECT_EQ(snapshot->rowCount(), 3);
+    EXPECT_EQ(rows(*snapshot, 1, 5), (QStringList{QStringLiteral("4|#2024-01-04 00:00:00#"),
+                                                  QStringLiteral("3|#2024-01-03 00:00:00#")}));
+    EXPECT_TRUE(snapshot->hasRowAt(2));
+    EXPECT_FALSE(snapshot->hasRowAt(3));
+    ASSERT_TRUE(database->execute(QStringLiteral("Delete From t")));
+    EXPECT_EQ(rows(*snapshot, 0, -1).size(), 3);
+    EXPECT_EQ(temporaryTables(), 0);
+}
+
+TEST_F(SnapshotTest, TheRestIsCopiedOnlyWhenAskedOrReadPast)
+{
+    const QString sql = QStringLiteral("Select no, sz From t Order By no");
+    {
+        std::unique_ptr<platform::db::Snapshot> snapshot = database->deferredSnapshot(sql, 2);
+        ASSERT_TRUE(snapshot);
+        EXPECT_FALSE(snapshot->isComplete());
+        EXPECT_EQ(rows(*snapshot, 0, 2), (QStringList{QStringLiteral("1|v1"), QStringLiteral("2|v2")}));
+        EXPECT_TRUE(snapshot->hasRowAt(2)) << "the row after the first ones is read with them";
+        EXPECT_EQ(temporaryTables(), 0);
+        EXPECT_EQ(rows(*snapshot, 2, 2), (QStringList{QStringLiteral("3|v3"), QStringLiteral("4|v4")}));
+        EXPECT_TRUE(snapshot->isComplete());
+        EXPECT_TRUE(snapshot->firstRowsKept());
+        EXPECT_EQ(snapshot->rowCount(), 5);
+        EXPECT_EQ(temporaryTables(), 1);
+    }
+    EXPECT_EQ(temporaryTables(), 0);
+
+    std::unique_ptr<platform::db::Snapshot> snapshot = database->deferredSnapshot(sql, 2);
+    ASSERT_TRUE(snapshot);
+    EXPECT_FALSE(snapshot->hasRowAt(5)) << "asking past the first rows copies the rest";
+    EXPECT_TRUE(snapshot->isComplete());
+    ASSERT_TRUE(database->execute(QStringLiteral("Delete From t Where no = 5")));
+    EXPECT_EQ(rows(*snapshot, 4, 1), QStringList{QStringLiteral("5|v5")});
+}
+
+// A save between the first rows and the copy: the copy holds the result as it is then, and
+// says whether it still begins with the rows read first.
+TEST_F(SnapshotTest, TheCopyTellsWhetherASaveInBetweenMovedTheFirstRows)
+{
+    struct Case {
+        const char *name;
+        QString change;
+        bool kept;
+        QString third;  // the copy's third row
+    };
+    const Case cases[] = {
+        {"a row inserted before them", QStringLiteral("Insert Into t Values (0, 'v0', Null)"), false,
+         QStringLiteral("2|v2")},
+        {"one of them changed", QStringLiteral("Update t Set sz = 'x' Where no = 2"), false, QStringLiteral("3|v3")},
+        {"the row after them deleted", QStringLiteral("Delete From t Where no = 3"), true, QStringLiteral("4|v4")},
+        {"the second of them deleted", QStringLiteral("Delete From t Where no = 2"), false, QStringLiteral("4|v4")},
+        {"a row past them changed", QStringLiteral("Update t Set sz = 'x' Where no = 5"), true,
+         QStringLiteral("3|v3")},
+        {"nothing saved", QString(), true, QStringLiteral("3|v3")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<platform::db::Database> other = temp.open(QStringLiteral("s.mdb"), Route::Main);
+        ASSERT_TRUE(other);
+        other->setBusyTimeout(1);
+        ASSERT_TRUE(other->beginTransaction());
+        std::unique_ptr<platform::db::Snapshot> snapshot =
+            database->deferredSnapshot(QStringLiteral("Select no, sz From t Order By no"), 2);
+        ASSERT_TRUE(snapshot);
+        if (!c.change.isEmpty())
+            ASSERT_TRUE(other->execute(c.change));
+        ASSERT_TRUE(other->commitTransaction()) << "the first rows hold no lock";
+        ASSERT_TRUE(snapshot->complete()) << snapshot->error().message.toStdString();
+        EXPECT_EQ(snapshot->firstRowsKept(), c.kept);
+        EXPECT_EQ(rows(*snapshot, 2, 1), QStringList{c.third});
+        ASSERT_TRUE(other->beginTransaction());
+        ASSERT_TRUE(other->execute(QStringLiteral("Delete From t")));
+        for (int i = 1; i <= 5; ++i)
+            ASSERT_TRUE(other->execute(QStringLiteral("Insert Into t Values (?, ?, #1/%1/2024#)").arg(i),
+                                       {i, QStringLiteral("v%1").arg(i)}));
+        ASSERT_TRUE(other->commitTransaction());
+    }
+}
+
+TEST_F(SnapshotTest, ACopyAfterTheConnectionClosedFails)
+{
+    std::unique_ptr<platform::db::Snapshot> snapshot =
+        database->deferredSnapshot(QStringLiteral("Select no From t Order By no"), 1);
+    ASSERT_TRUE(snapshot);
+    database->close();
+    EXPECT_FALSE(snapshot->complete());
+    EXPECT_FALSE(snapshot->error().message.isEmpty());
+    platform::db::ResultSet result;
+    EXPECT_FALSE(snapshot->read(0, 1, result));
+    EXPECT_FALSE(database->deferredSnapshot(QStringLiteral("Select no From t"), 1));
 }
 
 }  // namespace
