@@ -86,6 +86,7 @@ public:
     virtual bool beginTransaction() = 0;
     virtual bool commitTransaction() = 0;
     virtual bool rollbackTransaction() = 0;
+    virtual bool inTransaction() const = 0;
 
     // The server's number procedure syDnNo: the first of count numbers for the counter.
     virtual std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) = 0;

@@ -24,6 +24,7 @@ public:
     bool beginTransaction() override { return m_connection.beginTransaction(); }
     bool commitTransaction() override { return m_connection.commitTransaction(); }
     bool rollbackTransaction() override { return m_connection.rollbackTransaction(); }
+    bool inTransaction() const override { return m_connection.transactionDepth() > 0; }
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override;
     QString lastError() const override { return m_connection.lastError(); }

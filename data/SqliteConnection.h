@@ -25,6 +25,7 @@ public:
     bool beginTransaction() override { return m_database.beginTransaction(); }
     bool commitTransaction() override { return m_database.commitTransaction(); }
     bool rollbackTransaction() override { return m_database.rollbackTransaction(); }
+    bool inTransaction() const override { return m_database.transactionDepth() > 0; }
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override { return m_database.primaryKey(table); }
     QString lastError() const override;

@@ -4,7 +4,9 @@
 #include "data/CommonServices.h"
 #include "data/zSvr.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/StoredDate.h"
 
 #include "core/Convert.h"
 #include "core/Format.h"
@@ -12,6 +14,7 @@
 #include "core/Sys.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -113,6 +116,29 @@ QString literalOf(const QString &prefix, const QString &text)
     return quoted(text);
 }
 
+// What the database binds for a literal the builder wrote (a number, a flag, a Jet date or
+// Null): the same value the statement's own text would give. None when no value binds exactly
+// as the literal does.
+std::optional<core::Variant> boundValueOf(const QString &literal)
+{
+    if (literal.compare(QLatin1StringView("Null"), Qt::CaseInsensitive) == 0)
+        return core::Variant::null();
+    if (literal.size() >= 2 && literal.front() == u'#' && literal.back() == u'#') {
+        const std::optional<double> serial =
+            platform::db::storeddate::fromJetLiteral(QStringView(literal).sliced(1, literal.size() - 2));
+        return serial ? std::optional(core::Variant::date(*serial)) : std::nullopt;
+    }
+    bool ok = false;
+    const qint64 whole = literal.toLongLong(&ok);
+    if (ok) {
+        if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return core::Variant(std::int32_t(whole));
+    }
+    const double number = literal.toDouble(&ok);
+    return ok ? std::optional(core::Variant(number)) : std::nullopt;
+}
+
 }  // namespace
 
 tSQL &tSQL::instance()
@@ -129,8 +155,29 @@ void tSQL::RstSQL(const QString &mode, const QString &table)
     m_conditions.clear();
     m_kept.clear();
     m_allRows = false;
-    if (mode == kUpdate)
-        m_values.push_back({updateColumn(), zSvr::instance().TsCnvDt()});
+    if (mode != kUpdate)
+        return;
+    if (!m_batch) {
+        m_values.push_back({updateColumn(), zSvr::instance().TsCnvDt(), std::nullopt});
+        return;
+    }
+    if (!m_batch->m_stampValue)
+        m_batch->m_stampValue = boundValueOf(m_batch->m_stamp);
+    m_values.push_back({updateColumn(), m_batch->m_stamp, m_batch->m_stampValue});
+}
+
+tSQL::Batch::Batch(tSQL &builder) : m_builder(builder), m_outermost(!builder.m_batch)
+{
+    if (!m_outermost)
+        return;
+    m_stamp = zSvr::instance().TsCnvDt();
+    m_builder.m_batch = this;
+}
+
+tSQL::Batch::~Batch()
+{
+    if (m_outermost)
+        m_builder.m_batch = nullptr;
 }
 
 void tSQL::INS(const QString &sTb)
@@ -151,17 +198,25 @@ void tSQL::DEL(const QString &sTb)
 // The name loses blanks and a table qualifier; the value becomes its text, then the literal of
 // its column: numbers bare and without thousands separators, flags 0, 1 or 2, dates in the
 // dialect's form (Null when unreadable), and everything else quoted with quotes doubled.
-QString tSQL::CnvVl(QString &sFd, const core::Variant &vVL)
+QString tSQL::CnvVl(QString &sFd, const core::Variant &vVL, std::optional<core::Variant> *value)
 {
     const ColumnName &column = columnName(sFd);
     sFd = column.name;
     // Saves write mostly whole numbers: skip the round trip through text for them, to the
     // same literal.
     if (const std::optional<qint64> whole = wholeNumber(vVL)) {
-        if (takesNumber(column.prefix))
-            return QString::number(*whole);
-        if (column.prefix.startsWith(u'b'))
-            return *whole == 0 ? QStringLiteral("0") : *whole == 2 ? QStringLiteral("2") : QStringLiteral("1");
+        if (takesNumber(column.prefix)) {
+            QString literal = QString::number(*whole);
+            if (value)
+                *value = boundValueOf(literal);
+            return literal;
+        }
+        if (column.prefix.startsWith(u'b')) {
+            QString literal = *whole == 0 ? QStringLiteral("0") : *whole == 2 ? QStringLiteral("2") : QStringLiteral("1");
+            if (value)
+                *value = boundValueOf(literal);
+            return literal;
+        }
     }
     QString text = vVL.isNull() ? QString() : data::trimBlanks(core::CStr(vVL));
     if (data::isNumericPrefix(column.prefix)) {
@@ -174,7 +229,10 @@ QString tSQL::CnvVl(QString &sFd, const core::Variant &vVL)
     } else if (column.keepsLines) {
         text = platform::db::storeLineBreaks(text);
     }
-    return literalOf(column.prefix, text);
+    QString literal = literalOf(column.prefix, text);
+    if (value)
+        *value = literal.startsWith(u'\'') ? std::optional<core::Variant>(core::Variant(text)) : boundValueOf(literal);
+    return literal;
 }
 
 // A save names the same few columns row after row; the names come from the program's own
@@ -201,14 +259,16 @@ const tSQL::ColumnName &tSQL::columnName(const QString &sFd)
 void tSQL::setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL)
 {
     QString name = sFd;
-    QString literal = CnvVl(name, vVL);
+    std::optional<core::Variant> value;
+    QString literal = CnvVl(name, vVL, m_batch ? &value : nullptr);
     for (Column &column : columns) {
         if (sameName(column.name, name)) {
             column.literal = std::move(literal);
+            column.value = std::move(value);
             return;
         }
     }
-    columns.push_back({std::move(name), std::move(literal)});
+    columns.push_back({std::move(name), std::move(literal), std::move(value)});
 }
 
 void tSQL::VLU(const QString &sFd, const core::Variant &vVL)
@@ -242,32 +302,51 @@ bool tSQL::refusesEveryRow() const
     return m_mode != kInsert && m_conditions.empty() && !m_allRows;
 }
 
-// Built in one piece of storage sized beforehand: a save runs this for every row it writes.
+bool tSQL::runnable() const
+{
+    if (m_table.isEmpty() || refusesEveryRow())
+        return false;
+    if (m_mode == kDelete)
+        return true;
+    return (m_mode == kInsert || m_mode == kUpdate) && !m_values.empty();
+}
+
 QString tSQL::QsGtSQL(bool bSV) const
 {
-    if (m_table.isEmpty() || (m_mode != kDelete && m_values.empty()) || refusesEveryRow())
+    return text(bSV, false);
+}
+
+// Built in one piece of storage sized beforehand: a save runs this for every row it writes.
+QString tSQL::text(bool bSV, bool placeholders) const
+{
+    if (!runnable())
         return QString();
     const bool insert = m_mode == kInsert;
-    if (!insert && m_mode != kUpdate && m_mode != kDelete)
-        return QString();
     const QString &stamp = updateColumn();
     const auto written = [&](const Column &column) { return bSV || !sameName(column.name, stamp); };
+    const auto literalSize = [placeholders](const Column &column) { return placeholders ? 1 : column.literal.size(); };
     qsizetype size = m_table.size() + 24;
     bool any = false;
     if (m_mode != kDelete) {
         for (const Column &column : m_values) {
             if (written(column)) {
                 any = true;
-                size += column.name.size() + column.literal.size() + 5;
+                size += column.name.size() + literalSize(column) + 5;
             }
         }
         if (!any)
             return QString();
     }
     for (const Column &column : m_conditions)
-        size += column.name.size() + column.literal.size() + 8;
+        size += column.name.size() + literalSize(column) + 8;
     QString sql;
     sql.reserve(size);
+    const auto appendLiteral = [&](const Column &column) {
+        if (placeholders)
+            sql += u'?';
+        else
+            sql += column.literal;
+    };
     // Each written value's name, or its literal, or both joined by " = ", between separators.
     const auto appendValues = [&](bool name, bool literal) {
         bool first = true;
@@ -282,7 +361,7 @@ QString tSQL::QsGtSQL(bool bSV) const
             if (name && literal)
                 sql += QLatin1StringView(" = ");
             if (literal)
-                sql += column.literal;
+                appendLiteral(column);
         }
     };
     if (insert) {
@@ -308,23 +387,25 @@ QString tSQL::QsGtSQL(bool bSV) const
         sql += i == 0 ? QLatin1StringView(" Where ") : QLatin1StringView(" And ");
         sql += m_conditions[i].name;
         sql += QLatin1StringView(" = ");
-        sql += m_conditions[i].literal;
+        appendLiteral(m_conditions[i]);
     }
     return sql;
 }
 
 void tSQL::Execute(bool &bEr, std::int32_t *nEx)
 {
-    const QString sql = QsGtSQL(true);
     QString reason = refusesEveryRow() ? QStringLiteral("an UPDATE or DELETE without a condition is refused")
                                        : QStringLiteral("there is no statement to run");
-    if (!sql.isEmpty()) {
-        bool failed = false;
-        std::int32_t count = 0;
-        zSvr::instance().D_ExeSq(sql, &failed, &count);
+    if (runnable()) {
+        QString error;
+        bool bound = false;
+        platform::db::Database *file = batchFile();
+        std::optional<qint64> count = file ? runBound(*file, bound, error) : std::nullopt;
+        if (!bound)
+            count = runText(error);
         if (nEx)
-            *nEx = count;
-        if (!failed) {
+            *nEx = count ? std::int32_t(*count) : 0;
+        if (count) {
             if (fnAftExe()) {
                 bEr = false;
                 return;
@@ -332,11 +413,62 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
             Sys::syMsgBox(QStringLiteral("Err fnAftExe"), nullptr, Sys::sAppTtl);
             reason = QStringLiteral("the rule after the statement failed");
         } else {
-            reason = QStringLiteral("the statement failed");
+            reason = error.isEmpty() ? QStringLiteral("the statement failed") : QStringLiteral("the statement failed: ") + error;
         }
     }
     bEr = true;
-    m_reporter.report(QStringLiteral("Execute"), reason, sql);
+    m_reporter.report(QStringLiteral("Execute"), reason, QsGtSQL(true));
+}
+
+// (zSvr reports a failure of its own.)
+std::optional<qint64> tSQL::runText(QString &)
+{
+    bool failed = false;
+    std::int32_t count = 0;
+    zSvr::instance().D_ExeSq(QsGtSQL(true), &failed, &count);
+    return failed ? std::nullopt : std::optional<qint64>(count);
+}
+
+// Nothing is run, and bound stays false, when a value has no exact bound form: the text route
+// takes the statement then.
+std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool &bound, QString &error)
+{
+    std::vector<core::Variant> values;
+    values.reserve(m_values.size() + m_conditions.size());
+    const auto take = [&values](const Columns &columns) {
+        for (const Column &column : columns) {
+            if (!column.value)
+                return false;
+            values.push_back(*column.value);
+        }
+        return true;
+    };
+    if ((m_mode != kDelete && !take(m_values)) || !take(m_conditions))
+        return std::nullopt;
+    bound = true;
+    const QString shape = text(true, true);
+    auto found = m_batch->m_statements.find(shape);
+    if (found == m_batch->m_statements.end()) {
+        platform::db::Statement statement = file.prepare(shape);
+        if (!statement.isValid()) {
+            error = file.lastError().message;
+            return std::nullopt;
+        }
+        found = m_batch->m_statements.emplace(shape, std::move(statement)).first;
+    }
+    const std::optional<qint64> count = found->second.execute(values);
+    if (!count)
+        error = found->second.error().message;
+    return count;
+}
+
+// Only a database file speaking the Jet dialect binds; a server takes the text.
+platform::db::Database *tSQL::batchFile() const
+{
+    if (!m_batch || Sys::iDbKnd == 3)
+        return nullptr;
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    return connection ? connection->file() : nullptr;
 }
 
 // Deleting a person also deletes the person's contacts, by the number the caller kept.

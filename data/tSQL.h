@@ -6,6 +6,8 @@
 
 #include "data/Connection.h"
 
+#include "platform/db/Statement.h"
+
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
@@ -14,7 +16,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
+
+namespace platform::db {
+class Database;
+}
 
 class tSQL {
 public:
@@ -46,6 +54,26 @@ public:
     // here (as the settings window does for the one row of ka管理).
     void allowAllRows() { m_allRows = true; }
 
+    // While one lives: every UPDATE started takes the update time read when it began (the
+    // records of one save carry one stamp, and the clock is read once for all of them), and on
+    // a database file each statement shape is compiled once and run with its values bound.
+    // An inner one leaves the work to the outer one.
+    class Batch {
+    public:
+        explicit Batch(tSQL &builder);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        friend class tSQL;
+        tSQL &m_builder;
+        bool m_outermost;
+        QString m_stamp;
+        std::optional<core::Variant> m_stampValue;
+        std::unordered_map<QString, platform::db::Statement> m_statements;  // by text with "?"
+    };
+
     void Execute(bool &bEr, std::int32_t *nEx = nullptr);
     // The statement's text; bSV includes the update-time column. Empty when there is no statement.
     QString QsGtSQL(bool bSV = false) const;
@@ -54,6 +82,9 @@ private:
     struct Column {
         QString name;
         QString literal;
+        // What the database makes of the literal, bound in its place; none when only the
+        // text says it exactly.
+        std::optional<core::Variant> value;
     };
     using Columns = std::vector<Column>;
     // What the literal of a column depends on in its name, worked out once per name written.
@@ -66,7 +97,13 @@ private:
 
     void RstSQL(const QString &mode, const QString &table);
     void setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL);
-    QString CnvVl(QString &sFd, const core::Variant &vVL);
+    QString CnvVl(QString &sFd, const core::Variant &vVL, std::optional<core::Variant> *value = nullptr);
+    bool runnable() const;
+    // The statement's text, its literals written out or each a "?".
+    QString text(bool bSV, bool placeholders) const;
+    std::optional<qint64> runText(QString &error);
+    std::optional<qint64> runBound(platform::db::Database &file, bool &bound, QString &error);
+    platform::db::Database *batchFile() const;
     const ColumnName &columnName(const QString &sFd);
     bool refusesEveryRow() const;
     bool fnAftExe();
@@ -81,6 +118,7 @@ private:
     Columns m_kept;
     QHash<QString, ColumnName> m_names;
     bool m_allRows = false;
+    Batch *m_batch = nullptr;
     std::weak_ptr<data::Connection> m_connection;
     core::ErrorReporter m_reporter{QStringLiteral("tSQL")};
 };

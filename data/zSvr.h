@@ -46,6 +46,8 @@ public:
     // 0 begins a transaction, 1 commits it, 2 rolls it back; false when that failed, so that a
     // save never looks done when it is not. Closes the paged cursor first.
     bool D_Tran(std::int16_t iTrn);
+    // True between a D_Tran(0) and its commit or rollback.
+    bool inTransaction() const { return m_connection && m_connection->inTransaction(); }
     QString DsDtFrmt() const;
     void setDsDtFrmt(const QString &sFmt) { m_dateFormat = sFmt; }
     void D_ExeSq(const QString &sQ, bool *bEr = nullptr, std::int32_t *nCn = nullptr, bool bNoMsg = false);

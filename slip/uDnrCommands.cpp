@@ -311,6 +311,13 @@ void uDnr::cmd修正(QString &sDt, bool &)
 void uDnr::cmd削除(QString &, bool &bEr)
 {
     StepRunner step(m_reporter, QStringLiteral("sj削除"));
+    // The deletes run row by row: only the host's transaction can take back the rows deleted
+    // before one that fails, so without one nothing is deleted and the rows stay.
+    if (!zSvr::instance().inTransaction()) {
+        m_reporter.report(QStringLiteral("sj削除"), QStringLiteral("the rows are deleted only inside a transaction"));
+        bEr = true;
+        return;
+    }
     tSQL &statement = tSQL::instance();
     for (std::int32_t row = 0; row < m_grid->RowCount() && !bEr; ++row) {
         core::Variant key = rowKey(row);

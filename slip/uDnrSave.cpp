@@ -63,6 +63,7 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
         return;
     }
     const std::int32_t last = m_grid->RowCount() - 1;
+    tSQL::Batch batch(tSQL::instance());
     noteBeforeSave();
     m_grid->setAllowInput(false);
     step([&] { m_grid->setEditing(false); });

@@ -17,6 +17,7 @@ SlipCells &SlipCells::operator=(const SlipCells &other)
     m_width = other.m_width;
     m_height = other.m_height;
     m_index.clear();
+    m_spelled.clear();
     return *this;
 }
 
@@ -45,6 +46,24 @@ const SlipCell *SlipCells::Item(const QString &name) const { return Item(indexOf
 
 int SlipCells::indexOf(const QString &name) const
 {
+    // Callers ask for the same few names as they are written, row after row: a name seen
+    // before is found without folding its case.
+    if (const auto seen = m_spelled.constFind(name); seen != m_spelled.constEnd() && *seen < Count()) {
+        const QString &cellName = m_cells[static_cast<std::size_t>(*seen)]->Name;
+        if (cellName == name || cellName.compare(name, Qt::CaseInsensitive) == 0)
+            return *seen;
+    }
+    const int index = foldedIndexOf(name);
+    if (index >= 0) {
+        if (m_spelled.size() > 4 * Count() + 16)
+            m_spelled.clear();
+        m_spelled.insert(name, index);
+    }
+    return index;
+}
+
+int SlipCells::foldedIndexOf(const QString &name) const
+{
     const auto lookup = [this, &name]() -> int {
         const auto found = m_index.constFind(name.toCaseFolded());
         if (found == m_index.constEnd() || *found >= Count())
@@ -56,6 +75,7 @@ int SlipCells::indexOf(const QString &name) const
         return index;
     // A miss or a stale entry: the names may have changed since the map was made.
     m_index.clear();
+    m_spelled.clear();
     for (int i = Count() - 1; i >= 0; --i)
         m_index.insert(m_cells[static_cast<std::size_t>(i)]->Name.toCaseFolded(), i);
     index = lookup();
@@ -122,12 +142,14 @@ void SlipCells::append(const SlipCell &cell)
 {
     m_cells.push_back(std::make_unique<SlipCell>(cell));
     m_index.clear();
+    m_spelled.clear();
 }
 
 void SlipCells::clear()
 {
     m_cells.clear();
     m_index.clear();
+    m_spelled.clear();
     m_width = 0;
     m_height = 0;
 }
@@ -136,6 +158,7 @@ void SlipCells::insertAt(int index, std::unique_ptr<SlipCell> cell)
 {
     m_cells.insert(m_cells.begin() + index, std::move(cell));
     m_index.clear();
+    m_spelled.clear();
     if (cellsInserted)
         cellsInserted(index, 1);
 }

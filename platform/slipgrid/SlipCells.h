@@ -59,12 +59,15 @@ private:
     void insertAt(int index, std::unique_ptr<SlipCell> cell);
     void renumberTabIndex();
     QString freeName(const QString &base) const;
+    int foldedIndexOf(const QString &name) const;
 
     std::vector<std::unique_ptr<SlipCell>> m_cells;
     int m_width = 0;
     int m_height = 0;
     // Case-folded name to index; checked on every hit, since names can be set from outside.
     mutable QHash<QString, int> m_index;
+    // Names as callers spelled them to the index found for them; checked on every hit too.
+    mutable QHash<QString, int> m_spelled;
 };
 
 }  // namespace platform::slipgrid

@@ -1,7 +1,7 @@
 // The detail rows' save against SQLite itself, in one run: 1,000 changed contact rows of one
 // person (334 added, 333 modified, 333 deleted) written by the rows view inside a transaction,
-// against the same counter allocation, INSERTs, UPDATEs, DELETEs and change-log rows prepared
-// directly on SQLite in one transaction. Each iteration is rolled back and the rows view puts its
+// against the same counter allocation, INSERTs, UPDATEs (with their update time), DELETEs and
+// change-log rows prepared directly on SQLite in one transaction. Each iteration is rolled back and the rows view puts its
 // rows back, so every iteration writes the same rows. Limit: 2 times.
 #include "slip/NoEvents.h"
 #include "slip/uDnr.h"
@@ -21,6 +21,7 @@
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -168,8 +169,8 @@ void SaveRows_SQLite(benchmark::State &state)
     sqlite3_stmt *bump = bench::rawPrepare(f.raw, "UPDATE ka伝票 SET no伝票 = no伝票 + ? WHERE sk伝票 = ?");
     sqlite3_stmt *open = bench::rawPrepare(f.raw, "INSERT INTO ka伝票 (sk伝票, no伝票) VALUES (?, 1000 + ?)");
     sqlite3_stmt *insert = bench::rawPrepare(
-        f.raw, "INSERT INTO tb連絡先 (no連絡先, no個人, gs並順, sk連絡, sa電話) VALUES (?, ?, ?, ?, ?)");
-    sqlite3_stmt *update = bench::rawPrepare(f.raw, "UPDATE tb連絡先 SET sa電話 = ? WHERE no連絡先 = ?");
+        f.raw, "INSERT INTO tb連絡先 (no連絡先, no個人, gs並順, sk連絡, sa電話, sz勤務先) VALUES (?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt *update = bench::rawPrepare(f.raw, "UPDATE tb連絡先 SET dy更新 = ?, sa電話 = ? WHERE no連絡先 = ?");
     sqlite3_stmt *remove = bench::rawPrepare(f.raw, "DELETE FROM tb連絡先 WHERE no連絡先 = ?");
     sqlite3_stmt *log = bench::rawPrepare(
         f.raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, sa条件) VALUES (?, ?, ?, ?, ?)");
@@ -212,11 +213,14 @@ void SaveRows_SQLite(benchmark::State &state)
         state.PauseTiming();
         sqlite3_exec(f.raw, "BEGIN", nullptr, nullptr, nullptr);
         state.ResumeTiming();
+        // One update time for the whole save, as the program stamps it.
+        const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
         for (int row = 0; row < kModified; ++row) {
             char phone[32];
             std::snprintf(phone, sizeof phone, "06-9876-%04d", row);
-            text(update, 1, phone);
-            sqlite3_bind_int(update, 2, 1001 + row);
+            text(update, 1, now);
+            text(update, 2, phone);
+            sqlite3_bind_int(update, 3, 1001 + row);
             run(update);
             logRow("修正", 1001 + row);
         }
@@ -234,6 +238,7 @@ void SaveRows_SQLite(benchmark::State &state)
             sqlite3_bind_double(insert, 3, double(kStored + 1 + i));
             text(insert, 4, "勤務先");
             text(insert, 5, phone);
+            text(insert, 6, " ");  // an empty workplace is written as one blank
             run(insert);
             logRow("追加", key);
         }

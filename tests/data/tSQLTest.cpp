@@ -11,6 +11,7 @@
 #include "core/Sys.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,79 @@ TEST_F(Builder, AnUpdateStampsTheTimeFirstAndTheCallerMayReplaceIt)
     sql.VLU_UDT(QStringLiteral("2010/11/15"));
     EXPECT_EQ(sql.QsGtSQL(true),
               QStringLiteral("Update ms担当 Set dy更新 = #11/15/2010#, sz担当 = ' ' Where sk担当 = '01'"));
+}
+
+TEST_F(Builder, UpdatesOfOneSaveShareTheTimeItBeganWith)
+{
+    const auto stampedUpdate = [this] {
+        sql.UDT(QStringLiteral("ms担当"));
+        sql.VLU(QStringLiteral("sz担当"), QStringLiteral("a"));
+        sql.WHR(QStringLiteral("sk担当"), QStringLiteral("01"));
+        return sql.QsGtSQL(true);
+    };
+    QString first;
+    {
+        tSQL::Batch save(sql);
+        first = stampedUpdate();
+        {
+            tSQL::Batch inner(sql);  // a save inside a save keeps the outer time
+            QThread::msleep(1100);
+            EXPECT_EQ(stampedUpdate(), first);
+        }
+        EXPECT_EQ(stampedUpdate(), first);
+    }
+    EXPECT_NE(stampedUpdate(), first);  // the clock is read again once the save is over
+}
+
+// A batch binds what the text would have written: each row goes in once through the text and
+// once bound, and both read back alike, value and type.
+TEST_F(Builder, ABatchWritesWhatTheTextWrites)
+{
+    folder.openMain();
+    const QStringList columns = {QStringLiteral("no個人"), QStringLiteral("gs並順"), QStringLiteral("sz勤務先"),
+                                 QStringLiteral("bo届先G"), QStringLiteral("dy更新")};
+    const std::vector<std::vector<core::Variant>> rows = {
+        {5, 1.5, QStringLiteral("O'Brien"), 0, QStringLiteral("2010/11/15")},
+        {QStringLiteral("1,234"), 2.0 / 3.0, QString(), 2, core::Variant::date(40000.75)},
+        {3000000000.0, core::Variant(), core::Variant::null(), QStringLiteral("True"), core::Variant::null()},
+        {2.5, QStringLiteral("-7"), QStringLiteral("?"), -1, QStringLiteral("明日")},
+    };
+    const auto write = [this, &columns](int key, const std::vector<core::Variant> &row) {
+        sql.INS(QStringLiteral("tb連絡先"));
+        sql.VLU(QStringLiteral("no連絡先"), key);
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns[c] == u"dy更新")
+                sql.VLU_UDT(row[size_t(c)]);
+            else
+                sql.VLU(columns[c], row[size_t(c)]);
+        }
+        bool failed = true;
+        sql.Execute(failed);
+        EXPECT_FALSE(failed) << key;
+        sql.UDT(QStringLiteral("tb連絡先"));
+        sql.VLU_UDT(QStringLiteral("2020/1/2"));
+        sql.VLU(QStringLiteral("sa電話"), row[0]);
+        sql.WHR(QStringLiteral("no連絡先"), key);
+        sql.Execute(failed);
+        EXPECT_FALSE(failed) << key;
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+        write(100 + int(i), rows[i]);
+    {
+        tSQL::Batch batch(sql);
+        for (size_t i = 0; i < rows.size(); ++i)
+            write(200 + int(i), rows[i]);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (const QString &column : columns + QStringList{QStringLiteral("sa電話")}) {
+            core::Variant text, bound;
+            const QString select = QStringLiteral("Select ") + column + QStringLiteral(" From tb連絡先 Where no連絡先 = %1");
+            zSvr::instance().R_PAry(select.arg(100 + i), text);
+            zSvr::instance().R_PAry(select.arg(200 + i), bound);
+            EXPECT_EQ(bound, text) << column.toStdString() << " of row " << i;
+            EXPECT_EQ(bound.type(), text.type()) << column.toStdString() << " of row " << i;
+        }
+    }
 }
 
 TEST_F(Builder, AnInsertWritesTheUpdateTimeOnlyWhenSetAndOnlyWhenRun)

@@ -98,7 +98,7 @@ TEST_F(RowCommandsTest, CopyAsNewMakesQuantityRowsNewAndNegatesAReturn)
     EXPECT_LE(view.grid().RowCount(), 1);
 }
 
-TEST_F(RowCommandsTest, DeleteRemovesTheStoredRowsAndClears)
+TEST_F(RowCommandsTest, DeleteRemovesTheStoredRowsInsideTheWindowsTransactionAndClears)
 {
     store(11, u"a"_s, 1);
     store(12, u"b"_s, 2);
@@ -107,11 +107,47 @@ TEST_F(RowCommandsTest, DeleteRemovesTheStoredRowsAndClears)
     run(view, u"抽出"_s, u"1"_s);
     std::vector<int> deleted;
     QObject::connect(&view, &uDnr::eAftUdt, [&](QString &, Variant &vKy, std::int32_t &) { deleted.push_back(core::CInt(vKy)); });
+    ASSERT_TRUE(zSvr::instance().D_Tran(0));
     EXPECT_FALSE(run(view, u"削除"_s));
+    ASSERT_TRUE(zSvr::instance().D_Tran(1));
     EXPECT_EQ(deleted, (std::vector<int>{11, 12}));
     EXPECT_EQ(read(u"Select Group_Concat(no連絡先) From tb連絡先"_s), u"13"_s);
     EXPECT_EQ(view.grid().RowCount(), 1);
     EXPECT_TRUE(view.loadedNumber().isEmpty());
+}
+
+TEST_F(RowCommandsTest, DeleteWithoutATransactionDeletesNothingAndKeepsTheRows)
+{
+    store(11, u"a"_s, 1);
+    store(12, u"b"_s, 2);
+    uDnr &view = makeView();
+    run(view, u"抽出"_s, u"1"_s);
+    int prepared = 0;
+    QObject::connect(&view, &uDnr::ePrUdt, [&](QString &, Variant &, std::int32_t &) { ++prepared; });
+    EXPECT_TRUE(run(view, u"削除"_s));
+    EXPECT_EQ(prepared, 0);
+    EXPECT_EQ(read(u"Select Group_Concat(no連絡先) From tb連絡先"_s), u"11,12"_s);
+    EXPECT_EQ(view.grid().RowCount(), 3);
+    EXPECT_EQ(view.loadedNumber(), u"1"_s);
+}
+
+TEST_F(RowCommandsTest, DeleteFailingPartWayIsTakenBackByTheWindowsRollback)
+{
+    store(11, u"a"_s, 1);
+    store(12, u"b"_s, 2);
+    store(13, u"c"_s, 3);
+    // The second row's record refuses to go.
+    read(u"Create Trigger kept Before Delete On tb連絡先 When old.no連絡先 = 12 Begin Select Raise(Abort, 'kept'); End"_s);
+    uDnr &view = makeView();
+    run(view, u"抽出"_s, u"1"_s);
+    std::vector<int> deleted;
+    QObject::connect(&view, &uDnr::eAftUdt, [&](QString &, Variant &vKy, std::int32_t &) { deleted.push_back(core::CInt(vKy)); });
+    ASSERT_TRUE(zSvr::instance().D_Tran(0));
+    EXPECT_TRUE(run(view, u"削除"_s));
+    ASSERT_TRUE(zSvr::instance().D_Tran(2));
+    EXPECT_EQ(deleted, (std::vector<int>{11}));  // row 3 was never tried
+    EXPECT_EQ(read(u"Select Group_Concat(no連絡先) From tb連絡先"_s), u"11,12,13"_s);
+    EXPECT_EQ(view.grid().RowCount(), 1);
 }
 
 TEST_F(RowCommandsTest, RenumberTakesOnlyWholeNumbers)

@@ -134,6 +134,12 @@ TEST_F(RowSaveTest, RowsNotLoadedForANumberAreNumberedFromTheTopPassingExcludedR
 TEST_F(RowSaveTest, NewRowsTakeConsecutiveNumbersFromOneAllocation)
 {
     exec({u"Insert Into ka伝票 (sk伝票, no伝票) Values ('tb連絡先', 2000)"_s});
+    // Every move of a counter is noted beside the file's tables, as the allocation made it.
+    read(u"Create Table moves (counter Text, was Integer, now Integer); "
+         u"Create Trigger moved After Update On ka伝票 Begin "
+         u"Insert Into moves Values (new.sk伝票, old.no伝票, new.no伝票); End; "
+         u"Create Trigger opened After Insert On ka伝票 Begin "
+         u"Insert Into moves Values (new.sk伝票, Null, new.no伝票); End"_s);
     uDnr &view = makeView();
     const int before = counter();
     int prepared = 0;
@@ -147,6 +153,7 @@ TEST_F(RowSaveTest, NewRowsTakeConsecutiveNumbersFromOneAllocation)
     EXPECT_EQ(core::CInt(view.grid().CellStoredValue(slip::kKeyCell, 1)), first + 1);
     EXPECT_EQ(core::CInt(view.GetText(u"no連絡先"_s, 1)), first + 1);
     EXPECT_EQ(counter() - before, 2);
+    EXPECT_EQ(read(u"Select was || '>' || now From moves Where counter = 'tb連絡先'"_s), u"2000>2002"_s);
     EXPECT_EQ(contacts(), u"%1:1:03-1,%2:1:03-2"_s.arg(first).arg(first + 1));
     EXPECT_EQ(state(view, 0), QString());
     EXPECT_EQ(state(view, 1), QString());

@@ -1,11 +1,14 @@
-// slip-demo [--screenshot FILE] [--person NUMBER]: the header 個人.tpl with a person's values
-// over the contact rows of 連絡先.tpl with three rows, set up as the slip engine sets its grids
-// up. With --person the header is the slip header view on a copy of the practice database,
-// showing that person as the person ledger loads it, under the slip toolbar, with the reading
-// box open over the name cell. With --screenshot the window is saved as a PNG once it is shown,
-// and the program ends.
+// slip-demo [--screenshot FILE] [--person NUMBER [--edited-rows]]: the header 個人.tpl with a
+// person's values over the contact rows of 連絡先.tpl with three rows, set up as the slip engine
+// sets its grids up. With --person the header is the slip header view on a copy of the practice
+// database, showing that person as the person ledger loads it, under the slip toolbar, with the
+// reading box open over the name cell; with --edited-rows the contacts are the detail-rows view on
+// the same person, one row changed, one marked for deletion and one added, as a user leaves them
+// before saving. With --screenshot the window is saved as a PNG once it is shown, and the program
+// ends.
 #include "slip/SlipWindow.h"
 #include "slip/uDnp.h"
+#include "slip/uDnr.h"
 #include "slip/uTbD.h"
 
 #include "services/CommonServicesImpl.h"
@@ -206,6 +209,48 @@ slip::uTbD *personToolbar(QWidget &window, const QString &number)
     return bar;
 }
 
+// The person ledger's contact rows.
+const QString kContactsQuery =
+    u"Select R.no連絡先, R.sz勤務先, R.sz事業所, R.sz肩書, R.sa電話 , R.sk連絡, R.bo届先G, R.bo届先L, R.sa郵便, "
+    u"R.sz住所1, R.sz住所2, R.dy更新 From tb連絡先 R Where R.no個人=?"_s;
+
+// The rows view on the person's contacts, left in the three edit states: the first row's phone
+// changed, the second row marked for deletion and a new row typed into the entry row.
+slip::uDnr *editedContacts(QWidget &window, const QString &number)
+{
+    auto *view = new slip::uDnr(&window, rosterSetting);
+    view->cOn(kContactsQuery, u"連絡先"_s, QString(), u"no連絡先"_s, u"自宅等"_s);
+    bool failed = false;
+    QString key = number;
+    view->spAct(u"抽出"_s, key, failed);
+    auto &grid = view->grid();
+    if (failed || grid.RowCount() < 3) {
+        QMessageBox::warning(nullptr, u"slip-demo"_s, u"person "_s + number + u" has fewer than two contacts"_s);
+        return view;
+    }
+    // (The view writes a row's values once the row is the grid's active one.)
+    grid.setActiveRow(0);
+    view->SetText(u"sa電話"_s, u"06-6543-2100"_s, 0);
+    view->logic().ChkEdtRw(0);
+    QString done;
+    view->logic().DelRow(done, u"削除"_s, 1);
+    const int added = grid.RowCount() - 1;
+    grid.setActiveRow(added);
+    const QList<std::pair<QString, QString>> values = {{u"sk連絡"_s, u"勤務先"_s}, {u"sz勤務先"_s, u"株式会社 さくら物産"_s},
+                                                      {u"sz事業所"_s, u"名古屋営業所"_s}, {u"sz肩書"_s, u"課長"_s},
+                                                      {u"sa電話"_s, u"052-123-4567"_s}, {u"sa郵便"_s, u"460-0008"_s},
+                                                      {u"sz住所1"_s, u"愛知県名古屋市中区栄3-4-5"_s}};
+    for (const auto &[name, value] : values)
+        view->SetText(name, value, added);
+    view->logic().ChkEdtRw(added);
+    grid.AddRow(-1, true);
+    view->logic().NewMemRow(grid.RowCount() - 1);
+    grid.setActiveRow(0);
+    grid.setTopRow(0);
+    view->StSize();
+    return view;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -238,9 +283,18 @@ int main(int argc, char **argv)
         header = sample;
     }
     auto *caption = new QLabel(u"　自宅等　"_s, &window);
-    auto *rows = new SlipGrid(&window);
-    fillContacts(*rows);
-    rows->setMinimumSize(rows->layoutSize().width() + 24, 40 + 6 * 44);
+    QWidget *rows = nullptr;
+    SlipGrid *rowsGrid = nullptr;
+    if (practice && arguments.contains(u"--edited-rows"_s)) {
+        slip::uDnr *view = editedContacts(window, person);
+        rows = view;
+        rowsGrid = &view->grid();
+    } else {
+        rowsGrid = new SlipGrid(&window);
+        fillContacts(*rowsGrid);
+        rows = rowsGrid;
+    }
+    rows->setMinimumSize(rowsGrid->layoutSize().width() + 24, 40 + 6 * 44);
     layout->addWidget(header);
     layout->addWidget(caption);
     layout->addWidget(rows, 1);
