@@ -22,4 +22,19 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     return m_handler(static_cast<QKeyEvent &>(*event));
 }
 
+bool KeyPreview::answerKey(const QKeyEvent &key, const std::function<void(bool)> &answer)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        answer(true);
+        return true;
+    case Qt::Key_Escape:
+        answer(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace search

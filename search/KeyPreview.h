@@ -16,6 +16,9 @@ public:
     // The handler answers true for a key it took; the widget then never sees it.
     KeyPreview(QWidget &window, std::function<bool(QKeyEvent &)> handler);
 
+    // The dialogs' common keys: Enter answers with true, Escape with false; others are not taken.
+    static bool answerKey(const QKeyEvent &key, const std::function<void(bool)> &answer);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

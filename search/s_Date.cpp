@@ -79,17 +79,7 @@ s_Date::s_Date() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 // Enter accepts and Escape cancels; neither reaches the calendar.
 bool s_Date::previewKey(QKeyEvent &key)
 {
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        cmOK(true);
-        return true;
-    case Qt::Key_Escape:
-        cmOK(false);
-        return true;
-    default:
-        return false;
-    }
+    return KeyPreview::answerKey(key, [this](bool ok) { cmOK(ok); });
 }
 
 void s_Date::dtSet(const QString &sFd, const QString &sDt)

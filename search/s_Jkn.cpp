@@ -192,17 +192,7 @@ bool s_Jkn::previewKey(QKeyEvent &key)
 {
     if (!isVisible())
         return false;
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        cmOK(true);
-        return true;
-    case Qt::Key_Escape:
-        cmOK(false);
-        return true;
-    default:
-        return false;
-    }
+    return KeyPreview::answerKey(key, [this](bool ok) { cmOK(ok); });
 }
 
 // Whether Shift is held comes with the click or the key that changes the day; a day released
