@@ -110,8 +110,13 @@ std::optional<QByteArray> readAll(const QString &path)
 bool writeAll(const QString &path, const QByteArray &bytes, bool append = false)
 {
     QFile file(path);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
-    return file.open(mode) && file.write(bytes) == bytes.size() && file.flush();
+    if (append)
+        return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush();
+    // Overwritten in place and cut to size afterwards: emptying a file just written waits for
+    // the disk to take its earlier contents first.
+    if (file.open(QIODevice::ReadWrite))
+        return file.write(bytes) == bytes.size() && file.flush() && file.resize(bytes.size());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 bool isCp932Name(const QString &charset)

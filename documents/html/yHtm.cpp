@@ -186,6 +186,8 @@ void yHtm::hsLnCut()
 
     m_lines.clear();
     m_droppedLinks = 0;
+    // The whole-number part of the factor in percent: 1.15 held in single precision gives 114.
+    m_spacingDeclaration = u"line-height:%1%;"_s.arg(long(double(Sys::gLnSp) * 100.0));
     for (const QString &piece : body.split(u'\r')) {
         const QString text = trimBlanks(piece);
         if (!text.isEmpty()) {
@@ -272,12 +274,16 @@ void yHtm::hsClassify(hsLine &line, int &depth)
 
     // Declarations that say nothing the page's defaults do not.
     if (!line.sLnSty.isEmpty()) {
-        static const QStringList defaults{u"text-indent:0pt;"_s, u"margin-left:0pt;"_s, u"margin-top:0pt;"_s,
-                                          u"margin-bottom:0pt;"_s, u"margin-right:0pt;"_s, u"line-height:100%;"_s};
-        for (const QString &declaration : defaults)
-            line.sLnSty.remove(declaration);
-        // The whole-number part of the factor in percent: 1.15 held in single precision gives 114.
-        line.sLnSty.remove(u"line-height:%1%;"_s.arg(long(double(Sys::gLnSp) * 100.0)));
+        static const QStringList zeroes{u"text-indent:0pt;"_s, u"margin-left:0pt;"_s, u"margin-top:0pt;"_s,
+                                        u"margin-bottom:0pt;"_s, u"margin-right:0pt;"_s};
+        // Most records hold none of them: one look spares the searches.
+        if (line.sLnSty.contains(u"0pt;"_s))
+            for (const QString &declaration : zeroes)
+                line.sLnSty.remove(declaration);
+        if (line.sLnSty.contains(u"line-height:"_s)) {
+            line.sLnSty.remove(u"line-height:100%;"_s);
+            line.sLnSty.remove(m_spacingDeclaration);
+        }
         line.sLnSty = trimBlanks(collapseBlanks(line.sLnSty));
     }
 

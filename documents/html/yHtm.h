@@ -85,6 +85,7 @@ private:
     QString m_base;
     QString m_bodyStyle;
     int m_droppedLinks = 0;  // links dropped for their target whose end is still to come
+    QString m_spacingDeclaration;  // the body's line spacing as the engine writes it
     QString m_body;
     QString m_linkStyle;
     QString m_tipStyle;

@@ -143,6 +143,16 @@ bool TxControl::saveFile(const QString &path, int format)
     }
     if (bytes.isEmpty() && !(format == kFormatText && m_document->mainStory()->isEmpty()))
         return false;
+    if (format == kFormatHtml) {
+        // A page and its pictures folder are replaced as a set, never atomically; a sync of the
+        // page alone would only slow the export down.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+            txLog(QStringLiteral("saveFile"), file.errorString());
+            return false;
+        }
+        return true;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         txLog(QStringLiteral("saveFile"), file.errorString());

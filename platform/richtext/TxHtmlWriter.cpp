@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -195,9 +194,11 @@ private:
             return;
         }
         const QString path = m_images + u"/image%1."_s.arg(++m_pictures) + extension;
-        QSaveFile file(path);
+        // The folder was emptied for this page, so there is no earlier picture to keep safe: a
+        // plain write spares a sync to disk for every picture.
+        QFile file(path);
         if (!QDir().mkpath(m_images) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.commit()) {
+            || !file.flush()) {
             txLog(u"saveFile"_s, u"%1: %2"_s.arg(path, file.errorString()));
             m_ok = false;
             return;
