@@ -5,6 +5,7 @@
 // every connection to these signals must be direct.
 #pragma once
 
+#include "grids/FirstPageRead.h"
 #include "grids/zSpr.h"
 
 #include "data/Array2D.h"
@@ -239,6 +240,13 @@ private:
     std::int32_t nLstCL = 0;
     QString sLstCel;
     const core::ErrorReporter m_reporter{QStringLiteral("uKhE")};
+    // Edits already made on the first page are kept over a page a save moved before the copy.
+    FirstPageRead m_firstPage{this, [this](const data::FieldRowArray &rows, std::int16_t iNxt) {
+        if (bEdt)
+            return;
+        showRead(rows, iNxt, false, true);
+        dtEdtFlg(false);
+    }};
 };
 
 }  // namespace grids

@@ -204,10 +204,8 @@ void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt
             clt.R_Ary(sql, rows, count, false, false);
         else
             zSvr::instance().R_Ary(sql, rows, count, false, false);
-    } else if (bLc) {
-        clt.B_Ary(sql, rows, count, false, iNxt);
     } else {
-        zSvr::instance().B_Ary(sql, rows, count, false, iNxt);
+        m_firstPage.read(bLc, sql, rows, count, iNxt);
     }
     showRead(rows, iNxt, bRnt, true);
     dtEdtFlg(false);

@@ -5,6 +5,7 @@
 // connection to these signals must be direct.
 #pragma once
 
+#include "grids/FirstPageRead.h"
 #include "grids/zSpr.h"
 
 #include "data/Array2D.h"
@@ -137,10 +138,6 @@ private:
     // Reads.
     void fillFromArray(int rows, int lastField, bool desc, const std::function<core::Variant(int, int)> &value);
     void showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc);
-    // The first page shows before its paged result is fixed; that follows once the page is
-    // drawn, and shows the page again when a save changed it in between.
-    void settleLater();
-    void settle();
 
     platform::spread::SpreadGrid *mKoh;
     std::unique_ptr<zSpr> m_helper;
@@ -155,8 +152,9 @@ private:
     bool bNewRw = false;
     bool bRefJkn = false;
     bool bPvt = false;
-    bool m_settlePending = false;
-    bool m_settleLocal = false;  // the paged result to fix is the local database's
+    FirstPageRead m_firstPage{this, [this](const data::FieldRowArray &rows, std::int16_t iNxt) {
+        showPage(rows, iNxt, false);
+    }};
     const core::ErrorReporter m_reporter{QStringLiteral("uKoh")};
 };
 

@@ -149,35 +149,10 @@ void uKoh::dbRtSLC(const QString &sWhr_, bool bRnt, std::int16_t &iNxt, const QS
             clt.R_Ary(sql, rows, count, false, false);
         else
             zSvr::instance().R_Ary(sql, rows, count, false, false);
-    } else if (bLc) {
-        clt.B_AryFirstPage(sPgSQ, rows, count, iNxt);
     } else {
-        zSvr::instance().B_AryFirstPage(sPgSQ, rows, count, iNxt);
+        m_firstPage.read(bLc, sPgSQ, rows, count, iNxt);
     }
     showPage(rows, iNxt, bRnt);
-    if (!bRnt)
-        settleLater();
-}
-
-void uKoh::settleLater()
-{
-    m_settleLocal = bLc;
-    if (m_settlePending)
-        return;
-    m_settlePending = true;
-    QMetaObject::invokeMethod(this, &uKoh::settle, Qt::QueuedConnection);
-}
-
-void uKoh::settle()
-{
-    m_settlePending = false;
-    data::FieldRowArray rows;
-    std::int32_t count = 0;
-    std::int16_t next = 0;
-    const bool changed = m_settleLocal ? zClt::instance().B_Settle(sPgSQ, rows, count, next)
-                                       : zSvr::instance().B_Settle(sPgSQ, rows, count, next);
-    if (changed)
-        showPage(rows, next, false);
 }
 
 void uKoh::dbReSLC(bool bPrv, std::int16_t &iNxt)

@@ -6,6 +6,8 @@
 
 #include "core/Sys.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace ukhe_test;
@@ -56,6 +58,35 @@ TEST_F(TableReads, pagesCarryTheOverflowSentenceWhileAnotherPageExists)
     // Only an earlier page exists: the sentence stays.
     EXPECT_EQ(panel().back(), QStringLiteral("2:１件  抽出されました  対象が抽出最大件数を超えています"));
     EXPECT_EQ(grid().text(1, 1), QStringLiteral("0"));
+}
+
+// The first page shows before its result is fixed; that follows once the page is drawn. A save
+// before then that moves the page shows it again, unless the user already edited the page.
+TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)
+{
+    startWith(250);
+    clt.nKmx = 100;
+    setUp(kPersons, 1);
+    std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+    other->setBusyTimeout(1);
+    std::int16_t next = 0;
+    view.dbRtSLC(QString(), false, false, next);
+    EXPECT_EQ(rowText(1, 4), QStringLiteral("1|人1|A"));
+    ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (0, '新', 'B')")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowText(1, 4), QStringLiteral("0|新|B"));
+    EXPECT_EQ(grid().text(3, 100), QStringLiteral("99"));
+    EXPECT_FALSE(view.edited());
+
+    view.dbRtSLC(QString(), false, false, next);
+    view.dtUdtCll(5, 1, QStringLiteral("x"));
+    ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (-1, '新', 'B')")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowText(1, 4), QStringLiteral("0|x|B")) << "the edit is kept";
+    EXPECT_TRUE(view.edited());
+    // Later pages follow on from the fixed result.
+    view.dbReSLC(false, next);
+    EXPECT_EQ(grid().text(3, 1), QStringLiteral("99"));
 }
 
 TEST_F(TableReads, recentRowsShowTheNewestAtTheBottomAndMakeItCurrent)
