@@ -13,21 +13,40 @@ namespace slip {
 
 void takeStoredValues(platform::slipgrid::SlipGrid &grid, const zDnp &logic, const QStringList &fields, int row)
 {
+    takeStoredValues(grid, storedCellsOf(grid, logic, fields), row);
+}
+
+std::vector<StoredCell> storedCellsOf(const platform::slipgrid::SlipGrid &grid, const zDnp &logic, const QStringList &fields)
+{
     zClt &clt = zClt::instance();
-    grid.setPickRow(row);
+    std::vector<StoredCell> cells;
     for (const QString &item : fields) {
         const QString name = item.mid(1);
-        if (logic.bMemCL(name) || !grid.Cells().Item(name))
+        if (logic.bMemCL(name))
             continue;
-        grid.setPickCellName(name);
+        const int index = grid.Cells().indexOf(name);
+        if (index < 0)
+            continue;
+        const QString prefix = clt.ksPfx(name);
+        cells.push_back({index, prefix == u"dy"   ? StoredCell::Empty::Cleared
+                                : prefix == u"bo" ? StoredCell::Empty::Zero
+                                                  : StoredCell::Empty::AsIs});
+    }
+    return cells;
+}
+
+void takeStoredValues(platform::slipgrid::SlipGrid &grid, const std::vector<StoredCell> &cells, int row)
+{
+    grid.setPickRow(row);
+    for (const StoredCell &cell : cells) {
+        grid.setPickCellIndex(cell.index);
         const core::Variant current = grid.PickValue();
         if (!valuesDiffer(grid.PickStoredValue(), current))
             continue;
-        const QString prefix = clt.ksPfx(name);
         const bool emptyText = !current.isNull() && core::CStr(current).isEmpty();
-        if (prefix == u"dy" && emptyText)
+        if (cell.empty == StoredCell::Empty::Cleared && emptyText)
             grid.setPickStoredValue(core::Variant());
-        else if (prefix == u"bo" && emptyText)
+        else if (cell.empty == StoredCell::Empty::Zero && emptyText)
             grid.setPickStoredValue(core::Variant(std::int16_t(0)));
         else
             grid.setPickStoredValue(current);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace platform::slipgrid {
 class SlipGrid;
 }
@@ -16,6 +18,15 @@ class zDnp;
 // The stored values of a written row take its current values: an empty date becomes Empty and an
 // empty flag 0. Memory columns and fields without a cell are passed over.
 void takeStoredValues(platform::slipgrid::SlipGrid &grid, const zDnp &logic, const QStringList &fields, int row);
+
+// The cells of those fields, found once for a save of many rows.
+struct StoredCell {
+    enum class Empty { AsIs, Cleared, Zero };  // how an empty text is stored
+    int index = -1;
+    Empty empty = Empty::AsIs;
+};
+std::vector<StoredCell> storedCellsOf(const platform::slipgrid::SlipGrid &grid, const zDnp &logic, const QStringList &fields);
+void takeStoredValues(platform::slipgrid::SlipGrid &grid, const std::vector<StoredCell> &cells, int row);
 
 // The caption of a field in a caption list of name<caption> items; empty when it has none.
 QString captionIn(const QString &captions, const QString &field);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "slip/CommandWords.h"
+#include "slip/SaveSupport.h"
 #include "slip/zDnp.h"
 
 #include "data/FieldRowArray.h"
@@ -186,7 +187,7 @@ private:
     bool tooManyRows() const;
     void numberNewRows();
     // Builds, runs and follows up one row's statement; false when the statement failed.
-    bool saveRow(std::int32_t row, const QString &sNo);
+    bool saveRow(std::int32_t row, const QString &sNo, const std::vector<StoredCell> &storedCells);
     QString historyLines(const QString &state, const core::Variant &key, const data::Array2D &changed,
                          std::int32_t count) const;
     QString captionOf(const QString &field) const;

@@ -34,10 +34,20 @@ bool isOneOf(const QString &state, std::initializer_list<const char16_t *> state
     return false;
 }
 
+// Val's reading of the value; a number is taken as it stands rather than through its text.
+double numberIn(const core::Variant &value)
+{
+    using Type = core::Variant::Type;
+    const Type type = value.type();
+    if (type == Type::Integer || type == Type::Long || type == Type::Double)
+        return core::CDbl(value);
+    return core::Val(value);
+}
+
 // A key counts when its numeric value is above 0 (Empty, "" and 0 are no key).
 bool hasKey(const core::Variant &key)
 {
-    return !key.isNull() && !key.isEmpty() && core::Val(core::CStr(key)) > 0;
+    return !key.isNull() && !key.isEmpty() && numberIn(key) > 0;
 }
 
 QString asText(const core::Variant &value)
@@ -74,8 +84,9 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     if (m_numberedKey && !step([&] { numberNewRows(); }))
         bEr = true;
     m_history.clear();
+    const std::vector<StoredCell> storedCells = storedCellsOf(*m_grid, logic(), m_fields);
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
-        if (!saveRow(row, sNo))
+        if (!saveRow(row, sNo, storedCells))
             bEr = true;
     }
     if (!bEr) {
@@ -127,7 +138,7 @@ void uDnr::numberNewRows()
     }
 }
 
-bool uDnr::saveRow(std::int32_t row, const QString &sNo)
+bool uDnr::saveRow(std::int32_t row, const QString &sNo, const std::vector<StoredCell> &storedCells)
 {
     const QString state = rowState(row);
     if (!isOneOf(state, {u"追加", u"修正", u"削除"}))
@@ -192,7 +203,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo)
         });
     }
     if (after != u"削除")
-        step([&] { takeStoredValues(*m_grid, logic(), m_fields, row); });
+        step([&] { takeStoredValues(*m_grid, storedCells, row); });
     return true;
 }
 
@@ -230,16 +241,52 @@ bool uDnr::isMasterChange(const QString &state, const data::Array2D &changed, st
 }
 
 // Rows whose records were deleted leave the grid: a later edit of one would update nothing.
+// They go in one pass; one by one, each would move every row after it.
 void uDnr::dropDeletedRows()
 {
-    for (std::int32_t row = m_grid->RowCount() - 1; row >= 0; --row) {
-        if (rowState(row) != u"削除")
-            continue;
-        m_grid->setCellValue(kKeyCell, row, QString());
-        m_grid->setCellStoredValue(kKeyCell, row, core::Variant());
-        QString done;
-        logic().DelRow(done, QStringLiteral("削除"), row);
+    const int keyCell = m_grid->Cells().indexOf(kKeyCell);
+    std::vector<int> dropped;
+    for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
+        if (core::CStr(m_grid->CellValue(keyCell, row)) == u"削除")
+            dropped.push_back(row);
     }
+    if (dropped.empty())
+        return;
+    const std::int32_t rows = m_grid->RowCount();
+    m_grid->DeleteRows(dropped);
+    // The memory rows follow: the rows kept move up, the rows left over at the end are blank.
+    const QStringList &memory = logic().memoryNames();
+    if (!memory.isEmpty()) {
+        std::int32_t kept = 0;
+        auto next = dropped.begin();
+        for (std::int32_t row = 0; row < rows; ++row) {
+            if (next != dropped.end() && *next == row) {
+                ++next;
+                continue;
+            }
+            if (kept != row) {
+                for (const QString &name : memory) {
+                    logic().setVVal(name, kept, logic().vVal(name, row));
+                    logic().setVTAG(name, kept, logic().vTAG(name, row));
+                }
+            }
+            ++kept;
+        }
+        for (std::int32_t row = kept; row < std::min(rows, logic().memoryRowCount()); ++row) {
+            for (const QString &name : memory) {
+                logic().setVVal(name, row, core::Variant());
+                logic().setVTAG(name, row, core::Variant());
+            }
+        }
+    }
+    if (m_grid->RowCount() == 0) {
+        m_grid->AddRow(-1, true);
+        logic().NewMemRow(0);
+    }
+    const std::int32_t row = std::min(dropped.front(), m_grid->RowCount() - 1);
+    m_grid->setActiveRow(row);
+    std::int32_t none = -1;
+    logic().MoveRw(none, row, true);
 }
 
 // Rows without an order get one, spaced evenly between their neighbours, in 32-bit floats.
@@ -250,7 +297,7 @@ void uDnr::sj並順()
         return;
     const auto order = [this](std::int32_t row) {
         const core::Variant value = m_grid->CellStoredValue(kEndCell, row);
-        return value.isNull() || value.isEmpty() ? 0.0f : float(core::Val(value));
+        return value.isNull() || value.isEmpty() ? 0.0f : float(numberIn(value));
     };
     const auto setOrder = [this](std::int32_t row, float value) {
         m_grid->setCellStoredValue(kEndCell, row, double(value));
@@ -308,8 +355,13 @@ void uDnr::noteBeforeSave()
     BeforeSave before;
     const int cells = m_grid->Cells().Count();
     const QStringList &memory = logic().memoryNames();
+    before.current.reserve(std::size_t(m_grid->RowCount()));
+    before.stored.reserve(std::size_t(m_grid->RowCount()));
+    const std::size_t width = std::size_t(cells + memory.size());
     for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
         std::vector<core::Variant> current, stored;
+        current.reserve(width);
+        stored.reserve(width);
         for (int cell = 0; cell < cells; ++cell) {
             current.push_back(m_grid->CellValue(cell, row));
             stored.push_back(m_grid->CellStoredValue(cell, row));

@@ -281,6 +281,41 @@ void SlipGrid::DeleteRow(int row)
     updateAll();
 }
 
+void SlipGrid::DeleteRows(std::vector<int> rows)
+{
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= RowCount(); });
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const auto doomed = [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); };
+    // How many deleted rows lie before a row that stays.
+    const auto before = [&rows](int row) { return int(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin()); };
+    if (m_editor && doomed(m_editing.row))
+        closeEditor();
+    if (m_editor)
+        m_editing.row -= before(m_editing.row);
+    // The active row moves as it would if the rows were deleted one by one from the last.
+    int count = RowCount();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        --count;
+        if (m_activeRow > *row || m_activeRow >= count)
+            --m_activeRow;
+    }
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (doomed(int(row)))
+            continue;
+        if (kept != row)
+            m_rows[kept] = std::move(m_rows[row]);
+        ++kept;
+    }
+    m_rows.resize(kept);
+    m_topRow = std::clamp(m_topRow, 0, std::max(0, RowCount() - 1));
+    updateScrollBar();
+    updateAll();
+}
+
 void SlipGrid::ClearRows()
 {
     closeEditor();

@@ -95,6 +95,9 @@ public:
     // raise InsertedRow only; RowInserting is asked only for rows the grid adds itself.
     void AddRow(int row, bool after);
     void DeleteRow(int row);
+    // Deletes the given rows (any order, out-of-range ones passed over) in one pass: the rows
+    // after them move once, not once per deleted row.
+    void DeleteRows(std::vector<int> rows);
     void ClearRows();
     bool BlankRowAtEnd() const { return m_blankRowAtEnd; }
     void setBlankRowAtEnd(bool on) { m_blankRowAtEnd = on; }

@@ -199,6 +199,41 @@ TEST_F(RowSaveTest, ChangedRowsAreUpdatedDeletedRowsDeletedAndUnchangedRowsPasse
                        u"削除 連絡先 No 13\r\n      No : 13\r\n      電話 : 03-3333\r\n"_s);
 }
 
+// A field kept without a cell moves up with its row when deleted rows leave the grid.
+TEST_F(RowSaveTest, DeletedRowsTakeTheirCelllessFieldsWithThem)
+{
+    store(11, u"a"_s, 1);
+    store(12, u"b"_s, 2);
+    store(13, u"c"_s, 3);
+    store(14, u"d"_s, 4);
+    for (int key = 11; key <= 14; ++key)
+        exec({u"Update tb連絡先 Set sz勤務先='社%1' Where no連絡先=%1"_s.arg(key)});
+    auto *view = new uDnr(&window);
+    view->setGeometry(0, 0, 660, 260);
+    view->cOnR(kQuery, u"連絡先"_s, QString(), u"sz勤務先"_s, u"連絡先"_s);
+    window.show();
+    ASSERT_FALSE(view->logic().memoryNames().isEmpty());
+    run(*view, u"抽出"_s, u"1"_s);
+    ASSERT_EQ(view->grid().RowCount(), 5);
+    QString done;
+    view->logic().DelRow(done, u"削除"_s, 0);
+    view->logic().DelRow(done, u"削除"_s, 2);
+
+    ASSERT_FALSE(run(*view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(contacts(), u"12:1:b,14:1:d"_s);
+    ASSERT_EQ(view->grid().RowCount(), 3);
+    const QString field = u"sz勤務先"_s;
+    EXPECT_EQ(view->logic().vVal(field, 0), Variant(u"社12"_s));
+    EXPECT_EQ(view->logic().vTAG(field, 0), Variant(u"社12"_s));
+    EXPECT_EQ(view->logic().vVal(field, 1), Variant(u"社14"_s));
+    EXPECT_EQ(view->logic().vTAG(field, 1), Variant(u"社14"_s));
+    // The entry row, and any row added after it, starts blank.
+    for (int row = 2; row < view->logic().memoryRowCount(); ++row) {
+        EXPECT_EQ(core::CStr(view->logic().vVal(field, row)), QString()) << row;
+        EXPECT_EQ(core::CStr(view->logic().vTAG(field, row)), QString()) << row;
+    }
+}
+
 TEST_F(RowSaveTest, TooManyRowsWritesNothing)
 {
     store(11, u"a"_s, 1);

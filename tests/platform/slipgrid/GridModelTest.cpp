@@ -1,6 +1,10 @@
 // Rows, values, the addressed cell and geometry of the grid, as the engine reads and writes them.
 #include "SlipFixtures.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace slipgridtest {
 namespace {
 
@@ -34,6 +38,50 @@ TEST(GridModel, RowsKeepCurrentAndStoredValuesApartAndInsertWhereAsked)
     EXPECT_EQ(grid.RowCount(), 0);
     EXPECT_EQ(grid.ActiveRow(), -1);
     EXPECT_EQ(grid.ActiveCell(), QString());
+}
+
+// Deleting several rows at once leaves the grid as deleting them one by one from the last does.
+TEST(GridModel, DeleteRowsMatchesDeletingOneByOne)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> rows;
+        int activeRow;
+    };
+    const Case cases[] = {
+        {"scattered, active after them", {1, 3, 4}, 5},
+        {"unsorted with a repeat and one out of range", {4, 1, 9, 1, -1}, 2},
+        {"the active row among them", {2, 3}, 3},
+        {"the last rows with the active one", {4, 5}, 5},
+        {"every row", {0, 1, 2, 3, 4, 5}, 0},
+        {"none", {}, 4},
+    };
+    const auto filled = [](SlipGrid &grid, int activeRow) {
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            grid.setCellValue(u"x"_s, row, Variant(row));
+            grid.setCellStoredValue(u"x"_s, row, Variant(row * 10));
+        }
+        grid.setActiveCell(u"x"_s);
+        grid.setActiveRow(activeRow);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GridHost once(rowsLayout(), 6), oneByOne(rowsLayout(), 6);
+        filled(*once.grid, c.activeRow);
+        filled(*oneByOne.grid, c.activeRow);
+        once.grid->DeleteRows(c.rows);
+        std::vector<int> descending = c.rows;
+        std::sort(descending.begin(), descending.end(), std::greater<>());
+        descending.erase(std::unique(descending.begin(), descending.end()), descending.end());
+        for (int row : descending)
+            oneByOne.grid->DeleteRow(row);
+        ASSERT_EQ(once.grid->RowCount(), oneByOne.grid->RowCount());
+        EXPECT_EQ(once.grid->ActiveRow(), oneByOne.grid->ActiveRow());
+        for (int row = 0; row < once.grid->RowCount(); ++row) {
+            EXPECT_EQ(once.grid->CellValue(u"x"_s, row), oneByOne.grid->CellValue(u"x"_s, row)) << row;
+            EXPECT_EQ(once.grid->CellStoredValue(u"x"_s, row), oneByOne.grid->CellStoredValue(u"x"_s, row)) << row;
+        }
+    }
 }
 
 TEST(GridModel, WithoutRowsValuesGoToTheLayoutCell)
