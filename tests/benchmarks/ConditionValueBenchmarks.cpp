@@ -57,12 +57,7 @@ struct Fixture {
             platform::db::Database database;
             bench::createLocal(database, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
         }
-        bool failed = true;
-        zClt::instance().D_Open(failed);
-        if (!failed)
-            zSvr::instance().D_Open(failed);
-        if (failed)
-            qFatal("the databases did not open");
+        bench::openServices();
         sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr);
         // The text columns compare by the program's collation, on this connection too.

@@ -77,12 +77,9 @@ struct Fixture {
             platform::db::Database local;
             bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
         }
-        bool failed = true;
-        zClt::instance().D_Open(failed);
-        if (!failed)
-            zSvr::instance().D_Open(failed);
-        if (failed || Sys::iDbKnd != 2)
-            qFatal("the databases did not open");
+        bench::openServices();
+        if (Sys::iDbKnd != 2)
+            qFatal("the main database is not the local file");
         zClt::instance().nKmx = kPage;
         sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::registerJetFunctions(raw);

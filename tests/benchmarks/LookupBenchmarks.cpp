@@ -57,12 +57,7 @@ struct Fixture {
             insert = platform::db::Statement();
             database.commitTransaction();
         }
-        bool failed = true;
-        zClt::instance().D_Open(failed);
-        if (!failed)
-            zSvr::instance().D_Open(failed);
-        if (failed)
-            qFatal("the databases did not open");
+        bench::openServices();
         sqlite3_open_v2(QFile::encodeName(local).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr);
     }

@@ -87,12 +87,7 @@ struct Fixture {
             database.execute(QStringLiteral("Insert Into dbTable (sTbl, sKey, sFlds, sName, gSort) Values "
                                             "('tRowName', 'saRow', '', 'szRowName', 99)"));
         }
-        bool failed = true;
-        zClt::instance().D_Open(failed);
-        if (!failed)
-            zSvr::instance().D_Open(failed);
-        if (failed)
-            qFatal("the databases did not open");
+        bench::openServices();
         sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::registerJetFunctions(raw);
     }

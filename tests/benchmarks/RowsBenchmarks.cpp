@@ -63,12 +63,7 @@ struct Fixture {
         bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
         if (!QFile::copy(QStringLiteral(ZELTA_TEMPLATES "Row.tpl"), dir.filePath(QStringLiteral("Row.tpl"))))
             qFatal("the row layout was not copied");
-        bool failed = true;
-        zClt::instance().D_Open(failed);
-        if (!failed)
-            zSvr::instance().D_Open(failed);
-        if (failed)
-            qFatal("the databases did not open");
+        bench::openServices();
         sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::registerJetFunctions(raw);
         // One person's rows are read without the question a large fetch asks.

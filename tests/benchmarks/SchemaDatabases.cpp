@@ -2,6 +2,9 @@
 
 #include "platform/db/JetScript.h"
 
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
 #include <QStringList>
 
 namespace bench {
@@ -35,6 +38,16 @@ void createLocal(platform::db::Database &database, const QString &path)
     create(database, path, platform::db::Route::Local,
            {QStringLiteral("local.sql"), QStringLiteral("dict.sql"), QStringLiteral("dict-local.sql"), QStringLiteral("codes.sql")});
     database.execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末) Values (1, 'PC')"));
+}
+
+void openServices()
+{
+    bool failed = true;
+    zClt::instance().D_Open(failed);
+    if (!failed)
+        zSvr::instance().D_Open(failed);
+    if (failed)
+        qFatal("the databases did not open");
 }
 
 }  // namespace bench

@@ -12,4 +12,7 @@ namespace bench {
 void createMain(platform::db::Database &database, const QString &path);
 void createLocal(platform::db::Database &database, const QString &path);
 
+// Opens the local and main databases as start-up opens them; a failure ends the run.
+void openServices();
+
 }  // namespace bench

@@ -71,12 +71,7 @@ struct Fixture {
         const QString main = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
         fillMain(main);
         makeLocal(dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
-        bool failed = true;
-        zClt::instance().D_Open(failed);
-        if (!failed)
-            zSvr::instance().D_Open(failed);
-        if (failed)
-            qFatal("the databases did not open");
+        bench::openServices();
         sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::registerJetFunctions(raw);
         layout = dir.filePath(QStringLiteral("連絡先.tpl"));
