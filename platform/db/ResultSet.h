@@ -48,8 +48,10 @@ public:
     }
 
 private:
-    // Values in fixed chunks: a large result grows without moving what it already holds.
-    static constexpr int kChunkBits = 12;
+    // Values in fixed chunks: a large result grows without moving what it already holds. A chunk
+    // stays well under the allocator's 128 KiB threshold, above which each one would be mapped
+    // afresh and fault in page by page on every read.
+    static constexpr int kChunkBits = 11;
     static constexpr size_t kChunkSize = size_t(1) << kChunkBits;
 
     std::vector<ResultColumn> m_columns;
