@@ -200,10 +200,22 @@ Variant fromValue(const Variant &value, const CellStyle &style)
     if (value.isEmpty() || value.isNull())
         return Variant();
     const CellType type = *style.type;
-    if (isTextLike(type))
-        return Variant(core::CStr(value));
-    if (value.type() == Variant::Type::String)
+    if (value.type() == Variant::Type::String && !isTextLike(type))
         return fromRawText(value.stringValue(), style).value_or(value);
+    if (type == CellType::CheckBox) {
+        const std::int32_t state = value.type() == Variant::Type::Boolean ? (value.boolValue() ? 1 : 0)
+                                                                          : core::CLng(value);
+        return Variant(std::int32_t(state == 2 && *style.threeState ? 2 : state != 0 ? 1 : 0));
+    }
+    return fromValue(value, type);
+}
+
+Variant fromValue(const Variant &value, CellType type)
+{
+    if (value.isEmpty() || value.isNull())
+        return Variant();
+    if (isTextLike(type))
+        return value.type() == Variant::Type::String ? value : Variant(core::CStr(value));
     switch (type) {
     case CellType::Number:
     case CellType::Percent:
@@ -214,14 +226,14 @@ Variant fromValue(const Variant &value, const CellStyle &style)
         const double serial = core::CDbl(value);
         return Variant::date(serial - std::floor(serial));
     }
-    case CellType::CheckBox: {
-        const std::int32_t state = value.type() == Variant::Type::Boolean ? (value.boolValue() ? 1 : 0)
-                                                                          : core::CLng(value);
-        return Variant(std::int32_t(state == 2 && *style.threeState ? 2 : state != 0 ? 1 : 0));
-    }
     default:
         return value;
     }
+}
+
+bool needsWholeLook(const Variant &value, CellType type)
+{
+    return (value.type() == Variant::Type::String && !isTextLike(type)) || type == CellType::CheckBox;
 }
 
 bool fitsLength(const QString &text, const CellStyle &style)

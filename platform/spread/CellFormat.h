@@ -23,6 +23,9 @@ std::optional<core::Variant> fromRawText(const QString &text, const CellStyle &s
 // A value written by the program, converted to the cell's type; what does not convert is kept
 // as text, so that nothing written is lost.
 core::Variant fromValue(const core::Variant &value, const CellStyle &style);
+// The same by the cell's type alone, for values that need no more of its look.
+core::Variant fromValue(const core::Variant &value, CellType type);
+bool needsWholeLook(const core::Variant &value, CellType type);
 
 // The text is within the cell's length limit (characters or CP932 bytes).
 bool fitsLength(const QString &text, const CellStyle &style);

@@ -330,12 +330,8 @@ void SpreadGrid::setValue(int col, int row, const Variant &value)
     // Only a text read as a typed value and a check box need the cell's whole look; the type
     // alone does for the rest, which keeps a fill of many cells from gathering every look.
     const spread::CellType type = m_model->cellType(col, row);
-    CellStyle look;
-    if ((value.type() == Variant::Type::String && !isTextLike(type)) || type == spread::CellType::CheckBox)
-        look = m_model->style(col, row);
-    else
-        look.type = type;
-    m_model->storeValue(col, row, fromValue(value, look));
+    m_model->storeValue(col, row,
+                        needsWholeLook(value, type) ? fromValue(value, m_model->style(col, row)) : fromValue(value, type));
     if (m_autoCalc)
         m_model->recalc();
 }
