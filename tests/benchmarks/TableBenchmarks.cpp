@@ -261,6 +261,9 @@ void FirstPage_Table(benchmark::State &state)
         table.dbRtSLC(QString(), false, false, next);
         if (table.GtObject().maxRows() != kPage || next != 1)
             state.SkipWithError("the first page was not shown");
+        // The cell editor the page opened is let go as the event loop would; piled up, the
+        // editors would make each redraw walk thousands of children.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     zSvr::instance().B_Cls();
 }
