@@ -5,11 +5,14 @@
 #include "tests/search/LookupTestSupport.h"
 #include "tests/support/FakeUiHost.h"
 
+#include "shell/TwipsGeometry.h"
+
 #include "services/FilterMenu.h"
 
 #include "tests/data/DataTestSupport.h"
 
 #include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Sys.h"
 
@@ -498,6 +501,15 @@ TEST_F(SavedFilters, menusCarryTheirKeysAndTheKeysWork)
     QTest::keyClick(dialog.get(), Qt::Key_F2, Qt::ShiftModifier);
     EXPECT_EQ(column(dialog->conditionGrid(), 1), QStringList(6, QStringLiteral("0")));
     EXPECT_TRUE(dialog->changed());
+
+    // A right click in either grid pops up that grid's menu.
+    QStringList popped;
+    dialog->popUp = [&popped](QMenu &menu) { popped << menu.title(); };
+    for (platform::spread::SpreadGrid *grid : {&dialog->conditionGrid(), &dialog->fieldGrid()}) {
+        QWidget *viewport = grid->view().viewport();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, grid->cellRect(3, 2).center());
+    }
+    EXPECT_EQ(popped, (QStringList{text(u"抽出条件(&J)"), text(u"抽出ﾘｽﾄ(&L)")}));
 }
 
 TEST_F(SavedFilters, actAnswersThePickedNameOrNothing)
@@ -523,6 +535,9 @@ TEST_F(SavedFilters, actAnswersThePickedNameOrNothing)
                                    ASSERT_NE(dialog, nullptr);
                                    EXPECT_EQ(dialog->windowTitle(), text(u"ﾌｨﾙﾀ-の設定"));
                                    EXPECT_FALSE(Sys::bBusy) << "the busy state ends before the dialog shows";
+                                   const QPoint at = shell::frameGeometryTwips(shown).topLeft();
+                                   EXPECT_NEAR(at.x(), 6000 - 2000, 30);
+                                   EXPECT_NEAR(at.y(), 3000, 30);
                                    c.leave(*dialog);
                                });
         sbFlt::Act(definition, select, current, top, left);

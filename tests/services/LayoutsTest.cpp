@@ -289,6 +289,30 @@ TEST_F(StoredLayouts, SelectingAFilterMarksItAsTheJobsDefault)
               QStringList{QStringLiteral("他の業務")});
 }
 
+// Names reach their own row through the statements' filler: quotes are doubled, a "?" is text.
+TEST_F(StoredLayouts, FilterNamesWithQuotesAndQuestionMarksReachTheirOwnRow)
+{
+    const QStringList names{QStringLiteral("x' Or 'a'='a"), QStringLiteral("a?b"), QStringLiteral("日本語")};
+    QStringList rows;
+    for (const QString &name : names) {
+        const QString quoted = QString(name).replace(u'\'', QStringLiteral("''"));
+        rows << QStringLiteral("Insert Into kaFilter (saJob, saFilter, sm巾設定) Values ('O''Brien一覧', '%1', 'old')").arg(quoted)
+             << QStringLiteral("Insert Into kaFilter (saJob, saFilter, sm巾設定) Values ('他の業務', '%1', 'old')").arg(quoted);
+    }
+    rows << QStringLiteral("Insert Into kaFilter (saJob, saFilter, sm巾設定) Values ('O''Brien一覧', 'a', 'old')");
+    runLocal(rows);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        clt.M_StWdFt(QStringLiteral("5|"), name);
+        EXPECT_EQ(clt.MsGtWdFt(name), u"5|");
+        EXPECT_EQ(column(QStringLiteral("Select saFilter From kaFilter Where sm巾設定 = '5|'")), QStringList{name});
+        runLocal({QStringLiteral("Update kaFilter Set sm巾設定 = 'old'")});
+        clt.M_FltSlc(name);
+        EXPECT_EQ(column(QStringLiteral("Select saJob + ':' + saFilter From kaFilter Where boDef = 1")),
+                  QStringList{QStringLiteral("O'Brien一覧:") + name});
+    }
+}
+
 TEST_F(StoredLayouts, NamedElementsOfAKey)
 {
     QString value = QStringLiteral("1");
