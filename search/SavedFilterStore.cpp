@@ -1,6 +1,6 @@
 #include "search/SavedFilterStore.h"
 
-#include "data/zClt.h"
+#include "services/LocalDatabase.h"
 
 #include "platform/db/Database.h"
 
@@ -12,20 +12,12 @@ namespace {
 
 const QString kRow = QStringLiteral(" Where saJob=? And saFilter=?");
 
-platform::db::Database *localDatabase(const core::ErrorReporter &reporter, const QString &procedure)
-{
-    platform::db::Database *database = zClt::instance().oLcDb();
-    if (!database)
-        reporter.report(procedure, QStringLiteral("the local database is closed"));
-    return database;
-}
-
 }  // namespace
 
 QStringList Store::names(const QString &job, const QString &procedure) const
 {
     QStringList names;
-    platform::db::Database *database = localDatabase(m_reporter, procedure);
+    platform::db::Database *database = services::localDatabase(m_reporter, procedure);
     if (!database)
         return names;
     const QString sql = QStringLiteral("Select saFilter From kaFilter Where saJob=? Order By saFilter");
@@ -41,7 +33,7 @@ QStringList Store::names(const QString &job, const QString &procedure) const
 
 StoredFilter Store::load(const QString &job, const QString &name, const QString &procedure) const
 {
-    platform::db::Database *database = localDatabase(m_reporter, procedure);
+    platform::db::Database *database = services::localDatabase(m_reporter, procedure);
     if (!database)
         return {};
     const QString sql = QStringLiteral("Select smJkn, smFds From kaFilter") + kRow;
@@ -57,7 +49,7 @@ StoredFilter Store::load(const QString &job, const QString &name, const QString 
 
 std::optional<int> Store::count(const QString &job, const QString &name, const QString &procedure) const
 {
-    platform::db::Database *database = localDatabase(m_reporter, procedure);
+    platform::db::Database *database = services::localDatabase(m_reporter, procedure);
     if (!database)
         return std::nullopt;
     const QString sql = QStringLiteral("Select Count(*) As nRc From kaFilter") + kRow;
@@ -91,7 +83,7 @@ bool Store::remove(const QString &job, const QString &name, const QString &proce
 
 bool Store::execute(const QString &sql, const std::vector<core::Variant> &values, const QString &procedure) const
 {
-    platform::db::Database *database = localDatabase(m_reporter, procedure);
+    platform::db::Database *database = services::localDatabase(m_reporter, procedure);
     if (!database)
         return false;
     if (database->execute(sql, values))

@@ -7,7 +7,7 @@
 
 #include "shell/TwipsGeometry.h"
 
-#include "services/FilterMenu.h"
+#include "tests/services/FakeListWindow.h"
 
 #include "tests/data/DataTestSupport.h"
 
@@ -44,39 +44,6 @@ const QString kDefinition = text(u"お名前,名前,K.sz個人/,かな,K.sa個�
 const QString kSelect = text(u"番号\tK.no個人\rお名前\tK.sz個人\rかな\tK.sa個人\r住所\tK.sz住所1 + ' ' + K.sz住所2\r"
                              u"担当\tK.sk担当\r\r");
 
-// A list window's filter menu: captions, visibility and check marks per item.
-class FakeListWindow final : public QObject, public services::FilterMenu {
-public:
-    void setFilterMenuVisible(bool visible) override { menuVisible = visible; }
-    void setFilterItem(int index, const QString &caption) override
-    {
-        if (index >= captions.size()) {
-            captions.resize(index + 1);
-            shown.resize(index + 1);
-        }
-        captions[index] = caption;
-        shown[index] = true;
-    }
-    int filterItemCount() const override { return int(captions.size()); }
-    QString filterItemCaption(int index) const override { return captions[index]; }
-    void setFilterItemChecked(int, bool) override {}
-    void setFilterItemVisible(int index, bool visible) override { shown[index] = visible; }
-
-    QStringList shownCaptions() const
-    {
-        QStringList names;
-        for (int i = 0; i < captions.size(); ++i) {
-            if (shown[i])
-                names << captions[i];
-        }
-        return names;
-    }
-
-    bool menuVisible = false;
-    QStringList captions;
-    QList<bool> shown;
-};
-
 class SavedFilters : public ::testing::Test {
 protected:
     void SetUp() override
@@ -88,6 +55,7 @@ protected:
         folder.openLocal();
         Sys::sActJob = kJob;
         Sys::oActFrm = &window;
+        window.menuVisible = false;  // a job without filters
     }
     void TearDown() override
     {
@@ -171,7 +139,7 @@ protected:
 
     data_test::DataFolder folder;
     testing_support::FakeUiHost ui;
-    FakeListWindow window;
+    services_test::FakeListWindow window;
     QStringList names;    // the answers the name question gets, in turn; none is Cancel
     QStringList prompts;  // prompt|suggested text, per question
 

@@ -1,4 +1,4 @@
-#include "services/FilterMenu.h"
+#include "tests/services/FakeListWindow.h"
 
 #include "data/AppHooks.h"
 #include "data/zClt.h"
@@ -14,37 +14,7 @@
 
 namespace {
 
-// A list window's filter menu as the stored filters see it.
-class FakeListWindow final : public QObject, public services::FilterMenu {
-public:
-    void setFilterMenuVisible(bool visible) override { menuVisible = visible; }
-    void setFilterItem(int index, const QString &caption) override
-    {
-        if (index >= captions.size()) {
-            captions.resize(index + 1);
-            checked.resize(index + 1);
-        }
-        captions[index] = caption;
-    }
-    int filterItemCount() const override { return int(captions.size()); }
-    QString filterItemCaption(int index) const override { return captions[index]; }
-    void setFilterItemChecked(int index, bool on) override { checked[index] = on; }
-    void setFilterItemVisible(int, bool) override {}
-
-    QStringList checkedCaptions() const
-    {
-        QStringList names;
-        for (int i = 0; i < captions.size(); ++i) {
-            if (checked[i])
-                names << captions[i];
-        }
-        return names;
-    }
-
-    bool menuVisible = true;
-    QStringList captions;
-    QList<bool> checked;
-};
+using services_test::FakeListWindow;
 
 class StoredLayouts : public testing::Test {
 protected:
