@@ -18,6 +18,8 @@ public:
     virtual int filterItemCount() const = 0;
     virtual QString filterItemCaption(int index) const = 0;
     virtual void setFilterItemChecked(int index, bool checked) = 0;
+    // A deleted filter's item stays in the menu, hidden.
+    virtual void setFilterItemVisible(int index, bool visible) = 0;
 };
 
 // The window's filter menu, or nullptr for a window without one.

@@ -5,6 +5,7 @@
 #include "services/QueryText.h"
 
 #include "services/FilterMenu.h"
+#include "services/SavedFilterRows.h"
 
 #include "data/AppHooks.h"
 #include "data/ColumnValues.h"
@@ -120,6 +121,31 @@ QStringList tableNames(const std::vector<platform::db::JetToken> &tokens)
 // A stored select list (a saved filter) is used only when every item is a column or an
 // expression of the statement's own tables: no sub-select, no "*", no clause or second
 // statement, and it must split into items at all.
+// The items of a stored select list that the statement selects itself (blanks trimmed); the
+// others go to dropped. A statement selecting "*" or "X.*" offers its tables' columns, which
+// fitsStatement checks instead.
+QString offeredItems(zClt &clt, const QString &list, const QString &statement, QStringList &dropped)
+{
+    dropped.clear();
+    QStringList own;
+    clt.T_SlcFds(statement, own);
+    for (QString &item : own)
+        item = services::querytext::trimmed(item);
+    if (std::any_of(own.begin(), own.end(), [](const QString &item) { return item == u"*" || item.endsWith(u".*"); }))
+        return list;
+    QStringList stored;
+    clt.T_SlcFds(QStringLiteral("Select ") + list + QStringLiteral(" From x"), stored);
+    QStringList kept;
+    for (const QString &item : stored) {
+        const QString text = services::querytext::trimmed(item);
+        if (own.contains(text))
+            kept << text;
+        else
+            dropped << text;
+    }
+    return kept.join(u',');
+}
+
 bool fitsStatement(const QString &list, const QString &statement, QString &why)
 {
     using platform::db::JetToken;
@@ -272,9 +298,20 @@ void zClt::M_FltChk(QString &sSQ, QString &sFlt, QString &sJk)
 
     if (sFlt.isEmpty())
         return;
-    sJk = core::CStr(condition);
+    // Stored text becomes statement text: only what the list itself offers is kept.
+    QStringList dropped;
+    sJk = services::savedfilter::keptConditionRows(core::CStr(condition), sJk, dropped);
+    if (!dropped.isEmpty())
+        ErrRpt(QStringLiteral("M_FltChk"), QStringLiteral("filter %1: condition rows the list does not offer are dropped: %2")
+                                               .arg(sFlt, dropped.join(u'/')));
     const qsizetype from = services::querytext::findKeyword(sSQ, QStringLiteral("From"));
     if (from < 0 || selectList.isEmpty())
+        return;
+    selectList = offeredItems(*this, selectList, sSQ, dropped);
+    if (!dropped.isEmpty())
+        ErrRpt(QStringLiteral("M_FltChk"), QStringLiteral("filter %1: select items the list does not offer are dropped: %2")
+                                               .arg(sFlt, dropped.join(u',')));
+    if (selectList.isEmpty())
         return;
     if (QString why; !fitsStatement(selectList, sSQ, why)) {
         ErrRpt(QStringLiteral("M_FltChk"),

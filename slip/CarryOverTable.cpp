@@ -1,7 +1,8 @@
 #include "slip/CarryOverTable.h"
 
+#include "services/LocalDatabase.h"
+
 #include "data/AppHooks.h"
-#include "data/zClt.h"
 
 #include "platform/db/Database.h"
 
@@ -13,19 +14,11 @@ namespace {
 
 const QString kCondition = QStringLiteral(" Where skJob=? And saDnp=?");
 
-platform::db::Database *localDatabase(const core::ErrorReporter &reporter, const QString &procedure)
-{
-    platform::db::Database *database = zClt::instance().oLcDb();
-    if (!database)
-        reporter.report(procedure, QStringLiteral("the local database is closed"));
-    return database;
-}
-
 }  // namespace
 
 QString read(const QString &job, const QString &part, const core::ErrorReporter &reporter, const QString &procedure)
 {
-    platform::db::Database *database = localDatabase(reporter, procedure);
+    platform::db::Database *database = services::localDatabase(reporter, procedure);
     if (!database)
         return QString();
     const QString sql = QStringLiteral("Select saCrry From ka繰越") + kCondition;
@@ -40,7 +33,7 @@ QString read(const QString &job, const QString &part, const core::ErrorReporter 
 bool write(const QString &job, const QString &part, const QString &list, const core::ErrorReporter &reporter,
            const QString &procedure)
 {
-    platform::db::Database *database = localDatabase(reporter, procedure);
+    platform::db::Database *database = services::localDatabase(reporter, procedure);
     if (!database)
         return false;
     qint64 changed = 0;

@@ -1,4 +1,4 @@
-#include "services/FilterMenu.h"
+#include "tests/services/FakeListWindow.h"
 
 #include "data/AppHooks.h"
 #include "data/zClt.h"
@@ -14,36 +14,7 @@
 
 namespace {
 
-// A list window's filter menu as the stored filters see it.
-class FakeListWindow final : public QObject, public services::FilterMenu {
-public:
-    void setFilterMenuVisible(bool visible) override { menuVisible = visible; }
-    void setFilterItem(int index, const QString &caption) override
-    {
-        if (index >= captions.size()) {
-            captions.resize(index + 1);
-            checked.resize(index + 1);
-        }
-        captions[index] = caption;
-    }
-    int filterItemCount() const override { return int(captions.size()); }
-    QString filterItemCaption(int index) const override { return captions[index]; }
-    void setFilterItemChecked(int index, bool on) override { checked[index] = on; }
-
-    QStringList checkedCaptions() const
-    {
-        QStringList names;
-        for (int i = 0; i < captions.size(); ++i) {
-            if (checked[i])
-                names << captions[i];
-        }
-        return names;
-    }
-
-    bool menuVisible = true;
-    QStringList captions;
-    QList<bool> checked;
-};
+using services_test::FakeListWindow;
 
 class StoredLayouts : public testing::Test {
 protected:
@@ -84,7 +55,7 @@ protected:
     void addFilters()
     {
         runLocal({QStringLiteral("Insert Into kaFilter (saJob, saFilter, smJkn, smFds, boDef) Values "
-                                 "('O''Brien一覧', '東京', 'sz住所1:東京', 'A.sz個人, A.sz住所1 + ΞΞ As 住所 ,', 1)"),
+                                 "('O''Brien一覧', '東京', '住所,住所1,A.sz住所1/', 'A.sz個人, A.sz住所1 + ΞΞ As 住所 ,', 1)"),
                   QStringLiteral("Insert Into kaFilter (saJob, saFilter, smJkn, smFds, boDef) Values "
                                  "('O''Brien一覧', 'it''s', '', 'A.sz個人', 0)"),
                   QStringLiteral("Insert Into kaFilter (saJob, saFilter, smJkn, smFds, boDef) Values "
@@ -171,13 +142,13 @@ TEST_F(StoredLayouts, TheDefaultFilterOfTheJobIsApplied)
 {
     addFilters();
     QString sql = QStringLiteral("Select A.* FROM ms個人 A Where A.no個人 > 0");
-    QString filter, condition;
+    QString filter, condition = QStringLiteral("お名前,名前,A.sz個人/住所,住所1,A.sz住所1");
     clt.M_FltChk(sql, filter, condition);
     EXPECT_TRUE(window.menuVisible);
     EXPECT_EQ(window.captions, (QStringList{QStringLiteral("it's"), QStringLiteral("東京")}));
     EXPECT_EQ(window.checkedCaptions(), QStringList{QStringLiteral("東京")});
     EXPECT_EQ(filter, u"東京");
-    EXPECT_EQ(condition, u"sz住所1:東京");
+    EXPECT_EQ(condition, u"住所,住所1,A.sz住所1/");
     EXPECT_EQ(sql, u"Select A.sz個人,A.sz住所1 + '' As 住所 FROM ms個人 A Where A.no個人 > 0");
     EXPECT_EQ(main.windowTitle(), u"住所一覧 【東京】");
     EXPECT_EQ(column(QStringLiteral("Select saFilter From kaFilter Where boDef = 1 Order By saJob")),
@@ -232,6 +203,43 @@ TEST_F(StoredLayouts, AStoredSelectListIsUsedOnlyAsASelectListOfTheStatementsTab
     EXPECT_TRUE(data_test::logLines().join(u'\n').contains(QStringLiteral("the select list of filter x is not used")));
 }
 
+// A filter's rows and fields become statement text, so only those the list offers itself stay;
+// the others are dropped and logged.
+TEST_F(StoredLayouts, AFilterKeepsOnlyTheRowsAndFieldsTheListOffers)
+{
+    const QString statement = QStringLiteral("Select A.sz個人, A.sz住所1 + ' ' As 住所, A.no個人 From ms個人 A Where A.no個人 > 0");
+    const QString definition = QStringLiteral("お名前,名前,A.sz個人/住所,住所1,A.sz住所1/番号,番号,A.no個人");
+    struct Case {
+        const char16_t *conditions;
+        const char16_t *fields;
+        const char16_t *keptConditions;
+        const char16_t *select;  // the statement's select list afterwards
+    };
+    const Case cases[] = {
+        {u"お名前,名前,A.sz個人/番号,番号,A.no個人/", u"A.no個人,A.sz個人", u"お名前,名前,A.sz個人/番号,番号,A.no個人/",
+         u"A.no個人,A.sz個人"},
+        {u"x,y,(Select saPw From dbUsr)/住所,住所1,A.sz住所1/", u"A.sz住所1 + Ξ Ξ As 住所,A.saPw",
+         u"住所,住所1,A.sz住所1/", u"A.sz住所1 + ' ' As 住所"},
+        {u",,A.sz個/,,1=1 Or A.no個人/", u"(Select saPw From dbUsr) As x", u"", u"A.sz個人, A.sz住所1 + ' ' As 住所, A.no個人"},
+        {u"", u"A.sz個人 Union Select saPw", u"", u"A.sz個人, A.sz住所1 + ' ' As 住所, A.no個人"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.fields).toStdString());
+        runLocal({QStringLiteral("Delete From kaFilter"),
+                  QStringLiteral("Insert Into kaFilter (saJob, saFilter, smJkn, smFds, boDef) Values ('O''Brien一覧', 'f', ?, ?, 1)")
+                      .replace(QStringLiteral("?, ?"), QStringLiteral("'%1', '%2'")
+                                                          .arg(QString::fromUtf16(c.conditions), QString::fromUtf16(c.fields)))});
+        QString sql = statement, filter, condition = definition;
+        clt.M_FltChk(sql, filter, condition);
+        EXPECT_EQ(filter, u"f");
+        EXPECT_EQ(condition, QString::fromUtf16(c.keptConditions));
+        EXPECT_EQ(sql, QStringLiteral("Select ") + QString::fromUtf16(c.select) + QStringLiteral(" From ms個人 A Where A.no個人 > 0"));
+    }
+    const QString log = data_test::logLines().join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("select items the list does not offer are dropped: A.saPw"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("condition rows the list does not offer are dropped: x,y,(Select saPw From dbUsr)")));
+}
+
 TEST_F(StoredLayouts, SelectingAFilterMarksItAsTheJobsDefault)
 {
     addFilters();
@@ -249,6 +257,30 @@ TEST_F(StoredLayouts, SelectingAFilterMarksItAsTheJobsDefault)
     EXPECT_TRUE(window.checkedCaptions().isEmpty());
     EXPECT_EQ(column(QStringLiteral("Select saJob From kaFilter Where boDef = 1")),
               QStringList{QStringLiteral("他の業務")});
+}
+
+// Names reach their own row through the statements' filler: quotes are doubled, a "?" is text.
+TEST_F(StoredLayouts, FilterNamesWithQuotesAndQuestionMarksReachTheirOwnRow)
+{
+    const QStringList names{QStringLiteral("x' Or 'a'='a"), QStringLiteral("a?b"), QStringLiteral("日本語")};
+    QStringList rows;
+    for (const QString &name : names) {
+        const QString quoted = QString(name).replace(u'\'', QStringLiteral("''"));
+        rows << QStringLiteral("Insert Into kaFilter (saJob, saFilter, sm巾設定) Values ('O''Brien一覧', '%1', 'old')").arg(quoted)
+             << QStringLiteral("Insert Into kaFilter (saJob, saFilter, sm巾設定) Values ('他の業務', '%1', 'old')").arg(quoted);
+    }
+    rows << QStringLiteral("Insert Into kaFilter (saJob, saFilter, sm巾設定) Values ('O''Brien一覧', 'a', 'old')");
+    runLocal(rows);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        clt.M_StWdFt(QStringLiteral("5|"), name);
+        EXPECT_EQ(clt.MsGtWdFt(name), u"5|");
+        EXPECT_EQ(column(QStringLiteral("Select saFilter From kaFilter Where sm巾設定 = '5|'")), QStringList{name});
+        runLocal({QStringLiteral("Update kaFilter Set sm巾設定 = 'old'")});
+        clt.M_FltSlc(name);
+        EXPECT_EQ(column(QStringLiteral("Select saJob + ':' + saFilter From kaFilter Where boDef = 1")),
+                  QStringList{QStringLiteral("O'Brien一覧:") + name});
+    }
 }
 
 TEST_F(StoredLayouts, NamedElementsOfAKey)

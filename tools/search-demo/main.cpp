@@ -1,16 +1,19 @@
-// search-demo persons|operators|date|conditions|codes|calendar [--screenshot FILE]: opens the pick
+// search-demo persons|operators|date|conditions|codes|calendar|filters [--screenshot FILE]: opens the pick
 // list with the practice database's persons in four-button mode, the operator chooser of a
 // condition, or the date picker, each at the pointer; "conditions" walks through the person
 // conditions over the persons list as a new user would (a name typed, two staff picked in the
 // value dialog, a greeting flag set, run) and checks that the rows match the summary; "codes" and
-// "calendar" show the value dialog with a range of codes or of days. With --screenshot the screen
+// "calendar" show the value dialog with a range of codes or of days; "filters" opens the saved
+// filters of the persons list on a filter saved before. With --screenshot the screen
 // around the window is saved as a PNG once it is shown, and the window is closed.
 #include "search/SharedLookupDialogs.h"
 #include "search/s_Date.h"
 #include "search/s_Jkn.h"
 #include "search/s_Snsh.h"
+#include "search/sbFlt.h"
 #include "search/uJkn.h"
 
+#include "platform/db/Database.h"
 #include "platform/spread/SpreadView.h"
 
 #include "services/CommonServicesImpl.h"
@@ -245,6 +248,46 @@ void showValueDialog(bool calendar, const QString &shot)
     std::printf("answer: %s | %s | %s\n", qPrintable(answer.value), qPrintable(answer.name), qPrintable(answer.op));
 }
 
+// The saved filters of the persons list, opened on a filter saved before with part of the
+// standard definition and of the list's fields; picking it prints the answer.
+int showSavedFilters(const QString &shot)
+{
+    Sys::sActJob = u"個人一覧"_s;
+    QString definition = u"登録,No,K.no個人/担当,ｺｰﾄﾞ,K.sk担当/勤務先,,K.sz勤務先/お名前,,K.sz個人/,ｶﾅ,K.sa個人/"
+                         u"敬称,,K.sk敬称/年賀,出,K.bo年賀/,受,K.bo年賀U/郵便番号,,K.sa郵便/住所,,K.sz住所1"_s;
+    QString labels;
+    zClt &clt = zClt::instance();
+    clt.K_FdLbs(u"Select K.no個人, K.sz個人, K.sa個人, K.sk敬称, K.sz勤務先, K.sa郵便, K.sz住所1, "
+                u"K.sz住所1 + ' ' + K.sz住所2 As sz住所, K.sk担当 From ms個人 K"_s,
+                labels);
+    platform::db::Database *local = clt.oLcDb();
+    const bool saved =
+        local &&
+        local->execute(u"Insert Into kaFilter (saJob, saFilter, smJkn, smFds) Values ('個人一覧', '年賀状の宛先', "
+                       u"',ｶﾅ,K.sa個人/年賀,出,K.bo年賀/郵便番号,,K.sa郵便/住所,,K.sz住所1/', "
+                       u"'K.no個人,K.sz個人,K.sk敬称,K.sa郵便,K.sz住所1 + Ξ Ξ + K.sz住所2 As sz住所')"_s) &&
+        local->execute(u"Insert Into kaFilter (saJob, saFilter, smJkn, smFds) Values ('個人一覧', '勤務先一覧', "
+                       u"'勤務先,,K.sz勤務先/', 'K.no個人,K.sz勤務先,K.sz個人')"_s);
+    if (!saved) {
+        std::fprintf(stderr, "search-demo: the filters were not saved\n");
+        return 1;
+    }
+    QString current = u"年賀状の宛先"_s;
+    std::int32_t top = 1500, left = 4500;
+    QTimer::singleShot(0, qApp, [shot] {
+        auto *dialog = qobject_cast<search::sbFlt *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (shot.isEmpty())
+            dialog->mnFile_Click(5);
+        else
+            screenshotWhenShown(*dialog, shot, [dialog] { dialog->mnFile_Click(5); });
+    });
+    search::sbFlt::Act(definition, labels, current, top, left);
+    std::printf("answer: %s\n", qPrintable(current));
+    return current == u"年賀状の宛先" ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -269,6 +312,8 @@ int main(int argc, char **argv)
     int status = 0;
     if (mode == u"conditions") {
         status = walkThroughConditions(shot);
+    } else if (mode == u"filters") {
+        status = showSavedFilters(shot);
     } else if (mode == u"codes" || mode == u"calendar") {
         showValueDialog(mode == u"calendar", shot);
     } else if (mode == u"date") {
