@@ -36,6 +36,7 @@ namespace {
 
 constexpr double kDesignedWidth = 10170;
 constexpr double kDesignedHeight = 5445;
+constexpr double kDesignedPane = 1800;  // the condition pane's height until a layout is stored
 
 // The main window's top-left corner in screen twips; the screen's origin while there is none.
 QPoint mainCorner()
@@ -62,6 +63,8 @@ So10::So10(QWidget *parent)
     m_splitter->addWidget(m_pane);
     m_splitter->addWidget(m_list);
     m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -69,6 +72,8 @@ So10::So10(QWidget *parent)
     layout->addWidget(m_splitter);
     createMenus();
     shell::resizeTwips(*this, kDesignedWidth, kDesignedHeight);
+    const int pane = platform::win::twipsToPixels(kDesignedPane, this);
+    m_splitter->setSizes({pane, std::max(1, platform::win::twipsToPixels(kDesignedHeight, this) - pane)});
 
     connect(m_list, &grids::uKoh::eDblClick, this, [this](std::int32_t) { closeWithOk(); }, Qt::DirectConnection);
     connect(m_list, &grids::uKoh::ePopSQ, this,
