@@ -5,15 +5,12 @@
 
 #include "tests/services/QueryTestSupport.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/PythonCsv.h"
 
 #include "core/DiagnosticLog.h"
 #include "core/Sys.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QListWidget>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -286,20 +283,9 @@ TEST_F(QuickPick, clipboardRowsOfAFragmentReadBackWithPythonsCsvModule)
     view.AdWhrClp(text, true, 1);
     view.AdWhrClp(text, false, 7);  // no such fragment: nothing
 
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
+    const std::optional<QList<QStringList>> rows = testing_support::readTabTextWithPython(text);
+    if (!rows)
         GTEST_SKIP() << "python3 is not installed";
-    QProcess reader;
-    reader.start(python, {QStringLiteral("-c"),
-                          QStringLiteral("import csv, io, json, sys\n"
-                                         "text = sys.stdin.buffer.read().decode('utf-8')\n"
-                                         "print(json.dumps(list(csv.reader(io.StringIO(text, newline=''), "
-                                         "dialect='excel-tab'))))\n")});
-    reader.write(text.toUtf8());
-    reader.closeWriteChannel();
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
     const QStringList expected[] = {
         {QStringLiteral("sa郵便"), QString()},
         {QStringLiteral("sz個人"), QStringLiteral("abc")},
@@ -307,11 +293,7 @@ TEST_F(QuickPick, clipboardRowsOfAFragmentReadBackWithPythonsCsvModule)
         {QStringLiteral("K.no個人"), QStringLiteral("5")},
         {QStringLiteral("K.sz勤務先"), QStringLiteral("Anderson  Co")},
     };
-    ASSERT_EQ(rows.size(), 5);
-    for (int row = 0; row < 5; ++row) {
-        const QJsonArray cells = rows[row].toArray();
-        ASSERT_EQ(cells.size(), 2);
-        EXPECT_EQ(cells[0].toString(), expected[row][0]);
-        EXPECT_EQ(cells[1].toString(), expected[row][1]);
-    }
+    ASSERT_EQ(rows->size(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ((*rows)[row], expected[row]);
 }
