@@ -6,6 +6,7 @@
 
 #include "tests/services/QueryTestSupport.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/UrlRecorder.h"
 
 #include "slip/SlipWindow.h"
 
@@ -149,6 +150,22 @@ TEST_F(SearchDialog, setUpNamesTheWindowAfterTheJobAndBuildsItsMenus)
     EXPECT_TRUE(dialog.mnSelc(1)->isSeparator());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    testing_support::UrlRecorder desktop;
+    dialog.mnJb(2)->trigger();
+    EXPECT_EQ(desktop.opened.size(), 1) << "the help page of the job";
+}
+
+TEST_F(SearchDialog, activatingTheDialogPutsTheUserOnTheFirstConditionAndEndsTheBusyState)
+{
+    So10 dialog;
+    setUp(dialog);
+    conditionGrid(dialog).setActiveCell(1, 3);
+    Sys::bBusy = true;
+    showActive(dialog);
+    EXPECT_EQ(conditionGrid(dialog).activeCol(), kValue);
+    EXPECT_EQ(conditionGrid(dialog).activeRow(), 1);
+    EXPECT_FALSE(Sys::bBusy);
 }
 
 TEST_F(SearchDialog, f4ListsTheRowsOfTheConditionsAndHandsThemToTheSlipWindow)
