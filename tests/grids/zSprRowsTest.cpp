@@ -6,11 +6,10 @@
 
 #include "tests/platform/spread/SpreadTestSupport.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/PythonCsv.h"
 
 #include "core/Convert.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -43,18 +42,13 @@ struct Bound {
 // Parses a text as Python's csv module reads a spreadsheet's tab-separated copy.
 std::optional<QString> pythonRows(const QString &text)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
+    const std::optional<QList<QStringList>> rows = testing_support::readTabTextWithPython(text);
+    if (!rows)
         return std::nullopt;
-    QProcess process;
-    process.start(python, {QStringLiteral("-c"),
-                           QStringLiteral("import csv,sys,io\n"
-                                          "rows=list(csv.reader(io.StringIO(sys.stdin.read(),newline=''),dialect='excel-tab'))\n"
-                                          "print('|'.join('/'.join(r) for r in rows),end='')")});
-    process.write(text.toUtf8());
-    process.closeWriteChannel();
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    QStringList joined;
+    for (const QStringList &row : *rows)
+        joined << row.join(u'/');
+    return joined.join(u'|');
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // The result in the grid: captions, formats, widths, sorting, the compact result and its
 // clipboard text, and the keys of every cell.
 #include "tests/search/PivotFixture.h"
+#include "tests/support/PythonCsv.h"
 
 #include "core/Convert.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace pivot_test {
 namespace {
@@ -39,23 +38,13 @@ TEST_F(PivotGridTest, compactResultOfThreeRowsByFourColumnsGoesToTheClipboardAsT
     EXPECT_EQ(ui.clipboard.count(u'\r'), 5);
     EXPECT_FALSE(ui.clipboard.contains(u'\n'));
 
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
+    const std::optional<QList<QStringList>> rows = testing_support::readTabTextWithPython(ui.clipboard);
+    if (!rows)
         GTEST_SKIP() << "python3 is not installed";
-    QProcess reader;
-    reader.start(python, {QStringLiteral("-c"),
-                          QStringLiteral("import csv, io, sys\n"
-                                         "text = sys.stdin.buffer.read().decode('utf-8')\n"
-                                         "for row in csv.reader(io.StringIO(text, newline=''), delimiter='\\t'):\n"
-                                         "    print('|'.join(row))\n")});
-    reader.write(ui.clipboard.toUtf8());
-    reader.closeWriteChannel();
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 5);
+    ASSERT_EQ(rows->size(), 5);
     for (int j = 0; j < 5; ++j) {
-        const QStringList fields = lines[j].split(u'|');
-        ASSERT_EQ(fields.size(), 5) << lines[j].toStdString();  // four fields and the trailing TAB's empty one
+        const QStringList &fields = (*rows)[j];
+        ASSERT_EQ(fields.size(), 5) << fields.join(u'|').toStdString();  // four fields and the trailing TAB's empty one
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(fields[i], core::CStr(compact(j, i)));
     }

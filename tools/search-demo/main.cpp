@@ -1,17 +1,24 @@
-// search-demo persons|operators|date|conditions|codes|calendar|filters [--screenshot FILE]: opens the pick
-// list with the practice database's persons in four-button mode, the operator chooser of a
-// condition, or the date picker, each at the pointer; "conditions" walks through the person
-// conditions over the persons list as a new user would (a name typed, two staff picked in the
-// value dialog, a greeting flag set, run) and checks that the rows match the summary; "codes" and
-// "calendar" show the value dialog with a range of codes or of days; "filters" opens the saved
-// filters of the persons list on a filter saved before. With --screenshot the screen
+// search-demo persons|operators|date|conditions|codes|calendar|filters|so10 [--screenshot FILE]:
+// opens the pick list with the practice database's persons in four-button mode, the operator
+// chooser of a condition, or the date picker, each at the pointer; "conditions" walks through the
+// person conditions over the persons list as a new user would (a name typed, two staff picked in
+// the value dialog, a greeting flag set, run) and checks that the rows match the summary; "codes"
+// and "calendar" show the value dialog with a range of codes or of days; "filters" opens the saved
+// filters of the persons list on a filter saved before; "so10" shows the slip window's search
+// dialog over the persons, searched for a name, and prints what the slip window was handed and
+// what Ok answered. With --screenshot the screen
 // around the window is saved as a PNG once it is shown, and the window is closed.
 #include "search/SharedLookupDialogs.h"
+#include "search/So10.h"
 #include "search/s_Date.h"
 #include "search/s_Jkn.h"
 #include "search/s_Snsh.h"
 #include "search/sbFlt.h"
 #include "search/uJkn.h"
+
+#include "slip/SlipWindow.h"
+
+#include "grids/uKoh.h"
 
 #include "platform/db/Database.h"
 #include "platform/spread/SpreadView.h"
@@ -23,6 +30,7 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCursor>
@@ -288,6 +296,45 @@ int showSavedFilters(const QString &shot)
     return current == u"年賀状の宛先" ? 0 : 1;
 }
 
+// A slip window that reports the rows the search dialog hands it.
+class ReportingSlipWindow : public QObject, public slip::SlipWindow {
+public:
+    bool fnDnSnsho(const data::FieldRowArray &vAry) override
+    {
+        std::printf("slip window handed %lld rows\n", static_cast<long long>(vAry.rowCount()));
+        return true;
+    }
+};
+
+// The search dialog as the slip window shows it: "* 山" typed under お名前, F4, a row chosen.
+int showSearchDialog(const QString &shot)
+{
+    copyStaff();
+    ReportingSlipWindow slipWindow;
+    Sys::oActFrm = &slipWindow;
+    Sys::sActJob = u"個人"_s;
+    search::So10 dialog;
+    dialog.SetUsr(kPersonConditions, u"Select K.no個人, K.sz個人, K.sa個人, K.sk担当, K.sz勤務先 From ms個人 K"_s, true);
+    QTimer::singleShot(300, &dialog, [&dialog, shot] {
+        platform::spread::SpreadGrid *grid = nullptr;
+        dialog.conditions().GtObject(grid);
+        grid->userEdit(5, 1, u"* 山"_s);
+        dialog.mnSelc(0)->trigger();
+        const auto choose = [&dialog] {
+            dialog.list().setActiveRow(2);
+            dialog.list().GtObject().events()->DblClick(1, 2);
+        };
+        if (shot.isEmpty())
+            choose();
+        else
+            screenshotWhenShown(dialog, shot, choose);
+    });
+    dialog.exec();
+    std::printf("answer: %s (row %d)\n", qPrintable(dialog.sAns), int(dialog.nActRw));
+    Sys::oActFrm = nullptr;
+    return dialog.sAns.isEmpty() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -314,6 +361,8 @@ int main(int argc, char **argv)
         status = walkThroughConditions(shot);
     } else if (mode == u"filters") {
         status = showSavedFilters(shot);
+    } else if (mode == u"so10") {
+        status = showSearchDialog(shot);
     } else if (mode == u"codes" || mode == u"calendar") {
         showValueDialog(mode == u"calendar", shot);
     } else if (mode == u"date") {

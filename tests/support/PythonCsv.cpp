@@ -1,0 +1,39 @@
+#include "tests/support/PythonCsv.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+std::optional<QList<QStringList>> readTabTextWithPython(const QString &text)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return std::nullopt;
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import csv, io, json, sys\n"
+                                         "text = sys.stdin.buffer.read().decode('utf-8')\n"
+                                         "print(json.dumps(list(csv.reader(io.StringIO(text, newline=''), "
+                                         "dialect='excel-tab'))))\n")});
+    reader.write(text.toUtf8());
+    reader.closeWriteChannel();
+    QList<QStringList> rows;
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        ADD_FAILURE() << "python3 failed: " << reader.readAllStandardError().toStdString();
+        return rows;
+    }
+    for (const QJsonValue &row : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+}  // namespace testing_support
