@@ -5,6 +5,9 @@
 // the open-window list as windows.png in FOLDER, and the program ends. With --table the persons
 // are shown in an editable table instead, with an added, a modified and a deleted row and a
 // required cell left empty and flagged by the required check (table.png with --screenshot).
+// With --graphs a list of branch figures shows "|" bars and the glyph graphs (graphs.png).
+#include "GraphsWindow.h"
+
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"
 
@@ -156,6 +159,20 @@ int main(int argc, char **argv)
     if (!openPractice(data)) {
         QMessageBox::warning(nullptr, u"views-demo"_s, u"The practice database did not open from "_s + templateFolder());
         return 1;
+    }
+    if (arguments.contains(u"--graphs"_s)) {
+        Sys::bRun = true;
+        GraphsWindow window;
+        window.resize(1240, 300);
+        window.show();
+        window.list.StSize();
+        if (folder.isEmpty())
+            return application.exec();
+        QTimer::singleShot(800, &window, [&] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/graphs.png"_s);
+            application.quit();
+        });
+        return application.exec();
     }
     if (arguments.contains(u"--table"_s)) {
         Sys::bRun = true;
