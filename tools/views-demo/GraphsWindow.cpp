@@ -15,7 +15,7 @@ GraphsWindow::GraphsWindow()
                              u"sa記号"_s};
     const QStringList captions{u"支店"_s, u"増減"_s, u"減"_s,     u"増"_s,   u"前年"_s, u"今年"_s, u"前年/今年"_s,
                                u"伸率%"_s, u"傾向"_s, u"達成"_s, u"達成"_s, u"評価"_s, u"評価"_s};
-    const double widths[] = {8, 7, 14, 14, 6, 6, 14, 6, 4, 5, 10, 6, 8};
+    const double widths[] = {8, 7, 20, 20, 6, 6, 14, 6, 4, 5, 10, 6, 8};
     list.cOnSn(fields.join(u','), QString());
     platform::spread::SpreadGrid &grid = list.GtObject();
     for (int c = 1; c <= fields.size(); ++c) {

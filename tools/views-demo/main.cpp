@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -146,6 +148,22 @@ bool openPractice(const QTemporaryDir &folder)
     return !failed;
 }
 
+// One window on its own; with a folder its screenshot is saved there as `file` and the program ends.
+int showAlone(QApplication &application, QWidget &window, QSize size, const QString &folder, const QString &file,
+              const std::function<void()> &fitView)
+{
+    window.resize(size);
+    window.show();
+    fitView();
+    if (folder.isEmpty())
+        return application.exec();
+    QTimer::singleShot(800, &window, [&] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/"_s + file);
+        application.quit();
+    });
+    return application.exec();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -163,30 +181,12 @@ int main(int argc, char **argv)
     if (arguments.contains(u"--graphs"_s)) {
         Sys::bRun = true;
         GraphsWindow window;
-        window.resize(1240, 300);
-        window.show();
-        window.list.StSize();
-        if (folder.isEmpty())
-            return application.exec();
-        QTimer::singleShot(800, &window, [&] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/graphs.png"_s);
-            application.quit();
-        });
-        return application.exec();
+        return showAlone(application, window, {1240, 300}, folder, u"graphs.png"_s, [&] { window.list.StSize(); });
     }
     if (arguments.contains(u"--table"_s)) {
         Sys::bRun = true;
         TableWindow window;
-        window.resize(1100, 520);
-        window.show();
-        window.table.StSize(2);
-        if (folder.isEmpty())
-            return application.exec();
-        QTimer::singleShot(800, &window, [&] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/table.png"_s);
-            application.quit();
-        });
-        return application.exec();
+        return showAlone(application, window, {1100, 520}, folder, u"table.png"_s, [&] { window.table.StSize(2); });
     }
     DemoApplication demo;
     shell::setApplication(&demo);
