@@ -187,6 +187,8 @@ void uKoh::cOnSn(const QString &sFds, const QString &sKyR_)
 void uKoh::cOff()
 {
     m_helper.reset();
+    m_pivot.reset();
+    nDtCl.clear();
     sSlcSQ.clear();
     sSitei.clear();
     sWhr.clear();
@@ -299,6 +301,18 @@ void uKoh::Click(int col, int row)
 {
     if (col < 0 || row < 0)
         return;
+    // A click on a cross table names its cell by its keys and never selects a row.
+    if (bPvt) {
+        if (!m_pivot)
+            return;
+        QString columnKey, rowKey;
+        m_pivot->GetCellKey(col, row, columnKey, rowKey);
+        if (columnKey.isEmpty() || rowKey.isEmpty())
+            return;
+        core::Variant value = mKoh->cellValue(col, row);
+        emit eCelSlct(columnKey, rowKey, value);
+        return;
+    }
     bool refused = false;
     spRwSlc(row, refused);
 }
@@ -354,6 +368,17 @@ void uKoh::KeyDown(int &keyCode, int shift)
         return;
     if (keyCode == 13)
         emit eDblClick(mKoh->activeRow());
+}
+
+void uKoh::BeforeUserSort(int col, int order, int &handling)
+{
+    (void)order;
+    if (!bPvt)
+        return;
+    // The cross table keeps its totals rows in place: the engine sorts it.
+    handling = 2;
+    if (m_pivot)
+        m_pivot->cSrt(col);
 }
 
 void uKoh::AfterUserSort(int col)

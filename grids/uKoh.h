@@ -6,6 +6,7 @@
 #pragma once
 
 #include "grids/FirstPageRead.h"
+#include "grids/PivotEngine.h"
 #include "grids/zSpr.h"
 
 #include "data/Array2D.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace grids {
 
@@ -90,6 +92,32 @@ public:
     void setColsFrzn(std::int32_t nC);
     void setReDraw(bool bDrw);
 
+    // Pivot mode: the cross table of the installed engine in place of the list.
+    void cOnPv(const QString &sSQ, const QString &sQY, const QString &sLbs, const QString &sClc, const QString &sT_Y,
+               const QString &sT_X, bool bMap = false);
+    void pvSLC(const QString &sWhr, const QString &sYmn = QString(), const QString &sCfd = QString());
+    void SetDtG(const QString &sDt);
+    QString ColsPv() const;
+    void setColsPv(const QString &sWd);
+    void pvGetDtg(data::Array2D &vDtG);
+    void pvGetDt1(QString &sLbs);
+    void pvGetDt2(data::Array2D &vDt);
+    void pvGetKeys(QString &sKyC, QString &sKyR);
+    void RetFrmra(const QString &sFmr);
+    void SetFrmra(std::int32_t nCL, const QString &sFrmL);
+    void Calc();
+    bool pivotMode() const { return bPvt; }
+    const std::vector<std::int32_t> &dataColumns() const { return nDtCl; }
+
+    // Text bar graphs: "|" bars of a data column in the plus and minus columns, and glyph
+    // graphs whose letters the bar-graph fonts draw. A missing column (Empty) only sets the unit.
+    void SetGrph(std::int32_t nTani_, const core::Variant &vDtCL = core::Variant(), bool bRet = false);
+    void SetGrphCL(const core::Variant &vCL, platform::spread::Color nCr);
+    void DrawGrph();
+    std::int32_t nGrpTn() const { return nTani; }
+    void SetGrphF(const QString &sFd, const QString &sTy, const QString &sTx = QString());
+    void DrawGrphF(const QString &sJob);
+
     // The question of the command "固定列" (nullopt: cancelled); an input box unless replaced.
     std::function<std::optional<QString>(const QString &prompt, const QString &title, const QString &shown)> askText;
 
@@ -114,6 +142,7 @@ private:
     void TopLeftChange(int oldLeft, int oldTop, int newLeft, int newTop) override;
     void RightClick(int kind, int col, int row, int x, int y) override;
     void KeyDown(int &keyCode, int shift) override;
+    void BeforeUserSort(int col, int order, int &handling) override;
     void AfterUserSort(int col) override;
     void TextTipFetch(int col, int row, bool &multiLine, int &tipWidth, QString &tip, bool &show) override;
 
@@ -135,6 +164,11 @@ private:
     void print(const QString &caption);
     void exportGrid(const QString &kind);
 
+    // Pivot mode and graphs.
+    void sjCellPos(const QString &keys);
+    void setColumnFormula(int col, const QString &formula);
+    void gr単位();
+
     // Reads.
     void fillFromArray(int rows, int lastField, bool desc, const std::function<const core::Variant &(int, int)> &value);
     void showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc);
@@ -152,6 +186,12 @@ private:
     bool bNewRw = false;
     bool bRefJkn = false;
     bool bPvt = false;
+    std::unique_ptr<PivotEngine> m_pivot;
+    std::vector<std::int32_t> nDtCl;
+    std::int32_t nTani = 0;   // value units per "|"
+    std::int32_t nGrpDt = 0;  // the bar data column
+    std::int32_t nPlsCL = 0;  // the plus bars, "saﾌﾟﾗｽ"
+    std::int32_t nMnsCL = 0;  // the minus bars, "saﾏｲﾅｽ"; 0 none
     FirstPageRead m_firstPage{this, [this](const data::FieldRowArray &rows, std::int16_t iNxt) {
         showPage(rows, iNxt, false);
     }};

@@ -56,9 +56,11 @@ void uKoh::spAct(const QString &sJb, QString *sDt)
         sp並替(arg);
     } else if (sJb == u"参照条件") {
         bRefJkn = true;
+    } else if (sJb == u"ｸﾞﾗﾌ単位") {
+        gr単位();
+    } else if (sJb == u"ｾﾙ位置") {
+        sjCellPos(arg);
     }
-    // "ｸﾞﾗﾌ単位" and "ｾﾙ位置" belong to the bar graphs and the cross table, which this list
-    // does not have: like any other word they do nothing.
 }
 
 void uKoh::sp新行()

@@ -1,5 +1,6 @@
 #include "platform/spread/GridPrinter.h"
 
+#include "platform/spread/GlyphGraphFont.h"
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadHeader.h"
 
@@ -150,8 +151,14 @@ void GridPrinter::paintPage(QPainter &painter, int page) const
             painter.setPen(gridPen);
             painter.drawRect(rect);
         }
+        const QColor ink = m_options.colors ? spreadColor(*look.fore) : QColor(Qt::black);
+        if (!caption && isGlyphGraphFont(*look.fontName)) {
+            paintGlyphGraph(painter, rect.adjusted(1.5, 0.5, -1.5, -0.5), text, ink, alignment(look),
+                            widthToPixels(10, nullptr) * 72.0 / 96.0 / 10.0);
+            return;
+        }
         painter.setFont(cellFont(look, painter));
-        painter.setPen(m_options.colors ? spreadColor(*look.fore) : QColor(Qt::black));
+        painter.setPen(ink);
         painter.drawText(rect.adjusted(1.5, 0.5, -1.5, -0.5), (caption ? Qt::AlignCenter : alignment(look)) | Qt::TextWordWrap,
                          text);
     };

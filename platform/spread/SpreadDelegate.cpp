@@ -1,6 +1,8 @@
 #include "platform/spread/SpreadDelegate.h"
 
 #include "platform/spread/CellFormat.h"
+#include "platform/spread/GlyphGraphFont.h"
+#include "platform/spread/SpreadHeader.h"
 #include "platform/spread/SpreadGrid.h"
 
 #include <QApplication>
@@ -118,6 +120,15 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         button.palette.setColor(QPalette::Button, face);
         button.palette.setColor(QPalette::ButtonText, spreadColor(*look.fore));
         QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    } else if (look.fontName && isGlyphGraphFont(*look.fontName)) {
+        // The cell keeps its letters; the pieces they stand for are painted over its background.
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, option.widget);
+        const Qt::Alignment side = *look.hAlign == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+        paintGlyphGraph(*painter, QRectF(option.rect).adjusted(2, 1, -2, -1), index.data(Qt::DisplayRole).toString(),
+                        spreadColor(*look.fore), side, widthToPixels(10, &m_grid) / 10.0);
     } else {
         QStyledItemDelegate::paint(painter, option, index);
     }

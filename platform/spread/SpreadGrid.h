@@ -107,6 +107,7 @@ public:
     void setFormula(int col, int row, const QString &formula);
     void recalc() { m_model->recalc(); }
     void setAutoCalc(bool on) { m_autoCalc = on; }
+    bool autoCalc() const { return m_autoCalc; }
     // The block's contents and looks copied to the block starting at (col, row).
     void copyDesign(const Block &block, int col, int row);
     // The whole of another grid (contents, looks, sizes, captions, spans, frozen columns, header

@@ -5,6 +5,9 @@
 // the open-window list as windows.png in FOLDER, and the program ends. With --table the persons
 // are shown in an editable table instead, with an added, a modified and a deleted row and a
 // required cell left empty and flagged by the required check (table.png with --screenshot).
+// With --graphs a list of branch figures shows "|" bars and the glyph graphs (graphs.png).
+#include "GraphsWindow.h"
+
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"
 
@@ -32,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -143,6 +148,22 @@ bool openPractice(const QTemporaryDir &folder)
     return !failed;
 }
 
+// One window on its own; with a folder its screenshot is saved there as `file` and the program ends.
+int showAlone(QApplication &application, QWidget &window, QSize size, const QString &folder, const QString &file,
+              const std::function<void()> &fitView)
+{
+    window.resize(size);
+    window.show();
+    fitView();
+    if (folder.isEmpty())
+        return application.exec();
+    QTimer::singleShot(800, &window, [&] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/"_s + file);
+        application.quit();
+    });
+    return application.exec();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -157,19 +178,15 @@ int main(int argc, char **argv)
         QMessageBox::warning(nullptr, u"views-demo"_s, u"The practice database did not open from "_s + templateFolder());
         return 1;
     }
+    if (arguments.contains(u"--graphs"_s)) {
+        Sys::bRun = true;
+        GraphsWindow window;
+        return showAlone(application, window, {1240, 300}, folder, u"graphs.png"_s, [&] { window.list.StSize(); });
+    }
     if (arguments.contains(u"--table"_s)) {
         Sys::bRun = true;
         TableWindow window;
-        window.resize(1100, 520);
-        window.show();
-        window.table.StSize(2);
-        if (folder.isEmpty())
-            return application.exec();
-        QTimer::singleShot(800, &window, [&] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/table.png"_s);
-            application.quit();
-        });
-        return application.exec();
+        return showAlone(application, window, {1100, 520}, folder, u"table.png"_s, [&] { window.table.StSize(2); });
     }
     DemoApplication demo;
     shell::setApplication(&demo);
