@@ -5,8 +5,10 @@
 // the open-window list as windows.png in FOLDER, and the program ends. With --table the persons
 // are shown in an editable table instead, with an added, a modified and a deleted row and a
 // required cell left empty and flagged by the required check (table.png with --screenshot).
+// With --card the persons' table has the card beside it, kept in step (card.png).
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"
+#include "grids/uSho.h"
 
 #include "shell/Application.h"
 #include "shell/aJob.h"
@@ -30,6 +32,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -125,6 +128,39 @@ public:
     grids::uKhE table;
 };
 
+// The persons in an editable table with the card of the current person beside it: a row made
+// current shows in the card, a value typed into the card goes into the table's row.
+class CardWindow : public QWidget {
+public:
+    CardWindow()
+    {
+        setWindowTitle(u"個人の一括編集と個人票"_s);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&table, 3);
+        layout->addWidget(&card, 2);
+        const QString select = u"Select K.no個人, K.sz個人, K.sa個人, K.sk担当, K.sz勤務先, K.sa郵便, K.sz住所1, "
+                               u"K.sa電話 From ms個人 K"_s;
+        QStringList items;
+        QString elements;
+        zClt::instance().M_FmEls(select, 1, items, elements);
+        table.cOn(this, select, items, elements);
+        card.cOn(select + u" Where K.no個人 = ?"_s, items, elements);
+        QObject::connect(&table, &grids::uKhE::eMovRw, &card,
+                         [this](QString &code, QString &values) { card.spNwDt(code, values); }, Qt::DirectConnection);
+        QObject::connect(&card, &grids::uSho::eChng, &table,
+                         [this](std::int32_t &row, QString &, core::Variant &value) {
+                             table.dtUdtCll(row + 3, 0, value);
+                         }, Qt::DirectConnection);
+        std::int16_t next = 0;
+        table.dbRtSLC(u"K.no個人 <= 1012"_s, false, false, next);
+        QString row = u"3"_s;
+        table.spAct(u"移動"_s, &row);
+    }
+    grids::uKhE table;
+    grids::uSho card;
+};
+
 bool openPractice(const QTemporaryDir &folder)
 {
     QDir(folder.path()).mkpath(u"Dbs"_s);
@@ -167,6 +203,21 @@ int main(int argc, char **argv)
             return application.exec();
         QTimer::singleShot(800, &window, [&] {
             QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/table.png"_s);
+            application.quit();
+        });
+        return application.exec();
+    }
+    if (arguments.contains(u"--card"_s)) {
+        Sys::bRun = true;
+        CardWindow window;
+        window.resize(1200, 560);
+        window.show();
+        window.table.StSize(2);
+        window.card.StSize();
+        if (folder.isEmpty())
+            return application.exec();
+        QTimer::singleShot(800, &window, [&] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/card.png"_s);
             application.quit();
         });
         return application.exec();
