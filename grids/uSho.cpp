@@ -91,7 +91,9 @@ void uSho::cOn(const QString &sQ, const QStringList &cCn_, QString sAns)
     zSpr &spr = helper();
     spr.cOn(mSho, iMode == 0 ? kCardKind : kEditCardKind);
     zSpr::NoEvents quiet(spr);
+    // A set-up starts from an empty card.
     mSho->setMaxCols(2);
+    spr.setMxRws(0);
     spr.setMxRws(rowCount());
     m_required.assign(size_t(rowCount()) + 1, false);
     nEntRw = 0;
