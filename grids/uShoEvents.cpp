@@ -4,7 +4,6 @@
 #include "grids/uSho.h"
 
 #include "data/zClt.h"
-#include "data/zSvr.h"
 #include "services/LookupDialogs.h"
 #include "services/LookupSupport.h"
 
@@ -175,21 +174,9 @@ void uSho::sjAsk(const QString &field, QString text, std::int32_t row, bool expl
                 // The chosen value becomes a literal: it never changes what the read does.
                 const QString sql = services::fillFollowUp(local ? sQ.mid(3) : sQ, core::CStr(answer(0, 0)),
                                                            answer(0, 1));
-                data::Array2D values;
-                bool found = false;
-                if (local)
-                    zClt::instance().R_FdVL(sql, values, found);
-                else
-                    zSvr::instance().R_FdVL(sql, values, found);
-                if (found && !values.isEmpty()) {
-                    // The reader gives (0, i) names and (1, i) values; the card takes pairs (i, 0) and (i, 1).
-                    data::Array2D pairs(values.count2(), 2);
-                    for (int i = 0; i < values.count2(); ++i) {
-                        pairs(i, 0) = values(0, i);
-                        pairs(i, 1) = values(1, i);
-                    }
+                data::Array2D pairs;
+                if (services::readFollowUp(sql, local, pairs))
                     dtSetAry(pairs);
-                }
             }
         }
         if (remember && iAns == 2)

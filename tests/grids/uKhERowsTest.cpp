@@ -204,4 +204,9 @@ TEST_F(TableRows, aChosenAnswerFillsItsFieldsAndTheFollowUpReadTheOthers)
     grid().setActiveCell(6, 5);
     keyDown(123);
     EXPECT_EQ(rowText(5), QStringLiteral("追加|||人1|A"));
+    // A follow-up read that finds nothing leaves the row's other cells as they were.
+    lookup.answer(0, 1) = QStringLiteral("Z");
+    grid().setActiveCell(6, 1);
+    keyDown(123);
+    EXPECT_EQ(rowText(1), QStringLiteral("修正|1|1|人1|Z"));
 }
