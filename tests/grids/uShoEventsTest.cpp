@@ -187,3 +187,21 @@ TEST_F(CardUse, clicksOnAnOpenRowAskExplicitlyAndLockedRowsStaySilent)
     notify.DblClick(2, 3);
     EXPECT_EQ(events.taken(), (QStringList{QStringLiteral("eAsk sz個人 人1 1"), QStringLiteral("eAsk sa個人  1")}));
 }
+
+TEST_F(CardUse, codesAndSymbolsAreNormalisedWithAMessageBeforeTheChange)
+{
+    struct Tidy {
+        bool before = Sys::b記号統一;
+        ~Tidy() { Sys::b記号統一 = before; }
+    } tidy;
+    Sys::b記号統一 = true;
+    card(false);
+    type(4, QStringLiteral("ab  cd"));
+    EXPECT_EQ(grid().text(2, 4), QStringLiteral("AB CD"));
+    ASSERT_EQ(folder.ui.messages.size(), 1u);
+    EXPECT_EQ(folder.ui.messages[0].message, QStringLiteral("ｺｰﾄﾞ･記号は半角･Caps･ｽﾍﾟｰｽは半角1個です"));
+    // A name is no code: it stays as typed.
+    type(2, QStringLiteral("ab  cd"));
+    EXPECT_EQ(folder.ui.messages.size(), 1u);
+    EXPECT_EQ(events.taken(), (QStringList{QStringLiteral("eChng 4 sk担当 AB CD"), QStringLiteral("eChng 2 sz個人 ab  cd")}));
+}

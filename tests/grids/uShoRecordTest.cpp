@@ -240,3 +240,15 @@ TEST_F(CardRecord, aStatementAndItsLogRowAreWrittenTogetherOrNotAtAll)
     EXPECT_EQ(person(1), QStringLiteral("1:人1::A"));
     EXPECT_TRUE(logged().isEmpty());
 }
+
+TEST_F(CardRecord, aStatementMarkedLocalReadsTheLocalDatabase)
+{
+    startWith(1, {}, {QStringLiteral("Create Table wk個人 (no個人 Long, sz個人 Text(30))"),
+                      QStringLiteral("Insert Into wk個人 (no個人, sz個人) Values (5, '地元')")});
+    setUp(QStringLiteral("CL:Select no個人, sz個人 From wk個人 Where no個人 = ?"), 1);
+    view.dbSLC(QStringLiteral("5"), QStringLiteral("修正"));
+    EXPECT_EQ(values(), QStringLiteral("5|地元"));
+    // Person 1 is only in the main database.
+    view.dbSLC(QStringLiteral("1"), QStringLiteral("修正"));
+    EXPECT_EQ(values(), QStringLiteral("5|地元"));
+}
