@@ -240,7 +240,6 @@ void uSho::spStClp(const QString &sCp)
 
 void uSho::sp表頭()
 {
-    zSpr::NoEvents quiet(helper());
     if (mSho->locked(2, 1) && nEntRw > 0)
         mSho->setActiveCell(2, nEntRw);
     else

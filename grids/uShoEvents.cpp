@@ -2,6 +2,7 @@
 // input mode, the lookup on a row with its follow-up read, and the move on to the next row
 // that wraps to the top.
 #include "grids/uSho.h"
+#include "grids/CodeEntry.h"
 
 #include "data/zClt.h"
 #include "services/LookupDialogs.h"
@@ -39,19 +40,8 @@ void uSho::Change(int col, int row)
 {
     if (bNEvn())
         return;
-    if (Sys::b記号統一) {
-        zClt &clt = zClt::instance();
-        const QString prefix = clt.ksPfx(fieldOf(row));
-        if (prefix == u"sa" || prefix == u"sk") {
-            core::Variant text = mSho->text(col, row);
-            const QString before = core::CStr(text);
-            clt.T_TrmSpc(text);
-            if (core::CStr(text) != before) {
-                helper().vStTxt(col, row, text);
-                Sys::syMsgBox(QStringLiteral("ｺｰﾄﾞ･記号は半角･Caps･ｽﾍﾟｰｽは半角1個です"));
-            }
-        }
-    }
+    tidyCodeEntry(fieldOf(row), mSho->text(col, row),
+                  [&](const core::Variant &tidy) { helper().vStTxt(col, row, tidy); });
     spChng(row);
 }
 

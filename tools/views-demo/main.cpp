@@ -179,6 +179,18 @@ bool openPractice(const QTemporaryDir &folder)
     return !failed;
 }
 
+// Runs the shown window; with a screenshot folder, saves the screen there as file and ends.
+int runShown(QWidget &window, const QString &folder, const QString &file)
+{
+    if (folder.isEmpty())
+        return QApplication::exec();
+    QTimer::singleShot(800, &window, [folder, file] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/"_s + file);
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -199,13 +211,7 @@ int main(int argc, char **argv)
         window.resize(1100, 520);
         window.show();
         window.table.StSize(2);
-        if (folder.isEmpty())
-            return application.exec();
-        QTimer::singleShot(800, &window, [&] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/table.png"_s);
-            application.quit();
-        });
-        return application.exec();
+        return runShown(window, folder, u"table.png"_s);
     }
     if (arguments.contains(u"--card"_s)) {
         Sys::bRun = true;
@@ -214,13 +220,7 @@ int main(int argc, char **argv)
         window.show();
         window.table.StSize(2);
         window.card.StSize();
-        if (folder.isEmpty())
-            return application.exec();
-        QTimer::singleShot(800, &window, [&] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/card.png"_s);
-            application.quit();
-        });
-        return application.exec();
+        return runShown(window, folder, u"card.png"_s);
     }
     DemoApplication demo;
     shell::setApplication(&demo);
