@@ -5,7 +5,8 @@
 // the open-window list as windows.png in FOLDER, and the program ends. With --table the persons
 // are shown in an editable table instead, with an added, a modified and a deleted row and a
 // required cell left empty and flagged by the required check (table.png with --screenshot).
-// With --card the persons' table has the card beside it, kept in step (card.png).
+// With --card the persons' table has the card beside it, kept in step, with a value typed into
+// the card (card.png).
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"
 #include "grids/uSho.h"
@@ -156,6 +157,10 @@ public:
         table.dbRtSLC(u"K.no個人 <= 1012"_s, false, false, next);
         QString row = u"3"_s;
         table.spAct(u"移動"_s, &row);
+        table.GtObject().setLeftCol(2);
+        // The user corrects the workplace in the card: the table's row follows.
+        card.GtObject().setActiveCell(2, 5);
+        card.GtObject().userEdit(2, 5, u"株式会社津雲電機 本社"_s);
     }
     grids::uKhE table;
     grids::uSho card;
