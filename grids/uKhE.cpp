@@ -2,6 +2,7 @@
 // into row edits, lookups and events, the button column, the export text and the writing of an
 // answer array into the grid.
 #include "grids/uKhE.h"
+#include "grids/CodeEntry.h"
 
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -340,19 +341,7 @@ void uKhE::Change(int col, int row)
 {
     if (bNEvnRO())
         return;
-    zClt &clt = zClt::instance();
-    if (Sys::b記号統一) {
-        const QString prefix = clt.ksPfx(fieldOf(col));
-        if (prefix == u"sa" || prefix == u"sk") {
-            core::Variant text = mKhE->text(col, row);
-            const QString before = core::CStr(text);
-            clt.T_TrmSpc(text);
-            if (core::CStr(text) != before) {
-                setCell(col, row, text);
-                Sys::syMsgBox(QStringLiteral("ｺｰﾄﾞ･記号は半角･Caps･ｽﾍﾟｰｽは半角1個です"));
-            }
-        }
-    }
+    tidyCodeEntry(fieldOf(col), mKhE->text(col, row), [&](const core::Variant &tidy) { setCell(col, row, tidy); });
     if (mKhE->cellType(col, row) == int(CellType::CheckBox))
         return;
     dt修正(col, row);

@@ -2,14 +2,13 @@
 // row is atomic with its change-log row: the commit runs in one transaction with a savepoint per
 // row, so a failing row leaves nothing of itself behind while the rows before it are kept.
 #include "grids/uKhE.h"
+#include "grids/WriteTransactions.h"
 
 #include "data/AppHooks.h"
 #include "data/SysData.h"
 #include "data/tSQL.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
-
-#include "platform/db/Database.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -23,32 +22,6 @@ using namespace platform::spread;
 namespace {
 
 constexpr Color kRed = 255;
-
-// The nested transactions of the database a commit writes to: the first begin opens the
-// transaction, each further one a savepoint.
-struct Transactions {
-    std::function<bool()> begin;
-    std::function<bool()> commit;
-    std::function<bool()> rollback;
-    explicit operator bool() const { return bool(begin); }
-};
-
-Transactions transactionsOf(bool local)
-{
-    if (local) {
-        platform::db::Database *db = zClt::instance().oLcDb();
-        if (!db)
-            return {};
-        return {[db] { return db->beginTransaction(); }, [db] { return db->commitTransaction(); },
-                [db] { return db->rollbackTransaction(); }};
-    }
-    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
-    if (!connection)
-        return {};
-    return {[connection] { return connection->beginTransaction(); },
-            [connection] { return connection->commitTransaction(); },
-            [connection] { return connection->rollbackTransaction(); }};
-}
 
 // What a written row shows once its transaction is committed.
 struct WrittenRow {
@@ -145,7 +118,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     zSpr::NoEvents quiet(helper());
     RedrawOff redraw(*mKhE);
     tSQL &statement = tSQL::instance();
-    const Transactions transactions = transactionsOf(bLc);
+    const WriteTransactions transactions = writeTransactionsOf(bLc);
     if (!transactions || !transactions.begin()) {
         ErrRpt(QStringLiteral("db更新"), QStringLiteral("the commit could not begin a transaction"));
         bEr = true;

@@ -424,20 +424,9 @@ void uKhE::sjAsk(const QString &field, QString text, std::int32_t nCl, std::int3
             const QString followUp = local ? sQ.mid(3) : sQ;
             for (int j = 1; j <= rows; ++j) {
                 const QString sql = services::fillFollowUp(followUp, core::CStr(answer(0, 0)), answer(0, j));
-                data::Array2D values;
-                bool found = false;
-                if (local)
-                    zClt::instance().R_FdVL(sql, values, found);
-                else
-                    zSvr::instance().R_FdVL(sql, values, found);
-                if (!found || values.isEmpty())
+                data::Array2D one;
+                if (!services::readFollowUp(sql, local, one))
                     continue;
-                // The reader gives (0, i) names and (1, i) values; the grid takes (i, 0) and (i, 1).
-                data::Array2D one(values.count2(), 2);
-                for (int i = 0; i < values.count2(); ++i) {
-                    one(i, 0) = values(0, i);
-                    one(i, 1) = values(1, i);
-                }
                 std::int32_t target = nRw + j - 1;
                 dtSetAry(one, target);
             }

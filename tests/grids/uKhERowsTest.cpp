@@ -1,42 +1,18 @@
 // The editable table's row states and row commands, and the lookup on a cell, on a new main
 // database of persons.
+#include "tests/grids/FakeLookup.h"
 #include "tests/grids/uKhETestSupport.h"
-
-#include "services/LookupDialogs.h"
 
 #include "core/Sys.h"
 
 #include <gtest/gtest.h>
 
 using namespace ukhe_test;
+using grids_test::FakeLookup;
 
 namespace {
 
 const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
-
-// Reference lookups that offer nothing unless a test gives an answer.
-class FakeLookup : public services::LookupDialogs {
-public:
-    FakeLookup() { services::setLookupDialogs(this); }
-    ~FakeLookup() override { services::setLookupDialogs(nullptr); }
-    std::int16_t prepare(const QString &, const QString &field, QString &, std::int16_t &, QString &statement, bool &,
-                         bool &) override
-    {
-        prepared << field + u':' + statement;
-        // As the field lookups do, the statement keeps only the follow-up read.
-        statement = statement.contains(u'\r') ? statement.section(u'\r', 1) : QString();
-        return code;
-    }
-    data::Array2D readyAnswer() override { return answer; }
-    bool show(std::int16_t, std::int32_t, std::int32_t, std::int32_t, data::Array2D &chosen) override
-    {
-        chosen = answer;
-        return !answer.isEmpty();
-    }
-    std::int16_t code = 3;
-    data::Array2D answer;
-    QStringList prepared;
-};
 
 class TableRows : public TableTest {
 protected:
@@ -228,4 +204,9 @@ TEST_F(TableRows, aChosenAnswerFillsItsFieldsAndTheFollowUpReadTheOthers)
     grid().setActiveCell(6, 5);
     keyDown(123);
     EXPECT_EQ(rowText(5), QStringLiteral("追加|||人1|A"));
+    // A follow-up read that finds nothing leaves the row's other cells as they were.
+    lookup.answer(0, 1) = QStringLiteral("Z");
+    grid().setActiveCell(6, 1);
+    keyDown(123);
+    EXPECT_EQ(rowText(1), QStringLiteral("修正|1|1|人1|Z"));
 }

@@ -55,7 +55,7 @@ QStringList EventLog::of(const QString &prefix) const
     return found;
 }
 
-TableTest::TableTest()
+RunningProgram::RunningProgram()
     : m_run(Sys::bRun), m_busy(Sys::bBusy), m_updateColumn(Sys::sCol更新), m_pageSize(zClt::instance().nKmx)
 {
     Sys::bRun = true;
@@ -63,18 +63,15 @@ TableTest::TableTest()
     Sys::sCol更新 = QStringLiteral("dy更新");
 }
 
-TableTest::~TableTest()
+RunningProgram::~RunningProgram()
 {
-    view.cOff();
-    zSvr::instance().B_Cls();
-    zClt::instance().B_Cls();
     Sys::bRun = m_run;
     Sys::bBusy = m_busy;
     Sys::sCol更新 = m_updateColumn;
     zClt::instance().nKmx = m_pageSize;
 }
 
-void TableTest::startWith(int persons, const QStringList &mainStatements, const QStringList &localStatements)
+QStringList personRows(int persons)
 {
     QStringList statements;
     for (int i = 1; i <= persons; ++i) {
@@ -85,7 +82,21 @@ void TableTest::startWith(int persons, const QStringList &mainStatements, const 
                           .arg(i / 60, 2, 10, QLatin1Char('0'))
                           .arg(i % 60, 2, 10, QLatin1Char('0'));
     }
-    start(query_test::Naming::Prefixed, query_test::Main::New, localStatements, statements + mainStatements);
+    return statements;
+}
+
+TableTest::TableTest() = default;
+
+TableTest::~TableTest()
+{
+    view.cOff();
+    zSvr::instance().B_Cls();
+    zClt::instance().B_Cls();
+}
+
+void TableTest::startWith(int persons, const QStringList &mainStatements, const QStringList &localStatements)
+{
+    start(query_test::Naming::Prefixed, query_test::Main::New, localStatements, personRows(persons) + mainStatements);
     view.resize(800, 500);
 }
 

@@ -31,13 +31,32 @@ public:
     QStringList of(const QString &prefix) const;
 };
 
+// The program as the views see it while a test runs: running, not busy, the update column
+// "dy更新"; what it found is put back afterwards.
+class RunningProgram {
+public:
+    RunningProgram();
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+private:
+    bool m_run;
+    bool m_busy;
+    QString m_updateColumn;
+    std::int32_t m_pageSize;
+};
+
+// The rows of `persons` persons in ms個人: number i, name "人i", staff "A" for odd and "B" for
+// even numbers, updated at minute i.
+QStringList personRows(int persons);
+
 class TableTest : public query_test::QueryTest {
 protected:
     TableTest();
     ~TableTest() override;
 
-    // A new main database holding `persons` rows of ms個人: number i, name "人i", staff "A" for
-    // odd and "B" for even numbers, updated at minute i.
+    // A new main database holding personRows(persons).
     void startWith(int persons, const QStringList &mainStatements = {}, const QStringList &localStatements = {});
     // The table set up for the SELECT through the element list of the mode.
     void setUp(const QString &sql, int mode);
@@ -57,10 +76,7 @@ protected:
     EventLog events{view};
 
 private:
-    bool m_run;
-    bool m_busy;
-    QString m_updateColumn;
-    std::int32_t m_pageSize;
+    RunningProgram m_program;
 };
 
 }  // namespace ukhe_test

@@ -6,10 +6,13 @@
 // are shown in an editable table instead, with an added, a modified and a deleted row and a
 // required cell left empty and flagged by the required check (table.png with --screenshot).
 // With --graphs a list of branch figures shows "|" bars and the glyph graphs (graphs.png).
+// With --card the persons' table has the card beside it, kept in step, with a value typed into
+// the card (card.png).
 #include "GraphsWindow.h"
 
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"
+#include "grids/uSho.h"
 
 #include "shell/Application.h"
 #include "shell/aJob.h"
@@ -33,6 +36,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -130,6 +134,43 @@ public:
     grids::uKhE table;
 };
 
+// The persons in an editable table with the card of the current person beside it: a row made
+// current shows in the card, a value typed into the card goes into the table's row.
+class CardWindow : public QWidget {
+public:
+    CardWindow()
+    {
+        setWindowTitle(u"個人の一括編集と個人票"_s);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&table, 3);
+        layout->addWidget(&card, 2);
+        const QString select = u"Select K.no個人, K.sz個人, K.sa個人, K.sk担当, K.sz勤務先, K.sa郵便, K.sz住所1, "
+                               u"K.sa電話 From ms個人 K"_s;
+        QStringList items;
+        QString elements;
+        zClt::instance().M_FmEls(select, 1, items, elements);
+        table.cOn(this, select, items, elements);
+        card.cOn(select + u" Where K.no個人 = ?"_s, items, elements);
+        QObject::connect(&table, &grids::uKhE::eMovRw, &card,
+                         [this](QString &code, QString &values) { card.spNwDt(code, values); }, Qt::DirectConnection);
+        QObject::connect(&card, &grids::uSho::eChng, &table,
+                         [this](std::int32_t &row, QString &, core::Variant &value) {
+                             table.dtUdtCll(row + 3, 0, value);
+                         }, Qt::DirectConnection);
+        std::int16_t next = 0;
+        table.dbRtSLC(u"K.no個人 <= 1012"_s, false, false, next);
+        QString row = u"3"_s;
+        table.spAct(u"移動"_s, &row);
+        table.GtObject().setLeftCol(2);
+        // The user corrects the workplace in the card: the table's row follows.
+        card.GtObject().setActiveCell(2, 5);
+        card.GtObject().userEdit(2, 5, u"株式会社津雲電機 本社"_s);
+    }
+    grids::uKhE table;
+    grids::uSho card;
+};
+
 bool openPractice(const QTemporaryDir &folder)
 {
     QDir(folder.path()).mkpath(u"Dbs"_s);
@@ -187,6 +228,14 @@ int main(int argc, char **argv)
         Sys::bRun = true;
         TableWindow window;
         return showAlone(application, window, {1100, 520}, folder, u"table.png"_s, [&] { window.table.StSize(2); });
+    }
+    if (arguments.contains(u"--card"_s)) {
+        Sys::bRun = true;
+        CardWindow window;
+        return showAlone(application, window, {1200, 560}, folder, u"card.png"_s, [&] {
+            window.table.StSize(2);
+            window.card.StSize();
+        });
     }
     DemoApplication demo;
     shell::setApplication(&demo);
