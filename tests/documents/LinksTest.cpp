@@ -347,6 +347,37 @@ TEST_F(LinksTest, TooltipsAreEditedInTheLinkFrameAndDeletedKeepingTheirText)
     EXPECT_EQ(shown(), u"[注記]"_s);
 }
 
+TEST_F(LinksTest, ThePopupEditsAndDeletesTheFieldAtTheCaret)
+{
+    const struct {
+        const char *name;
+        QString data;
+        int entry;
+        QString answer;
+        QString text;
+        QString dataAfter;
+    } cases[] = {
+        {"edit a link", u"a.pdf"_s, 12, u"新\tb.pdf"_s, u"[新]"_s, u"b.pdf"_s},
+        {"delete a link", u"a.pdf"_s, 13, {}, u"[注]"_s, {}},
+        {"edit a tooltip", u"TP_説明"_s, 20, u"注記\t新しい説明"_s, u"[注記]"_s, u"TP_新しい説明"_s},
+        {"delete a tooltip", u"TP_説明"_s, 21, {}, u"[注]"_s, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startLinks(u"[]"_s);
+        addField(1, u"注"_s, c.data, c.data.startsWith(u"TP_"_s) ? 2 : 1);
+        companion->answer = c.answer;
+        caretTo(1);
+        popupChoosing(*view, view->companion()->menu(u"mnLocal"_s).at(c.entry));
+        EXPECT_EQ(shown(), c.text);
+        const std::vector<Field> all = fields();
+        ASSERT_EQ(all.size(), c.dataAfter.isEmpty() ? 0u : 1u);
+        if (!all.empty())
+            EXPECT_EQ(all[0].data, c.dataAfter);
+        EXPECT_TRUE(view->bDcEdt());
+    }
+}
+
 TEST_F(LinksTest, TemplateFieldsTurnBackIntoTheirMark)
 {
     startLinks(u"氏名:"_s, -2);
