@@ -9,6 +9,8 @@
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace platform::richtext;
 
@@ -40,6 +42,35 @@ void select(TxControl &control, int start, int length)
 {
     control.setSelStart(start);
     control.setSelLength(length);
+}
+
+// The field an edit or delete works on, made current; 0 for an insert; none when no field lies at
+// the caret.
+std::optional<int> fieldForMode(TxControl &control, int iMode)
+{
+    if (iMode != 1 && iMode != 2)
+        return 0;
+    const int id = control.fieldAtCaret();
+    if (id == 0 || !control.setCurrentField(id))
+        return std::nullopt;
+    return id;
+}
+
+// Edits field `id` of the kind, or inserts a new one at the caret when `id` is 0. An object's
+// field keeps its two blanks whatever the caption.
+void putField(uTxm &view, TxControl &control, int id, int kind, bool object, const QString &caption,
+              const QString &data)
+{
+    if (id == 0) {
+        view.txFldIns(kind, object ? kObjectCaption : caption, data);
+        return;
+    }
+    control.setCurrentField(id);
+    if (!object)
+        control.setFieldText(caption);
+    control.setFieldType(kind == kLinkKind ? 1 : 2);
+    control.setFieldData(data);
+    control.setFieldEditAttribute(kFieldEditAttribute);
 }
 
 }  // namespace
@@ -114,12 +145,10 @@ int uTxm::txLink(int iMode, bool bObj, int iSrcFd)
 {
     if (iMode != 2)
         txSelTrim();
-    int id = 0;
-    if (iMode == 1 || iMode == 2) {
-        id = m_txt->fieldAtCaret();
-        if (id == 0 || !m_txt->setCurrentField(id))
-            return iMode;
-    }
+    const std::optional<int> field = fieldForMode(*m_txt, iMode);
+    if (!field)
+        return iMode;
+    const int id = *field;
     if (bObj && iSrcFd > 0 && iMode == 0) {
         txFldIns(kLinkKind, kObjectCaption, dataOf(*m_txt, iSrcFd));
     } else if (iMode == 2) {
@@ -132,16 +161,7 @@ int uTxm::txLink(int iMode, bool bObj, int iSrcFd)
         zClt::instance().T_SpltWd(answer, u"\t"_s, caption, target);
         if (target.isEmpty() || (caption.isEmpty() && !bObj))
             return -1;
-        if (iMode == 1) {
-            m_txt->setCurrentField(id);
-            if (!bObj)
-                m_txt->setFieldText(caption);
-            m_txt->setFieldType(1);
-            m_txt->setFieldData(target);
-            m_txt->setFieldEditAttribute(kFieldEditAttribute);
-        } else {
-            txFldIns(kLinkKind, bObj ? kObjectCaption : caption, target);
-        }
+        putField(*this, *m_txt, id, kLinkKind, bObj, caption, target);
     }
     setModified(true);
     return iMode;
@@ -153,12 +173,10 @@ int uTxm::txTag(int iMode, bool bObj, int iSrcFd)
         return iMode;
     if (iMode != 2)
         txSelTrim();
-    int id = 0;
-    if (iMode == 1 || iMode == 2) {
-        id = m_txt->fieldAtCaret();
-        if (id == 0 || !m_txt->setCurrentField(id))
-            return iMode;
-    }
+    const std::optional<int> field = fieldForMode(*m_txt, iMode);
+    if (!field)
+        return iMode;
+    const int id = *field;
     if (bObj && iSrcFd > 0 && iMode == 0) {
         const QString data = dataOf(*m_txt, iSrcFd);
         if (!data.startsWith(u"TG_"_s))
@@ -173,17 +191,7 @@ int uTxm::txTag(int iMode, bool bObj, int iSrcFd)
         const QString caption = sSz.trimmed();
         if (caption.isEmpty() || core::Val(sNo) == 0)
             return -1;
-        const QString data = u"TG_"_s + sNo;
-        if (iMode == 1) {
-            m_txt->setCurrentField(id);
-            if (!bObj)
-                m_txt->setFieldText(sSz);
-            m_txt->setFieldType(2);
-            m_txt->setFieldData(data);
-            m_txt->setFieldEditAttribute(kFieldEditAttribute);
-        } else {
-            txFldIns(kTagKind, bObj ? kObjectCaption : sSz, data);
-        }
+        putField(*this, *m_txt, id, kTagKind, bObj, sSz, u"TG_"_s + sNo);
     }
     setModified(true);
     return iMode;
@@ -208,11 +216,7 @@ int uTxm::txTip(int iMode)
         zClt::instance().T_SpltWd(answer, u"\t"_s, caption, text);
         if (text.isEmpty() || caption.isEmpty())
             return -1;
-        m_txt->setCurrentField(id);
-        m_txt->setFieldText(caption);
-        m_txt->setFieldType(2);
-        m_txt->setFieldData(u"TP_"_s + text);
-        m_txt->setFieldEditAttribute(kFieldEditAttribute);
+        putField(*this, *m_txt, id, kTipKind, false, caption, u"TP_"_s + text);
     }
     setModified(true);
     return iMode;
