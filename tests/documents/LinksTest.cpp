@@ -5,7 +5,10 @@
 #include "documents/editor/Frmt.h"
 #include "platform/richtext/TxTypes.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
+#include <QToolButton>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -141,6 +144,43 @@ TEST_F(LinksTest, InsertingOverTwoWordsAndTheirBreakLinksTheWordsOnly)
     EXPECT_EQ(look.bold, 0);
     EXPECT_EQ(control().fontName(), Frmt::preset(Frmt::Body).fontName);
     EXPECT_EQ(control().backColor(), 0xFFFFFF);
+}
+
+// The user's road: a word selected, a file chosen in the link frame, the document stored and read
+// back as the host keeps it.
+TEST_F(LinksTest, AWordLinkedToAFileSurvivesTheDocumentBytes)
+{
+    startWith(u"案内をご覧下さい"_s, -1);
+    const QString file = folder.file(u"Site/案内.pdf"_s);
+    QDir().mkpath(folder.file(u"Site"_s));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray(2048, 'x'));
+    pdf.close();
+    caretTo(0, 2);
+    answerNextDialog([&](QDialog &) {
+        answerNextDialog([&](QDialog &files) {
+            ASSERT_NE(qobject_cast<QFileDialog *>(&files), nullptr);
+            qobject_cast<QFileDialog *>(&files)->selectFile(file);
+        });
+        view->companion()->frLK().cmLnk[0]->click();
+    });
+    view->rtAct(50);
+    QByteArray bytes;
+    QString text;
+    QString title;
+    bool ok = false;
+    view->GetData(bytes, text, title, ok);
+    ASSERT_TRUE(ok);
+    start(-1);
+    view->SetData(bytes, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(shown(), u"案内をご覧下さい"_s);
+    const std::vector<Field> all = fields();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].text, u"案内"_s);
+    EXPECT_EQ(all[0].data, file);
+    EXPECT_EQ(all[0].type, 1);
 }
 
 TEST_F(LinksTest, UnusableAnswersLeaveTheDocumentAsItWas)
