@@ -144,4 +144,25 @@ void ftSvFmt()
     ini.SetGtx();
 }
 
+QString ftLnkTyp(const QString &sDt, QString *sLnk)
+{
+    for (const QString &kind : {u"TG"_s, u"TP"_s}) {
+        if (sDt.left(3).compare(kind + u'_', Qt::CaseInsensitive) == 0) {
+            if (sLnk)
+                *sLnk = sDt.mid(3);
+            return kind;
+        }
+    }
+    if (sLnk)
+        *sLnk = sDt;
+    return u"LK"_s;
+}
+
+int ftLnkColour(const QString &sKnd)
+{
+    if (sKnd == u"TG"_s)
+        return kTagColour;
+    return sKnd == u"TP"_s ? kTipColour : kLinkColour;
+}
+
 }  // namespace documents::Frmt

@@ -35,6 +35,18 @@ inline int field(const FmtRec &rec, Field f) { return rec.values[std::size_t(f)]
 bool ftPrsFmt(const QString &sTx, int iNo);
 // The preset as its stored text: the 14 fields joined by "|".
 void ftFmtTx(QString &sTx, int iNo);
+// The look of the marked fields of each kind: red + 256 green + 65536 blue.
+inline constexpr int kLinkColour = 128 + 256 * 128 + 65536 * 255;
+inline constexpr int kTagColour = 0 + 256 * 128 + 65536 * 128;
+inline constexpr int kTipColour = 128 + 256 * 64 + 65536 * 64;
+
+// The kind of a marked field's data text: "TG" for a tag, "TP" for a tooltip (their prefixes
+// compared without regard to case; the target is what follows the prefix), "LK" for everything
+// else, whose target is the whole text.
+QString ftLnkTyp(const QString &sDt, QString *sLnk = nullptr);
+// The colour a field of the kind is shown in.
+int ftLnkColour(const QString &sKnd);
+
 // Loads the group; bOk false when a value could not be read (what was read before it stays).
 void ftLdFmt(bool &bOk);
 // Writes the group back into the settings text.

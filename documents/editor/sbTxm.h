@@ -16,13 +16,16 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class QToolButton;
 
 namespace platform::richtext {
 class TxControl;
@@ -92,6 +95,51 @@ public:
     void fnImLoad(const QString &sAns);
     QString fnImSave() const;
 
+    // ---- link frame (sbTxmLink.cpp) ----
+    void fnLkLoad(const QString &sAns);
+    bool fnLkSave();  // false: target or caption missing, the frame stays open
+    void chLnkHg_Click();
+    void cmLnk_Click(int index);
+    // ---- find and replace tabs (sbTxmFind.cpp) ----
+    void fnFdLoad(bool bReplace);
+    void srTab_Click();
+    static void fnAddHst(QComboBox *box);
+    void ssCom_Click(int index);
+    void ssRep_Click(int index);
+    void ssRpf_Click(int index);
+    void fnRpFmt();
+    void cmFmt_Click();
+    void ssUndo_Click();
+    void cmStrCnv_Click(int index);
+
+    struct LinkFrame {
+        QWidget *frame = nullptr;
+        QLabel *lbLnkX0 = nullptr;
+        QPlainTextEdit *txLnk0 = nullptr;  // target
+        std::array<QToolButton *, 3> cmLnk{};
+        QLabel *lbLnk1 = nullptr;
+        QCheckBox *chLnkHg = nullptr;
+        QLineEdit *txLnk1 = nullptr;  // caption
+        QLabel *lbMsg = nullptr;
+    };
+    struct FindFrame {
+        std::array<QWidget *, 3> frFnd{};
+        std::array<QComboBox *, 4> cbFnd{};
+        std::array<QCheckBox *, 3> chMatch{};
+        std::array<QPushButton *, 3> ssCom{};
+        std::array<QPushButton *, 3> ssRep{};
+        std::array<QPushButton *, 3> ssRpf{};
+        std::array<QPushButton *, 2> ssUndo{};
+        platform::richtext::TxControl *txFndR = nullptr;
+        QPushButton *cmFmt = nullptr;
+        std::array<QPushButton *, 5> cmStrCnv{};
+    };
+    const LinkFrame &frLK() const { return m_frLK; }
+    const FindFrame &frFD() const { return m_frFD; }
+    // What the find and replace tabs remember between finds.
+    int lastFindPosition() const { return m_fdPos; }
+    const QString &lastFoundText() const { return m_fdText; }
+
     struct TableFrame {
         QWidget *frame = nullptr;
         QListWidget *lstRw = nullptr;
@@ -156,6 +204,13 @@ private:
     void buildUserFormatFrame();
     void buildDisplayFrame();
     void buildStartFrame();
+    void buildLinkFrame();
+    void buildFindFrames();
+    // The open-file dialog of the link frame; "" when cancelled.
+    QString askLinkFile(const QString &title, const QString &folder, const QString &filter);
+    void lkFinish();
+    int fdOptions(int tab) const;
+    void fdReplace(int tab, int index);
     void applyHeadFootAlignment(platform::richtext::TxControl *sample, int listIndex);
 
     platform::richtext::TxControl *m_txCtl = nullptr;
@@ -179,6 +234,14 @@ private:
     UserFormatFrame m_frUS;
     DisplayFrame m_frDP;
     StartFrame m_frIM;
+    LinkFrame m_frLK;
+    FindFrame m_frFD;
+    bool m_bLkObj = false;
+    QString m_lkCaption;     // the incoming caption
+    QString m_lkProposed;    // offered by the last file or favourite chosen
+    QString m_lkLastFolder;  // of the last file browsed
+    int m_fdPos = 0;
+    QString m_fdText;
     QStringList m_sampleWords;
 };
 

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,12 +69,12 @@ void sbTxm::buildDialog()
     buildUserFormatFrame();
     buildDisplayFrame();
     buildStartFrame();
+    buildLinkFrame();
     m_srTab = new QTabWidget;
     m_srTab->setObjectName(u"srTab"_s);
-    // The find and replace pages fill these tabs.
-    for (const char16_t *caption : {u"検索", u"置換え", u"置換え(書式付)"})
-        m_srTab->addTab(new QWidget, QString::fromUtf16(caption));
-    for (QWidget *frame : {m_frTB.frame, m_frUS.frame, m_frDP.frame, m_frIM.frame, static_cast<QWidget *>(m_srTab)})
+    buildFindFrames();
+    for (QWidget *frame : {m_frTB.frame, m_frUS.frame, m_frDP.frame, m_frIM.frame, m_frLK.frame,
+                           static_cast<QWidget *>(m_srTab)})
         m_frames->addWidget(frame);
 
     auto *buttons = new QVBoxLayout;
@@ -133,15 +136,16 @@ void sbTxm::fnTbSave()
 void sbTxm::Act(QString &sJb, QString &sAns)
 {
     bool replaceTab = false;
-    if (sJb == u"LK_OBJ"_s)
+    m_bLkObj = sJb == u"LK_OBJ"_s;
+    if (m_bLkObj)
         sJb = u"LK"_s;
     if (sJb == u"RP"_s) {
         sJb = u"FD"_s;
         replaceTab = true;
     }
-    // The page, link and picture-layout frames come with their own work; until then they
-    // answer as cancelled without showing an empty window.
-    if (sJb == u"PG"_s || sJb == u"LK"_s || sJb == u"TF"_s) {
+    // The page and picture-layout frames come with their own work; until then they answer as
+    // cancelled without showing an empty window.
+    if (sJb == u"PG"_s || sJb == u"TF"_s) {
         m_sFrmCd = sJb;
         sAns.clear();
         return;
@@ -170,7 +174,8 @@ void sbTxm::showFrame(const QString &sJb, const QString &sAns, bool replaceTab)
         button->setVisible(sJb != u"FD"_s);
     }
     const std::pair<const char16_t *, QWidget *> frames[] = {
-        {u"TB", m_frTB.frame}, {u"US", m_frUS.frame}, {u"DP", m_frDP.frame}, {u"IM", m_frIM.frame}, {u"FD", m_srTab}};
+        {u"TB", m_frTB.frame}, {u"US", m_frUS.frame}, {u"DP", m_frDP.frame}, {u"IM", m_frIM.frame},
+        {u"LK", m_frLK.frame}, {u"FD", m_srTab}};
     m_frames->setCurrentWidget(m_empty);
     for (const auto &[code, frame] : frames)
         if (sJb == QStringView(code))
@@ -189,8 +194,11 @@ void sbTxm::showFrame(const QString &sJb, const QString &sAns, bool replaceTab)
         // Cancelling the start-up frame answers an empty text.
         m_sAnsBuf.clear();
         fnImLoad(sAns);
+    } else if (sJb == u"LK"_s) {
+        m_sAnsBuf.clear();
+        fnLkLoad(sAns);
     } else if (sJb == u"FD"_s) {
-        m_srTab->setCurrentIndex(replaceTab ? 1 : 0);
+        fnFdLoad(replaceTab);
     }
     // Only the shown frame counts for the size: the stack takes the largest page otherwise.
     for (int i = 0; i < m_frames->count(); ++i)
@@ -224,6 +232,10 @@ void sbTxm::showEvent(QShowEvent *event)
         focus = m_frUS.cmFont[0];
     else if (m_sFrmCd == u"IM"_s)
         focus = m_frIM.chIME;
+    else if (m_sFrmCd == u"LK"_s)
+        focus = m_frLK.txLnk0;
+    else if (m_sFrmCd == u"FD"_s)
+        focus = m_frFD.cbFnd.at(std::size_t(std::clamp(m_srTab->currentIndex(), 0, 2)));
     if (focus)
         focus->setFocus();
 }
@@ -245,6 +257,9 @@ void sbTxm::cmOk_Click(int index)
         fnDpSave();
     } else if (m_sFrmCd == u"IM"_s) {
         m_sAnsBuf = fnImSave();
+    } else if (m_sFrmCd == u"LK"_s) {
+        if (!fnLkSave())
+            return;
     }
     accept();
 }

@@ -90,6 +90,24 @@ public:
     void txCelAtr(int nAtr, QVariant &vAtVl, bool &bInCell, int *vPos = nullptr) const;
     void txImeOpen(bool &bOpen) const;
 
+    // ---- links, tags, tooltips and template fields (uTxmFields.cpp) ----
+    // The link and tag commands: iMode 0 inserts, 1 edits and 2 deletes the field at the caret;
+    // bObj for the selected picture or object; iSrcFd a neighbouring field to copy (0: none).
+    // They answer the mode, -1 when the dialog or the host gave no usable answer.
+    int txLink(int iMode, bool bObj = false, int iSrcFd = 0);
+    int txTag(int iMode, bool bObj = false, int iSrcFd = 0);
+    // The tooltip at the caret: 1 edits its text and tip in the link frame, 2 deletes it and keeps
+    // its text; inserting is not offered.
+    int txTip(int iMode);
+    // 1 inserts a template field at the caret; anything else turns the one at the caret into "@".
+    void txFdMark(int iMd);
+    // The field primitives: iFdKnd 6 a link, 7 a tag (8 gives the tooltip look).
+    void txFldIns(int iFdKnd, const QString &sFdTx, const QString &sFdDt);
+    void txFldDel(bool bAll);
+    void txSelTrim();
+    // Gives the fields their look again: all of them, or those overlapping start and length.
+    void txFdColor(int start = 0, int length = -1);
+
     // The companion form; the view owns it from creation to cOff.
     sbTxm *companion() const { return m_sbTxm.get(); }
     void setCompanion(std::unique_ptr<sbTxm> form);
@@ -226,7 +244,6 @@ private:
     void txSetStyle(int iSty, std::optional<int> nCol = std::nullopt, bool bQuiet = false);
     void txParaSel(bool bHead, bool &bBreak);
     void txLinePara();
-    void recolourFields(int start, int length);
     QChar charAt(int position) const;
     int textLength() const;
     void replaceChar(int position, QChar with);

@@ -204,7 +204,7 @@ void uTxm::txReformat()
     m_txt->setSelLength(0);
     txJoinPara(false);
     txTrimEnd();
-    recolourFields(0, int(m_txt->text().size()) + 1);
+    txFdColor();
     // The caret stands at the start, where the control puts it.
     m_txt->setSelStart(0);
     m_txt->setSelLength(0);

@@ -184,15 +184,9 @@ void uTxm::txFdData(int id, QString &sTyp, QString &sLnk) const
         return;
     const QString fieldData = m_txt->fieldData();
     m_txt->setCurrentField(current);
-    if (fieldData.startsWith(u"TG_"_s) || fieldData.startsWith(u"TP_"_s)) {
-        sTyp = fieldData.left(2);
-        sLnk = fieldData.mid(3);
-        if (sTyp == u"TG"_s && sLnk.contains(u'_'))
-            sLnk = sLnk.mid(sLnk.indexOf(u'_') + 1);
-    } else {
-        sTyp = u"LK"_s;
-        sLnk = fieldData;
-    }
+    sTyp = Frmt::ftLnkTyp(fieldData, &sLnk);
+    if (sTyp == u"TG"_s && sLnk.contains(u'_'))
+        sLnk = sLnk.mid(sLnk.indexOf(u'_') + 1);
 }
 
 // The key rules stay out of the way while the view or an outside user of its control works.

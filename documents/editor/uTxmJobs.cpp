@@ -127,6 +127,15 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
     case 32:
         txInsText(result);
         break;
+    case 50:
+        txLink(0);
+        break;
+    case 51:
+        txTag(0);
+        break;
+    case 55:
+        txFdMark(core::CInt(vArg));
+        break;
     case 53:
         m_txt->setSelLength(0);
         m_txt->setSelText(QString(QChar(kPageBreak)));

@@ -3,6 +3,7 @@
 // dialog, the page reset into text frames and the numbering view of the template functions.
 #include "documents/editor/uTxm.h"
 
+#include "core/Convert.h"
 #include "core/Messages.h"
 #include "documents/editor/InternalUpdate.h"
 #include "platform/richtext/TxControl.h"
@@ -64,8 +65,14 @@ void uTxm::txPopRun(int nX, int nY)
         m_bInUpd = true;
         txSnap();
     }
-    // The link and tag commands come with the links' own work; a tooltip changes nothing.
-    if (job != 0 && !fieldJob)
+    const int mode = fieldJob ? core::CInt(argument) : 0;
+    if (job == 50)
+        txLink(mode);
+    else if (job == 51)
+        txTag(mode);
+    else if (job == 52)
+        txTip(mode);
+    else if (job != 0)
         rtAct(job, argument);
     if (fieldJob) {
         m_bInUpd = false;

@@ -27,11 +27,6 @@ namespace {
 constexpr int rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 constexpr int kWhite = rgb(255, 255, 255);
 
-// The look of a link, a tag and a tooltip (styles 6, 7, 8 and the marked fields).
-constexpr int kLinkColour = rgb(128, 128, 255);
-constexpr int kTagColour = rgb(0, 128, 128);
-constexpr int kTipColour = rgb(128, 64, 64);
-
 bool isBreak(QChar c)
 {
     return c == QChar(kParagraphEnd) || c == QChar(kLineBreak) || c == QChar(kPageBreak);
@@ -135,14 +130,15 @@ void uTxm::txSetStyle(int iSty, std::optional<int> nCol, bool bQuiet)
             m_txt->setBackColor(rec.backColor);
             m_txt->setUnderline(0);
         } else {
-            static constexpr int kLook[] = {kLinkColour, kTagColour, kTipColour};
+            // Styles 6, 7 and 8 take the look of a link, a tag and a tooltip.
+            static constexpr int kLook[] = {Frmt::kLinkColour, Frmt::kTagColour, Frmt::kTipColour};
             m_txt->setForeColor(kLook[iSty - 6]);
             m_txt->setBackColor(kWhite);
             m_txt->setBold(0);
             m_txt->setUnderline(1);
         }
         if (m_txt->selLength() > 0 && iSty <= Frmt::Supplement)
-            recolourFields(m_txt->selStart(), m_txt->selLength());
+            txFdColor(m_txt->selStart(), m_txt->selLength());
         m_iCurSty = t;
         edit.reset();
         m_txt->setSelStart(start);
@@ -152,32 +148,6 @@ void uTxm::txSetStyle(int iSty, std::optional<int> nCol, bool bQuiet)
     m_txt->setFocus();
     m_bInUpd = false;
     txStsSty();
-}
-
-// The marked fields in the range take their own look again after a style painted over them.
-void uTxm::recolourFields(int start, int length)
-{
-    const int selStart = m_txt->selStart();
-    const int selLength = m_txt->selLength();
-    const int current = m_txt->currentField();
-    for (int id = m_txt->nextField(0); id != 0; id = m_txt->nextField(id)) {
-        if (!m_txt->setCurrentField(id))
-            continue;
-        const int first = m_txt->fieldStart() - 1;
-        const int end = m_txt->fieldEnd();
-        if (end <= start || first >= start + length || end <= first)
-            continue;
-        QString type;
-        QString target;
-        txFdData(id, type, target);
-        m_txt->setSelStart(first);
-        m_txt->setSelLength(end - first);
-        m_txt->setForeColor(type == u"TG"_s ? kTagColour : type == u"TP"_s ? kTipColour : kLinkColour);
-        m_txt->setUnderline(1);
-    }
-    m_txt->setCurrentField(current);
-    m_txt->setSelStart(selStart);
-    m_txt->setSelLength(selLength);
 }
 
 void uTxm::txParaSel(bool bHead, bool &bBreak)

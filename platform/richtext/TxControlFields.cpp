@@ -3,6 +3,7 @@
 #include "platform/richtext/TxControl.h"
 
 #include "platform/richtext/TxFields.h"
+#include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTextEdit.h"
 
 #include <QTextCursor>
@@ -27,10 +28,8 @@ QString TxControl::fieldText() const
     const auto field = TxFields(*m_document, *currentStory()).find(m_currentField);
     if (!field)
         return {};
-    QTextCursor cursor(currentStory());
-    cursor.setPosition(field->from);
-    cursor.setPosition(field->to, QTextCursor::KeepAnchor);
-    return cursor.selectedText();
+    // In the control's text form: an object is character 1, a line break character 11.
+    return storyText(*currentStory()).mid(field->from, field->to - field->from);
 }
 
 bool TxControl::setFieldText(const QString &text)

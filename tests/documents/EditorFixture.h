@@ -11,6 +11,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QToolBar>
 #include <QDialog>
@@ -85,6 +86,25 @@ public:
         return answer;
     }
 };
+
+// Runs the view's popup; once it shows, `choice` (when given) is chosen and the popup closes.
+inline void popupChoosing(uTxm &view, QAction *choice)
+{
+    QMenu *popup = view.companion()->mnRtf();
+    std::function<void(int)> poll = [popup, choice, &poll](int attempts) {
+        QTimer::singleShot(5, popup, [popup, choice, &poll, attempts] {
+            if (!popup->isVisible() && attempts > 0) {
+                poll(attempts - 1);
+                return;
+            }
+            if (choice)
+                choice->trigger();
+            popup->hide();
+        });
+    };
+    poll(200);
+    view.txPopRun(0, 0);
+}
 
 // A button of the view's tool bar by its key.
 inline QAction *toolAction(uTxm &v, const QString &key)

@@ -17,25 +17,6 @@ namespace {
 using documents::sbTxm;
 using platform::richtext::kEnumFrames;
 
-// Runs the view's popup; once it shows, `choice` (when given) is chosen and the popup closes.
-void popupChoosing(uTxm &view, QAction *choice)
-{
-    QMenu *popup = view.companion()->mnRtf();
-    std::function<void(int)> poll = [popup, choice, &poll](int attempts) {
-        QTimer::singleShot(5, popup, [popup, choice, &poll, attempts] {
-            if (!popup->isVisible() && attempts > 0) {
-                poll(attempts - 1);
-                return;
-            }
-            if (choice)
-                choice->trigger();
-            popup->hide();
-        });
-    };
-    poll(200);
-    view.txPopRun(0, 0);
-}
-
 class MenuStateTest : public EditorTest {
 protected:
     QAction *entry(const QString &menu, int index) { return view->companion()->menu(menu).at(index); }

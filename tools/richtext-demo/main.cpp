@@ -1,9 +1,10 @@
 // richtext-demo [--screenshot out.png] [--pdf out.pdf] [--menu-shot out.png]
-// [--dialog-shot out.png --frame CODE]: the document editor view over the rich-text control on a
+// [--dialog-shot out.png --frame CODE [--answer TEXT] [--tab N]]: the document editor view over the rich-text control on a
 // sample document; the right button opens the editor's popup. With --screenshot the window is
 // saved as a picture, with --pdf the document is printed to a PDF file, with --menu-shot the
 // screen is saved with the popup open on its table menu, with --dialog-shot with the settings
-// dialog showing the frame CODE ("TB", "US", "DP", "IM"), and the demonstration ends.
+// dialog showing the frame CODE ("TB", "US", "DP", "IM", "LK", "FD", "RP") opened with the
+// answer TEXT and, for find and replace, on tab N; and the demonstration ends.
 #include "DemoWindow.h"
 
 #include "core/Sys.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -40,6 +42,10 @@ int main(int argc, char **argv)
     options.addOption(menuShot);
     options.addOption(dialogShot);
     options.addOption(frame);
+    const QCommandLineOption answer(u"answer"_s, u"The text the frame of --dialog-shot opens with."_s, u"text"_s);
+    const QCommandLineOption tab(u"tab"_s, u"The find and replace tab of --dialog-shot (0 to 2)."_s, u"n"_s);
+    options.addOption(answer);
+    options.addOption(tab);
     options.process(app);
 
     QTemporaryDir work;
@@ -81,11 +87,13 @@ int main(int argc, char **argv)
                 window.control().setSelStart(cell < 0 ? 0 : cell);
                 window.view().txPopRun(1500, 2500);
             } else {
+                if (options.isSet(tab))
+                    QTimer::singleShot(300, &app, [&] { form.srTab()->setCurrentIndex(options.value(tab).toInt()); });
                 QTimer::singleShot(600, &app, [&] {
                     result = saveScreen(options.value(dialogShot));
                     form.reject();
                 });
-                form.Act(options.value(frame), QString());
+                form.Act(options.value(frame), options.value(answer));
             }
             app.quit();
         });
