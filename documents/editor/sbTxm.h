@@ -6,6 +6,7 @@
 #include "core/Variant.h"
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -91,6 +92,14 @@ public:
     void fnDpSave();
     void fnImLoad(const QString &sAns);
     QString fnImSave() const;
+    // ---- page frame ----
+    void fnPgLoad();
+    void fnPgMatch();
+    void fnPgApply(bool keepBoxes);
+    // False when OK is refused: the page has no room for text, or a box does not convert.
+    bool fnPgChk();
+    void fnPgSave();
+    void cmPage_Click();
 
     struct TableFrame {
         QWidget *frame = nullptr;
@@ -124,7 +133,25 @@ public:
         QCheckBox *chIME = nullptr;
         std::array<QRadioButton *, 3> opSave{};
     };
+    struct PageFrame {
+        QWidget *frame = nullptr;
+        QComboBox *cbPage = nullptr;
+        std::array<QRadioButton *, 2> OpVH{};
+        QLineEdit *txPgWd = nullptr;
+        QLineEdit *txPgHi = nullptr;
+        QLineEdit *txLftMrg = nullptr;
+        QLineEdit *txTopMrg = nullptr;
+        QLineEdit *txRghMrg = nullptr;
+        QLineEdit *txBtmMrg = nullptr;
+        QWidget *Shape1 = nullptr;
+        QPushButton *cmPage = nullptr;
+        // The preview rectangle in twips of its group.
+        QRect preview;
+        bool bLand = false;
+        bool bPgInit = false;
+    };
     const TableFrame &frTB() const { return m_frTB; }
+    const PageFrame &frPG() const { return m_frPG; }
     const UserFormatFrame &frUS() const { return m_frUS; }
     const DisplayFrame &frDP() const { return m_frDP; }
     const StartFrame &frIM() const { return m_frIM; }
@@ -156,6 +183,8 @@ private:
     void buildUserFormatFrame();
     void buildDisplayFrame();
     void buildStartFrame();
+    void buildPageFrame();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void applyHeadFootAlignment(platform::richtext::TxControl *sample, int listIndex);
 
     platform::richtext::TxControl *m_txCtl = nullptr;
@@ -179,6 +208,7 @@ private:
     UserFormatFrame m_frUS;
     DisplayFrame m_frDP;
     StartFrame m_frIM;
+    PageFrame m_frPG;
     QStringList m_sampleWords;
 };
 

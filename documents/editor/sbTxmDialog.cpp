@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,12 +67,13 @@ void sbTxm::buildDialog()
     buildUserFormatFrame();
     buildDisplayFrame();
     buildStartFrame();
+    buildPageFrame();
     m_srTab = new QTabWidget;
     m_srTab->setObjectName(u"srTab"_s);
     // The find and replace pages fill these tabs.
     for (const char16_t *caption : {u"検索", u"置換え", u"置換え(書式付)"})
         m_srTab->addTab(new QWidget, QString::fromUtf16(caption));
-    for (QWidget *frame : {m_frTB.frame, m_frUS.frame, m_frDP.frame, m_frIM.frame, static_cast<QWidget *>(m_srTab)})
+    for (QWidget *frame : {m_frTB.frame, m_frUS.frame, m_frDP.frame, m_frIM.frame, m_frPG.frame, static_cast<QWidget *>(m_srTab)})
         m_frames->addWidget(frame);
 
     auto *buttons = new QVBoxLayout;
@@ -139,9 +141,9 @@ void sbTxm::Act(QString &sJb, QString &sAns)
         sJb = u"FD"_s;
         replaceTab = true;
     }
-    // The page, link and picture-layout frames come with their own work; until then they
-    // answer as cancelled without showing an empty window.
-    if (sJb == u"PG"_s || sJb == u"LK"_s || sJb == u"TF"_s) {
+    // The link and picture-layout frames come with their own work; until then they answer as
+    // cancelled without showing an empty window.
+    if (sJb == u"LK"_s || sJb == u"TF"_s) {
         m_sFrmCd = sJb;
         sAns.clear();
         return;
@@ -170,7 +172,7 @@ void sbTxm::showFrame(const QString &sJb, const QString &sAns, bool replaceTab)
         button->setVisible(sJb != u"FD"_s);
     }
     const std::pair<const char16_t *, QWidget *> frames[] = {
-        {u"TB", m_frTB.frame}, {u"US", m_frUS.frame}, {u"DP", m_frDP.frame}, {u"IM", m_frIM.frame}, {u"FD", m_srTab}};
+        {u"TB", m_frTB.frame}, {u"US", m_frUS.frame}, {u"DP", m_frDP.frame}, {u"IM", m_frIM.frame}, {u"PG", m_frPG.frame}, {u"FD", m_srTab}};
     m_frames->setCurrentWidget(m_empty);
     for (const auto &[code, frame] : frames)
         if (sJb == QStringView(code))
@@ -189,6 +191,8 @@ void sbTxm::showFrame(const QString &sJb, const QString &sAns, bool replaceTab)
         // Cancelling the start-up frame answers an empty text.
         m_sAnsBuf.clear();
         fnImLoad(sAns);
+    } else if (sJb == u"PG"_s) {
+        fnPgLoad();
     } else if (sJb == u"FD"_s) {
         m_srTab->setCurrentIndex(replaceTab ? 1 : 0);
     }
@@ -224,6 +228,8 @@ void sbTxm::showEvent(QShowEvent *event)
         focus = m_frUS.cmFont[0];
     else if (m_sFrmCd == u"IM"_s)
         focus = m_frIM.chIME;
+    else if (m_sFrmCd == u"PG"_s)
+        focus = m_frPG.cbPage;
     if (focus)
         focus->setFocus();
 }
@@ -245,6 +251,8 @@ void sbTxm::cmOk_Click(int index)
         fnDpSave();
     } else if (m_sFrmCd == u"IM"_s) {
         m_sAnsBuf = fnImSave();
+    } else if (m_sFrmCd == u"PG"_s) {
+        fnPgSave();
     }
     accept();
 }
