@@ -174,7 +174,15 @@ void sbTxm::buildPageFrame()
         connect(f.OpVH[std::size_t(i)], &QRadioButton::clicked, this, [this] {
             if (m_frPG.bPgInit)
                 return;
-            m_frPG.bLand = m_frPG.OpVH[1]->isChecked();
+            PageFrame &f = m_frPG;
+            f.bLand = f.OpVH[1]->isChecked();
+            // A user-defined size has no table sides: turning the page swaps the typed ones,
+            // and the margins stay as typed.
+            if (f.cbPage->currentIndex() == kUserRow && f.bLand != (core::Val(f.txPgHi->text()) < core::Val(f.txPgWd->text()))) {
+                const QString width = f.txPgWd->text();
+                f.txPgWd->setText(f.txPgHi->text());
+                f.txPgHi->setText(width);
+            }
             fnPgApply(false);
         });
     for (QLineEdit *edit : {f.txPgWd, f.txPgHi, f.txLftMrg, f.txRghMrg, f.txTopMrg, f.txBtmMrg})
@@ -261,12 +269,6 @@ void sbTxm::fnPgApply(bool keepBoxes)
         f.txRghMrg->setText(marginText(paper.width));
         f.txTopMrg->setText(marginText(paper.height));
         f.txBtmMrg->setText(marginText(paper.height));
-    } else if (!keepBoxes && f.bLand != (core::Val(f.txPgHi->text()) < core::Val(f.txPgWd->text()))) {
-        // A user-defined size has no table sides: turning the page swaps the typed ones, and
-        // the margins stay as typed.
-        const QString width = f.txPgWd->text();
-        f.txPgWd->setText(f.txPgHi->text());
-        f.txPgHi->setText(width);
     }
     drawPreview(f);
 }
