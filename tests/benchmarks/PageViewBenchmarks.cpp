@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kPages = 20;
+constexpr int kParagraphsPerPage = 16;
 
 struct Fixture {
     std::unique_ptr<QWidget> business;
@@ -39,10 +40,18 @@ struct Fixture {
         control->editHeaderFooter(1);
         control->setSelText(QStringLiteral("会員名簿 ヘッダー"));
         control->editHeaderFooter(0);
-        for (int paragraph = 1; control->pageCount() < kPages; ++paragraph)
-            control->setSelText(QStringLiteral("会員名簿と連絡先の管理について、手続きの流れを説明します。"
-                                               "The quick brown fox jumps over the lazy dog. 第%1段落。\n")
-                                    .arg(paragraph));
+        // Pages alike: the same paragraphs on each, each page ended by a page break.
+        QString text;
+        for (int page = 1; page <= kPages; ++page) {
+            for (int paragraph = 1; paragraph <= kParagraphsPerPage; ++paragraph)
+                text += QStringLiteral("会員名簿と連絡先の管理について、手続きの流れを説明します。"
+                                       "The quick brown fox jumps over the lazy dog. 第%1頁 第%2段落。\n")
+                            .arg(page)
+                            .arg(paragraph);
+            if (page < kPages)
+                text += QChar(12) + QStringLiteral("\n");
+        }
+        control->setSelText(text);
         view = std::make_unique<documents::sbTvw>();
         view->tvLoad(control.get(), QString(), QString());
         canvas = QImage(view->pageBox()->size(), QImage::Format_ARGB32_Premultiplied);

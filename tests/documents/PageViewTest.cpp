@@ -347,3 +347,49 @@ TEST_F(PrinterSetupTest, CancelledSetupKeepsTheStoredSettings)
 
 }  // namespace
 }  // namespace documents_test
+
+namespace documents_test {
+namespace {
+
+class EditorPrintJobsTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        if (!havePdfTools())
+            GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed";
+    }
+    ScriptedPrintDialog dialog;
+};
+
+TEST_F(EditorPrintJobsTest, PrintPreviewAndPrinterSetupJobsReachThePageView)
+{
+    JobPdfPrinters printers({u"P1"_s});
+    start(1);
+    setText(u"会員名簿\nPage A"_s);
+
+    // 7: the page view of the view's control, shown modally until closed.
+    bool shown = false;
+    answerNextDialog([&](QDialog &window) {
+        shown = window.objectName() == u"sbTvw"_s && sbTvw::instance().pageCount() == 1;
+        window.reject();
+    });
+    view->rtAct(7);
+    EXPECT_TRUE(shown);
+
+    // 6: printing through the dialog, without a settings file.
+    dialog.answer = {true, u"P1"_s, 1, 1, 1};
+    view->rtAct(6);
+    ASSERT_EQ(printers.jobs().size(), 1);
+    const QString printed = pdfText(printers.jobs().first());
+    EXPECT_TRUE(printed.contains(u"Page A"_s)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u'¶')) << "the editing view's formatting marks are not printed";
+
+    // 69: the printer setup writes the default settings file.
+    view->rtAct(69);
+    ASSERT_GE(dialog.asked.size(), 2u);
+    EXPECT_TRUE(dialog.asked.back().setup);
+    EXPECT_EQ(QFileInfo(folder.file(u"Page.prndt"_s)).size(), PrnRecord::kSize);
+}
+
+}  // namespace
+}  // namespace documents_test
