@@ -183,7 +183,9 @@ void sbTvw::cAct(platform::richtext::TxControl *vTx, const QString &sImgFL, cons
     }
 }
 
-void sbTvw::tvLoad(platform::richtext::TxControl *vTx, const QString &sImgFL, const QString &sFL)
+// Keeps the control, works out its paper, chooses the settings file and switches the control
+// to page view mode, remembering whether it had to.
+void sbTvw::tvPgMode(platform::richtext::TxControl *vTx, const QString &sFL)
 {
     m_tx = vTx;
     workOutPaper();
@@ -191,7 +193,11 @@ void sbTvw::tvLoad(platform::richtext::TxControl *vTx, const QString &sImgFL, co
     m_bPgMode = m_tx->viewMode() != 2;
     if (m_bPgMode)
         m_tx->setViewMode(2);
+}
 
+void sbTvw::tvLoad(platform::richtext::TxControl *vTx, const QString &sImgFL, const QString &sFL)
+{
+    tvPgMode(vTx, sFL);
     placeWindow();
 
     const QSize area = areaTwips();
@@ -317,12 +323,7 @@ void sbTvw::cPrint(platform::richtext::TxControl *vTx, bool bRet, const QString 
 {
     if (!vTx)
         return;
-    m_tx = vTx;
-    workOutPaper();
-    tvStFile(sFL, false);
-    m_bPgMode = m_tx->viewMode() != 2;
-    if (m_bPgMode)
-        m_tx->setViewMode(2);
+    tvPgMode(vTx, sFL);
     workOutPaper();
     m_iPgCnt = m_tx->pageCount();
     tvPrnDoc(bRet);

@@ -75,6 +75,7 @@ private:
 
     void buildWindow();
     void tvStFile(const QString &sFL, bool direct);
+    void tvPgMode(platform::richtext::TxControl *vTx, const QString &sFL);
     void workOutPaper();
     void placeWindow();
     void tvPlcPg(int left, int top, int width, int height);
