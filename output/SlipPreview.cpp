@@ -1,7 +1,7 @@
 #include "output/SlipPreview.h"
 
 #include "output/PaperList.h"
-#include "output/Printers.h"
+#include "platform/win/Printers.h"
 
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/slipgrid/SlipPage.h"
@@ -17,6 +17,10 @@
 #include <cmath>
 
 namespace output {
+
+using platform::win::printerList;
+using platform::win::currentPrinter;
+
 namespace {
 
 constexpr double kPointsPerTenthMm = 72.0 / 254.0;

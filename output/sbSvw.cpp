@@ -2,7 +2,7 @@
 
 #include "output/GridPreview.h"
 #include "output/PaperList.h"
-#include "output/Printers.h"
+#include "platform/win/Printers.h"
 #include "output/PrintSettings.h"
 
 #include "platform/spread/SpreadGrid.h"
@@ -35,6 +35,11 @@
 #include <limits>
 
 namespace output {
+
+using platform::win::printerList;
+using platform::win::currentPrinter;
+using platform::win::setCurrentPrinter;
+
 namespace {
 
 using platform::spread::PrintOptions;

@@ -6,6 +6,7 @@
 #include "core/Variant.h"
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -94,6 +95,14 @@ public:
     void fnDpSave();
     void fnImLoad(const QString &sAns);
     QString fnImSave() const;
+    // ---- page frame ----
+    void fnPgLoad();
+    void fnPgMatch();
+    void fnPgApply(bool keepBoxes);
+    // False when OK is refused: the page has no room for text, or a box does not convert.
+    bool fnPgChk();
+    void fnPgSave();
+    void cmPage_Click();
 
     // ---- link frame (sbTxmLink.cpp) ----
     void fnLkLoad(const QString &sAns);
@@ -172,7 +181,25 @@ public:
         QCheckBox *chIME = nullptr;
         std::array<QRadioButton *, 3> opSave{};
     };
+    struct PageFrame {
+        QWidget *frame = nullptr;
+        QComboBox *cbPage = nullptr;
+        std::array<QRadioButton *, 2> OpVH{};
+        QLineEdit *txPgWd = nullptr;
+        QLineEdit *txPgHi = nullptr;
+        QLineEdit *txLftMrg = nullptr;
+        QLineEdit *txTopMrg = nullptr;
+        QLineEdit *txRghMrg = nullptr;
+        QLineEdit *txBtmMrg = nullptr;
+        QWidget *Shape1 = nullptr;
+        QPushButton *cmPage = nullptr;
+        // The preview rectangle in twips of its group.
+        QRect preview;
+        bool bLand = false;
+        bool bPgInit = false;
+    };
     const TableFrame &frTB() const { return m_frTB; }
+    const PageFrame &frPG() const { return m_frPG; }
     const UserFormatFrame &frUS() const { return m_frUS; }
     const DisplayFrame &frDP() const { return m_frDP; }
     const StartFrame &frIM() const { return m_frIM; }
@@ -211,6 +238,8 @@ private:
     void lkFinish();
     int fdOptions(int tab) const;
     void fdReplace(int tab, int index);
+    void buildPageFrame();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void applyHeadFootAlignment(platform::richtext::TxControl *sample, int listIndex);
 
     platform::richtext::TxControl *m_txCtl = nullptr;
@@ -242,6 +271,7 @@ private:
     QString m_lkLastFolder;  // of the last file browsed
     int m_fdPos = 0;
     QString m_fdText;
+    PageFrame m_frPG;
     QStringList m_sampleWords;
 };
 

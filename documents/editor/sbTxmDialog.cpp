@@ -70,10 +70,11 @@ void sbTxm::buildDialog()
     buildDisplayFrame();
     buildStartFrame();
     buildLinkFrame();
+    buildPageFrame();
     m_srTab = new QTabWidget;
     m_srTab->setObjectName(u"srTab"_s);
     buildFindFrames();
-    for (QWidget *frame : {m_frTB.frame, m_frUS.frame, m_frDP.frame, m_frIM.frame, m_frLK.frame,
+    for (QWidget *frame : {m_frTB.frame, m_frUS.frame, m_frDP.frame, m_frIM.frame, m_frLK.frame, m_frPG.frame,
                            static_cast<QWidget *>(m_srTab)})
         m_frames->addWidget(frame);
 
@@ -143,9 +144,9 @@ void sbTxm::Act(QString &sJb, QString &sAns)
         sJb = u"FD"_s;
         replaceTab = true;
     }
-    // The page and picture-layout frames come with their own work; until then they answer as
-    // cancelled without showing an empty window.
-    if (sJb == u"PG"_s || sJb == u"TF"_s) {
+    // The picture-layout frame comes with its own work; until then it answers as cancelled
+    // without showing an empty window.
+    if (sJb == u"TF"_s) {
         m_sFrmCd = sJb;
         sAns.clear();
         return;
@@ -175,7 +176,7 @@ void sbTxm::showFrame(const QString &sJb, const QString &sAns, bool replaceTab)
     }
     const std::pair<const char16_t *, QWidget *> frames[] = {
         {u"TB", m_frTB.frame}, {u"US", m_frUS.frame}, {u"DP", m_frDP.frame}, {u"IM", m_frIM.frame},
-        {u"LK", m_frLK.frame}, {u"FD", m_srTab}};
+        {u"LK", m_frLK.frame}, {u"PG", m_frPG.frame}, {u"FD", m_srTab}};
     m_frames->setCurrentWidget(m_empty);
     for (const auto &[code, frame] : frames)
         if (sJb == QStringView(code))
@@ -197,6 +198,8 @@ void sbTxm::showFrame(const QString &sJb, const QString &sAns, bool replaceTab)
     } else if (sJb == u"LK"_s) {
         m_sAnsBuf.clear();
         fnLkLoad(sAns);
+    } else if (sJb == u"PG"_s) {
+        fnPgLoad();
     } else if (sJb == u"FD"_s) {
         fnFdLoad(replaceTab);
     }
@@ -236,6 +239,8 @@ void sbTxm::showEvent(QShowEvent *event)
         focus = m_frLK.txLnk0;
     else if (m_sFrmCd == u"FD"_s)
         focus = m_frFD.cbFnd.at(std::size_t(std::clamp(m_srTab->currentIndex(), 0, 2)));
+    else if (m_sFrmCd == u"PG"_s)
+        focus = m_frPG.cbPage;
     if (focus)
         focus->setFocus();
 }
@@ -260,6 +265,8 @@ void sbTxm::cmOk_Click(int index)
     } else if (m_sFrmCd == u"LK"_s) {
         if (!fnLkSave())
             return;
+    } else if (m_sFrmCd == u"PG"_s) {
+        fnPgSave();
     }
     accept();
 }

@@ -6,6 +6,7 @@
 #include "core/Convert.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
+#include "documents/print/sbTvw.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
 
@@ -156,6 +157,15 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
     }
     case 61:
         return m_txt->fontDialog();
+    case 6:
+        sbTvw::instance().cPrint(m_txt, false);
+        break;
+    case 7:
+        sbTvw::instance().cAct(m_txt, m_sBmp);
+        break;
+    case 69:
+        sbTvw::instance().cSetPrn(m_txt);
+        break;
     case 62: {
         const int colour = txColorDlg(u"文字色"_s);
         if (colour < 0)

@@ -6,6 +6,7 @@
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "documents/editor/InternalUpdate.h"
+#include "documents/print/sbTvw.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxFormatBar.h"
 #include "platform/richtext/TxRuler.h"
@@ -21,7 +22,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -265,9 +265,10 @@ void uTxm::txPgReset(int n)
 
 void uTxm::txNumView()
 {
-    QDialog window(this);
-    window.setWindowTitle(u"番号表示"_s);
-    auto *copy = new TxControl(&window);
+    // A third control of the view, hidden, holds the numbered copy for the page view.
+    TxControl numbered(this);
+    numbered.hide();
+    TxControl *copy = &numbered;
     copy->setObjectName(u"numberView"_s);
     copy->loadBytes(m_txt->saveBytes(kFormatInternal), kFormatInternal, false);
     copy->setPageWidth(m_txt->pageWidth());
@@ -295,11 +296,7 @@ void uTxm::txNumView()
     }
     copy->enterFrame(0);
     copy->setEditMode(1);
-
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(copy);
-    window.resize(size());
-    window.exec();
+    sbTvw::instance().cAct(copy);
 }
 
 // Every empty cell of each table shows "table,row,column"; tables are counted in the order

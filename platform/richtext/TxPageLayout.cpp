@@ -28,6 +28,10 @@ std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDoc
     if (!story)
         return nullptr;
     std::unique_ptr<QTextDocument> copy(story->clone());
+    // Formatting marks belong to the editing view; pages show the document as it prints.
+    QTextOption option = copy->defaultTextOption();
+    option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
+    copy->setDefaultTextOption(option);
     copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
     copy->setDocumentMargin(0);
     if (width > 0)

@@ -250,7 +250,8 @@ TEST_F(MenuStateTest, NumberingViewNumbersFieldsTablesAndFramesOnACopy)
 
     QStringList seen;
     answerNextDialog([&](QDialog &dialog) {
-        auto *copy = dialog.findChild<TxControl *>(u"numberView"_s);
+        EXPECT_EQ(dialog.objectName(), u"sbTvw"_s) << "the numbered copy is shown in the page view";
+        auto *copy = view->findChild<TxControl *>(u"numberView"_s);
         ASSERT_NE(copy, nullptr);
         std::vector<int> tables;
         const QString text = copy->text();

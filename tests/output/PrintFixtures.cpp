@@ -17,12 +17,12 @@ namespace output_test {
 
 PdfPrinters::PdfPrinters(QStringList names) : m_names(std::move(names))
 {
-    output::setPrinterList(this);
+    platform::win::setPrinterList(this);
 }
 
 PdfPrinters::~PdfPrinters()
 {
-    output::setPrinterList(nullptr);
+    platform::win::setPrinterList(nullptr);
 }
 
 bool PdfPrinters::select(QPrinter &printer, const QString &name) const

@@ -2,7 +2,7 @@
 // test, what pdfinfo and pdftotext make of those files, and small grids built in code.
 #pragma once
 
-#include "output/Printers.h"
+#include "platform/win/Printers.h"
 
 #include "platform/spread/SpreadGrid.h"
 
@@ -13,7 +13,7 @@
 namespace output_test {
 
 // Each printer "name" writes the file "<folder>/<name>.pdf", replaced by each print.
-class PdfPrinters : public output::PrinterList {
+class PdfPrinters : public platform::win::PrinterList {
 public:
     explicit PdfPrinters(QStringList names);
     ~PdfPrinters() override;

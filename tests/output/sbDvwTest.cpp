@@ -52,7 +52,7 @@ protected:
     {
         folder.openLocal();
         Sys::sActJob = QStringLiteral("個人台帳");
-        output::setCurrentPrinter(QStringLiteral("P1"));
+        platform::win::setCurrentPrinter(QStringLiteral("P1"));
     }
     ~SlipPrintPreview() override { Sys::sActJob.clear(); }
 

@@ -39,7 +39,7 @@ protected:
         folder.openLocal();
         Sys::sActJob = QStringLiteral("個人台帳");
         Sys::sAppTtl = QStringLiteral("名簿");
-        output::setCurrentPrinter(QStringLiteral("P1"));
+        platform::win::setCurrentPrinter(QStringLiteral("P1"));
     }
     ~GridPrintPreview() override
     {
@@ -180,7 +180,7 @@ TEST_F(GridPrintPreview, ThePreviewIsSetUpBeforeShowingOnlyForTheCurrentPrinter)
         bool before;
     } cases[] = {{QStringLiteral("P1"), true}, {QStringLiteral("P3"), false}};
     for (const auto &c : cases) {
-        output::setCurrentPrinter(c.current);
+        platform::win::setCurrentPrinter(c.current);
         output::sbSvw fresh;
         fresh.load(grid);
         EXPECT_EQ(fresh.bDcDone, c.before) << c.current.toStdString();
@@ -188,7 +188,7 @@ TEST_F(GridPrintPreview, ThePreviewIsSetUpBeforeShowingOnlyForTheCurrentPrinter)
         fresh.show();
         EXPECT_TRUE(fresh.bDcDone);
         EXPECT_EQ(fresh.iPgCnt, 1);
-        EXPECT_EQ(output::currentPrinter(), QStringLiteral("P1")) << "applying makes the chosen printer current";
+        EXPECT_EQ(platform::win::currentPrinter(), QStringLiteral("P1")) << "applying makes the chosen printer current";
         fresh.close();
     }
 }

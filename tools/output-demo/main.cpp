@@ -2,7 +2,7 @@
 // (exp) on the persons of the practice database, or the slip print preview (dvw) on 個人.tpl with
 // one person. The program works in a data folder of its own under the temporary folder; its
 // printers write PDF files there. With --screenshot the window is saved as a PNG once shown.
-#include "output/Printers.h"
+#include "platform/win/Printers.h"
 #include "output/sbDvw.h"
 #include "output/sbExp.h"
 #include "output/sbSvw.h"
@@ -36,7 +36,7 @@ QString apData()
 }
 
 // Two printers that write PDF files into the demo's folder.
-class DemoPrinters : public output::PrinterList {
+class DemoPrinters : public platform::win::PrinterList {
 public:
     explicit DemoPrinters(QString folder) : m_folder(std::move(folder)) {}
     QStringList names() const override { return {u"PDF 事務所"_s, u"PDF 自宅"_s}; }
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     bool failed = true;
     zClt::instance().D_Open(failed);
     DemoPrinters printers(folder.path());
-    output::setPrinterList(&printers);
+    platform::win::setPrinterList(&printers);
 
     platform::spread::SpreadGrid persons;
     fillPersons(persons);

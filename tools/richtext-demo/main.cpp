@@ -1,16 +1,19 @@
 // richtext-demo [--screenshot out.png] [--pdf out.pdf] [--menu-shot out.png]
-// [--dialog-shot out.png --frame CODE [--answer TEXT] [--tab N]]: the document editor view over the rich-text control on a
-// sample document; the right button opens the editor's popup. With --screenshot the window is
-// saved as a picture, with --pdf the document is printed to a PDF file, with --menu-shot the
-// screen is saved with the popup open on its table menu, with --dialog-shot with the settings
-// dialog showing the frame CODE ("TB", "US", "DP", "IM", "LK", "FD", "RP") opened with the
-// answer TEXT and, for find and replace, on tab N; and the demonstration ends.
+// [--dialog-shot out.png --frame CODE [--answer TEXT] [--tab N]] [--page-view]: the document editor view over
+// the rich-text control on a sample document; the right button opens the editor's popup. With
+// --screenshot the window is saved as a picture, with --pdf the document is printed to a PDF file,
+// with --menu-shot the screen is saved with the popup open on its table menu, with --dialog-shot
+// with the settings dialog showing the frame CODE ("TB", "US", "DP", "IM", "LK", "PG", "FD", "RP")
+// opened with the answer TEXT and, for find and replace, on tab N; and the demonstration ends.
+// --page-view opens the page view of the document (with --dialog-shot: saves the screen with
+// it shown and ends).
 #include "DemoWindow.h"
 
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "documents/editor/sbTxm.h"
 #include "documents/editor/uTxm.h"
+#include "documents/print/sbTvw.h"
 #include "platform/richtext/TxControl.h"
 
 #include <QApplication>
@@ -46,6 +49,8 @@ int main(int argc, char **argv)
     const QCommandLineOption tab(u"tab"_s, u"The find and replace tab of --dialog-shot (0 to 2)."_s, u"n"_s);
     options.addOption(answer);
     options.addOption(tab);
+    const QCommandLineOption pageView(u"page-view"_s, u"Open the page view of the document."_s);
+    options.addOption(pageView);
     options.process(app);
 
     QTemporaryDir work;
@@ -66,6 +71,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "richtext-demo: cannot write %s\n", qPrintable(file));
         return 1;
     };
+    if (options.isSet(pageView)) {
+        int result = 0;
+        QTimer::singleShot(800, &app, [&] {
+            if (options.isSet(dialogShot))
+                QTimer::singleShot(1000, &app, [&] {
+                    result = saveScreen(options.value(dialogShot));
+                    documents::sbTvw::instance().accept();
+                });
+            window.view().rtAct(7);
+            app.quit();
+        });
+        app.exec();
+        return result;
+    }
     if (options.isSet(menuShot) || options.isSet(dialogShot)) {
         int result = 0;
         documents::sbTxm &form = *window.view().companion();

@@ -1,5 +1,6 @@
-// The printers the print previews offer and the program's current printer. The program lists
-// the platform's printers; tests install a list of their own whose printers write PDF files.
+// The printers the program offers and its current printer. The program lists the platform's
+// printers, or one printer that writes a PDF file when none is installed; tests install a list
+// of their own whose printers write PDF files.
 #pragma once
 
 #include <QString>
@@ -7,7 +8,7 @@
 
 class QPrinter;
 
-namespace output {
+namespace platform::win {
 
 class PrinterList {
 public:
@@ -19,6 +20,10 @@ public:
     virtual bool select(QPrinter &printer, const QString &name) const;
 };
 
+// The printer offered when the platform has none: it writes a PDF file, by default in the
+// user's documents folder.
+QString pdfFilePrinterName();
+
 // The installed list; the platform's while none is installed. The object must outlive its
 // installation.
 const PrinterList &printerList();
@@ -29,4 +34,4 @@ void setPrinterList(const PrinterList *list);
 QString currentPrinter();
 void setCurrentPrinter(const QString &name);
 
-}  // namespace output
+}  // namespace platform::win
