@@ -11,6 +11,7 @@
 #include "documents/editor/sbTxm.h"
 #include "documents/editor/uTxm.h"
 #include "platform/richtext/TxControl.h"
+#include "shell/ShellUiHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,6 +43,8 @@ int main(int argc, char **argv)
     options.addOption(frame);
     options.process(app);
 
+    // Messages and questions show in the program's message box.
+    shell::ShellUiHost ui;
     QTemporaryDir work;
     // The editor view keeps its settings in a User.xml of its own here.
     Sys::bRun = true;
