@@ -277,6 +277,7 @@ private:
     bool txWriteFile(const QString &path, int format);
     void txSaveFailed(const QString &path);
     bool txLoadFrames(const QString &path, int format, bool bIns);
+    void txMainPart();
     // Clears the modified mark after a save that wrote the document's own file.
     void txSavedOwn(const QString &path);
 

@@ -114,14 +114,25 @@ bool uTxm::T_TxFrDt(int iTf, const QByteArray &yDt)
     return entered && m_txt->loadBytes(yDt, kFormatWord, false);
 }
 
+// Template fields are the main text's.
+void uTxm::txMainPart()
+{
+    if (m_txt->currentFrame() == 0)
+        return;
+    m_txt->enterFrame(0);
+    m_iTfNo = 0;
+}
+
 void uTxm::T_TxFdTx(int iFd, const QString &sTxt)
 {
+    txMainPart();
     if (m_txt->setCurrentField(txIdAt(m_sFdIds, iFd)))
         m_txt->setFieldText(sTxt);
 }
 
 void uTxm::T_TxFdPc(int iFd, const QString &sPcFL)
 {
+    txMainPart();
     if (!m_txt->setCurrentField(txIdAt(m_sFdIds, iFd)))
         return;
     m_txt->setFieldText(QString());
