@@ -279,8 +279,8 @@ void uTxm::rtActTL(std::int16_t iJb)
         const int caret = m_txt->selStart();
         m_iTfNo = -1;
         txOpnDlg(false, false);
-        m_iTfNo = part;
         m_txt->enterFrame(std::max(part, 0));
+        m_iTfNo = part;
         m_txt->setSelStart(caret);
         m_txt->setSelLength(0);
         break;

@@ -263,15 +263,30 @@ TEST_F(DocumentFilesTest, LoadingIntoAllTextFramesCopiesTheFileIntoEachAndRestor
     caretTo(4);
     choose(file);
     view->rtActTL(8);
+    EXPECT_EQ(control().currentFrame(), 0);
+    EXPECT_EQ(view->textFrame(), 0);
+    EXPECT_EQ(control().selStart(), 4);
     for (int id : frames) {
         ASSERT_TRUE(control().enterFrame(id));
         EXPECT_TRUE(control().text().startsWith(u"frame text"_s)) << "frame " << id;
     }
     control().enterFrame(0);
     EXPECT_TRUE(control().text().startsWith(u"main body"_s));
-    EXPECT_EQ(view->textFrame(), 0);
     EXPECT_EQ(view->currentFile(), QString()) << "the main text was not replaced";
     EXPECT_TRUE(view->bDcEdt()) << "new frame contents are a change to save";
+
+    // Started from the second frame, the same frame and caret are current afterwards.
+    const QString other = docs + u"other.doc"_s;
+    writeDocument(other, u"second file"_s, kFormatWord);
+    ASSERT_TRUE(control().enterFrame(frames[1]));
+    ASSERT_EQ(view->textFrame(), frames[1]);
+    caretTo(3);
+    choose(other);
+    view->rtActTL(8);
+    EXPECT_EQ(control().currentFrame(), frames[1]);
+    EXPECT_EQ(view->textFrame(), frames[1]);
+    EXPECT_EQ(control().selStart(), 3);
+    EXPECT_TRUE(control().text().startsWith(u"second file"_s));
 }
 
 TEST_F(DocumentFilesTest, SaveOfAHostDocumentCleansUpAndHandsItToTheHost)
