@@ -109,6 +109,9 @@ void uTxm::cOff()
 {
     m_bOn = false;
     m_yUndo.clear();
+    m_bUdSnap = false;
+    m_oHtm.reset();
+    m_aTbNo.clear();
     // The work folder's pictures were made for this document's pages.
     if (!Sys::sWrkFld.isEmpty()) {
         QDir work(Sys::sWrkFld);

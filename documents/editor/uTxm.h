@@ -5,7 +5,9 @@
 #pragma once
 
 #include "core/Variant.h"
+#include "documents/editor/DocumentFileDialog.h"
 #include "documents/editor/sbTxm.h"
+#include "documents/html/yHtm.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -16,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -81,6 +85,26 @@ public:
     void txIME(bool bIME);
     void EndObj() { m_bInUpd = false; }
 
+    // Document files. vFL given and not blank names the file, else the save dialog asks; it
+    // receives the path written. bNoAct: no offer to open the written file.
+    void txSaveAs(QString *vFL = nullptr, bool bNoAct = false);
+    // The HTML page of the document; without vFL to the document's file, an empty vFL asks.
+    void SaveHtm(std::int16_t iJb, bool &bOk, const std::optional<QString> &vFL = std::nullopt);
+    // The tooltip fields as the HTML export takes them: text, TAB, tooltip, CR for each.
+    QString txTipLst();
+
+    // Template filling: numbers the tables, frames and fields, then fills them by number.
+    void T_Start(const QString &sBmp = QString());
+    void TvCelVL(int iNo, std::int32_t nRw, std::int32_t nCL, const QString &sVL);
+    QString TvCelVL(int iNo, std::int32_t nRw, std::int32_t nCL);
+    // False when the bytes could not be loaded into the frame.
+    bool T_TxFrDt(int iTf, const QByteArray &yDt);
+    void T_TxFdTx(int iFd, const QString &sTxt);
+    void T_TxFdPc(int iFd, const QString &sPcFL);
+    void T_End();
+    // The k-th id of a comma list: the last one when the list is shorter, 0 for k of 0 or less.
+    static int txIdAt(const QString &sIds, int k);
+
     // The editing popup and the object popup's entries (right button).
     void txPopRun(int nX = 0, int nY = 0);
     void txObjMenu(bool bPic, int &nPrvId, int &iPrvKind, const QString &sOwnKind, int &nNxtId, int &iNxtKind);
@@ -141,6 +165,13 @@ public:
     int colourReduction() const { return m_iPcClr; }
     const QByteArray &undoSnapshot() const { return m_yUndo; }
     bool documentCopy() const { return m_bDocCpy; }
+    bool snapshotIsUndo() const { return m_bUdSnap; }
+    const QString &currentFile() const { return m_sCurFL; }
+    const QString &savePath() const { return m_sSvPh; }
+    const QString &pictureFile() const { return m_sBmp; }
+    DocumentFileDialog &fileDialog() { return m_cDLg; }
+    // Table k (from 1) of the last T_Start: its text part and table id.
+    const std::vector<std::pair<int, int>> &templateTables() const { return m_aTbNo; }
 
     // The colour of a list key ("Bk" … "Wh"), -1 for an unknown key.
     static int colourOfKey(const QString &key);
@@ -181,7 +212,7 @@ private:
 
     // ---- jobs (uTxmJobs.cpp) ----
     bool runJob(std::int32_t iJb, const core::Variant &vArg);
-    void txSnap();
+    void txSnap(bool bRestore = false);
     void txZoom(const core::Variant &vArg);
     void txHdFt(int bits);
     void txHdFtFmt(int preset, bool full);
@@ -249,6 +280,24 @@ private:
     void replaceChar(int position, QChar with);
     void insertAt(int position, QChar what);
 
+    // ---- document files (uTxmOpen.cpp, uTxmSave.cpp) ----
+    void txLdFile(const QString &sFL, bool bIns);
+    void txOpnDlg(bool bPlain, bool bIns);
+    void txSave();
+    void txHtmVw();
+    void txUndo();
+    void txDelEmpFd();
+    void txDocCpy();
+    void txAskSavePh();
+    QString txAskHtmPath();
+    bool txWriteHtm(const QString &path);
+    bool txWriteFile(const QString &path, int format);
+    void txSaveFailed(const QString &path);
+    bool txLoadFrames(const QString &path, int format, bool bIns);
+    void txMainPart();
+    // Clears the modified mark after a save that wrote the document's own file.
+    void txSavedOwn(const QString &path);
+
     void setModified(bool value);
     void offerSaveBeforeReplace(bool bCpyNw);
     void setUnreadable(bool unreadable);
@@ -292,6 +341,13 @@ private:
     QString m_sCurFL;
     QString m_sBmp;
     QByteArray m_yUndo;
+    bool m_bUdSnap = false;
+    QString m_sSvPh;
+    DocumentFileDialog m_cDLg;
+    std::unique_ptr<yHtm> m_oHtm;
+    std::vector<std::pair<int, int>> m_aTbNo;
+    QString m_sTfIds;
+    QString m_sFdIds;
     int m_iTfNo = 0;
     bool m_bDocCpy = false;
     int m_nDpiX = 96;

@@ -6,6 +6,7 @@
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "documents/editor/Blanks.h"
+#include "documents/editor/DocumentPaths.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
 #include "platform/richtext/TxControl.h"
@@ -374,14 +375,7 @@ void uTxm::txInsText(bool &bOk)
     if (path.isEmpty())
         return;
     const QString refusal = u"ﾌｧｲﾙ: "_s + path + u" をｲﾝﾎﾟｰﾄできません｡"_s;
-    const QString extension = QFileInfo(path).suffix().toLower();
-    const std::pair<const char16_t *, int> formats[] = {{u"txt", kFormatText}, {u"doc", kFormatWord},
-                                                        {u"docx", kFormatDocx}, {u"rtf", kFormatRtf},
-                                                        {u"htm", kFormatHtml}, {u"html", kFormatHtml}};
-    int format = 0;
-    for (const auto &[suffix, code] : formats)
-        if (extension == QStringView(suffix))
-            format = code;
+    const int format = DocumentPaths::loadFormat(path);
     // Another extension is refused: the selection stays as it was.
     QString text;
     bool loaded = false;

@@ -118,6 +118,7 @@ void uTxm::txChanged()
 {
     if (txBusy())
         return;
+    m_bUdSnap = false;
     setModified(true);
     txBarState();
 }

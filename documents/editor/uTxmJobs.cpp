@@ -78,14 +78,39 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
 {
     bool result = false;
     switch (iJb) {
+    case 1:
+        txOpnDlg(true, false);
+        break;
     case 2:
         txNewDoc(1);
+        break;
+    case 3:
+        txLdFile(core::CStr(vArg), false);
+        break;
+    case 4:
+        txSave();
+        break;
+    case 5: {
+        QString path = core::CStr(vArg);
+        txSaveAs(&path);
+        break;
+    }
+    case 8:
+        txHtmVw();
+        break;
+    case 10:
+        // No save question for the document being reopened; the mark comes back afterwards.
+        m_bDcEdt = false;
+        txOpnDlg(false, false);
+        break;
+    case 30:
+        txOpnDlg(false, true);
         break;
     case 9:
         m_txTitle->setFocus();
         break;
     case 11:
-        m_txt->undo();
+        txUndo();
         break;
     case 12:
         m_txt->redo();
@@ -260,6 +285,25 @@ void uTxm::rtActTL(std::int16_t iJb)
         if (m_iTfNo > 0 && m_txt->enterFrame(m_iTfNo))
             emptyStory();
         break;
+    case 5:
+        if (m_iTfNo > 0 && m_txt->enterFrame(m_iTfNo))
+            txSaveAs();
+        break;
+    case 6:
+        if (m_iTfNo > 0 && m_txt->enterFrame(m_iTfNo))
+            txOpnDlg(false, false);
+        break;
+    case 8: {
+        const int part = m_iTfNo;
+        const int caret = m_txt->selStart();
+        m_iTfNo = -1;
+        txOpnDlg(false, false);
+        m_txt->enterFrame(std::max(part, 0));
+        m_iTfNo = part;
+        m_txt->setSelStart(caret);
+        m_txt->setSelLength(0);
+        break;
+    }
     case 7: {
         m_txt->enterFrame(0);
         std::vector<int> frames;
@@ -275,9 +319,28 @@ void uTxm::rtActTL(std::int16_t iJb)
     }
 }
 
-void uTxm::txSnap()
+void uTxm::txSnap(bool bRestore)
 {
-    m_yUndo = m_txt->saveBytes(kFormatInternal);
+    if (!bRestore) {
+        m_yUndo = m_txt->saveBytes(kFormatInternal);
+        m_bUdSnap = true;
+        return;
+    }
+    if (m_yUndo.isEmpty())
+        return;
+    m_bUdSnap = true;
+    m_txt->enterFrame(0);
+    m_txt->loadBytes(m_yUndo, kFormatInternal, false);
+}
+
+// The control's own undo covers the user's typing; a job that changed much at once is undone
+// from the snapshot taken before it, until the user changes the document again.
+void uTxm::txUndo()
+{
+    if (m_txt->canUndo() && !m_bUdSnap)
+        m_txt->undo();
+    else
+        txSnap(true);
 }
 
 // Zoom in and out by 20 within 10 to 400 percent, as the display settings allow; a number sets

@@ -6,6 +6,7 @@
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "documents/editor/InternalUpdate.h"
+#include "documents/editor/TableScan.h"
 #include "documents/print/sbTvw.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxFormatBar.h"
@@ -179,7 +180,7 @@ void uTxm::txBarState()
     bool heading = false;
     bool inFrame = false;
     ChkJbMn3(heading, inFrame);
-    const std::array<bool, 7> states{m_txt->canCopy(), m_txt->canPaste(), m_txt->canUndo(), m_txt->canRedo(),
+    const std::array<bool, 7> states{m_txt->canCopy(), m_txt->canPaste(), m_txt->canUndo() || m_bUdSnap, m_txt->canRedo(),
                                      m_bDcEdt && content, content, heading};
     if (!m_barCache || (*m_barCache)[6] != heading) {
         // Inside a heading the format bar's formatting controls are off (the values 0 and 0).
@@ -303,15 +304,7 @@ void uTxm::txNumView()
 // their first character occurs.
 void uTxm::txNumTbl(TxControl &control, int &iNo)
 {
-    std::vector<int> tables;
-    const int length = int(control.text().size());
-    for (int position = 0; position <= length; ++position) {
-        control.setSelStart(position);
-        const int id = control.tableAtCaret();
-        if (id != 0 && std::find(tables.begin(), tables.end(), id) == tables.end())
-            tables.push_back(id);
-    }
-    for (int id : tables) {
+    for (int id : txTbScan(control)) {
         control.setCellAttribute(id, 0, 0, 2, 5);
         for (int row = 1; row <= control.rowCount(id); ++row)
             for (int column = 1; column <= control.columnCount(id); ++column) {

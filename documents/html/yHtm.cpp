@@ -66,15 +66,14 @@ bool hasScheme(const QString &target)
 
 }  // namespace
 
-void yHtm::cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
+bool yHtm::cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
                     const QString &sTL)
 {
-    hsTxOut(xTx, bPng, sFL);
-    hsRewrite(sFL, sTp, sTL);
+    return hsTxOut(xTx, bPng, sFL) && hsRewrite(sFL, sTp, sTL);
 }
 
 // Step 1: the pictures' export settings, then the engine's own page.
-void yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL)
+bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL)
 {
     const int format = bPng ? 3 : 4;
     for (int id = xTx.nextObject(0, 4); id != 0; id = xTx.nextObject(id, 4)) {
@@ -91,7 +90,7 @@ void yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString 
         }
         xTx.enterFrame(0);
     }
-    xTx.saveFile(sFL, platform::richtext::kFormatHtml);
+    return xTx.saveFile(sFL, platform::richtext::kFormatHtml);
 }
 
 bool yHtm::hsRewrite(const QString &sFL, const QString &sTp, const QString &sTL)

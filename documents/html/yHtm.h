@@ -34,8 +34,9 @@ public:
     static const QString kFolderMarker;
 
     // Saves the control's document as HTML to sFL and rewrites it. sTp: one entry per tooltip
-    // field, its text, TAB, its tooltip and CR. sTL: the page title.
-    void cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
+    // field, its text, TAB, its tooltip and CR. sTL: the page title. False when the page could
+    // not be written.
+    bool cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
                   const QString &sTL);
     // Rewrites the page the engine wrote to sFL (every step after the engine's save); false
     // when the file cannot be read or written.
@@ -45,7 +46,7 @@ public:
     static QString HsFName(QString &sNoC);
 
 private:
-    void hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL);
+    bool hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL);
     void hsLnkCss();
     void hsImgFld(const QString &sFL);
     void hsLnCut();

@@ -47,6 +47,7 @@ TEST_F(CommandTest, NewDocumentSavesByTheSaveQuestionOption)
         ui.refuse = c.refuse;
         std::vector<std::int32_t> jobs;
         QObject::connect(view.get(), &uTxm::eRtAct, [&](std::int32_t &job) { jobs.push_back(job); });
+        DialogGuard fileName;  // the save of a document without a file asks for a name: cancelled
         view->rtAct(2);
         EXPECT_EQ(std::count(jobs.begin(), jobs.end(), 4), c.saved ? 1 : 0) << c.option.toStdString() << c.type;
         EXPECT_EQ(shown(), QString());

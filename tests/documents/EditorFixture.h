@@ -71,6 +71,26 @@ inline void answerNextDialog(std::function<void(QDialog &)> fill = {}, int attem
     });
 }
 
+// Rejects and counts every modal dialog that opens while it lives.
+class DialogGuard {
+public:
+    DialogGuard()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++seen;
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int seen = 0;
+
+private:
+    QTimer m_timer;
+};
+
 using documents::uTxm;
 using platform::richtext::TxControl;
 

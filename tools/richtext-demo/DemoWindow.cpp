@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -27,6 +28,11 @@ DemoWindow::DemoWindow(const QString &workFolder) : m_view(new documents::uTxm),
     resize(1260, 760);
 
     m_view->cOn(this, 1, true);
+    // The host's file menu, as a document window offers it: the view's own open, save and save as.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    file->addAction(QStringLiteral("開く(&O)..."), this, [this] { m_view->rtAct(1); });
+    file->addAction(QStringLiteral("上書き保存(&S)"), this, [this] { m_view->rtAct(4); });
+    file->addAction(QStringLiteral("名前を付けて保存(&A)..."), this, [this] { m_view->rtAct(5); });
     m_view->rtAct(27, std::int16_t(5));  // rulers
     buildStyledSample(*m_view, workFolder);
     refreshPage();

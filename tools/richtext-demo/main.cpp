@@ -15,6 +15,7 @@
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbTvw.h"
 #include "platform/richtext/TxControl.h"
+#include "shell/ShellUiHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     options.addOption(pageView);
     options.process(app);
 
+    // Messages and questions show in the program's message box.
+    shell::ShellUiHost ui;
     QTemporaryDir work;
     // The editor view keeps its settings in a User.xml of its own here.
     Sys::bRun = true;
