@@ -10,6 +10,7 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include <QFontMetricsF>
 #include <QResizeEvent>
 
 namespace grids {
@@ -43,6 +44,14 @@ HAlign hAlignOf(int code)
 }
 
 }  // namespace
+
+double uKhR::fittedHeight(double points, double fontSize) const
+{
+    QFont font = mKhR->font();
+    font.setPointSizeF(fontSize);
+    const double dpi = mKhR->logicalDpiY() > 0 ? mKhR->logicalDpiY() : 96.0;
+    return std::max(points, QFontMetricsF(font).lineSpacing() * 72.0 / dpi + 3.0);
+}
 
 uKhR::uKhR(QWidget *parent) : QWidget(parent), mKhR(new SpreadGrid(this))
 {
@@ -148,7 +157,10 @@ void uKhR::layTemplates()
     const int last = m_columns;
     grid.setRowHeight(0, 4);
     grid.setMaxRows(3);
-    grid.setRowHeight(1, 10);
+    // The heights of the rows are kept unless their font needs more: Japanese text is never cut.
+    grid.setRowHeight(1, fittedHeight(10, grid.style(1, 1).fontSize.value_or(9)));
+    m_valueHeight = fittedHeight(12, 10);
+    m_captionHeight = fittedHeight(8, 8);
 
     CellStyle captions;
     captions.back = kCaptionBack;

@@ -74,6 +74,8 @@ private:
     void layTemplates();
     // A border of the colour around the row, columns 1 to the last.
     void outlineRow(int row, platform::spread::Color colour);
+    // The height in points, raised to the line height of the grid's font at that size.
+    double fittedHeight(double points, double fontSize) const;
     void emptyToTemplates();
 
     // The fill's steps: the header records, then one group after the other.
@@ -93,6 +95,8 @@ private:
     std::vector<ReportItem> m_items;
     std::vector<int> m_detailAlign;
     QStringList m_detailCaptions;
+    double m_valueHeight = 12;   // of a group's value row
+    double m_captionHeight = 8;  // of a group's caption row
     bool m_running = false;
     bool m_background = false;
     unsigned m_fillNumber = 0;  // a fill stops when a newer one started while messages ran

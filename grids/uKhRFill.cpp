@@ -144,8 +144,8 @@ bool uKhR::writeGroups(Fill &fill)
             zSpr::NoEvents quiet(spr);
             mKhR->setMaxRows(row + 1);
             spr.DsgnCpy(1, 2, last, 3, 1, row);
-            mKhR->setRowHeight(row, 12);
-            mKhR->setRowHeight(row + 1, 8);
+            mKhR->setRowHeight(row, m_valueHeight);
+            mKhR->setRowHeight(row + 1, m_captionHeight);
             outlineRow(row, looks::kWhite);
             writeValueRow(values, row);
         }

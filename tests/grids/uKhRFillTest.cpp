@@ -36,8 +36,9 @@ TEST_F(ReportFill, aHeaderWithoutDetailsIsFollowedByTheNextValueRow)
     EXPECT_EQ(groupRows(), (QStringList{QStringLiteral("1|社1|人1"), captions, QStringLiteral("自宅|社1|t自宅"),
                                         QStringLiteral("携帯|社1|t携帯"), QStringLiteral("2|社2|人2"),
                                         QStringLiteral("3|社3|人3"), captions, QStringLiteral("自宅|社3|t自宅")}));
-    EXPECT_EQ(grid().rowHeight(4), 12);
-    EXPECT_EQ(grid().rowHeight(5), 8);
+    EXPECT_GE(grid().rowHeight(4), 12);
+    EXPECT_GE(grid().rowHeight(5), 8);
+    EXPECT_GT(grid().rowHeight(4), grid().rowHeight(5)) << "the caption row is the smaller";
     EXPECT_FALSE(grid().rowHidden(4)) << "a group's rows are shown though their design came from hidden rows";
     EXPECT_EQ(grid().backColor(2, 8), grid().backColor(2, 4)) << "both value rows look alike";
     EXPECT_EQ(panelTexts().mid(panelTexts().size() - 2),
@@ -195,6 +196,29 @@ TEST_F(ReportFill, aNewFillStartedWhileMessagesRunReplacesTheOldOne)
     ASSERT_TRUE(started);
     const QString captions = rowText(3);
     EXPECT_EQ(groupRows(), (QStringList{QStringLiteral("3|社3|人3"), captions, QStringLiteral("自宅|社3|t自宅")}));
+}
+
+// The report of persons with their contacts on the practice data: the queries as the roster
+// gives them, with composed columns and empty texts.
+TEST_F(ReportFill, personsWithTheirContactsOnThePracticeData)
+{
+    start(query_test::Naming::Prefixed, query_test::Main::LessonFile);
+    const auto joined = [](QString sql) { return sql.replace(u'_', QStringLiteral(" + ' ' + ")); };
+    setUp(joined(QStringLiteral("Select K.no個人, K.sz勤務先_K.sz事業所_ K.sz肩書 As sz勤務, K.sz個人, K.sa電話, "
+                                "K.saFAX, K.sa郵便, K.sz住所1_K.sz住所2 As sz住所 From ms個人 K")),
+          joined(QStringLiteral("Select R.sk連絡, R.sz勤務先_R.sz事業所_ R.sz肩書 As sz勤務, '' As szName, R.sa電話, "
+                                "'' As saFax, R.sa郵便, R.sz住所1_R.sz住所2 As sz住所 From tb連絡先 R "
+                                "Where R.no個人= ? Order By R.gs並順")),
+          QStringLiteral("1>No|2>勤務|3>お名前|4>電話|5>Fax|6>郵便番号|7>住所"));
+    std::int32_t count = 0;
+    view->dbSLC(QString(), QStringLiteral("K.no個人"), &count);
+    const std::set<int> persons = numbers(QStringLiteral("Select no個人 From ms個人"));
+    const std::set<int> contacts = numbers(QStringLiteral("Select no連絡先 From tb連絡先"));
+    EXPECT_EQ(count, int(persons.size())) << panelTexts().join(u'\n').toStdString();
+    ASSERT_FALSE(contacts.empty()) << "the practice data has contacts";
+    EXPECT_EQ(grid().text(1, 4), QString::number(*persons.begin()));
+    EXPECT_GT(grid().maxRows(), grids::uKhR::kMaxGridRows) << "the persons fill more than 500 rows";
+    EXPECT_LT(grid().maxRows(), grids::uKhR::kMaxGridRows + 20);
 }
 
 }  // namespace

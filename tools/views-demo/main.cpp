@@ -4,8 +4,11 @@
 // open-window list over them. With --screenshot the list of persons is saved as list.png and
 // the open-window list as windows.png in FOLDER, and the program ends. With --table the persons
 // are shown in an editable table instead, with an added, a modified and a deleted row and a
-// required cell left empty and flagged by the required check (table.png with --screenshot).
+// required cell left empty and flagged by the required check (table.png with --screenshot). With
+// --report the persons are shown in the grouped report, each followed by their contacts
+// (report.png with --screenshot).
 #include "grids/uKhE.h"
+#include "grids/uKhR.h"
 #include "grids/uKoh.h"
 
 #include "shell/Application.h"
@@ -125,6 +128,44 @@ public:
     grids::uKhE table;
 };
 
+// The report of "連絡先一覧": each person with the further contacts, in the order of the list.
+class ReportWindow : public QWidget {
+public:
+    ReportWindow()
+    {
+        setWindowTitle(u"個人の連絡先 一覧リスト"_s);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&report);
+        const auto joined = [](QString sql) { return sql.replace(u'_', u" + ' ' + "_s); };
+        report.cOn(joined(u"Select K.no個人, K.sz勤務先_K.sz事業所_ K.sz肩書 As sz勤務, K.sz個人, K.sa電話, K.saFAX, "
+                          u"K.sa郵便, K.sz住所1_K.sz住所2 As sz住所 From ms個人 K"_s),
+                   joined(u"Select R.sk連絡, R.sz勤務先_R.sz事業所_ R.sz肩書 As sz勤務, '' As szName, R.sa電話, "
+                          u"'' As saFax, R.sa郵便, R.sz住所1_R.sz住所2 As sz住所 From tb連絡先 R Where R.no個人= ? "
+                          u"Order By R.gs並順"_s),
+                   u"1>No|2>勤務|3>お名前|4>電話|5>Fax|6>郵便番号|7>住所"_s, 0);
+        report.setCoLsWd(u"8,34,12,14,14,9,80"_s);
+        // The practice settings read at most 100 header records: the persons with several contacts.
+        report.dbSLC(u"K.no個人 In (Select R.no個人 From tb連絡先 R Group By R.no個人 Having Count(*) > 1)"_s,
+                     u"K.no個人"_s);
+    }
+    grids::uKhR report;
+};
+
+// One view's window alone; with a folder its screenshot is saved there under the file name and
+// the program ends.
+int showAlone(QApplication &application, QWidget &window, const QString &folder, const QString &file)
+{
+    window.show();
+    if (folder.isEmpty())
+        return application.exec();
+    QTimer::singleShot(800, &window, [&] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/"_s + file);
+        application.quit();
+    });
+    return application.exec();
+}
+
 bool openPractice(const QTemporaryDir &folder)
 {
     QDir(folder.path()).mkpath(u"Dbs"_s);
@@ -163,13 +204,13 @@ int main(int argc, char **argv)
         window.resize(1100, 520);
         window.show();
         window.table.StSize(2);
-        if (folder.isEmpty())
-            return application.exec();
-        QTimer::singleShot(800, &window, [&] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u"/table.png"_s);
-            application.quit();
-        });
-        return application.exec();
+        return showAlone(application, window, folder, u"table.png"_s);
+    }
+    if (arguments.contains(u"--report"_s)) {
+        Sys::bRun = true;
+        ReportWindow window;
+        window.resize(1260, 620);
+        return showAlone(application, window, folder, u"report.png"_s);
     }
     DemoApplication demo;
     shell::setApplication(&demo);
