@@ -274,12 +274,18 @@ void uKhR::spAct(const QString &sJb, const QString &sDt)
 
 void uKhR::emptyToTemplates()
 {
-    if (m_helper) {
-        zSpr::NoEvents quiet(*m_helper);
-        mKhR->setMaxRows(3);
-    } else {
-        mKhR->setMaxRows(3);
+    setRowsQuietly(3);
+}
+
+void uKhR::setRowsQuietly(int rows)
+{
+    // Without a helper (switched off) no view handler listens.
+    if (!m_helper) {
+        mKhR->setMaxRows(rows);
+        return;
     }
+    zSpr::NoEvents quiet(*m_helper);
+    mKhR->setMaxRows(rows);
 }
 
 // Accessors

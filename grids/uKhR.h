@@ -20,6 +20,10 @@
 #include <memory>
 #include <vector>
 
+namespace data {
+class Cursor;
+}
+
 namespace grids {
 
 class uKhR : public QWidget, private platform::spread::SpreadEvents {
@@ -77,6 +81,8 @@ private:
     // The height in points, raised to the line height of the grid's font at that size.
     double fittedHeight(double points, double fontSize) const;
     void emptyToTemplates();
+    // The grid's row count, set with the helper's events held off.
+    void setRowsQuietly(int rows);
 
     // The fill's steps: the header records, then one group after the other.
     struct Fill;
@@ -85,6 +91,7 @@ private:
     bool writeGroups(Fill &fill);
     void writeValueRow(const std::vector<core::Variant> &record, int row);
     int pasteDetails(const QString &sql, const std::vector<core::Variant> &values, int row);
+    static std::unique_ptr<data::Cursor> holdRead(const QString &headerSql);
 
     platform::spread::SpreadGrid *mKhR;
     std::unique_ptr<zSpr> m_helper;

@@ -27,6 +27,7 @@ using namespace platform::spread;
 namespace {
 
 constexpr int kFirstGroupRow = 4;
+constexpr int kGrowth = 64;  // rows the grid grows ahead
 
 // Painting off until the scope ends, on again only while the grid still exists.
 class PaintingOff {
@@ -57,6 +58,7 @@ std::vector<core::Variant> recordAt(const data::FieldRowArray &rows, qsizetype r
 
 struct uKhR::Fill {
     unsigned number = 0;
+    QString headerSql;  // as it was read
     std::int32_t count = 0;
     data::FieldRowArray headers;
 };
@@ -101,6 +103,7 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
         return false;
     }
     zSvr::instance().R_Ary(sql, fill.headers, fill.count, true, true);
+    fill.headerSql = sql;
     return m_running && fill.count > 0;
 }
 
@@ -116,9 +119,11 @@ bool uKhR::writeGroups(Fill &fill)
     };
 
     zClt &clt = zClt::instance();
+    // The row limit goes to the read, not into the text: a "Top" there would size every read
+    // for the limit, though a record has a few detail rows.
     QString detailSql = m_detail;
     bool dates = true;
-    clt.Q_SqFmt(detailSql, true, dates);
+    clt.Q_SqFmt(detailSql, false, dates);
     const platform::db::BoundPlaceholders detail = platform::db::boundPlaceholders(detailSql);
     const bool background = m_background;
     const int last = m_columns;
@@ -131,29 +136,44 @@ bool uKhR::writeGroups(Fill &fill)
         mKhR->setMaxRows(kFirstGroupRow - 1);
         mKhR->setMaxRows(kFirstGroupRow);
     }
+    // The grid grows ahead in steps and is cut to the rows written at the end: growing it row by
+    // row costs more than the groups themselves.
+    int used = kFirstGroupRow;
+    const auto cutToUsed = [&] { setRowsQuietly(used); };
+    // Switched off, the view keeps the groups written so far; a newer fill owns the grid, and a
+    // view that is gone is not touched.
+    const auto stop = [&self, &fill, &cutToUsed] {
+        if (self && self->m_fillNumber == fill.number)
+            cutToUsed();
+        return false;
+    };
     int row = kFirstGroupRow;
     if (!background)
         Sys::syPbVAL(0, fill.count);
+    const std::unique_ptr<data::Cursor> oneRead = background ? nullptr : holdRead(fill.headerSql);
 
     for (qsizetype record = 0; record < fill.headers.rowCount(); ++record) {
         if (!letMessagesRun())
-            return false;
+            return stop();
         const std::vector<core::Variant> values = recordAt(fill.headers, record);
         {
             zSpr &spr = helper();
             zSpr::NoEvents quiet(spr);
-            mKhR->setMaxRows(row + 1);
+            if (mKhR->maxRows() < row + 1)
+                mKhR->setMaxRows(row + 1 + kGrowth);
+            used = std::max(used, row + 1);
+            // The template's design brings the value row's outline along.
             spr.DsgnCpy(1, 2, last, 3, 1, row);
             mKhR->setRowHeight(row, m_valueHeight);
             mKhR->setRowHeight(row + 1, m_captionHeight);
-            outlineRow(row, looks::kWhite);
             writeValueRow(values, row);
         }
         row += 2;
         const std::vector<core::Variant> bound = detail.values(values);
         if (!letMessagesRun())
-            return false;
+            return stop();
         const int pasted = pasteDetails(detail.sql, bound, row);
+        used = std::max(used, row + pasted - 1);
         // Without detail rows the next value row replaces this record's caption row.
         row += pasted > 0 ? pasted : -1;
         if (row > kMaxGridRows)
@@ -161,10 +181,26 @@ bool uKhR::writeGroups(Fill &fill)
         if (!background)
             Sys::syPbVAL(int(record + 1));
         else if (!letMessagesRun())
-            return false;
+            return stop();
     }
+    cutToUsed();
     Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けました"), Sys::PanelNormal);
     return true;
+}
+
+// On a database file one read can cover the whole fill: every record's details as they stood
+// with their headers, and no lock taken and released per record. Held by an unfinished read of
+// the header query; only while no messages run, since a held read keeps other terminals from
+// saving. A server connection runs one statement at a time and gets none.
+std::unique_ptr<data::Cursor> uKhR::holdRead(const QString &headerSql)
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    if (!connection || !connection->file())
+        return nullptr;
+    std::unique_ptr<data::Cursor> read = connection->open(headerSql);
+    if (!read || read->atEnd())
+        return nullptr;
+    return read;
 }
 
 // The detail rows of one record at (nLT + 1, row), the grid growing as needed; the number of
@@ -174,7 +210,7 @@ int uKhR::pasteDetails(const QString &sql, const std::vector<core::Variant> &val
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
     platform::db::ResultSet rows;
     QString error = QStringLiteral("no main database is open");
-    if (!connection || !data::readRows(*connection, sql, -1, rows, error, nullptr, values)) {
+    if (!connection || !data::readRows(*connection, sql, zClt::instance().nKmx, rows, error, nullptr, values)) {
         m_reporter.report(QStringLiteral("dbSLC"), error, sql);
         return 0;
     }
