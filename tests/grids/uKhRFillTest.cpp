@@ -14,16 +14,7 @@ namespace {
 using ukhr_test::Person;
 using ukhr_test::ReportTest;
 
-class ReportFill : public ReportTest {
-protected:
-    void threePersons()
-    {
-        startWith({{1, QStringLiteral("社1"), QStringLiteral("人1"), {QStringLiteral("自宅"), QStringLiteral("携帯")}},
-                   {2, QStringLiteral("社2"), QStringLiteral("人2"), {}},
-                   {3, QStringLiteral("社3"), QStringLiteral("人3"), {QStringLiteral("自宅")}}});
-    }
-    platform::spread::SpreadGrid &grid() { return view->GtObject(); }
-};
+using ReportFill = ReportTest;
 
 TEST_F(ReportFill, aHeaderWithoutDetailsIsFollowedByTheNextValueRow)
 {

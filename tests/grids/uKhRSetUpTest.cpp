@@ -68,16 +68,7 @@ TEST(uKhRPositions, ItemsTakeTheirFieldsNameAndAlignment)
     EXPECT_EQ(items[3].align, grids::AlignCentre);
 }
 
-class ReportSetUp : public ReportTest {
-protected:
-    void threePersons()
-    {
-        startWith({{1, QStringLiteral("社1"), QStringLiteral("人1"), {QStringLiteral("自宅"), QStringLiteral("携帯")}},
-                   {2, QStringLiteral("社2"), QStringLiteral("人2"), {}},
-                   {3, QStringLiteral("社3"), QStringLiteral("人3"), {QStringLiteral("自宅")}}});
-    }
-    platform::spread::SpreadGrid &grid() { return view->GtObject(); }
-};
+using ReportSetUp = ReportTest;
 
 TEST_F(ReportSetUp, captionRowSpansTheItemsAndTemplatesStayHidden)
 {

@@ -54,6 +54,13 @@ void ReportTest::startWithMany(int n, int contacts)
     startWith(persons);
 }
 
+void ReportTest::threePersons()
+{
+    startWith({{1, QStringLiteral("社1"), QStringLiteral("人1"), {QStringLiteral("自宅"), QStringLiteral("携帯")}},
+               {2, QStringLiteral("社2"), QStringLiteral("人2"), {}},
+               {3, QStringLiteral("社3"), QStringLiteral("人3"), {QStringLiteral("自宅")}}});
+}
+
 void ReportTest::setUp(const QString &header, const QString &detail, const QString &positions, int left,
                        bool background)
 {

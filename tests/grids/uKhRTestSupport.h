@@ -34,6 +34,8 @@ protected:
     void startWith(const std::vector<Person> &persons, const QStringList &mainStatements = {});
     // n persons "人i" of workplace "社i", each with `contacts` contacts.
     void startWithMany(int n, int contacts);
+    // Person 1 with two contacts, person 2 without, person 3 with one.
+    void threePersons();
     void setUp(const QString &header = kHeaderQuery, const QString &detail = kDetailQuery,
                const QString &positions = kPositions, int left = 0, bool background = false);
 
@@ -42,6 +44,7 @@ protected:
     // Rows 4 to the last.
     QStringList groupRows() const;
     QStringList panelTexts() const;
+    platform::spread::SpreadGrid &grid() { return view->GtObject(); }
 
     std::unique_ptr<grids::uKhR> view = std::make_unique<grids::uKhR>();
 
