@@ -15,10 +15,10 @@ QString cellText(const core::Variant &value)
 }  // namespace
 
 bool readRows(Connection &connection, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
-              QString &error, bool *cut)
+              QString &error, bool *cut, const std::vector<core::Variant> &values)
 {
     rows = platform::db::ResultSet();
-    std::unique_ptr<Cursor> cursor = connection.open(sql);
+    std::unique_ptr<Cursor> cursor = connection.open(sql, values);
     if (!cursor) {
         error = connection.lastError();
         return false;

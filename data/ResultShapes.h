@@ -17,9 +17,10 @@
 
 namespace data {
 
-// Reads up to maxRows rows (all when negative) of a query; false with error on failure.
+// Reads up to maxRows rows (all when negative) of a query, values bound to its "?" parameters;
+// false with error on failure.
 bool readRows(Connection &connection, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
-              QString &error, bool *cut = nullptr);
+              QString &error, bool *cut = nullptr, const std::vector<core::Variant> &values = {});
 
 // The first row into the variables, as far as both reach; with no row, each gets its field's
 // Null default. Variables past the last field keep their values.

@@ -20,6 +20,33 @@ using core::Variant;
 
 namespace {
 
+// Enough of a style to tell most styles apart; equal styles always hash alike.
+size_t styleHash(const CellStyle &style)
+{
+    size_t hash = 0;
+    const auto mix = [&hash](size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+    const auto field = [&mix](const auto &value) {
+        mix(value ? std::hash<std::decay_t<decltype(*value)>>()(*value) + 1 : 0);
+    };
+    const auto text = [&mix](const std::optional<QString> &value) { mix(value ? qHash(*value) + 1 : 0); };
+    mix(style.type ? size_t(*style.type) + 1 : 0);
+    mix(style.hAlign ? size_t(*style.hAlign) + 1 : 0);
+    mix(style.vAlign ? size_t(*style.vAlign) + 1 : 0);
+    field(style.fore);
+    field(style.back);
+    field(style.fontSize);
+    field(style.bold);
+    field(style.locked);
+    field(style.maxLength);
+    text(style.fontName);
+    text(style.caption);
+    text(style.formula);
+    text(style.dateFormat);
+    text(style.mask);
+    mix(style.border ? size_t(style.border->sides) * 31 + style.border->color + size_t(style.border->style) + 1 : 0);
+    return hash;
+}
+
 int headerIndex(int row)
 {
     return row == 0 ? 0 : row - kHeader;
@@ -351,10 +378,18 @@ SpreadModel::StyleId SpreadModel::intern(const CellStyle &style)
 {
     if (style.isEmpty())
         return 0;
+    const size_t key = styleHash(style);
+    const auto [first, last] = m_styleIndex.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        if (m_styles[it->second] == style)
+            return it->second;
+    }
     m_styles.push_back(style);
     if (style.formula && !style.formula->isEmpty())
         ++m_formulaStyles;
-    return StyleId(m_styles.size() - 1);
+    const auto id = StyleId(m_styles.size() - 1);
+    m_styleIndex.emplace(key, id);
+    return id;
 }
 
 SpreadModel::StyleId SpreadModel::applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done,
@@ -583,6 +618,7 @@ void SpreadModel::copyFrom(const SpreadModel &other)
     m_rows = other.m_rows;
     m_cols = other.m_cols;
     m_styles = other.m_styles;
+    m_styleIndex = other.m_styleIndex;
     m_default = other.m_default;
     m_formulaStyles = other.m_formulaStyles;
     m_headerRows = other.m_headerRows;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::spread {
@@ -161,6 +162,9 @@ private:
     std::vector<Row> m_rows;
     std::vector<Column> m_cols;
     std::vector<CellStyle> m_styles;
+    // The interned styles by their hash: an equal style is interned once, so that writing the
+    // same looks again (a report copying its template rows per group) does not grow the list.
+    std::unordered_multimap<size_t, StyleId> m_styleIndex;
     CellStyle m_default;
     int m_formulaStyles = 0;
     int m_headerRows = 1;

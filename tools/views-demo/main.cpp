@@ -7,10 +7,12 @@
 // required cell left empty and flagged by the required check (table.png with --screenshot).
 // With --graphs a list of branch figures shows "|" bars and the glyph graphs (graphs.png).
 // With --card the persons' table has the card beside it, kept in step, with a value typed into
-// the card (card.png).
+// the card (card.png). With --report the persons are shown in the grouped report, each followed
+// by their contacts (report.png).
 #include "GraphsWindow.h"
 
 #include "grids/uKhE.h"
+#include "grids/uKhR.h"
 #include "grids/uKoh.h"
 #include "grids/uSho.h"
 
@@ -171,6 +173,30 @@ public:
     grids::uSho card;
 };
 
+// The report of "連絡先一覧": each person with the further contacts, in the order of the list.
+class ReportWindow : public QWidget {
+public:
+    ReportWindow()
+    {
+        setWindowTitle(u"個人の連絡先 一覧リスト"_s);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&report);
+        const auto joined = [](QString sql) { return sql.replace(u'_', u" + ' ' + "_s); };
+        report.cOn(joined(u"Select K.no個人, K.sz勤務先_K.sz事業所_ K.sz肩書 As sz勤務, K.sz個人, K.sa電話, K.saFAX, "
+                          u"K.sa郵便, K.sz住所1_K.sz住所2 As sz住所 From ms個人 K"_s),
+                   joined(u"Select R.sk連絡, R.sz勤務先_R.sz事業所_ R.sz肩書 As sz勤務, '' As szName, R.sa電話, "
+                          u"'' As saFax, R.sa郵便, R.sz住所1_R.sz住所2 As sz住所 From tb連絡先 R Where R.no個人= ? "
+                          u"Order By R.gs並順"_s),
+                   u"1>No|2>勤務|3>お名前|4>電話|5>Fax|6>郵便番号|7>住所"_s, 0);
+        report.setCoLsWd(u"8,34,12,14,14,9,80"_s);
+        // The practice settings read at most 100 header records: the persons with several contacts.
+        report.dbSLC(u"K.no個人 In (Select R.no個人 From tb連絡先 R Group By R.no個人 Having Count(*) > 1)"_s,
+                     u"K.no個人"_s);
+    }
+    grids::uKhR report;
+};
+
 bool openPractice(const QTemporaryDir &folder)
 {
     QDir(folder.path()).mkpath(u"Dbs"_s);
@@ -236,6 +262,11 @@ int main(int argc, char **argv)
             window.table.StSize(2);
             window.card.StSize();
         });
+    }
+    if (arguments.contains(u"--report"_s)) {
+        Sys::bRun = true;
+        ReportWindow window;
+        return showAlone(application, window, {1260, 620}, folder, u"report.png"_s, [] {});
     }
     DemoApplication demo;
     shell::setApplication(&demo);

@@ -1,0 +1,241 @@
+// The grouped report's fill: the header records, then per record its value row, its caption
+// row and its detail rows. The detail query runs as one statement with the record's values
+// bound to its placeholders, never written into its text. In background mode queued messages
+// run between the steps; the host may then switch the view off, start another fill or close
+// the view, and the fill stops without touching it again.
+#include "grids/uKhR.h"
+
+#include "grids/GridLooks.h"
+#include "grids/uKoh.h"
+
+#include "data/FieldRowArray.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+#include "data/ResultShapes.h"
+#include "platform/db/BoundPlaceholders.h"
+
+#include "core/Messages.h"
+#include "core/Sys.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace grids {
+
+using namespace platform::spread;
+
+namespace {
+
+constexpr int kFirstGroupRow = 4;
+constexpr int kGrowth = 64;  // rows the grid grows ahead
+
+// Painting off until the scope ends, on again only while the grid still exists.
+class PaintingOff {
+public:
+    explicit PaintingOff(SpreadGrid &grid) : m_grid(&grid) { grid.setRedraw(false); }
+    ~PaintingOff()
+    {
+        if (m_grid)
+            m_grid->setRedraw(true);
+    }
+    PaintingOff(const PaintingOff &) = delete;
+    PaintingOff &operator=(const PaintingOff &) = delete;
+
+private:
+    QPointer<SpreadGrid> m_grid;
+};
+
+std::vector<core::Variant> recordAt(const data::FieldRowArray &rows, qsizetype row)
+{
+    std::vector<core::Variant> record;
+    record.reserve(size_t(rows.fieldCount()));
+    for (int field = 0; field < rows.fieldCount(); ++field)
+        record.push_back(rows(field, row));
+    return record;
+}
+
+}  // namespace
+
+struct uKhR::Fill {
+    unsigned number = 0;
+    QString headerSql;  // as it was read
+    std::int32_t count = 0;
+    data::FieldRowArray headers;
+};
+
+void uKhR::dbSLC(const QString &sWhr, const QString &sOrd, std::int32_t *nCn)
+{
+    Fill fill;
+    fill.number = ++m_fillNumber;
+    const bool background = m_background;
+    if (readHeaders(sWhr, sOrd, fill))
+        writeGroups(fill);
+    // Step 9 touches only the function-key bar, never the view, which may be gone by now.
+    if (!background)
+        Sys::syPbVAL(0);
+    if (nCn)
+        *nCn = fill.count;
+}
+
+bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
+{
+    zClt &clt = zClt::instance();
+    QString sql = m_header;
+    clt.Q_WhrOrd(sql, sWhr, sOrd);
+    if (!sql.contains(QStringLiteral("Order By"), Qt::CaseInsensitive))
+        clt.Q_AddOrd(sql);
+
+    fill.count = zSvr::instance().RnSqlRc(sql);
+    if (fill.count == 0) {
+        Sys::syPanelTx(QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
+    } else if (fill.count > clt.nKmx) {
+        bool refused = false;
+        Sys::syMsgBox(QStringLiteral("抽出件数が､") + fullWidthCount(fill.count) +
+                          QStringLiteral("件あります 継続しますか"),
+                      &refused);
+        if (refused)
+            fill.count = 0;
+    }
+    if (fill.count == 0) {
+        emptyToTemplates();
+        if (m_background)
+            m_running = false;
+        return false;
+    }
+    zSvr::instance().R_Ary(sql, fill.headers, fill.count, true, true);
+    fill.headerSql = sql;
+    return m_running && fill.count > 0;
+}
+
+bool uKhR::writeGroups(Fill &fill)
+{
+    const QPointer<uKhR> self(this);
+    // True while this fill still owns a running view.
+    const auto mayGoOn = [&] { return self && m_running && m_fillNumber == fill.number; };
+    const auto letMessagesRun = [&] {
+        if (m_background)
+            QCoreApplication::processEvents();
+        return mayGoOn();
+    };
+
+    zClt &clt = zClt::instance();
+    // The row limit goes to the read, not into the text: a "Top" there would size every read
+    // for the limit, though a record has a few detail rows.
+    QString detailSql = m_detail;
+    bool dates = true;
+    clt.Q_SqFmt(detailSql, false, dates);
+    const platform::db::BoundPlaceholders detail = platform::db::boundPlaceholders(detailSql);
+    const bool background = m_background;
+    const int last = m_columns;
+
+    Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けます"), Sys::PanelNormal);
+    PaintingOff painting(*mKhR);
+    {
+        zSpr::NoEvents quiet(helper());
+        // Rows of an earlier fill go with their spans; row 4 starts afresh.
+        mKhR->setMaxRows(kFirstGroupRow - 1);
+        mKhR->setMaxRows(kFirstGroupRow);
+    }
+    // The grid grows ahead in steps and is cut to the rows written at the end: growing it row by
+    // row costs more than the groups themselves.
+    int used = kFirstGroupRow;
+    const auto cutToUsed = [&] { setRowsQuietly(used); };
+    // Switched off, the view keeps the groups written so far; a newer fill owns the grid, and a
+    // view that is gone is not touched.
+    const auto stop = [&self, &fill, &cutToUsed] {
+        if (self && self->m_fillNumber == fill.number)
+            cutToUsed();
+        return false;
+    };
+    int row = kFirstGroupRow;
+    if (!background)
+        Sys::syPbVAL(0, fill.count);
+    const std::unique_ptr<data::Cursor> oneRead = background ? nullptr : holdRead(fill.headerSql);
+
+    for (qsizetype record = 0; record < fill.headers.rowCount(); ++record) {
+        if (!letMessagesRun())
+            return stop();
+        const std::vector<core::Variant> values = recordAt(fill.headers, record);
+        {
+            zSpr &spr = helper();
+            zSpr::NoEvents quiet(spr);
+            if (mKhR->maxRows() < row + 1)
+                mKhR->setMaxRows(row + 1 + kGrowth);
+            used = std::max(used, row + 1);
+            // The template's design brings the value row's outline along.
+            spr.DsgnCpy(1, 2, last, 3, 1, row);
+            mKhR->setRowHeight(row, m_valueHeight);
+            mKhR->setRowHeight(row + 1, m_captionHeight);
+            writeValueRow(values, row);
+        }
+        row += 2;
+        const std::vector<core::Variant> bound = detail.values(values);
+        if (!letMessagesRun())
+            return stop();
+        const int pasted = pasteDetails(detail.sql, bound, row);
+        used = std::max(used, row + pasted - 1);
+        // Without detail rows the next value row replaces this record's caption row.
+        row += pasted > 0 ? pasted : -1;
+        if (row > kMaxGridRows)
+            break;
+        if (!background)
+            Sys::syPbVAL(int(record + 1));
+        else if (!letMessagesRun())
+            return stop();
+    }
+    cutToUsed();
+    Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けました"), Sys::PanelNormal);
+    return true;
+}
+
+// On a database file one read can cover the whole fill: every record's details as they stood
+// with their headers, and no lock taken and released per record. Held by an unfinished read of
+// the header query; only while no messages run, since a held read keeps other terminals from
+// saving. A server connection runs one statement at a time and gets none.
+std::unique_ptr<data::Cursor> uKhR::holdRead(const QString &headerSql)
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    if (!connection || !connection->file())
+        return nullptr;
+    std::unique_ptr<data::Cursor> read = connection->open(headerSql);
+    if (!read || read->atEnd())
+        return nullptr;
+    return read;
+}
+
+// The detail rows of one record at (nLT + 1, row), the grid growing as needed; the number of
+// rows pasted. Every record runs the same text, so the connection prepares it once per fill.
+int uKhR::pasteDetails(const QString &sql, const std::vector<core::Variant> &values, int row)
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    platform::db::ResultSet rows;
+    QString error = QStringLiteral("no main database is open");
+    if (!connection || !data::readRows(*connection, sql, zClt::instance().nKmx, rows, error, nullptr, values)) {
+        m_reporter.report(QStringLiteral("dbSLC"), error, sql);
+        return 0;
+    }
+    if (rows.isEmpty())
+        return 0;
+    zSpr::NoEvents quiet(helper());
+    data::GridFill fill;
+    fill.firstCol = m_left + 1;
+    fill.firstRow = row;
+    fill.keepLargerRowCount = true;
+    data::fillGrid(*mKhR, rows, fill);
+    return int(rows.rowCount());
+}
+
+void uKhR::writeValueRow(const std::vector<core::Variant> &record, int row)
+{
+    for (size_t i = 0; i < m_items.size() && i < record.size(); ++i) {
+        const ReportItem &item = m_items[i];
+        if (item.first < 1 || item.first > m_columns)
+            continue;
+        if (const int span = item.spanWithin(m_columns); span > 1)
+            mKhR->addSpan(item.first, row, span, 1);
+        const core::Variant &value = record[i];
+        mKhR->setValue(item.first, row, value.isNull() ? core::Variant(QString()) : value);
+    }
+}
+
+}  // namespace grids

@@ -1,0 +1,215 @@
+// The grouped report's fill: groups of a value row, a caption row and detail rows; the detail
+// query's placeholders bound to the header record's values; the limits of header records and
+// grid rows; background mode stopped by switching the view off or closing it.
+#include "tests/grids/uKhRTestSupport.h"
+
+#include "core/Sys.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ukhr_test::Person;
+using ukhr_test::ReportTest;
+
+using ReportFill = ReportTest;
+
+TEST_F(ReportFill, aHeaderWithoutDetailsIsFollowedByTheNextValueRow)
+{
+    threePersons();
+    setUp();
+    std::int32_t count = -1;
+    view->dbSLC(QString(), QString(), &count);
+    EXPECT_EQ(count, 3);
+    const QString captions = rowText(3);
+    EXPECT_EQ(groupRows(), (QStringList{QStringLiteral("1|社1|人1"), captions, QStringLiteral("自宅|社1|t自宅"),
+                                        QStringLiteral("携帯|社1|t携帯"), QStringLiteral("2|社2|人2"),
+                                        QStringLiteral("3|社3|人3"), captions, QStringLiteral("自宅|社3|t自宅")}));
+    EXPECT_GE(grid().rowHeight(4), 12);
+    EXPECT_GE(grid().rowHeight(5), 8);
+    EXPECT_GT(grid().rowHeight(4), grid().rowHeight(5)) << "the caption row is the smaller";
+    EXPECT_FALSE(grid().rowHidden(4)) << "a group's rows are shown though their design came from hidden rows";
+    EXPECT_EQ(grid().backColor(2, 8), grid().backColor(2, 4)) << "both value rows look alike";
+    EXPECT_EQ(panelTexts().mid(panelTexts().size() - 2),
+              (QStringList{QStringLiteral("0:抽出結果を表に貼り付けます"), QStringLiteral("0:抽出結果を表に貼り付けました")}));
+}
+
+TEST_F(ReportFill, conditionsAndSortReachTheHeaderQuery)
+{
+    threePersons();
+    setUp();
+    std::int32_t count = 0;
+    view->dbSLC(QStringLiteral("K.no個人 >= 2"), QStringLiteral("K.no個人 Desc"), &count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(groupRows().value(0), QStringLiteral("3|社3|人3"));
+    EXPECT_EQ(groupRows().value(3), QStringLiteral("2|社2|人2"));
+}
+
+TEST_F(ReportFill, aFillThatFindsNothingLeavesOnlyTheCaptionRow)
+{
+    threePersons();
+    setUp();
+    view->dbSLC(QString(), QString());
+    std::int32_t count = -1;
+    view->dbSLC(QStringLiteral("K.no個人 > 99"), QString(), &count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(grid().maxRows(), 3);
+    EXPECT_TRUE(panelTexts().contains(QStringLiteral("2:抽出されませんでした")));
+    EXPECT_TRUE(view->running()) << "only background mode switches itself off";
+}
+
+// Each "?" takes the next field of the header record, bound by its kind: a quoted one as text,
+// so that a workplace with an apostrophe or a "?" finds its own rows and nothing else.
+TEST_F(ReportFill, twoPlaceholdersTakeTheFirstAndSecondFieldsAsValues)
+{
+    startWith({{1, QStringLiteral("O'Neil ?"), QStringLiteral("人1"), {QStringLiteral("自宅")}},
+               {2, QStringLiteral("x' Or 'a'='a"), QStringLiteral("人2"), {QStringLiteral("携帯")}}},
+              {QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話) "
+                              "Values (50, 1, '他社', '別の社', 't他社')"),
+               QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話) "
+                              "Values (51, 2, '他社', '', '')")});
+    setUp(QStringLiteral("Select K.no個人, K.sz勤務先 From ms個人 K"),
+          QStringLiteral("Select R.sk連絡, R.sz勤務先, R.sa電話 From tb連絡先 R "
+                         "Where R.no個人 = ? And R.sz勤務先 = '?' Order By R.gs並順"),
+          QStringLiteral("1>No|2>勤務"));
+    view->dbSLC(QString(), QString());
+    const QString captions = rowText(3);
+    EXPECT_EQ(groupRows(), (QStringList{QStringLiteral("1|O'Neil ?|"), captions, QStringLiteral("自宅|O'Neil ?|t自宅"),
+                                        QStringLiteral("2|x' Or 'a'='a|"), captions,
+                                        QStringLiteral("携帯|x' Or 'a'='a|t携帯")}));
+}
+
+TEST_F(ReportFill, tooManyHeadersAskAndOkStopsOnceTheGridPasses500Rows)
+{
+    startWithMany(600, 1);
+    zClt::instance().nKmx = 500;
+    setUp();
+    std::int32_t count = 0;
+    view->dbSLC(QString(), QString(), &count);
+    ASSERT_FALSE(folder.ui.messages.empty());
+    EXPECT_EQ(folder.ui.messages.front().message, QStringLiteral("抽出件数が､６００件あります 継続しますか"));
+    EXPECT_EQ(count, 500) << "the header records read, at most the row limit";
+    // Each group takes three rows: the 166th ends at row 501, the first past 500.
+    EXPECT_EQ(grid().maxRows(), 501);
+    EXPECT_EQ(rowText(499), QStringLiteral("166|社166|人166"));
+    EXPECT_TRUE(panelTexts().contains(QStringLiteral("0:抽出結果を表に貼り付けました")));
+}
+
+TEST_F(ReportFill, cancellingTheQuestionLeavesTheReportEmpty)
+{
+    startWithMany(12, 0);
+    zClt::instance().nKmx = 10;
+    setUp();
+    folder.ui.refuse = true;
+    std::int32_t count = -1;
+    view->dbSLC(QString(), QString(), &count);
+    EXPECT_EQ(folder.ui.messages.size(), 1u);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(grid().maxRows(), 3);
+}
+
+TEST_F(ReportFill, normalModeDrivesTheProgressBar)
+{
+    threePersons();
+    setUp();
+    view->dbSLC(QString(), QString());
+    const auto &calls = folder.ui.progressCalls;
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(calls.front().second, std::optional<int>(3));
+    EXPECT_EQ(calls[3].first, 3);
+    EXPECT_EQ(calls.back().first, 0);
+}
+
+TEST_F(ReportFill, anEmptyBackgroundFillSwitchesTheViewOffForLaterFills)
+{
+    threePersons();
+    setUp(ukhr_test::kHeaderQuery, ukhr_test::kDetailQuery, ukhr_test::kPositions, 0, true);
+    view->dbSLC(QStringLiteral("K.no個人 > 99"), QString());
+    EXPECT_FALSE(view->running());
+    view->dbSLC(QString(), QString());
+    EXPECT_EQ(grid().maxRows(), 3) << "nothing written until set up again";
+    EXPECT_TRUE(folder.ui.progressCalls.empty()) << "background mode leaves the progress bar alone";
+}
+
+TEST_F(ReportFill, switchingOffDuringABackgroundFillStopsIt)
+{
+    startWithMany(40, 1);
+    setUp(ukhr_test::kHeaderQuery, ukhr_test::kDetailQuery, ukhr_test::kPositions, 0, true);
+    int groupsSeen = 0;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (++groupsSeen == 3)
+            view->cOff();
+    });
+    stopper.start(0);
+    std::int32_t count = 0;
+    view->dbSLC(QString(), QString(), &count);
+    stopper.stop();
+    EXPECT_EQ(count, 40);
+    EXPECT_LT(grid().maxRows(), 4 + 3 * 5) << "the fill stopped within a few groups";
+    EXPECT_GE(grid().maxRows(), 4);
+}
+
+// The host closes the report while its fill lets messages run: the fill stops and touches
+// neither the view nor its grid again (the sanitizers see any use after the delete).
+TEST_F(ReportFill, closingTheReportDuringABackgroundFillStopsTheFill)
+{
+    startWithMany(40, 2);
+    setUp(ukhr_test::kHeaderQuery, ukhr_test::kDetailQuery, ukhr_test::kPositions, 0, true);
+    QPointer<grids::uKhR> watched(view.get());
+    int ticks = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (++ticks == 4)
+            view.reset();
+    });
+    closer.start(0);
+    std::int32_t count = 0;
+    watched->dbSLC(QString(), QString(), &count);
+    closer.stop();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(count, 40);
+    EXPECT_EQ(panelTexts().filter(QStringLiteral("貼り付けました")).size(), 0) << "the fill did not run on";
+}
+
+TEST_F(ReportFill, aNewFillStartedWhileMessagesRunReplacesTheOldOne)
+{
+    threePersons();
+    setUp(ukhr_test::kHeaderQuery, ukhr_test::kDetailQuery, ukhr_test::kPositions, 0, true);
+    bool started = false;
+    QTimer::singleShot(0, view.get(), [&] {
+        started = true;
+        view->dbSLC(QStringLiteral("K.no個人 = 3"), QString());
+    });
+    view->dbSLC(QString(), QString());
+    ASSERT_TRUE(started);
+    const QString captions = rowText(3);
+    EXPECT_EQ(groupRows(), (QStringList{QStringLiteral("3|社3|人3"), captions, QStringLiteral("自宅|社3|t自宅")}));
+}
+
+// The report of persons with their contacts on the practice data: the queries as the roster
+// gives them, with composed columns and empty texts.
+TEST_F(ReportFill, personsWithTheirContactsOnThePracticeData)
+{
+    start(query_test::Naming::Prefixed, query_test::Main::LessonFile);
+    const auto joined = [](QString sql) { return sql.replace(u'_', QStringLiteral(" + ' ' + ")); };
+    setUp(joined(QStringLiteral("Select K.no個人, K.sz勤務先_K.sz事業所_ K.sz肩書 As sz勤務, K.sz個人, K.sa電話, "
+                                "K.saFAX, K.sa郵便, K.sz住所1_K.sz住所2 As sz住所 From ms個人 K")),
+          joined(QStringLiteral("Select R.sk連絡, R.sz勤務先_R.sz事業所_ R.sz肩書 As sz勤務, '' As szName, R.sa電話, "
+                                "'' As saFax, R.sa郵便, R.sz住所1_R.sz住所2 As sz住所 From tb連絡先 R "
+                                "Where R.no個人= ? Order By R.gs並順")),
+          QStringLiteral("1>No|2>勤務|3>お名前|4>電話|5>Fax|6>郵便番号|7>住所"));
+    std::int32_t count = 0;
+    view->dbSLC(QString(), QStringLiteral("K.no個人"), &count);
+    const std::set<int> persons = numbers(QStringLiteral("Select no個人 From ms個人"));
+    const std::set<int> contacts = numbers(QStringLiteral("Select no連絡先 From tb連絡先"));
+    EXPECT_EQ(count, int(persons.size())) << panelTexts().join(u'\n').toStdString();
+    ASSERT_FALSE(contacts.empty()) << "the practice data has contacts";
+    EXPECT_EQ(grid().text(1, 4), QString::number(*persons.begin()));
+    EXPECT_GT(grid().maxRows(), grids::uKhR::kMaxGridRows) << "the persons fill more than 500 rows";
+    EXPECT_LT(grid().maxRows(), grids::uKhR::kMaxGridRows + 20);
+}
+
+}  // namespace
