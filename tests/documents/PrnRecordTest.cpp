@@ -129,7 +129,7 @@ TEST_F(PrnFileTest, PythonStructReadsTheLayout)
     const QString script = uR"(
 import json, struct, sys
 data = open(sys.argv[1], 'rb').read()
-names = ['name', 'spec', 'driver', 'size', 'extra', 'fields', 'orientation', 'paper', 'length', 'width',
+names = ['name', 'specVersion', 'driver', 'size', 'extra', 'fields', 'orientation', 'paper', 'length', 'width',
          'scale', 'copies', 'source', 'quality', 'color', 'duplex', 'yres', 'tt', 'collate', 'form',
          'logpixels', 'bpp'] + ['pels%d' % i for i in range(10)]
 values = struct.unpack('<32s4hI13h32s2h10I', data)
@@ -148,7 +148,7 @@ print(json.dumps(out))
         const char16_t *field;
         int value;
     } expected[] = {
-        {u"length_of_file", 146}, {u"spec", 0},      {u"driver", 0},        {u"size", 146},
+        {u"length_of_file", 146}, {u"specVersion", 0}, {u"driver", 0},       {u"size", 146},
         {u"extra", 0},            {u"fields", 0x1e13}, {u"orientation", 1}, {u"paper", 9},
         {u"length", 0},           {u"width", 0},     {u"scale", 100},       {u"copies", 2},
         {u"quality", 1200},       {u"color", 2},     {u"duplex", 1},        {u"yres", 0},
