@@ -1,14 +1,12 @@
 // The grouped report's set-up: the position text, the caption row and the two hidden
 // templates, the command words and the right click.
 #include "tests/grids/uKhRTestSupport.h"
+#include "tests/support/PythonCsv.h"
 
 #include "grids/ReportPositions.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
-
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -199,21 +197,13 @@ TEST_F(ReportSetUp, theCopiedReportParsesAsTabSeparatedCells)
     EXPECT_EQ(folder.ui.messages.back().message, QStringLiteral("表のﾃﾞ-ﾀ-をｸﾘｯﾌﾟﾎﾞ-ﾄﾞに貼り付けました"));
     const QString text = folder.ui.clipboard;
     ASSERT_FALSE(text.isEmpty());
-    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+    const std::optional<QList<QStringList>> rows = testing_support::readTabTextWithPython(text);
+    if (!rows)
         GTEST_SKIP() << "python3 is not installed";
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import csv,io,sys\n"
-                                                       "rows=list(csv.reader(io.StringIO(sys.stdin.read(),newline=''),"
-                                                       "dialect='excel-tab'))\n"
-                                                       "print(len(rows))\n"
-                                                       "for r in rows: print('|'.join(r))")});
-    python.write(text.toUtf8());
-    python.closeWriteChannel();
-    ASSERT_TRUE(python.waitForFinished());
-    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
-    const int rows = grid().maxRows();
-    EXPECT_EQ(out.value(0), QString::number(rows)) << text.toStdString();
+    QStringList out;
+    for (const QStringList &row : *rows)
+        out << row.join(u'|');
+    EXPECT_EQ(rows->size(), grid().maxRows()) << text.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("1|社\"1\"|人1"))) << out.join(u'\n').toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("2|O'Neil, 社|人2"))) << out.join(u'\n').toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("自宅|社\"1\"|t自宅"))) << out.join(u'\n').toStdString();

@@ -1,6 +1,7 @@
 // The list table's command words, its report text and HTML range, checked on a small list;
 // the clipboard text and the HTML file are also read by outside parsers.
 #include "tests/grids/uKohTestSupport.h"
+#include "tests/support/PythonCsv.h"
 
 #include "services/OutputDialogs.h"
 
@@ -215,18 +216,11 @@ TEST_F(ListCommands, theCopiedTableParsesAsTabSeparatedCells)
     EXPECT_EQ(folder.ui.messages.back().message, QStringLiteral("表のﾃﾞ-ﾀ-をｸﾘｯﾌﾟﾎﾞ-ﾄﾞに貼り付けました"));
     const QString text = folder.ui.clipboard;
     ASSERT_FALSE(text.isEmpty());
-    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+    const std::optional<QList<QStringList>> rows = testing_support::readTabTextWithPython(text);
+    if (!rows)
         GTEST_SKIP() << "python3 is not installed";
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import csv,io,sys\n"
-                                                       "rows=list(csv.reader(io.StringIO(sys.stdin.read(),newline=''),"
-                                                       "dialect='excel-tab'))\n"
-                                                       "print(len(rows));print('|'.join(rows[-1]))")});
-    python.write(text.toUtf8());
-    python.closeWriteChannel();
-    ASSERT_TRUE(python.waitForFinished());
-    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
+    ASSERT_FALSE(rows->isEmpty());
+    const QStringList out{QString::number(rows->size()), rows->last().join(u'|')};
     EXPECT_EQ(out.value(0), QStringLiteral("6")) << "the caption row and five rows";
     EXPECT_EQ(out.value(1), QStringLiteral("5|5|人5|A")) << "the row header, then the cells";
 }
