@@ -178,8 +178,6 @@ void yHtm::hsLnCut()
     QString body = m_body;
     body.replace(u"<br />"_s, u"<br>"_s);
     body.remove(kCrLf);
-    body.replace(u'<', u"\r<"_s);
-    body.replace(u'>', u">\r"_s);
     body.replace(u"'Arial'"_s, u'\'' + Frmt::preset(Frmt::Body).fontName + u'\'');
     hsBgPara(body);
 
@@ -187,14 +185,32 @@ void yHtm::hsLnCut()
     m_droppedLinks = 0;
     // The whole-number part of the factor in percent: 1.15 held in single precision gives 114.
     m_spacingDeclaration = u"line-height:%1%;"_s.arg(long(double(Sys::gLnSp) * 100.0));
-    for (const QString &piece : body.split(u'\r')) {
-        const QString text = trimBlanks(piece);
-        if (!text.isEmpty()) {
-            hsLine line;
-            line.sLnRaw = text;
-            m_lines.push_back(std::move(line));
+    // One record per tag and per run between tags: a piece ends before "<", after ">" and at a
+    // CR; blanks around it go and a piece left empty is no record.
+    const QStringView all(body);
+    const auto keep = [this](QStringView piece) {
+        while (!piece.isEmpty() && piece.front() == u' ')
+            piece = piece.sliced(1);
+        while (!piece.isEmpty() && piece.back() == u' ')
+            piece.chop(1);
+        if (piece.isEmpty())
+            return;
+        hsLine line;
+        line.sLnRaw = piece.toString();
+        m_lines.push_back(std::move(line));
+    };
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < all.size(); ++at) {
+        const QChar c = all[at];
+        if (c == u'<' || c == u'\r') {
+            keep(all.sliced(start, at - start));
+            start = c == u'<' ? at : at + 1;
+        } else if (c == u'>') {
+            keep(all.sliced(start, at + 1 - start));
+            start = at + 1;
         }
     }
+    keep(all.sliced(start));
     int depth = 0;
     for (hsLine &line : m_lines)
         hsClassify(line, depth);

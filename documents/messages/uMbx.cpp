@@ -483,10 +483,14 @@ void uMbx::setPrLvw(bool bVw)
 void uMbx::mbDump()
 {
     BusyScope busy(m_busy);
-    m_dump->clear();
-    QTextCursor cursor(m_dump->currentStory());
-    cursor.movePosition(QTextCursor::End);
+    // Emptied inside the edit and filled without undo steps, the story changes as a whole, as a
+    // loaded document does: the view lays out what it shows first and the rest when idle.
+    QTextDocument *story = m_dump->currentStory();
+    const bool undo = story->isUndoRedoEnabled();
+    story->setUndoRedoEnabled(false);
+    QTextCursor cursor(story);
     cursor.beginEditBlock();
+    m_dump->clear();
     QTextCharFormat format;
     const auto line = [&](const QString &text, int indent) {
         QTextBlockFormat block = cursor.blockFormat();
@@ -524,6 +528,7 @@ void uMbx::mbDump()
         line(QString(), 0);
     }
     cursor.endEditBlock();
+    story->setUndoRedoEnabled(undo);
     m_dump->setSelStart(0);  // the reader starts at the first message
     m_dumpFilled = true;
 }
