@@ -103,6 +103,10 @@ public:
     bool fnPgChk();
     void fnPgSave();
     void cmPage_Click();
+    // ---- picture-layout frame (sbTxmPicture.cpp) ----
+    // sAns: the layout digit followed by the colour-reduction digit.
+    void fnTfLoad(const QString &sAns);
+    QString fnTfSave() const;
 
     // ---- link frame (sbTxmLink.cpp) ----
     void fnLkLoad(const QString &sAns);
@@ -198,6 +202,13 @@ public:
         bool bLand = false;
         bool bPgInit = false;
     };
+    struct PictureLayoutFrame {
+        QWidget *frame = nullptr;
+        std::array<QRadioButton *, 4> opTxf{};
+        std::array<QRadioButton *, 3> opImg{};
+        QButtonGroup *imgGroup = nullptr;
+    };
+    const PictureLayoutFrame &frTF() const { return m_frTF; }
     const TableFrame &frTB() const { return m_frTB; }
     const PageFrame &frPG() const { return m_frPG; }
     const UserFormatFrame &frUS() const { return m_frUS; }
@@ -239,6 +250,7 @@ private:
     int fdOptions(int tab) const;
     void fdReplace(int tab, int index);
     void buildPageFrame();
+    void buildPictureFrame();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void applyHeadFootAlignment(platform::richtext::TxControl *sample, int listIndex);
 
@@ -272,6 +284,7 @@ private:
     int m_fdPos = 0;
     QString m_fdText;
     PageFrame m_frPG;
+    PictureLayoutFrame m_frTF;
     QStringList m_sampleWords;
 };
 

@@ -71,11 +71,12 @@ void sbTxm::buildDialog()
     buildStartFrame();
     buildLinkFrame();
     buildPageFrame();
+    buildPictureFrame();
     m_srTab = new QTabWidget;
     m_srTab->setObjectName(u"srTab"_s);
     buildFindFrames();
     for (QWidget *frame : {m_frTB.frame, m_frUS.frame, m_frDP.frame, m_frIM.frame, m_frLK.frame, m_frPG.frame,
-                           static_cast<QWidget *>(m_srTab)})
+                           m_frTF.frame, static_cast<QWidget *>(m_srTab)})
         m_frames->addWidget(frame);
 
     auto *buttons = new QVBoxLayout;
@@ -144,13 +145,6 @@ void sbTxm::Act(QString &sJb, QString &sAns)
         sJb = u"FD"_s;
         replaceTab = true;
     }
-    // The picture-layout frame comes with its own work; until then it answers as cancelled
-    // without showing an empty window.
-    if (sJb == u"TF"_s) {
-        m_sFrmCd = sJb;
-        sAns.clear();
-        return;
-    }
     showFrame(sJb, sAns, replaceTab);
     raise();
     QApplication::restoreOverrideCursor();
@@ -176,7 +170,7 @@ void sbTxm::showFrame(const QString &sJb, const QString &sAns, bool replaceTab)
     }
     const std::pair<const char16_t *, QWidget *> frames[] = {
         {u"TB", m_frTB.frame}, {u"US", m_frUS.frame}, {u"DP", m_frDP.frame}, {u"IM", m_frIM.frame},
-        {u"LK", m_frLK.frame}, {u"PG", m_frPG.frame}, {u"FD", m_srTab}};
+        {u"LK", m_frLK.frame}, {u"PG", m_frPG.frame}, {u"TF", m_frTF.frame}, {u"FD", m_srTab}};
     m_frames->setCurrentWidget(m_empty);
     for (const auto &[code, frame] : frames)
         if (sJb == QStringView(code))
@@ -200,6 +194,10 @@ void sbTxm::showFrame(const QString &sJb, const QString &sAns, bool replaceTab)
         fnLkLoad(sAns);
     } else if (sJb == u"PG"_s) {
         fnPgLoad();
+    } else if (sJb == u"TF"_s) {
+        // Cancelling the picture-layout frame answers an empty text.
+        m_sAnsBuf.clear();
+        fnTfLoad(sAns);
     } else if (sJb == u"FD"_s) {
         fnFdLoad(replaceTab);
     }
@@ -241,6 +239,8 @@ void sbTxm::showEvent(QShowEvent *event)
         focus = m_frFD.cbFnd.at(std::size_t(std::clamp(m_srTab->currentIndex(), 0, 2)));
     else if (m_sFrmCd == u"PG"_s)
         focus = m_frPG.cbPage;
+    else if (m_sFrmCd == u"TF"_s)
+        focus = m_cmOk[0];
     if (focus)
         focus->setFocus();
 }
@@ -267,6 +267,8 @@ void sbTxm::cmOk_Click(int index)
             return;
     } else if (m_sFrmCd == u"PG"_s) {
         fnPgSave();
+    } else if (m_sFrmCd == u"TF"_s) {
+        m_sAnsBuf = fnTfSave();
     }
     accept();
 }

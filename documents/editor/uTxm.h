@@ -105,6 +105,18 @@ public:
     // The k-th id of a comma list: the last one when the list is shorter, 0 for k of 0 or less.
     static int txIdAt(const QString &sIds, int k);
 
+    // ---- pictures (uTxmPictures.cpp) ----
+    // The clipboard picture through the work bitmap; bLnk: read with the link format.
+    void txPicClip(bool bLnk);
+    // The picture file at the caret, inline or positioned by the picture layout.
+    void txInsPic(const QString &sFL);
+    // iKnd 0 the picture tool, 1 the graph tool, 2 the chart tool; bOk when one was delivered.
+    void txToolPic(int iKnd, bool &bOk);
+    void txRectOn();
+    void txInsWmf(bool &bOk);
+    // Replaces picture id by a new one from the picture tool.
+    void txPicEdit(int id);
+
     // The editing popup and the object popup's entries (right button).
     void txPopRun(int nX = 0, int nY = 0);
     void txObjMenu(bool bPic, int &nPrvId, int &iPrvKind, const QString &sOwnKind, int &nNxtId, int &iNxtKind);
@@ -247,6 +259,8 @@ private:
     std::optional<QString> askIndent(const QString &prompt, const QString &title, const QString &value);
     // Asks for a file to insert as text; "" when cancelled.
     QString askTextFile();
+    // Asks for a metafile, starting in folder; "" when cancelled.
+    QString askMetafile(const QString &folder);
 
     // ---- events and keys (uTxmEvents.cpp) ----
     void connectControl();

@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QToolButton>
 
 #include <cmath>
@@ -103,6 +104,11 @@ void uTxm::txPaste(const QString &sKnd)
         }
         setModified(true);
         txBarState();
+    } else if (sKnd == u"PIC"_s) {
+        // Linux clipboards carry neither the link format nor metafiles: image data only.
+        const QMimeData *mime = QApplication::clipboard()->mimeData();
+        if (mime && mime->hasImage())
+            txPicClip(false);
     }
 }
 

@@ -377,13 +377,6 @@ void uTxm::onMouseUp(int button, int shift, int x, int y)
     m_bPicRct = false;
 }
 
-// Inserting a picture of the drawn size belongs to the picture commands, which are not built yet.
-void uTxm::txRectPic(int width, int height)
-{
-    Q_UNUSED(width);
-    Q_UNUSED(height);
-}
-
 void uTxm::onTitleEnter()
 {
     if (txBusy() || !Sys::bUsrDtp || textLength() > 0)

@@ -153,6 +153,21 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
     case 32:
         txInsText(result);
         break;
+    case 33:
+        txToolPic(0, result);
+        break;
+    case 34:
+        txRectOn();
+        break;
+    case 35:
+        txInsWmf(result);
+        break;
+    case 42:
+        txToolPic(1, result);
+        break;
+    case 43:
+        txToolPic(2, result);
+        break;
     case 50:
         txLink(0);
         break;

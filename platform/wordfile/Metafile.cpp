@@ -21,7 +21,7 @@ constexpr std::uint32_t MaxUnpacked = 32 * 1024 * 1024;
 constexpr std::uint8_t Deflate = 0x00;
 constexpr std::uint8_t Stored = 0xFE;
 
-QByteArray wmfToSvg(const QByteArray &wmf)
+QByteArray wmfSvg(const QByteArray &wmf)
 {
     wmfAPI *api = nullptr;
     wmfAPI_Options options{};
@@ -106,7 +106,12 @@ QByteArray Metafile::toSvg(const Picture &picture)
     const QByteArray metafile = contents(picture);
     if (metafile.isEmpty())
         return {};
-    return picture.kind == u"wmf"_s ? wmfToSvg(metafile) : emfToSvg(metafile, picture);
+    return picture.kind == u"wmf"_s ? wmfSvg(metafile) : emfToSvg(metafile, picture);
+}
+
+QByteArray Metafile::wmfToSvg(const QByteArray &wmf)
+{
+    return wmf.isEmpty() ? QByteArray() : wmfSvg(wmf);
 }
 
 }  // namespace platform::wordfile

@@ -15,6 +15,8 @@ public:
     static QByteArray contents(const Picture &picture);
     // The picture as an SVG document; empty when it is no metafile or the converter refuses it.
     static QByteArray toSvg(const Picture &picture);
+    // A WMF file's bytes as an SVG document sized at 72 dots per inch; empty when refused.
+    static QByteArray wmfToSvg(const QByteArray &wmf);
 };
 
 }  // namespace platform::wordfile
