@@ -153,6 +153,12 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
     case 32:
         txInsText(result);
         break;
+    case 40:
+        txInsFrame();
+        break;
+    case 41:
+        txInsOle(result);
+        break;
     case 50:
         txLink(0);
         break;
