@@ -34,6 +34,9 @@ class TxControl;
 
 namespace documents {
 
+// Why the item "OLEｵﾌﾞｼﾞｪｸﾄ" is off: embedded programs cannot run on this system.
+inline const QString kNoOle = QStringLiteral("OLEｵﾌﾞｼﾞｪｸﾄはこのｼｽﾃﾑでは挿入できません（文書のOLEｵﾌﾞｼﾞｪｸﾄは画像で表示されます）");
+
 class sbTxm : public QDialog {
     Q_OBJECT
 public:

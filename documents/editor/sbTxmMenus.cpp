@@ -258,6 +258,10 @@ void sbTxm::buildMenus()
         connect(addEntry(chart, index, QString::fromUtf16(caption)), &QAction::triggered, this, [this, code] { iRJb = code; });
     }
     fill(local, std::span(kLocal).subspan(6, 13), &sbTxm::mnLocal_Click);
+    // Embedded programs cannot run on this system; documents show their preview pictures.
+    local.at(9)->setEnabled(false);
+    local.at(9)->setStatusTip(kNoOle);
+    local.at(9)->setToolTip(kNoOle);
     MenuArray &header = openingSubmenu(23, u"mnHeader"_s, u"ﾍｯﾀﾞｰ"_s);
     MenuArray &footer = openingSubmenu(24, u"mnFooter"_s, u"ﾌｯﾀｰ"_s);
     for (MenuArray *array : {&header, &footer}) {

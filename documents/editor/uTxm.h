@@ -26,6 +26,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMimeData;
 class QToolBar;
 class QToolButton;
 
@@ -121,6 +122,17 @@ public:
     void txPopRun(int nX = 0, int nY = 0);
     void txObjMenu(bool bPic, int &nPrvId, int &iPrvKind, const QString &sOwnKind, int &nNxtId, int &iNxtKind);
     int txObjKind() const;
+
+    // ---- objects in the document (uTxmObjects.cpp) ----
+    // The link or tag fields around the picture at the caret: the one carrying it and the nearest
+    // ending one to three characters before and starting one to three after it (ids 0: none).
+    void txNearLnk(int &nPrvId, QString &sPrvKnd, int &nOwnId, QString &sOwnKnd, int &nNxtId, QString &sNxtKnd);
+    void txInsFrame();
+    // OLE objects cannot be made on this system: says so, and bOk stays false.
+    void txInsOle(bool &bOk);
+    // The object the last right click picked up, kept here for moving it into a new field; the
+    // system clipboard is left alone.
+    const QMimeData *heldObject() const { return m_objCopy.get(); }
     // The colour dialog: the chosen colour, -1 when cancelled.
     int txColorDlg(const QString &sTitle);
     void txCelAtr(int nAtr, QVariant &vAtVl, bool &bInCell, int *vPos = nullptr) const;
@@ -277,6 +289,10 @@ private:
     void deleteRule();
     void onCaretMoved();
     void onFieldClicked(int id);
+    void onObjectCreated(int id);
+    void onObjectRightClicked(int id);
+    void txObjAction(int item, int id, int b, int nPrvId, const QString &sPrvKnd, int nOwnId, int nNxtId,
+                     const QString &sNxtKnd);
     void onMouseDown(int button, int shift, int x, int y);
     void onMouseMove(int button, int shift, int x, int y);
     void onMouseUp(int button, int shift, int x, int y);
@@ -367,6 +383,7 @@ private:
     int m_nDpiX = 96;
     int m_iCurSty = 3;
     bool m_bPicRct = false;
+    std::shared_ptr<QMimeData> m_objCopy;
     bool m_unreadable = false;  // the last SetData could not read its bytes
     int m_editModeBeforeUnreadable = 0;
 

@@ -107,6 +107,8 @@ void uTxm::connectControl()
             m_iTfNo = id;
     });
     connect(c, &TxControl::frameLeft, this, [this] { m_iTfNo = 0; });
+    connect(c, &TxControl::objectCreated, this, &uTxm::onObjectCreated);
+    connect(c, &TxControl::objectRightClicked, this, &uTxm::onObjectRightClicked);
 }
 
 bool uTxm::txBusy() const

@@ -162,6 +162,12 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
     case 35:
         txInsWmf(result);
         break;
+    case 40:
+        txInsFrame();
+        break;
+    case 41:
+        txInsOle(result);
+        break;
     case 42:
         txToolPic(1, result);
         break;

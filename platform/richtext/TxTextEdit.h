@@ -24,6 +24,11 @@ public:
     // Page-break marks above the lines at these positions (view mode 2); none when empty.
     void setPageBreakMarks(std::vector<int> positions) { m_pageStarts = std::move(positions); viewport()->update(); }
 
+    // The selection in the engine's own format, and its insertion at the caret, without the
+    // system clipboard.
+    QMimeData *selectionCopy() const { return createMimeDataFromSelection(); }
+    void insertCopy(const QMimeData &data) { insertFromMimeData(&data); }
+
     // Lays the shown story out at this zoom, in percent; again after the shown story changes.
     void setZoom(int percent);
 
