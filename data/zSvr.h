@@ -85,6 +85,9 @@ public:
     // Logs a change of a reference table in km更新 (not in lesson mode); "新規" is written "追加".
     // False when the log row could not be written.
     bool D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy);
+    // The same with a log number the caller took from the km更新 counter beforehand, so that
+    // a batch takes its numbers at once.
+    bool D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy, std::int32_t nNo);
     // Logs a deletion for each record the DELETE statement will delete; run it afterwards.
     void D_MsUdtDel(const QString &sSQ);
     void D_Douki(const QString &sEdt, const QString &sTbl, const core::Variant &vVL, bool &bEr,

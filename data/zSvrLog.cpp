@@ -74,14 +74,21 @@ bool zSvr::D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy)
 {
     if (Sys::iDbKnd == 0)
         return true;
-    if (sEd == QStringLiteral("新規"))
-        sEd = QStringLiteral("追加");
     std::int32_t number = 0;
     if (!Sys::syDnNo(QStringLiteral("km更新"), 1, number)) {
         report(QStringLiteral("D_MsUdt"), QStringLiteral("no number for the change log"));
         return false;
     }
-    const std::vector<core::Variant> values{number, sEd, sTb, sKy, logCondition(sTb)};
+    return D_MsUdt(sTb, sEd, sKy, number);
+}
+
+bool zSvr::D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy, std::int32_t nNo)
+{
+    if (Sys::iDbKnd == 0)
+        return true;
+    if (sEd == QStringLiteral("新規"))
+        sEd = QStringLiteral("追加");
+    const std::vector<core::Variant> values{nNo, sEd, sTb, sKy, logCondition(sTb)};
     qint64 changed = 0;
     if (m_connection && m_connection->execute(kLogInsert, values, &changed) && changed > 0)
         return true;

@@ -200,6 +200,8 @@ private:
     void NllChkCl(bool &bEr, int first, int last, int row, QString &message);
     void db必須(bool &bEr, QString &sMsg);
     bool dt発番(int first, int last);
+    // The rows between first and last that a commit writes.
+    int rowsToWrite(int first, int last) const;
     void db更新(bool &bEr, const QString &sDt);
     bool dbAdWhr(const QString &sKy, bool alsoKeep = false);
 

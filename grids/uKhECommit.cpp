@@ -32,6 +32,17 @@ struct WrittenRow {
 
 }  // namespace
 
+int uKhE::rowsToWrite(int first, int last) const
+{
+    int count = 0;
+    for (int row = first; row <= last; ++row) {
+        const QString state = cell(2, row);
+        if (state == u"追加" || state == u"修正" || state == u"削除")
+            ++count;
+    }
+    return count;
+}
+
 bool uKhE::dt発番(int first, int last)
 {
     std::vector<int> rows;
@@ -118,6 +129,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     zSpr::NoEvents quiet(helper());
     RedrawOff redraw(*mKhE);
     tSQL &statement = tSQL::instance();
+    // One update time for the whole commit, each statement shape compiled once.
+    tSQL::Batch batch(statement);
     const WriteTransactions transactions = writeTransactionsOf(bLc);
     if (!transactions || !transactions.begin()) {
         ErrRpt(QStringLiteral("db更新"), QStringLiteral("the commit could not begin a transaction"));
@@ -127,6 +140,11 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     std::vector<WrittenRow> written;
     int failedRow = 0;
     bool colourFailure = false;
+    // The change log's numbers are taken in one block for the rows still to come, not row by
+    // row; a row left unlogged wastes its number, which harms no data.
+    const bool logging = !bLc && !sLcKyFd.isEmpty() && Sys::iDbKnd != 0;
+    std::int32_t logNumber = 0;
+    std::int32_t logNumbersLeft = 0;
     for (int row = first; row <= last && row >= 1; ++row) {
         QString state = cell(2, row);
         QString key = cell(3, row);
@@ -185,6 +203,15 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             continue;
         }
 
+        const bool logged = logging && master;
+        if (logged && logNumbersLeft == 0) {
+            logNumbersLeft = rowsToWrite(row, last);
+            if (!Sys::syDnNo(QStringLiteral("km更新"), logNumbersLeft, logNumber)) {
+                failedRow = row;
+                colourFailure = true;
+                break;
+            }
+        }
         if (!transactions.begin()) {
             failedRow = row;
             colourFailure = true;
@@ -198,9 +225,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         } else if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty()) {
             zClt::instance().D_ExeSq(sql, &failed);
         }
-        if (!failed && !bLc && !sLcKyFd.isEmpty() && master) {
-            QString logged = state;
-            failed = !zSvr::instance().D_MsUdt(sTb, logged, key);
+        if (!failed && logged) {
+            QString change = state;
+            failed = !zSvr::instance().D_MsUdt(sTb, change, key, logNumber++);
+            --logNumbersLeft;
         }
         if (failed || !transactions.commit()) {
             transactions.rollback();

@@ -162,6 +162,26 @@ TEST_F(TableCommit, onlyARowsOwnChangeOfALocalFieldIsLogged)
     EXPECT_EQ(logged(), (QStringList{QStringLiteral("削除:2"), QStringLiteral("修正:3")}));
 }
 
+// The log numbers of one commit are taken together; a later commit still numbers after them.
+TEST_F(TableCommit, logNumbersStayUniqueAndInOrderAcrossCommits)
+{
+    persons(4, 2);
+    type(5, 1, QStringLiteral("一"));
+    type(6, 2, QStringLiteral("B"));  // not logged: its number goes unused
+    type(5, 3, QStringLiteral("三"));
+    ASSERT_TRUE(commit());
+    type(5, 4, QStringLiteral("四"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(logged(), (QStringList{QStringLiteral("修正:1"), QStringLiteral("修正:3"), QStringLiteral("修正:4")}));
+    const QStringList numbers = joined(QStringLiteral("Select no更新 From km更新 Order By no更新"));
+    ASSERT_EQ(numbers.size(), 3);
+    EXPECT_LT(numbers[0].toInt(), numbers[1].toInt());
+    EXPECT_LT(numbers[1].toInt(), numbers[2].toInt());
+    const QStringList counter = joined(QStringLiteral("Select no伝票 From ka伝票 Where sk伝票 = 'km更新'"));
+    ASSERT_EQ(counter.size(), 1);
+    EXPECT_GE(counter[0].toInt(), numbers[2].toInt());
+}
+
 TEST_F(TableCommit, theRequiredCheckNumbersNewRowsAgainAndNamesTheLastEmptyCell)
 {
     persons(1, 2);
