@@ -376,6 +376,9 @@ bool zDnp::bMemCL(const QString &sFd) const
 
 int zDnp::memoryIndex(const QString &sFd) const
 {
+    // Most layouts keep no memory columns: spare them the lower-casing.
+    if (m_memoryIndex.isEmpty())
+        return -1;
     return m_memoryIndex.value(sFd.toLower(), -1);
 }
 

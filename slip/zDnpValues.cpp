@@ -327,28 +327,62 @@ void zDnp::NllChk(std::int32_t nRw, QString &sMsg, bool &bEr)
 void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry, std::int32_t &nFd)
 {
     StepRunner step(m_reporter, QStringLiteral("GtEdtFlds"));
-    QStringList changed;
     SlipGrid *target = m_grid;
     if (!target)
         return;
     SlipGrid &grid = *target;
     grid.setPickRow(nRw);
+    const bool added = sEdt == u"追加";
+    const bool deleted = sEdt == u"削除";
+    // A save asks this for every row: each cell is found once by name, and its values read
+    // by place (as GetVALTag reads them) rather than looked up by name again.
+    const auto &cells = grid.Cells();
+    const QString editedCell = grid.Editing() && nRw == grid.ActiveRow() ? grid.ActiveCell() : QString();
+    struct Change {
+        const QString *name;
+        core::Variant oldValue;
+        core::Variant newValue;
+    };
+    std::vector<Change> changed;
+    changed.reserve(std::size_t(m_allFields.size()));
+    const auto take = [&](const QString &name, int index) {
+        Change change{&name, {}, {}};
+        if (index < 0) {
+            GetVALTag(name, nRw, change.oldValue, change.newValue);
+        } else {
+            change.newValue = !editedCell.isEmpty() && name == editedCell ? core::Variant(grid.EditText())
+                                                                          : grid.CellValue(index, nRw);
+            change.oldValue = grid.CellStoredValue(index, nRw);
+            // A new row's stored values are all empty: the field's empty value is worked out once.
+            std::optional<core::Variant> empty;
+            for (core::Variant *value : {&change.oldValue, &change.newValue}) {
+                if (value->isEmpty() || value->isNull()) {
+                    if (!empty)
+                        empty = emptyValue(name);
+                    *value = *empty;
+                }
+            }
+        }
+        changed.push_back(std::move(change));
+    };
     for (const QString &name : std::as_const(m_allFields)) {
         if (name == Sys::sCol更新)
             continue;
-        if (sEdt == u"追加") {
-            changed << name;
+        if (added) {
+            const Place place = nMemCL(name);
+            take(name, place.slot == Slot::Ordinary ? cells.indexOf(name) : -1);
             continue;
         }
         step([&] {
             core::Variant oldValue;
             core::Variant newValue;
+            int index = -1;
             // A memory or sort-order column has no cell: its own storage tells the change.
             const Place place = nMemCL(name);
             if (place.slot == Slot::Ordinary) {
-                grid.setPickCellIndex(requireCellIndex(name));
-                oldValue = grid.PickStoredValue();
-                newValue = grid.PickValue();
+                index = requireCellIndex(name);
+                oldValue = grid.CellStoredValue(index, nRw);
+                newValue = grid.CellValue(index, nRw);
             } else if (place.slot == Slot::Memory) {
                 oldValue = memorySlot(true, place.column, nRw);
                 newValue = memorySlot(false, place.column, nRw);
@@ -356,27 +390,25 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
                 oldValue = grid.CellStoredValue(kEndCell, nRw);
                 newValue = oldValue;
             }
-            if (sEdt == u"削除")
+            if (deleted)
                 newValue = QString();
             if (oldValue.isNull() || oldValue.isEmpty())
                 oldValue = QString();
             if (newValue.isNull() || newValue.isEmpty())
                 newValue = QString();
             if (valuesDiffer(oldValue, newValue))
-                changed << name;
+                take(name, index);
         });
     }
     nFd = std::int32_t(changed.size());
-    if (changed.isEmpty())
+    if (changed.empty())
         return;
     vAry = data::Array2D(nFd, 3);
     for (int i = 0; i < nFd; ++i) {
-        core::Variant oldValue;
-        core::Variant newValue;
-        GetVALTag(changed[i], nRw, oldValue, newValue);
-        vAry(i, 0) = changed[i];
-        vAry(i, 1) = oldValue;
-        vAry(i, 2) = newValue;
+        Change &change = changed[std::size_t(i)];
+        vAry(i, 0) = *change.name;
+        vAry(i, 1) = std::move(change.oldValue);
+        vAry(i, 2) = std::move(change.newValue);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "tests/data/DataTestSupport.h"
 
+#include <QHash>
+
 namespace sliptest {
 namespace {
 
@@ -225,6 +227,40 @@ TEST_F(ValuesTest, ChangedFieldsByEditMode)
     logic.GtEdtFlds(u"追加"_s, 0, changed, count);
     EXPECT_EQ(count, kFields.size() + 1);
     EXPECT_EQ(changed(count - 1, 0), Variant(u"no備考"_s));
+}
+
+TEST_F(ValuesTest, AnAddedRowReportsTypedTextAndEachEmptyFieldsEmptyValue)
+{
+    setUpValues();
+    grid->setActiveRow(0);
+    grid->setActiveCell(u"sz個人"_s);
+    grid->setEditing(true);
+    grid->setEditText(u"山本"_s);
+    logic.StVAL(u"sa電話"_s, 0, u"03"_s);
+    data::Array2D changed;
+    std::int32_t count = 0;
+    logic.GtEdtFlds(u"追加"_s, 0, changed, count);
+    ASSERT_EQ(count, kFields.size() + 1);
+    QHash<QString, std::pair<Variant, Variant>> byName;
+    for (std::int32_t i = 0; i < count; ++i)
+        byName.insert(core::CStr(changed(i, 0)), {changed(i, 1), changed(i, 2)});
+    const struct {
+        QString field;
+        Variant stored;
+        Variant current;
+    } cases[] = {
+        {u"sz個人"_s, Variant(u""_s), Variant(u"山本"_s)},  // the editor's text
+        {u"sa電話"_s, Variant(u""_s), Variant(u"03"_s)},
+        {u"no個人"_s, Variant(std::int32_t(0)), Variant(std::int32_t(0))},
+        {u"in件数"_s, Variant(std::int32_t(0)), Variant(std::int32_t(0))},
+        {u"dy登録"_s, Variant(), Variant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        ASSERT_TRUE(byName.contains(c.field));
+        EXPECT_EQ(byName[c.field].first, c.stored);
+        EXPECT_EQ(byName[c.field].second, c.current);
+    }
 }
 
 TEST_F(ValuesTest, RequiredCheckNamesTheEmptyFieldsAndMovesToTheFirst)
