@@ -171,6 +171,20 @@ TEST_F(PicturesTest, PasteKeepsEightBitsAndReducesByTheColourOption)
     }
 }
 
+TEST_F(PicturesTest, CtrlBPastesAsPictureAndCtrlTAsTextWhereverTheFocusIsInTheView)
+{
+    start(1);
+    focusControl();
+    clipboardImage(QImage::Format_ARGB32);
+    QTest::keyClick(control().editor(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(pictureCount(), 1);
+    EXPECT_TRUE(view->bDcEdt());
+    QApplication::clipboard()->setText(u"文字"_s);
+    QTest::keyClick(control().editor(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(control().text().contains(u"文字"_s));
+    EXPECT_EQ(pictureCount(), 1);
+}
+
 TEST_F(PicturesTest, AClipboardWithoutAPicturePastesNothingAsAPicture)
 {
     start(1);
