@@ -57,6 +57,7 @@ uTxm::uTxm(QWidget *parent) : QWidget(parent), m_sbTxm(std::make_unique<sbTxm>(t
     m_bNoLay = true;
     m_bDcEdt = false;
     connectControl();
+    connectPasteKeys();
 }
 
 uTxm::~uTxm()

@@ -276,6 +276,8 @@ private:
 
     // ---- events and keys (uTxmEvents.cpp) ----
     void connectControl();
+    // Ctrl+B and Ctrl+T paste as the paste menu's entries do (uTxmCommands.cpp).
+    void connectPasteKeys();
     bool txBusy() const;
     void txChanged();
     bool txIsBody() const;

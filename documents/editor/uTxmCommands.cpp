@@ -20,6 +20,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <cmath>
@@ -68,6 +69,21 @@ void uTxm::txNewDoc(int iMd)
     m_txt->show();
     m_sCurFL.clear();
     txLdIni(iMd);
+}
+
+// The paste menu names its keys, but it lives in the companion form and is shown only as a popup:
+// the view answers them itself. Ctrl+V stays with the control, whose own paste is that entry's job.
+void uTxm::connectPasteKeys()
+{
+    const std::pair<QKeySequence, QString> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_B), u"PIC"_s},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_T), u"TXT"_s}};
+    for (const auto &[key, word] : keys) {
+        auto *shortcut = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, word] {
+            if (!txBusy())
+                rtAct(15, core::Variant(word));
+        });
+    }
 }
 
 void uTxm::txPaste(const QString &sKnd)

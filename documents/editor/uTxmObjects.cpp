@@ -107,6 +107,9 @@ void uTxm::txObjAction(int item, int id, int b, int nPrvId, const QString &sPrvK
         m_txt->setFocus();
         m_txt->clipboard(2);
         break;
+    case 3:
+        txPicEdit(id);
+        break;
     case 5:
         m_txt->removeObject();
         if (nOwnId >= 1 && m_txt->setCurrentField(nOwnId)) {

@@ -118,7 +118,7 @@ void TxControl::reportMouse(int kind, int button, int shift, QPoint viewportPoin
         emit mouseUp(button, shift, x, y);
 }
 
-void TxControl::reportClick(QPoint viewportPoint, bool rightButton)
+bool TxControl::reportClick(QPoint viewportPoint, bool rightButton)
 {
     const QTextCursor at = m_edit->cursorForPosition(viewportPoint);
     if (rightButton) {
@@ -136,10 +136,10 @@ void TxControl::reportClick(QPoint viewportPoint, bool rightButton)
                 m_currentObject = id;
                 setCursor(probe);
                 emit objectRightClicked(id);
-                return;
+                return true;
             }
         }
-        return;
+        return false;
     }
     const int field = TxFields(*m_document, *currentStory()).at(at.position());
     if (field) {
@@ -148,6 +148,7 @@ void TxControl::reportClick(QPoint viewportPoint, bool rightButton)
     }
     if (const int object = objectAtCursor())
         m_currentObject = object;
+    return false;
 }
 
 // ---- view ----

@@ -270,7 +270,8 @@ private:
     // Key and mouse events of the editing widget, as the control reports them.
     bool reportKey(int key, int shift, bool down);
     void reportMouse(int kind, int button, int shift, QPoint viewportPoint);
-    void reportClick(QPoint viewportPoint, bool rightButton);
+    // True when a right click landed on an object (reported as event 65 in place of a mouse-down).
+    bool reportClick(QPoint viewportPoint, bool rightButton);
 
     TxDocument *m_document;
     TxTextEdit *m_edit;

@@ -182,7 +182,9 @@ void TxPageLayout::paintPage(QPainter &painter, int page, int zoomPercent) const
     const double sliceTop = (page - 1) * m_bodyHeight;
     painter.save();
     painter.translate(m_left, m_bodyTop - sliceTop);
-    m_body->drawContents(&painter, QRectF(0, sliceTop, m_textWidth, m_bodyHeight));
+    // Across the whole page width: a table or picture wider than the text area runs into the
+    // margin, as Word prints it, rather than losing its right side.
+    m_body->drawContents(&painter, QRectF(-m_left, sliceTop, m_pageSize.width(), m_bodyHeight));
     painter.restore();
 
     for (const Placed &placed : m_placed) {

@@ -157,11 +157,13 @@ void TxTextEdit::keyReleaseEvent(QKeyEvent *event)
 void TxTextEdit::mousePressEvent(QMouseEvent *event)
 {
     m_pressAt = event->position().toPoint();
+    // A right click on an object belongs to the object alone: the editor answers it with the object
+    // menu, and a mouse-down as well would open the text menu first.
+    if (event->button() == Qt::RightButton && m_control.reportClick(m_pressAt, true))
+        return;
     m_control.reportMouse(11, mouseButton(event->buttons()), shiftState(event->modifiers()), m_pressAt);
-    if (event->button() == Qt::RightButton) {
-        m_control.reportClick(m_pressAt, true);
+    if (event->button() == Qt::RightButton)
         return;  // the editor shows its own menus
-    }
     QTextEdit::mousePressEvent(event);
 }
 

@@ -1,6 +1,7 @@
 // Objects in documents: where a new object goes, the object popup (and that a right click
 // leaves the system clipboard alone), the fields around a picture, and the frame and OLE inserts.
 #include "tests/documents/EditorFixture.h"
+#include "tests/documents/FakeCompanionTools.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -144,6 +145,60 @@ TEST_F(ObjectsTest, ARightClickLeavesTheClipboardAloneUnlessTheUserCutsOrCopies)
         const QMimeData *now = QGuiApplication::clipboard()->mimeData();
         EXPECT_EQ(now->text() != u"the user's text", c.clipboardChanged);
         EXPECT_EQ(control().text().count(QChar(1)), c.objectsLeft);
+        EXPECT_FALSE(view->inUpdate());
+    }
+}
+
+TEST_F(ObjectsTest, ARightClickOnAPictureOpensTheObjectMenuAlone)
+{
+    setText(QStringLiteral("ab\n"));
+    ASSERT_NE(userPicture(1), 0);
+    focusControl();
+    caretTo(1);
+    const QRect caret = control().editor()->cursorRect();
+    // Each popup that shows is noted and closed.
+    QStringList shown;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (auto [menu, name] : {std::pair{view->companion()->mnObj(), "object"}, {view->companion()->mnRtf(), "text"}})
+            if (menu->isVisible()) {
+                shown << QString::fromLatin1(name);
+                menu->hide();
+            }
+    });
+    watcher.start();
+    QTest::mousePress(control().editor()->viewport(), Qt::RightButton, {}, QPoint(caret.right() + 20, caret.bottom() - 10));
+    QTest::mouseRelease(control().editor()->viewport(), Qt::RightButton, {}, QPoint(caret.right() + 20, caret.bottom() - 10));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("object")});
+
+    shown.clear();
+    QTest::mousePress(control().editor()->viewport(), Qt::RightButton, {}, QPoint(1, caret.bottom() - 10));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("text")}) << "beside the picture, the text menu";
+}
+
+TEST_F(ObjectsTest, EditReplacesTheClickedPictureByTheOneThePictureToolDelivers)
+{
+    const QString replacement = folder.file(QStringLiteral("new.png"));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(replacement));
+    for (const bool delivered : {true, false}) {
+        SCOPED_TRACE(delivered ? "delivered" : "tool closed");
+        setText(QStringLiteral("ab\n"));
+        const int id = userPicture(1);
+        ASSERT_NE(id, 0);
+        view->bDcEdt(false);
+        FakeCompanionTools tools;
+        tools.ok = delivered;
+        tools.file = replacement;
+        rightClick(id, 1, 3);
+        EXPECT_EQ(tools.asked, QStringList{QStringLiteral("pic -2 0x0")});
+        EXPECT_EQ(countObjects(), 1);
+        EXPECT_EQ(control().text(), QStringLiteral("a\001b\n")) << "the new picture takes the old one's place";
+        const int now = control().nextObject(0, 4);
+        EXPECT_EQ(now == id, !delivered);
+        EXPECT_TRUE(view->bDcEdt()) << "marked in every case";
         EXPECT_FALSE(view->inUpdate());
     }
 }

@@ -1,12 +1,12 @@
 // Pictures into documents: the bitmap rules, paste as picture, picture files by layout, the
 // companion tools' pictures, metafiles and replacing a picture.
 #include "EditorFixture.h"
+#include "FakeCompanionTools.h"
 #include "MetafileFixture.h"
 
 #include "documents/pictures/WorkBitmap.h"
 #include "documents/pictures/sbWmf.h"
 #include "platform/richtext/TxTypes.h"
-#include "shell/CompanionTools.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -57,40 +57,7 @@ QImage sample(QImage::Format format)
     return image;
 }
 
-// Pictures the companion tools deliver, with the sizes they were asked for.
-class FakeTools : public shell::CompanionTools {
-public:
-    FakeTools() { shell::setCompanionTools(this); }
-    ~FakeTools() override { shell::setCompanionTools(nullptr); }
-    QString file;
-    bool ok = true;
-    QStringList asked;
-    void ActPic(int iTy, QString &sPh, QString &sFL, float &gWd, float &gHi, bool &bGf, bool &bOk) override
-    {
-        Q_UNUSED(sPh);
-        Q_UNUSED(bGf);
-        asked << u"pic %1 %2x%3"_s.arg(iTy).arg(gWd).arg(gHi);
-        deliver(sFL, bOk);
-    }
-    void ActGrph(QString &, QString &sFL, bool &bOk) override
-    {
-        asked << u"graph"_s;
-        deliver(sFL, bOk);
-    }
-    void ActChrt(QString &, QString &sFL, bool &bOk) override
-    {
-        asked << u"chart"_s;
-        deliver(sFL, bOk);
-    }
-    void ActAtena(QString &, QString &) override {}
-
-private:
-    void deliver(QString &sFL, bool &bOk)
-    {
-        sFL = ok ? file : QString();
-        bOk = ok;
-    }
-};
+using FakeTools = FakeCompanionTools;
 
 TEST(WorkBitmapTest, DepthsAreKeptOrMadeTwentyFourBitsAndWrittenAtNinetySixDotsPerInch)
 {
@@ -202,6 +169,20 @@ TEST_F(PicturesTest, PasteKeepsEightBitsAndReducesByTheColourOption)
         EXPECT_EQ(header(Sys::sWrkFld + u"Wrk.bmp"_s).bits, 8);
         EXPECT_EQ(QImage(Sys::sWrkFld + u"Wrk.bmp"_s).isGrayscale(), grey);
     }
+}
+
+TEST_F(PicturesTest, CtrlBPastesAsPictureAndCtrlTAsTextWhereverTheFocusIsInTheView)
+{
+    start(1);
+    focusControl();
+    clipboardImage(QImage::Format_ARGB32);
+    QTest::keyClick(control().editor(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(pictureCount(), 1);
+    EXPECT_TRUE(view->bDcEdt());
+    QApplication::clipboard()->setText(u"文字"_s);
+    QTest::keyClick(control().editor(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(control().text().contains(u"文字"_s));
+    EXPECT_EQ(pictureCount(), 1);
 }
 
 TEST_F(PicturesTest, AClipboardWithoutAPicturePastesNothingAsAPicture)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStringList>
 
 using platform::richtext::TxControl;
 
@@ -46,7 +47,12 @@ void styled(TxControl &c, const QString &text, const QString &font, double size,
 
 }  // namespace
 
-void buildSampleDocument(TxControl &c, const QString &workFolder)
+QStringList sampleTableValues()
+{
+    return {QStringLiteral("4月20日（土）14時"), QStringLiteral("市民会館 第2会議室"), QStringLiteral("1,000円")};
+}
+
+void buildSampleDocument(TxControl &c, const QString &workFolder, TableValues fill)
 {
     const int top = c.selStart();
     const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -87,13 +93,17 @@ void buildSampleDocument(TxControl &c, const QString &workFolder)
     const int table = c.tableAtCaret();
     const QString cells[4][3] = {
         {QStringLiteral("項目"), QStringLiteral("内容"), QStringLiteral("備考")},
-        {QStringLiteral("日時"), QStringLiteral("4月20日（土）14時"), QStringLiteral("受付13時30分")},
-        {QStringLiteral("会場"), QStringLiteral("市民会館 第2会議室"), QStringLiteral("駐車場あり")},
-        {QStringLiteral("会費"), QStringLiteral("1,000円"), QStringLiteral("当日受付")},
+        {QStringLiteral("日時"), QString(), QStringLiteral("受付13時30分")},
+        {QStringLiteral("会場"), QString(), QStringLiteral("駐車場あり")},
+        {QStringLiteral("会費"), QString(), QStringLiteral("当日受付")},
     };
+    const QStringList values = sampleTableValues();
     for (int r = 0; r < 4; ++r)
-        for (int col = 0; col < 3; ++col)
-            c.setCellText(table, r + 1, col + 1, cells[r][col]);
+        for (int col = 0; col < 3; ++col) {
+            const bool value = r > 0 && col == 1;
+            if (!value || fill == TableValues::Written)
+                c.setCellText(table, r + 1, col + 1, value ? values.at(r - 1) : cells[r][col]);
+        }
     c.setSelStart(c.cellStart(table, 1, 1) - 1);
     c.setSelLength(c.cellEnd(table, 1, 3) - c.cellStart(table, 1, 1) + 1);
     c.setBold(1);

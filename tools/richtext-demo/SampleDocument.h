@@ -4,7 +4,7 @@
 // documents.
 #pragma once
 
-class QString;
+#include <QStringList>
 
 namespace documents {
 class uTxm;
@@ -15,4 +15,11 @@ class TxControl;
 
 void buildStyledSample(documents::uTxm &view, const QString &workFolder);
 
-void buildSampleDocument(platform::richtext::TxControl &control, const QString &workFolder);
+// A job template leaves the values of its table (column 2, rows 2 to 4) for the filling to write.
+enum class TableValues { Written, LeftForFilling };
+
+void buildSampleDocument(platform::richtext::TxControl &control, const QString &workFolder,
+                         TableValues fill = TableValues::Written);
+
+// The values of the sample's table, rows 2 to 4 of column 2.
+QStringList sampleTableValues();

@@ -262,10 +262,16 @@ TEST_F(RichTextTest, MouseEventsReportButtonsInTwipsAndRightClickOnAPictureNames
     EXPECT_EQ(down.at(0).at(2).toInt(), 150);  // 10 pixels
     EXPECT_EQ(down.at(0).at(3).toInt(), 75);
     EXPECT_EQ(up.count(), 1);
+    // A right click on the picture is the picture's alone; on the text it is a mouse-down.
     QTest::mousePress(control.editor()->viewport(), Qt::RightButton, {}, onPicture);
     ASSERT_EQ(rightOnObject.count(), 1);
     EXPECT_EQ(rightOnObject.at(0).at(0).toInt(), picture);
     EXPECT_EQ(control.currentObject(), picture);
+    EXPECT_EQ(down.count(), 1) << "no mouse-down beside the object's event";
+    QTest::mouseRelease(control.editor()->viewport(), Qt::RightButton, {}, onPicture);
+    QTest::mousePress(control.editor()->viewport(), Qt::RightButton, {}, QPoint(1, caret.center().y()));
+    EXPECT_EQ(rightOnObject.count(), 1);
+    ASSERT_EQ(down.count(), 2);
     EXPECT_EQ(down.last().at(0).toInt(), 2);
 }
 

@@ -108,6 +108,16 @@ TEST_F(RichTextTest, PositionedObjectsSitAtTheirPageCoordinates)
     EXPECT_FALSE(hasColour(page, QRect(0, 0, left - 2, page.height()), Qt::blue));
 }
 
+TEST_F(RichTextTest, ContentWiderThanTheTextAreaRunsIntoTheRightMarginUncut)
+{
+    // Letter paper with inch margins: the text area ends 720 pixels from the left edge.
+    control.insertPictureInline(picture(700, 20, Qt::blue), -1, 100, 100);
+    const TxPageLayout layout(control.document());
+    const QImage page = renderPage(layout, 1);
+    const int textRight = (12240 - 1440) / 15;
+    EXPECT_TRUE(hasColour(page, QRect(textRight + 20, 1440 / 15 + 2, 20, 10), Qt::blue));
+}
+
 TEST_F(RichTextTest, FirstPageHeaderReplacesTheEveryPageHeaderOnPageOne)
 {
     control.setHeaderFooterFlags(1 | 2);
