@@ -4,13 +4,12 @@
 // difference is what the layer adds: tokenizing, the statement cache, Jet's names and types.
 // Limits: a 500-row page within 1.3 times, a row by key and an insert within 2 times.
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 #include "platform/db/JetScript.h"
 #include "platform/db/SqlText.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
@@ -36,7 +35,7 @@ const char *kPageColumns =
     "K.bo年賀, K.bo暑中, K.dy更新";
 
 struct Fixture {
-    QTemporaryDir dir;
+    QTemporaryDir dir{bench::benchFolder("db")};
     Database database;
     sqlite3 *raw = nullptr;
 
@@ -51,10 +50,7 @@ struct Fixture {
         if (!platform::db::JetScript::runFile(database, QStringLiteral(ZELTA_MAIN_SCHEMA), error))
             qFatal("%s", qPrintable(error));
         fill();
-        // The same connection mode as the layer's: one thread, no locking inside SQLite.
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
+        raw = bench::rawOpen(path);
     }
     ~Fixture() { sqlite3_close(raw); }
 
