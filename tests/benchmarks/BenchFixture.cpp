@@ -12,6 +12,18 @@
 
 namespace bench {
 
+namespace {
+
+// Under ZELTA_BENCH_DIR when set, so that the files can be put on the disk to be measured.
+QString benchFolder(const char *name)
+{
+    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
+    return (chosen.isEmpty() ? QDir::tempPath() : chosen) +
+           QStringLiteral("/zelta-%1-bench-XXXXXX").arg(QString::fromLatin1(name));
+}
+
+}  // namespace
+
 BenchFixture::BenchFixture(const char *name) : dir(benchFolder(name))
 {
     if (!dir.isValid())

@@ -4,23 +4,12 @@
 // baseline. A benchmark's fixture derives from it, fills its databases, then calls open().
 #pragma once
 
-#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 namespace bench {
-
-// The temporary folder a benchmark's files lie in: under ZELTA_BENCH_DIR when set, so that they
-// can be put on the disk to be measured, else in the system's temporary folder. (Inline: the
-// benchmarks without the data services use it too.)
-inline QString benchFolder(const char *name)
-{
-    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
-    return (chosen.isEmpty() ? QDir::tempPath() : chosen) +
-           QStringLiteral("/zelta-%1-bench-XXXXXX").arg(QString::fromLatin1(name));
-}
 
 struct BenchFixture {
     // Sets the program's folders to a new folder named after the benchmark program.

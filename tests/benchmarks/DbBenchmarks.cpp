@@ -9,7 +9,6 @@
 
 #include <QTemporaryDir>
 
-#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
@@ -35,7 +34,7 @@ const char *kPageColumns =
     "K.bo年賀, K.bo暑中, K.dy更新";
 
 struct Fixture {
-    QTemporaryDir dir{bench::benchFolder("db")};
+    QTemporaryDir dir;
     Database database;
     sqlite3 *raw = nullptr;
 
