@@ -3,22 +3,16 @@
 // with its values written into a plain vector. Limit: 2 times.
 #include "search/s_Jkn.h"
 
-#include "data/zClt.h"
-#include "data/zSvr.h"
-
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 
 #include "core/Sys.h"
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -28,48 +22,22 @@ namespace {
 constexpr int kPersons = 100000;
 constexpr int kEmployers = 2000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    sqlite3 *raw = nullptr;
-
-    Fixture()
+struct Fixture : bench::BenchFixture {
+    Fixture() : BenchFixture("condition-value")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
-        Sys::bRun = true;
         Sys::bPfx = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString main = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
-        {
-            platform::db::Database database;
-            bench::createMain(database, main);
-            database.beginTransaction();
+        bench::createMain(mainPath(), [](platform::db::Database &database) {
             platform::db::Statement insert =
                 database.prepare(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sz勤務先) Values (?, ?, ?)"));
             for (int i = 0; i < kPersons; ++i)
                 insert.execute({i + 1, QStringLiteral("個人%1").arg(i),
                                 QStringLiteral("勤務先%1").arg(i % kEmployers, 5, 10, QChar(u'0'))});
-            insert = platform::db::Statement();
-            database.commitTransaction();
-        }
-        {
-            platform::db::Database database;
-            bench::createLocal(database, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
-        }
-        bench::openServices();
-        sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
-        // The text columns compare by the program's collation, on this connection too.
-        platform::db::registerJetFunctions(raw);
+        });
+        bench::createLocal(localPath());
+        // The raw connection compares the text columns by the program's collation too.
+        open(mainPath());
     }
-    ~Fixture()
-    {
-        search::s_Jkn::unload();
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
-        sqlite3_close(raw);
-    }
+    ~Fixture() { search::s_Jkn::unload(); }
 };
 
 Fixture &fixture()

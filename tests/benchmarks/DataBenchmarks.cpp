@@ -15,16 +15,13 @@
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
-#include "platform/db/JetScript.h"
 
 #include "core/Sys.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
@@ -55,86 +52,59 @@ const std::vector<std::pair<QString, QString>> kReferenceTables = {
 
 const char *kColumns = "no個人, sz個人, sa個人, sz勤務先, sz事業所, sa郵便, sz住所1, sa電話, sk担当, bo年賀, bo暑中, dy更新";
 
-QString benchFolder()
-{
-    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
-    return (chosen.isEmpty() ? QDir::tempPath() : chosen) + QStringLiteral("/zelta-bench-XXXXXX");
-}
-
-struct Fixture {
-    QTemporaryDir dir{benchFolder()};
-    sqlite3 *raw = nullptr;
+struct Fixture : bench::BenchFixture {
     QString emptyLocal;  // a local database without copies, as a new terminal has it
 
-    Fixture()
+    Fixture() : BenchFixture("data")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
-        Sys::bRun = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString path = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
-        fillMain(path);
+        fillMain(mainPath());
         emptyLocal = dir.filePath(QStringLiteral("emptyLocal.mdb"));
         makeEmptyLocal(emptyLocal);
-        QFile::copy(emptyLocal, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
-        bench::openServices();
-        if (Sys::iDbKnd != 2)
-            qFatal("the main database is not the local file");
+        QFile::copy(emptyLocal, localPath());
+        open(mainPath());
         zClt::instance().nKmx = kPage;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
-    }
-    ~Fixture()
-    {
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
-        sqlite3_close(raw);
     }
 
     static void fillMain(const QString &path)
     {
-        platform::db::Database database;
-        bench::createMain(database, path);
-        database.beginTransaction();
-        platform::db::Statement insert = database.prepare(
-            QStringLiteral("Insert Into ms個人 (%1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(QString::fromUtf8(kColumns)));
-        for (int i = 0; i < kRows; ++i)
-            insert.execute({1001 + i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"),
-                            QStringLiteral("株式会社サンプル商事"), QStringLiteral("第%1営業部").arg(i % 40),
-                            QStringLiteral("100-0001"), QStringLiteral("東京都千代田区千代田%1-1").arg(i % 9),
-                            QStringLiteral("03-1234-%1").arg(i % 10000, 4, 10, QLatin1Char('0')),
-                            QStringLiteral("A%1").arg(i % 12), i % 3, (i + 1) % 3, core::Variant::date(44000.5 + i % 700)});
-        for (const auto &[table, columns] : kReferenceTables) {
-            const QString key = columns.section(u',', 0, 0);
-            platform::db::Statement master = database.prepare(
-                QStringLiteral("Insert Into %1 (%2, sz補足, gs並順) Values (?, ?, ?)").arg(table, key));
-            for (int i = 0; i < kReferenceRows; ++i)
-                master.execute({QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("補足%1").arg(i),
-                                double(i)});
-        }
-        insert = platform::db::Statement();
-        database.execute(QStringLiteral("Update ms担当 Set sz担当 = '担当者' + sk担当"));
-        database.commitTransaction();
+        bench::createMain(path, [](platform::db::Database &database) {
+            platform::db::Statement insert = database.prepare(
+                QStringLiteral("Insert Into ms個人 (%1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(QString::fromUtf8(kColumns)));
+            for (int i = 0; i < kRows; ++i)
+                insert.execute({1001 + i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"),
+                                QStringLiteral("株式会社サンプル商事"), QStringLiteral("第%1営業部").arg(i % 40),
+                                QStringLiteral("100-0001"), QStringLiteral("東京都千代田区千代田%1-1").arg(i % 9),
+                                QStringLiteral("03-1234-%1").arg(i % 10000, 4, 10, QLatin1Char('0')),
+                                QStringLiteral("A%1").arg(i % 12), i % 3, (i + 1) % 3, core::Variant::date(44000.5 + i % 700)});
+            for (const auto &[table, columns] : kReferenceTables) {
+                const QString key = columns.section(u',', 0, 0);
+                platform::db::Statement master = database.prepare(
+                    QStringLiteral("Insert Into %1 (%2, sz補足, gs並順) Values (?, ?, ?)").arg(table, key));
+                for (int i = 0; i < kReferenceRows; ++i)
+                    master.execute({QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("補足%1").arg(i),
+                                    double(i)});
+            }
+            insert = platform::db::Statement();
+            database.execute(QStringLiteral("Update ms担当 Set sz担当 = '担当者' + sk担当"));
+        });
     }
 
     static void makeEmptyLocal(const QString &path)
     {
-        platform::db::Database database;
-        bench::createLocal(database, path);
-        for (const auto &[table, columns] : kReferenceTables)
-            database.execute(QStringLiteral("Drop Table ") + table);
-        database.execute(QStringLiteral("Drop Table kb区分"));
+        bench::createLocal(path, [](platform::db::Database &database) {
+            for (const auto &[table, columns] : kReferenceTables)
+                database.execute(QStringLiteral("Drop Table ") + table);
+            database.execute(QStringLiteral("Drop Table kb区分"));
+        });
     }
 
     // The local database replaced by a new empty one.
     void resetLocal()
     {
         zClt::instance().D_Close();
-        const QString local = dir.filePath(QStringLiteral("Dbs/uLocal.mdb"));
-        QFile::remove(local);
-        QFile::copy(emptyLocal, local);
+        QFile::remove(localPath());
+        QFile::copy(emptyLocal, localPath());
         bool failed = true;
         zClt::instance().D_Open(failed);
         Sys::iDbKnd = 2;

@@ -4,11 +4,9 @@
 // difference is what the layer adds: tokenizing, the statement cache, Jet's names and types.
 // Limits: a 500-row page within 1.3 times, a row by key and an insert within 2 times.
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 #include "platform/db/JetScript.h"
 #include "platform/db/SqlText.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "tests/benchmarks/Inserts.h"
@@ -51,10 +49,7 @@ struct Fixture {
         if (!platform::db::JetScript::runFile(database, QStringLiteral(ZELTA_MAIN_SCHEMA), error))
             qFatal("%s", qPrintable(error));
         fill();
-        // The same connection mode as the layer's: one thread, no locking inside SQLite.
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
+        raw = bench::rawOpen(path);
     }
     ~Fixture() { sqlite3_close(raw); }
 

@@ -12,15 +12,10 @@
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
-
-#include "core/Sys.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -38,28 +33,10 @@ constexpr int kPage = 500;
 
 const char *kColumns = "no個人, sz個人, sa個人, sz勤務先, sa郵便, sz住所1, sa電話, sk担当, dy更新";
 
-QString benchFolder()
-{
-    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
-    return (chosen.isEmpty() ? QDir::tempPath() : chosen) + QStringLiteral("/zelta-list-bench-XXXXXX");
-}
-
-struct Fixture {
-    QTemporaryDir dir{benchFolder()};
-    sqlite3 *raw = nullptr;
-
-    Fixture()
+struct Fixture : bench::BenchFixture {
+    Fixture() : BenchFixture("list")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
-        Sys::bRun = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString path = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
-        {
-            platform::db::Database database;
-            bench::createMain(database, path);
-            database.beginTransaction();
+        bench::createMain(mainPath(), [](platform::db::Database &database) {
             platform::db::Statement insert = database.prepare(
                 QStringLiteral("Insert Into ms個人 (%1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QString::fromUtf8(kColumns)));
             // Readings in another order than the keys, so that the reading order is a real sort.
@@ -70,25 +47,10 @@ struct Fixture {
                                 QStringLiteral("東京都千代田区千代田%1-1").arg(i % 9),
                                 QStringLiteral("03-1234-%1").arg(i % 10000, 4, 10, QLatin1Char('0')),
                                 QStringLiteral("A%1").arg(i % 12), core::Variant::date(44000.5 + i % 700)});
-            insert = platform::db::Statement();
-            database.commitTransaction();
-        }
-        {
-            platform::db::Database local;
-            bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
-        }
-        bench::openServices();
-        if (Sys::iDbKnd != 2)
-            qFatal("the main database is not the local file");
+        });
+        bench::createLocal(localPath());
+        open(mainPath());
         zClt::instance().nKmx = kPage;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
-    }
-    ~Fixture()
-    {
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
-        sqlite3_close(raw);
     }
 };
 

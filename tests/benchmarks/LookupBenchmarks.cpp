@@ -5,20 +5,17 @@
 
 #include "data/FieldRowArray.h"
 #include "data/zClt.h"
-#include "data/zSvr.h"
 
 #include "platform/db/Database.h"
 
 #include "core/Sys.h"
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,47 +24,23 @@ namespace {
 
 constexpr int kRows = 10000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    sqlite3 *raw = nullptr;
-
-    Fixture()
+struct Fixture : bench::BenchFixture {
+    Fixture() : BenchFixture("lookup")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
-        Sys::bRun = true;
         Sys::bPfx = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString local = dir.filePath(QStringLiteral("Dbs/uLocal.mdb"));
-        {
-            platform::db::Database database;
-            bench::createMain(database, dir.filePath(QStringLiteral("Dbs/Zelta.mdb")));
-        }
-        {
-            platform::db::Database database;
-            bench::createLocal(database, local);
+        bench::createMain(mainPath());
+        bench::createLocal(localPath(), [](platform::db::Database &database) {
             database.execute(QStringLiteral("Create Table ms番号 (no番号 Long Not Null Primary Key, sz番号 Text(30), "
                                             "sa番号 Text(30))"));
-            database.beginTransaction();
             platform::db::Statement insert =
                 database.prepare(QStringLiteral("Insert Into ms番号 (no番号, sz番号, sa番号) Values (?, ?, ?)"));
             for (int i = 0; i < kRows; ++i)
                 insert.execute({i + 1, QStringLiteral("名前%1").arg(i), QStringLiteral("なまえ%1").arg(i)});
-            insert = platform::db::Statement();
-            database.commitTransaction();
-        }
-        bench::openServices();
-        sqlite3_open_v2(QFile::encodeName(local).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
+        });
+        // The rows lie in the local database.
+        open(localPath());
     }
-    ~Fixture()
-    {
-        search::s_Snsh::unload();
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
-        sqlite3_close(raw);
-    }
+    ~Fixture() { search::s_Snsh::unload(); }
 };
 
 Fixture &fixture()

@@ -2,12 +2,12 @@
 // (the list and every message's four lines), against the same selects prepared directly on
 // SQLite with the same texts and formats appended to a QTextDocument. Limit: 2 times.
 #include "documents/messages/uMbx.h"
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 
 #include "data/zSvr.h"
 
@@ -16,8 +16,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -27,20 +25,13 @@ namespace {
 
 constexpr int kMessages = 1000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    sqlite3 *raw = nullptr;
+struct Fixture : bench::BenchFixture {
     documents::uMbx box;
 
-    Fixture()
+    Fixture() : BenchFixture("message-box")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::bRun = true;
-        const QString path = dir.filePath(QStringLiteral("Zelta.mdb"));
-        {
-            platform::db::Database database;
-            bench::createMain(database, path);
-        }
+        const QString path = mainPath();
+        bench::createMain(path);
         bool failed = false;
         zSvr::instance().D_OpenMDB(path, failed);
         if (failed)
@@ -55,8 +46,7 @@ struct Fixture {
                                 QStringLiteral("2024-01-01 09:00:00"),
                                 QStringLiteral("2024-02-%1 10:00:00").arg(1 + n % 28, 2, 10, QLatin1Char('0'))});
         connection.commitTransaction();
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
+        raw = bench::rawOpen(path);
         std::int16_t mode = -1;
         box.cOn(QStringLiteral("M"), QString(), QString(), mode);
         box.resize(900, 600);

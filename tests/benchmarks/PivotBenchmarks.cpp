@@ -7,23 +7,17 @@
 
 #include "services/CommonServicesImpl.h"
 
-#include "data/zClt.h"
-#include "data/zSvr.h"
-
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 #include "platform/spread/SpreadGrid.h"
 
 #include "core/Sys.h"
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -45,26 +39,15 @@ constexpr Shape kWide{"tWide", 40000, 10000, 4};
 
 QString rowKey(int i) { return QStringLiteral("R%1").arg(i, 5, 10, QChar(u'0')); }
 
-struct Fixture {
-    QTemporaryDir dir;
+struct Fixture : bench::BenchFixture {
     services::CommonServicesImpl services;
-    sqlite3 *raw = nullptr;
 
-    Fixture()
+    Fixture() : BenchFixture("pivot")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
         Sys::iDbKnd = 2;
-        Sys::bRun = true;
         Sys::syClNm(true);
         data::setCommonServices(&services);
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString main = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
-        {
-            platform::db::Database database;
-            bench::createMain(database, main);
-            database.beginTransaction();
+        bench::createMain(mainPath(), [](platform::db::Database &database) {
             database.execute(QStringLiteral("Create Table tRowName (saRow Text(10), szRowName Text(30))"));
             database.execute(QStringLiteral("Create Index ixRowName On tRowName (saRow)"));
             platform::db::Statement name = database.prepare(QStringLiteral("Insert Into tRowName Values (?, ?)"));
@@ -79,24 +62,18 @@ struct Fixture {
                     insert.execute({rowKey(i % shape.rowKeys), QStringLiteral("C%1").arg(i / shape.rowKeys % shape.colKeys, 2, 10, QChar(u'0')),
                                     (i * 7919) % 1000});
             }
-            database.commitTransaction();
-        }
-        {
-            platform::db::Database database;
-            bench::createLocal(database, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
+        });
+        bench::createLocal(localPath(), [](platform::db::Database &database) {
             database.execute(QStringLiteral("Insert Into dbTable (sTbl, sKey, sFlds, sName, gSort) Values "
                                             "('tRowName', 'saRow', '', 'szRowName', 99)"));
-        }
-        bench::openServices();
-        sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
+        });
+        open(mainPath(), SQLITE_OPEN_READONLY);
     }
     ~Fixture()
     {
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
+        // The services close while the common services they report to are still there.
+        close();
         data::setCommonServices(nullptr);
-        sqlite3_close(raw);
     }
 };
 

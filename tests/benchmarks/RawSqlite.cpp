@@ -1,6 +1,9 @@
 #include "tests/benchmarks/RawSqlite.h"
 
+#include "platform/db/JetFunctions.h"
+
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -35,6 +38,15 @@ size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values)
     }
     sqlite3_reset(statement);
     return rows;
+}
+
+sqlite3 *rawOpen(const QString &path, int flags)
+{
+    sqlite3 *connection = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", qPrintable(path), sqlite3_errmsg(connection));
+    platform::db::registerJetFunctions(connection);
+    return connection;
 }
 
 sqlite3_stmt *rawPrepare(sqlite3 *connection, const std::string &sql)

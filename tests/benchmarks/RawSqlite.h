@@ -4,6 +4,8 @@
 
 #include "core/Variant.h"
 
+#include <QString>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -20,6 +22,11 @@ size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values);
 // Times reading every row of the statement, each iteration; finalizes it at the end. A read
 // that does not give the expected number of rows is an error of the run.
 void timeReadAll(benchmark::State &state, sqlite3_stmt *statement, size_t expectedRows);
+
+// Opens the file on SQLite in the layer's connection mode (one thread, no locking inside SQLite)
+// with the program's functions and collation, so that the text columns compare as they do
+// there; a failure ends the run.
+sqlite3 *rawOpen(const QString &path, int flags = SQLITE_OPEN_READWRITE);
 
 // Prepares SQLite text on the connection; a failure ends the run.
 sqlite3_stmt *rawPrepare(sqlite3 *connection, const std::string &sql);

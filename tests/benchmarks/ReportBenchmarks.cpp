@@ -7,19 +7,14 @@
 #include "grids/uKhR.h"
 
 #include "data/zClt.h"
-#include "data/zSvr.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 
 #include "core/Convert.h"
-#include "core/Sys.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -56,28 +51,10 @@ const char *kRawDetail =
     "SELECT R.sk連絡, R.sz勤務先 || ' ' || R.sz事業所 || ' ' || R.sz肩書, '', R.sa電話, '', R.sa郵便, "
     "R.sz住所1 || ' ' || R.sz住所2 FROM tb連絡先 R WHERE R.no個人 = ?1 ORDER BY R.gs並順";
 
-QString benchFolder()
-{
-    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
-    return (chosen.isEmpty() ? QDir::tempPath() : chosen) + QStringLiteral("/zelta-report-bench-XXXXXX");
-}
-
-struct Fixture {
-    QTemporaryDir dir{benchFolder()};
-    sqlite3 *raw = nullptr;
-
-    Fixture()
+struct Fixture : bench::BenchFixture {
+    Fixture() : BenchFixture("report")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
-        Sys::bRun = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString path = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
-        {
-            platform::db::Database database;
-            bench::createMain(database, path);
-            database.beginTransaction();
+        bench::createMain(mainPath(), [](platform::db::Database &database) {
             platform::db::Statement person = database.prepare(QStringLiteral(
                 "Insert Into ms個人 (no個人, sz個人, sz勤務先, sz事業所, sz肩書, sa電話, saFAX, sa郵便, sz住所1, sz住所2) "
                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -95,26 +72,10 @@ struct Fixture {
                                      QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区%1").arg(k),
                                      QStringLiteral("二号館"), double(kContacts - k)});
             }
-            person = platform::db::Statement();
-            contact = platform::db::Statement();
-            database.commitTransaction();
-        }
-        {
-            platform::db::Database local;
-            bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
-        }
-        bench::openServices();
-        if (Sys::iDbKnd != 2)
-            qFatal("the main database is not the local file");
+        });
+        bench::createLocal(localPath());
+        open(mainPath());
         zClt::instance().nKmx = 500;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
-    }
-    ~Fixture()
-    {
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
-        sqlite3_close(raw);
     }
 };
 

@@ -10,21 +10,19 @@
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 #include "platform/slipgrid/SlipGrid.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -41,56 +39,37 @@ constexpr int kPerson = 1;
 const QString kQuery =
     QStringLiteral("Select R.no連絡先, R.sk連絡, R.sa電話, R.sz勤務先, R.gs並順 From tb連絡先 R Where R.no個人=? Order By R.gs並順");
 
-struct Fixture {
-    QTemporaryDir dir;
-    sqlite3 *raw = nullptr;
+struct Fixture : bench::BenchFixture {
     QWidget window;
     slip::uDnr *view = nullptr;
     int logged = 0;  // change-log rows one save writes
 
-    Fixture()
+    Fixture() : BenchFixture("rows")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
         Sys::sCol並順 = QStringLiteral("gs並順");
-        Sys::bRun = true;
         Sys::bPfx = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString main = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
-        fillMain(main);
-        platform::db::Database local;
-        bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
+        fillMain(mainPath());
+        bench::createLocal(localPath());
         if (!QFile::copy(QStringLiteral(ZELTA_TEMPLATES "Row.tpl"), dir.filePath(QStringLiteral("Row.tpl"))))
             qFatal("the row layout was not copied");
-        bench::openServices();
-        sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
+        open(mainPath());
         // One person's rows are read without the question a large fetch asks.
         zClt::instance().nKmx = kStored;
         makeView();
     }
-    ~Fixture()
-    {
-        delete view;
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
-        sqlite3_close(raw);
-    }
+    ~Fixture() { delete view; }
     static void fillMain(const QString &path)
     {
-        platform::db::Database database;
-        bench::createMain(database, path);
-        database.beginTransaction();
-        platform::db::Statement insert = database.prepare(
-            QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sa電話, sz勤務先, gs並順) Values (?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < kStored; ++i)
-            insert.execute({1001 + i, kPerson, QStringLiteral("自宅"), QStringLiteral("03-1234-%1").arg(i, 4, 10, QLatin1Char('0')),
-                            QStringLiteral("株式会社サンプル商事"), double(i + 1)});
-        insert = platform::db::Statement();
-        // New rows are numbered after the stored ones.
-        database.prepare(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values ('tb連絡先', 2000)")).execute({});
-        database.commitTransaction();
+        bench::createMain(path, [](platform::db::Database &database) {
+            platform::db::Statement insert = database.prepare(
+                QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sa電話, sz勤務先, gs並順) Values (?, ?, ?, ?, ?, ?)"));
+            for (int i = 0; i < kStored; ++i)
+                insert.execute({1001 + i, kPerson, QStringLiteral("自宅"), QStringLiteral("03-1234-%1").arg(i, 4, 10, QLatin1Char('0')),
+                                QStringLiteral("株式会社サンプル商事"), double(i + 1)});
+            insert = platform::db::Statement();
+            // New rows are numbered after the stored ones.
+            database.prepare(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values ('tb連絡先', 2000)")).execute({});
+        });
     }
     // The person's rows loaded, then changed as the user's editing leaves them.
     void makeView()

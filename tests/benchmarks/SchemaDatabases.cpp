@@ -26,6 +26,16 @@ void create(platform::db::Database &database, const QString &path, platform::db:
     }
 }
 
+void fillInOneTransaction(platform::db::Database &database, const Fill &fill)
+{
+    if (!fill)
+        return;
+    database.beginTransaction();
+    fill(database);
+    if (!database.commitTransaction())
+        qFatal("%s", qPrintable(database.lastError().message));
+}
+
 }  // namespace
 
 void createMain(platform::db::Database &database, const QString &path)
@@ -38,6 +48,20 @@ void createLocal(platform::db::Database &database, const QString &path)
     create(database, path, platform::db::Route::Local,
            {QStringLiteral("local.sql"), QStringLiteral("dict.sql"), QStringLiteral("dict-local.sql"), QStringLiteral("codes.sql")});
     database.execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末) Values (1, 'PC')"));
+}
+
+void createMain(const QString &path, const Fill &fill)
+{
+    platform::db::Database database;
+    createMain(database, path);
+    fillInOneTransaction(database, fill);
+}
+
+void createLocal(const QString &path, const Fill &fill)
+{
+    platform::db::Database database;
+    createLocal(database, path);
+    fillInOneTransaction(database, fill);
 }
 
 void openServices()

@@ -5,23 +5,19 @@
 #include "slip/zDnp.h"
 
 #include "data/FieldRowArray.h"
-#include "data/zClt.h"
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
-#include "platform/db/JetScript.h"
 
 #include "core/Sys.h"
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -55,56 +51,32 @@ QByteArray contactLayout()
         .toUtf8();
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    sqlite3 *raw = nullptr;
+struct Fixture : bench::BenchFixture {
     QString layout;
 
-    Fixture()
+    Fixture() : BenchFixture("slip")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
-        Sys::bRun = true;
         Sys::bPfx = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString main = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
-        fillMain(main);
-        makeLocal(dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
-        bench::openServices();
-        sqlite3_open_v2(QFile::encodeName(main).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
+        fillMain(mainPath());
+        bench::createLocal(localPath());
+        open(mainPath());
         layout = dir.filePath(QStringLiteral("連絡先.tpl"));
         QFile file(layout);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("the layout was not written");
         file.write(contactLayout());
     }
-    ~Fixture()
-    {
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
-        sqlite3_close(raw);
-    }
     static void fillMain(const QString &path)
     {
-        platform::db::Database database;
-        bench::createMain(database, path);
-        database.beginTransaction();
-        platform::db::Statement insert = database.prepare(
-            QStringLiteral("Insert Into tb連絡先 (%1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QString::fromUtf8(kColumns)));
-        for (int i = 0; i < kRows; ++i)
-            insert.execute({1001 + i, 5001 + i / 3, QStringLiteral("自宅"), QStringLiteral("株式会社サンプル商事"),
-                            QStringLiteral("第%1営業部").arg(i % 40), QStringLiteral("課長"),
-                            QStringLiteral("03-1234-%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("100-0001"),
-                            QStringLiteral("東京都千代田区千代田%1-1").arg(i % 9), QString(), i % 2, (i + 1) % 2});
-        insert = platform::db::Statement();
-        database.commitTransaction();
-    }
-    static void makeLocal(const QString &path)
-    {
-        platform::db::Database database;
-        bench::createLocal(database, path);
+        bench::createMain(path, [](platform::db::Database &database) {
+            platform::db::Statement insert = database.prepare(
+                QStringLiteral("Insert Into tb連絡先 (%1) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QString::fromUtf8(kColumns)));
+            for (int i = 0; i < kRows; ++i)
+                insert.execute({1001 + i, 5001 + i / 3, QStringLiteral("自宅"), QStringLiteral("株式会社サンプル商事"),
+                                QStringLiteral("第%1営業部").arg(i % 40), QStringLiteral("課長"),
+                                QStringLiteral("03-1234-%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("100-0001"),
+                                QStringLiteral("東京都千代田区千代田%1-1").arg(i % 9), QString(), i % 2, (i + 1) % 2});
+        });
     }
 };
 

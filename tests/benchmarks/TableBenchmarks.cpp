@@ -11,18 +11,15 @@
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 
 #include "core/Sys.h"
 
+#include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -41,56 +38,24 @@ constexpr int kListRows = 100000;
 constexpr int kPage = 500;
 const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
 
-QString benchFolder()
-{
-    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
-    return (chosen.isEmpty() ? QDir::tempPath() : chosen) + QStringLiteral("/zelta-table-bench-XXXXXX");
-}
-
 // A main database with the given persons and a local one giving ms個人 a local copy, opened as
 // start-up opens them, and the main file opened directly on SQLite as well.
-struct Databases {
-    QTemporaryDir dir{benchFolder()};
-    sqlite3 *raw = nullptr;
-
-    explicit Databases(int persons)
+struct Databases : bench::BenchFixture {
+    explicit Databases(int persons) : BenchFixture("table")
     {
-        Sys::sUsrFld = dir.path() + QStringLiteral("/");
-        Sys::sApFld = dir.path() + QStringLiteral("/");
-        Sys::sExeNm = QStringLiteral("Zelta");
         Sys::sCol更新 = QStringLiteral("dy更新");
-        Sys::bRun = true;
         Sys::bPfx = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
-        const QString path = dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
-        {
-            platform::db::Database database;
-            bench::createMain(database, path);
-            database.beginTransaction();
+        bench::createMain(mainPath(), [persons](platform::db::Database &database) {
             platform::db::Statement insert =
                 database.prepare(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当, dy更新) Values (?, ?, ?, ?)"));
             for (int i = 0; i < persons; ++i)
                 insert.execute({1001 + i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("A%1").arg(i % 12),
                                 core::Variant::date(44000.5 + i % 700)});
-            insert = platform::db::Statement();
-            database.commitTransaction();
-        }
-        {
-            platform::db::Database local;
-            bench::createLocal(local, dir.filePath(QStringLiteral("Dbs/uLocal.mdb")));
+        });
+        bench::createLocal(localPath(), [](platform::db::Database &local) {
             local.execute(QStringLiteral("Update dbTable Set sFlds = 'no個人,sz個人' Where sTbl = 'ms個人'"));
-        }
-        bench::openServices();
-        if (Sys::iDbKnd != 2)
-            qFatal("the main database is not the local file");
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        platform::db::registerJetFunctions(raw);
-    }
-    ~Databases()
-    {
-        zSvr::instance().D_Close();
-        zClt::instance().D_Close();
-        sqlite3_close(raw);
+        });
+        open(mainPath());
     }
 };
 

@@ -1,0 +1,71 @@
+#include "tests/benchmarks/BenchFixture.h"
+
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "core/Sys.h"
+
+#include <QDir>
+
+namespace bench {
+
+namespace {
+
+// Under ZELTA_BENCH_DIR when set, so that the files can be put on the disk to be measured.
+QString benchFolder(const char *name)
+{
+    const QString chosen = qEnvironmentVariable("ZELTA_BENCH_DIR");
+    return (chosen.isEmpty() ? QDir::tempPath() : chosen) +
+           QStringLiteral("/zelta-%1-bench-XXXXXX").arg(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+BenchFixture::BenchFixture(const char *name) : dir(benchFolder(name))
+{
+    if (!dir.isValid())
+        qFatal("the benchmark folder was not made: %s", qPrintable(dir.errorString()));
+    Sys::sUsrFld = dir.path() + QStringLiteral("/");
+    Sys::sApFld = dir.path() + QStringLiteral("/");
+    Sys::sExeNm = QStringLiteral("Zelta");
+    Sys::bRun = true;
+    QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
+}
+
+BenchFixture::~BenchFixture()
+{
+    close();
+}
+
+QString BenchFixture::mainPath() const
+{
+    return dir.filePath(QStringLiteral("Dbs/Zelta.mdb"));
+}
+
+QString BenchFixture::localPath() const
+{
+    return dir.filePath(QStringLiteral("Dbs/uLocal.mdb"));
+}
+
+void BenchFixture::open(const QString &rawPath, int rawFlags)
+{
+    openServices();
+    if (Sys::iDbKnd != 2)
+        qFatal("the main database is not the local file");
+    raw = rawOpen(rawPath, rawFlags);
+}
+
+void BenchFixture::close()
+{
+    if (!raw)
+        return;
+    zSvr::instance().D_Close();
+    zClt::instance().D_Close();
+    sqlite3_close(raw);
+    raw = nullptr;
+}
+
+}  // namespace bench
