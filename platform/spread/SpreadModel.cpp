@@ -395,6 +395,9 @@ SpreadModel::StyleId SpreadModel::intern(const CellStyle &style)
 SpreadModel::StyleId SpreadModel::applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done,
                                           bool removing)
 {
+    // Nothing set stays nothing set: a column or row look reaches its fresh cells cheaply.
+    if (removing && id == 0)
+        return 0;
     if (const auto found = done.find(id); found != done.end())
         return found->second;
     CellStyle changed = m_styles[id];
