@@ -291,7 +291,9 @@ void uKhE::dtAryEnt(const data::FieldRowArray &source, const QString &keys, bool
     mKhE->setMaxRows(0);
     mKhE->setMaxRows(rows + (iMode == 2 ? 1 : 0));
     // One pass over the result: each value goes to vOrg and to its cell while it is at hand.
-    vOrg = data::Array2D(fields, rows);
+    // Every element is written below: a page of the same size keeps the storage.
+    if (vOrg.count1() != fields || vOrg.count2() != rows)
+        vOrg = data::Array2D(fields, rows);
     const int shown = std::min(fields, mKhE->maxCols() - 3);
     const core::Variant unchanged{QString()};
     const auto keyPart = [&](size_t k, int row) {
