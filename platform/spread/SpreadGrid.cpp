@@ -821,8 +821,12 @@ void SpreadGrid::openPermanentEditor()
         return;
     }
     const QModelIndex current = m_view->currentIndex();
-    if (current.isValid() && (m_model->flags(current) & Qt::ItemIsEditable))
-        viewOf(current.column() + 1).edit(current);
+    if (!current.isValid() || !(m_model->flags(current) & Qt::ItemIsEditable))
+        return;
+    // A queued open finds the editor already opened by a move made since.
+    SpreadView &view = viewOf(current.column() + 1);
+    if (!view.isEditing())
+        view.edit(current);
 }
 
 void SpreadGrid::userEdit(int col, int row, const QString &text)
