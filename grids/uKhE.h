@@ -166,7 +166,8 @@ private:
     // Reads.
     void dbSLC_Ky(const QString &sDt);
     void showRead(const data::FieldRowArray &rows, std::int16_t iNxt, bool recent, bool status);
-    void dtAryEnt(const QString &keys, bool reversed);
+    // Enters the rows (the newest last when reversed) into vOrg and the grid.
+    void dtAryEnt(const data::FieldRowArray &source, const QString &keys, bool reversed);
     void dtEdtFlg(bool flag);
     void sp消去();
     void sp固定列();

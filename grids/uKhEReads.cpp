@@ -232,11 +232,6 @@ void uKhE::showRead(const data::FieldRowArray &rows, std::int16_t iNxt, bool rec
             Sys::syPanelTx(QStringLiteral("対象がありません"), Sys::PanelInformation);
         return;
     }
-    vOrg = data::Array2D(rows.fieldCount(), int(count));
-    for (qsizetype row = 0; row < count; ++row) {
-        for (int field = 0; field < rows.fieldCount(); ++field)
-            vOrg(field, int(row)) = rows(field, row);
-    }
     sCurKy.clear();
     if (status) {
         QString text = fullWidthCount(count) + QStringLiteral("件  抽出されました ");
@@ -246,7 +241,7 @@ void uKhE::showRead(const data::FieldRowArray &rows, std::int16_t iNxt, bool rec
     }
     {
         RedrawOff redraw(*mKhE);
-        dtAryEnt(sKyCls, recent);
+        dtAryEnt(rows, sKyCls, recent);
         const int row = recent ? int(count) : 1;
         helper().Actn(nEntCL, row, 0);
         // Making the entry cell current may have scrolled it to the left edge.
@@ -281,40 +276,46 @@ void uKhE::dbSLC_Ky(const QString &sDt)
     dtEdtFlg(false);
 }
 
-void uKhE::dtAryEnt(const QString &keys, bool reversed)
+void uKhE::dtAryEnt(const data::FieldRowArray &source, const QString &keys, bool reversed)
 {
-    const int fields = vOrg.count1();
-    const int rows = vOrg.count2();
-    if (reversed) {
-        data::Array2D turned(fields, rows);
-        for (int row = 0; row < rows; ++row) {
-            for (int field = 0; field < fields; ++field)
-                turned(field, row) = vOrg(field, rows - 1 - row);
-        }
-        vOrg = std::move(turned);
-    }
-    std::vector<int> keyColumns;
+    const int fields = source.fieldCount();
+    const int rows = int(source.rowCount());
+    std::vector<int> keyFields;
     for (const QString &number : keys.split(u',', Qt::SkipEmptyParts)) {
         if (const int item = int(core::Val(number)); item >= 1)
-            keyColumns.push_back(item + 3);
+            keyFields.push_back(item - 1);
     }
-    std::sort(keyColumns.begin(), keyColumns.end());
+    std::sort(keyFields.begin(), keyFields.end());
     zSpr::NoEvents quiet(helper());
     RedrawOff redraw(*mKhE);
     mKhE->setMaxRows(0);
     mKhE->setMaxRows(rows + (iMode == 2 ? 1 : 0));
-    const int last = std::min(fields + 3, mKhE->maxCols());
+    // One pass over the result: each value goes to vOrg and to its cell while it is at hand.
+    // Every element is written below: a page of the same size keeps the storage.
+    if (vOrg.count1() != fields || vOrg.count2() != rows)
+        vOrg = data::Array2D(fields, rows);
+    const int shown = std::min(fields, mKhE->maxCols() - 3);
+    const core::Variant unchanged{QString()};
+    const auto keyPart = [&](size_t k, int row) {
+        return keyFields[k] < fields ? core::CStr(vOrg(keyFields[k], row - 1)) : QString();
+    };
     for (int row = 1; row <= rows; ++row) {
+        const qsizetype from = reversed ? rows - row : row - 1;
+        for (int field = 0; field < fields; ++field) {
+            const core::Variant &value = source(field, from);
+            vOrg(field, row - 1) = value;
+            if (field < shown)
+                mKhE->setValue(field + 4, row, value);
+        }
         mKhE->setValue(1, row, row - 1);
-        mKhE->setValue(2, row, QString());
-        QStringList key;
-        for (int col = 4; col <= last; ++col)
-            mKhE->setValue(col, row, vOrg(col - 4, row - 1));
-        for (const int col : keyColumns)
-            key << (col - 4 < fields ? core::CStr(vOrg(col - 4, row - 1)) : QString());
-        mKhE->setValue(3, row, key.join(u'|'));
+        mKhE->setValue(2, row, unchanged);
+        // One key field is the common case: its text is shared, not built.
+        QString key = keyFields.empty() ? QString() : keyPart(0, row);
+        for (size_t k = 1; k < keyFields.size(); ++k)
+            key += u'|' + keyPart(k, row);
+        mKhE->setValue(3, row, key);
     }
-    if (!reversed)
+    if (!reversed && mKhE->topRow() != 1)
         mKhE->setTopRow(1);
     helper().StCLClr(4, kAll, sAtr);
     if (iMode == 2)

@@ -619,11 +619,15 @@ bool SpreadGrid::setActiveCell(int col, int row)
     const QModelIndex to = m_model->index(row - 1, col - 1);
     if (!userMove(m_view->currentIndex(), to))
         return false;
+    const bool stays = m_view->currentIndex() == to;
     commitEdit();
     QItemSelectionModel::SelectionFlags select = QItemSelectionModel::ClearAndSelect;
     if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
         select |= QItemSelectionModel::Rows;
     m_view->selectionModel()->setCurrentIndex(to, select);
+    // The commit closed the cell's own editor, and no move opens it again.
+    if (stays && m_permanentEdit)
+        openPermanentEditor();
     return true;
 }
 
@@ -797,8 +801,32 @@ void SpreadGrid::currentMoved(const QModelIndex &current)
     if (!current.isValid())
         return;
     m_view->scrollTo(current);
-    if (m_permanentEdit && (m_model->flags(current) & Qt::ItemIsEditable))
-        viewOf(current.column() + 1).edit(current);
+    if (m_permanentEdit)
+        openPermanentEditor();
+}
+
+void SpreadGrid::openPermanentEditor()
+{
+    // While the program fills the grid with drawing off, the editor waits until the event loop
+    // runs: one editor then serves every move made meanwhile, and the fill builds none.
+    if (!m_redraw) {
+        if (!m_editorPending) {
+            m_editorPending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_editorPending = false;
+                if (m_permanentEdit)
+                    openPermanentEditor();
+            }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || !(m_model->flags(current) & Qt::ItemIsEditable))
+        return;
+    // A queued open finds the editor already opened by a move made since.
+    SpreadView &view = viewOf(current.column() + 1);
+    if (!view.isEditing())
+        view.edit(current);
 }
 
 void SpreadGrid::userEdit(int col, int row, const QString &text)
@@ -901,7 +929,7 @@ bool SpreadGrid::keyDown(QKeyEvent *event, QWidget *source)
         if (m_enterMovesDown && current.isValid() && current.row() + 1 < maxRows())
             setActiveCell(current.column() + 1, current.row() + 2);
         else if (m_permanentEdit)
-            currentMoved(m_view->currentIndex());
+            openPermanentEditor();
         event->accept();
         return false;
     }

@@ -223,6 +223,8 @@ private:
     void syncFrozen();
     void applyMode();
     SpreadView &viewOf(int col);
+    // Opens the active cell's editor, or queues one open while drawing is off.
+    void openPermanentEditor();
 
     SpreadModel *m_model;
     SpreadView *m_view;
@@ -238,6 +240,7 @@ private:
     bool m_redraw = true;
     bool m_rowHeaders = true;
     bool m_permanentEdit = false;
+    bool m_editorPending = false;
     bool m_enterMovesDown = false;
     bool m_clipboardKeys = true;
     bool m_clipboardHeaders = false;

@@ -395,6 +395,9 @@ SpreadModel::StyleId SpreadModel::intern(const CellStyle &style)
 SpreadModel::StyleId SpreadModel::applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done,
                                           bool removing)
 {
+    // Nothing set stays nothing set.
+    if (removing && id == 0)
+        return 0;
     if (const auto found = done.find(id); found != done.end())
         return found->second;
     CellStyle changed = m_styles[id];
@@ -433,6 +436,8 @@ void SpreadModel::setStyle(const Block &block, const CellStyle &overrides)
         const bool level = allCols || allRows;
         for (int c = c1; c <= c2; ++c) {
             StyleId &cell = line.cells[size_t(c - 1)].style;
+            if (level && cell == 0)
+                continue;  // nothing of its own to clear
             cell = applied(cell, overrides, level ? cleared : set, level);
         }
     }

@@ -4,9 +4,12 @@
 
 #include "data/zSvr.h"
 
+#include "platform/spread/SpreadView.h"
+
 #include "core/Sys.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,49 @@ TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)
     // Later pages follow on from the fixed result.
     view.dbReSLC(false, next);
     EXPECT_EQ(grid().text(3, 1), QStringLiteral("99"));
+}
+
+// The user finds the entry cell of the current row in edit mode once the page is shown; reads
+// made in a row leave one editor, and block mode none.
+TEST_F(TableReads, theCellEditorOpensOnTheEntryCellOnceThePageIsShown)
+{
+    struct Case {
+        const char *name;
+        bool recent;
+        int frozen;  // columns frozen before the read
+        bool block;
+        int row, col;
+        bool inFrozenView;
+    };
+    const Case cases[] = {
+        {"first page", false, 0, false, 1, 5, false},
+        {"recent rows", true, 0, false, 3, 5, false},
+        {"entry column frozen", false, 5, false, 1, 5, true},
+        {"block mode", false, 0, true, 1, 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(3);
+        setUp(QStringLiteral("Select K.no個人, K.sz個人, K.sk担当 From ms個人 K"), 1);
+        grid().setFrozenCols(c.frozen);
+        if (c.block)
+            act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+        std::int16_t next = 0;
+        view.dbRtSLC(QString(), c.recent, false, next);
+        view.dbRtSLC(QString(), c.recent, false, next);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid().activeRow(), c.row);
+        EXPECT_EQ(grid().activeCol(), c.col);
+        platform::spread::SpreadView &editing = c.inFrozenView ? grid().frozenView() : grid().view();
+        EXPECT_EQ(editing.isEditing(), !c.block);
+        QList<QLineEdit *> editors = grid().findChildren<QLineEdit *>();
+        editors.removeIf([](const QLineEdit *editor) { return editor->isHidden(); });  // closed ones
+        ASSERT_EQ(editors.size(), c.block ? 0 : 1);
+        if (!c.block)
+            EXPECT_EQ(editing.indexWidget(editing.currentIndex()), editors.front());
+        if (c.block)
+            act(QStringLiteral("B_Mode"));
+    }
 }
 
 TEST_F(TableReads, recentRowsShowTheNewestAtTheBottomAndMakeItCurrent)
