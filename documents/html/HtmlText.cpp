@@ -5,11 +5,64 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace documents::htmltext {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A code unit folded as QString's case-insensitive search folds it, for comparing with ASCII:
+// outside ASCII only the long s and the Kelvin sign fold into it.
+inline char16_t foldedForAscii(char16_t c)
+{
+    if (c < 128)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return c == 0x17F ? u's' : c == 0x212A ? u'k' : c;
+}
+
+}  // namespace
+
+// The texts searched are tags and styles with ASCII names: a plain scan beats QString's
+// case-insensitive search, which folds every character through the Unicode tables.
+qsizetype find(QStringView text, QStringView part, qsizetype from)
+{
+    const qsizetype size = part.size();
+    if (size == 0 || from < 0 || !std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 128; }))
+        return text.indexOf(part, from, Qt::CaseInsensitive);
+    const char16_t *const units = text.utf16();
+    const char16_t *const wanted = part.utf16();
+    const char16_t first = foldedForAscii(wanted[0]);
+    for (qsizetype at = from, last = text.size() - size; at <= last; ++at) {
+        if (foldedForAscii(units[at]) != first)
+            continue;
+        qsizetype same = 1;
+        while (same < size && foldedForAscii(units[at + same]) == foldedForAscii(wanted[same]))
+            ++same;
+        if (same == size)
+            return at;
+    }
+    return -1;
+}
+
+void replaceAll(QString &text, const QString &before, const QString &after)
+{
+    qsizetype at = before.isEmpty() ? -1 : find(text, before);
+    if (at < 0)
+        return;
+    QString out;
+    qsizetype copied = 0;
+    for (; at >= 0; at = find(text, before, copied)) {
+        out += QStringView(text).sliced(copied, at - copied);
+        out += after;
+        copied = at + before.size();
+    }
+    out += QStringView(text).sliced(copied);
+    text = std::move(out);
+}
 
 QString between(const QString &text, const QString &start, const QString &end)
 {
@@ -33,6 +86,9 @@ QString trimTrailingBlanks(const QString &text)
 
 QString trimBlanks(const QString &text)
 {
+    // Most texts have no blank at either end and are handed back as they are.
+    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
+        return text;
     return services::querytext::trimmed(text);
 }
 

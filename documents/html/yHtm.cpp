@@ -5,7 +5,7 @@
 
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxHtmlWriter.h"
-#include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
 
 #include "data/zClt.h"
 
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -69,11 +70,13 @@ bool hasScheme(const QString &target)
 bool yHtm::cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
                     const QString &sTL)
 {
-    return hsTxOut(xTx, bPng, sFL) && hsRewrite(sFL, sTp, sTL);
+    QString page;
+    return hsTxOut(xTx, bPng, sFL, page) && hsRewritePage(page, sFL, sTp, sTL);
 }
 
-// Step 1: the pictures' export settings, then the engine's own page.
-bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL)
+// Step 1: the pictures' export settings, then the engine's own page. The page stays in memory
+// for the rewrite: only the rewritten page goes to sFL.
+bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, QString &page)
 {
     const int format = bPng ? 3 : 4;
     for (int id = xTx.nextObject(0, 4); id != 0; id = xTx.nextObject(id, 4)) {
@@ -90,17 +93,27 @@ bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString 
         }
         xTx.enterFrame(0);
     }
-    return xTx.saveFile(sFL, platform::richtext::kFormatHtml);
+    if (!platform::richtext::TxHtmlWriter::write(platform::richtext::TxWordFormat::toModel(xTx.document()), sFL, page))
+        return false;
+    // The text as the page's file gives it back: UTF-8 holds no lone surrogate.
+    if (std::any_of(page.cbegin(), page.cend(), [](QChar c) { return c.isSurrogate(); }))
+        page = QStringDecoder(QStringDecoder::Utf8).decode(page.toUtf8());
+    return true;
 }
 
 bool yHtm::hsRewrite(const QString &sFL, const QString &sTp, const QString &sTL)
 {
     bool read = false;
     const QString page = zClt::instance().FsGtUtf(sFL, &read);
+    return read && hsRewritePage(page, sFL, sTp, sTL);
+}
+
+bool yHtm::hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL)
+{
     const qsizetype head = find(page, u"</head>"_s);
     const qsizetype body = find(page, u"<body"_s, head < 0 ? 5 : head + 6);
     // A page without a body is not the engine's: it is left as it is.
-    if (!read || body < 0)
+    if (body < 0)
         return false;
     m_base = between(page, u"base href=\""_s, u"\""_s);
     m_body = page.mid(body);
@@ -169,7 +182,7 @@ void yHtm::hsImgFld(const QString &sFL)
     const QString prefix = m_body.mid(source, at + reference.size() - source);
     // The folder's name as an address: spaces and other characters a URI cannot hold are escaped.
     const QString address = QString::fromLatin1(QUrl::toPercentEncoding(folderName, "!$'()*+,;=@~"));
-    m_body.replace(prefix, u"img src=\""_s + address, Qt::CaseInsensitive);
+    replaceAll(m_body, prefix, u"img src=\""_s + address);
 }
 
 // Step 4.
@@ -182,6 +195,7 @@ void yHtm::hsLnCut()
     hsBgPara(body);
 
     m_lines.clear();
+    m_openingTags.clear();
     m_droppedLinks = 0;
     // The whole-number part of the factor in percent: 1.15 held in single precision gives 114.
     m_spacingDeclaration = u"line-height:%1%;"_s.arg(long(double(Sys::gLnSp) * 100.0));
@@ -256,50 +270,22 @@ void yHtm::hsBgPara(QString &body) const
 void yHtm::hsClassify(hsLine &line, int &depth)
 {
     const QString &raw = line.sLnRaw;
-    const auto nameOf = [&](qsizetype from) {
-        const qsizetype space = raw.indexOf(u' ', from);
-        return raw.mid(from, space < 0 ? -1 : space - from).remove(u'>');
-    };
     if (raw.startsWith(u"</"_s)) {
-        line.sLnTag = u'/' + nameOf(2);
+        const qsizetype space = raw.indexOf(u' ', 2);
+        line.sLnTag = u'/' + raw.mid(2, space < 0 ? -1 : space - 2).remove(u'>');
         line.iLnKnd = -1;
     } else if (raw.startsWith(u'<')) {
-        line.sLnTag = nameOf(1);
-        line.iLnKnd = line.sLnTag == u"br" || line.sLnTag == u"img" ? 0 : 1;
-        const qsizetype space = raw.indexOf(u' ');
-        if (space >= 0) {
-            QString attributes = raw.mid(space + 1);
-            if (!attributes.endsWith(u'"'))
-                attributes.chop(1);
-            const qsizetype style = find(attributes, u"style="_s);
-            if (style >= 0) {
-                const qsizetype close = attributes.indexOf(u'"', style + 7);
-                line.sLnSty = trimBlanks(attributes.mid(style + 7, close < 0 ? -1 : close - style - 7));
-                attributes = trimBlanks(attributes.left(style)
-                                        + trimLeadingBlanks(close < 0 ? QString() : attributes.mid(close + 1)));
-                if (line.sLnTag == u"img" && attributes.endsWith(u'/'))
-                    attributes.chop(1);
-            }
-            line.sLnAtr = attributes;
-        }
+        // A page repeats a few opening tags many times: each is read once.
+        auto known = m_openingTags.constFind(raw);
+        if (known == m_openingTags.cend())
+            known = m_openingTags.insert(raw, hsOpeningTag(raw));
+        line.sLnTag = known->sLnTag;
+        line.iLnKnd = known->iLnKnd;
+        line.sLnAtr = known->sLnAtr;
+        line.sLnSty = known->sLnSty;
     } else {
         line.sLnTag = u"val"_s;
         line.iLnKnd = 0;
-    }
-
-    // Declarations that say nothing the page's defaults do not.
-    if (!line.sLnSty.isEmpty()) {
-        static const QStringList zeroes{u"text-indent:0pt;"_s, u"margin-left:0pt;"_s, u"margin-top:0pt;"_s,
-                                        u"margin-bottom:0pt;"_s, u"margin-right:0pt;"_s};
-        // Most records hold none of them: one look spares the searches.
-        if (line.sLnSty.contains(u"0pt;"_s))
-            for (const QString &declaration : zeroes)
-                line.sLnSty.remove(declaration);
-        if (line.sLnSty.contains(u"line-height:"_s)) {
-            line.sLnSty.remove(u"line-height:100%;"_s);
-            line.sLnSty.remove(m_spacingDeclaration);
-        }
-        line.sLnSty = trimBlanks(collapseBlanks(line.sLnSty));
     }
 
     depth += line.iLnKnd;
@@ -334,6 +320,45 @@ void yHtm::hsClassify(hsLine &line, int &depth)
     }
     if (tag == u"a" && line.bLnDel)
         ++m_droppedLinks;
+}
+
+// An opening tag's name, kind, attributes and style, without the declarations that say nothing
+// the page's defaults do not.
+hsLine yHtm::hsOpeningTag(const QString &raw) const
+{
+    hsLine line;
+    const qsizetype space = raw.indexOf(u' ');
+    line.sLnTag = raw.mid(1, space < 0 ? -1 : space - 1).remove(u'>');
+    line.iLnKnd = line.sLnTag == u"br" || line.sLnTag == u"img" ? 0 : 1;
+    if (space >= 0) {
+        QString attributes = raw.mid(space + 1);
+        if (!attributes.endsWith(u'"'))
+            attributes.chop(1);
+        const qsizetype style = find(attributes, u"style="_s);
+        if (style >= 0) {
+            const qsizetype close = attributes.indexOf(u'"', style + 7);
+            line.sLnSty = trimBlanks(attributes.mid(style + 7, close < 0 ? -1 : close - style - 7));
+            attributes = trimBlanks(attributes.left(style)
+                                    + trimLeadingBlanks(close < 0 ? QString() : attributes.mid(close + 1)));
+            if (line.sLnTag == u"img" && attributes.endsWith(u'/'))
+                attributes.chop(1);
+        }
+        line.sLnAtr = attributes;
+    }
+    if (line.sLnSty.isEmpty())
+        return line;
+    static const QStringList zeroes{u"text-indent:0pt;"_s, u"margin-left:0pt;"_s, u"margin-top:0pt;"_s,
+                                    u"margin-bottom:0pt;"_s, u"margin-right:0pt;"_s};
+    // Most records hold none of them: one look spares the searches.
+    if (line.sLnSty.contains(u"0pt;"_s))
+        for (const QString &declaration : zeroes)
+            line.sLnSty.remove(declaration);
+    if (line.sLnSty.contains(u"line-height:"_s)) {
+        line.sLnSty.remove(u"line-height:100%;"_s);
+        line.sLnSty.remove(m_spacingDeclaration);
+    }
+    line.sLnSty = trimBlanks(collapseBlanks(line.sLnSty));
+    return line;
 }
 
 // The body's declarations that a direct child of the body does not set itself.

@@ -5,6 +5,7 @@
 // (yHtmPasses.cpp), and the page is rebuilt from them.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -46,12 +47,14 @@ public:
     static QString HsFName(QString &sNoC);
 
 private:
-    bool hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL);
+    bool hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, QString &page);
+    bool hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL);
     void hsLnkCss();
     void hsImgFld(const QString &sFL);
     void hsLnCut();
     void hsBgPara(QString &body) const;
     void hsClassify(hsLine &line, int &depth);
+    hsLine hsOpeningTag(const QString &raw) const;
     void hsInherit(hsLine &line) const;
     QString hsLink(const QString &sAtr, bool &dropLink) const;
     QString hsRelPath(QString sLk) const;
@@ -92,6 +95,7 @@ private:
     QString m_tipStyle;
     QString m_tips;
     std::vector<hsLine> m_lines;
+    QHash<QString, hsLine> m_openingTags;  // read opening tags by their text, for this page
     struct ClassEntry {
         int number = 0;
         QString key;

@@ -5,14 +5,13 @@
 
 #include "platform/wordfile/Document.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace platform::richtext::TxHtmlWriter {
 
-// The page's bytes (UTF-8). The pictures go into the folder `pagePath` names with "_images" in
-// place of its extension; false when a picture or that folder cannot be written.
-bool write(const wordfile::Document &model, const QString &pagePath, QByteArray &page);
+// The page's text (saved as UTF-8). The pictures go into the folder `pagePath` names with
+// "_images" in place of its extension; false when a picture or that folder cannot be written.
+bool write(const wordfile::Document &model, const QString &pagePath, QString &page);
 
 // The page's absolute path without the part from the last "." of its name (a dot in a folder
 // name stays); the pictures folders are named after it.
