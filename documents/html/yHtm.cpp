@@ -45,6 +45,23 @@ QString fontSize(float points)
     return QString::number(double(points));
 }
 
+// The text without its CR LF pairs, as QString::remove(u"\r\n") leaves it, in one pass.
+QString withoutLineEnds(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0 && at < text.size(); at = text.indexOf(u'\r', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == u'\n') {
+            out += QStringView(text).sliced(copied, at - copied);
+            copied = at + 2;
+            ++at;
+        }
+    }
+    out += QStringView(text).sliced(copied);
+    return out;
+}
+
 // The schemes a link may keep: a page must not run script or carry a document of its own.
 bool isInertTarget(const QString &target)
 {
@@ -188,9 +205,7 @@ void yHtm::hsImgFld(const QString &sFL)
 // Step 4.
 void yHtm::hsLnCut()
 {
-    QString body = m_body;
-    body.replace(u"<br />"_s, u"<br>"_s);
-    body.remove(kCrLf);
+    QString body = withoutLineEnds(QString(m_body).replace(u"<br />"_s, u"<br>"_s));
     body.replace(u"'Arial'"_s, u'\'' + Frmt::preset(Frmt::Body).fontName + u'\'');
     hsBgPara(body);
 
@@ -299,7 +314,7 @@ void yHtm::hsClassify(hsLine &line, int &depth)
         line.sLnAtr = hsLink(line.sLnAtr, dropLink);
         line.bLnDel = dropLink;
     } else if (tag == u"body") {
-        m_bodyStyle = withoutProperty(line.sLnSty, u"background-color"_s);
+        hsBodyDeclarations(withoutProperty(line.sLnSty, u"background-color"_s));
         line.sLnSty.clear();
     } else if (tag == u"img") {
         line.sLnAtr = withoutProperty(line.sLnAtr, u"title"_s);
@@ -361,19 +376,31 @@ hsLine yHtm::hsOpeningTag(const QString &raw) const
     return line;
 }
 
+// The body's declarations a direct child of the body takes: all but its line spacing.
+void yHtm::hsBodyDeclarations(const QString &bodyStyle)
+{
+    m_bodyDeclarations.clear();
+    for (const QString &piece : bodyStyle.split(u';')) {
+        const qsizetype colon = piece.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString name = piece.left(colon).toLower();
+        if (name != u"line-height")
+            m_bodyDeclarations.emplace_back(name, piece);
+    }
+}
+
 // The body's declarations that a direct child of the body does not set itself.
 void yHtm::hsInherit(hsLine &line) const
 {
     QString style = line.sLnSty;
     if (!style.endsWith(u';'))
         style += u';';
-    for (const QString &piece : m_bodyStyle.split(u';')) {
-        const qsizetype colon = piece.indexOf(u':');
-        if (colon < 0)
-            continue;
-        const QString name = piece.left(colon).toLower();
-        if (name != u"line-height" && !holds(style, name))
-            style += piece + u';';
+    for (const auto &[name, piece] : m_bodyDeclarations) {
+        if (!holds(style, name)) {
+            style += piece;
+            style += u';';
+        }
     }
     line.sLnSty = style;
 }
@@ -425,9 +452,16 @@ void yHtm::hsClsLst()
 {
     QHash<QString, int> classNumbers;
     QHash<QString, int> highest;
+    // The class each tag and style as written got: most records repeat one met before.
+    QHash<std::pair<QString, QString>, QString> given;
     for (hsLine &line : m_lines) {
         if (line.bLnDel || (line.sLnTag != u"img" && line.iLnKnd != 1))
             continue;
+        std::pair<QString, QString> written{line.sLnTag, line.sLnSty};
+        if (const auto known = given.constFind(written); known != given.cend()) {
+            line.sLnCls = *known;
+            continue;
+        }
         QString style = trimBlanks(line.sLnSty);
         if (style.isEmpty())
             continue;
@@ -443,6 +477,7 @@ void yHtm::hsClsLst()
             m_classes.push_back({number, key, style});
         }
         line.sLnCls = prefix + u"%1"_s.arg(number, 2, 10, QChar(u'0'));
+        given.insert(std::move(written), line.sLnCls);
     }
 }
 
@@ -463,12 +498,14 @@ void yHtm::hsLevel()
 QString yHtm::hsBuild() const
 {
     static const QString blockNames = u".h1.h3.h5.p.ol.ul.table.tr.td.div.body.html"_s;
+    static const QString indents(8, u' ');
     QString out;
+    out.reserve(m_body.size());
     QStringList open{u"html"_s};
     for (const hsLine &line : m_lines) {
         if (line.bLnDel)
             continue;
-        const QString tag = QString(line.sLnTag).remove(u'/');
+        const QString tag = line.sLnTag.contains(u'/') ? QString(line.sLnTag).remove(u'/') : line.sLnTag;
         QString text = line.sLnRaw;
         if (line.sLnTag == u"img" || line.iLnKnd == 1) {
             text = u'<' + tag + u' ' + line.sLnAtr;
@@ -498,7 +535,8 @@ QString yHtm::hsBuild() const
             --end;
         if (end < 2 || out[end - 2] != u'\r' || out[end - 1] != u'\n')
             out += kCrLf;
-        out += QString(2 * line.iLnLvl, u' ') + text;
+        out += QStringView(indents).left(2 * line.iLnLvl);
+        out += text;
     }
     return out;
 }

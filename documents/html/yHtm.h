@@ -55,6 +55,7 @@ private:
     void hsBgPara(QString &body) const;
     void hsClassify(hsLine &line, int &depth);
     hsLine hsOpeningTag(const QString &raw) const;
+    void hsBodyDeclarations(const QString &bodyStyle);
     void hsInherit(hsLine &line) const;
     QString hsLink(const QString &sAtr, bool &dropLink) const;
     QString hsRelPath(QString sLk) const;
@@ -87,7 +88,7 @@ private:
     hsLine &line(long at) { return m_lines[std::size_t(at)]; }
 
     QString m_base;
-    QString m_bodyStyle;
+    std::vector<std::pair<QString, QString>> m_bodyDeclarations;  // name in lower case, declaration
     int m_droppedLinks = 0;  // links dropped for their target whose end is still to come
     QString m_spacingDeclaration;  // the body's line spacing as the engine writes it
     QString m_body;
