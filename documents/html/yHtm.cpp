@@ -110,7 +110,13 @@ bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString 
         }
         xTx.enterFrame(0);
     }
-    if (!platform::richtext::TxHtmlWriter::write(platform::richtext::TxWordFormat::toModel(xTx.document()), sFL, page))
+    // A "_files" folder the export may replace without asking takes the pictures straight
+    // away; any other stays for step 3 to ask about.
+    const QString files = platform::richtext::TxHtmlWriter::stemPath(sFL) + u"_files"_s;
+    m_picturesInFiles = !QFileInfo::exists(files) || QFileInfo::exists(files + u'/' + kFolderMarker);
+    m_pictureCount = 0;
+    if (!platform::richtext::TxHtmlWriter::write(platform::richtext::TxWordFormat::toModel(xTx.document()), sFL, page,
+                                                 m_picturesInFiles ? files : QString(), &m_pictureCount))
         return false;
     // The text as the page's file gives it back: UTF-8 holds no lone surrogate.
     if (std::any_of(page.cbegin(), page.cend(), [](QChar c) { return c.isSurrogate(); }))
@@ -122,6 +128,7 @@ bool yHtm::hsRewrite(const QString &sFL, const QString &sTp, const QString &sTL)
 {
     bool read = false;
     const QString page = zClt::instance().FsGtUtf(sFL, &read);
+    m_picturesInFiles = false;  // a page the engine saved has them in "<stem>_images"
     return read && hsRewritePage(page, sFL, sTp, sTL);
 }
 
@@ -159,37 +166,42 @@ void yHtm::hsLnkCss()
     m_tipStyle = common + u"color:#"_s + hsColor(128 + 64 * 256 + 64 * 65536) + u';';
 }
 
-// Step 3: the engine's "<stem>_images" becomes "<stem>_files" and the page refers to it by a
-// relative name. A "_files" folder the user keeps for something else is never replaced
-// without asking.
+// Step 3: the pictures end in "<stem>_files" (the engine's "<stem>_images" renamed, unless the
+// engine wrote them there itself) and the page refers to it by a relative name. A "_files"
+// folder the user keeps for something else is never replaced without asking.
 void yHtm::hsImgFld(const QString &sFL)
 {
     const QString stem = platform::richtext::TxHtmlWriter::stemPath(sFL);
     const QString name = QFileInfo(stem).fileName();
     const QString images = stem + u"_images"_s;
-    if (!QFileInfo(images).isDir())
-        return;
     const QString files = stem + u"_files"_s;
     QString folderName = name + u"_files"_s;
-    bool replace = true;
-    if (QFileInfo::exists(files)) {
-        if (!QFileInfo::exists(files + u'/' + kFolderMarker)) {
-            bool refused = false;
-            Sys::syMsgBox(u"問合:"_s + QDir::toNativeSeparators(files) + u"\nこのフォルダを置き換えますか"_s, &refused,
-                          u"HTML出力"_s);
-            replace = !refused;
-        }
-        if (replace && !QDir(files).removeRecursively())
-            replace = false;
-    }
-    if (replace && QDir().rename(images, files)) {
-        QFile marker(files + u'/' + kFolderMarker);
-        if (marker.open(QIODevice::WriteOnly))
-            marker.write(QFileInfo(sFL).fileName().toUtf8());
+    QString writtenName = name + u"_images"_s;  // the folder the page names as the engine wrote it
+    if (m_picturesInFiles) {
+        if (m_pictureCount == 0)
+            return;
+        writtenName = folderName;
+        hsMarkFolder(files, sFL);
     } else {
-        folderName = name + u"_images"_s;  // the pictures stay where the engine put them
+        if (!QFileInfo(images).isDir())
+            return;
+        bool replace = true;
+        if (QFileInfo::exists(files)) {
+            if (!QFileInfo::exists(files + u'/' + kFolderMarker)) {
+                bool refused = false;
+                Sys::syMsgBox(u"問合:"_s + QDir::toNativeSeparators(files) + u"\nこのフォルダを置き換えますか"_s,
+                              &refused, u"HTML出力"_s);
+                replace = !refused;
+            }
+            if (replace && !QDir(files).removeRecursively())
+                replace = false;
+        }
+        if (replace && QDir().rename(images, files))
+            hsMarkFolder(files, sFL);
+        else
+            folderName = writtenName;  // the pictures stay where the engine put them
     }
-    const QString reference = QString(name + u"_images"_s).replace(u' ', u"%20"_s).toHtmlEscaped();
+    const QString reference = QString(writtenName).replace(u' ', u"%20"_s).toHtmlEscaped();
     const qsizetype at = find(m_body, reference);
     if (at < 0)
         return;
@@ -200,6 +212,13 @@ void yHtm::hsImgFld(const QString &sFL)
     // The folder's name as an address: spaces and other characters a URI cannot hold are escaped.
     const QString address = QString::fromLatin1(QUrl::toPercentEncoding(folderName, "!$'()*+,;=@~"));
     replaceAll(m_body, prefix, u"img src=\""_s + address);
+}
+
+void yHtm::hsMarkFolder(const QString &files, const QString &sFL)
+{
+    QFile marker(files + u'/' + kFolderMarker);
+    if (marker.open(QIODevice::WriteOnly))
+        marker.write(QFileInfo(sFL).fileName().toUtf8());
 }
 
 // Step 4.

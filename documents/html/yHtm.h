@@ -51,6 +51,7 @@ private:
     bool hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL);
     void hsLnkCss();
     void hsImgFld(const QString &sFL);
+    static void hsMarkFolder(const QString &files, const QString &sFL);
     void hsLnCut();
     void hsBgPara(QString &body) const;
     void hsClassify(hsLine &line, int &depth);
@@ -87,6 +88,8 @@ private:
     void drop(long at) { m_lines[std::size_t(at)].bLnDel = true; }
     hsLine &line(long at) { return m_lines[std::size_t(at)]; }
 
+    bool m_picturesInFiles = false;  // the engine wrote the pictures into "<stem>_files" itself
+    int m_pictureCount = 0;
     QString m_base;
     std::vector<std::pair<QString, QString>> m_bodyDeclarations;  // name in lower case, declaration
     int m_droppedLinks = 0;  // links dropped for their target whose end is still to come

@@ -168,14 +168,18 @@ void appendEscaped(QString &html, QStringView text, bool inRun = false)
 
 class Writer {
 public:
-    explicit Writer(const QString &pagePath)
-        : m_folder(QFileInfo(pagePath).absolutePath()), m_images(stemPath(pagePath) + u"_images"_s)
+    Writer(const QString &pagePath, const QString &picturesFolder)
+        : m_folder(QFileInfo(pagePath).absolutePath()), m_engineImages(stemPath(pagePath) + u"_images"_s),
+          m_images(picturesFolder.isEmpty() ? m_engineImages : picturesFolder)
     {
     }
 
+    int pictures() const { return m_pictures; }
+
     bool write(const wf::Document &model, QString &page)
     {
-        QDir(m_images).removeRecursively();
+        // No earlier "_images" folder outlives a save, wherever this one's pictures go.
+        QDir(m_engineImages).removeRecursively();
         const wf::PageSetup &pageSetup = model.page();
         m_textWidth = std::max(1440, pageSetup.width - pageSetup.left - pageSetup.right);
         m_html.clear();
@@ -281,6 +285,8 @@ private:
             txLog(u"saveFile"_s, u"a picture of kind %1 is left out of the page"_s.arg(picture.kind));
             return;
         }
+        if (m_pictures == 0)
+            emptyPicturesFolder();
         const QString path = m_images + u"/image%1."_s.arg(++m_pictures) + extension;
         // The folder was emptied for this page, so there is no earlier picture to keep safe: a
         // plain write spares a sync to disk for every picture.
@@ -293,6 +299,19 @@ private:
         }
         m_html += u"<img src=\""_s + fileAddress(path) + u"\" alt=\"\" style=\"width:"_s + points(picture.widthTwips)
                   + u"pt;height:"_s + points(picture.heightTwips) + u"pt;\" />"_s;
+    }
+
+    // The folder keeps nothing of an earlier page, but the folder itself stays: removing a
+    // folder waits for the disk far longer than removing the files in it.
+    void emptyPicturesFolder() const
+    {
+        QDir folder(m_images);
+        for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                folder.remove(entry.fileName());
+        }
     }
 
     void table(const wf::Table &table)
@@ -321,7 +340,7 @@ private:
     {
         const wf::TableRow &row = table.rows[r];
         const wf::TableCell &cell = row.cells[c];
-        const auto widthOf = [this](const wf::TableCell &c) { return c.width > 0 ? c.width : m_autoWidth; };
+        const auto widthOf = [this](const wf::TableCell &other) { return other.width > 0 ? other.width : m_autoWidth; };
         CellLook look{widthOf(cell), row.height, cell.top, cell.left, cell.bottom, cell.right};
         int span = 1;
         if (cell.horizontalMerge == wf::Merge::First)
@@ -367,7 +386,8 @@ private:
     }
 
     QString m_folder;
-    QString m_images;
+    QString m_engineImages;  // "<stem>_images", where the engine puts a page's pictures
+    QString m_images;        // where this page's pictures go
     QString m_html;
     StyleCache<wf::ParaFormat> m_paragraphStyles{paragraphStyle};
     StyleCache<wf::CharFormat> m_spanStyles{spanStyle};
@@ -388,9 +408,14 @@ QString stemPath(const QString &pagePath)
     return info.absolutePath() + u'/' + (dot < 0 ? name : name.left(dot));
 }
 
-bool write(const wf::Document &model, const QString &pagePath, QString &page)
+bool write(const wf::Document &model, const QString &pagePath, QString &page, const QString &picturesFolder,
+           int *pictures)
 {
-    return Writer(pagePath).write(model, page);
+    Writer writer(pagePath, picturesFolder);
+    const bool written = writer.write(model, page);
+    if (pictures)
+        *pictures = writer.pictures();
+    return written;
 }
 
 }  // namespace platform::richtext::TxHtmlWriter
