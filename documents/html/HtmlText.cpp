@@ -4,12 +4,96 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QStringTokenizer>
+
+#include <algorithm>
 
 #include <cmath>
 
 namespace documents::htmltext {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringView blanksTrimmed(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+// A code unit folded as QString's case-insensitive search folds it, for comparing with ASCII:
+// outside ASCII only the long s and the Kelvin sign fold into it.
+inline char16_t foldedForAscii(char16_t c)
+{
+    if (c < 128)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return c == 0x17F ? u's' : c == 0x212A ? u'k' : c;
+}
+
+}  // namespace
+
+// The texts searched are tags and styles with ASCII names: a plain scan beats QString's
+// case-insensitive search, which folds every character through the Unicode tables.
+qsizetype find(QStringView text, QStringView part, qsizetype from)
+{
+    const qsizetype size = part.size();
+    if (size == 0 || from < 0 || !std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 128; }))
+        return text.indexOf(part, from, Qt::CaseInsensitive);
+    const char16_t *const units = text.utf16();
+    const char16_t *const wanted = part.utf16();
+    const char16_t first = foldedForAscii(wanted[0]);
+    const qsizetype last = text.size() - size;
+    const auto matchesAt = [&](qsizetype at) {
+        qsizetype same = 1;
+        while (same < size && foldedForAscii(units[at + same]) == foldedForAscii(wanted[same]))
+            ++same;
+        return same == size;
+    };
+    // A first character that only ASCII folds to is looked for in its one or two spellings
+    // by QStringView's own (vectorised) character search.
+    if (first != u's' && first != u'k') {
+        const QChar upper = QChar(first).toUpper();
+        qsizetype nextLower = -2;
+        qsizetype nextUpper = upper == QChar(first) ? -1 : -2;
+        for (qsizetype at = from; at <= last;) {
+            if (nextLower != -1 && nextLower < at)
+                nextLower = text.indexOf(QChar(first), at);
+            if (nextUpper != -1 && nextUpper < at)
+                nextUpper = text.indexOf(upper, at);
+            const qsizetype candidate = nextLower < 0 ? nextUpper : nextUpper < 0 ? nextLower : std::min(nextLower, nextUpper);
+            if (candidate < 0 || candidate > last)
+                return -1;
+            if (matchesAt(candidate))
+                return candidate;
+            at = candidate + 1;
+        }
+        return -1;
+    }
+    for (qsizetype at = from; at <= last; ++at)
+        if (foldedForAscii(units[at]) == first && matchesAt(at))
+            return at;
+    return -1;
+}
+
+void replaceAll(QString &text, const QString &before, const QString &after)
+{
+    qsizetype at = before.isEmpty() ? -1 : find(text, before);
+    if (at < 0)
+        return;
+    QString out;
+    qsizetype copied = 0;
+    for (; at >= 0; at = find(text, before, copied)) {
+        out += QStringView(text).sliced(copied, at - copied);
+        out += after;
+        copied = at + before.size();
+    }
+    out += QStringView(text).sliced(copied);
+    text = std::move(out);
+}
 
 QString between(const QString &text, const QString &start, const QString &end)
 {
@@ -33,6 +117,9 @@ QString trimTrailingBlanks(const QString &text)
 
 QString trimBlanks(const QString &text)
 {
+    // Most texts have no blank at either end and are handed back as they are.
+    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
+        return text;
     return services::querytext::trimmed(text);
 }
 
@@ -86,19 +173,27 @@ QString mergedStyle(const QString &target, const QString &source, bool dropSpaci
     if (!dropSpacing) {
         result = source;
     } else {
-        for (const QString &raw : source.split(u';')) {
-            const QString piece = trimBlanks(raw);
-            if (!piece.isEmpty() && !piece.contains(u"padding"_s) && !piece.contains(u"margin"_s))
-                result += piece + u';';
+        for (const QStringView raw : qTokenize(source, u';')) {
+            const QStringView piece = blanksTrimmed(raw);
+            if (!piece.isEmpty() && !piece.contains(u"padding"_s) && !piece.contains(u"margin"_s)) {
+                result += piece;
+                result += u';';
+            }
         }
     }
-    for (const QString &raw : target.split(u';')) {
-        const QString piece = trimBlanks(raw);
+    // Each piece taken goes in front of those taken before it. A name holds no ";", so looking
+    // in the taken pieces and in the rest apart finds what looking in the whole would.
+    QString taken;
+    for (const QStringView raw : qTokenize(target, u';')) {
+        const QStringView piece = blanksTrimmed(raw);
         const qsizetype colon = piece.indexOf(u':');
-        if (colon >= 0 && !result.contains(piece.left(colon)))
-            result.prepend(piece + u';');
+        if (colon < 0)
+            continue;
+        const QStringView name = piece.left(colon);
+        if (!result.contains(name) && !taken.contains(name))
+            taken.prepend(piece.toString() + u';');
     }
-    return result;
+    return taken.isEmpty() ? result : taken + result;
 }
 
 QString withoutDuplicates(const QString &style, const QString &parent)
@@ -114,9 +209,19 @@ QString withoutDuplicates(const QString &style, const QString &parent)
 
 void attributeToProperty(QString &attributes, QString &style, const QString &attribute, const QString &property)
 {
-    attributes = trimBlanks(QString(attributes).replace(u"= "_s, u"="_s));
+    if (attributes.contains(u"= "_s))
+        attributes.replace(u"= "_s, u"="_s);
+    attributes = trimBlanks(attributes);
     style = trimBlanks(style);
-    if (!holds(attributes, attribute))
+    // Pieces are split at blanks, so one that starts with the attribute is in the text as it
+    // stands; without one the text keeps its every piece as it was.
+    const auto startsAPiece = [&] {
+        for (const QStringView piece : qTokenize(attributes, u' '))
+            if (piece.startsWith(attribute, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    if (!holds(attributes, attribute) || !startsAPiece())
         return;
     QString kept;
     for (const QString &raw : attributes.split(u' ')) {

@@ -7,15 +7,14 @@
 
 namespace documents::htmltext {
 
-// 0-based position of `find` from `from`, ignoring case; -1 when absent.
-inline qsizetype find(const QString &text, const QString &find, qsizetype from = 0)
+// 0-based position of `part` from `from`, ignoring case as QString does; -1 when absent.
+qsizetype find(QStringView text, QStringView part, qsizetype from = 0);
+inline bool holds(QStringView text, QStringView part)
 {
-    return text.indexOf(find, from, Qt::CaseInsensitive);
+    return find(text, part) >= 0;
 }
-inline bool holds(const QString &text, const QString &part)
-{
-    return text.contains(part, Qt::CaseInsensitive);
-}
+// Every `before` (not empty) replaced by `after`, ignoring case, as QString::replace does.
+void replaceAll(QString &text, const QString &before, const QString &after);
 
 // The text after the first `start` up to the next `end` (both ignoring case); a missing end
 // means up to the end of the text, a missing start gives "".

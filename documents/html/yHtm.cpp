@@ -5,7 +5,7 @@
 
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxHtmlWriter.h"
-#include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
 
 #include "data/zClt.h"
 
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -44,6 +45,23 @@ QString fontSize(float points)
     return QString::number(double(points));
 }
 
+// The text without its CR LF pairs, as QString::remove(u"\r\n") leaves it, in one pass.
+QString withoutLineEnds(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0 && at < text.size(); at = text.indexOf(u'\r', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == u'\n') {
+            out += QStringView(text).sliced(copied, at - copied);
+            copied = at + 2;
+            ++at;
+        }
+    }
+    out += QStringView(text).sliced(copied);
+    return out;
+}
+
 // The schemes a link may keep: a page must not run script or carry a document of its own.
 bool isInertTarget(const QString &target)
 {
@@ -69,11 +87,13 @@ bool hasScheme(const QString &target)
 bool yHtm::cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
                     const QString &sTL)
 {
-    return hsTxOut(xTx, bPng, sFL) && hsRewrite(sFL, sTp, sTL);
+    QString page;
+    return hsTxOut(xTx, bPng, sFL, page) && hsRewritePage(page, sFL, sTp, sTL);
 }
 
-// Step 1: the pictures' export settings, then the engine's own page.
-bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL)
+// Step 1: the pictures' export settings, then the engine's own page. The page stays in memory
+// for the rewrite: only the rewritten page goes to sFL.
+bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, QString &page)
 {
     const int format = bPng ? 3 : 4;
     for (int id = xTx.nextObject(0, 4); id != 0; id = xTx.nextObject(id, 4)) {
@@ -90,17 +110,34 @@ bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString 
         }
         xTx.enterFrame(0);
     }
-    return xTx.saveFile(sFL, platform::richtext::kFormatHtml);
+    // A "_files" folder the export may replace without asking takes the pictures straight
+    // away; any other stays for step 3 to ask about.
+    const QString files = platform::richtext::TxHtmlWriter::stemPath(sFL) + u"_files"_s;
+    m_picturesInFiles = !QFileInfo::exists(files) || QFileInfo::exists(files + u'/' + kFolderMarker);
+    m_pictureCount = 0;
+    if (!platform::richtext::TxHtmlWriter::write(platform::richtext::TxWordFormat::toModel(xTx.document()), sFL, page,
+                                                 m_picturesInFiles ? files : QString(), &m_pictureCount))
+        return false;
+    // The text as the page's file gives it back: UTF-8 holds no lone surrogate.
+    if (std::any_of(page.cbegin(), page.cend(), [](QChar c) { return c.isSurrogate(); }))
+        page = QStringDecoder(QStringDecoder::Utf8).decode(page.toUtf8());
+    return true;
 }
 
 bool yHtm::hsRewrite(const QString &sFL, const QString &sTp, const QString &sTL)
 {
     bool read = false;
     const QString page = zClt::instance().FsGtUtf(sFL, &read);
+    m_picturesInFiles = false;  // a page the engine saved has them in "<stem>_images"
+    return read && hsRewritePage(page, sFL, sTp, sTL);
+}
+
+bool yHtm::hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL)
+{
     const qsizetype head = find(page, u"</head>"_s);
     const qsizetype body = find(page, u"<body"_s, head < 0 ? 5 : head + 6);
     // A page without a body is not the engine's: it is left as it is.
-    if (!read || body < 0)
+    if (body < 0)
         return false;
     m_base = between(page, u"base href=\""_s, u"\""_s);
     m_body = page.mid(body);
@@ -129,37 +166,42 @@ void yHtm::hsLnkCss()
     m_tipStyle = common + u"color:#"_s + hsColor(128 + 64 * 256 + 64 * 65536) + u';';
 }
 
-// Step 3: the engine's "<stem>_images" becomes "<stem>_files" and the page refers to it by a
-// relative name. A "_files" folder the user keeps for something else is never replaced
-// without asking.
+// Step 3: the pictures end in "<stem>_files" (the engine's "<stem>_images" renamed, unless the
+// engine wrote them there itself) and the page refers to it by a relative name. A "_files"
+// folder the user keeps for something else is never replaced without asking.
 void yHtm::hsImgFld(const QString &sFL)
 {
     const QString stem = platform::richtext::TxHtmlWriter::stemPath(sFL);
     const QString name = QFileInfo(stem).fileName();
     const QString images = stem + u"_images"_s;
-    if (!QFileInfo(images).isDir())
-        return;
     const QString files = stem + u"_files"_s;
     QString folderName = name + u"_files"_s;
-    bool replace = true;
-    if (QFileInfo::exists(files)) {
-        if (!QFileInfo::exists(files + u'/' + kFolderMarker)) {
-            bool refused = false;
-            Sys::syMsgBox(u"問合:"_s + QDir::toNativeSeparators(files) + u"\nこのフォルダを置き換えますか"_s, &refused,
-                          u"HTML出力"_s);
-            replace = !refused;
-        }
-        if (replace && !QDir(files).removeRecursively())
-            replace = false;
-    }
-    if (replace && QDir().rename(images, files)) {
-        QFile marker(files + u'/' + kFolderMarker);
-        if (marker.open(QIODevice::WriteOnly))
-            marker.write(QFileInfo(sFL).fileName().toUtf8());
+    QString writtenName = name + u"_images"_s;  // the folder the page names as the engine wrote it
+    if (m_picturesInFiles) {
+        if (m_pictureCount == 0)
+            return;
+        writtenName = folderName;
+        hsMarkFolder(files, sFL);
     } else {
-        folderName = name + u"_images"_s;  // the pictures stay where the engine put them
+        if (!QFileInfo(images).isDir())
+            return;
+        bool replace = true;
+        if (QFileInfo::exists(files)) {
+            if (!QFileInfo::exists(files + u'/' + kFolderMarker)) {
+                bool refused = false;
+                Sys::syMsgBox(u"問合:"_s + QDir::toNativeSeparators(files) + u"\nこのフォルダを置き換えますか"_s,
+                              &refused, u"HTML出力"_s);
+                replace = !refused;
+            }
+            if (replace && !QDir(files).removeRecursively())
+                replace = false;
+        }
+        if (replace && QDir().rename(images, files))
+            hsMarkFolder(files, sFL);
+        else
+            folderName = writtenName;  // the pictures stay where the engine put them
     }
-    const QString reference = QString(name + u"_images"_s).replace(u' ', u"%20"_s).toHtmlEscaped();
+    const QString reference = QString(writtenName).replace(u' ', u"%20"_s).toHtmlEscaped();
     const qsizetype at = find(m_body, reference);
     if (at < 0)
         return;
@@ -169,19 +211,25 @@ void yHtm::hsImgFld(const QString &sFL)
     const QString prefix = m_body.mid(source, at + reference.size() - source);
     // The folder's name as an address: spaces and other characters a URI cannot hold are escaped.
     const QString address = QString::fromLatin1(QUrl::toPercentEncoding(folderName, "!$'()*+,;=@~"));
-    m_body.replace(prefix, u"img src=\""_s + address, Qt::CaseInsensitive);
+    replaceAll(m_body, prefix, u"img src=\""_s + address);
+}
+
+void yHtm::hsMarkFolder(const QString &files, const QString &sFL)
+{
+    QFile marker(files + u'/' + kFolderMarker);
+    if (marker.open(QIODevice::WriteOnly))
+        marker.write(QFileInfo(sFL).fileName().toUtf8());
 }
 
 // Step 4.
 void yHtm::hsLnCut()
 {
-    QString body = m_body;
-    body.replace(u"<br />"_s, u"<br>"_s);
-    body.remove(kCrLf);
+    QString body = withoutLineEnds(QString(m_body).replace(u"<br />"_s, u"<br>"_s));
     body.replace(u"'Arial'"_s, u'\'' + Frmt::preset(Frmt::Body).fontName + u'\'');
     hsBgPara(body);
 
     m_lines.clear();
+    m_openingTags.clear();
     m_droppedLinks = 0;
     // The whole-number part of the factor in percent: 1.15 held in single precision gives 114.
     m_spacingDeclaration = u"line-height:%1%;"_s.arg(long(double(Sys::gLnSp) * 100.0));
@@ -256,50 +304,22 @@ void yHtm::hsBgPara(QString &body) const
 void yHtm::hsClassify(hsLine &line, int &depth)
 {
     const QString &raw = line.sLnRaw;
-    const auto nameOf = [&](qsizetype from) {
-        const qsizetype space = raw.indexOf(u' ', from);
-        return raw.mid(from, space < 0 ? -1 : space - from).remove(u'>');
-    };
     if (raw.startsWith(u"</"_s)) {
-        line.sLnTag = u'/' + nameOf(2);
+        const qsizetype space = raw.indexOf(u' ', 2);
+        line.sLnTag = u'/' + raw.mid(2, space < 0 ? -1 : space - 2).remove(u'>');
         line.iLnKnd = -1;
     } else if (raw.startsWith(u'<')) {
-        line.sLnTag = nameOf(1);
-        line.iLnKnd = line.sLnTag == u"br" || line.sLnTag == u"img" ? 0 : 1;
-        const qsizetype space = raw.indexOf(u' ');
-        if (space >= 0) {
-            QString attributes = raw.mid(space + 1);
-            if (!attributes.endsWith(u'"'))
-                attributes.chop(1);
-            const qsizetype style = find(attributes, u"style="_s);
-            if (style >= 0) {
-                const qsizetype close = attributes.indexOf(u'"', style + 7);
-                line.sLnSty = trimBlanks(attributes.mid(style + 7, close < 0 ? -1 : close - style - 7));
-                attributes = trimBlanks(attributes.left(style)
-                                        + trimLeadingBlanks(close < 0 ? QString() : attributes.mid(close + 1)));
-                if (line.sLnTag == u"img" && attributes.endsWith(u'/'))
-                    attributes.chop(1);
-            }
-            line.sLnAtr = attributes;
-        }
+        // A page repeats a few opening tags many times: each is read once.
+        auto known = m_openingTags.constFind(raw);
+        if (known == m_openingTags.cend())
+            known = m_openingTags.insert(raw, hsOpeningTag(raw));
+        line.sLnTag = known->sLnTag;
+        line.iLnKnd = known->iLnKnd;
+        line.sLnAtr = known->sLnAtr;
+        line.sLnSty = known->sLnSty;
     } else {
         line.sLnTag = u"val"_s;
         line.iLnKnd = 0;
-    }
-
-    // Declarations that say nothing the page's defaults do not.
-    if (!line.sLnSty.isEmpty()) {
-        static const QStringList zeroes{u"text-indent:0pt;"_s, u"margin-left:0pt;"_s, u"margin-top:0pt;"_s,
-                                        u"margin-bottom:0pt;"_s, u"margin-right:0pt;"_s};
-        // Most records hold none of them: one look spares the searches.
-        if (line.sLnSty.contains(u"0pt;"_s))
-            for (const QString &declaration : zeroes)
-                line.sLnSty.remove(declaration);
-        if (line.sLnSty.contains(u"line-height:"_s)) {
-            line.sLnSty.remove(u"line-height:100%;"_s);
-            line.sLnSty.remove(m_spacingDeclaration);
-        }
-        line.sLnSty = trimBlanks(collapseBlanks(line.sLnSty));
     }
 
     depth += line.iLnKnd;
@@ -313,7 +333,7 @@ void yHtm::hsClassify(hsLine &line, int &depth)
         line.sLnAtr = hsLink(line.sLnAtr, dropLink);
         line.bLnDel = dropLink;
     } else if (tag == u"body") {
-        m_bodyStyle = withoutProperty(line.sLnSty, u"background-color"_s);
+        hsBodyDeclarations(withoutProperty(line.sLnSty, u"background-color"_s));
         line.sLnSty.clear();
     } else if (tag == u"img") {
         line.sLnAtr = withoutProperty(line.sLnAtr, u"title"_s);
@@ -336,19 +356,70 @@ void yHtm::hsClassify(hsLine &line, int &depth)
         ++m_droppedLinks;
 }
 
+// An opening tag's name, kind, attributes and style, without the declarations that say nothing
+// the page's defaults do not.
+hsLine yHtm::hsOpeningTag(const QString &raw) const
+{
+    hsLine line;
+    const qsizetype space = raw.indexOf(u' ');
+    line.sLnTag = raw.mid(1, space < 0 ? -1 : space - 1).remove(u'>');
+    line.iLnKnd = line.sLnTag == u"br" || line.sLnTag == u"img" ? 0 : 1;
+    if (space >= 0) {
+        QString attributes = raw.mid(space + 1);
+        if (!attributes.endsWith(u'"'))
+            attributes.chop(1);
+        const qsizetype style = find(attributes, u"style="_s);
+        if (style >= 0) {
+            const qsizetype close = attributes.indexOf(u'"', style + 7);
+            line.sLnSty = trimBlanks(attributes.mid(style + 7, close < 0 ? -1 : close - style - 7));
+            attributes = trimBlanks(attributes.left(style)
+                                    + trimLeadingBlanks(close < 0 ? QString() : attributes.mid(close + 1)));
+            if (line.sLnTag == u"img" && attributes.endsWith(u'/'))
+                attributes.chop(1);
+        }
+        line.sLnAtr = attributes;
+    }
+    if (line.sLnSty.isEmpty())
+        return line;
+    static const QStringList zeroes{u"text-indent:0pt;"_s, u"margin-left:0pt;"_s, u"margin-top:0pt;"_s,
+                                    u"margin-bottom:0pt;"_s, u"margin-right:0pt;"_s};
+    // Most records hold none of them: one look spares the searches.
+    if (line.sLnSty.contains(u"0pt;"_s))
+        for (const QString &declaration : zeroes)
+            line.sLnSty.remove(declaration);
+    if (line.sLnSty.contains(u"line-height:"_s)) {
+        line.sLnSty.remove(u"line-height:100%;"_s);
+        line.sLnSty.remove(m_spacingDeclaration);
+    }
+    line.sLnSty = trimBlanks(collapseBlanks(line.sLnSty));
+    return line;
+}
+
+// The body's declarations a direct child of the body takes: all but its line spacing.
+void yHtm::hsBodyDeclarations(const QString &bodyStyle)
+{
+    m_bodyDeclarations.clear();
+    for (const QString &piece : bodyStyle.split(u';')) {
+        const qsizetype colon = piece.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString name = piece.left(colon).toLower();
+        if (name != u"line-height")
+            m_bodyDeclarations.emplace_back(name, piece);
+    }
+}
+
 // The body's declarations that a direct child of the body does not set itself.
 void yHtm::hsInherit(hsLine &line) const
 {
     QString style = line.sLnSty;
     if (!style.endsWith(u';'))
         style += u';';
-    for (const QString &piece : m_bodyStyle.split(u';')) {
-        const qsizetype colon = piece.indexOf(u':');
-        if (colon < 0)
-            continue;
-        const QString name = piece.left(colon).toLower();
-        if (name != u"line-height" && !holds(style, name))
-            style += piece + u';';
+    for (const auto &[name, piece] : m_bodyDeclarations) {
+        if (!holds(style, name)) {
+            style += piece;
+            style += u';';
+        }
     }
     line.sLnSty = style;
 }
@@ -400,9 +471,16 @@ void yHtm::hsClsLst()
 {
     QHash<QString, int> classNumbers;
     QHash<QString, int> highest;
+    // The class each tag and style as written got: most records repeat one met before.
+    QHash<std::pair<QString, QString>, QString> given;
     for (hsLine &line : m_lines) {
         if (line.bLnDel || (line.sLnTag != u"img" && line.iLnKnd != 1))
             continue;
+        std::pair<QString, QString> written{line.sLnTag, line.sLnSty};
+        if (const auto known = given.constFind(written); known != given.cend()) {
+            line.sLnCls = *known;
+            continue;
+        }
         QString style = trimBlanks(line.sLnSty);
         if (style.isEmpty())
             continue;
@@ -418,6 +496,7 @@ void yHtm::hsClsLst()
             m_classes.push_back({number, key, style});
         }
         line.sLnCls = prefix + u"%1"_s.arg(number, 2, 10, QChar(u'0'));
+        given.insert(std::move(written), line.sLnCls);
     }
 }
 
@@ -438,12 +517,14 @@ void yHtm::hsLevel()
 QString yHtm::hsBuild() const
 {
     static const QString blockNames = u".h1.h3.h5.p.ol.ul.table.tr.td.div.body.html"_s;
+    static const QString indents(8, u' ');
     QString out;
+    out.reserve(m_body.size());
     QStringList open{u"html"_s};
     for (const hsLine &line : m_lines) {
         if (line.bLnDel)
             continue;
-        const QString tag = QString(line.sLnTag).remove(u'/');
+        const QString tag = line.sLnTag.contains(u'/') ? QString(line.sLnTag).remove(u'/') : line.sLnTag;
         QString text = line.sLnRaw;
         if (line.sLnTag == u"img" || line.iLnKnd == 1) {
             text = u'<' + tag + u' ' + line.sLnAtr;
@@ -473,7 +554,8 @@ QString yHtm::hsBuild() const
             --end;
         if (end < 2 || out[end - 2] != u'\r' || out[end - 1] != u'\n')
             out += kCrLf;
-        out += QString(2 * line.iLnLvl, u' ') + text;
+        out += QStringView(indents).left(2 * line.iLnLvl);
+        out += text;
     }
     return out;
 }

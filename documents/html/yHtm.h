@@ -5,6 +5,7 @@
 // (yHtmPasses.cpp), and the page is rebuilt from them.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -46,12 +47,16 @@ public:
     static QString HsFName(QString &sNoC);
 
 private:
-    bool hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL);
+    bool hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, QString &page);
+    bool hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL);
     void hsLnkCss();
     void hsImgFld(const QString &sFL);
+    static void hsMarkFolder(const QString &files, const QString &sFL);
     void hsLnCut();
     void hsBgPara(QString &body) const;
     void hsClassify(hsLine &line, int &depth);
+    hsLine hsOpeningTag(const QString &raw) const;
+    void hsBodyDeclarations(const QString &bodyStyle);
     void hsInherit(hsLine &line) const;
     QString hsLink(const QString &sAtr, bool &dropLink) const;
     QString hsRelPath(QString sLk) const;
@@ -83,8 +88,10 @@ private:
     void drop(long at) { m_lines[std::size_t(at)].bLnDel = true; }
     hsLine &line(long at) { return m_lines[std::size_t(at)]; }
 
+    bool m_picturesInFiles = false;  // the engine wrote the pictures into "<stem>_files" itself
+    int m_pictureCount = 0;
     QString m_base;
-    QString m_bodyStyle;
+    std::vector<std::pair<QString, QString>> m_bodyDeclarations;  // name in lower case, declaration
     int m_droppedLinks = 0;  // links dropped for their target whose end is still to come
     QString m_spacingDeclaration;  // the body's line spacing as the engine writes it
     QString m_body;
@@ -92,6 +99,7 @@ private:
     QString m_tipStyle;
     QString m_tips;
     std::vector<hsLine> m_lines;
+    QHash<QString, hsLine> m_openingTags;  // read opening tags by their text, for this page
     struct ClassEntry {
         int number = 0;
         QString key;

@@ -136,8 +136,10 @@ bool TxControl::saveFile(const QString &path, int format)
     // A page's pictures go into a folder beside it, so only a file takes format 4.
     QByteArray bytes;
     if (format == kFormatHtml) {
-        if (!TxHtmlWriter::write(TxWordFormat::toModel(*m_document), path, bytes))
+        QString page;
+        if (!TxHtmlWriter::write(TxWordFormat::toModel(*m_document), path, page))
             return false;
+        bytes = page.toUtf8();
     } else {
         bytes = saveBytes(format);
     }

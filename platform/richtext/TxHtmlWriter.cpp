@@ -93,86 +93,178 @@ QString border(const char *side, const wf::Border &line)
     return u"border-%1:%2px solid %3;"_s.arg(QLatin1StringView(side)).arg(pixels).arg(colour(line.color));
 }
 
+// What sizes and frames a cell; cells that agree on it share one style.
+struct CellLook {
+    int width = 0;
+    int rowHeight = 0;
+    wf::Border top;
+    wf::Border left;
+    wf::Border bottom;
+    wf::Border right;
+
+    bool operator==(const CellLook &) const = default;
+};
+
+QString cellStyle(const CellLook &look)
+{
+    QString style = u"width:"_s + points(look.width) + u"pt;"_s;
+    if (look.rowHeight != 0)
+        style += u"height:"_s + points(std::abs(look.rowHeight)) + u"pt;"_s;
+    style += border("top", look.top) + border("left", look.left) + border("bottom", look.bottom)
+             + border("right", look.right);
+    return style + u"padding-left: 1px;padding-right: 1px;margin-bottom: 4pt;"_s;
+}
+
+// The escaped style texts of the formats met so far. A document uses a handful of formats over
+// and over, so a short list searched from the front beats building each style again.
+template <class Format>
+class StyleCache {
+public:
+    explicit StyleCache(QString (*make)(const Format &)) : m_make(make) {}
+
+    const QString &style(const Format &format)
+    {
+        for (const auto &[known, style] : m_entries)
+            if (known == format)
+                return style;
+        if (m_entries.size() == kSize)
+            m_entries.pop_back();
+        m_entries.insert(m_entries.begin(), {format, m_make(format).toHtmlEscaped()});
+        return m_entries.front().second;
+    }
+
+private:
+    static constexpr std::size_t kSize = 16;
+    QString (*m_make)(const Format &);
+    std::vector<std::pair<Format, QString>> m_entries;
+};
+
+// Text as a page shows it: `& < > "` as entities, as QString::toHtmlEscaped writes them.
+// With `inRun`, a line break (11) becomes <br /> and the other control characters but the tab
+// go: objects, anchors and page breaks have no place in the page.
+void appendEscaped(QString &html, QStringView text, bool inRun = false)
+{
+    qsizetype plain = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        QLatin1StringView entity;
+        switch (c) {
+        case u'&': entity = "&amp;"_L1; break;
+        case u'<': entity = "&lt;"_L1; break;
+        case u'>': entity = "&gt;"_L1; break;
+        case u'"': entity = "&quot;"_L1; break;
+        default:
+            if (!inRun || c >= 0x20 || c == u'\t')
+                continue;
+            if (c == 11)
+                entity = "<br />"_L1;
+        }
+        html += text.sliced(plain, at - plain);
+        html += entity;
+        plain = at + 1;
+    }
+    html += text.sliced(plain);
+}
+
 class Writer {
 public:
-    explicit Writer(const QString &pagePath)
-        : m_folder(QFileInfo(pagePath).absolutePath()), m_images(stemPath(pagePath) + u"_images"_s)
+    Writer(const QString &pagePath, const QString &picturesFolder)
+        : m_folder(QFileInfo(pagePath).absolutePath()), m_engineImages(stemPath(pagePath) + u"_images"_s),
+          m_images(picturesFolder.isEmpty() ? m_engineImages : picturesFolder)
     {
     }
 
-    bool write(const wf::Document &model, QByteArray &page)
+    int pictures() const { return m_pictures; }
+
+    bool write(const wf::Document &model, QString &page)
     {
-        QDir(m_images).removeRecursively();
+        // No earlier "_images" folder outlives a save, wherever this one's pictures go.
+        QDir(m_engineImages).removeRecursively();
         const wf::PageSetup &pageSetup = model.page();
         m_textWidth = std::max(1440, pageSetup.width - pageSetup.left - pageSetup.right);
-        QString html = u"<html>"_s + kLineEnd + u"<head>"_s + kLineEnd;
-        html += u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"_s + kLineEnd;
-        html += u"<base href=\""_s + fileAddress(m_folder + u'/') + u"\">"_s + kLineEnd;
-        html += u"<title></title>"_s + kLineEnd + u"</head>"_s + kLineEnd;
-        html += u"<body style=\"font-family:'Arial';font-size:10pt;\">"_s + kLineEnd;
-        blocks(model.body.blocks, html);
-        html += u"</body>"_s + kLineEnd + u"</html>"_s + kLineEnd;
-        page = html.toUtf8();
+        m_html.clear();
+        m_html.reserve(64 * 1024);
+        m_html += u"<html>"_s + kLineEnd + u"<head>"_s + kLineEnd;
+        m_html += u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"_s + kLineEnd;
+        m_html += u"<base href=\""_s + fileAddress(m_folder + u'/') + u"\">"_s + kLineEnd;
+        m_html += u"<title></title>"_s + kLineEnd + u"</head>"_s + kLineEnd;
+        m_html += u"<body style=\"font-family:'Arial';font-size:10pt;\">"_s + kLineEnd;
+        blocks(model.body.blocks);
+        m_html += u"</body>"_s + kLineEnd + u"</html>"_s + kLineEnd;
+        page = std::move(m_html);
         return m_ok;
     }
 
 private:
-    void blocks(const std::vector<wf::Block> &list, QString &html)
+    void blocks(const std::vector<wf::Block> &list)
     {
-        for (const wf::Block &block : list) {
-            if (const auto *paragraph = std::get_if<wf::Paragraph>(&block))
-                this->paragraph(*paragraph, html);
-            else
-                table(std::get<wf::Table>(block), html);
-        }
+        for (const wf::Block &block : list)
+            this->block(block);
     }
 
-    void paragraph(const wf::Paragraph &paragraph, QString &html)
+    void block(const wf::Block &block)
     {
-        html += u"<p"_s + alignAttribute(paragraph.format.alignment) + u" style=\""_s
-                + paragraphStyle(paragraph.format).toHtmlEscaped() + u"\">"_s;
-        QString content;
+        if (const auto *paragraph = std::get_if<wf::Paragraph>(&block))
+            this->paragraph(*paragraph);
+        else
+            table(std::get<wf::Table>(block));
+    }
+
+    void paragraph(const wf::Paragraph &paragraph)
+    {
+        m_html += u"<p"_s;
+        m_html += alignAttribute(paragraph.format.alignment);
+        m_html += u" style=\""_s;
+        m_html += m_paragraphStyles.style(paragraph.format);
+        m_html += u"\">"_s;
+        const qsizetype contentStart = m_html.size();
         for (const wf::Inline &piece : paragraph.content) {
             std::visit(Overloaded{
-                [&](const wf::Run &run) { this->run(run, content); },
-                [&](const wf::Field &field) { this->field(field, content); },
-                [&](const wf::Picture &picture) { this->picture(picture, content); },
+                [&](const wf::Run &run) { this->run(run); },
+                [&](const wf::Field &field) { this->field(field); },
+                [&](const wf::Picture &picture) { this->picture(picture); },
             }, piece);
         }
         // An empty paragraph keeps its line on the page.
-        html += (content.isEmpty() ? u"&nbsp;"_s : content) + u"</p>"_s + kLineEnd;
+        if (m_html.size() == contentStart)
+            m_html += u"&nbsp;"_s;
+        m_html += u"</p>"_s;
+        m_html += kLineEnd;
     }
 
-    void run(const wf::Run &run, QString &html)
+    void run(const wf::Run &run)
     {
-        QString text;
-        text.reserve(run.text.size());
-        // Objects, anchors and page breaks have no place in the page; line breaks become <br />.
-        for (const QChar c : run.text)
-            if (c.unicode() >= 0x20 || c == u'\t' || c == QChar(11))
-                text += c;
-        if (text.isEmpty())
+        const bool shown = std::any_of(run.text.begin(), run.text.end(), [](QChar c) {
+            return c.unicode() >= 0x20 || c == u'\t' || c == QChar(11);
+        });
+        if (!shown)
             return;
-        text = text.toHtmlEscaped().replace(QChar(11), u"<br />"_s);
-        html += u"<span style=\""_s + spanStyle(run.format).toHtmlEscaped() + u"\">"_s + text + u"</span>"_s;
+        m_html += u"<span style=\""_s;
+        m_html += m_spanStyles.style(run.format);
+        m_html += u"\">"_s;
+        appendEscaped(m_html, run.text, true);
+        m_html += u"</span>"_s;
     }
 
-    void field(const wf::Field &field, QString &html)
+    void field(const wf::Field &field)
     {
         QString target;
         if (field.type == 2)
             target = u'#' + field.data;
         else if (field.type == 1)
             target = field.data;
-        if (!target.isEmpty())
-            html += u"<a href=\""_s + target.toHtmlEscaped() + u"\">"_s;
+        if (!target.isEmpty()) {
+            m_html += u"<a href=\""_s;
+            appendEscaped(m_html, target);
+            m_html += u"\">"_s;
+        }
         for (const wf::Run &piece : field.result)
-            run(piece, html);
+            run(piece);
         if (!target.isEmpty())
-            html += u"</a>"_s;
+            m_html += u"</a>"_s;
     }
 
-    void picture(const wf::Picture &picture, QString &html)
+    void picture(const wf::Picture &picture)
     {
         QImage image;
         QByteArray bytes;
@@ -193,6 +285,8 @@ private:
             txLog(u"saveFile"_s, u"a picture of kind %1 is left out of the page"_s.arg(picture.kind));
             return;
         }
+        if (m_pictures == 0)
+            emptyPicturesFolder();
         const QString path = m_images + u"/image%1."_s.arg(++m_pictures) + extension;
         // The folder was emptied for this page, so there is no earlier picture to keep safe: a
         // plain write spares a sync to disk for every picture.
@@ -203,70 +297,101 @@ private:
             m_ok = false;
             return;
         }
-        html += u"<img src=\""_s + fileAddress(path) + u"\" alt=\"\" style=\"width:"_s + points(picture.widthTwips)
-                + u"pt;height:"_s + points(picture.heightTwips) + u"pt;\" />"_s;
+        m_html += u"<img src=\""_s + fileAddress(path) + u"\" alt=\"\" style=\"width:"_s + points(picture.widthTwips)
+                  + u"pt;height:"_s + points(picture.heightTwips) + u"pt;\" />"_s;
     }
 
-    void table(const wf::Table &table, QString &html)
+    // The folder keeps nothing of an earlier page, but the folder itself stays: removing a
+    // folder waits for the disk far longer than removing the files in it.
+    void emptyPicturesFolder() const
+    {
+        QDir folder(m_images);
+        for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                folder.remove(entry.fileName());
+        }
+    }
+
+    void table(const wf::Table &table)
     {
         std::size_t columns = 0;
         for (const wf::TableRow &row : table.rows)
             columns = std::max(columns, row.cells.size());
         // A cell the engine sizes itself shares the text width with its row.
         m_autoWidth = columns == 0 ? 0 : m_textWidth / int(columns);
-        html += u"<table cellspacing=\"0\" cellpadding=\"0\" cols=\"%1\">"_s.arg(columns) + kLineEnd;
+        m_html += u"<table cellspacing=\"0\" cellpadding=\"0\" cols=\"%1\">"_s.arg(columns) + kLineEnd;
         for (std::size_t r = 0; r < table.rows.size(); ++r) {
             const wf::TableRow &row = table.rows[r];
-            html += u"<tr>"_s + kLineEnd;
+            m_html += u"<tr>"_s + kLineEnd;
             for (std::size_t c = 0; c < row.cells.size(); ++c) {
                 const wf::TableCell &cell = row.cells[c];
                 if (cell.horizontalMerge == wf::Merge::Continued || cell.verticalMerge == wf::Merge::Continued)
                     continue;
-                this->cell(table, r, c, html);
+                this->cell(table, r, c);
             }
-            html += u"</tr>"_s + kLineEnd;
+            m_html += u"</tr>"_s + kLineEnd;
         }
-        html += u"</table>"_s + kLineEnd;
+        m_html += u"</table>"_s + kLineEnd;
     }
 
-    void cell(const wf::Table &table, std::size_t r, std::size_t c, QString &html)
+    void cell(const wf::Table &table, std::size_t r, std::size_t c)
     {
         const wf::TableRow &row = table.rows[r];
         const wf::TableCell &cell = row.cells[c];
-        const auto widthOf = [this](const wf::TableCell &c) { return c.width > 0 ? c.width : m_autoWidth; };
-        int width = widthOf(cell);
+        const auto widthOf = [this](const wf::TableCell &other) { return other.width > 0 ? other.width : m_autoWidth; };
+        CellLook look{widthOf(cell), row.height, cell.top, cell.left, cell.bottom, cell.right};
         int span = 1;
         if (cell.horizontalMerge == wf::Merge::First)
             for (std::size_t next = c + 1; next < row.cells.size()
                  && row.cells[next].horizontalMerge == wf::Merge::Continued; ++next, ++span)
-                width += widthOf(row.cells[next]);
+                look.width += widthOf(row.cells[next]);
         int rows = 1;
         if (cell.verticalMerge == wf::Merge::First)
             for (std::size_t next = r + 1; next < table.rows.size() && c < table.rows[next].cells.size()
                  && table.rows[next].cells[c].verticalMerge == wf::Merge::Continued; ++next)
                 ++rows;
-        QString style = u"width:"_s + points(width) + u"pt;"_s;
-        if (row.height != 0)
-            style += u"height:"_s + points(std::abs(row.height)) + u"pt;"_s;
-        style += border("top", cell.top) + border("left", cell.left) + border("bottom", cell.bottom)
-                 + border("right", cell.right);
-        style += u"padding-left: 1px;padding-right: 1px;margin-bottom: 4pt;"_s;
         static const char *const alignments[] = {"top", "middle", "bottom"};
-        html += u"<td style=\""_s + style.toHtmlEscaped() + u"\" valign=\""_s
-                + QLatin1StringView(alignments[int(cell.verticalAlignment)]) + u'"';
+        m_html += u"<td style=\""_s;
+        m_html += m_cellStyles.style(look);
+        m_html += u"\" valign=\""_s;
+        m_html += QLatin1StringView(alignments[int(cell.verticalAlignment)]);
+        m_html += u'"';
         if (span > 1)
-            html += u" colspan=\"%1\""_s.arg(span);
+            m_html += u" colspan=\"%1\""_s.arg(span);
         if (rows > 1)
-            html += u" rowspan=\"%1\""_s.arg(rows);
+            m_html += u" rowspan=\"%1\""_s.arg(rows);
         if (cell.shading)
-            html += u" bgcolor=\""_s + colour(*cell.shading) + u'"';
-        html += u'>' + kLineEnd;
-        blocks(wf::cellContent(cell), html);
-        html += u"</td>"_s + kLineEnd;
+            m_html += u" bgcolor=\""_s + colour(*cell.shading) + u'"';
+        m_html += u'>';
+        m_html += kLineEnd;
+        cellBlocks(cell);
+        m_html += u"</td>"_s;
+        m_html += kLineEnd;
+    }
+
+    // A cell's paragraphs with its tables among them, in the order wf::cellContent gives,
+    // without copying them.
+    void cellBlocks(const wf::TableCell &cell)
+    {
+        const std::size_t count = cell.paragraphs.size();
+        for (std::size_t i = 0; i <= count; ++i) {
+            for (const wf::NestedTable &nested : cell.tables)
+                if (std::min(nested.before, count) == i)
+                    table(nested.table);
+            if (i < count)
+                paragraph(cell.paragraphs[i]);
+        }
     }
 
     QString m_folder;
-    QString m_images;
+    QString m_engineImages;  // "<stem>_images", where the engine puts a page's pictures
+    QString m_images;        // where this page's pictures go
+    QString m_html;
+    StyleCache<wf::ParaFormat> m_paragraphStyles{paragraphStyle};
+    StyleCache<wf::CharFormat> m_spanStyles{spanStyle};
+    StyleCache<CellLook> m_cellStyles{cellStyle};
     int m_pictures = 0;
     int m_textWidth = 0;  // twips between the page's side margins
     int m_autoWidth = 0;
@@ -283,9 +408,14 @@ QString stemPath(const QString &pagePath)
     return info.absolutePath() + u'/' + (dot < 0 ? name : name.left(dot));
 }
 
-bool write(const wf::Document &model, const QString &pagePath, QByteArray &page)
+bool write(const wf::Document &model, const QString &pagePath, QString &page, const QString &picturesFolder,
+           int *pictures)
 {
-    return Writer(pagePath).write(model, page);
+    Writer writer(pagePath, picturesFolder);
+    const bool written = writer.write(model, page);
+    if (pictures)
+        *pictures = writer.pictures();
+    return written;
 }
 
 }  // namespace platform::richtext::TxHtmlWriter

@@ -5,14 +5,17 @@
 
 #include "platform/wordfile/Document.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace platform::richtext::TxHtmlWriter {
 
-// The page's bytes (UTF-8). The pictures go into the folder `pagePath` names with "_images" in
-// place of its extension; false when a picture or that folder cannot be written.
-bool write(const wordfile::Document &model, const QString &pagePath, QByteArray &page);
+// The page's text (saved as UTF-8). The pictures go into the folder `pagePath` names with
+// "_images" in place of its extension, or into `picturesFolder` when one is given (emptied
+// before its first picture, left alone when there is none); "<stem>_images" is removed either
+// way. `pictures`, when given, receives how many were written. False when a picture or its
+// folder cannot be written.
+bool write(const wordfile::Document &model, const QString &pagePath, QString &page,
+           const QString &picturesFolder = QString(), int *pictures = nullptr);
 
 // The page's absolute path without the part from the last "." of its name (a dot in a folder
 // name stays); the pictures folders are named after it.

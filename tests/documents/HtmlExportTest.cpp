@@ -251,6 +251,57 @@ TEST_F(HtmlDocumentTest, EveryPictureThePageRefersToIsInTheFilesFolderInItsStore
     expectValidPage(path);
 }
 
+// Exported again and again over one page name, from the editor: the pictures folder holds the
+// latest export's pictures alone, "_images" never stays behind, and a folder of the user's own
+// is still asked about.
+TEST_F(HtmlDocumentTest, ExportsOverOnePageKeepOnlyTheLatestPicturesAndAskAboutAForeignFolder)
+{
+    platform::richtext::TxControl twoPictures;
+    build(twoPictures);
+    platform::richtext::TxControl onePicture;
+    onePicture.setSelText(u"一枚\n"_s);
+    onePicture.insertPictureInline(picture("PNG", Qt::blue), -1, 100, 100);
+    platform::richtext::TxControl noPicture;
+    noPicture.setSelText(u"写真なし\n"_s);
+    const QString path = dir.filePath(u"page.htm"_s);
+    const QStringList marker{yHtm::kFolderMarker};
+
+    ASSERT_TRUE(yHtm().cSaveHtm(twoPictures, false, path, QString(), u"T"_s));
+    QDir().mkpath(dir.filePath(u"page_files/sub"_s));
+    QFile(dir.filePath(u"page_files/sub/old.png"_s)).open(QIODevice::WriteOnly);
+    QFile(dir.filePath(u"page_files/old.png"_s)).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(yHtm().cSaveHtm(onePicture, false, path, QString(), u"T"_s));
+    EXPECT_EQ(files(u"page_files"_s), marker + QStringList{u"image1.png"_s});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"page_files/sub"_s)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"page_images"_s)));
+    EXPECT_EQ(QImage(dir.filePath(u"page_files/image1.png"_s)).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(QString::fromUtf8(bytes(path)).contains(u"<img src=\"page_files/image1.png\""_s));
+    expectValidPage(path);
+
+    // A page without pictures leaves the folder as the last export made it.
+    ASSERT_TRUE(yHtm().cSaveHtm(noPicture, false, path, QString(), u"T"_s));
+    EXPECT_EQ(files(u"page_files"_s), marker + QStringList{u"image1.png"_s});
+    EXPECT_FALSE(QString::fromUtf8(bytes(path)).contains(u"<img"_s));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The user's own folder: refused, it stays and the page uses the engine's folder.
+    QDir().mkpath(dir.filePath(u"mine_files"_s));
+    QFile(dir.filePath(u"mine_files/keep.txt"_s)).open(QIODevice::WriteOnly);
+    const QString mine = dir.filePath(u"mine.htm"_s);
+    ui.refuse = true;
+    ASSERT_TRUE(yHtm().cSaveHtm(onePicture, false, mine, QString(), u"T"_s));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(files(u"mine_files"_s), QStringList{u"keep.txt"_s});
+    EXPECT_EQ(files(u"mine_images"_s), QStringList{u"image1.png"_s});
+    EXPECT_TRUE(QString::fromUtf8(bytes(mine)).contains(u"<img src=\"mine_images/image1.png\""_s));
+    // Accepted: replaced, and the engine's folder goes.
+    ui.refuse = false;
+    ASSERT_TRUE(yHtm().cSaveHtm(onePicture, false, mine, QString(), u"T"_s));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(files(u"mine_files"_s), marker + QStringList{u"image1.png"_s});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"mine_images"_s)));
+}
+
 TEST_F(HtmlDocumentTest, PngExportWritesEveryPictureAsPng)
 {
     platform::richtext::TxControl control;

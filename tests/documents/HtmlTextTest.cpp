@@ -1,0 +1,75 @@
+// The HTML export's own case-insensitive search and replace must find exactly what QString's
+// does, which the export's page rules were written against.
+#include "documents/html/HtmlText.h"
+
+#include <gtest/gtest.h>
+
+namespace documents_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace documents::htmltext;
+
+struct SearchCase {
+    QString text;
+    QString part;
+    qsizetype from = 0;
+};
+
+const SearchCase kSearchCases[] = {
+    {u"<TD Style=\"width:10pt;\">"_s, u"style="_s},
+    {u"margin-left:0pt;MARGIN-TOP:0pt;"_s, u"margin-top:0pt;"_s},
+    {u"abcabc"_s, u"ABC"_s, 1},
+    {u"abcabc"_s, u"abc"_s, 3},
+    {u"abcabc"_s, u"abc"_s, 4},
+    {u"abc"_s, u"abc"_s, 3},
+    {u"abc"_s, u"abcd"_s},
+    {u""_s, u"a"_s},
+    {u"abc"_s, u""_s},
+    {u"abc"_s, u""_s, 2},
+    {u"abc"_s, u"c"_s, -1},
+    {u"aab"_s, u"ab"_s},
+    // Outside ASCII only the long s and the Kelvin sign fold into it.
+    {u"font-\u017Fize:10pt;"_s, u"font-size"_s},
+    {u"\u212Aey"_s, u"KEY"_s},
+    {u"\u0130d"_s, u"id"_s},
+    {u"ＳＴＹＬＥ=style="_s, u"style="_s},
+    {u"名簿_images/image1.png"_s, u"名簿_IMAGES"_s},
+    {u"ÄÖ ä"_s, u"ä"_s},
+    {u"x\U0001F600style"_s, u"STYLE"_s},
+};
+
+TEST(HtmlTextSearch, FindsWhatQStringFindsIgnoringCase)
+{
+    for (const SearchCase &c : kSearchCases) {
+        EXPECT_EQ(find(c.text, c.part, c.from), c.text.indexOf(c.part, c.from, Qt::CaseInsensitive))
+            << c.text.toStdString() << " / " << c.part.toStdString() << " from " << c.from;
+        if (c.from == 0) {
+            EXPECT_EQ(holds(c.text, c.part), c.text.contains(c.part, Qt::CaseInsensitive)) << c.text.toStdString();
+        }
+    }
+}
+
+TEST(HtmlTextSearch, ReplacesEveryOccurrenceAsQStringDoes)
+{
+    const struct {
+        QString text;
+        QString before;
+        QString after;
+    } cases[] = {
+        {u"<IMG SRC=\"file:///a/p_images/1.png\"><img src=\"file:///a/p_images/2.png\">"_s,
+         u"img src=\"file:///a/p_images"_s, u"img src=\"p_files"_s},
+        {u"aaaa"_s, u"aa"_s, u"b"_s},
+        {u"aAa"_s, u"a"_s, u"aa"_s},
+        {u"none here"_s, u"xyz"_s, u"q"_s},
+        {u"名簿_images 名簿_IMAGES"_s, u"名簿_images"_s, u"x"_s},
+    };
+    for (const auto &c : cases) {
+        QString ours = c.text;
+        replaceAll(ours, c.before, c.after);
+        EXPECT_EQ(ours, QString(c.text).replace(c.before, c.after, Qt::CaseInsensitive)) << c.text.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace documents_test
