@@ -12,6 +12,7 @@
 #include "data/Recordset.h"
 
 #include "platform/db/SqlText.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableRecordset.h"
 #include "platform/spread/GridAccess.h"
 
@@ -88,6 +89,23 @@ public:
     // The same with a log number the caller took from the km更新 counter beforehand, so that
     // a batch takes its numbers at once.
     bool D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy, std::int32_t nNo);
+    // While one lives, the change log's insert stays compiled on the main database file, so
+    // that a batch writing a log row per record compiles it once and binds each row's values.
+    // They nest; the outermost keeps the statement.
+    class LogBatch {
+    public:
+        explicit LogBatch(zSvr &server);
+        ~LogBatch();
+        LogBatch(const LogBatch &) = delete;
+        LogBatch &operator=(const LogBatch &) = delete;
+
+    private:
+        friend class zSvr;
+        zSvr &m_server;
+        bool m_outermost;
+        std::weak_ptr<data::Connection> m_compiledOn;  // the connection the insert was compiled on
+        platform::db::Statement m_insert;
+    };
     // Logs a deletion for each record the DELETE statement will delete; run it afterwards.
     void D_MsUdtDel(const QString &sSQ);
     void D_Douki(const QString &sEdt, const QString &sTbl, const core::Variant &vVL, bool &bEr,
@@ -134,10 +152,13 @@ private:
     bool read(const QString &procedure, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
               bool silent = false);
     void report(const QString &procedure, const QString &description, const QString &statement = QString()) const;
+    // Runs the change log's insert, through the batch's compiled statement while one lives.
+    bool writeLogRow(const std::vector<core::Variant> &values, QString &error);
 
     std::shared_ptr<data::Connection> m_connection;
     data::PagedCursor m_browse;
     QString m_dateFormat;
     int m_timeout = 30;  // seconds, for the connection and every statement
     core::ErrorReporter m_reporter{QStringLiteral("zSvr")};
+    LogBatch *m_logBatch = nullptr;
 };

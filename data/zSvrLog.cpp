@@ -8,6 +8,7 @@
 #include "data/SysData.h"
 #include "data/zClt.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
 #include "core/Convert.h"
@@ -89,12 +90,51 @@ bool zSvr::D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy, std::in
     if (sEd == QStringLiteral("新規"))
         sEd = QStringLiteral("追加");
     const std::vector<core::Variant> values{nNo, sEd, sTb, sKy, logCondition(sTb)};
-    qint64 changed = 0;
-    if (m_connection && m_connection->execute(kLogInsert, values, &changed) && changed > 0)
+    QString error;
+    if (writeLogRow(values, error))
         return true;
-    report(QStringLiteral("D_MsUdt"), m_connection ? m_connection->lastError() : QString(),
-           withValues(kLogInsert, values));
+    report(QStringLiteral("D_MsUdt"), error, withValues(kLogInsert, values));
     return false;
+}
+
+bool zSvr::writeLogRow(const std::vector<core::Variant> &values, QString &error)
+{
+    if (!m_connection)
+        return false;
+    platform::db::Database *file = m_connection->file();
+    LogBatch *batch = m_logBatch;
+    if (batch && file) {
+        if (batch->m_compiledOn.lock() != m_connection) {
+            batch->m_insert = file->prepare(kLogInsert);
+            batch->m_compiledOn.reset();
+            if (batch->m_insert.isValid())
+                batch->m_compiledOn = m_connection;
+        }
+        if (batch->m_insert.isValid()) {
+            const std::optional<qint64> changed = batch->m_insert.execute(values);
+            if (changed && *changed > 0)
+                return true;
+            error = batch->m_insert.error().message;
+            return false;
+        }
+    }
+    qint64 changed = 0;
+    if (m_connection->execute(kLogInsert, values, &changed) && changed > 0)
+        return true;
+    error = m_connection->lastError();
+    return false;
+}
+
+zSvr::LogBatch::LogBatch(zSvr &server) : m_server(server), m_outermost(!server.m_logBatch)
+{
+    if (m_outermost)
+        m_server.m_logBatch = this;
+}
+
+zSvr::LogBatch::~LogBatch()
+{
+    if (m_outermost)
+        m_server.m_logBatch = nullptr;
 }
 
 void zSvr::D_MsUdtDel(const QString &sSQ)

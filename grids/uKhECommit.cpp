@@ -30,13 +30,50 @@ struct WrittenRow {
     QString key;
 };
 
+// The state and key columns hold the texts the table put there: read as they were set, without
+// the display formatting a cell's text goes through, which a commit would pay on every row.
+QString systemText(const SpreadGrid &grid, int col, int row)
+{
+    return core::CStr(grid.cellValue(col, row));
+}
+
+// The row's place in the loaded values (column 1), 0 when it has none. The table puts it there
+// as a whole number, read as it is; anything else is read from the cell's text.
+int loadedIndex(const SpreadGrid &grid, int row)
+{
+    const core::Variant index = grid.cellValue(1, row);
+    if (index.type() == core::Variant::Type::Integer || index.type() == core::Variant::Type::Long)
+        return core::CLng(index);
+    return int(core::Val(grid.text(1, row)));
+}
+
+// The field named by each term of a key template ("no個人 = ? And skBrand = ?"), empty where a
+// term names none. The template is split at the whole word "And" (any case), so that a field
+// such as skBrand stays whole, and the names keep their case. A commit asks row after row for
+// the same template: the last one's fields are kept.
+const QStringList &keyFieldsOf(const QString &keyTemplate)
+{
+    static QString kept;
+    static QStringList fields;
+    static bool known = false;
+    if (known && keyTemplate == kept)
+        return fields;
+    static const QRegularExpression andWord(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption);
+    fields.clear();
+    for (const QString &term : keyTemplate.split(andWord))
+        fields << term.section(u'=', 0, 0).trimmed();
+    kept = keyTemplate;
+    known = true;
+    return fields;
+}
+
 }  // namespace
 
 int uKhE::rowsToWrite(int first, int last) const
 {
     int count = 0;
     for (int row = first; row <= last; ++row) {
-        const QString state = cell(2, row);
+        const QString state = systemText(*mKhE, 2, row);
         if (state == u"追加" || state == u"修正" || state == u"削除")
             ++count;
     }
@@ -92,23 +129,20 @@ void uKhE::db必須(bool &bEr, QString &sMsg)
     }
 }
 
-// The key condition of the statement under way from a row's key text; false when no key value
-// was set. The template is split at the whole word "And", so that a field such as skBrand stays
-// whole, and the field names keep their case.
+// The key condition of the statement under way from a row's key text (the key template's fields
+// in order); false when no key value was set.
 bool uKhE::dbAdWhr(const QString &sKy, bool alsoKeep)
 {
     QString keyText = sKy;
     zClt::instance().T_DelRwd(keyText, QStringLiteral("|"));
     if (keyText.isEmpty())
         return false;
-    static const QRegularExpression andWord(QStringLiteral("\\s+and\\s+"),
-                                            QRegularExpression::CaseInsensitiveOption);
     const QStringList values = keyText.split(u'|');
-    const QStringList terms = sKyWhr.split(andWord);
+    const QStringList fields = keyFieldsOf(sKyWhr);
     tSQL &statement = tSQL::instance();
     bool set = false;
-    for (qsizetype k = 0; k < values.size() && k < terms.size(); ++k) {
-        const QString field = terms.at(k).section(u'=', 0, 0).trimmed();
+    for (qsizetype k = 0; k < values.size() && k < fields.size(); ++k) {
+        const QString &field = fields.at(k);
         if (field.isEmpty())
             continue;
         statement.WHR(field, values.at(k));
@@ -129,8 +163,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     zSpr::NoEvents quiet(helper());
     RedrawOff redraw(*mKhE);
     tSQL &statement = tSQL::instance();
-    // One update time for the whole commit, each statement shape compiled once.
+    // One update time for the whole commit, each statement shape and the change log's insert
+    // compiled once.
     tSQL::Batch batch(statement);
+    zSvr::LogBatch logBatch(zSvr::instance());
     const WriteTransactions transactions = writeTransactionsOf(bLc);
     if (!transactions || !transactions.begin()) {
         ErrRpt(QStringLiteral("db更新"), QStringLiteral("the commit could not begin a transaction"));
@@ -145,9 +181,13 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     const bool logging = !bLc && !sLcKyFd.isEmpty() && Sys::iDbKnd != 0;
     std::int32_t logNumber = 0;
     std::int32_t logNumbersLeft = 0;
+    const QStringList localFields = sLcKyFd.split(u',', Qt::SkipEmptyParts);
+    std::vector<bool> keyField(size_t(fieldCount()) + 1);
+    for (int i = 1; i <= fieldCount(); ++i)
+        keyField[size_t(i)] = isKeyField(i);
     for (int row = first; row <= last && row >= 1; ++row) {
-        QString state = cell(2, row);
-        QString key = cell(3, row);
+        QString state = systemText(*mKhE, 2, row);
+        QString key = systemText(*mKhE, 3, row);
         if (state == u"削除" || state == u"修正") {
             if (key.isEmpty())
                 continue;
@@ -170,16 +210,17 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             }
             master = true;
         } else if (state == u"修正") {
-            const int index = int(core::Val(cell(1, row)));
+            const int index = loadedIndex(*mKhE, row);
             statement.UDT(sTb);
-            const QStringList localFields = sLcKyFd.split(u',', Qt::SkipEmptyParts);
             for (int i = 1; i <= fieldCount(); ++i) {
+                const QChar marker = markerOf(i);
+                if (keyField[size_t(i)] || (marker != u'+' && marker != u',' && marker != u'*'))
+                    continue;
                 const core::Variant now = mKhE->cellValue(i + 3, row);
                 const core::Variant before =
                     index >= 0 && index < vOrg.count2() && i - 1 < vOrg.count1() ? vOrg(i - 1, index) : core::Variant();
-                const QChar marker = markerOf(i);
-                if (core::CStr(now) == core::CStr(before) || isKeyField(i) ||
-                    (marker != u'+' && marker != u',' && marker != u'*'))
+                // A value left as it was loaded is unchanged without comparing texts.
+                if (now == before || core::CStr(now) == core::CStr(before))
                     continue;
                 const QString field = fieldOf(i + 3);
                 statement.VLU(field, now);
@@ -263,13 +304,13 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     // Rows marked for deletion leave the grid.
     if (bRwEach) {
         const int row = mKhE->activeRow();
-        if (row >= 1 && cell(2, row) == u"削除")
+        if (row >= 1 && systemText(*mKhE, 2, row) == u"削除")
             mKhE->deleteRows(row, 1);
     } else {
         // Neighbouring deleted rows leave together.
         for (int row = 1; row <= mKhE->maxRows();) {
             int count = 0;
-            while (row + count <= mKhE->maxRows() && cell(2, row + count) == u"削除")
+            while (row + count <= mKhE->maxRows() && systemText(*mKhE, 2, row + count) == u"削除")
                 ++count;
             if (count > 0)
                 mKhE->deleteRows(row, count);
@@ -286,7 +327,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     for (int r = 1; r <= rows; ++r) {
         for (int c = 4; c <= mKhE->maxCols(); ++c)
             vOrg(c - 4, r - 1) = mKhE->cellValue(c, r);
-        mKhE->setValue(1, r, cell(3, r).isEmpty() ? core::Variant() : core::Variant(r - 1));
+        mKhE->setValue(1, r, systemText(*mKhE, 3, r).isEmpty() ? core::Variant() : core::Variant(r - 1));
     }
     dtEdtFlg(false);
 }

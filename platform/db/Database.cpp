@@ -166,6 +166,7 @@ void Database::close()
     if (!m_db)
         return;
     m_cache.clear();
+    m_transactions.clear();
     m_alive.reset();
     // A statement a caller still holds keeps the connection until it is released.
     sqlite3_close_v2(m_db);
@@ -199,6 +200,16 @@ bool Database::run(const QString &sql, const QString &argument, QStringList *row
                 sqlite3_column_bytes(statement, 0)));
     }
     return rc == SQLITE_DONE || failFromEngine(sql);
+}
+
+bool Database::runTransaction(TransactionStatements::Action action, int level)
+{
+    sqlite3_stmt *statement = m_transactions.find(m_db, action, level);
+    if (!statement)
+        return failFromEngine(TransactionStatements::textOf(action, level));
+    // Reset on every path, so that a failed run (a busy COMMIT) holds nothing and runs again.
+    const auto reset = qScopeGuard([statement] { sqlite3_reset(statement); });
+    return sqlite3_step(statement) == SQLITE_DONE || failFromEngine(TransactionStatements::textOf(action, level));
 }
 
 bool Database::isDateColumn(QStringView column) const
@@ -466,8 +477,7 @@ bool Database::beginTransaction()
     m_error = {};
     if (!m_db)
         return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
-    const bool ok = m_depth == 0 ? run(QStringLiteral("BEGIN IMMEDIATE"))
-                                 : run(QStringLiteral("SAVEPOINT jet_%1").arg(m_depth + 1));
+    const bool ok = runTransaction(TransactionStatements::Action::Begin, m_depth + 1);
     if (ok)
         ++m_depth;
     return ok;
@@ -478,22 +488,20 @@ bool Database::commitTransaction()
     m_error = {};
     if (!m_db || m_depth == 0)
         return fail(DbError::Code::Engine, QStringLiteral("no transaction is open"));
-    const bool ok = m_depth == 1 ? run(QStringLiteral("COMMIT"))
-                                 : run(QStringLiteral("RELEASE jet_%1").arg(m_depth));
+    const bool ok = runTransaction(TransactionStatements::Action::Commit, m_depth);
     if (ok)
         --m_depth;
     return ok;
 }
 
+// Below the outermost level a savepoint rolled back to stays open until it is released.
 bool Database::rollbackTransaction()
 {
     m_error = {};
     if (!m_db || m_depth == 0)
         return fail(DbError::Code::Engine, QStringLiteral("no transaction is open"));
-    const QString savepoint = QStringLiteral("jet_%1").arg(m_depth);
-    const bool ok = m_depth == 1 ? run(QStringLiteral("ROLLBACK"))
-                                 : run(QStringLiteral("ROLLBACK TO ") + savepoint) &&
-                                       run(QStringLiteral("RELEASE ") + savepoint);
+    const bool ok = runTransaction(TransactionStatements::Action::Rollback, m_depth) &&
+                    (m_depth == 1 || runTransaction(TransactionStatements::Action::Commit, m_depth));
     if (ok)
         --m_depth;
     syncTransactionState();

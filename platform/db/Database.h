@@ -10,6 +10,7 @@
 #include "platform/db/Snapshot.h"
 #include "platform/db/Statement.h"
 #include "platform/db/StatementCache.h"
+#include "platform/db/TransactionStatements.h"
 
 #include "core/Variant.h"
 
@@ -125,6 +126,8 @@ private:
     // each row's first column goes to rows when given.
     bool run(const QString &sql, const QString &argument = QString(),
              QStringList *rows = nullptr);
+    // A transaction statement of the level, compiled once and kept.
+    bool runTransaction(TransactionStatements::Action action, int level);
     void loadDateColumns();
     void syncTransactionState();
     bool isDateColumn(QStringView column) const;
@@ -135,6 +138,7 @@ private:
     OpenOptions m_options;
     DbError m_error;
     StatementCache m_cache;
+    TransactionStatements m_transactions;
     JetTranslator::Context m_context;
     QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
     QString m_shapeBuffer;        // storage reused for the shapes of statements

@@ -76,6 +76,40 @@ TEST_F(MainAndLocal, AChangeIsLoggedWithItsNumberKindKeyAndTheApplicationsCondit
     EXPECT_EQ(mainRows(QStringLiteral("Select no更新 From km更新")).size(), 2);
 }
 
+// A batch keeps the log's insert compiled: each row still gets its own values and condition,
+// a row that fails (its number taken) leaves the next one working, and a batch that outlives
+// the connection writes to the database open now.
+TEST_F(MainAndLocal, ABatchLogsEachRowAsItsOwnCallWould)
+{
+    int asked = 0;
+    Usr::setHookHandler([&asked](const QString &hook, Usr::HookArguments &arguments) {
+        if (hook == QStringLiteral("D_MsUdt"))
+            arguments[1] = QStringLiteral("PC-%1").arg(++asked);
+    });
+    const QString other = folder.install(Template::Lesson, QStringLiteral("Dbs/Other.mdb"));
+    const QString logged = QStringLiteral("Select no更新, sb更新, sa表名, sk登録, sa条件 From km更新 Order By no更新");
+    {
+        zSvr::LogBatch batch(svr);
+        zSvr::LogBatch inner(svr);
+        QString added = QStringLiteral("新規"), edited = QStringLiteral("修正"), removed = QStringLiteral("削除");
+        EXPECT_TRUE(svr.D_MsUdt(QStringLiteral("ms担当"), added, QStringLiteral("01"), 5001));
+        EXPECT_EQ(added, QStringLiteral("追加"));
+        EXPECT_FALSE(svr.D_MsUdt(QStringLiteral("ms担当"), edited, QStringLiteral("O'Neil"), 5001));
+        EXPECT_TRUE(svr.D_MsUdt(QStringLiteral("ms個人"), removed, QStringLiteral("1'2?"), 5002));
+        EXPECT_EQ(mainRows(logged), (QStringList{QStringLiteral("5001\t追加\tms担当\t01\tPC-1"),
+                                                 QStringLiteral("5002\t削除\tms個人\t1'2?\tPC-3")}));
+
+        bool failed = false;
+        svr.D_OpenMDB(other, failed);
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(svr.D_MsUdt(QStringLiteral("ms担当"), edited, QStringLiteral("03"), 5003));
+        EXPECT_EQ(mainRows(logged), QStringList{QStringLiteral("5003\t修正\tms担当\t03\tPC-4")});
+    }
+    QString edited = QStringLiteral("修正");
+    EXPECT_TRUE(svr.D_MsUdt(QStringLiteral("ms担当"), edited, QStringLiteral("04"), 5004));
+    EXPECT_EQ(mainRows(logged).size(), 2);
+}
+
 TEST_F(MainAndLocal, ADeleteIsLoggedRecordByRecordBeforeItRuns)
 {
     for (const QString &key : {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3")})

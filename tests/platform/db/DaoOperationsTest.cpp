@@ -133,6 +133,52 @@ TEST_F(Dao, TransactionsNestAndRollBackOnEveryPath)
     EXPECT_FALSE(database->commitTransaction());
 }
 
+// A batch opens and closes a savepoint per row, many times over and at several depths; a row
+// given up goes back to its savepoint and the next row's savepoint works as before.
+TEST_F(Dao, SavepointsRunAgainKeepEachRowApart)
+{
+    ASSERT_TRUE(database->beginTransaction());
+    for (int row = 1; row <= 6; ++row) {
+        ASSERT_TRUE(database->beginTransaction());
+        ASSERT_TRUE(database->execute(QStringLiteral("Insert Into rp集計 (no) Values (?)"), {row}));
+        if (row % 3 == 0) {
+            // A nested step inside the row, kept, before the row itself is given up.
+            ASSERT_TRUE(database->beginTransaction());
+            ASSERT_TRUE(database->execute(QStringLiteral("Insert Into rp集計 (no) Values (?)"), {row * 10}));
+            ASSERT_TRUE(database->commitTransaction());
+            ASSERT_TRUE(database->rollbackTransaction());
+        } else {
+            ASSERT_TRUE(database->commitTransaction());
+        }
+        EXPECT_EQ(database->transactionDepth(), 1);
+    }
+    ASSERT_TRUE(database->commitTransaction());
+    EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select no From rp集計 Order By no")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}));
+}
+
+// A COMMIT refused while another terminal reads leaves the transaction open and holding its
+// changes; run again once the reader is done it commits them.
+TEST_F(Dao, ACommitRefusedWhileAnotherReadsCommitsLater)
+{
+    auto other = temp.open(QStringLiteral("uLocal.mdb"), Route::Local);
+    database->setBusyTimeout(0);
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(database->beginTransaction());
+        ASSERT_TRUE(database->execute(QStringLiteral("Insert Into rp集計 (no) Values (?)"), {round}));
+        {
+            platform::db::Statement reading = other->prepare(QStringLiteral("Select saFilter From kaFilter"));
+            ASSERT_EQ(reading.step(), platform::db::Statement::Step::Row);
+            EXPECT_FALSE(database->commitTransaction());
+            EXPECT_EQ(database->lastError().code, DbError::Code::Busy);
+            EXPECT_EQ(database->transactionDepth(), 1);
+        }
+        ASSERT_TRUE(database->commitTransaction()) << database->lastError().message.toStdString();
+        EXPECT_EQ(db_test::queryRows(*other, QStringLiteral("Select Count(*) From rp集計")),
+                  QStringList{QString::number(round)});
+    }
+}
+
 // BEGIN IMMEDIATE takes the write lock at once: a second terminal waits for its busy time-out
 // and is told, instead of both reading a counter and writing the same number.
 TEST_F(Dao, ASecondWriterWaitsThenHearsBusy)
