@@ -79,14 +79,6 @@ public:
     QString QsGtSQL(bool bSV = false) const;
 
 private:
-    struct Column {
-        QString name;
-        QString literal;
-        // What the database makes of the literal, bound in its place; none when only the
-        // text says it exactly.
-        std::optional<core::Variant> value;
-    };
-    using Columns = std::vector<Column>;
     // What the literal of a column depends on in its name, worked out once per name written.
     struct ColumnName {
         QString name;    // without blanks and table qualifier
@@ -94,10 +86,27 @@ private:
         bool neverEmpty = false;
         bool keepsLines = false;
     };
+    struct Column {
+        ColumnName column;
+        core::Variant given;
+        // The SQL text of the value. Inside a batch it is written only when the statement is
+        // run or shown as text.
+        mutable std::optional<QString> literal;
+        // What the database makes of the literal, bound in its place; none when only the
+        // text says it exactly.
+        std::optional<core::Variant> value;
+    };
+    using Columns = std::vector<Column>;
 
     void RstSQL(const QString &mode, const QString &table);
     void setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL);
-    QString CnvVl(QString &sFd, const core::Variant &vVL, std::optional<core::Variant> *value = nullptr);
+    // The literal of a value in its column.
+    static QString CnvVl(const ColumnName &column, const core::Variant &vVL);
+    // The value bound for it, worked out without writing the literal where that is plain; a
+    // literal it had to write on the way is kept in literal.
+    static std::optional<core::Variant> bindingOf(const ColumnName &column, const core::Variant &vVL,
+                                                  std::optional<QString> &literal);
+    static const QString &writtenLiteral(const Column &column);
     bool runnable() const;
     // The statement's text, its literals written out or each a "?".
     QString text(bool bSV, bool placeholders) const;
