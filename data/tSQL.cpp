@@ -155,11 +155,18 @@ void tSQL::RstSQL(const QString &mode, const QString &table)
     m_conditions.clear();
     m_kept.clear();
     m_allRows = false;
+    // A save names the same few columns row after row; the names come from the program's own
+    // tables, so the set stays small, and it is bounded all the same. No column refers to a
+    // record now.
+    if (m_names.size() >= 512) {
+        m_names.clear();
+        if (m_batch)
+            m_batch->m_shapes.clear();
+    }
     if (mode != kUpdate)
         return;
     // The update time goes first, its literal already written.
-    Column stamp;
-    stamp.column.name = updateColumn();
+    Column stamp{&columnName(updateColumn()), std::nullopt, std::nullopt};
     if (!m_batch) {
         stamp.literal = zSvr::instance().TsCnvDt();
     } else {
@@ -227,11 +234,14 @@ std::int32_t flagOf(qint64 whole)
 }
 
 // What binds for a whole number that the literal writes in plain digits: its text would read
-// back as a 32-bit integer, or (out of that range) bind no exact value.
-std::optional<core::Variant> boundWhole(qint64 whole)
+// back as a 32-bit integer. Out of that range no value binds exactly, and the digits are
+// written for the text.
+std::optional<core::Variant> boundWhole(qint64 whole, std::optional<QString> &literal)
 {
-    if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
+    if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max()) {
+        literal = QString::number(whole);
         return std::nullopt;
+    }
     return core::Variant(std::int32_t(whole));
 }
 
@@ -259,7 +269,7 @@ std::optional<core::Variant> tSQL::bindingOf(const ColumnName &column, const cor
 {
     if (const std::optional<qint64> whole = wholeNumber(vVL)) {
         if (takesNumber(column.prefix))
-            return boundWhole(*whole);
+            return boundWhole(*whole, literal);
         if (column.prefix.startsWith(u'b'))
             return core::Variant(flagOf(*whole));
     }
@@ -269,7 +279,7 @@ std::optional<core::Variant> tSQL::bindingOf(const ColumnName &column, const cor
         // "%.15G" writes a whole number below 10^15 in plain digits.
         const double number = core::Val(text);
         if (std::trunc(number) == number && std::abs(number) < 1e15)
-            return boundWhole(qint64(number));
+            return boundWhole(qint64(number), literal);
     } else if (first != u'b' && first != u'd') {
         return core::Variant(std::move(text));
     }
@@ -279,19 +289,17 @@ std::optional<core::Variant> tSQL::bindingOf(const ColumnName &column, const cor
 
 const QString &tSQL::writtenLiteral(const Column &column)
 {
-    if (!column.literal)
-        column.literal = CnvVl(column.column, column.given);
+    if (!column.literal) {
+        const core::Variant &value = *column.value;
+        column.literal = value.type() == core::Variant::Type::String ? quoted(value.stringValue()) : core::CStr(value);
+    }
     return *column.literal;
 }
 
-// A save names the same few columns row after row; the names come from the program's own
-// tables, so the set stays small, and it is bounded all the same.
 const tSQL::ColumnName &tSQL::columnName(const QString &sFd)
 {
-    if (const auto found = m_names.constFind(sFd); found != m_names.cend())
-        return *found;
-    if (m_names.size() >= 512)
-        m_names.clear();
+    if (const auto found = m_names.find(sFd); found != m_names.end())
+        return found->second;
     const auto beginsWith = [&sFd](char16_t first, char16_t second) {
         return sFd.size() >= 2 && sFd[0].toLower() == first && sFd[1].toLower() == second;
     };
@@ -301,26 +309,28 @@ const tSQL::ColumnName &tSQL::columnName(const QString &sFd)
     QStringView name = withoutBlanks(sFd);
     column.name = name.sliced(name.indexOf(u'.') + 1).toString();
     column.prefix = data::commonServices().ksPfx(column.name);
-    return *m_names.insert(sFd, column);
+    return m_names.emplace(sFd, std::move(column)).first->second;
 }
 
 // A name set again (in any case of letters) keeps its place and takes the new value. The name
 // loses blanks and a table qualifier.
 void tSQL::setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL)
 {
-    Column entry{columnName(sFd), vVL, std::nullopt, std::nullopt};
+    const ColumnName &name = columnName(sFd);
+    std::optional<QString> literal;
+    std::optional<core::Variant> value;
     if (m_batch)
-        entry.value = bindingOf(entry.column, vVL, entry.literal);
+        value = bindingOf(name, vVL, literal);
     else
-        entry.literal = CnvVl(entry.column, vVL);
+        literal = CnvVl(name, vVL);
     for (Column &column : columns) {
-        if (sameName(column.column.name, entry.column.name)) {
-            entry.column.name = std::move(column.column.name);  // written as first spelled
-            column = std::move(entry);
+        if (column.column == &name || sameName(column.column->name, name.name)) {
+            column.literal = std::move(literal);
+            column.value = std::move(value);
             return;
         }
     }
-    columns.push_back(std::move(entry));
+    columns.push_back({&name, std::move(literal), std::move(value)});
 }
 
 void tSQL::VLU(const QString &sFd, const core::Variant &vVL)
@@ -375,7 +385,7 @@ QString tSQL::text(bool bSV, bool placeholders) const
         return QString();
     const bool insert = m_mode == kInsert;
     const QString &stamp = updateColumn();
-    const auto written = [&](const Column &column) { return bSV || !sameName(column.column.name, stamp); };
+    const auto written = [&](const Column &column) { return bSV || !sameName(column.column->name, stamp); };
     const auto literalSize = [placeholders](const Column &column) { return placeholders ? 1 : writtenLiteral(column).size(); };
     qsizetype size = m_table.size() + 24;
     bool any = false;
@@ -383,14 +393,14 @@ QString tSQL::text(bool bSV, bool placeholders) const
         for (const Column &column : m_values) {
             if (written(column)) {
                 any = true;
-                size += column.column.name.size() + literalSize(column) + 5;
+                size += column.column->name.size() + literalSize(column) + 5;
             }
         }
         if (!any)
             return QString();
     }
     for (const Column &column : m_conditions)
-        size += column.column.name.size() + literalSize(column) + 8;
+        size += column.column->name.size() + literalSize(column) + 8;
     QString sql;
     sql.reserve(size);
     const auto appendLiteral = [&](const Column &column) {
@@ -409,7 +419,7 @@ QString tSQL::text(bool bSV, bool placeholders) const
                 sql += QLatin1StringView(", ");
             first = false;
             if (name)
-                sql += column.column.name;
+                sql += column.column->name;
             if (name && literal)
                 sql += QLatin1StringView(" = ");
             if (literal)
@@ -437,7 +447,7 @@ QString tSQL::text(bool bSV, bool placeholders) const
     }
     for (size_t i = 0; i < m_conditions.size(); ++i) {
         sql += i == 0 ? QLatin1StringView(" Where ") : QLatin1StringView(" And ");
-        sql += m_conditions[i].column.name;
+        sql += m_conditions[i].column->name;
         sql += QLatin1StringView(" = ");
         appendLiteral(m_conditions[i]);
     }
@@ -498,20 +508,55 @@ std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool &bound, 
     if ((m_mode != kDelete && !take(m_values)) || !take(m_conditions))
         return std::nullopt;
     bound = true;
-    const QString shape = text(true, true);
-    auto found = m_batch->m_statements.find(shape);
+    platform::db::Statement *statement = boundStatement(file, error);
+    if (!statement)
+        return std::nullopt;
+    const std::optional<qint64> count = statement->execute(values);
+    if (!count)
+        error = statement->error().message;
+    return count;
+}
+
+// Rows of one save come in a few shapes: a shape met before is known by its name records
+// without writing its text.
+platform::db::Statement *tSQL::boundStatement(platform::db::Database &file, QString &error)
+{
+    std::vector<Batch::Shape> &shapes = m_batch->m_shapes;
+    const auto sameShape = [this](const Batch::Shape &shape) {
+        if (shape.mode != m_mode || shape.table != m_table)
+            return false;
+        std::size_t i = 0;
+        for (const Columns *part : {&m_values, &m_conditions}) {
+            for (const Column &column : *part) {
+                if (i == shape.columns.size() || shape.columns[i++] != column.column)
+                    return false;
+            }
+        }
+        return i == shape.columns.size();
+    };
+    for (const Batch::Shape &shape : shapes) {
+        if (sameShape(shape))
+            return shape.statement;
+    }
+    const QString sql = text(true, true);
+    auto found = m_batch->m_statements.find(sql);
     if (found == m_batch->m_statements.end()) {
-        platform::db::Statement statement = file.prepare(shape);
+        platform::db::Statement statement = file.prepare(sql);
         if (!statement.isValid()) {
             error = file.lastError().message;
-            return std::nullopt;
+            return nullptr;
         }
-        found = m_batch->m_statements.emplace(shape, std::move(statement)).first;
+        found = m_batch->m_statements.emplace(sql, std::move(statement)).first;
     }
-    const std::optional<qint64> count = found->second.execute(values);
-    if (!count)
-        error = found->second.error().message;
-    return count;
+    if (shapes.size() < 64) {
+        Batch::Shape shape{m_mode, m_table, {}, &found->second};
+        for (const Columns *part : {&m_values, &m_conditions}) {
+            for (const Column &column : *part)
+                shape.columns.push_back(column.column);
+        }
+        shapes.push_back(std::move(shape));
+    }
+    return &found->second;
 }
 
 // Only a database file speaking the Jet dialect binds; a server takes the text.
@@ -537,7 +582,7 @@ bool tSQL::fnAftExe()
 QString tSQL::GtTagVl(const QString &sFd) const
 {
     for (const Column &column : m_kept) {
-        if (!sameName(column.column.name, sFd))
+        if (!sameName(column.column->name, sFd))
             continue;
         const QChar first = sFd.isEmpty() ? QChar() : sFd.front().toLower();
         return first == u's' || first == u'd' ? QString(writtenLiteral(column)).remove(u'\'') : writtenLiteral(column);

@@ -366,13 +366,12 @@ void uDnr::noteBeforeSave()
     before.stored.reserve(std::size_t(m_grid->RowCount()));
     const std::size_t width = std::size_t(cells + memory.size());
     for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
-        std::vector<core::Variant> current, stored;
+        std::vector<core::Variant> current = m_grid->RowValues(row, false);
+        std::vector<core::Variant> stored = m_grid->RowValues(row, true);
+        current.resize(std::size_t(cells));
+        stored.resize(std::size_t(cells));
         current.reserve(width);
         stored.reserve(width);
-        for (int cell = 0; cell < cells; ++cell) {
-            current.push_back(m_grid->CellValue(cell, row));
-            stored.push_back(m_grid->CellStoredValue(cell, row));
-        }
         for (const QString &name : memory) {
             current.push_back(logic().vVal(name, row));
             stored.push_back(logic().vTAG(name, row));
