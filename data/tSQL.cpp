@@ -155,15 +155,27 @@ void tSQL::RstSQL(const QString &mode, const QString &table)
     m_conditions.clear();
     m_kept.clear();
     m_allRows = false;
+    // A save names the same few columns row after row; the names come from the program's own
+    // tables, so the set stays small, and it is bounded all the same. No column refers to a
+    // record now.
+    if (m_names.size() >= 512) {
+        m_names.clear();
+        if (m_batch)
+            m_batch->m_shapes.clear();
+    }
     if (mode != kUpdate)
         return;
+    // The update time goes first, its literal already written.
+    Column stamp{&columnName(updateColumn()), std::nullopt, std::nullopt};
     if (!m_batch) {
-        m_values.push_back({updateColumn(), zSvr::instance().TsCnvDt(), std::nullopt});
-        return;
+        stamp.literal = zSvr::instance().TsCnvDt();
+    } else {
+        if (!m_batch->m_stampValue)
+            m_batch->m_stampValue = boundValueOf(m_batch->m_stamp);
+        stamp.literal = m_batch->m_stamp;
+        stamp.value = m_batch->m_stampValue;
     }
-    if (!m_batch->m_stampValue)
-        m_batch->m_stampValue = boundValueOf(m_batch->m_stamp);
-    m_values.push_back({updateColumn(), m_batch->m_stamp, m_batch->m_stampValue});
+    m_values.push_back(std::move(stamp));
 }
 
 tSQL::Batch::Batch(tSQL &builder) : m_builder(builder), m_outermost(!builder.m_batch)
@@ -195,54 +207,99 @@ void tSQL::DEL(const QString &sTb)
     RstSQL(kDelete, sTb);
 }
 
-// The name loses blanks and a table qualifier; the value becomes its text, then the literal of
-// its column: numbers bare and without thousands separators, flags 0, 1 or 2, dates in the
-// dialect's form (Null when unreadable), and everything else quoted with quotes doubled.
-QString tSQL::CnvVl(QString &sFd, const core::Variant &vVL, std::optional<core::Variant> *value)
+namespace {
+
+// The value's text as its column stores it: trimmed; numbers without thousands separators and 0
+// when empty; a never-empty column one blank when empty; line breaks of a long text as stored.
+QString storedText(const QString &prefix, bool neverEmpty, bool keepsLines, const core::Variant &vVL)
 {
-    const ColumnName &column = columnName(sFd);
-    sFd = column.name;
-    // Saves write mostly whole numbers: skip the round trip through text for them, to the
-    // same literal.
-    if (const std::optional<qint64> whole = wholeNumber(vVL)) {
-        if (takesNumber(column.prefix)) {
-            QString literal = QString::number(*whole);
-            if (value)
-                *value = boundValueOf(literal);
-            return literal;
-        }
-        if (column.prefix.startsWith(u'b')) {
-            QString literal = *whole == 0 ? QStringLiteral("0") : *whole == 2 ? QStringLiteral("2") : QStringLiteral("1");
-            if (value)
-                *value = boundValueOf(literal);
-            return literal;
-        }
-    }
     QString text = vVL.isNull() ? QString() : data::trimBlanks(core::CStr(vVL));
-    if (data::isNumericPrefix(column.prefix)) {
+    if (data::isNumericPrefix(prefix)) {
         if (text.isEmpty())
             text = QStringLiteral("0");
         text.remove(u',');
-    } else if (column.neverEmpty) {
+    } else if (neverEmpty) {
         if (text.isEmpty())
             text = QStringLiteral(" ");
-    } else if (column.keepsLines) {
+    } else if (keepsLines) {
         text = platform::db::storeLineBreaks(text);
     }
-    QString literal = literalOf(column.prefix, text);
-    if (value)
-        *value = literal.startsWith(u'\'') ? std::optional<core::Variant>(core::Variant(text)) : boundValueOf(literal);
-    return literal;
+    return text;
 }
 
-// A save names the same few columns row after row; the names come from the program's own
-// tables, so the set stays small, and it is bounded all the same.
+// The flag a whole number stands for: 0 and 2 as they are, anything else 1.
+std::int32_t flagOf(qint64 whole)
+{
+    return whole == 0 || whole == 2 ? std::int32_t(whole) : 1;
+}
+
+// What binds for a whole number that the literal writes in plain digits: its text would read
+// back as a 32-bit integer. Out of that range no value binds exactly, and the digits are
+// written for the text.
+std::optional<core::Variant> boundWhole(qint64 whole, std::optional<QString> &literal)
+{
+    if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max()) {
+        literal = QString::number(whole);
+        return std::nullopt;
+    }
+    return core::Variant(std::int32_t(whole));
+}
+
+}  // namespace
+
+// The value becomes its text, then the literal of its column: numbers bare and without thousands
+// separators, flags 0, 1 or 2, dates in the dialect's form (Null when unreadable), and everything
+// else quoted with quotes doubled.
+QString tSQL::CnvVl(const ColumnName &column, const core::Variant &vVL)
+{
+    // Saves write mostly whole numbers: skip the round trip through text for them, to the
+    // same literal.
+    if (const std::optional<qint64> whole = wholeNumber(vVL)) {
+        if (takesNumber(column.prefix))
+            return QString::number(*whole);
+        if (column.prefix.startsWith(u'b'))
+            return QString::number(flagOf(*whole));
+    }
+    return literalOf(column.prefix, storedText(column.prefix, column.neverEmpty, column.keepsLines, vVL));
+}
+
+// The same value boundValueOf gives for CnvVl's literal; a quoted text binds as the text itself.
+std::optional<core::Variant> tSQL::bindingOf(const ColumnName &column, const core::Variant &vVL,
+                                             std::optional<QString> &literal)
+{
+    if (const std::optional<qint64> whole = wholeNumber(vVL)) {
+        if (takesNumber(column.prefix))
+            return boundWhole(*whole, literal);
+        if (column.prefix.startsWith(u'b'))
+            return core::Variant(flagOf(*whole));
+    }
+    QString text = storedText(column.prefix, column.neverEmpty, column.keepsLines, vVL);
+    const QChar first = column.prefix.isEmpty() ? QChar() : column.prefix.front();
+    if (takesNumber(column.prefix)) {
+        // "%.15G" writes a whole number below 10^15 in plain digits.
+        const double number = core::Val(text);
+        if (std::trunc(number) == number && std::abs(number) < 1e15)
+            return boundWhole(qint64(number), literal);
+    } else if (first != u'b' && first != u'd') {
+        return core::Variant(std::move(text));
+    }
+    literal = literalOf(column.prefix, text);
+    return literal->startsWith(u'\'') ? std::optional(core::Variant(std::move(text))) : boundValueOf(*literal);
+}
+
+const QString &tSQL::writtenLiteral(const Column &column)
+{
+    if (!column.literal) {
+        const core::Variant &value = *column.value;
+        column.literal = value.type() == core::Variant::Type::String ? quoted(value.stringValue()) : core::CStr(value);
+    }
+    return *column.literal;
+}
+
 const tSQL::ColumnName &tSQL::columnName(const QString &sFd)
 {
-    if (const auto found = m_names.constFind(sFd); found != m_names.cend())
-        return *found;
-    if (m_names.size() >= 512)
-        m_names.clear();
+    if (const auto found = m_names.find(sFd); found != m_names.end())
+        return found->second;
     const auto beginsWith = [&sFd](char16_t first, char16_t second) {
         return sFd.size() >= 2 && sFd[0].toLower() == first && sFd[1].toLower() == second;
     };
@@ -252,23 +309,28 @@ const tSQL::ColumnName &tSQL::columnName(const QString &sFd)
     QStringView name = withoutBlanks(sFd);
     column.name = name.sliced(name.indexOf(u'.') + 1).toString();
     column.prefix = data::commonServices().ksPfx(column.name);
-    return *m_names.insert(sFd, column);
+    return m_names.emplace(sFd, std::move(column)).first->second;
 }
 
-// A name set again (in any case of letters) keeps its place and takes the new value.
+// A name set again (in any case of letters) keeps its place and takes the new value. The name
+// loses blanks and a table qualifier.
 void tSQL::setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL)
 {
-    QString name = sFd;
+    const ColumnName &name = columnName(sFd);
+    std::optional<QString> literal;
     std::optional<core::Variant> value;
-    QString literal = CnvVl(name, vVL, m_batch ? &value : nullptr);
+    if (m_batch)
+        value = bindingOf(name, vVL, literal);
+    else
+        literal = CnvVl(name, vVL);
     for (Column &column : columns) {
-        if (sameName(column.name, name)) {
+        if (column.column == &name || sameName(column.column->name, name.name)) {
             column.literal = std::move(literal);
             column.value = std::move(value);
             return;
         }
     }
-    columns.push_back({std::move(name), std::move(literal), std::move(value)});
+    columns.push_back({&name, std::move(literal), std::move(value)});
 }
 
 void tSQL::VLU(const QString &sFd, const core::Variant &vVL)
@@ -323,29 +385,29 @@ QString tSQL::text(bool bSV, bool placeholders) const
         return QString();
     const bool insert = m_mode == kInsert;
     const QString &stamp = updateColumn();
-    const auto written = [&](const Column &column) { return bSV || !sameName(column.name, stamp); };
-    const auto literalSize = [placeholders](const Column &column) { return placeholders ? 1 : column.literal.size(); };
+    const auto written = [&](const Column &column) { return bSV || !sameName(column.column->name, stamp); };
+    const auto literalSize = [placeholders](const Column &column) { return placeholders ? 1 : writtenLiteral(column).size(); };
     qsizetype size = m_table.size() + 24;
     bool any = false;
     if (m_mode != kDelete) {
         for (const Column &column : m_values) {
             if (written(column)) {
                 any = true;
-                size += column.name.size() + literalSize(column) + 5;
+                size += column.column->name.size() + literalSize(column) + 5;
             }
         }
         if (!any)
             return QString();
     }
     for (const Column &column : m_conditions)
-        size += column.name.size() + literalSize(column) + 8;
+        size += column.column->name.size() + literalSize(column) + 8;
     QString sql;
     sql.reserve(size);
     const auto appendLiteral = [&](const Column &column) {
         if (placeholders)
             sql += u'?';
         else
-            sql += column.literal;
+            sql += writtenLiteral(column);
     };
     // Each written value's name, or its literal, or both joined by " = ", between separators.
     const auto appendValues = [&](bool name, bool literal) {
@@ -357,7 +419,7 @@ QString tSQL::text(bool bSV, bool placeholders) const
                 sql += QLatin1StringView(", ");
             first = false;
             if (name)
-                sql += column.name;
+                sql += column.column->name;
             if (name && literal)
                 sql += QLatin1StringView(" = ");
             if (literal)
@@ -385,7 +447,7 @@ QString tSQL::text(bool bSV, bool placeholders) const
     }
     for (size_t i = 0; i < m_conditions.size(); ++i) {
         sql += i == 0 ? QLatin1StringView(" Where ") : QLatin1StringView(" And ");
-        sql += m_conditions[i].name;
+        sql += m_conditions[i].column->name;
         sql += QLatin1StringView(" = ");
         appendLiteral(m_conditions[i]);
     }
@@ -446,20 +508,55 @@ std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool &bound, 
     if ((m_mode != kDelete && !take(m_values)) || !take(m_conditions))
         return std::nullopt;
     bound = true;
-    const QString shape = text(true, true);
-    auto found = m_batch->m_statements.find(shape);
+    platform::db::Statement *statement = boundStatement(file, error);
+    if (!statement)
+        return std::nullopt;
+    const std::optional<qint64> count = statement->execute(values);
+    if (!count)
+        error = statement->error().message;
+    return count;
+}
+
+// Rows of one save come in a few shapes: a shape met before is known by its name records
+// without writing its text.
+platform::db::Statement *tSQL::boundStatement(platform::db::Database &file, QString &error)
+{
+    std::vector<Batch::Shape> &shapes = m_batch->m_shapes;
+    const auto sameShape = [this](const Batch::Shape &shape) {
+        if (shape.mode != m_mode || shape.table != m_table)
+            return false;
+        std::size_t i = 0;
+        for (const Columns *part : {&m_values, &m_conditions}) {
+            for (const Column &column : *part) {
+                if (i == shape.columns.size() || shape.columns[i++] != column.column)
+                    return false;
+            }
+        }
+        return i == shape.columns.size();
+    };
+    for (const Batch::Shape &shape : shapes) {
+        if (sameShape(shape))
+            return shape.statement;
+    }
+    const QString sql = text(true, true);
+    auto found = m_batch->m_statements.find(sql);
     if (found == m_batch->m_statements.end()) {
-        platform::db::Statement statement = file.prepare(shape);
+        platform::db::Statement statement = file.prepare(sql);
         if (!statement.isValid()) {
             error = file.lastError().message;
-            return std::nullopt;
+            return nullptr;
         }
-        found = m_batch->m_statements.emplace(shape, std::move(statement)).first;
+        found = m_batch->m_statements.emplace(sql, std::move(statement)).first;
     }
-    const std::optional<qint64> count = found->second.execute(values);
-    if (!count)
-        error = found->second.error().message;
-    return count;
+    if (shapes.size() < 64) {
+        Batch::Shape shape{m_mode, m_table, {}, &found->second};
+        for (const Columns *part : {&m_values, &m_conditions}) {
+            for (const Column &column : *part)
+                shape.columns.push_back(column.column);
+        }
+        shapes.push_back(std::move(shape));
+    }
+    return &found->second;
 }
 
 // Only a database file speaking the Jet dialect binds; a server takes the text.
@@ -485,10 +582,10 @@ bool tSQL::fnAftExe()
 QString tSQL::GtTagVl(const QString &sFd) const
 {
     for (const Column &column : m_kept) {
-        if (!sameName(column.name, sFd))
+        if (!sameName(column.column->name, sFd))
             continue;
         const QChar first = sFd.isEmpty() ? QChar() : sFd.front().toLower();
-        return first == u's' || first == u'd' ? QString(column.literal).remove(u'\'') : column.literal;
+        return first == u's' || first == u'd' ? QString(writtenLiteral(column)).remove(u'\'') : writtenLiteral(column);
     }
     return core::CStr(data::nullDefaultOf(sFd));
 }

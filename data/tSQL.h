@@ -54,6 +54,10 @@ public:
     // here (as the settings window does for the one row of ka管理).
     void allowAllRows() { m_allRows = true; }
 
+private:
+    struct ColumnName;
+
+public:
     // While one lives: every UPDATE started takes the update time read when it began (the
     // records of one save carry one stamp, and the clock is read once for all of them), and on
     // a database file each statement shape is compiled once and run with its values bound.
@@ -67,11 +71,20 @@ public:
 
     private:
         friend class tSQL;
+        // A statement shape met before, known by its columns' name records: found again
+        // without writing its text.
+        struct Shape {
+            QString mode;
+            QString table;
+            std::vector<const ColumnName *> columns;  // the values', then the conditions'
+            platform::db::Statement *statement = nullptr;
+        };
         tSQL &m_builder;
         bool m_outermost;
         QString m_stamp;
         std::optional<core::Variant> m_stampValue;
         std::unordered_map<QString, platform::db::Statement> m_statements;  // by text with "?"
+        std::vector<Shape> m_shapes;
     };
 
     void Execute(bool &bEr, std::int32_t *nEx = nullptr);
@@ -79,14 +92,6 @@ public:
     QString QsGtSQL(bool bSV = false) const;
 
 private:
-    struct Column {
-        QString name;
-        QString literal;
-        // What the database makes of the literal, bound in its place; none when only the
-        // text says it exactly.
-        std::optional<core::Variant> value;
-    };
-    using Columns = std::vector<Column>;
     // What the literal of a column depends on in its name, worked out once per name written.
     struct ColumnName {
         QString name;    // without blanks and table qualifier
@@ -94,16 +99,34 @@ private:
         bool neverEmpty = false;
         bool keepsLines = false;
     };
+    struct Column {
+        const ColumnName *column;  // as first spelled in the statement
+        // The SQL text of the value. Inside a batch it is written only when the statement is
+        // run or shown as text, from the bound value: a whole number's digits or a quoted text.
+        mutable std::optional<QString> literal;
+        // What the database makes of the literal, bound in its place; none when only the
+        // text says it exactly.
+        std::optional<core::Variant> value;
+    };
+    using Columns = std::vector<Column>;
 
     void RstSQL(const QString &mode, const QString &table);
     void setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL);
-    QString CnvVl(QString &sFd, const core::Variant &vVL, std::optional<core::Variant> *value = nullptr);
+    // The literal of a value in its column.
+    static QString CnvVl(const ColumnName &column, const core::Variant &vVL);
+    // The value bound for it. The literal is left unwritten only where the value says it
+    // plainly (see Column::literal); otherwise it is written on the way and kept.
+    static std::optional<core::Variant> bindingOf(const ColumnName &column, const core::Variant &vVL,
+                                                  std::optional<QString> &literal);
+    static const QString &writtenLiteral(const Column &column);
     bool runnable() const;
     // The statement's text, its literals written out or each a "?".
     QString text(bool bSV, bool placeholders) const;
     std::optional<qint64> runText(QString &error);
     std::optional<qint64> runBound(platform::db::Database &file, bool &bound, QString &error);
+    platform::db::Statement *boundStatement(platform::db::Database &file, QString &error);
     platform::db::Database *batchFile() const;
+    // The record of a name; it stays where it is until a statement is started with 512 known.
     const ColumnName &columnName(const QString &sFd);
     bool refusesEveryRow() const;
     bool fnAftExe();
@@ -116,7 +139,7 @@ private:
     Columns m_values;
     Columns m_conditions;
     Columns m_kept;
-    QHash<QString, ColumnName> m_names;
+    std::unordered_map<QString, ColumnName> m_names;
     bool m_allRows = false;
     Batch *m_batch = nullptr;
     std::weak_ptr<data::Connection> m_connection;

@@ -210,12 +210,27 @@ std::int32_t uDnr::rowOr(std::optional<std::int32_t> vRw) const
 
 QString uDnr::rowState(std::int32_t row) const
 {
-    return core::CStr(m_grid->CellValue(kKeyCell, row));
+    return rowState(row, keyCellIndex());
 }
 
 core::Variant uDnr::rowKey(std::int32_t row) const
 {
-    return m_grid->CellStoredValue(kKeyCell, row);
+    return rowKey(row, keyCellIndex());
+}
+
+int uDnr::keyCellIndex() const
+{
+    return m_grid->Cells().indexOf(kKeyCell);
+}
+
+QString uDnr::rowState(std::int32_t row, int keyCell) const
+{
+    return core::CStr(m_grid->CellValue(keyCell, row));
+}
+
+core::Variant uDnr::rowKey(std::int32_t row, int keyCell) const
+{
+    return m_grid->CellStoredValue(keyCell, row);
 }
 
 QString uDnr::CoLsWd()

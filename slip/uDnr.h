@@ -128,6 +128,10 @@ private:
     std::int32_t rowOr(std::optional<std::int32_t> vRw) const;
     QString rowState(std::int32_t row) const;
     core::Variant rowKey(std::int32_t row) const;
+    // The same through the key cell's index, for loops over every row that find it once.
+    int keyCellIndex() const;
+    QString rowState(std::int32_t row, int keyCell) const;
+    core::Variant rowKey(std::int32_t row, int keyCell) const;
     QString exportText(const QString &lineEnd);
 
     // Grid events (uDnrEvents.cpp)
@@ -186,8 +190,14 @@ private:
     void sj並順();
     bool tooManyRows() const;
     void numberNewRows();
+    // The cells a save reads or writes in every row, found once for it.
+    struct SaveCells {
+        int key = -1;  // the row's state and stored key
+        int end = -1;  // the row's sort order, in the stored value
+        std::vector<StoredCell> stored;
+    };
     // Builds, runs and follows up one row's statement; false when the statement failed.
-    bool saveRow(std::int32_t row, const QString &sNo, const std::vector<StoredCell> &storedCells);
+    bool saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells);
     QString historyLines(const QString &state, const core::Variant &key, const data::Array2D &changed,
                          std::int32_t count) const;
     QString captionOf(const QString &field) const;

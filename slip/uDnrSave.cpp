@@ -74,6 +74,7 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     }
     const std::int32_t last = m_grid->RowCount() - 1;
     tSQL::Batch batch(tSQL::instance());
+    zDnp::FieldPlanScope plan(logic());
     noteBeforeSave();
     m_grid->setAllowInput(false);
     step([&] { m_grid->setEditing(false); });
@@ -84,17 +85,17 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     if (m_numberedKey && !step([&] { numberNewRows(); }))
         bEr = true;
     m_history.clear();
-    const std::vector<StoredCell> storedCells = storedCellsOf(*m_grid, logic(), m_fields);
+    const SaveCells cells{keyCellIndex(), m_grid->Cells().indexOf(kEndCell), storedCellsOf(*m_grid, logic(), m_fields)};
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
-        if (!saveRow(row, sNo, storedCells))
+        if (!saveRow(row, sNo, cells))
             bEr = true;
     }
     if (!bEr) {
         step([&] { dropDeletedRows(); });
         step([&] {
             for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
-                m_grid->setCellValue(kKeyCell, row, QString());
-                m_grid->setCellStoredValue(kKeyCell, row, logic().vVal(m_keyField, row));
+                m_grid->setCellValue(cells.key, row, QString());
+                m_grid->setCellStoredValue(cells.key, row, logic().vVal(m_keyField, row));
             }
         });
         m_currentRow = -1;
@@ -104,12 +105,13 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
 
 bool uDnr::tooManyRows() const
 {
+    const int keyCell = keyCellIndex();
     std::int32_t count = 0;
     for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
-        const QString state = rowState(row);
+        const QString state = rowState(row, keyCell);
         if (state == u"削除")
             continue;
-        if (isOneOf(state, {u"追加", u"修正"}) || hasKey(rowKey(row)))
+        if (isOneOf(state, {u"追加", u"修正"}) || hasKey(rowKey(row, keyCell)))
             ++count;
     }
     return count > m_maxRows;
@@ -118,32 +120,33 @@ bool uDnr::tooManyRows() const
 void uDnr::numberNewRows()
 {
     const std::int32_t last = m_grid->RowCount() - 1;
-    std::int32_t count = 0;
+    const int keyCell = keyCellIndex();
+    std::vector<std::int32_t> added;
     for (std::int32_t row = 0; row <= last; ++row) {
-        if (rowState(row) == u"追加")
-            ++count;
+        if (rowState(row, keyCell) == u"追加")
+            added.push_back(row);
     }
+    const auto count = std::int32_t(added.size());
     if (count == 0)
         return;
     std::int32_t next = 0;
     if (!Sys::syDnNo(m_table, count, next))
         throw StepFailure(QStringLiteral("no row numbers for ") + m_table);
     logic().NewMemRow(last);
-    for (std::int32_t row = 0; row <= last; ++row) {
-        if (rowState(row) != u"追加")
-            continue;
+    const int keyFieldCell = m_grid->Cells().indexOf(m_keyField);
+    for (const std::int32_t row : added) {
         const core::Variant key(next++);
-        m_grid->setCellStoredValue(kKeyCell, row, key);
-        m_grid->setCellValue(m_keyField, row, key);
+        m_grid->setCellStoredValue(keyCell, row, key);
+        m_grid->setCellValue(keyFieldCell, row, key);
     }
 }
 
-bool uDnr::saveRow(std::int32_t row, const QString &sNo, const std::vector<StoredCell> &storedCells)
+bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
 {
-    const QString state = rowState(row);
+    const QString state = rowState(row, cells.key);
     if (!isOneOf(state, {u"追加", u"修正", u"削除"}))
         return true;
-    core::Variant key = rowKey(row);
+    core::Variant key = rowKey(row, cells.key);
     const core::Variant keyBefore = key;
     std::int32_t index = row;
     QString copy = state;
@@ -160,7 +163,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const std::vector<Store
         if (!m_relationField.isEmpty())
             statement.VLU(m_relationField, sNo);
         if (m_sortOrder)
-            statement.VLU(Sys::sCol並順, m_grid->CellStoredValue(kEndCell, row));
+            statement.VLU(Sys::sCol並順, m_grid->CellStoredValue(cells.end, row));
         logic().GtEdtFlds(state, row, changed, count);
         for (std::int32_t i = 0; i < count; ++i)
             statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
@@ -190,7 +193,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const std::vector<Store
     statement.Execute(failed);
     if (failed)
         return false;
-    m_grid->setCellStoredValue(kKeyCell, row, key);
+    m_grid->setCellStoredValue(cells.key, row, key);
     QString after = state;
     emit eAftUdt(after, key, index);
     StepRunner step(m_reporter, QStringLiteral("sj更新"));
@@ -203,7 +206,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const std::vector<Store
         });
     }
     if (after != u"削除")
-        step([&] { takeStoredValues(*m_grid, storedCells, row); });
+        step([&] { takeStoredValues(*m_grid, cells.stored, row); });
     return true;
 }
 
@@ -244,7 +247,7 @@ bool uDnr::isMasterChange(const QString &state, const data::Array2D &changed, st
 // They go in one pass; one by one, each would move every row after it.
 void uDnr::dropDeletedRows()
 {
-    const int keyCell = m_grid->Cells().indexOf(kKeyCell);
+    const int keyCell = keyCellIndex();
     std::vector<int> dropped;
     for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
         if (core::CStr(m_grid->CellValue(keyCell, row)) == u"削除")
@@ -295,22 +298,26 @@ void uDnr::sj並順()
     std::int32_t last = m_grid->RowCount() - 1;
     if (last < 0)
         return;
-    const auto order = [this](std::int32_t row) {
-        const core::Variant value = m_grid->CellStoredValue(kEndCell, row);
+    const int keyCell = keyCellIndex();
+    const int endCell = m_grid->Cells().indexOf(kEndCell);
+    const auto order = [this, endCell](std::int32_t row) {
+        const core::Variant value = m_grid->CellStoredValue(endCell, row);
         return value.isNull() || value.isEmpty() ? 0.0f : float(numberIn(value));
     };
-    const auto setOrder = [this](std::int32_t row, float value) {
-        m_grid->setCellStoredValue(kEndCell, row, double(value));
+    const auto setOrder = [this, endCell](std::int32_t row, float value) {
+        m_grid->setCellStoredValue(endCell, row, double(value));
     };
-    const auto passedOver = [this](std::int32_t row) { return isOneOf(rowState(row), {u"削除", u"除外"}); };
-    if (!hasKey(rowKey(last)) && !isOneOf(rowState(last), {u"追加", u"修正"})) {
+    const auto passedOver = [this, keyCell](std::int32_t row) {
+        return isOneOf(rowState(row, keyCell), {u"削除", u"除外"});
+    };
+    if (!hasKey(rowKey(last, keyCell)) && !isOneOf(rowState(last, keyCell), {u"追加", u"修正"})) {
         setOrder(last, 0.0f);
         --last;
     }
     if (m_loadedNumber.isEmpty()) {
         float next = 0.0f;
         for (std::int32_t row = 0; row <= last; ++row) {
-            if (rowState(row) != u"除外")
+            if (rowState(row, keyCell) != u"除外")
                 setOrder(row, next += 1.0f);
         }
         return;
@@ -359,13 +366,12 @@ void uDnr::noteBeforeSave()
     before.stored.reserve(std::size_t(m_grid->RowCount()));
     const std::size_t width = std::size_t(cells + memory.size());
     for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
-        std::vector<core::Variant> current, stored;
+        std::vector<core::Variant> current = m_grid->RowValues(row, false);
+        std::vector<core::Variant> stored = m_grid->RowValues(row, true);
+        current.resize(std::size_t(cells));
+        stored.resize(std::size_t(cells));
         current.reserve(width);
         stored.reserve(width);
-        for (int cell = 0; cell < cells; ++cell) {
-            current.push_back(m_grid->CellValue(cell, row));
-            stored.push_back(m_grid->CellStoredValue(cell, row));
-        }
         for (const QString &name : memory) {
             current.push_back(logic().vVal(name, row));
             stored.push_back(logic().vTAG(name, row));

@@ -147,6 +147,20 @@ public:
     void NllChk(std::int32_t nRw, QString &sMsg, bool &bEr);
     // The changed fields of a row: (i, 0) name, (i, 1) stored, (i, 2) current value.
     void GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry, std::int32_t &nFd);
+    // While one lives (a save of many rows), GtEdtFlds works out where each field lives and
+    // its empty value once for all rows rather than once per row. An inner one leaves the
+    // work to the outer one.
+    class FieldPlanScope {
+    public:
+        explicit FieldPlanScope(zDnp &logic);
+        ~FieldPlanScope();
+        FieldPlanScope(const FieldPlanScope &) = delete;
+        FieldPlanScope &operator=(const FieldPlanScope &) = delete;
+
+    private:
+        zDnp &m_logic;
+        bool m_outermost;
+    };
     void EdtUndo();
     // -1 every row; 0 row 0 but the carry-over fields; 1 row 0; 2 the field sKyFd of row 0.
     void ClearData(std::int16_t iJb, const QString &sKyFd = QString());
@@ -189,6 +203,15 @@ private:
         int column = -1;
     };
     Place nMemCL(const QString &sKy) const;
+    // One field of the list as GtEdtFlds reads it.
+    struct FieldPlan {
+        QString name;
+        bool passedOver = false;  // the update-time column
+        Place place;
+        int cell = -1;  // the layout cell of an ordinary field; -1 when it has none
+        std::optional<core::Variant> empty;  // worked out when first needed
+    };
+    std::vector<FieldPlan> fieldPlan() const;
     // selector 0 both values, 1 current only, 2 stored only; no date check.
     void StVALTagRaw(const QString &sKy, std::int32_t nRw, const core::Variant &vVL, int selector);
     void ChkDyVL(const QString &sKy, core::Variant &vVL) const;
@@ -233,6 +256,8 @@ private:
     QStringList m_required;
     QStringList m_input;
     QStringList m_allFields;
+    std::optional<std::vector<FieldPlan>> m_fieldPlan;  // while a FieldPlanScope lives
+    bool m_planning = false;
     std::vector<std::pair<QString, int>> m_entryOrder;  // input cell and its place in the input list
     QHash<QString, int> m_entryPlace;                   // lower-case name to its entry-order line
     std::vector<std::vector<core::Variant>> m_memCurrent;

@@ -324,6 +324,35 @@ void zDnp::NllChk(std::int32_t nRw, QString &sMsg, bool &bEr)
         sMsg += QStringLiteral(" は必須です");
 }
 
+zDnp::FieldPlanScope::FieldPlanScope(zDnp &logic) : m_logic(logic), m_outermost(!logic.m_planning)
+{
+    m_logic.m_planning = true;
+}
+
+zDnp::FieldPlanScope::~FieldPlanScope()
+{
+    if (!m_outermost)
+        return;
+    m_logic.m_planning = false;
+    m_logic.m_fieldPlan.reset();
+}
+
+std::vector<zDnp::FieldPlan> zDnp::fieldPlan() const
+{
+    std::vector<FieldPlan> plan;
+    plan.reserve(std::size_t(m_allFields.size()));
+    for (const QString &name : m_allFields) {
+        FieldPlan field;
+        field.name = name;
+        field.passedOver = name == Sys::sCol更新;
+        field.place = nMemCL(name);
+        if (field.place.slot == Slot::Ordinary && m_grid)
+            field.cell = m_grid->Cells().indexOf(name);
+        plan.push_back(std::move(field));
+    }
+    return plan;
+}
+
 void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry, std::int32_t &nFd)
 {
     StepRunner step(m_reporter, QStringLiteral("GtEdtFlds"));
@@ -334,9 +363,14 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
     grid.setPickRow(nRw);
     const bool added = sEdt == u"追加";
     const bool deleted = sEdt == u"削除";
-    // A save asks this for every row: each cell is found once by name, and its values read
-    // by place (as GetVALTag reads them) rather than looked up by name again.
-    const auto &cells = grid.Cells();
+    // A save asks this for every row: each field's cell is found once, and its values read by
+    // place (as GetVALTag reads them) rather than looked up by name again.
+    std::vector<FieldPlan> ownPlan;
+    if (m_planning && !m_fieldPlan)
+        m_fieldPlan = fieldPlan();
+    if (!m_fieldPlan)
+        ownPlan = fieldPlan();
+    std::vector<FieldPlan> &plan = m_fieldPlan ? *m_fieldPlan : ownPlan;
     const QString editedCell = grid.Editing() && nRw == grid.ActiveRow() ? grid.ActiveCell() : QString();
     struct Change {
         const QString *name;
@@ -344,48 +378,45 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
         core::Variant newValue;
     };
     std::vector<Change> changed;
-    changed.reserve(std::size_t(m_allFields.size()));
-    const auto take = [&](const QString &name, int index) {
-        Change change{&name, {}, {}};
-        if (index < 0) {
-            GetVALTag(name, nRw, change.oldValue, change.newValue);
+    changed.reserve(plan.size());
+    const auto take = [&](FieldPlan &field) {
+        Change change{&field.name, {}, {}};
+        if (field.cell < 0) {
+            GetVALTag(field.name, nRw, change.oldValue, change.newValue);
         } else {
-            change.newValue = !editedCell.isEmpty() && name == editedCell ? core::Variant(grid.EditText())
-                                                                          : grid.CellValue(index, nRw);
-            change.oldValue = grid.CellStoredValue(index, nRw);
-            // A new row's stored values are all empty: the field's empty value is worked out once.
-            std::optional<core::Variant> empty;
+            change.newValue = !editedCell.isEmpty() && field.name == editedCell ? core::Variant(grid.EditText())
+                                                                                : grid.CellValue(field.cell, nRw);
+            change.oldValue = grid.CellStoredValue(field.cell, nRw);
+            // A new row's stored values are all empty.
             for (core::Variant *value : {&change.oldValue, &change.newValue}) {
                 if (value->isEmpty() || value->isNull()) {
-                    if (!empty)
-                        empty = emptyValue(name);
-                    *value = *empty;
+                    if (!field.empty)
+                        field.empty = emptyValue(field.name);
+                    *value = *field.empty;
                 }
             }
         }
         changed.push_back(std::move(change));
     };
-    for (const QString &name : std::as_const(m_allFields)) {
-        if (name == Sys::sCol更新)
+    for (FieldPlan &field : plan) {
+        if (field.passedOver)
             continue;
         if (added) {
-            const Place place = nMemCL(name);
-            take(name, place.slot == Slot::Ordinary ? cells.indexOf(name) : -1);
+            take(field);
             continue;
         }
         step([&] {
             core::Variant oldValue;
             core::Variant newValue;
-            int index = -1;
             // A memory or sort-order column has no cell: its own storage tells the change.
-            const Place place = nMemCL(name);
-            if (place.slot == Slot::Ordinary) {
-                index = requireCellIndex(name);
-                oldValue = grid.CellStoredValue(index, nRw);
-                newValue = grid.CellValue(index, nRw);
-            } else if (place.slot == Slot::Memory) {
-                oldValue = memorySlot(true, place.column, nRw);
-                newValue = memorySlot(false, place.column, nRw);
+            if (field.place.slot == Slot::Ordinary) {
+                if (field.cell < 0)
+                    throw StepFailure(QStringLiteral("no cell ") + field.name);
+                oldValue = grid.CellStoredValue(field.cell, nRw);
+                newValue = grid.CellValue(field.cell, nRw);
+            } else if (field.place.slot == Slot::Memory) {
+                oldValue = memorySlot(true, field.place.column, nRw);
+                newValue = memorySlot(false, field.place.column, nRw);
             } else {
                 oldValue = grid.CellStoredValue(kEndCell, nRw);
                 newValue = oldValue;
@@ -397,7 +428,7 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
             if (newValue.isNull() || newValue.isEmpty())
                 newValue = QString();
             if (valuesDiffer(oldValue, newValue))
-                take(name, index);
+                take(field);
         });
     }
     nFd = std::int32_t(changed.size());

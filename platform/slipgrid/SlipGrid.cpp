@@ -174,6 +174,18 @@ void SlipGrid::setCellStoredValue(int index, int row, const core::Variant &value
         *slot = value;
 }
 
+std::vector<core::Variant> SlipGrid::RowValues(int row, bool stored) const
+{
+    if (row < 0 || row >= RowCount())
+        return {};
+    const Row &line = m_rows[static_cast<std::size_t>(row)];
+    if (!stored)
+        return line.current;
+    if (!line.extra || line.extra->stored.empty())
+        return std::vector<core::Variant>(line.current.size());
+    return line.extra->stored;
+}
+
 QString SlipGrid::PickCellName() const
 {
     const SlipCell *cell = m_layout.cells.Item(m_pickCell);

@@ -65,6 +65,10 @@ public:
     void setCellStoredValue(const QString &name, int row, const core::Variant &value);
     void setCellStoredValue(int index, int row, const core::Variant &value);
 
+    // A row's current or stored values, one per cell in cell order, copied at once (as a
+    // save keeps every row before it writes them); empty for a row that does not exist.
+    std::vector<core::Variant> RowValues(int row, bool stored) const;
+
     bool Editing() const { return m_editor != nullptr; }
     // True opens the editor on the active cell with its value; false commits.
     void setEditing(bool on);

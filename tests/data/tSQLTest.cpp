@@ -85,12 +85,20 @@ TEST_F(Builder, EachValueBecomesTheLiteralOfItsColumnsPrefix)
         {QStringLiteral("cs金額"), QStringLiteral("1,200"), QStringLiteral("'1200'")},
         {QStringLiteral("A.sk担当"), QStringLiteral("01"), QStringLiteral("'01'")},
     };
-    for (const Case &c : cases) {
-        const QString trimmed = c.column.trimmed();
-        const QString name = trimmed.mid(trimmed.indexOf(u'.') + 1);
-        EXPECT_EQ(insertOf(c.column, c.value),
-                  QStringLiteral("Insert Into tx (%1) ValueS (%2) ").arg(name, c.literal))
-            << c.column.toStdString() << " " << core::CStr(c.value).toStdString();
+    const auto check = [&](const char *where) {
+        for (const Case &c : cases) {
+            const QString trimmed = c.column.trimmed();
+            const QString name = trimmed.mid(trimmed.indexOf(u'.') + 1);
+            EXPECT_EQ(insertOf(c.column, c.value),
+                      QStringLiteral("Insert Into tx (%1) ValueS (%2) ").arg(name, c.literal))
+                << where << ": " << c.column.toStdString() << " " << core::CStr(c.value).toStdString();
+        }
+    };
+    check("alone");
+    {
+        // A batch writes the literals only when the text is asked for: the same text.
+        tSQL::Batch batch(sql);
+        check("in a batch");
     }
     Sys::iDbKnd = 3;
     EXPECT_EQ(insertOf(QStringLiteral("dy登録"), date), QStringLiteral("Insert Into tx (dy登録) ValueS ('2010/11/05') "));
@@ -147,6 +155,12 @@ TEST_F(Builder, ABatchWritesWhatTheTextWrites)
         {QStringLiteral("1,234"), 2.0 / 3.0, QString(), 2, core::Variant::date(40000.75)},
         {3000000000.0, core::Variant(), core::Variant::null(), QStringLiteral("True"), core::Variant::null()},
         {2.5, QStringLiteral("-7"), QStringLiteral("?"), -1, QStringLiteral("明日")},
+        // Numbers and flags given as text, beyond 32 bits, with a fraction, -0 and an exponent.
+        {QStringLiteral("3000000000"), QStringLiteral(" 0.1 "), QStringLiteral(" x "), QStringLiteral("2"),
+         QStringLiteral("2010/11/15 12:30:00")},
+        {QStringLiteral("1e20"), QStringLiteral("-0"), QStringLiteral("12"), QStringLiteral("fAlSe"), QString()},
+        {QStringLiteral("-2147483648"), QStringLiteral("1,000,000"), QStringLiteral("''"), QStringLiteral("0.5"),
+         core::Variant()},
     };
     const auto write = [this, &columns](int key, const std::vector<core::Variant> &row) {
         sql.INS(QStringLiteral("tb連絡先"));

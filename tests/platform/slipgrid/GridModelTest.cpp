@@ -25,6 +25,19 @@ TEST(GridModel, RowsKeepCurrentAndStoredValuesApartAndInsertWhereAsked)
     EXPECT_EQ(grid.CellValue(u"x"_s, 3), Variant(u"second"_s));
     EXPECT_EQ(grid.CellStoredValue(u"x"_s, 3), Variant(u"stored"_s));
     EXPECT_EQ(grid.CellStoredValue(u"x"_s, 0), Variant());
+    // A row's values at once match the values cell by cell; a row never given a stored value
+    // has an Empty one in every cell.
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        const std::vector<Variant> current = grid.RowValues(row, false);
+        const std::vector<Variant> stored = grid.RowValues(row, true);
+        ASSERT_EQ(int(current.size()), grid.Cells().Count()) << row;
+        ASSERT_EQ(int(stored.size()), grid.Cells().Count()) << row;
+        for (int cell = 0; cell < grid.Cells().Count(); ++cell) {
+            EXPECT_EQ(current[std::size_t(cell)], grid.CellValue(cell, row)) << row << " " << cell;
+            EXPECT_EQ(stored[std::size_t(cell)], grid.CellStoredValue(cell, row)) << row << " " << cell;
+        }
+    }
+    EXPECT_TRUE(grid.RowValues(4, false).empty());
     grid.DeleteRow(0);
     EXPECT_EQ(grid.CellValue(u"x"_s, 2), Variant(u"second"_s));
     // Values are kept as given: Empty, "" and 0 stay three values.
