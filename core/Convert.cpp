@@ -278,6 +278,11 @@ QString doubleText(double value)
 {
     if (value == 0)
         return QStringLiteral("0");  // also for -0
+    // Whole numbers below 15 digits print as their digits; integer formatting is far quicker
+    // than the general conversion, and keys and counters are nearly always such numbers.
+    constexpr double wholeLimit = 1e15;
+    if (std::abs(value) < wholeLimit && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     return QString::asprintf("%.15G", value);
 }
 

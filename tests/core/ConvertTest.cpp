@@ -246,6 +246,18 @@ TEST(CStr, WritesEachTypeAsThePlatformDoes)
     }
 }
 
+// Whole numbers take a quicker path; it must print exactly what the general one does.
+TEST(CStr, WholeNumbersPrintAsTheGeneralFormatDoes)
+{
+    const std::vector<double> values = {1, -1, 7, 1000, 2147483648.0, -2147483649.0, 999999999999999.0,
+                                        -999999999999999.0, 1e15, -1e15, 1e15 + 2, 4503599627370496.0,
+                                        9.5, -0.5, 1e300};
+    for (double value : values) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(core::CStr(Variant(value)), QString::asprintf("%.15G", value));
+    }
+}
+
 // --- dates from text -------------------------------------------------------------------
 
 struct DateTextCase {
