@@ -312,10 +312,29 @@ QString bytesText(const QByteArray &bytes)
     return text;
 }
 
+// Most texts read are whole numbers as written by the program: read without copying. Up to 15
+// digits a whole number is exact in a Double, so this is the value the general reading gives.
+std::optional<double> plainWholeNumber(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 15)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -double(value) : double(value);  // "-0" is -0 as the general reading gives
+}
+
 }  // namespace
 
 double Val(const QString &text)
 {
+    if (const std::optional<double> whole = plainWholeNumber(text))
+        return *whole;
     QString packed = text;
     packed.remove(u' ').remove(u'\t').remove(u'\n');
     return scanNumber(packed, false).value;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -56,6 +58,49 @@ TEST(Val, ReadsTheNumberAtTheStartOfTheText)
     for (const ValCase &c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(core::Val(text), c.expected) << text.toStdString();
+    }
+}
+
+// Plain whole numbers take a quicker path. "kg" after a number sends the same digits through
+// the general reading (it stops there), so both must give the same Double, bit for bit.
+TEST(Val, PlainWholeNumbersReadAsTheGeneralReadingDoes)
+{
+    const std::vector<ValCase> cases = {
+        {u"0", 0},
+        {u"-0", -0.0},
+        {u"7", 7},
+        {u"-7", -7},
+        {u"007", 7},
+        {u"-0042", -42},
+        {u"000000000000000000012", 12},        // leading zeros past 15 digits
+        {u"999999999999999", 999999999999999},  // 15 digits
+        {u"-999999999999999", -999999999999999},
+        {u"9007199254740993", 9007199254740992},  // 16 digits: 2^53 + 1 rounds to even
+        {u"-9007199254740993", -9007199254740992},
+        {u"12345678901234567", 12345678901234568},  // 17 digits
+        {u"98765432109876543210", 98765432109876543210.0},  // past a 64-bit whole number
+        {u"2147483648", 2147483648.0},
+        {u"+5", 5},
+        {u"--5", 0},
+        {u"-", 0},
+        {u"", 0},
+        {u" 12", 12},
+        {u"12 ", 12},
+        {u"1 2", 12},
+        {u"１２", 0},  // full-width digits
+        {u"-１", 0},
+        {u"&H10", 16},
+        {u"1e3", 1000},
+        {u"12.0", 12},
+        {u"1,000", 1},
+    };
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    for (const ValCase &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const double read = core::Val(text);
+        EXPECT_EQ(bits(read), bits(c.expected)) << read;
+        EXPECT_EQ(bits(read), bits(core::Val(text + QStringLiteral("kg"))));
     }
 }
 
