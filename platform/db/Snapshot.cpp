@@ -206,11 +206,19 @@ std::unique_ptr<Snapshot> Database::takeSnapshot(const QString &sql, const std::
         snapshot->m_columns = select.columns();
     } else {
         // The first rows, and one more to tell whether the result goes on.
-        Compiled first{compiled->translation, compiled->literals};
+        Compiled first{compiled->translation, compiled->literals, compiled->entry};
         if (first.translation->limitLiteral < 0) {
-            Translation limited = *first.translation;
-            limited.sql += QStringLiteral(" LIMIT %1").arg(firstRows + 1);
-            first.translation = std::make_shared<const Translation>(std::move(limited));
+            const QString suffix = QStringLiteral(" LIMIT %1").arg(firstRows + 1);
+            const QString key = m_shapeBuffer + u'\x01' + suffix;
+            StatementCache::Entry *entry = m_cache.find(key);
+            if (!entry || entry->translation->sql.size() != first.translation->sql.size() + suffix.size() ||
+                !entry->translation->sql.startsWith(first.translation->sql)) {
+                Translation limited = *first.translation;
+                limited.sql += suffix;
+                entry = &m_cache.insert(key, {std::make_shared<const Translation>(std::move(limited)), nullptr});
+            }
+            first.translation = entry->translation;
+            first.entry = entry;
         }
         Statement select = statementFor(sql, std::move(first));
         if (!select.isValid())

@@ -163,6 +163,41 @@ TEST_F(SnapshotTest, TheCopyTellsWhetherASaveInBetweenMovedTheFirstRows)
     }
 }
 
+// The first rows of a statement read again (a grid's next first page) come from the statement
+// prepared the first time, with the values and rows as they are now.
+TEST_F(SnapshotTest, FirstRowsReadAgainReuseTheirStatementAndSeeChanges)
+{
+    const QString sql = QStringLiteral("Select no, sz From t Where no >= ? Order By no");
+    // How often each kept statement that reads the first rows has run.
+    const auto runs = [this] {
+        QStringList limited;
+        for (const QString &row : db_test::queryRows(*database, QStringLiteral("Select sql, run From sqlite_stmt")))
+            if (row.contains(QStringLiteral(" LIMIT ")))
+                limited.append(row.section(u'|', 1));
+        return limited;
+    };
+    std::unique_ptr<platform::db::Snapshot> snapshot = database->deferredSnapshot(sql, 2, {1});
+    ASSERT_TRUE(snapshot) << database->lastError().message.toStdString();
+    EXPECT_EQ(rows(*snapshot, 0, 2), (QStringList{QStringLiteral("1|v1"), QStringLiteral("2|v2")}));
+    EXPECT_EQ(runs(), QStringList{QStringLiteral("1")});
+
+    ASSERT_TRUE(database->execute(QStringLiteral("Update t Set sz = 'new' Where no = 3")));
+    snapshot = database->deferredSnapshot(sql, 2, {3});
+    ASSERT_TRUE(snapshot) << database->lastError().message.toStdString();
+    EXPECT_EQ(rows(*snapshot, 0, 2), (QStringList{QStringLiteral("3|new"), QStringLiteral("4|v4")}));
+    EXPECT_TRUE(snapshot->hasRowAt(2));
+    EXPECT_EQ(runs(), QStringList{QStringLiteral("2")}) << "one statement, run twice";
+
+    // Another number of first rows is another statement; the first is still kept.
+    snapshot = database->deferredSnapshot(sql, 1, {5});
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(snapshot->isComplete());
+    EXPECT_EQ(rows(*snapshot, 0, 1), QStringList{QStringLiteral("5|v5")});
+    QStringList counts = runs();
+    counts.sort();
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
 TEST_F(SnapshotTest, ACopyAfterTheConnectionClosedFails)
 {
     std::unique_ptr<platform::db::Snapshot> snapshot =
