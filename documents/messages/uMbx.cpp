@@ -519,6 +519,11 @@ void uMbx::mbDump()
         const QString sender = m_mode == 0 ? u"  ("_s : u"  ( 発信 "_s + message->sender;
         characters(true, QColor(0, 0, 128), 10);
         line(message->title, 0);
+        // The reader starts at the first message. The view's cursor is put there while the story
+        // is one line long and stays as the rest is added after it: moved from the end, it would
+        // have every message laid out at once instead of what is shown.
+        if (m_dump->selStart() != 0 || m_dump->selLength() != 0)
+            m_dump->setSelStart(0);
         characters(false, QColor(128, 128, 128), 8);
         line(QString(10, QChar(0xFF65)) + sender + u"  作成日 "_s + shortDate(message->created) + u"  更新日 "_s
                  + shortDate(message->updated) + u") "_s,
@@ -529,7 +534,9 @@ void uMbx::mbDump()
     }
     cursor.endEditBlock();
     story->setUndoRedoEnabled(undo);
-    m_dump->setSelStart(0);  // the reader starts at the first message
+    // Already at the start when a message was written.
+    if (m_dump->selStart() != 0 || m_dump->selLength() != 0)
+        m_dump->setSelStart(0);
     m_dumpFilled = true;
 }
 
