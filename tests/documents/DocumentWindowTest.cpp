@@ -41,16 +41,6 @@ protected:
         EXPECT_TRUE(ok);
         return bytes;
     }
-    QString textOf(const QByteArray &bytes)
-    {
-        uTxm reader;
-        reader.cOn(&reader, -1);
-        bool ok = false;
-        reader.SetData(bytes, ok);
-        const QString text = reader.control()->text();
-        reader.cOff();
-        return text;
-    }
     void type(sbRtx &window, const QString &text)
     {
         window.editor()->control()->setSelStart(0);
@@ -97,7 +87,7 @@ TEST_F(DocumentWindowTest, TheCloseItemDecidesWhatActTxmGivesBack)
         window.ActTxm(bytes, QString(), ok);
         EXPECT_EQ(ok, c.taken);
         if (c.taken)
-            EXPECT_TRUE(textOf(bytes).startsWith(QStringLiteral("追記本文"))) << textOf(bytes).toStdString();
+            EXPECT_TRUE(storedDocumentText(bytes).startsWith(QStringLiteral("追記本文"))) << storedDocumentText(bytes).toStdString();
         else
             EXPECT_EQ(bytes, original);
         EXPECT_TRUE(window.windowName().isEmpty()) << "unloading clears the name";
@@ -126,7 +116,7 @@ TEST_F(DocumentWindowTest, UpdateAndCloseIsOfferedForAChangeAndStaysOfferedAfter
     window.ActTxm(bytes, QString(), ok);
     EXPECT_EQ(offered, (std::vector<bool>{false, true, true}));
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(textOf(bytes).startsWith(u"a本文")) << textOf(bytes).toStdString();
+    EXPECT_TRUE(storedDocumentText(bytes).startsWith(u"a本文")) << storedDocumentText(bytes).toStdString();
 }
 
 TEST_F(DocumentWindowTest, TheTemplateWindowViewsTheJobsTemplateWithItsPrintSettings)

@@ -241,4 +241,16 @@ protected:
     TxControl *txt = nullptr;
 };
 
+// The text of a document as a host stores it (the bytes GetData hands over).
+inline QString storedDocumentText(const QByteArray &bytes)
+{
+    documents::uTxm reader;
+    reader.cOn(&reader, -1);
+    bool ok = false;
+    reader.SetData(bytes, ok);
+    const QString text = reader.control()->text();
+    reader.cOff();
+    return text;
+}
+
 }  // namespace documents_test

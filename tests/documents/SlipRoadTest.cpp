@@ -73,17 +73,6 @@ QByteArray remarkBytes(const QString &text)
     return bytes;
 }
 
-QString textOf(const QByteArray &bytes)
-{
-    uTxm reader;
-    reader.cOn(&reader, -1);
-    bool ok = false;
-    reader.SetData(bytes, ok);
-    const QString text = reader.control()->text();
-    reader.cOff();
-    return text;
-}
-
 TEST_F(EditorEnvironment, TypedRemarkEditsPutTheRecordInEditModeAndAreStored)
 {
     FakeSlipWindow slip(remarkBytes(QStringLiteral("最初の備考")));
@@ -99,7 +88,7 @@ TEST_F(EditorEnvironment, TypedRemarkEditsPutTheRecordInEditModeAndAreStored)
 
     slip.saveRecord();
     ASSERT_TRUE(slip.row);
-    EXPECT_TRUE(textOf(*slip.row).startsWith(QStringLiteral("最初の備考、追記")));
+    EXPECT_TRUE(storedDocumentText(*slip.row).startsWith(QStringLiteral("最初の備考、追記")));
 }
 
 TEST_F(EditorEnvironment, ARemarkEmptiedByTheUserRemovesTheRow)
