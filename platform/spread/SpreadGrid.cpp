@@ -327,13 +327,24 @@ void SpreadGrid::setValue(int col, int row, const Variant &value)
         setHeaderText(col, row, core::CStr(value));
         return;
     }
-    // Only a text read as a typed value and a check box need the cell's whole look; the type
-    // alone does for the rest, which keeps a fill of many cells from gathering every look.
-    const spread::CellType type = m_model->cellType(col, row);
-    m_model->storeValue(col, row,
-                        needsWholeLook(value, type) ? fromValue(value, m_model->style(col, row)) : fromValue(value, type));
+    m_model->storeValue(col, row, m_model->converted(col, row, value));
     if (m_autoCalc)
         m_model->recalc();
+}
+
+void SpreadGrid::setRowValues(int col, int row, std::span<const Variant> values)
+{
+    m_model->storeRow(col, row, values);
+    if (m_autoCalc)
+        m_model->recalc();
+}
+
+void SpreadGrid::resetRows(int count)
+{
+    // The current cell and the selection go first, as they would with their rows: an open
+    // editor's text then lands in its own old row, not in the new one.
+    m_view->selectionModel()->clear();
+    m_model->resetRows(count);
 }
 
 QString SpreadGrid::text(int col, int row) const
