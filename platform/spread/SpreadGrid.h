@@ -213,6 +213,10 @@ public:
     bool tip(int col, int row, const QPoint &globalAt, const QRect &cellRect);
     void scrolled();
     void captionClicked(int col);
+    // Scrolls made while drawing is off, made again in their order once it is back on, when
+    // the rows and scroll ranges are final: Current brings the active cell into view.
+    enum class Deferred { Current, LeftCol, TopRow };
+    void deferScroll(Deferred kind, int value = 0);
     SpreadEvents *events() const { return m_events; }
 
 protected:
@@ -228,6 +232,7 @@ private:
     void placeFrozen();
     void syncFrozen();
     void applyMode();
+    void replayScrolls();
     SpreadView &viewOf(int col);
     // Opens the active cell's editor, or queues one open while drawing is off.
     void openPermanentEditor();
@@ -244,6 +249,8 @@ private:
     int m_frozenCols = 0;
     int m_redrawOff = 0;
     bool m_redraw = true;
+    bool m_resuming = false;
+    std::vector<std::pair<Deferred, int>> m_deferred;
     bool m_rowHeaders = true;
     bool m_permanentEdit = false;
     bool m_editorPending = false;
