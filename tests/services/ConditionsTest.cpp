@@ -167,6 +167,25 @@ TEST_F(Conditions, MergingOrdersAndGroups)
     }
 }
 
+// A grid asks with the same texts on every read; asked in a row, each change of any one of them
+// must show in the result.
+TEST_F(Conditions, MergingAgainFollowsEveryChangedInput)
+{
+    const std::tuple<const char16_t *, const char16_t *, const char16_t *, const char16_t *> calls[] = {
+        {u"Select A.x From t A", u"A.x=1", u"", u"Select A.x From t A Where A.x=1"},
+        {u"Select A.x From t A", u"A.x=1", u"", u"Select A.x From t A Where A.x=1"},
+        {u"Select A.x From t A", u"A.x=2", u"", u"Select A.x From t A Where A.x=2"},
+        {u"Select A.x From t A", u"A.x=2", u"A.y", u"Select A.x From t A Where A.x=2 Order By A.y,A.x"},
+        {u"Select A.y From t A", u"A.x=2", u"A.y", u"Select A.y From t A Where A.x=2 Order By A.y"},
+        {u"Select A.x From t A", u"A.x=1", u"", u"Select A.x From t A Where A.x=1"},
+    };
+    for (const auto &[before, condition, order, after] : calls) {
+        QString sql = QString::fromUtf16(before);
+        clt.Q_WhrOrd(sql, QString::fromUtf16(condition), QString::fromUtf16(order));
+        EXPECT_EQ(sql, QString::fromUtf16(after));
+    }
+}
+
 TEST_F(Conditions, AKeywordInsideAnEntryNeverCutsTheStatement)
 {
     startWithPersons();
