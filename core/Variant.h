@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace core {
@@ -22,9 +23,11 @@ public:
     Variant(std::int32_t value) : m_value(value) {}
     Variant(double value) : m_value(value) {}
     Variant(const QString &value) : m_value(value) {}
+    Variant(QString &&value) : m_value(std::move(value)) {}
     Variant(const char16_t *value) : m_value(QString::fromUtf16(value)) {}
     Variant(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
     Variant(const QByteArray &bytes) : m_value(bytes) {}
+    Variant(QByteArray &&bytes) : m_value(std::move(bytes)) {}
 
     static Variant null();
     // A date is a day count from 1899-12-30 with the time of day as the fraction.
