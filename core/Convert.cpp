@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace core {
@@ -274,6 +275,25 @@ std::optional<QDate> readDate(const QString &text)
     return readJapaneseDate(text);
 }
 
+// The decimal digits of a whole number, with a minus sign when negative. Written directly: the
+// general number formatting goes through the locale machinery, and keys, counters and row numbers
+// are printed by the thousand.
+QString wholeText(qint64 value)
+{
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    char16_t *first = end;
+    // Unsigned, so that the most negative number has a magnitude too.
+    quint64 rest = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--first = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *--first = u'-';
+    return QString(reinterpret_cast<const QChar *>(first), end - first);
+}
+
 QString doubleText(double value)
 {
     if (value == 0)
@@ -282,7 +302,7 @@ QString doubleText(double value)
     // than the general conversion, and keys and counters are nearly always such numbers.
     constexpr double wholeLimit = 1e15;
     if (std::abs(value) < wholeLimit && value == std::trunc(value))
-        return QString::number(static_cast<qint64>(value));
+        return wholeText(static_cast<qint64>(value));
     return QString::asprintf("%.15G", value);
 }
 
@@ -459,9 +479,9 @@ QString CStr(const Variant &value)
     case Variant::Type::Boolean:
         return value.boolValue() ? QStringLiteral("True") : QStringLiteral("False");
     case Variant::Type::Integer:
-        return QString::number(value.integerValue());
+        return wholeText(value.integerValue());
     case Variant::Type::Long:
-        return QString::number(value.longValue());
+        return wholeText(value.longValue());
     case Variant::Type::Double:
         return doubleText(value.doubleValue());
     case Variant::Type::Date:

@@ -15,17 +15,6 @@ Variant Variant::date(double serial)
     return Variant(Storage(DateSerial{serial}));
 }
 
-Variant::Type Variant::type() const
-{
-    // The storage index is the type: the two lists keep the same order.
-    static_assert(std::variant_size_v<Storage> == std::size_t(Type::Bytes) + 1);
-    static_assert(
-        std::is_same_v<std::variant_alternative_t<std::size_t(Type::Null), Storage>, NullTag>);
-    static_assert(
-        std::is_same_v<std::variant_alternative_t<std::size_t(Type::Date), Storage>, DateSerial>);
-    return Type(m_value.index());
-}
-
 bool Variant::isNumber() const
 {
     switch (type()) {

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace core {
@@ -21,15 +23,19 @@ public:
     Variant(std::int32_t value) : m_value(value) {}
     Variant(double value) : m_value(value) {}
     Variant(const QString &value) : m_value(value) {}
+    Variant(QString &&value) : m_value(std::move(value)) {}
     Variant(const char16_t *value) : m_value(QString::fromUtf16(value)) {}
     Variant(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
     Variant(const QByteArray &bytes) : m_value(bytes) {}
+    Variant(QByteArray &&bytes) : m_value(std::move(bytes)) {}
 
     static Variant null();
     // A date is a day count from 1899-12-30 with the time of day as the fraction.
     static Variant date(double serial);
 
-    Type type() const;
+    // The storage index is the type: the two lists keep the same order.
+
+    Type type() const { return Type(m_value.index()); }
     bool isEmpty() const { return type() == Type::Empty; }
     bool isNull() const { return type() == Type::Null; }
     bool isNumber() const;  // Boolean, Integer, Long or Double
@@ -63,6 +69,10 @@ private:
     explicit Variant(Storage storage) : m_value(std::move(storage)) {}
 
     Storage m_value;
+
+    static_assert(std::variant_size_v<Storage> == std::size_t(Type::Bytes) + 1);
+    static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(Type::Null), Storage>, NullTag>);
+    static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(Type::Date), Storage>, DateSerial>);
 };
 
 }  // namespace core

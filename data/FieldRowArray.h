@@ -2,6 +2,8 @@
 // as a result set's get-rows operation gives them. The rows are kept as read, without a copy.
 #pragma once
 
+#include "data/Array2D.h"
+
 #include "platform/db/ResultSet.h"
 
 namespace data {
@@ -18,6 +20,13 @@ public:
     int fieldCount() const { return m_rows.columnCount(); }
     qsizetype rowCount() const { return m_rows.rowCount(); }
     const core::Variant &operator()(int field, qsizetype row) const { return m_rows.value(row, field); }
+    // The values as an array of fields by rows, moved out: this is left holding no row.
+    Array2D takeArray()
+    {
+        const int fields = fieldCount();
+        const int rows = int(rowCount());
+        return Array2D(fields, rows, m_rows.takeValues());
+    }
 
 private:
     platform::db::ResultSet m_rows;

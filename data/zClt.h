@@ -326,6 +326,12 @@ private:
     // False when the batch's copies were lost (its commit failed).
     bool endCopyBatch();
 
+    // Q_WhrOrd's last inputs and result.
+    struct WhereOrder {
+        QString sql, where, order, result;
+    };
+    std::optional<WhereOrder> m_lastWhrOrd;
+
     QString m_path;  // the local database file
     std::shared_ptr<data::SqliteConnection> m_local;
     std::shared_ptr<data::SqliteConnection> m_practice;  // open in lesson mode only

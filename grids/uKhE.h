@@ -165,9 +165,9 @@ private:
 
     // Reads.
     void dbSLC_Ky(const QString &sDt);
-    void showRead(const data::FieldRowArray &rows, std::int16_t iNxt, bool recent, bool status);
+    void showRead(data::FieldRowArray rows, std::int16_t iNxt, bool recent, bool status);
     // Enters the rows (the newest last when reversed) into vOrg and the grid.
-    void dtAryEnt(const data::FieldRowArray &source, const QString &keys, bool reversed);
+    void dtAryEnt(data::FieldRowArray source, const QString &keys, bool reversed);
     void dtEdtFlg(bool flag);
     void sp消去();
     void sp固定列();
@@ -232,6 +232,8 @@ private:
     QString sCurSQL;
     QString sKyVL;
     data::Array2D vOrg;
+    // The row index texts "0", "1", ..., made once and shared by every page.
+    std::vector<core::Variant> m_indexTexts;
     QString sCurKy;
     bool bEdt = false;
     bool bRwEach = false;

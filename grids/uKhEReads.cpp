@@ -207,7 +207,7 @@ void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt
     } else {
         m_firstPage.read(bLc, sql, rows, count, iNxt);
     }
-    showRead(rows, iNxt, bRnt, true);
+    showRead(std::move(rows), iNxt, bRnt, true);
     dtEdtFlg(false);
 }
 
@@ -219,11 +219,11 @@ void uKhE::dbReSLC(bool bPrv, std::int16_t &iNxt)
         zClt::instance().B_GtRwsN(sCurSQL, rows, count, bPrv, iNxt);
     else
         zSvr::instance().B_GtRwsN(sCurSQL, rows, count, bPrv, iNxt);
-    showRead(rows, iNxt, false, true);
+    showRead(std::move(rows), iNxt, false, true);
     dtEdtFlg(false);
 }
 
-void uKhE::showRead(const data::FieldRowArray &rows, std::int16_t iNxt, bool recent, bool status)
+void uKhE::showRead(data::FieldRowArray rows, std::int16_t iNxt, bool recent, bool status)
 {
     const qint64 count = rows.rowCount();
     if (count <= 0) {
@@ -241,7 +241,7 @@ void uKhE::showRead(const data::FieldRowArray &rows, std::int16_t iNxt, bool rec
     }
     {
         RedrawOff redraw(*mKhE);
-        dtAryEnt(rows, sKyCls, recent);
+        dtAryEnt(std::move(rows), sKyCls, recent);
         const int row = recent ? int(count) : 1;
         helper().Actn(nEntCL, row, 0);
         // Making the entry cell current may have scrolled it to the left edge.
@@ -271,15 +271,13 @@ void uKhE::dbSLC_Ky(const QString &sDt)
         else
             zSvr::instance().R_Ary(sql, rows, count, true, true);
         if (rows.rowCount() > 0)
-            showRead(rows, 0, false, false);
+            showRead(std::move(rows), 0, false, false);
     }
     dtEdtFlg(false);
 }
 
-void uKhE::dtAryEnt(const data::FieldRowArray &source, const QString &keys, bool reversed)
+void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool reversed)
 {
-    const int fields = source.fieldCount();
-    const int rows = int(source.rowCount());
     std::vector<int> keyFields;
     for (const QString &number : keys.split(u',', Qt::SkipEmptyParts)) {
         if (const int item = int(core::Val(number)); item >= 1)
@@ -288,32 +286,35 @@ void uKhE::dtAryEnt(const data::FieldRowArray &source, const QString &keys, bool
     std::sort(keyFields.begin(), keyFields.end());
     zSpr::NoEvents quiet(helper());
     RedrawOff redraw(*mKhE);
-    mKhE->setMaxRows(0);
-    mKhE->setMaxRows(rows + (iMode == 2 ? 1 : 0));
-    // One pass over the result: each value goes to vOrg and to its cell while it is at hand.
-    // Every element is written below: a page of the same size keeps the storage.
-    if (vOrg.count1() != fields || vOrg.count2() != rows)
-        vOrg = data::Array2D(fields, rows);
-    const int shown = std::min(fields, mKhE->maxCols() - 3);
+    // The values read become vOrg as they are; the cells share their texts.
+    vOrg = source.takeArray();
+    if (reversed)
+        vOrg.reverseIndex2();
+    const int fields = vOrg.count1();
+    const int rows = vOrg.count2();
+    mKhE->resetRows(rows + (iMode == 2 ? 1 : 0));
+    const int shown = std::clamp(mKhE->maxCols() - 3, 0, fields);
+    while (qsizetype(m_indexTexts.size()) < rows)
+        m_indexTexts.emplace_back(QString::number(m_indexTexts.size()));
     const core::Variant unchanged{QString()};
     const auto keyPart = [&](size_t k, int row) {
-        return keyFields[k] < fields ? core::CStr(vOrg(keyFields[k], row - 1)) : QString();
+        const int field = keyFields[k];
+        if (field >= fields)
+            return QString();
+        // A cell that keeps the value as text holds the key's text already.
+        const core::Variant &cell = mKhE->model().value(field + 4, row);
+        if (field < shown && cell.type() == core::Variant::Type::String)
+            return cell.stringValue();
+        return core::CStr(vOrg(field, row - 1));
     };
     for (int row = 1; row <= rows; ++row) {
-        const qsizetype from = reversed ? rows - row : row - 1;
-        for (int field = 0; field < fields; ++field) {
-            const core::Variant &value = source(field, from);
-            vOrg(field, row - 1) = value;
-            if (field < shown)
-                mKhE->setValue(field + 4, row, value);
-        }
-        mKhE->setValue(1, row, row - 1);
-        mKhE->setValue(2, row, unchanged);
+        mKhE->setRowValues(4, row, std::span(&vOrg(0, row - 1), size_t(shown)));
         // One key field is the common case: its text is shared, not built.
         QString key = keyFields.empty() ? QString() : keyPart(0, row);
         for (size_t k = 1; k < keyFields.size(); ++k)
             key += u'|' + keyPart(k, row);
-        mKhE->setValue(3, row, key);
+        const core::Variant system[] = {m_indexTexts[size_t(row - 1)], unchanged, std::move(key)};
+        mKhE->setRowValues(1, row, system);
     }
     if (!reversed && mKhE->topRow() != 1)
         mKhE->setTopRow(1);

@@ -47,6 +47,76 @@ QString cutAtLast(QString &sql, const QString &keyword)
     return clause;
 }
 
+// Q_WhrOrd's work: the condition and the order merged into the statement's own clauses.
+void mergeWhereOrder(QString &sSQ, const QString &sWh, const QString &sOd)
+{
+    QString order = sOd;
+    const bool replaceOrder = order.startsWith(u'@');
+    if (replaceOrder)
+        order.remove(0, 1);
+
+    QString condition = querytext::leftTrimmed(sWh);
+    if (querytext::startsWith(condition, QStringLiteral("AND")))
+        condition.remove(0, 3);
+    if (querytext::startsWith(condition, QStringLiteral("WHERE")))
+        condition.remove(0, 5);
+    if (const qsizetype at = querytext::findKeyword(condition, QStringLiteral("Order By")); at >= 0) {
+        const QString more = condition.mid(at + 9);
+        order = order.isEmpty() ? more : order + u',' + more;
+        condition.truncate(at);
+    }
+
+    QString where, group, orderBy;
+    if (!querytext::containsKeyword(sSQ, QStringLiteral("From")) &&
+        !querytext::containsKeyword(sSQ, QStringLiteral("Select"))) {
+        where = querytext::trimmed(sSQ);
+        if (querytext::equals(where, QStringLiteral("where")))
+            where.clear();
+        sSQ.clear();
+    }
+    order = withoutTrailingCommas(order).remove(QStringLiteral("Order By"));
+    order = querytext::trimmed(order);
+    condition = querytext::trimmed(condition);
+
+    if (!sSQ.isEmpty()) {
+        orderBy = cutAtLast(sSQ, QStringLiteral("Order By"));
+        group = cutAtLast(sSQ, QStringLiteral("Group By"));
+        where = cutAtLast(sSQ, QStringLiteral("Where"));
+    }
+    if (!condition.isEmpty()) {
+        if (where.isEmpty())
+            where = QStringLiteral(" Where ") + condition;
+        else if (querytext::equals(where, QStringLiteral("where")))
+            where += u' ' + condition;
+        else
+            where += QStringLiteral(" And (") + condition + u')';
+    }
+    if (!order.isEmpty()) {
+        if (!orderBy.isEmpty()) {
+            if (replaceOrder)
+                orderBy = QStringLiteral(" Order By ") + order;
+            else if (!querytext::containsKeyword(orderBy, order))
+                orderBy += u',' + order;
+        } else {
+            orderBy = QStringLiteral("Order By ") + order;
+            // The first select item breaks ties, unless it cannot stand in an ORDER BY.
+            const QString first = querytext::firstSelectItem(sSQ);
+            const bool unfit = first.isEmpty() || querytext::containsKeyword(orderBy, first) ||
+                               querytext::containsKeyword(first, QStringLiteral("Count(")) ||
+                               querytext::containsKeyword(first, QStringLiteral("Top")) ||
+                               querytext::containsKeyword(first, QStringLiteral(" As ")) ||
+                               querytext::startsWith(first, QStringLiteral("Distinct "));
+            if (!unfit)
+                orderBy += u',' + first;
+        }
+    }
+    for (const QString &clause : {where, group, orderBy}) {
+        const QString text = querytext::trimmed(clause);
+        if (!text.isEmpty())
+            sSQ += u' ' + text;
+    }
+}
+
 }  // namespace
 
 QString zClt::QsVL(const QString &sFd, const core::Variant &vVL, bool bJkn, bool bSV)
@@ -188,71 +258,15 @@ QString zClt::QsEntBtwn(const QString &sFd, QString sEn, std::int16_t &iLk, bool
 
 void zClt::Q_WhrOrd(QString &sSQ, const QString &sWh, const QString &sOd)
 {
-    QString order = sOd;
-    const bool replaceOrder = order.startsWith(u'@');
-    if (replaceOrder)
-        order.remove(0, 1);
-
-    QString condition = querytext::leftTrimmed(sWh);
-    if (querytext::startsWith(condition, QStringLiteral("AND")))
-        condition.remove(0, 3);
-    if (querytext::startsWith(condition, QStringLiteral("WHERE")))
-        condition.remove(0, 5);
-    if (const qsizetype at = querytext::findKeyword(condition, QStringLiteral("Order By")); at >= 0) {
-        const QString more = condition.mid(at + 9);
-        order = order.isEmpty() ? more : order + u',' + more;
-        condition.truncate(at);
+    // The text depends on its three inputs only, and a grid asks with the same ones on every read.
+    if (m_lastWhrOrd && m_lastWhrOrd->sql == sSQ && m_lastWhrOrd->where == sWh && m_lastWhrOrd->order == sOd) {
+        sSQ = m_lastWhrOrd->result;
+        return;
     }
-
-    QString where, group, orderBy;
-    if (!querytext::containsKeyword(sSQ, QStringLiteral("From")) &&
-        !querytext::containsKeyword(sSQ, QStringLiteral("Select"))) {
-        where = querytext::trimmed(sSQ);
-        if (querytext::equals(where, QStringLiteral("where")))
-            where.clear();
-        sSQ.clear();
-    }
-    order = withoutTrailingCommas(order).remove(QStringLiteral("Order By"));
-    order = querytext::trimmed(order);
-    condition = querytext::trimmed(condition);
-
-    if (!sSQ.isEmpty()) {
-        orderBy = cutAtLast(sSQ, QStringLiteral("Order By"));
-        group = cutAtLast(sSQ, QStringLiteral("Group By"));
-        where = cutAtLast(sSQ, QStringLiteral("Where"));
-    }
-    if (!condition.isEmpty()) {
-        if (where.isEmpty())
-            where = QStringLiteral(" Where ") + condition;
-        else if (querytext::equals(where, QStringLiteral("where")))
-            where += u' ' + condition;
-        else
-            where += QStringLiteral(" And (") + condition + u')';
-    }
-    if (!order.isEmpty()) {
-        if (!orderBy.isEmpty()) {
-            if (replaceOrder)
-                orderBy = QStringLiteral(" Order By ") + order;
-            else if (!querytext::containsKeyword(orderBy, order))
-                orderBy += u',' + order;
-        } else {
-            orderBy = QStringLiteral("Order By ") + order;
-            // The first select item breaks ties, unless it cannot stand in an ORDER BY.
-            const QString first = querytext::firstSelectItem(sSQ);
-            const bool unfit = first.isEmpty() || querytext::containsKeyword(orderBy, first) ||
-                               querytext::containsKeyword(first, QStringLiteral("Count(")) ||
-                               querytext::containsKeyword(first, QStringLiteral("Top")) ||
-                               querytext::containsKeyword(first, QStringLiteral(" As ")) ||
-                               querytext::startsWith(first, QStringLiteral("Distinct "));
-            if (!unfit)
-                orderBy += u',' + first;
-        }
-    }
-    for (const QString &clause : {where, group, orderBy}) {
-        const QString text = querytext::trimmed(clause);
-        if (!text.isEmpty())
-            sSQ += u' ' + text;
-    }
+    WhereOrder merged{sSQ, sWh, sOd, QString()};
+    mergeWhereOrder(sSQ, sWh, sOd);
+    merged.result = sSQ;
+    m_lastWhrOrd = std::move(merged);
 }
 
 void zClt::Q_AddOrd(QString &sSQ)

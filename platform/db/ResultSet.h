@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace platform::db {
@@ -39,6 +40,21 @@ public:
             m_chunks.emplace_back().reserve(kChunkSize);
         m_chunks.back().push_back(std::move(value));
         ++m_count;
+    }
+    // Every value, row after row, moved out; the result is left empty.
+    std::vector<core::Variant> takeValues()
+    {
+        std::vector<core::Variant> values;
+        if (m_chunks.size() == 1) {
+            values = std::move(m_chunks.front());
+        } else {
+            values.reserve(m_count);
+            for (std::vector<core::Variant> &chunk : m_chunks)
+                std::move(chunk.begin(), chunk.end(), std::back_inserter(values));
+        }
+        m_chunks.clear();
+        m_count = 0;
+        return values;
     }
     // Room for a small result in one piece; a large one takes whole chunks as it grows.
     void reserveRows(qsizetype rows)

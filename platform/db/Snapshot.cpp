@@ -5,59 +5,94 @@
 
 #include <QScopeGuard>
 
+#include <bit>
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace platform::db {
 
 namespace {
 
-size_t combine(size_t seed, size_t value)
+// One step of the fingerprint: for a given word a bijection of the state, so no value that
+// follows can wipe out what came before. Not meant to resist chosen input: a collision only
+// spares a page that changed from being shown again.
+quint64 mixIn(quint64 state, quint64 word)
 {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+    state = (state ^ word) * 0x9e3779b97f4a7c15ULL;
+    return state ^ (state >> 29);
 }
 
-size_t valueHash(const core::Variant &value)
+// The kind and the size share one word: a text's length tells "ab" from "ab" plus a zero unit.
+quint64 mixInText(quint64 state, quint64 kind, const QChar *text, qsizetype size)
+{
+    state = mixIn(state, kind | quint64(size) << 8);
+    qsizetype at = 0;
+    for (; at + 4 <= size; at += 4) {
+        quint64 word;
+        std::memcpy(&word, text + at, 8);
+        state = mixIn(state, word);
+    }
+    if (at < size) {
+        quint64 word = 0;
+        for (int shift = 0; at < size; ++at, shift += 16)
+            word |= quint64(text[at].unicode()) << shift;
+        state = mixIn(state, word);
+    }
+    return state;
+}
+
+quint64 mixInValue(quint64 state, const core::Variant &value)
 {
     using Type = core::Variant::Type;
-    size_t hash = 0;
-    switch (value.type()) {
+    const Type type = value.type();
+    const quint64 kind = quint64(type) + 1;
+    switch (type) {
     case Type::Empty:
     case Type::Null:
-        break;
+        return mixIn(state, kind);
     case Type::Boolean:
-        hash = value.boolValue();
-        break;
+        return mixIn(state, kind | quint64(value.boolValue()) << 8);
     case Type::Integer:
-        hash = qHash(value.integerValue());
-        break;
+        return mixIn(state, kind | quint64(quint16(value.integerValue())) << 8);
     case Type::Long:
-        hash = qHash(value.longValue());
-        break;
+        return mixIn(state, kind | quint64(quint32(value.longValue())) << 8);
     case Type::Double:
-        hash = qHash(value.doubleValue());
-        break;
+        return mixIn(mixIn(state, kind), std::bit_cast<quint64>(value.doubleValue()));
     case Type::Date:
-        hash = qHash(value.dateValue());
-        break;
-    case Type::String:
-        hash = qHash(value.stringValue());
-        break;
-    case Type::Bytes:
-        hash = qHash(value.bytesValue());
-        break;
+        return mixIn(mixIn(state, kind), std::bit_cast<quint64>(value.dateValue()));
+    case Type::String: {
+        const QString &text = value.stringValue();
+        return mixInText(state, kind, text.constData(), text.size());
     }
-    return combine(size_t(value.type()), hash);
+    case Type::Bytes: {
+        // Bytes are rare in a page: taken one by one.
+        const QByteArray &bytes = value.bytesValue();
+        state = mixIn(state, kind | quint64(bytes.size()) << 8);
+        for (const char byte : bytes)
+            state = mixIn(state, quint8(byte));
+        return state;
+    }
+    }
+    return state;
 }
 
-// Tells, short of keeping them, whether a copy still begins with the rows handed over.
-size_t fingerprint(const ResultSet &rows)
+// Tells, short of keeping them, whether a copy still begins with the rows handed over. The
+// values go to four chains in turn, which the processor works on side by side.
+quint64 fingerprint(const ResultSet &rows)
 {
-    size_t seed = size_t(rows.rowCount());
-    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
-        for (int c = 0; c < rows.columnCount(); ++c)
-            seed = combine(seed, valueHash(rows.value(row, c)));
+    quint64 lanes[4] = {1, 2, 3, 4};
+    const qsizetype count = rows.rowCount();
+    const int columns = rows.columnCount();
+    size_t at = 0;
+    for (qsizetype row = 0; row < count; ++row) {
+        for (int c = 0; c < columns; ++c, ++at)
+            lanes[at & 3] = mixInValue(lanes[at & 3], rows.value(row, c));
     }
-    return seed;
+    quint64 state = mixIn(0, quint64(count));
+    for (const quint64 lane : lanes)
+        state = mixIn(state, lane);
+    return state;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ private:
     ResultSet m_first;
     qint64 m_firstCount = 0;
     bool m_more = false;  // a row follows the first ones
-    size_t m_fingerprint = 0;
+    quint64 m_fingerprint = 0;
     bool m_firstRowsKept = true;
 };
 

@@ -52,7 +52,8 @@ Statement::Statement(Statement &&other) noexcept
       m_literals(std::move(other.m_literals)),
       m_text(std::move(other.m_text)),
       m_error(std::move(other.m_error)),
-      m_bound(other.m_bound)
+      m_bound(other.m_bound),
+      m_inRun(other.m_inRun)
 {
 }
 
@@ -65,6 +66,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_text = std::move(other.m_text);
         m_error = std::move(other.m_error);
         m_bound = other.m_bound;
+        m_inRun = other.m_inRun;
     }
     return *this;
 }
@@ -122,6 +124,7 @@ bool Statement::bind(const std::vector<core::Variant> &values)
     sqlitevalue::BoundTexts &texts = m_prepared->boundTexts;
     texts.clear();
     m_bound = false;
+    m_inRun = false;
     int index = 0;
     for (const Binding &binding : translation.bindings) {
         ++index;
@@ -172,9 +175,12 @@ Statement::Step Statement::step()
         return Step::Failed;
     const int rc = sqlite3_step(m_prepared->handle());
     if (rc == SQLITE_ROW) {
-        m_prepared->refreshColumns();
+        if (!m_inRun)
+            m_prepared->refreshColumns();
+        m_inRun = true;
         return Step::Row;
     }
+    m_inRun = false;
     if (rc == SQLITE_DONE)
         return Step::Done;
     failFromEngine(sqlite3_extended_errcode(sqlite3_db_handle(m_prepared->handle())));
@@ -209,7 +215,8 @@ std::optional<qint64> Statement::execute(const std::vector<core::Variant> &value
     return changed;
 }
 
-// Room for the rows a "Top n" promises (up to a page's worth), or a few when it says nothing.
+// Room for the rows a "Top n" or the caller's bound promises (up to a page's worth), or a few
+// when neither says: a page read into a small start would be moved several times as it grows.
 qsizetype Statement::expectedRows(qint64 maxRows) const
 {
     constexpr qsizetype kFew = 16;
@@ -217,7 +224,7 @@ qsizetype Statement::expectedRows(qint64 maxRows) const
     const int limit = m_prepared->translation().limitLiteral;
     qsizetype rows = limit >= 0 ? qsizetype(m_literals[size_t(limit)].toLongLong()) : kFew;
     if (maxRows >= 0)
-        rows = std::min<qsizetype>(rows, maxRows);
+        rows = limit >= 0 ? std::min<qsizetype>(rows, maxRows) : qsizetype(maxRows);
     return std::clamp<qsizetype>(rows, 1, kPage);
 }
 

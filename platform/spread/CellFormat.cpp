@@ -106,12 +106,6 @@ std::optional<Variant> plainOrBlank(const QString &text, CellType type)
 
 }  // namespace
 
-bool isTextLike(CellType type)
-{
-    return type == CellType::Edit || type == CellType::Pattern || type == CellType::StaticText
-           || type == CellType::Button;
-}
-
 QString displayText(const Variant &value, const CellStyle &style)
 {
     if (value.isEmpty() || value.isNull())
@@ -229,11 +223,6 @@ Variant fromValue(const Variant &value, CellType type)
     default:
         return value;
     }
-}
-
-bool needsWholeLook(const Variant &value, CellType type)
-{
-    return (value.type() == Variant::Type::String && !isTextLike(type)) || type == CellType::CheckBox;
 }
 
 bool fitsLength(const QString &text, const CellStyle &style)

@@ -25,11 +25,20 @@ std::optional<core::Variant> fromRawText(const QString &text, const CellStyle &s
 core::Variant fromValue(const core::Variant &value, const CellStyle &style);
 // The same by the cell's type alone, for values that need no more of its look.
 core::Variant fromValue(const core::Variant &value, CellType type);
-bool needsWholeLook(const core::Variant &value, CellType type);
 
 // The text is within the cell's length limit (characters or CP932 bytes).
 bool fitsLength(const QString &text, const CellStyle &style);
 
-bool isTextLike(CellType type);
+inline bool isTextLike(CellType type)
+{
+    return type == CellType::Edit || type == CellType::Pattern || type == CellType::StaticText
+           || type == CellType::Button;
+}
+
+// Asked for every cell a fill writes, so inline like isTextLike.
+inline bool needsWholeLook(const core::Variant &value, CellType type)
+{
+    return (value.type() == core::Variant::Type::String && !isTextLike(type)) || type == CellType::CheckBox;
+}
 
 }  // namespace platform::spread

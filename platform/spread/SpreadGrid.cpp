@@ -114,9 +114,11 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     connect(m_view->verticalScrollBar(), &QAbstractSlider::rangeChanged, this, &SpreadGrid::syncFrozen);
     connect(m_model, &SpreadModel::sizesChanged, this, &SpreadGrid::sizesChanged);
     connect(m_model, &SpreadModel::spansChanged, this, &SpreadGrid::applySpans);
+    // With drawing off, and while it comes back on, the frozen columns are placed once when it is on.
     connect(m_model, &SpreadModel::headerChanged, this, [this] {
         m_view->updateGeometry();
-        placeFrozen();
+        if (m_redraw && !m_resuming)
+            placeFrozen();
     });
     connect(m_model, &QAbstractItemModel::columnsInserted, this, &SpreadGrid::applySizes);
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &SpreadGrid::applySizes);
@@ -292,11 +294,16 @@ void SpreadGrid::setLeftCol(int col)
 {
     if (col < 1 || col > maxCols())
         return;
-    m_view->refreshGeometry();  // the scroll range of a grid resized a moment ago
     int offset = 0;
     for (int c = 1 + m_frozenCols; c < col; ++c)
         offset += m_view->isColumnHidden(c - 1) ? 0 : m_view->columnWidth(c - 1);
-    m_view->horizontalScrollBar()->setValue(offset);
+    // The range may predate a resize or new columns; it is brought up to date when too short.
+    QScrollBar *bar = m_view->horizontalScrollBar();
+    if (offset > bar->maximum())
+        m_view->refreshGeometry();
+    bar->setValue(offset);
+    if (!m_redraw)
+        deferScroll(Deferred::LeftCol, col);
 }
 
 int SpreadGrid::topRow() const
@@ -309,13 +316,15 @@ void SpreadGrid::setTopRow(int row)
     if (row < 1 || row > maxRows())
         return;
     m_view->scrollTo(m_model->index(row - 1, std::max(0, leftCol() - 1)), QAbstractItemView::PositionAtTop);
+    if (!m_redraw)
+        deferScroll(Deferred::TopRow, row);
 }
 
 QRect SpreadGrid::cellRect(int col, int row) const
 {
     const QModelIndex at = m_model->index(row - 1, col - 1);
     const SpreadView *view = col <= m_frozenCols && m_frozen->isVisible() ? m_frozen : m_view;
-    const QRect rect = view->visualRect(at);
+    const QRect rect = view->cellRect(at);
     return rect.translated(view->viewport()->mapTo(const_cast<SpreadGrid *>(this), QPoint(0, 0)));
 }
 
@@ -327,13 +336,24 @@ void SpreadGrid::setValue(int col, int row, const Variant &value)
         setHeaderText(col, row, core::CStr(value));
         return;
     }
-    // Only a text read as a typed value and a check box need the cell's whole look; the type
-    // alone does for the rest, which keeps a fill of many cells from gathering every look.
-    const spread::CellType type = m_model->cellType(col, row);
-    m_model->storeValue(col, row,
-                        needsWholeLook(value, type) ? fromValue(value, m_model->style(col, row)) : fromValue(value, type));
+    m_model->storeValue(col, row, m_model->converted(col, row, value));
     if (m_autoCalc)
         m_model->recalc();
+}
+
+void SpreadGrid::setRowValues(int col, int row, std::span<const Variant> values)
+{
+    m_model->storeRow(col, row, values);
+    if (m_autoCalc)
+        m_model->recalc();
+}
+
+void SpreadGrid::resetRows(int count)
+{
+    // The current cell and the selection go first, as they would with their rows: an open
+    // editor's text then lands in its own old row, not in the new one.
+    m_view->selectionModel()->clear();
+    m_model->resetRows(count);
 }
 
 QString SpreadGrid::text(int col, int row) const
@@ -780,12 +800,36 @@ void SpreadGrid::setRedraw(bool on)
     if (now == m_redraw)
         return;
     m_redraw = now;
+    m_resuming = now;
     m_model->setNotify(now);
+    m_resuming = false;
     m_view->setUpdatesEnabled(now);
     m_frozen->setUpdatesEnabled(now);
     if (now) {
-        applySizes();
+        applySizes();  // lays the views out and places the frozen columns
         applySpans();
+        replayScrolls();
+    }
+}
+
+void SpreadGrid::deferScroll(Deferred kind, int value)
+{
+    // The latest of each kind is the one that holds; kept in the order they were last made.
+    std::erase_if(m_deferred, [kind](const auto &move) { return move.first == kind; });
+    m_deferred.emplace_back(kind, value);
+}
+
+void SpreadGrid::replayScrolls()
+{
+    std::vector<std::pair<Deferred, int>> moves;
+    moves.swap(m_deferred);
+    for (const auto &[kind, value] : moves) {
+        if (kind == Deferred::Current)
+            m_view->scrollTo(m_view->currentIndex());
+        else if (kind == Deferred::LeftCol)
+            setLeftCol(value);
+        else
+            setTopRow(value);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <span>
 #include <vector>
 
 namespace platform::spread {
@@ -42,6 +43,8 @@ public:
     void deleteCols(int col, int count) { m_model->deleteCols(col, count); }
     void insertRows(int row, int count) { m_model->insertRows(row, count); }
     void deleteRows(int row, int count) { m_model->deleteRows(row, count); }
+    // Every row replaced by count empty rows; see SpreadModel::resetRows.
+    void resetRows(int count);
     int colHeaderRows() const override { return m_model->headerRows(); }
     void setColHeaderRows(int count);
     int rowHeaderCols() const override { return m_rowHeaders ? 1 : 0; }
@@ -73,6 +76,9 @@ public:
     // Values. value() of a cell never written or cleared is Empty.
     core::Variant cellValue(int col, int row) const { return m_model->value(col, row); }
     void setValue(int col, int row, const core::Variant &value) override;
+    // Cells (col, row), (col + 1, row), ... take the values as setValue gives them, for a row
+    // filled at once; values past the last column are left out.
+    void setRowValues(int col, int row, std::span<const core::Variant> values);
     QString text(int col, int row) const override;
     void setText(int col, int row, const QString &text) override;
     // Block fill from clip text as shown and typed (formatted) or as raw values; the program's
@@ -207,6 +213,10 @@ public:
     bool tip(int col, int row, const QPoint &globalAt, const QRect &cellRect);
     void scrolled();
     void captionClicked(int col);
+    // Scrolls made while drawing is off, made again in their order once it is back on, when
+    // the rows and scroll ranges are final: Current brings the active cell into view.
+    enum class Deferred { Current, LeftCol, TopRow };
+    void deferScroll(Deferred kind, int value = 0);
     SpreadEvents *events() const { return m_events; }
 
 protected:
@@ -222,6 +232,7 @@ private:
     void placeFrozen();
     void syncFrozen();
     void applyMode();
+    void replayScrolls();
     SpreadView &viewOf(int col);
     // Opens the active cell's editor, or queues one open while drawing is off.
     void openPermanentEditor();
@@ -238,6 +249,8 @@ private:
     int m_frozenCols = 0;
     int m_redrawOff = 0;
     bool m_redraw = true;
+    bool m_resuming = false;
+    std::vector<std::pair<Deferred, int>> m_deferred;
     bool m_rowHeaders = true;
     bool m_permanentEdit = false;
     bool m_editorPending = false;

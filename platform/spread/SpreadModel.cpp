@@ -286,6 +286,34 @@ void SpreadModel::deleteRows(int row, int count)
     endRemoveRows();
 }
 
+void SpreadModel::resetRows(int count)
+{
+    count = std::max(0, count);
+    if (count < maxRows())
+        deleteRows(count + 1, maxRows() - count);
+    const int kept = maxRows();
+    const bool ownSizes = rowsHaveOwnSizes(1, kept);
+    bool ownHeaders = false;
+    for (Row &line : m_rows) {
+        ownHeaders = ownHeaders || !line.header.isNull();
+        line.style = 0;
+        line.height = -1;
+        line.hidden = false;
+        line.header = QString();
+        std::fill(line.cells.begin(), line.cells.end(), Cell());
+    }
+    if (std::erase_if(m_spans, [](const Span &span) { return span.row >= 1; }) > 0)
+        emit spansChanged();
+    insertRows(kept + 1, count - kept);
+    if (kept == 0)
+        return;
+    cellsChanged({kAll, 1, kAll, kept});
+    if (ownHeaders)
+        emit headerDataChanged(Qt::Vertical, 0, kept - 1);
+    if (ownSizes)
+        emit sizesChanged(true, 1, kept);
+}
+
 // Spans at or after the insertion point move with their cells; a span in deleted cells goes.
 void SpreadModel::shiftSpans(bool rows, int at, int delta)
 {
@@ -320,6 +348,26 @@ void SpreadModel::storeValue(int col, int row, Variant value)
         const QModelIndex at = index(row - 1, col - 1);
         emit dataChanged(at, at);
     }
+}
+
+Variant SpreadModel::converted(int col, int row, const Variant &value) const
+{
+    // Only a text read as a typed value and a check box need the cell's whole look; the type
+    // alone does for the rest, which keeps a fill of many cells from gathering every look.
+    const CellType type = cellType(col, row);
+    return needsWholeLook(value, type) ? fromValue(value, style(col, row)) : fromValue(value, type);
+}
+
+void SpreadModel::storeRow(int col, int row, std::span<const Variant> values)
+{
+    if (!isCell(col, row))
+        return;
+    const int last = std::min(maxCols(), col + int(values.size()) - 1);
+    std::vector<Cell> &cells = m_rows[size_t(row - 1)].cells;
+    for (int c = col; c <= last; ++c)
+        cells[size_t(c - 1)].value = converted(c, row, values[size_t(c - col)]);
+    if (m_notify && last >= col)
+        emit dataChanged(index(row - 1, col - 1), index(row - 1, last - 1));
 }
 
 template <class T>

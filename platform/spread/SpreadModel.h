@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -39,11 +40,20 @@ public:
     void deleteCols(int col, int count);
     void insertRows(int row, int count);
     void deleteRows(int row, int count);
+    // Every row replaced by count empty rows with nothing of their own, as dropping every row and
+    // adding count would leave them. Rows that stay keep their storage and are not announced as
+    // removed and inserted: a page read over a page of the same size changes no structure.
+    void resetRows(int count);
 
     bool isCell(int col, int row) const { return col >= 1 && col <= maxCols() && row >= 1 && row <= maxRows(); }
     const core::Variant &value(int col, int row) const;
     // Stores as it is: callers convert first.
     void storeValue(int col, int row, core::Variant value);
+    // A value as the cell keeps it by its type, as the program writes it.
+    core::Variant converted(int col, int row, const core::Variant &value) const;
+    // Cells (col, row), (col + 1, row), ... take the values converted; values past the last
+    // column are left out. One change notice for the row.
+    void storeRow(int col, int row, std::span<const core::Variant> values);
 
     // The look of a cell with every field resolved.
     CellStyle style(int col, int row) const;

@@ -17,6 +17,25 @@ SpreadView::SpreadView(SpreadGrid &grid, QWidget *parent) : QTableView(parent), 
     setEditTriggers(DoubleClicked | AnyKeyPressed | EditKeyPressed);
 }
 
+void SpreadView::refreshGeometry()
+{
+    const int before = m_geometryPasses;
+    executeDelayedItemsLayout();
+    if (m_geometryPasses == before)
+        updateGeometries();
+}
+
+void SpreadView::updateGeometries()
+{
+    ++m_geometryPasses;
+    QTableView::updateGeometries();
+}
+
+QRect SpreadView::visualRect(const QModelIndex &index) const
+{
+    return m_grid.redraw() ? QTableView::visualRect(index) : QRect();
+}
+
 void SpreadView::finishEdit(QWidget *editor)
 {
     commitData(editor);
@@ -100,8 +119,13 @@ bool SpreadView::viewportEvent(QEvent *event)
 
 void SpreadView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
+    const bool leading = this == &m_grid.view();
+    if (leading && !m_grid.redraw() && hint == EnsureVisible && index.isValid() && index == currentIndex()) {
+        m_grid.deferScroll(SpreadGrid::Deferred::Current);
+        return;
+    }
     const int frozenWidth = m_grid.frozenWidth();
-    if (this != &m_grid.view() || frozenWidth == 0 || !index.isValid()) {
+    if (!leading || frozenWidth == 0 || !index.isValid()) {
         QTableView::scrollTo(index, hint);
         return;
     }
@@ -111,7 +135,7 @@ void SpreadView::scrollTo(const QModelIndex &index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontal);
         return;
     }
-    const int hiddenBy = frozenWidth - visualRect(index).left();
+    const int hiddenBy = frozenWidth - cellRect(index).left();
     if (hiddenBy > 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hiddenBy);
 }

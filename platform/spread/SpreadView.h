@@ -18,7 +18,11 @@ public:
     void finishEdit(QWidget *editor);
     void handleKey(QKeyEvent *event) { keyPressEvent(event); }
     bool isEditing() const { return state() == EditingState; }
-    void refreshGeometry() { updateGeometries(); }
+    // Brings the scroll ranges and headers up to date in one pass: the layout the view has
+    // waiting if there is one, else its geometry.
+    void refreshGeometry();
+    // A cell's rectangle whether or not the grid draws.
+    QRect cellRect(const QModelIndex &index) const { return QTableView::visualRect(index); }
     using QTableView::moveCursor;
     using QTableView::CursorAction;
 
@@ -30,16 +34,21 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
 
 public:
     // A scrolling cell is brought out from under the frozen columns; a frozen one scrolls only
-    // its row into view.
+    // its row into view. Bringing the current cell into view waits while the grid does not draw.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    // Empty while the grid does not draw: nothing is painted then, and the view's own repaint
+    // of a cell would lay out every row the fill just replaced.
+    QRect visualRect(const QModelIndex &index) const override;
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     SpreadGrid &m_grid;
+    int m_geometryPasses = 0;
 };
 
 }  // namespace platform::spread

@@ -303,6 +303,20 @@ TEST(CStr, WholeNumbersPrintAsTheGeneralFormatDoes)
     }
 }
 
+TEST(CStr, IntegersAndLongsPrintAsTheirDigits)
+{
+    const std::vector<std::int32_t> longs = {0, 7, -7, 10, -10, 99999, 2147483647, -2147483647 - 1};
+    for (std::int32_t value : longs) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(core::CStr(Variant(value)), QString::number(value));
+    }
+    const std::vector<std::int16_t> integers = {0, 1, -1, 32767, -32768};
+    for (std::int16_t value : integers) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(core::CStr(Variant(value)), QString::number(value));
+    }
+}
+
 // --- dates from text -------------------------------------------------------------------
 
 struct DateTextCase {

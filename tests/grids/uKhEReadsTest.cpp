@@ -47,6 +47,26 @@ TEST_F(TableReads, aFirstPageEntersIndexKeyAndValuesAndMakesRowOneCurrent)
     EXPECT_EQ(view.loaded().count2(), 3);
 }
 
+// A shown table after a read: the current row is in view and the grid starts at its first
+// shown column (the state column), over a page read from further down as well.
+TEST_F(TableReads, aReadShowsItsCurrentRowFromTheFirstShownColumn)
+{
+    startWith(80);
+    setUp(QStringLiteral("Select K.no個人, K.sz個人, K.sk担当 From ms個人 K"), 1);
+    view.show();
+    for (const bool recent : {true, false, true}) {
+        SCOPED_TRACE(recent ? "recent rows" : "first page");
+        std::int16_t next = 0;
+        view.dbRtSLC(QString(), recent, false, next);
+        const int row = recent ? 80 : 1;
+        EXPECT_EQ(grid().activeRow(), row);
+        EXPECT_EQ(grid().leftCol(), 2);
+        const platform::spread::SpreadView &cells = grid().view();
+        const QRect shown(cells.viewport()->mapTo(&grid(), QPoint(0, 0)), cells.viewport()->size());
+        EXPECT_TRUE(shown.contains(grid().cellRect(grid().activeCol(), row)));
+    }
+}
+
 TEST_F(TableReads, pagesCarryTheOverflowSentenceWhileAnotherPageExists)
 {
     startWith(5);

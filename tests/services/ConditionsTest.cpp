@@ -62,6 +62,17 @@ protected:
         return sql;
     }
 
+    // Statement, condition, order and the merged statement, merged one after another.
+    using Merge = std::tuple<const char16_t *, const char16_t *, const char16_t *, const char16_t *>;
+    void expectMerged(std::initializer_list<Merge> merges)
+    {
+        for (const auto &[before, condition, order, after] : merges) {
+            QString sql = QString::fromUtf16(before);
+            clt.Q_WhrOrd(sql, QString::fromUtf16(condition), QString::fromUtf16(order));
+            EXPECT_EQ(sql, QString::fromUtf16(after));
+        }
+    }
+
     // Runs it on the file of the persons, with the wildcards of its route.
     Keys keysOf(const QString &sql)
     {
@@ -147,7 +158,7 @@ TEST_F(Conditions, MergingAConditionIntoASelectAndIntoABareCondition)
 
 TEST_F(Conditions, MergingOrdersAndGroups)
 {
-    const std::tuple<const char16_t *, const char16_t *, const char16_t *, const char16_t *> cases[] = {
+    expectMerged({
         {u"Select A.z, A.x From t A", u"A.x=1 Order By A.y", u"",
          u"Select A.z, A.x From t A Where A.x=1 Order By A.y,A.z"},
         {u"Select A.x From t A Order By A.x", u"", u"@A.y", u"Select A.x From t A Order By A.y"},
@@ -159,12 +170,21 @@ TEST_F(Conditions, MergingOrdersAndGroups)
         {u"Select Count(*) From t A", u"Where A.x=1", u"A.x,, ", u"Select Count(*) From t A Where A.x=1 Order By A.x"},
         {u"CL:Select A.x As y From t A", u"", u"A.x", u"CL:Select A.x As y From t A Order By A.x"},
         {u"Select Distinct A.x From t A", u"", u"A.x", u"Select Distinct A.x From t A Order By A.x"},
-    };
-    for (const auto &[before, condition, order, after] : cases) {
-        QString sql = QString::fromUtf16(before);
-        clt.Q_WhrOrd(sql, QString::fromUtf16(condition), QString::fromUtf16(order));
-        EXPECT_EQ(sql, QString::fromUtf16(after));
-    }
+    });
+}
+
+// A grid asks with the same texts on every read; asked in a row, each change of any one of them
+// must show in the result.
+TEST_F(Conditions, MergingAgainFollowsEveryChangedInput)
+{
+    expectMerged({
+        {u"Select A.x From t A", u"A.x=1", u"", u"Select A.x From t A Where A.x=1"},
+        {u"Select A.x From t A", u"A.x=1", u"", u"Select A.x From t A Where A.x=1"},
+        {u"Select A.x From t A", u"A.x=2", u"", u"Select A.x From t A Where A.x=2"},
+        {u"Select A.x From t A", u"A.x=2", u"A.y", u"Select A.x From t A Where A.x=2 Order By A.y,A.x"},
+        {u"Select A.y From t A", u"A.x=2", u"A.y", u"Select A.y From t A Where A.x=2 Order By A.y"},
+        {u"Select A.x From t A", u"A.x=1", u"", u"Select A.x From t A Where A.x=1"},
+    });
 }
 
 TEST_F(Conditions, AKeywordInsideAnEntryNeverCutsTheStatement)

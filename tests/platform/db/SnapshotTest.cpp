@@ -125,19 +125,29 @@ TEST_F(SnapshotTest, TheCopyTellsWhetherASaveInBetweenMovedTheFirstRows)
 {
     struct Case {
         const char *name;
-        QString change;
+        QStringList changes;
         bool kept;
         QString third;  // the copy's third row
     };
     const Case cases[] = {
-        {"a row inserted before them", QStringLiteral("Insert Into t Values (0, 'v0', Null)"), false,
+        {"a row inserted before them", {QStringLiteral("Insert Into t Values (0, 'v0', Null)")}, false,
          QStringLiteral("2|v2")},
-        {"one of them changed", QStringLiteral("Update t Set sz = 'x' Where no = 2"), false, QStringLiteral("3|v3")},
-        {"the row after them deleted", QStringLiteral("Delete From t Where no = 3"), true, QStringLiteral("4|v4")},
-        {"the second of them deleted", QStringLiteral("Delete From t Where no = 2"), false, QStringLiteral("4|v4")},
-        {"a row past them changed", QStringLiteral("Update t Set sz = 'x' Where no = 5"), true,
+        {"one of them changed", {QStringLiteral("Update t Set sz = 'x' Where no = 2")}, false, QStringLiteral("3|v3")},
+        {"their texts swapped",
+         {QStringLiteral("Update t Set sz = 'v2' Where no = 1"), QStringLiteral("Update t Set sz = 'v1' Where no = 2")},
+         false, QStringLiteral("3|v3")},
+        {"one of them made Null", {QStringLiteral("Update t Set sz = Null Where no = 1")}, false,
          QStringLiteral("3|v3")},
-        {"nothing saved", QString(), true, QStringLiteral("3|v3")},
+        {"one of them a space longer", {QStringLiteral("Update t Set sz = 'v2 ' Where no = 2")}, false,
+         QStringLiteral("3|v3")},
+        {"the row after them deleted", {QStringLiteral("Delete From t Where no = 3")}, true, QStringLiteral("4|v4")},
+        {"the second of them deleted", {QStringLiteral("Delete From t Where no = 2")}, false, QStringLiteral("4|v4")},
+        {"a row past them changed", {QStringLiteral("Update t Set sz = 'x' Where no = 5")}, true,
+         QStringLiteral("3|v3")},
+        {"the same values written again",
+         {QStringLiteral("Update t Set sz = 'v1' Where no = 1"), QStringLiteral("Update t Set sz = 'v2' Where no = 2")},
+         true, QStringLiteral("3|v3")},
+        {"nothing saved", {}, true, QStringLiteral("3|v3")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +158,8 @@ TEST_F(SnapshotTest, TheCopyTellsWhetherASaveInBetweenMovedTheFirstRows)
         std::unique_ptr<platform::db::Snapshot> snapshot =
             database->deferredSnapshot(QStringLiteral("Select no, sz From t Order By no"), 2);
         ASSERT_TRUE(snapshot);
-        if (!c.change.isEmpty())
-            ASSERT_TRUE(other->execute(c.change));
+        for (const QString &change : c.changes)
+            ASSERT_TRUE(other->execute(change)) << other->lastError().message.toStdString();
         ASSERT_TRUE(other->commitTransaction()) << "the first rows hold no lock";
         ASSERT_TRUE(snapshot->complete()) << snapshot->error().message.toStdString();
         EXPECT_EQ(snapshot->firstRowsKept(), c.kept);

@@ -123,6 +123,9 @@ TEST(SpreadValues, aSingleCellWriteConvertsToTheCellsType)
         grid.setValue(c.col, 1, c.written);
         EXPECT_EQ(grid.text(c.col, 1), c.col == 5 ? grid.value(c.col, 1) : c.shown) << core::CStr(c.written).toStdString();
         EXPECT_EQ(grid.value(c.col, 1), c.raw) << core::CStr(c.written).toStdString();
+        // A row written at once converts each value as a single write does.
+        grid.setRowValues(c.col, 3, std::span(&c.written, 1));
+        EXPECT_EQ(grid.cellValue(c.col, 3), grid.cellValue(c.col, 1)) << core::CStr(c.written).toStdString();
     }
     grid.setText(1, 2, QStringLiteral("2,500"));
     EXPECT_EQ(grid.cellValue(1, 2), Variant(2500.0));
@@ -365,6 +368,68 @@ TEST(SpreadStructure, insertingAndDeletingMovesCellsCaptionsAndSpans)
     grid.deleteRows(3, 1);
     EXPECT_FALSE(grid.isCovered(4, 4, span)) << "a span whose anchor row went is gone";
     EXPECT_EQ(grid.clipText({1, 1, 4, 2}), QStringLiteral("\t\t\t\r\na\t\tb\tc\r\n"));
+}
+
+TEST(SpreadStructure, aRowWrittenAtOnceStopsAtTheLastColumn)
+{
+    GridFixture f(3, 2);
+    const Variant values[] = {Variant(1), Variant("x"), Variant(), Variant("beyond")};
+    f.grid.setRowValues(1, 2, values);
+    EXPECT_EQ(f.grid.clipText({1, 2, 3, 2}), QStringLiteral("1\tx\t\r\n"));
+    EXPECT_EQ(f.grid.maxCols(), 3);
+    f.grid.setRowValues(1, 3, values);  // no such row: nothing happens
+    EXPECT_EQ(f.grid.maxRows(), 2);
+}
+
+// Resetting leaves the rows as dropping them all and adding new ones would, whether the count
+// stays, shrinks or grows.
+TEST(SpreadStructure, resetRowsLeavesNothingOfTheOldRows)
+{
+    for (const int count : {4, 2, 6}) {
+        SCOPED_TRACE(count);
+        GridFixture f(3, 4);
+        SpreadGrid &grid = f.grid;
+        grid.setBlockText(1, 1, QStringLiteral("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\nj\tk\tl"));
+        CellStyle bold;
+        bold.bold = true;
+        grid.setStyle({2, 2, 2, 2}, bold);
+        grid.setStyle({kAll, 3, kAll, 3}, bold);
+        grid.setRowHeight(1, 30);
+        grid.setRowHidden(2, true);
+        grid.setHeaderText(0, 4, QStringLiteral("四"));
+        grid.addSpan(1, 1, 2, 2);
+        grid.addSpan(1, kHeader, 2, 1);
+        grid.resetRows(count);
+        EXPECT_EQ(grid.maxRows(), count);
+        EXPECT_EQ(grid.view().model()->rowCount(), count);
+        for (int row = 1; row <= count; ++row) {
+            for (int col = 1; col <= 3; ++col) {
+                EXPECT_TRUE(grid.cellValue(col, row).isEmpty()) << col << "," << row;
+                EXPECT_FALSE(*grid.style(col, row).bold) << col << "," << row;
+            }
+            EXPECT_EQ(grid.rowHeight(row), grid.model().defaultRowHeight()) << row;
+            EXPECT_FALSE(grid.rowHidden(row)) << row;
+            EXPECT_EQ(grid.headerText(0, row), QString::number(row));
+        }
+        GridCells::Span span;
+        EXPECT_FALSE(grid.isCovered(2, 2, span)) << "a span over the old rows goes with them";
+        EXPECT_EQ(grid.model().spans().size(), 1u) << "a span over captions stays";
+        EXPECT_EQ(grid.view().verticalHeader()->sectionSize(0), grid.view().verticalHeader()->defaultSectionSize());
+        EXPECT_FALSE(grid.view().isRowHidden(1));
+    }
+}
+
+TEST(SpreadStructure, resetRowsDropsTheCurrentCellAndKeepsAnOpenEditorsTextOutOfTheNewRows)
+{
+    GridFixture f(3, 3);
+    SpreadGrid &grid = f.grid;
+    QLineEdit *editor = f.edit(2, 2);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("typed"));
+    grid.resetRows(3);
+    EXPECT_EQ(grid.activeRow(), 0);
+    EXPECT_TRUE(grid.cellValue(2, 2).isEmpty());
+    EXPECT_FALSE(grid.view().isEditing());
 }
 
 TEST(SpreadStructure, redrawNestsAndComesBackOn)

@@ -57,6 +57,66 @@ TEST(SpreadView, frozenColumnsStayWhileTheRestScrolls)
     EXPECT_FALSE(grid.frozenView().isVisible());
 }
 
+// A fill with drawing off replaces the rows, moves the active cell and may set the left column
+// or top row after it: once drawing is back, the moves hold in the order they were made.
+TEST(SpreadView, movesMadeWithDrawingOffHoldOnceDrawingResumes)
+{
+    struct Case {
+        const char *name;
+        int frozen;
+        int leftBefore;  // 0: not set
+        int col, row;    // the cell made active
+        int leftAfter, topAfter;
+        int expectLeft, expectTop;  // 0: the active cell in view is all that is asked
+    };
+    const Case cases[] = {
+        {"active cell far down", 0, 0, 3, 150, 0, 0, 0, 0},
+        {"active cell far right and down", 0, 0, 18, 150, 0, 0, 0, 0},
+        {"a left column set afterwards holds", 0, 0, 18, 150, 1, 0, 1, 0},
+        {"a left column set before stays when the cell is in view", 0, 10, 12, 5, 0, 0, 10, 0},
+        {"a top row set afterwards holds", 0, 0, 3, 150, 0, 1, 0, 1},
+        {"frozen columns", 2, 0, 12, 150, 0, 0, 0, 0},
+        {"a frozen cell", 2, 0, 1, 150, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f(20, 10);
+        SpreadGrid &grid = f.grid;
+        grid.setFrozenCols(c.frozen);
+        {
+            RedrawOff off(grid);
+            grid.setMaxRows(0);
+            grid.setMaxRows(200);
+            if (c.leftBefore)
+                grid.setLeftCol(c.leftBefore);
+            ASSERT_TRUE(grid.setActiveCell(c.col, c.row));
+            if (c.leftAfter)
+                grid.setLeftCol(c.leftAfter);
+            if (c.topAfter)
+                grid.setTopRow(c.topAfter);
+        }
+        SpreadView &view = grid.view();
+        const QRect shown(view.viewport()->mapTo(&grid, QPoint(0, 0)), view.viewport()->size());
+        if (c.expectLeft) {
+            EXPECT_EQ(grid.leftCol(), c.expectLeft);
+        }
+        if (c.expectTop) {
+            EXPECT_EQ(grid.topRow(), c.expectTop);
+        }
+        if (!c.expectLeft && !c.expectTop) {
+            EXPECT_TRUE(shown.contains(grid.cellRect(c.col, c.row))) << "the active cell is in view";
+            if (c.col > c.frozen) {
+                EXPECT_GE(grid.cellRect(c.col, c.row).left(), shown.left() + grid.frozenWidth())
+                    << "not under the frozen columns";
+            }
+        }
+        if (c.frozen) {
+            EXPECT_EQ(grid.cellRect(1, c.row).top(), grid.cellRect(c.frozen + 1, c.row).top())
+                << "the frozen columns follow the rows";
+        }
+    }
+}
+
 TEST(SpreadView, sizesHiddenRowsAndTopRow)
 {
     GridFixture f(3, 50);
