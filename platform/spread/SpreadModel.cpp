@@ -302,6 +302,7 @@ void SpreadModel::resetRows(int count)
         line.header = QString();
         std::fill(line.cells.begin(), line.cells.end(), Cell());
     }
+    m_cellStyles = false;
     if (std::erase_if(m_spans, [](const Span &span) { return span.row >= 1; }) > 0)
         emit spansChanged();
     insertRows(kept + 1, count - kept);
@@ -475,7 +476,9 @@ void SpreadModel::setStyle(const Block &block, const CellStyle &overrides)
         for (int c = c1; c <= c2; ++c)
             m_cols[size_t(c - 1)].style = applied(m_cols[size_t(c - 1)].style, overrides, set, false);
     }
-    for (int r = r1; r <= r2; ++r) {
+    // A whole column's look walks its rows only to clear what cells set on their own.
+    const int lastRow = allRows && !allCols && !m_cellStyles ? 0 : r2;
+    for (int r = r1; r <= lastRow; ++r) {
         Row &line = m_rows[size_t(r - 1)];
         if (allCols && allRows)
             line.style = applied(line.style, overrides, cleared, true);
@@ -487,6 +490,7 @@ void SpreadModel::setStyle(const Block &block, const CellStyle &overrides)
             if (level && cell == 0)
                 continue;  // nothing of its own to clear
             cell = applied(cell, overrides, level ? cleared : set, level);
+            m_cellStyles = m_cellStyles || cell != 0;
         }
     }
     cellsChanged(block);
@@ -669,6 +673,7 @@ void SpreadModel::copyFrom(const SpreadModel &other)
         return;
     beginResetModel();
     m_rows = other.m_rows;
+    m_cellStyles = other.m_cellStyles;
     m_cols = other.m_cols;
     m_styles = other.m_styles;
     m_styleIndex = other.m_styleIndex;

@@ -170,6 +170,8 @@ private:
     Row newRow() const;
 
     std::vector<Row> m_rows;
+    // Some cell may have a look of its own; false only when none can.
+    bool m_cellStyles = false;
     std::vector<Column> m_cols;
     std::vector<CellStyle> m_styles;
     // The interned styles by their hash: an equal style is interned once, so that writing the

@@ -419,6 +419,20 @@ TEST(SpreadStructure, resetRowsLeavesNothingOfTheOldRows)
     }
 }
 
+TEST(SpreadStructure, aColumnsLookClearsACellsOwnEvenAfterTheRowsWereReset)
+{
+    GridFixture f(3, 3);
+    SpreadGrid &grid = f.grid;
+    grid.resetRows(3);
+    CellStyle bold;
+    bold.bold = true;
+    grid.setStyle({2, 2, 2, 2}, bold);
+    CellStyle plain;
+    plain.bold = false;
+    grid.setStyle({2, kAll, 2, kAll}, plain);
+    EXPECT_FALSE(*grid.style(2, 2).bold);
+}
+
 TEST(SpreadStructure, resetRowsDropsTheCurrentCellAndKeepsAnOpenEditorsTextOutOfTheNewRows)
 {
     GridFixture f(3, 3);
