@@ -30,7 +30,7 @@ public:
     void ActAtena(QString &sCsv, QString &sPtn) override { zKtl::instance().ActAtena(sCsv, sPtn); }
 };
 
-QString code(int index)
+QString toolCodeAt(int index)
 {
     return QString::fromUtf16(zKtl::kTools[index].code);
 }
@@ -99,8 +99,8 @@ shell::CompanionTools &zKtl::link()
 zKtl::zKtl(output::CompanionPaths::Environment environment) : m_paths(std::move(environment))
 {
     for (int i = 0; i < int(kTools.size()); ++i) {
-        const QString path = m_paths.stored(code(i));
-        sAppPh[i] = m_paths.usable(path, code(i)) ? path : QString();
+        const QString path = m_paths.stored(toolCodeAt(i));
+        sAppPh[i] = m_paths.usable(path, toolCodeAt(i)) ? path : QString();
     }
 }
 
@@ -149,7 +149,7 @@ bool zKtl::bChkApp(int iNdx)
 {
     if (iNdx < 0 || iNdx >= int(sAppPh.size()))
         return false;
-    const QString toolCode = code(iNdx);
+    const QString toolCode = toolCodeAt(iNdx);
     const QString caption = QString::fromUtf16(kTools[iNdx].caption);
     if (!sAppPh[iNdx].isEmpty() && output::CompanionPaths::runnable(sAppPh[iNdx]))
         return true;
@@ -209,7 +209,7 @@ void zKtl::ActPic(int iTy, QString &sPh, QString &sFL, float &gWd, float &gHi, b
         return;
     const QByteArray record = readRecord(path);
     if (end != output::RunEnd::Ended || record.size() < 532) {
-        environment.tell(code(0) + QStringLiteral(" を実行できないか、その結果を読めませんでした"));
+        environment.tell(toolCodeAt(0) + QStringLiteral(" を実行できないか、その結果を読めませんでした"));
         return;
     }
     sFL = output::ansi::readField(record.mid(265, 255));

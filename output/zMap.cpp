@@ -11,7 +11,7 @@
 
 namespace {
 
-QString code(int index)
+QString mapToolCode(int index)
 {
     return QString::fromUtf16(zMap::kTools[index].code);
 }
@@ -28,20 +28,20 @@ zMap::zMap(output::CompanionPaths::Environment environment) : m_paths(std::move(
 {
     const QString parent = m_paths.parentFolder(), grandparent = m_paths.grandparentFolder();
     for (int i = 0; i < int(kTools.size()); ++i) {
-        const QString stored = m_paths.stored(code(i));
-        if (m_paths.usable(stored, code(i))) {
+        const QString stored = m_paths.stored(mapToolCode(i));
+        if (m_paths.usable(stored, mapToolCode(i))) {
             sMapPh[i] = stored;
             continue;
         }
         for (const QString &folder : {parent, grandparent}) {
             if (folder.isEmpty())
                 continue;
-            const QString found = output::CompanionPaths::programIn(folder + u'/' + code(i), code(i));
+            const QString found = output::CompanionPaths::programIn(folder + u'/' + mapToolCode(i), mapToolCode(i));
             if (found.isEmpty() || !output::CompanionPaths::runnable(found))
                 continue;
             // Found near ours: run only once the user has said it is the right program.
             if (m_paths.environment().confirm(QString::fromUtf16(kTools[i].caption), found)) {
-                m_paths.store(code(i), found);
+                m_paths.store(mapToolCode(i), found);
                 sMapPh[i] = found;
             }
             break;
@@ -54,11 +54,11 @@ bool zMap::available(int index)
     if (!sMapPh[index].isEmpty() && output::CompanionPaths::runnable(sMapPh[index]))
         return true;
     const QString path = m_paths.environment().askFile(
-        QString::fromUtf16(kTools[index].caption) + QStringLiteral(" 実行ﾌｧｲﾙの指定"), code(index) + QStringLiteral(".exe"),
+        QString::fromUtf16(kTools[index].caption) + QStringLiteral(" 実行ﾌｧｲﾙの指定"), mapToolCode(index) + QStringLiteral(".exe"),
         QStringLiteral("実行ﾌｧｲﾙ(*.exe)|*.exe|すべてのﾌｧｲﾙ(*)|*"), m_paths.grandparentFolder());
-    if (path.isEmpty() || !m_paths.usable(path, code(index)))
+    if (path.isEmpty() || !m_paths.usable(path, mapToolCode(index)))
         return false;
-    m_paths.store(code(index), path);
+    m_paths.store(mapToolCode(index), path);
     sMapPh[index] = path;
     return true;
 }

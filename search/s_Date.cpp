@@ -20,9 +20,9 @@ namespace search {
 namespace {
 
 constexpr double kCalendarWidth = 2490, kCalendarHeight = 2370;
-constexpr double kButtonHeight = 260;  // two buttons share the calendar's width
+constexpr double kDateButtonHeight = 260;  // two buttons share the calendar's width
 
-QPointer<s_Date> &dialog()
+QPointer<s_Date> &dateDialog()
 {
     static QPointer<s_Date> window;
     return window;
@@ -34,14 +34,14 @@ QDate toDate(double serial) { return core::fromSerial(serial).date(); }
 
 s_Date &s_Date::instance()
 {
-    if (!dialog())
-        dialog() = new s_Date;
-    return *dialog();
+    if (!dateDialog())
+        dateDialog() = new s_Date;
+    return *dateDialog();
 }
 
-bool s_Date::exists() { return !dialog().isNull(); }
+bool s_Date::exists() { return !dateDialog().isNull(); }
 
-void s_Date::unload() { delete dialog().data(); }
+void s_Date::unload() { delete dateDialog().data(); }
 
 s_Date::s_Date() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
@@ -65,7 +65,7 @@ s_Date::s_Date() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     const QSize needed = Calendar1->sizeHint().expandedTo(Calendar1->size());
     Calendar1->setGeometry(0, 0, needed.width(), needed.height());
     const int buttonHeight =
-        std::max(Command1[0]->sizeHint().height(), platform::win::twipsToPixels(kButtonHeight, this));
+        std::max(Command1[0]->sizeHint().height(), platform::win::twipsToPixels(kDateButtonHeight, this));
     const int half = needed.width() / 2;
     Command1[0]->setGeometry(0, needed.height(), half, buttonHeight);
     Command1[1]->setGeometry(half, needed.height(), needed.width() - half, buttonHeight);

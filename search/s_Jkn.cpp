@@ -9,6 +9,7 @@
 
 #include "platform/spread/SpreadView.h"
 #include "platform/win/Twips.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WorkArea.h"
 
 #include "core/Busy.h"
@@ -30,30 +31,29 @@ using platform::spread::SpreadGrid;
 
 namespace {
 
-QPointer<s_Jkn> &dialog()
+QPointer<s_Jkn> &conditionDialog()
 {
     static QPointer<s_Jkn> window;
     return window;
 }
 
-constexpr int kEnter = 13;
+using namespace platform::win::keys;
 const QString kDayFormat = QStringLiteral("yy/MM/dd");
-
 
 }  // namespace
 
 s_Jkn &s_Jkn::instance()
 {
-    if (!dialog()) {
-        dialog() = new s_Jkn;
-        dialog()->StDfRw();
+    if (!conditionDialog()) {
+        conditionDialog() = new s_Jkn;
+        conditionDialog()->StDfRw();
     }
-    return *dialog();
+    return *conditionDialog();
 }
 
-bool s_Jkn::exists() { return !dialog().isNull(); }
+bool s_Jkn::exists() { return !conditionDialog().isNull(); }
 
-void s_Jkn::unload() { delete dialog().data(); }
+void s_Jkn::unload() { delete conditionDialog().data(); }
 
 s_Jkn::s_Jkn() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

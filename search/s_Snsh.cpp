@@ -9,6 +9,7 @@
 
 #include "platform/spread/SpreadView.h"
 #include "platform/win/Twips.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WorkArea.h"
 
 #include "core/Busy.h"
@@ -26,13 +27,13 @@ using platform::spread::SpreadGrid;
 
 namespace {
 
-QPointer<s_Snsh> &dialog()
+QPointer<s_Snsh> &lookupDialog()
 {
     static QPointer<s_Snsh> window;
     return window;
 }
 
-constexpr int kEnter = 13;
+using namespace platform::win::keys;
 
 // The main window when there is one, else the screen's work area.
 
@@ -40,16 +41,16 @@ constexpr int kEnter = 13;
 
 s_Snsh &s_Snsh::instance()
 {
-    if (!dialog()) {
-        dialog() = new s_Snsh;
-        dialog()->StDfRw();
+    if (!lookupDialog()) {
+        lookupDialog() = new s_Snsh;
+        lookupDialog()->StDfRw();
     }
-    return *dialog();
+    return *lookupDialog();
 }
 
-bool s_Snsh::exists() { return !dialog().isNull(); }
+bool s_Snsh::exists() { return !lookupDialog().isNull(); }
 
-void s_Snsh::unload() { delete dialog().data(); }
+void s_Snsh::unload() { delete lookupDialog().data(); }
 
 s_Snsh::s_Snsh() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

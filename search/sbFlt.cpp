@@ -30,7 +30,7 @@ using namespace platform::spread;
 
 namespace {
 
-const QString kAll = QStringLiteral("全て指定");
+const QString kAllSpecified = QStringLiteral("全て指定");
 const QString kGridFont = QStringLiteral("ＭＳ Ｐゴシック");
 
 }  // namespace
@@ -227,7 +227,7 @@ void sbFlt::prepare(QString &sJk, QString &sSL, const QString &sJb)
     spKhDef();
 
     Combo1->clear();
-    Combo1->addItem(kAll);
+    Combo1->addItem(kAllSpecified);
     Combo1->addItems(m_store.names(Sys::sActJob, QStringLiteral("Act")));
 
     int start = 0;
@@ -358,7 +358,7 @@ void sbFlt::fnSave(bool ask)
             return;
         name = *answer;
     }
-    if (name == kAll) {
+    if (name == kAllSpecified) {
         Sys::syMsgBox(QStringLiteral("｢全て指定｣は既定値で追加登録できません"));
         return;
     }

@@ -3,11 +3,11 @@
 namespace services {
 
 namespace {
-LookupDialogs *installed = nullptr;
+LookupDialogs *installedLookupDialogs = nullptr;
 }
 
-LookupDialogs *lookupDialogs() { return installed; }
+LookupDialogs *lookupDialogs() { return installedLookupDialogs; }
 
-void setLookupDialogs(LookupDialogs *dialogs) { installed = dialogs; }
+void setLookupDialogs(LookupDialogs *dialogs) { installedLookupDialogs = dialogs; }
 
 }  // namespace services

@@ -3,11 +3,11 @@
 namespace services {
 
 namespace {
-OutputDialogs *installed = nullptr;
+OutputDialogs *installedOutputDialogs = nullptr;
 }
 
-OutputDialogs *outputDialogs() { return installed; }
+OutputDialogs *outputDialogs() { return installedOutputDialogs; }
 
-void setOutputDialogs(OutputDialogs *dialogs) { installed = dialogs; }
+void setOutputDialogs(OutputDialogs *dialogs) { installedOutputDialogs = dialogs; }
 
 }  // namespace services

@@ -3,11 +3,11 @@
 namespace services {
 
 namespace {
-PopupMenus *installed = nullptr;
+PopupMenus *installedPopupMenus = nullptr;
 }
 
-PopupMenus *popupMenus() { return installed; }
+PopupMenus *popupMenus() { return installedPopupMenus; }
 
-void setPopupMenus(PopupMenus *menus) { installed = menus; }
+void setPopupMenus(PopupMenus *menus) { installedPopupMenus = menus; }
 
 }  // namespace services

@@ -3,7 +3,7 @@
 namespace shell {
 namespace {
 
-CompanionTools *&installed()
+CompanionTools *&installedTools()
 {
     static CompanionTools *tools = nullptr;
     return tools;
@@ -13,12 +13,12 @@ CompanionTools *&installed()
 
 void setCompanionTools(CompanionTools *tools)
 {
-    installed() = tools;
+    installedTools() = tools;
 }
 
 CompanionTools *companionTools()
 {
-    return installed();
+    return installedTools();
 }
 
 }  // namespace shell

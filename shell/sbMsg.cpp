@@ -36,7 +36,7 @@ constexpr KindLook kKinds[] = {
 
 constexpr int kMargin = 100;        // twips around the label and the buttons
 constexpr int kButtonWidth = 915;
-constexpr int kButtonHeight = 300;
+constexpr int kMessageButtonHeight = 300;
 constexpr int kIconSize = 480;
 constexpr int kIconRoom = 576;      // the icon's width and a fifth
 constexpr int kGrowStep = 1000;     // the width added while a long message does not fit
@@ -111,24 +111,24 @@ void sbMsg::layOut(const QString &kind, const QString &message, bool question)
         return metrics.boundingRect(QRect(0, 0, labelWidth, 100000), Qt::TextWordWrap, shown).height();
     };
     int width = kWidthTwips;
-    const int roomForLabel = kHeightTwips - kButtonHeight - 3 * kMargin;
+    const int roomForLabel = kHeightTwips - kMessageButtonHeight - 3 * kMargin;
     while (neededHeight(width) > px(roomForLabel) && px(width + kGrowStep) <= work.width() * 4 / 5)
         width += kGrowStep;
     const int height = std::min(std::max(kHeightTwips, int(platform::win::pixelsToTwips(neededHeight(width), this))
-                                                           + kButtonHeight + 3 * kMargin),
+                                                           + kMessageButtonHeight + 3 * kMargin),
                                 int(platform::win::pixelsToTwips(work.height(), this)));
     resize(px(width), px(height));
 
     Label1->setGeometry(px(iconRoom + kMargin), px(kMargin), px(width - iconRoom - 2 * kMargin),
-                        px(height - kButtonHeight - 3 * kMargin));
+                        px(height - kMessageButtonHeight - 3 * kMargin));
     QPalette look = palette();
     look.setColor(QPalette::Window, kind == u"警告" ? QColor(Qt::white)
                                                      : QApplication::palette().color(QPalette::Button));
     setPalette(look);
     Label1->setPalette(look);
 
-    const int buttonTop = height - kButtonHeight - kMargin;
-    const QRect right(px(width - kButtonWidth - kMargin), px(buttonTop), px(kButtonWidth), px(kButtonHeight));
+    const int buttonTop = height - kMessageButtonHeight - kMargin;
+    const QRect right(px(width - kButtonWidth - kMargin), px(buttonTop), px(kButtonWidth), px(kMessageButtonHeight));
     Command1[1]->setVisible(question);
     if (question) {
         Command1[1]->setGeometry(right);

@@ -11,6 +11,7 @@
 #include "data/zClt.h"
 
 #include "platform/slipgrid/SlipGrid.h"
+#include "platform/win/VirtualKeys.h"
 
 #include "core/Busy.h"
 #include "core/Convert.h"
@@ -22,7 +23,7 @@ namespace slip {
 
 namespace {
 
-constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kLeft = 37, kDown = 40;
+using namespace platform::win::keys;
 
 enum class ReleaseStep { ClearThenRead, Merge, Nothing, Read };
 

@@ -9,6 +9,7 @@
 #include "data/zClt.h"
 
 #include "platform/slipgrid/SlipGrid.h"
+#include "platform/win/VirtualKeys.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
@@ -22,8 +23,7 @@ using platform::slipgrid::SlipGrid;
 
 namespace {
 
-constexpr int kTab = 9, kEnter = 13, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF12 = 123;
-constexpr int kShift = 1, kCtrl = 2;
+using namespace platform::win::keys;
 
 }  // namespace
 

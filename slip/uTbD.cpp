@@ -14,6 +14,7 @@
 #include "platform/slipgrid/CellPainter.h"
 #include "platform/win/InputMethod.h"
 #include "platform/win/Twips.h"
+#include "platform/win/VirtualKeys.h"
 
 #include "core/Busy.h"
 #include "core/Convert.h"
@@ -31,7 +32,7 @@ namespace slip {
 
 namespace {
 
-constexpr int kEnter = 13, kUp = 38, kDown = 40;
+using namespace platform::win::keys;
 constexpr platform::slipgrid::Color kMessageBlue = 0x00800000;
 
 QFont gothic(const QString &family, double points, bool bold)

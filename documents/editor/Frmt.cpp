@@ -1,5 +1,7 @@
 #include "documents/editor/Frmt.h"
 
+#include "documents/editor/ColourValues.h"
+
 #include "core/Convert.h"
 #include "core/yIni.h"
 
@@ -14,9 +16,6 @@ using namespace Qt::StringLiterals;
 namespace documents::Frmt {
 
 namespace {
-
-constexpr int rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
-constexpr int kWhite = rgb(255, 255, 255);
 
 struct DefaultRow {
     int size;

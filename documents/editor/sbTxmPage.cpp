@@ -174,14 +174,15 @@ void sbTxm::buildPageFrame()
         connect(f.OpVH[std::size_t(i)], &QRadioButton::clicked, this, [this] {
             if (m_frPG.bPgInit)
                 return;
-            PageFrame &f = m_frPG;
-            f.bLand = f.OpVH[1]->isChecked();
+            PageFrame &page = m_frPG;
+            page.bLand = page.OpVH[1]->isChecked();
             // A user-defined size has no table sides: turning the page swaps the typed ones,
             // and the margins stay as typed.
-            if (f.cbPage->currentIndex() == kUserRow && f.bLand != (core::Val(f.txPgHi->text()) < core::Val(f.txPgWd->text()))) {
-                const QString width = f.txPgWd->text();
-                f.txPgWd->setText(f.txPgHi->text());
-                f.txPgHi->setText(width);
+            if (page.cbPage->currentIndex() == kUserRow
+                && page.bLand != (core::Val(page.txPgHi->text()) < core::Val(page.txPgWd->text()))) {
+                const QString width = page.txPgWd->text();
+                page.txPgWd->setText(page.txPgHi->text());
+                page.txPgHi->setText(width);
             }
             fnPgApply(false);
         });

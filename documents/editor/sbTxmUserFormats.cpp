@@ -4,6 +4,7 @@
 #include "documents/editor/sbTxm.h"
 
 #include "core/Messages.h"
+#include "documents/editor/ColourValues.h"
 #include "documents/editor/Frmt.h"
 #include "platform/richtext/TxControl.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 const QString kSampleText = u"見出１.見出２.見出３.本文 強調 補足"_s;
 constexpr int kSampleWordCount = 6;
-constexpr int kWhite = 0xFFFFFF;
 
 // Alignment values against the entries of the header and footer lists.
 constexpr int kAlignOfEntry[] = {0, 2, 1};

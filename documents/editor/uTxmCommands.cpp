@@ -6,6 +6,7 @@
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "documents/editor/Blanks.h"
+#include "documents/editor/ColourValues.h"
 #include "documents/editor/DocumentPaths.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
@@ -32,7 +33,6 @@ namespace documents {
 
 namespace {
 
-constexpr int kWhite = 0xFFFFFF;
 // One full-width character of the body size, in twips per point.
 constexpr int kTwipsPerPoint = 20;
 

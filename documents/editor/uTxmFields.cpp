@@ -5,6 +5,7 @@
 
 #include "core/Convert.h"
 #include "data/zClt.h"
+#include "documents/editor/ColourValues.h"
 #include "documents/editor/Frmt.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
@@ -18,7 +19,6 @@ namespace documents {
 
 namespace {
 
-constexpr int kWhite = 0xFFFFFF;
 constexpr int kFieldEditAttribute = 149;
 constexpr int kLinkKind = 6;
 constexpr int kTagKind = 7;
@@ -178,10 +178,10 @@ int uTxm::txTag(int iMode, bool bObj, int iSrcFd)
         return iMode;
     const int id = *field;
     if (bObj && iSrcFd > 0 && iMode == 0) {
-        const QString data = dataOf(*m_txt, iSrcFd);
-        if (!data.startsWith(u"TG_"_s))
+        const QString source = dataOf(*m_txt, iSrcFd);
+        if (!source.startsWith(u"TG_"_s))
             return iMode;
-        txFldIns(kTagKind, kObjectCaption, data);
+        txFldIns(kTagKind, kObjectCaption, source);
     } else if (iMode == 2) {
         txFldDel(false);
     } else {

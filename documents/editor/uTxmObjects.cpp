@@ -176,13 +176,13 @@ void uTxm::txNearLnk(int &nPrvId, QString &sPrvKnd, int &nOwnId, QString &sOwnKn
     int a = m_txt->selStart();
     if (a == 0)
         a = 1;
-    QString kind, data;
+    QString kind, fieldData;
     for (int id = m_txt->nextField(0); id != 0; id = m_txt->nextField(id)) {
         if (!m_txt->setCurrentField(id))
             break;
         const int s = m_txt->fieldStart();
         const int t = m_txt->fieldEnd();
-        txFdData(id, kind, data);
+        txFdData(id, kind, fieldData);
         if (s <= a && a <= t) {
             nOwnId = id;
             sOwnKnd = kind;

@@ -4,6 +4,7 @@
 
 #include "core/Messages.h"
 #include "core/Sys.h"
+#include "documents/editor/ColourValues.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
 #include "documents/editor/StoryEdit.h"
@@ -23,9 +24,6 @@ using namespace platform::richtext;
 namespace documents {
 
 namespace {
-
-constexpr int rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
-constexpr int kWhite = rgb(255, 255, 255);
 
 bool isBreak(QChar c)
 {

@@ -9,8 +9,6 @@ namespace documents {
 
 namespace {
 
-constexpr int kDotsPerMeter96 = 3780;
-
 QImage greyIndexed(const QImage &image)
 {
     QList<QRgb> greys(256);

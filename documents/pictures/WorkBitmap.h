@@ -10,6 +10,9 @@ namespace documents {
 
 class WorkBitmap {
 public:
+    // 96 dots per inch, as a bitmap header states it.
+    static constexpr int kDotsPerMeter96 = 3780;
+
     // Colour reduction when pasting: none, 256 colours, 8-bit grey.
     enum Reduction { None = 0, Colours256 = 1, Grey8 = 2 };
 

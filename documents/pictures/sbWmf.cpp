@@ -1,5 +1,7 @@
 #include "documents/pictures/sbWmf.h"
 
+#include "documents/pictures/WorkBitmap.h"
+
 #include "core/Messages.h"
 #include "core/Sys.h"
 #include "platform/win/Twips.h"
@@ -25,7 +27,6 @@ namespace {
 
 constexpr int kExtraWidth = 500;   // twips of window around the picture
 constexpr int kExtraHeight = 920;  // room for the buttons below it
-constexpr int kDotsPerMeter96 = 3780;
 constexpr double kSvgDotsPerInch = 72.0;  // the size the converter gives its drawing
 
 // Image1: the picture stretched over the whole control.
@@ -191,8 +192,8 @@ void sbWmf::cmRet_Click(int index)
             QPainter painter(&bitmap);
             m_picture->render(&painter, QRectF(bitmap.rect()));
         }
-        bitmap.setDotsPerMeterX(kDotsPerMeter96);
-        bitmap.setDotsPerMeterY(kDotsPerMeter96);
+        bitmap.setDotsPerMeterX(WorkBitmap::kDotsPerMeter96);
+        bitmap.setDotsPerMeterY(WorkBitmap::kDotsPerMeter96);
         m_bRet = !bitmap.isNull() && bitmap.save(m_sFp, "BMP");
     }
     hide();

@@ -36,14 +36,14 @@ enum StyleBit : std::uint32_t {
     UseMaskColorBit = 0x0200,
     WordWrapBit = 0x0400,
     FontBit = 0x0800,
-    AllBits = 0x7FFF,
+    AllStyleBits = 0x7FFF,
 };
 
 // The style set's member numbers.
 enum StyleDispId : DispId {
     AlignHorizontalId = 1,
     AlignVerticalId = 2,
-    BackColorId = 3,
+    StyleBackColorId = 3,
     BevelId = 4,
     BevelLightId = 5,
     BevelShadeId = 6,
@@ -51,7 +51,7 @@ enum StyleDispId : DispId {
     BorderStyleId = 8,
     FontId = 9,
     Font3DId = 10,
-    ForeColorId = 11,
+    StyleForeColorId = 11,
     PicturePositionId = 12,
     PictureSpacingId = 14,
     UseMaskColorId = 15,
@@ -67,9 +67,9 @@ struct ColorProperty {
 };
 
 constexpr std::array<ColorProperty, 3> colorProperties = {{
-    {0x1000, BackColorId, systemButtonFace, u"BackColor", u"Ba&ckColor :"},
+    {0x1000, StyleBackColorId, systemButtonFace, u"BackColor", u"Ba&ckColor :"},
     {0x2000, BorderColorId, systemWindowFrame, u"BorderColor", u"Bo&rderColor :"},
-    {0x4000, ForeColorId, systemWindowText, u"ForeColor", u"ForeC&olor :"},
+    {0x4000, StyleForeColorId, systemWindowText, u"ForeColor", u"ForeC&olor :"},
 }};
 
 constexpr auto fontSampleText = u"AaBbXxYy";
@@ -463,7 +463,7 @@ void StylePg::RenameStyleSet(IFkStyleSets &sets)
         return;
     sets.okv(m_current, key);
     FkPageMessages::instance().sendToGeneralPage(FkPageMessage::AddRemoveStyleSet);
-    m_mask = AllBits;
+    m_mask = AllStyleBits;
 }
 
 // The new set takes everything the page shows, unapplied edits included.
@@ -478,7 +478,7 @@ void StylePg::InsertStyleSet(std::int32_t index, const QString &key)
         m_setUpDown->setPosition(m_current);
         FkPageMessages::instance().sendToGeneralPage(FkPageMessage::AddRemoveStyleSet);
     }
-    m_mask = AllBits;
+    m_mask = AllStyleBits;
     CommitStyleSet(false);
     LoadStyleSet(-1);
 }

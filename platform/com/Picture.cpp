@@ -15,7 +15,6 @@ namespace {
 constexpr std::uint16_t formatVersion = 1;
 constexpr std::int32_t maxHimetric = 1'000'000;
 constexpr std::uint32_t maxImageBytes = 8 * 1024 * 1024;
-constexpr int maxPixels = 4096;
 
 std::int32_t himetricFromPixels(int pixels)
 {

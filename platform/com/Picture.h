@@ -19,6 +19,8 @@ namespace com {
 class Picture final : public Object<IPicture, IPictureDisp, IPersistStream> {
 public:
     static constexpr Guid classId = Guid::literal("{B8F3FDDC-25F4-4E37-AE51-65094AC33C3F}");
+    // The longest side of a picture accepted from a stream or a file.
+    static constexpr int maxPixels = 4096;
 
     // A picture of the image, sized at 96 pixels to the inch.
     static HRESULT create(PictureType type, const QImage &image, IPictureDisp **picture);

@@ -18,7 +18,6 @@ namespace com {
 namespace {
 
 constexpr qint64 maxFileBytes = 8 * 1024 * 1024;
-constexpr int maxPixels = 4096;
 
 HRESULT decodePicture(QByteArray bytes, ComPtr<IPictureDisp> &picture)
 {
@@ -31,7 +30,7 @@ HRESULT decodePicture(QByteArray bytes, ComPtr<IPictureDisp> &picture)
     const QSize size = reader.size();
     if (!icon && !bitmap)
         return CTL_E_INVALIDPICTURE;
-    if (size.isValid() && (size.width() > maxPixels || size.height() > maxPixels))
+    if (size.isValid() && (size.width() > Picture::maxPixels || size.height() > Picture::maxPixels))
         return CTL_E_INVALIDPICTURE;
     QImage image;
     if (!reader.read(&image))

@@ -27,7 +27,7 @@ public:
     // The selection in the engine's own format, and its insertion at the caret, without the
     // system clipboard.
     QMimeData *selectionCopy() const { return createMimeDataFromSelection(); }
-    void insertCopy(const QMimeData &data) { insertFromMimeData(&data); }
+    void insertCopy(const QMimeData &copy) { insertFromMimeData(&copy); }
 
     // Lays the shown story out at this zoom, in percent; again after the shown story changes.
     void setZoom(int percent);

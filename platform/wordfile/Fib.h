@@ -52,6 +52,9 @@ enum Pair {
     PlcftxbxTxt = 56,
 };
 
+// The formatted disk pages that hold character and paragraph properties.
+inline constexpr int FkpSize = 512;
+
 // The stories of a section in the header document, by the engine's header and footer flag; 0 for
 // the even-page stories, which a document without facing pages does not use.
 inline constexpr int HeaderStoryOrder[6] = {0, 1, 0, 4, 2, 8};

@@ -19,16 +19,16 @@ QString quoted(const QString &text)
     return out + u'"';
 }
 
-struct Token {
+struct InstructionToken {
     QString text;
     bool isSwitch = false;
 };
 
 // Splits an instruction as Word does: blanks separate, quotes group, and inside quotes a backslash
 // escapes a quote or a backslash (any other backslash stands for itself, as in file paths).
-std::vector<Token> tokens(const QString &instruction)
+std::vector<InstructionToken> tokens(const QString &instruction)
 {
-    std::vector<Token> out;
+    std::vector<InstructionToken> out;
     qsizetype i = 0;
     const qsizetype n = instruction.size();
     while (i < n) {
@@ -37,7 +37,7 @@ std::vector<Token> tokens(const QString &instruction)
             ++i;
             continue;
         }
-        Token token;
+        InstructionToken token;
         if (c == u'"') {
             ++i;
             while (i < n && instruction[i] != u'"') {
@@ -74,7 +74,7 @@ QString FieldInstruction::encode(const Field &field)
 
 void FieldInstruction::decode(Field &field)
 {
-    const std::vector<Token> parts = tokens(field.instruction);
+    const std::vector<InstructionToken> parts = tokens(field.instruction);
     if (parts.empty() || parts.front().isSwitch || parts.front().text.compare(u"HYPERLINK"_s, Qt::CaseInsensitive) != 0)
         return;
     QString address;
@@ -82,7 +82,7 @@ void FieldInstruction::decode(Field &field)
     bool hasAddress = false;
     bool hasAnchor = false;
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        const Token &token = parts[i];
+        const InstructionToken &token = parts[i];
         if (!token.isSwitch) {
             if (!hasAddress) {
                 address = token.text;

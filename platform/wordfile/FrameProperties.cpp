@@ -1,5 +1,6 @@
 #include "platform/wordfile/FrameProperties.h"
 
+#include "platform/wordfile/ByteWriter.h"
 #include "platform/wordfile/Sprm.h"
 
 #include <QtEndian>
@@ -9,13 +10,6 @@
 namespace platform::wordfile {
 
 namespace {
-
-template <class T> void put(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-}
 
 void add16(QByteArray &out, std::uint16_t sprm, int value)
 {

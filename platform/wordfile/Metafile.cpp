@@ -15,7 +15,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr qsizetype RecordHeaderSize = 8;
+constexpr qsizetype BlipRecordHeaderSize = 8;
 constexpr qsizetype MetafileHeaderSize = 34;  // size, bounds, size in EMUs, saved size, compression, filter
 constexpr std::uint32_t MaxUnpacked = 32 * 1024 * 1024;
 constexpr std::uint8_t Deflate = 0x00;
@@ -77,10 +77,10 @@ QByteArray Metafile::contents(const Picture &picture)
     if (picture.kind != u"wmf"_s && picture.kind != u"emf"_s)
         return {};
     const QByteArray &record = picture.data;
-    if (record.size() < RecordHeaderSize)
+    if (record.size() < BlipRecordHeaderSize)
         return {};
     const int instance = qFromLittleEndian<quint16>(record.constData()) >> 4;
-    const qsizetype header = RecordHeaderSize + ((instance & 1) ? 32 : 16);
+    const qsizetype header = BlipRecordHeaderSize + ((instance & 1) ? 32 : 16);
     if (record.size() < header + MetafileHeaderSize)
         return {};
     const char *meta = record.constData() + header;

@@ -1,5 +1,7 @@
 #include "platform/wordfile/PictureRecord.h"
 
+#include "platform/wordfile/ByteWriter.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -57,13 +59,6 @@ const BlipKind *kindByName(const QString &name)
         if (k.name == name)
             return &k;
     return nullptr;
-}
-
-template <class T> void put(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
 }
 
 QByteArray record(int version, int instance, std::uint16_t type, const QByteArray &contents)

@@ -425,9 +425,10 @@ private:
         number("\\fi", f.firstLineIndent);
         number("\\sb", f.spaceBefore);
         number("\\sa", f.spaceAfter);
-        if (f.exactLineSpacing)
+        if (f.exactLineSpacing) {
             control(out, "\\sl", -std::abs(f.exactLineSpacing));
             out += "\\slmult0";
+        }
         if (f.pageBreakBefore)
             out += "\\pagebb";
         if (f.frame)

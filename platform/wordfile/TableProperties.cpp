@@ -1,6 +1,7 @@
 #include "platform/wordfile/TableProperties.h"
 
 #include "platform/wordfile/BorderCode.h"
+#include "platform/wordfile/ByteWriter.h"
 #include "platform/wordfile/Colors.h"
 #include "platform/wordfile/Sprm.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 constexpr int CellDescriptionSize = 20;  // TC80
 constexpr int ShadingSize = 10;          // SHD: fore, back, pattern
-
-template <class T> void put(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-}
 
 int u8(const QByteArray &bytes, qsizetype at) { return static_cast<unsigned char>(bytes[at]); }
 int u16(const QByteArray &bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }

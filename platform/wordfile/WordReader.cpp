@@ -27,7 +27,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int PageSize = 512;
 constexpr int MaxStyleDepth = 16;
 constexpr int MaxStyles = 4094;
 
@@ -101,7 +100,6 @@ struct Style {
     QByteArray papx;
     QByteArray chpx;
 };
-
 
 class Reader {
 public:
@@ -474,11 +472,11 @@ private:
         const auto pages = static_cast<std::uint32_t>((plc.size() - 4) / 8);
         for (std::uint32_t i = 0; i < pages; ++i) {
             const std::uint32_t pn = plc.u32(4 * (pages + 1) + 4 * i) & 0x3FFFFF;
-            const QByteArray page = m_word.mid(static_cast<std::int64_t>(pn) * PageSize, PageSize, "a formatted page");
+            const QByteArray page = m_word.mid(static_cast<std::int64_t>(pn) * fib::FkpSize, fib::FkpSize, "a formatted page");
             const ByteReader fkp(page, u"formatted page"_s);
-            const int count = fkp.u8(PageSize - 1);
+            const int count = fkp.u8(fib::FkpSize - 1);
             const int slot = paragraphs ? 13 : 1;
-            if (4 * (count + 1) + slot * count > PageSize - 1)
+            if (4 * (count + 1) + slot * count > fib::FkpSize - 1)
                 throw FormatError(u"a formatted page holds more entries than fit"_s);
             for (int k = 0; k < count; ++k) {
                 FkpRun run{fkp.u32(4 * k), fkp.u32(4 * (k + 1)), 0, {}};
@@ -758,7 +756,6 @@ private:
     std::map<std::tuple<int, const FkpRun *, int>, CharFormat> m_charCache;
 
 };
-
 
 Document Reader::assemble()
 {

@@ -1,6 +1,7 @@
 #include "platform/wordfile/WordWriter.h"
 
 #include "platform/wordfile/BorderCode.h"
+#include "platform/wordfile/ByteWriter.h"
 #include "platform/wordfile/Colors.h"
 #include "platform/wordfile/CompoundFile.h"
 #include "platform/wordfile/Fib.h"
@@ -23,16 +24,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int PageSize = 512;
 constexpr int TextStart = 0x400;  // first byte of the text, after the FIB
 constexpr int DopSize = 500;
-
-template <class T> void put(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-}
 
 void putAt(QByteArray &out, qsizetype at, std::uint32_t value)
 {
@@ -417,8 +410,8 @@ FkpResult fkps(const std::vector<FkpEntry> &entries, bool paragraphs)
     const int slot = paragraphs ? 13 : 1;  // BxPap or one offset byte
     std::size_t i = 0;
     while (i < entries.size()) {
-        QByteArray page(PageSize, '\0');
-        int top = PageSize - 1;  // records grow down from the count byte
+        QByteArray page(fib::FkpSize, '\0');
+        int top = fib::FkpSize - 1;  // records grow down from the count byte
         std::vector<std::pair<std::uint32_t, int>> placed;  // start fc, word offset
         while (i < entries.size()) {
             const QByteArray record = paragraphs ? papxRecord(entries[i].props) : chpxRecord(entries[i].props);
@@ -438,7 +431,7 @@ FkpResult fkps(const std::vector<FkpEntry> &entries, bool paragraphs)
             page[4 * (n + 1) + slot * k] = static_cast<char>(placed[static_cast<std::size_t>(k)].second);
         }
         putAt(page, 4 * n, entries[i - 1].end);
-        page[PageSize - 1] = static_cast<char>(n);
+        page[fib::FkpSize - 1] = static_cast<char>(n);
         result.fcs.push_back(placed.front().first);
         result.pages += page;
     }
@@ -628,7 +621,7 @@ QByteArray WordWriter::write(const Document &document)
     // WordDocument: FIB, text, then the formatted disk pages and the section properties.
     QByteArray word(TextStart, '\0');
     putUtf16(word, flow.text);
-    padTo(word, PageSize);
+    padTo(word, fib::FkpSize);
     auto fcOf = [](qsizetype cp) { return static_cast<std::uint32_t>(TextStart + 2 * cp); };
 
     std::vector<FkpEntry> chars;
@@ -639,7 +632,7 @@ QByteArray WordWriter::write(const Document &document)
         else
             chars.push_back({fcOf(cp), fcOf(cp + 1), props});
     }
-    const auto chpxPage = static_cast<std::uint32_t>(word.size() / PageSize);
+    const auto chpxPage = static_cast<std::uint32_t>(word.size() / fib::FkpSize);
     const FkpResult chpxPages = fkps(chars, false);
     word += chpxPages.pages;
 
@@ -649,7 +642,7 @@ QByteArray WordWriter::write(const Document &document)
         paras.push_back({fcOf(start), fcOf(p.end), p.props});
         start = p.end;
     }
-    const auto papxPage = static_cast<std::uint32_t>(word.size() / PageSize);
+    const auto papxPage = static_cast<std::uint32_t>(word.size() / fib::FkpSize);
     const FkpResult papxPages = fkps(paras, true);
     word += papxPages.pages;
 

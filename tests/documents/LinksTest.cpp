@@ -205,8 +205,9 @@ TEST_F(LinksTest, UnusableAnswersLeaveTheDocumentAsItWas)
         EXPECT_EQ(view->txLink(0, c.object), c.mode);
         EXPECT_EQ(fields().empty(), c.mode < 0);
         EXPECT_EQ(view->bDcEdt(), c.mode >= 0);
-        if (c.object)
+        if (c.object) {
             EXPECT_EQ(fields().front().text, u"  "_s) << "an object's link is two blanks";
+        }
     }
 }
 
@@ -359,8 +360,9 @@ TEST_F(LinksTest, AnObjectCopiesOnlyATagAsATag)
         caretTo(3);
         view->txTag(0, true, source);
         ASSERT_EQ(fields().size(), copied ? 2u : 1u);
-        if (copied)
+        if (copied) {
             EXPECT_EQ(fields()[1].data, data);
+        }
     }
 }
 
@@ -412,8 +414,9 @@ TEST_F(LinksTest, ThePopupEditsAndDeletesTheFieldAtTheCaret)
         EXPECT_EQ(shown(), c.text);
         const std::vector<Field> all = fields();
         ASSERT_EQ(all.size(), c.dataAfter.isEmpty() ? 0u : 1u);
-        if (!all.empty())
+        if (!all.empty()) {
             EXPECT_EQ(all[0].data, c.dataAfter);
+        }
         EXPECT_TRUE(view->bDcEdt());
     }
 }

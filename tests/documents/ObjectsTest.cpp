@@ -240,8 +240,9 @@ TEST_F(ObjectsTest, ThePictureNeighboursAreLinksOrTagsOneToThreeCharactersAway)
         QString prevKind, ownKind, nextKind;
         view->txNearLnk(prev, prevKind, own, ownKind, next, nextKind);
         EXPECT_EQ(prev != 0, c.previousOffered);
-        if (c.previousOffered)
+        if (c.previousOffered) {
             EXPECT_EQ(prevKind, u"LK");
+        }
         EXPECT_EQ(own, 0);
         EXPECT_EQ(next, 0);
         rightClick(id, at, -1);

@@ -18,14 +18,14 @@ using platform::spread::Block;
 
 namespace {
 
-const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当, saKwd From ms個人");
+const QString kPersonsWithKeyword = QStringLiteral("Select no個人, sz個人, sk担当, saKwd From ms個人");
 
 class TableBlocks : public TableTest {
 protected:
     void persons(int count, int mode)
     {
         startWith(count);
-        setUp(kPersons, mode);
+        setUp(kPersonsWithKeyword, mode);
         readAll();
     }
     void select(std::initializer_list<Block> blocks)

@@ -26,7 +26,6 @@ using namespace ukhe_test;
 
 namespace {
 
-const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
 // ms個人 gets a local copy of number and name, so that its changes are logged.
 const QStringList kLocalCopy{QStringLiteral("Update dbTable Set sFlds = 'no個人,sz個人' Where sTbl = 'ms個人'")};
 constexpr int kRed = 255;

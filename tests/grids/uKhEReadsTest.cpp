@@ -17,8 +17,6 @@ using namespace ukhe_test;
 
 namespace {
 
-const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
-
 class TableReads : public TableTest {
 protected:
     QStringList panel() const
@@ -148,8 +146,9 @@ TEST_F(TableReads, theCellEditorOpensOnTheEntryCellOnceThePageIsShown)
         QList<QLineEdit *> editors = grid().findChildren<QLineEdit *>();
         editors.removeIf([](const QLineEdit *editor) { return editor->isHidden(); });  // closed ones
         ASSERT_EQ(editors.size(), c.block ? 0 : 1);
-        if (!c.block)
+        if (!c.block) {
             EXPECT_EQ(editing.indexWidget(editing.currentIndex()), editors.front());
+        }
         if (c.block)
             act(QStringLiteral("B_Mode"));
     }

@@ -12,8 +12,6 @@ using grids_test::FakeLookup;
 
 namespace {
 
-const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
-
 class TableRows : public TableTest {
 protected:
     void persons(int count, int mode)

@@ -9,8 +9,6 @@ using namespace ukhe_test;
 
 namespace {
 
-const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
-
 class TableSetUp : public TableTest {};
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 namespace ukhe_test {
 
+// Persons with their name and staff: the table most tests edit.
+inline const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
+
 class EventLog : public QObject {
 public:
     explicit EventLog(grids::uKhE &view);

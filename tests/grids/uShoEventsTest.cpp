@@ -13,7 +13,6 @@ using grids_test::FakeLookup;
 
 namespace {
 
-const QString kPerson = QStringLiteral("Select no個人, sz個人, sa個人, sk担当, dy更新 From ms個人 Where no個人 = ?");
 constexpr int kEnter = 13;
 constexpr int kF12 = 123;
 

@@ -18,11 +18,11 @@ using namespace usho_test;
 
 namespace {
 
-const QString kPerson = QStringLiteral("Select no個人, sz個人, sa個人, sk担当 From ms個人 Where no個人 = ?");
+const QString kPersonWithoutStamp = QStringLiteral("Select no個人, sz個人, sa個人, sk担当 From ms個人 Where no個人 = ?");
 // ms個人 gets a local copy of number and name, so that changes of those are logged.
 const QStringList kLocalCopy{QStringLiteral("Update dbTable Set sFlds = 'no個人,sz個人' Where sTbl = 'ms個人'")};
 // Person 2 has no name and an empty reading.
-const QStringList kPersons{QStringLiteral("Update ms個人 Set sz個人 = Null, sa個人 = '' Where no個人 = 2")};
+const QStringList kSecondPersonBlank{QStringLiteral("Update ms個人 Set sz個人 = Null, sa個人 = '' Where no個人 = 2")};
 constexpr platform::spread::Color kError = 16759275;
 
 class CardRecord : public CardTest {
@@ -30,8 +30,8 @@ protected:
     void card(int mode, const QStringList &localStatements = kLocalCopy,
               const std::function<void(QStringList &items, QString &elements)> &edit = {})
     {
-        startWith(3, kPersons, localStatements);
-        setUp(kPerson, mode, edit);
+        startWith(3, kSecondPersonBlank, localStatements);
+        setUp(kPersonWithoutStamp, mode, edit);
     }
     // Each row's columns joined with ":".
     QStringList joined(const QString &sql)
@@ -102,7 +102,7 @@ TEST_F(CardRecord, aKeyOnlyEverReadsItsOwnRecord)
     view.cOff();
 
     // A bare placeholder takes only a number.
-    setUp(kPerson, 1);
+    setUp(kPersonWithoutStamp, 1);
     view.dbSLC(QStringLiteral("0 Or 1=1"), QStringLiteral("修正"));
     EXPECT_EQ(values(), QStringLiteral("|||"));
 }

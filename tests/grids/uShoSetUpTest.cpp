@@ -16,7 +16,6 @@ using platform::spread::OperationMode;
 
 namespace {
 
-const QString kPerson = QStringLiteral("Select no個人, sz個人, sa個人, sk担当, dy更新 From ms個人 Where no個人 = ?");
 // The colours of the default settings.
 constexpr Color kRequired = 16777215;
 constexpr Color kOptional = 16056318;

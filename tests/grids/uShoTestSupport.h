@@ -13,6 +13,9 @@
 
 namespace usho_test {
 
+// One person by number, with the update stamp.
+inline const QString kPerson = QStringLiteral("Select no個人, sz個人, sa個人, sk担当, dy更新 From ms個人 Where no個人 = ?");
+
 class CardEvents : public QObject {
 public:
     explicit CardEvents(grids::uSho &view);

@@ -11,8 +11,8 @@ using grids::zSpr;
 
 namespace {
 
-struct Bound {
-    explicit Bound(int kind = 11, int cols = 6, int rows = 5) : f(cols, rows) { spr.cOn(&f.grid, std::int16_t(kind)); }
+struct BoundTypesGrid {
+    explicit BoundTypesGrid(int kind = 11, int cols = 6, int rows = 5) : f(cols, rows) { spr.cOn(&f.grid, std::int16_t(kind)); }
     GridFixture f;
     zSpr spr;
 };
@@ -21,7 +21,7 @@ struct Bound {
 
 TEST(zSprCellTypes, anEmptyEntryAttributeIsRequiredAndOpen)
 {
-    Bound b;
+    BoundTypesGrid b;
     QString attribute;
     b.spr.StClTYp(2, QStringLiteral("氏名"), QStringLiteral("szName"), QStringLiteral("Z * 10"), attribute, 1);
     EXPECT_EQ(attribute, QStringLiteral("必須"));
@@ -46,7 +46,7 @@ TEST(zSprCellTypes, anEmptyEntryAttributeIsRequiredAndOpen)
 
 TEST(zSprCellTypes, anEmptyFormatHidesTheColumnButKeepsItFindable)
 {
-    Bound b;
+    BoundTypesGrid b;
     QString attribute = QStringLiteral("任意");
     b.spr.StClTYp(4, QStringLiteral("内部"), QStringLiteral("inId"), QString(), attribute);
     EXPECT_EQ(b.f.grid.colWidth(4), 0);
@@ -60,7 +60,7 @@ TEST(zSprCellTypes, anEmptyFormatHidesTheColumnButKeepsItFindable)
 
 TEST(zSprCellTypes, aTextFieldEndingInADayWithoutFormatBecomesADateColumn)
 {
-    Bound b;
+    BoundTypesGrid b;
     QString attribute = QStringLiteral("任意");
     b.spr.StClTYp(2, QStringLiteral("入社日"), QStringLiteral("sz入社日"), QString(), attribute);
     EXPECT_EQ(b.f.grid.cellType(2, 1), int(CellType::Date));
@@ -81,7 +81,7 @@ TEST(zSprCellTypes, aTextFieldEndingInADayWithoutFormatBecomesADateColumn)
 
 TEST(zSprCellTypes, thePivotKindCaptionsRowOneAndTypesFromRowThreeWithoutColours)
 {
-    Bound b(50);
+    BoundTypesGrid b(50);
     b.spr.BckClr(2, 2, 1, 5, 255);
     QString attribute = QStringLiteral("保護");
     b.spr.StClTYp(2, QStringLiteral("金額|合計"), QStringLiteral("nsAmount"), QStringLiteral("99,999"), attribute);
@@ -96,7 +96,7 @@ TEST(zSprCellTypes, thePivotKindCaptionsRowOneAndTypesFromRowThreeWithoutColours
 TEST(zSprCellTypes, aRowOfAStripedSheetGetsItsLabelAndTypeButNoColours)
 {
     for (const bool striped : {false, true}) {
-        Bound b(10, 2, 6);
+        BoundTypesGrid b(10, 2, 6);
         if (striped)
             b.spr.RwHeight(12);
         const Color before = b.f.grid.backColor(2, 3);

@@ -13,8 +13,8 @@ using grids::zSpr;
 
 namespace {
 
-struct Bound {
-    explicit Bound(int kind = 11, int cols = 6, int rows = 8) : f(cols, rows) { spr.cOn(&f.grid, std::int16_t(kind)); }
+struct BoundGrid {
+    explicit BoundGrid(int kind = 11, int cols = 6, int rows = 8) : f(cols, rows) { spr.cOn(&f.grid, std::int16_t(kind)); }
     GridFixture f;
     zSpr spr;
 };
@@ -23,7 +23,7 @@ struct Bound {
 
 TEST(zSprCells, readingFallsBackToTheRememberedRowThenTheActiveCellAndWritesTheAddressBack)
 {
-    Bound b;
+    BoundGrid b;
     for (int row = 1; row <= 8; ++row) {
         for (int col = 1; col <= 6; ++col)
             b.f.grid.setText(col, row, QStringLiteral("%1:%2").arg(col).arg(row));
@@ -49,7 +49,7 @@ TEST(zSprCells, readingFallsBackToTheRememberedRowThenTheActiveCellAndWritesTheA
 
 TEST(zSprCells, actnActivatesTheFirstUnlockedCellToTheRight)
 {
-    Bound b;
+    BoundGrid b;
     b.spr.spLock(2, 3, 5, 5, true);
     b.spr.Actn(2, 5, 0);
     EXPECT_EQ(b.f.grid.activeCol(), 4);
@@ -67,7 +67,7 @@ TEST(zSprCells, actnActivatesTheFirstUnlockedCellToTheRight)
 
 TEST(zSprCells, actnWithAnActionCodeSelectsWithoutRememberingTheRow)
 {
-    Bound b;
+    BoundGrid b;
     b.spr.nTmpRow = 3;
     b.spr.Actn(-1, 1, 2);
     EXPECT_EQ(b.spr.nTmpRow, 3);
@@ -76,7 +76,7 @@ TEST(zSprCells, actnWithAnActionCodeSelectsWithoutRememberingTheRow)
 
 TEST(zSprCells, aColumnOfWidthZeroCountsAsLocked)
 {
-    Bound b;
+    BoundGrid b;
     b.f.grid.setColWidth(2, 0);
     b.spr.spLock(2, 2, 1, 1, false);
     int col = 2;
@@ -90,7 +90,7 @@ TEST(zSprCells, aColumnOfWidthZeroCountsAsLocked)
 
 TEST(zSprCells, backgroundsOtherThanWhiteGetLightGreyBordersAroundEveryCell)
 {
-    Bound b(0);  // top and bottom borders only
+    BoundGrid b(0);  // top and bottom borders only
     const Border kindBorder = *b.f.grid.style(2, 2).border;
     b.spr.BckClr(1, 2, 1, 2, 16777215);
     EXPECT_EQ(b.f.grid.backColor(2, 2), 16777215u);
@@ -103,7 +103,7 @@ TEST(zSprCells, backgroundsOtherThanWhiteGetLightGreyBordersAroundEveryCell)
 
 TEST(zSprCells, rowColoursByDigitAndBackToTheSavedColumnColours)
 {
-    Bound b;
+    BoundGrid b;
     for (int col = 1; col <= 6; ++col)
         b.spr.BckClr(col, col, -1, -1, Color(100 + col));
     b.spr.GtCLClr(3);
@@ -126,7 +126,7 @@ TEST(zSprCells, tallRowsOfTheListTableAreStripedOnEvenRowsOnly)
 {
     const std::tuple<int, float, bool> cases[] = {{10, 12, true}, {10, 11.5f, false}, {11, 14, false}};
     for (const auto &[kind, height, striped] : cases) {
-        Bound b(kind);
+        BoundGrid b(kind);
         b.spr.FrClr(1, 6, 1, 8, 255);
         b.spr.RwHeight(height);
         EXPECT_EQ(b.spr.striped(), striped) << kind << " " << height;
@@ -139,7 +139,7 @@ TEST(zSprCells, tallRowsOfTheListTableAreStripedOnEvenRowsOnly)
 
 TEST(zSprCells, sizesReadZeroUntilStartUpHasBegun)
 {
-    Bound b;
+    BoundGrid b;
     const bool running = Sys::bRun;
     Sys::bRun = false;
     EXPECT_EQ(b.spr.MxRws(), 0);
@@ -153,7 +153,7 @@ TEST(zSprCells, sizesReadZeroUntilStartUpHasBegun)
 
 TEST(zSprCells, theHelpersOwnChangesNeverClearAViewsNoEventsScope)
 {
-    Bound b;
+    BoundGrid b;
     bool seenDuring = false;
     b.f.grid.setText(2, 2, QStringLiteral("x"));
     {
@@ -170,7 +170,7 @@ TEST(zSprCells, theHelpersOwnChangesNeverClearAViewsNoEventsScope)
 
 TEST(zSprCells, blockClearEmptiesLockedCellsAndKeepsTheirLooks)
 {
-    Bound b;
+    BoundGrid b;
     b.f.grid.setText(2, 2, QStringLiteral("x"));
     b.spr.spLock(2, 2, 2, 2, true);
     b.spr.BckClr(2, 2, 2, 2, 255);

@@ -15,8 +15,6 @@
 namespace keybartest {
 namespace {
 
-constexpr OleColor red = 0x0000FF;
-constexpr OleColor green = 0x00FF00;
 constexpr OleColor followsStyle = 0xFFFFFFFFu;
 
 FkKeyItem &itemAt(IFkey &control, const QString &set, const QString &key)

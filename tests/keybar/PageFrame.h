@@ -24,6 +24,10 @@
 
 namespace keybartest {
 
+// Colours the page tests set, as OLE colours.
+constexpr OleColor red = 0x0000FF;
+constexpr OleColor green = 0x00FF00;
+
 enum class Page { General, StyleSet, KeySet };
 
 // While it lives, answers each modal dialog of type T that shows: `answer` does what the user

@@ -7,9 +7,6 @@
 namespace keybartest {
 namespace {
 
-constexpr OleColor red = 0x0000FF;
-constexpr OleColor green = 0x00FF00;
-
 // Style sets "A" (red) and "B" (green), "A" active.
 ComPtr<Fkey> controlWithTwoStyles()
 {

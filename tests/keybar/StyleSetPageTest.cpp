@@ -11,8 +11,6 @@
 namespace keybartest {
 namespace {
 
-constexpr OleColor red = 0x0000FF;
-
 // Three style sets "S1" to "S3", each with its number as Bevel and AlignHorizontal.
 ComPtr<Fkey> controlWithThreeStyleSets()
 {

@@ -40,7 +40,7 @@ public:
     std::vector<QStringList> handed;
 };
 
-const QString kDefinition = QStringLiteral("No,,K.no個人/お名前,,K.sz個人/担当,ｺｰﾄﾞ,K.sk担当");
+const QString kSearchDefinition = QStringLiteral("No,,K.no個人/お名前,,K.sz個人/担当,ｺｰﾄﾞ,K.sk担当");
 const QString kSelect = QStringLiteral("Select K.no個人, K.sz個人, K.sk担当 From ms個人 K");
 constexpr int kNoRow = 1, kStaffRow = 3, kValue = 5;
 
@@ -69,7 +69,7 @@ protected:
 
     void setUp(So10 &dialog, const QString &caption = QString(), const QString &extra = QString())
     {
-        dialog.SetUsr(kDefinition, kSelect, true, caption, extra);
+        dialog.SetUsr(kSearchDefinition, kSelect, true, caption, extra);
     }
     static platform::spread::SpreadGrid &conditionGrid(So10 &dialog)
     {
@@ -199,7 +199,7 @@ TEST_F(SearchDialog, f4ListsTheRowsOfTheConditionsAndHandsThemToTheSlipWindow)
 TEST_F(SearchDialog, rowsAreHandedOnlyWhenAskedForAndEvenWhenTheUserDeclinesToSeeThem)
 {
     So10 quiet;
-    quiet.SetUsr(kDefinition, kSelect, false);
+    quiet.SetUsr(kSearchDefinition, kSelect, false);
     quiet.mnSelc(0)->trigger();
     EXPECT_EQ(listed(quiet).size(), 6);
     EXPECT_TRUE(slipWindow.handed.empty());
@@ -346,13 +346,13 @@ TEST_F(SearchDialog, theLayoutIsStoredPerJobAndKindAndATopAbove200IsMovedDown)
     // A stored top of 150 is placed at 200; without a stored layout the designed size stays.
     zClt::instance().M_StWd(QStringLiteral("30|150|9000|4000|600||"), QStringLiteral("sm"));
     So10 other;
-    other.SetUsr(kDefinition, kSelect, false);
+    other.SetUsr(kSearchDefinition, kSelect, false);
     other.show();
     QApplication::processEvents();
     EXPECT_EQ(other.frameGeometry().topLeft(), QPoint(px(30), px(200)));
     EXPECT_EQ(other.frameGeometry().size(), QSize(px(9000), px(4000)));
     Sys::sActJob = QStringLiteral("他");
     So10 fresh;
-    fresh.SetUsr(kDefinition, kSelect, false);
+    fresh.SetUsr(kSearchDefinition, kSelect, false);
     EXPECT_EQ(fresh.size(), QSize(px(10170), px(5445)));
 }

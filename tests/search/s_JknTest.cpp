@@ -8,6 +8,7 @@
 #include "search/uJkn.h"
 
 #include "tests/search/LookupTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include "data/zClt.h"
 #include "shell/TwipsGeometry.h"
@@ -27,11 +28,6 @@
 
 using namespace Qt::StringLiterals;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QStringList &texts, std::ostream *out)
-{
-    *out << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 namespace search {
 inline void PrintTo(const ConditionAnswer &answer, std::ostream *out)
 {
@@ -43,7 +39,7 @@ using search::s_Jkn;
 
 namespace {
 
-const QString kStaff = QStringLiteral("Select sk担当, sz担当 From ms担当 Order By sk担当");
+const QString kStaffList = QStringLiteral("Select sk担当, sz担当 From ms担当 Order By sk担当");
 
 // What the user does in the shown dialog: rows clicked (a negative row adds it with Ctrl, a row
 // above 100 extends to row - 100 with Shift), then OK or Cancel.
@@ -121,7 +117,7 @@ protected:
                     bool *found = nullptr)
     {
         bool ok = false, match = false;
-        dialog().fnSetDB(kStaff, current, match, false, kind, explicitRequest, ok);
+        dialog().fnSetDB(kStaffList, current, match, false, kind, explicitRequest, ok);
         if (found)
             *found = match;
         return ok;
@@ -250,7 +246,7 @@ TEST_F(ValueDialog, actHandsTheAnswerOutOnceAndGetAnsKeepsIt)
 TEST_F(ValueDialog, anEmptyResultOrAFailingStatementLeavesNothingToShow)
 {
     bool ok = true, found = false;
-    dialog().fnSetDB(kStaff.left(kStaff.indexOf(QStringLiteral(" Order"))) + QStringLiteral(" Where sk担当='zz'"),
+    dialog().fnSetDB(kStaffList.left(kStaffList.indexOf(QStringLiteral(" Order"))) + QStringLiteral(" Where sk担当='zz'"),
                      QString(), found, false, s_Jkn::CodeList, true, ok);
     EXPECT_FALSE(ok);
     dialog().fnSetDB(QStringLiteral("Select sk担当 From no_such_table"), QString(), found, false, s_Jkn::CodeList, true,

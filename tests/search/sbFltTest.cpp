@@ -39,7 +39,7 @@ QString text(const char16_t *utf16)
 
 const QString kJob = text(u"個人一覧");
 // The roster's kind of definition: groups sharing a caption, the last row without its "/".
-const QString kDefinition = text(u"お名前,名前,K.sz個人/,かな,K.sa個人/住所,住所1,K.sz住所1/,住所2,K.sz住所2/"
+const QString kFilterDefinition = text(u"お名前,名前,K.sz個人/,かな,K.sa個人/住所,住所1,K.sz住所1/,住所2,K.sz住所2/"
                                  u",住所3,K.sz住所3/担当,担当,K.sk担当");
 const QString kSelect = text(u"番号\tK.no個人\rお名前\tK.sz個人\rかな\tK.sa個人\r住所\tK.sz住所1 + ' ' + K.sz住所2\r"
                              u"担当\tK.sk担当\r\r");
@@ -114,7 +114,7 @@ protected:
     std::unique_ptr<sbFlt> open(const QString &current = QString())
     {
         auto dialog = std::make_unique<sbFlt>();
-        QString definition = kDefinition, select = kSelect;
+        QString definition = kFilterDefinition, select = kSelect;
         dialog->prepare(definition, select, current);
         dialog->askName = [this](const QString &prompt, const QString &suggested, const QPoint &) {
             prompts << prompt + u'|' + suggested;
@@ -495,7 +495,7 @@ TEST_F(SavedFilters, actAnswersThePickedNameOrNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QString definition = kDefinition, select = kSelect, current = QStringLiteral("a?b");
+        QString definition = kFilterDefinition, select = kSelect, current = QStringLiteral("a?b");
         std::int32_t top = 3000, left = 6000;
         lookup_test::whenShown([] { return QApplication::activeModalWidget(); },
                                [&c](QWidget &shown) {

@@ -21,7 +21,7 @@ using search::uJkn;
 
 namespace {
 
-const QString kDefinition = QStringLiteral(
+const QString kConditionDefinition = QStringLiteral(
     "登録,No,K.no個人/担当,ｺｰﾄﾞ,K.sk担当/お名前,,K.sz個人/年賀,出,K.bo年賀/,受,K.bo年賀U/"
     "更新,,K.dy更新{>=2010#4#1:2010/4/1 以上}/他,,T.sz担当");
 constexpr int kNo = 1, kStaff = 2, kName = 3, kSent = 4, kReceived = 5, kUpdated = 6;
@@ -33,7 +33,7 @@ protected:
     {
         Sys::bPfx = true;
         view.resize(900, 200);
-        QString definition = kDefinition;
+        QString definition = kConditionDefinition;
         QString sql = QStringLiteral("  Select * From ms個人 K Order By K.no個人\r\nsecond line  ");
         view.cOn(definition, sql, &aliases);
         view.GtObject(grid);
@@ -102,7 +102,7 @@ TEST_F(ConditionGrid, SetUpReadsTheRowsOfTheListsAliasesAndConsumesTheDefinition
     EXPECT_EQ(text(kValue, kUpdated), QStringLiteral("2010/4/1"));
     EXPECT_EQ(text(6, kNo), QStringLiteral(":"));
 
-    QString definition = kDefinition, sql = QStringLiteral("  Select * From ms個人 K  ");
+    QString definition = kConditionDefinition, sql = QStringLiteral("  Select * From ms個人 K  ");
     uJkn other;
     other.cOn(definition, sql);
     EXPECT_TRUE(definition.isEmpty());
@@ -111,10 +111,10 @@ TEST_F(ConditionGrid, SetUpReadsTheRowsOfTheListsAliasesAndConsumesTheDefinition
 
 TEST_F(ConditionGrid, AListWithoutSqlIsRefusedAndLeavesTheDefinition)
 {
-    QString definition = kDefinition, sql = QStringLiteral("   ");
+    QString definition = kConditionDefinition, sql = QStringLiteral("   ");
     uJkn other;
     other.cOn(definition, sql);
-    EXPECT_EQ(definition, kDefinition);
+    EXPECT_EQ(definition, kConditionDefinition);
     EXPECT_EQ(other.GetMaxRw(), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].message, QStringLiteral("抽出対象のSQLを指定して下さい"));

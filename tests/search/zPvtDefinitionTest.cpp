@@ -12,7 +12,7 @@ namespace {
 
 using search::zPvt;
 
-const QString kSql = QStringLiteral("Select saR, saC, Sum(nkV) As 金額 From tPv Where nkV > 0 Order By saR");
+const QString kOrderedSql = QStringLiteral("Select saR, saC, Sum(nkV) As 金額 From tPv Where nkV > 0 Order By saR");
 
 TEST_F(PivotTest, calcSpecsGiveModeDecimalsAndPercent)
 {
@@ -27,7 +27,7 @@ TEST_F(PivotTest, calcSpecsGiveModeDecimalsAndPercent)
                           Case{"0:0.00", 0, false, 2, false}, Case{"7:0", 0, false, 0, true}, Case{"3", 3, false, 0, false}}) {
         SCOPED_TRACE(c.text);
         ui.messages.clear();
-        const zPvt &p = define(kSql, "ALL", "ALL", QString::fromLatin1(c.text));
+        const zPvt &p = define(kOrderedSql, "ALL", "ALL", QString::fromLatin1(c.text));
         EXPECT_EQ(p.iClc, c.mode);
         EXPECT_EQ(p.bPct, c.percent);
         EXPECT_EQ(p.iDec, c.decimals);
@@ -64,14 +64,14 @@ TEST_F(PivotTest, axisSpecsGiveKindCountKeysAndBuckets)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const zPvt &p = define(kSql, c.text, "ALL");
+        const zPvt &p = define(kOrderedSql, c.text, "ALL");
         EXPECT_EQ(p.Y.sKnd, c.kind);
         EXPECT_EQ(p.Y.nCnt, c.count);
         EXPECT_EQ(p.Y.bFix, c.fixed);
         EXPECT_EQ(p.Y.bOth, c.other);
         EXPECT_EQ(p.Y.sKys, c.keys);
     }
-    EXPECT_EQ(define(kSql, "LNK 0,10,20@1000", "ALL").nLnk, 1000);
+    EXPECT_EQ(define(kOrderedSql, "LNK 0,10,20@1000", "ALL").nLnk, 1000);
     EXPECT_EQ(grid->headerText(1, platform::spread::kHeader), pvt->Y.sKyLb + "\n( *1000)");
     // Numeric key lists stay unquoted.
     EXPECT_EQ(define("Select nkV, saC, Sum(nkW) From tPv", "1, 2,3,", "ALL").Y.sKys, QStringLiteral("1,2,3"));
@@ -79,7 +79,7 @@ TEST_F(PivotTest, axisSpecsGiveKindCountKeysAndBuckets)
 
 TEST_F(PivotTest, selectItemsGiveKeysValuesGroupingAndHeaders)
 {
-    const zPvt &p = define(kSql, "ALL", "ALL");
+    const zPvt &p = define(kOrderedSql, "ALL", "ALL");
     EXPECT_EQ(p.sVl1, QStringLiteral("Sum(nkV)"));
     EXPECT_EQ(p.iVl_S, 1);
     EXPECT_EQ(p.sSqFrm, QStringLiteral("From tPv"));

@@ -13,7 +13,7 @@ namespace {
 
 using search::zPvt;
 
-const QString kSql = QStringLiteral("Select saR, saC, Sum(nkV) As 金額 From tPv");
+const QString kRunSql = QStringLiteral("Select saR, saC, Sum(nkV) As 金額 From tPv");
 const QString kPairSql = QStringLiteral("Select saR, saC, Sum(nkV), Sum(nkW) From tPv");
 // Null and "" are one key, grouped by the program's text comparison.
 const QString kRowKey = QStringLiteral("coalesce(saR,'') COLLATE JETTEXT");
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(PivotRunTest, everyCellAndTotalOfAnAllByAllTableEqualsGroupBy)
 {
-    define(kSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
+    define(kRunSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
     ASSERT_TRUE(run());
     const zPvt &p = *pvt;
     // Keys: "", a, b, c, d, e by rows ("A" joins "a"); w, x, y, z by columns ("X" joins "x").
@@ -64,7 +64,7 @@ TEST_F(PivotRunTest, everyCellAndTotalOfAnAllByAllTableEqualsGroupBy)
 
 TEST_F(PivotRunTest, topRowsAndAKeyListWithOtherLeaveTheRestToOtherBuckets)
 {
-    define(kSql, QStringLiteral("TOP 3"), QStringLiteral("x,y,その他"));
+    define(kRunSql, QStringLiteral("TOP 3"), QStringLiteral("x,y,その他"));
     ASSERT_TRUE(run());
     const zPvt &p = *pvt;
     const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
@@ -97,7 +97,7 @@ TEST_F(PivotRunTest, topRowsAndAKeyListWithOtherLeaveTheRestToOtherBuckets)
 TEST_F(PivotRunTest, otherBucketsSumExactlyAndStayEmptyForAggregatesThatDoNotAdd)
 {
     // Row a: 10 (x) + 5 + 2.5 (y) of 17.5; the other column of a is 0 and stays empty.
-    define(kSql, QStringLiteral("a,b,その他"), QStringLiteral("x,y,その他"));
+    define(kRunSql, QStringLiteral("a,b,その他"), QStringLiteral("x,y,その他"));
     ASSERT_TRUE(run());
     const int R = pvt->vDtG.count1() - 1, K = pvt->vDtG.count2() - 1;
     EXPECT_DOUBLE_EQ(cell(rowOf("a"), colOf("y")), 7.5);
@@ -161,7 +161,7 @@ TEST_F(PivotRunTest, twoPlainValuesFillBothColumnsOfEveryGroup)
 
 TEST_F(PivotRunTest, bandsEqualACaseGroupBy)
 {
-    define(kSql.left(kSql.indexOf(" As")) + " From tPv", QStringLiteral("ALL"), QStringLiteral("LNK 2,7"));
+    define(kRunSql.left(kRunSql.indexOf(" As")) + " From tPv", QStringLiteral("ALL"), QStringLiteral("LNK 2,7"));
     // The key item of the banded axis is the value itself here: bands over nkV.
     define("Select saR, nkV, Sum(nkW) From tPv", QStringLiteral("ALL"), QStringLiteral("LNK 2,7"));
     ASSERT_TRUE(run());
@@ -217,7 +217,7 @@ TEST_F(PivotRunTest, yearByMonthAddsEveryRowOfAMonth)
 
 TEST_F(PivotRunTest, aConditionWithoutRecordsOrAFailingQueryShowsNoTable)
 {
-    define(kSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
+    define(kRunSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
     EXPECT_FALSE(run(QStringLiteral("saR = 'nobody'")));
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().message, QStringLiteral("対象がありません"));
@@ -236,7 +236,7 @@ TEST_F(PivotRunTest, hostileKeysAndPeriodsChangeNoStatement)
     folder.open(mainFile())->execute(QStringLiteral("Insert Into tPv Values (?, 'q?', 4, 1, '2010/04', '10/04/15')"),
                                      {core::Variant(evil)});
     folder.open(mainFile())->execute(QStringLiteral("Insert Into tCol (saC, saColName) Values ('q?', 'Cue')"));
-    define(kSql, QStringLiteral("TOP 1"), QStringLiteral("ALL"));
+    define(kRunSql, QStringLiteral("TOP 1"), QStringLiteral("ALL"));
     ASSERT_TRUE(run(QStringLiteral("saC = 'q?'")));
     // The key with an apostrophe is the top row; its In list kept it a literal.
     EXPECT_EQ(core::CStr(pvt->vDtG(pvt->X.iHd, 0)), evil);
@@ -253,7 +253,7 @@ TEST_F(PivotRunTest, hostileKeysAndPeriodsChangeNoStatement)
 
 TEST_F(PivotRunTest, namesComeFromTheNameTableOfTheColumnKey)
 {
-    define(kSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
+    define(kRunSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
     ASSERT_EQ(pvt->X.iHd, 2);
     EXPECT_EQ(pvt->X.sNmSq, QStringLiteral("Select saColName From tCol Where saC = '?'"));
     ASSERT_TRUE(run());

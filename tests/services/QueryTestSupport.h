@@ -6,6 +6,7 @@
 #include "services/CommonServicesImpl.h"
 
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include "data/zClt.h"
 
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <set>
 
 namespace query_test {
@@ -64,8 +64,3 @@ protected:
 };
 
 }  // namespace query_test
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}

@@ -4,6 +4,7 @@
 #include "RichTextFixture.h"
 
 #include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxTypes.h"
 #include "platform/richtext/TxWordFormat.h"
 #include "platform/wordfile/WordFile.h"
 
@@ -24,8 +25,6 @@ using platform::richtext::TxControl;
 namespace TxWordFormat = platform::richtext::TxWordFormat;
 namespace wf = platform::wordfile;
 
-constexpr int kWord = 9;
-
 QByteArray fixture(const char *name)
 {
     QFile file(QStringLiteral(ZELTA_FIXTURES) + u"wordfile/"_s + QLatin1String(name));
@@ -38,9 +37,9 @@ class WordFormatTest : public RichTextTest {
 public:
     TxControl &roundTrip()
     {
-        const QByteArray bytes = control.saveBytes(kWord);
+        const QByteArray bytes = control.saveBytes(platform::richtext::kFormatWord);
         EXPECT_TRUE(bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) << "no compound file";
-        EXPECT_TRUE(other.loadBytes(bytes, kWord, false));
+        EXPECT_TRUE(other.loadBytes(bytes, platform::richtext::kFormatWord, false));
         return other;
     }
 
@@ -168,13 +167,13 @@ TEST_F(WordFormatTest, FileOnlyAttributesSurviveTheEngine)
     marked.language = 0x0409;
     p.content = {wf::Run{u"Arial と明朝"_s, mixed}, wf::Run{u" 黄色"_s, marked}};
     model.body.blocks.emplace_back(p);
-    ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), kWord, false));
+    ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), platform::richtext::kFormatWord, false));
     EXPECT_EQ(control.text(), u"Arial と明朝 黄色"_s);
     select(control, u"黄色"_s);
     EXPECT_EQ(control.backColor(), 0x00FFFF);  // the palette's yellow as the engine's colour
 
     wf::Document back;
-    ASSERT_TRUE(wf::WordFile::load(roundTrip().saveBytes(kWord), back));
+    ASSERT_TRUE(wf::WordFile::load(roundTrip().saveBytes(platform::richtext::kFormatWord), back));
     const auto &paragraph = std::get<wf::Paragraph>(back.body.blocks.at(0));
     EXPECT_EQ(paragraph.format.exactLineSpacing, 360);
     EXPECT_TRUE(paragraph.format.pageBreakBefore);
@@ -308,7 +307,7 @@ TEST_F(WordFormatTest, OutsideFieldsKeepTheirResultAsText)
     wf::Paragraph p;
     p.content = {wf::Run{u"頁 "_s, {}}, page, wf::Run{u" 終"_s, {}}};
     model.body.blocks.emplace_back(p);
-    ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), kWord, false));
+    ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), platform::richtext::kFormatWord, false));
     EXPECT_EQ(control.text(), u"頁 3 終"_s);
     EXPECT_EQ(control.nextField(0), 0);
 }
@@ -332,7 +331,7 @@ TEST_F(WordFormatTest, WordCharactersReadAsTheEnginesText)
         wf::Paragraph p;
         p.content = {wf::Run{c.file, {}}};
         model.body.blocks = {p};
-        ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), kWord, false));
+        ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), platform::richtext::kFormatWord, false));
         EXPECT_EQ(control.text(), c.engine);
     }
 }
@@ -384,7 +383,7 @@ TEST_F(WordFormatTest, ShortRowsSpanTheRestAndKeepTheirWidths)
     };
     table.rows = {wf::TableRow{{cell(u"左"_s, 1000), cell(u"右"_s, 2000)}}, wf::TableRow{{cell(u"全幅"_s, 3000)}}};
     model.body.blocks = {table, wf::Paragraph{}};
-    ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), kWord, false));
+    ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), platform::richtext::kFormatWord, false));
     control.setSelStart(int(control.text().indexOf(u"左"_s)));
     const int id = control.tableAtCaret();
     ASSERT_NE(id, 0);
@@ -437,17 +436,17 @@ TEST_F(WordFormatTest, InsertPutsTheTextAtTheCaretAndKeepsThePage)
     source.setFieldType(1);
     source.setFieldData(u"x"_s);
     source.setPageWidth(15840);
-    const QByteArray bytes = source.saveBytes(kWord);
+    const QByteArray bytes = source.saveBytes(platform::richtext::kFormatWord);
 
     caretTo(1);
-    ASSERT_TRUE(control.loadBytes(bytes, kWord, true));
+    ASSERT_TRUE(control.loadBytes(bytes, platform::richtext::kFormatWord, true));
     EXPECT_EQ(control.text(), u"前挿入リンク後"_s);
     const int link = control.nextField(0);
     ASSERT_TRUE(control.setCurrentField(link));
     EXPECT_EQ(control.fieldData(), u"x"_s);
     EXPECT_EQ(control.fieldStart(), 4);
     caretTo(6);
-    ASSERT_TRUE(control.loadBytes(bytes, kWord, true));
+    ASSERT_TRUE(control.loadBytes(bytes, platform::richtext::kFormatWord, true));
     EXPECT_EQ(control.text(), u"前挿入リンク挿入リンク後"_s);
     EXPECT_EQ(control.pageWidth(), 11906);
     // Each insertion's field is a field of its own.
@@ -461,7 +460,7 @@ TEST_F(WordFormatTest, InsertPutsTheTextAtTheCaretAndKeepsThePage)
     control.setHeaderFooterFlags(1);
     control.editHeaderFooter(1);
     type(u"古い"_s);
-    ASSERT_TRUE(control.loadBytes(bytes, kWord, false));
+    ASSERT_TRUE(control.loadBytes(bytes, platform::richtext::kFormatWord, false));
     EXPECT_EQ(control.text(), u"挿入リンク"_s);
     control.editHeaderFooter(0);
     EXPECT_EQ(control.text(), u"前挿入リンク挿入リンク後"_s);
@@ -475,7 +474,7 @@ TEST_F(WordFormatTest, LoadReplacesTheContentButKeepsTheView)
     control.setPrintZoom(80);
     TxControl source;
     source.setSelText(u"新しい本文"_s);
-    ASSERT_TRUE(control.loadBytes(source.saveBytes(kWord), kWord, false));
+    ASSERT_TRUE(control.loadBytes(source.saveBytes(platform::richtext::kFormatWord), platform::richtext::kFormatWord, false));
     EXPECT_EQ(control.text(), u"新しい本文"_s);
     EXPECT_EQ(control.headerFooterFlags(), 0);
     EXPECT_EQ(control.viewMode(), 2);
@@ -493,7 +492,7 @@ TEST_F(WordFormatTest, BytesThatAreNoWordFileLeaveTheDocumentAndSayWhy)
     for (const QByteArray &bytes : cases) {
         for (bool insert : {false, true}) {
             SCOPED_TRACE(bytes.left(16).toHex().toStdString());
-            EXPECT_FALSE(control.loadBytes(bytes, kWord, insert));
+            EXPECT_FALSE(control.loadBytes(bytes, platform::richtext::kFormatWord, insert));
             EXPECT_EQ(control.text(), u"そのまま"_s);
             ASSERT_FALSE(core::DiagnosticLog::recent().isEmpty());
             EXPECT_TRUE(core::DiagnosticLog::recent().last().contains(u"Word 97-2003 document not read"_s))
@@ -506,19 +505,19 @@ TEST_F(WordFormatTest, FilesSaveLoadAndInsert)
 {
     type(u"ファイルの本文"_s);
     const QString path = dir.filePath(u"doc.doc"_s);
-    ASSERT_TRUE(control.saveFile(path, kWord));
-    ASSERT_TRUE(other.loadFile(path, kWord, false));
+    ASSERT_TRUE(control.saveFile(path, platform::richtext::kFormatWord));
+    ASSERT_TRUE(other.loadFile(path, platform::richtext::kFormatWord, false));
     EXPECT_EQ(other.text(), u"ファイルの本文"_s);
     other.setSelStart(0);
-    ASSERT_TRUE(other.loadFile(path, kWord, true));
+    ASSERT_TRUE(other.loadFile(path, platform::richtext::kFormatWord, true));
     EXPECT_EQ(other.text(), u"ファイルの本文ファイルの本文"_s);
-    EXPECT_FALSE(other.loadFile(dir.filePath(u"missing.doc"_s), kWord, false));
+    EXPECT_FALSE(other.loadFile(dir.filePath(u"missing.doc"_s), platform::richtext::kFormatWord, false));
 }
 
 // Files LibreOffice wrote from the project's own sources (tests/fixtures/wordfile).
 TEST_F(WordFormatTest, StyledFixtureLoadsWithItsTextFormatsAndPage)
 {
-    ASSERT_TRUE(control.loadBytes(fixture("styles.doc"), kWord, false));
+    ASSERT_TRUE(control.loadBytes(fixture("styles.doc"), platform::richtext::kFormatWord, false));
     EXPECT_EQ(control.text(), u"見出し一\n本文の段落です。ｶﾀｶﾅ and ASCII.\n右寄せ 斜体下線取消線\n固定行間の段落\n"
                               u"改頁後 Arial と明朝\n一行目\x0b二行目\tタブの後"_s);
     select(control, u"見出し一"_s);
@@ -578,7 +577,7 @@ TEST_F(WordFormatTest, PageFixturesGiveTheFirstSectionsPage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(control.loadBytes(fixture(c.file), kWord, false));
+        ASSERT_TRUE(control.loadBytes(fixture(c.file), platform::richtext::kFormatWord, false));
         EXPECT_EQ(control.text(), c.text);
         EXPECT_NEAR(control.pageWidth(), c.width, 20);
         EXPECT_NEAR(control.pageHeight(), c.height, 20);
@@ -588,7 +587,7 @@ TEST_F(WordFormatTest, PageFixturesGiveTheFirstSectionsPage)
 
 TEST_F(WordFormatTest, TableFixtureLoadsItsCellsAndLink)
 {
-    ASSERT_TRUE(control.loadBytes(fixture("table.doc"), kWord, false));
+    ASSERT_TRUE(control.loadBytes(fixture("table.doc"), platform::richtext::kFormatWord, false));
     const QString text = control.text();
     EXPECT_TRUE(text.startsWith(u"表の前の段落\x07一"_s)) << text.toStdString();
     control.setSelStart(int(text.indexOf(u"一"_s)));
@@ -614,7 +613,7 @@ TEST_F(WordFormatTest, LoadedFixturePrintsToPdfWithItsJapaneseText)
 {
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
-    ASSERT_TRUE(control.loadBytes(fixture("styles.doc"), kWord, false));
+    ASSERT_TRUE(control.loadBytes(fixture("styles.doc"), platform::richtext::kFormatWord, false));
     const QString path = dir.filePath(u"styles.pdf"_s);
     ASSERT_TRUE(control.saveFile(path, 12));
     QProcess process;

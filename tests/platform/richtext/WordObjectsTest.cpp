@@ -24,8 +24,6 @@ using platform::richtext::TxObject;
 namespace TxWordFormat = platform::richtext::TxWordFormat;
 namespace wf = platform::wordfile;
 
-constexpr int kWord = 9;
-
 QByteArray encoded(const QImage &image, const char *format)
 {
     QByteArray bytes;
@@ -145,8 +143,8 @@ class WordObjectsTest : public RichTextTest {
 public:
     TxDocument &roundTrip()
     {
-        const QByteArray bytes = control.saveBytes(kWord);
-        EXPECT_TRUE(other.loadBytes(bytes, kWord, false));
+        const QByteArray bytes = control.saveBytes(platform::richtext::kFormatWord);
+        EXPECT_TRUE(other.loadBytes(bytes, platform::richtext::kFormatWord, false));
         return other.document();
     }
 

@@ -2,6 +2,8 @@
 // folder and loaded into a grid, and a recorder that writes the grid's events as one line each.
 #pragma once
 
+#include "tests/support/QtPrinters.h"
+
 #include "platform/slipgrid/SlipGrid.h"
 
 #include "core/Convert.h"
@@ -17,10 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Texts and lists of texts as the reader wants to see them in a failure.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &lines, std::ostream *out) { *out << '[' << lines.join(u" | ").toStdString() << ']'; }
 
 namespace core {
 inline void PrintTo(const Variant &value, std::ostream *out) { *out << value.typeName().toStdString() << " \"" << CStr(value).toStdString() << '"'; }

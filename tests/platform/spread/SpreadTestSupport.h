@@ -2,24 +2,14 @@
 // as the user does: click a cell, press a key, type into the cell's editor.
 #pragma once
 
+#include "tests/support/QtPrinters.h"
+
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadView.h"
 
 #include <QLineEdit>
 #include <QStringList>
-
-#include <ostream>
-
-// Readable values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &texts, std::ostream *out)
-{
-    *out << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace spreadtest {
 

@@ -1,6 +1,8 @@
 // Readable failure messages: the model printed as text instead of its bytes.
 #pragma once
 
+#include "tests/support/QtPrinters.h"
+
 #include "platform/wordfile/Document.h"
 
 #include <ostream>
@@ -21,9 +23,3 @@ inline void PrintTo(const PageSetup &p, std::ostream *os)
 }
 
 }  // namespace platform::wordfile
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -1,0 +1,30 @@
+# What makes a cold build cheap without changing what is built: the compiler cache shared by every
+# clone on the machine, batched (unity) compilation, and the faster linker.
+
+# The cache sees paths relative to the top of the tree, so that a fresh clone in another folder
+# (a CI run) reuses what a developer's build compiled. Debug information then keeps the first
+# clone's folder, which is harmless for the test build.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(launcher "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+               "${CCACHE_PROGRAM}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
+# Sanitized, unoptimised objects spend most of their time compiling the same inline code of Qt, the
+# standard library and GoogleTest once per file; a batch compiles it once. Sources that cannot
+# share a batch say so with SKIP_UNITY_BUILD_INCLUSION.
+if(ZELTA_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  # Inside a batch every source is an included file, and GCC warns of its file-local types as it
+  # would of a header's.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
+# lld links the sanitized test programs several times faster than the default linker.
+find_program(LLD_PROGRAM ld.lld)
+if(LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
+endif()
