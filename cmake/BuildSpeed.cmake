@@ -12,6 +12,10 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# Qt's test library would name each test program's source and build folders on its command lines;
+# the tests never look for data through them (tests/support/TestPaths.h does that).
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+
 # Sanitized, unoptimised objects spend most of their time compiling the same inline code of Qt, the
 # standard library and GoogleTest once per file; a batch compiles it once. Sources that cannot
 # share a batch say so with SKIP_UNITY_BUILD_INCLUSION.

@@ -3,6 +3,7 @@
 #include "core/yIni.h"
 #include "tests/support/FakeUiHost.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,12 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The settings file as the program writes it on a first start.
+QString goldenSettings()
+{
+    return testing_support::sourcePath(QStringLiteral("tests/fixtures/User.golden.xml"));
 }
 
 const QString kEnvironmentText = QStringLiteral("\t\tboLesson:1;\r\n\t\tsz表題:A<B;\r\n");
@@ -58,7 +65,7 @@ TEST_F(SettingsFile, NewFileIsWrittenByteForByte)
     ini.SetTxt(&ok);
     ASSERT_TRUE(ok);
 
-    EXPECT_EQ(readBytes(userXml()), readBytes(QStringLiteral(ZELTA_FIXTURES "User.golden.xml")));
+    EXPECT_EQ(readBytes(userXml()), readBytes(goldenSettings()));
 }
 
 TEST_F(SettingsFile, WrittenFileIsWellFormedForAnXmlParser)
@@ -80,7 +87,7 @@ TEST_F(SettingsFile, WrittenFileIsWellFormedForAnXmlParser)
 
 TEST_F(SettingsFile, GoldenFileReadsBackTyped)
 {
-    QFile::copy(QStringLiteral(ZELTA_FIXTURES "User.golden.xml"), userXml());
+    QFile::copy(goldenSettings(), userXml());
     ini.GetTxt(userXml());
 
     ini.GetGtx(QStringLiteral("名簿設定"));
@@ -188,7 +195,7 @@ TEST_F(SettingsFile, ValuesAreTypedByTheDefault)
 
 TEST_F(SettingsFile, ChangingAKeyKeepsItsLineAndNewGroupsGoBeforeTheRootEnd)
 {
-    QFile::copy(QStringLiteral(ZELTA_FIXTURES "User.golden.xml"), userXml());
+    QFile::copy(goldenSettings(), userXml());
     ini.GetTxt(userXml());
     ini.GetGtx(QStringLiteral("名簿設定"));
     ini.SetVal(QStringLiteral("bo確認"), false);
@@ -198,7 +205,7 @@ TEST_F(SettingsFile, ChangingAKeyKeepsItsLineAndNewGroupsGoBeforeTheRootEnd)
     ini.SetVal(QStringLiteral("a"), 1);
     ini.SetGtx();
 
-    const QString expected = core::cp932::decode(readBytes(QStringLiteral(ZELTA_FIXTURES "User.golden.xml")))
+    const QString expected = core::cp932::decode(readBytes(goldenSettings()))
                                  .replace(QStringLiteral("<bo確認>True<"), QStringLiteral("<bo確認>False<"))
                                  .replace(QStringLiteral("</運用>"),
                                           QStringLiteral("   <新規>\r\n      <b>2</b>\r\n      <a>1</a>\r\n   </新規>\r\n</運用>"));

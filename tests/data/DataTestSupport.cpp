@@ -1,5 +1,7 @@
 #include "tests/data/DataTestSupport.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "data/AppHooks.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -55,7 +57,7 @@ QString builtTemplate(Template kind)
     }
     for (const QString &script : scriptsOf(kind)) {
         QString error;
-        if (!platform::db::JetScript::runFile(database, QStringLiteral(ZELTA_SQL_SCRIPTS) + script, error)) {
+        if (!platform::db::JetScript::runFile(database, testing_support::sourcePath(QStringLiteral("apdata/sql/") + script), error)) {
             ADD_FAILURE() << error.toStdString();
             return QString();
         }

@@ -2,6 +2,8 @@
 // and what switching views off writes.
 #include "EditorFixture.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "documents/editor/uTxm.h"
 
 #include <QMainWindow>
@@ -80,7 +82,7 @@ TEST_F(EditorTest, TwoViewsSwitchedOffWriteTheGoldenSettingsFile)
     ASSERT_TRUE(ok);
 
     QFile written(userXml());
-    QFile golden(QStringLiteral(ZELTA_FIXTURES "documents/User-two-views.xml"));
+    QFile golden(testing_support::sourcePath(QStringLiteral("tests/fixtures/documents/User-two-views.xml")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), golden.readAll());

@@ -3,6 +3,8 @@
 // at whole characters, and files that are too short to be a record.
 #include "PrintFixture.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "core/DiagnosticLog.h"
 #include "documents/print/PrnRecord.h"
 
@@ -111,7 +113,7 @@ protected:
 
 TEST_F(PrnFileTest, ConfirmedSetupWritesTheGoldenRecord)
 {
-    const QByteArray golden = fileBytes(QStringLiteral(ZELTA_DOCUMENTS_TEST_DATA) + u"a4-two-copies.prndt"_s);
+    const QByteArray golden = fileBytes(testing_support::sourcePath(u"tests/documents/data/a4-two-copies.prndt"_s));
     ASSERT_EQ(golden.size(), PrnRecord::kSize);
     EXPECT_EQ(setUpA4().toHex(' '), golden.toHex(' '));
 }

@@ -2,6 +2,8 @@
 // reads the writer stores and the reader reads back, unchanged after one pass.
 #include "tests/support/FuzzLoop.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "platform/wordfile/RtfReader.h"
 #include "platform/wordfile/RtfWriter.h"
 
@@ -17,7 +19,7 @@ using testing_support::fuzzRequire;
 QList<QByteArray> fixtures(const QString &pattern)
 {
     QList<QByteArray> files;
-    const QDir dir(QStringLiteral(ZELTA_FIXTURES "wordfile"));
+    const QDir dir(testing_support::sourcePath(QStringLiteral("tests/fixtures/wordfile")));
     for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
         if (file.open(QIODevice::ReadOnly))

@@ -2,6 +2,7 @@
 // readable file; a file that loads takes a changed value, is written, and loads again with it.
 #include "tests/support/FuzzLoop.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include "core/Codepage.h"
 #include "core/Convert.h"
@@ -15,7 +16,7 @@ using testing_support::fuzzRequire;
 
 QList<QByteArray> seeds()
 {
-    QFile golden(QStringLiteral(ZELTA_FIXTURES "User.golden.xml"));
+    QFile golden(testing_support::sourcePath(QStringLiteral("tests/fixtures/User.golden.xml")));
     QList<QByteArray> files;
     if (golden.open(QIODevice::ReadOnly))
         files << golden.readAll();

@@ -4,6 +4,8 @@
 // reader reads back, unchanged after one pass.
 #include "tests/support/FuzzLoop.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "platform/wordfile/DocxReader.h"
 #include "platform/wordfile/DocxWriter.h"
 #include "platform/wordfile/ZipPackage.h"
@@ -25,7 +27,7 @@ const QByteArray rootRelationships =
 QList<QByteArray> seeds()
 {
     QList<QByteArray> files;
-    const QDir dir(QStringLiteral(ZELTA_FIXTURES "wordfile"));
+    const QDir dir(testing_support::sourcePath(QStringLiteral("tests/fixtures/wordfile")));
     // Three fixtures' document parts and one whole package: few seeds, so that the bounded run
     // reaches mutations even on a busy machine.
     for (const QString &name : {u"styles.docx"_s, u"table.docx"_s, u"features.docx"_s}) {

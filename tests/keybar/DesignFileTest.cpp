@@ -2,6 +2,8 @@
 // control's persisted stream.
 #include "KeybarFixtures.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "platform/com/MemoryStream.h"
 
 #include <QFile>
@@ -11,7 +13,7 @@ namespace {
 
 TEST(DesignFile, TheProgramsBarHoldsKeySetsFAndCInGroupsOfFourFourAndOneWithStyleSetDef)
 {
-    QFile file(QStringLiteral(ZELTA_FIXTURES "../../shell/resources/uFky.fkb"));
+    QFile file(testing_support::sourcePath(QStringLiteral("shell/resources/uFky.fkb")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ComPtr<Fkey> control = newControl();
     ASSERT_EQ(control->Load(make<MemoryStream>(file.readAll()).get()), S_OK);

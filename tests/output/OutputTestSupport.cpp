@@ -1,5 +1,7 @@
 #include "tests/output/OutputTestSupport.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,7 +10,7 @@ namespace output_test {
 
 QString fixture(const QString &name)
 {
-    return QStringLiteral(ZELTA_FIXTURES "output/") + name;
+    return testing_support::sourcePath(QStringLiteral("tests/fixtures/output/") + name);
 }
 
 QByteArray readBytes(const QString &path)

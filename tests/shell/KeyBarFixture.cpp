@@ -3,6 +3,8 @@
 #include "keybar/IFkey.h"
 #include "platform/com/ClassRegistry.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
@@ -16,7 +18,7 @@ using namespace keybar;
 RegisteredLibrary::RegisteredLibrary() : m_savedConfigHome(qgetenv("XDG_CONFIG_HOME"))
 {
     qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
-    EXPECT_EQ(ClassRegistry::registerServer(QString::fromUtf8(PELLOR10_PATH)), S_OK);
+    EXPECT_EQ(ClassRegistry::registerServer(testing_support::buildPath(QStringLiteral("bin/libPellor10.so"))), S_OK);
 }
 
 RegisteredLibrary::~RegisteredLibrary()

@@ -4,6 +4,7 @@
 #include "shell/aMDI.h"
 #include "shell/aStr.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include <QApplication>
 #include <QFile>
@@ -134,7 +135,7 @@ TEST(MainWindowIcon, TheTemplateFoldersIconOrElseTheBuiltInOne)
     EXPECT_FALSE(damaged.windowIcon().isNull()) << "a file that is no icon leaves the built-in one";
 
     ASSERT_TRUE(QFile::remove(bad.fileName()));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELTA_FIXTURES "../../apdata/files/menu.ico"), bad.fileName()));
+    ASSERT_TRUE(QFile::copy(testing_support::sourcePath(QStringLiteral("apdata/files/menu.ico")), bad.fileName()));
     shell::aMDI own;
     EXPECT_EQ(own.windowIcon().availableSizes(), QIcon(bad.fileName()).availableSizes());
     Sys::sApFld = saved;

@@ -10,6 +10,7 @@
 #include "tests/data/DataTestSupport.h"
 #include "tests/platform/slipgrid/SlipFixtures.h"
 #include "tests/slip/HeaderTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include "data/zSvr.h"
 
@@ -44,7 +45,7 @@ protected:
         m_savedRun = Sys::bRun;
         data.openLocal();
         data.openMain();
-        QFile shipped(QStringLiteral(ZELTA_TEMPLATES) + u"Row.tpl"_s);
+        QFile shipped(testing_support::sourcePath(u"apdata/files/Row.tpl"_s));
         EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
         Sys::sApFld = QFileInfo(templates.write(u"Row.tpl"_s, shipped.readAll())).absolutePath() + u'/';
         Sys::sCol並順 = u"gs並順"_s;

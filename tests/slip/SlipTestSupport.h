@@ -6,6 +6,7 @@
 
 #include "tests/platform/slipgrid/SlipFixtures.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/TestPaths.h"
 
 #include "core/Sys.h"
 
@@ -28,7 +29,7 @@ inline bool reported(const QString &procedure)
     return !lines.isEmpty() && lines.last().contains(u"\tzDnp\t"_s + procedure + u'\t');
 }
 
-inline QString shippedTemplate(const QString &name) { return QStringLiteral(ZELTA_TEMPLATES) + name; }
+inline QString shippedTemplate(const QString &name) { return testing_support::sourcePath(QStringLiteral("apdata/files/") + name); }
 
 // A header: a caption cell and two fields on the first line, a third field under the first.
 inline QByteArray headerLayout()

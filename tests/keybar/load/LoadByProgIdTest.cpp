@@ -1,5 +1,7 @@
 // A host's view of the library: it knows the interfaces and the ProgID, and nothing else.
 #include "keybar/IFkey.h"
+#include "tests/support/TestPaths.h"
+
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/IPersist.h"
 #include "platform/com/InprocServer.h"
@@ -18,7 +20,7 @@ TEST(LoadingByProgId, ARegisteredLibraryIsLoadedToCreateTheControlByItsProgIds)
 {
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-    const QString library = QString::fromUtf8(PELLOR10_PATH);
+    const QString library = testing_support::buildPath(QStringLiteral("bin/libPellor10.so"));
 
     HRESULT hr = S_OK;
     EXPECT_FALSE(ClassRegistry::create<IFkey>(QString::fromUtf16(ProgID_FunctionKey), &hr));

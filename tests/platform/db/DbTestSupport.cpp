@@ -1,5 +1,7 @@
 #include "tests/platform/db/DbTestSupport.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "platform/db/JetScript.h"
 #include "platform/db/StoredDate.h"
 
@@ -95,7 +97,7 @@ QStringList queryRows(Database &database, const QString &sql)
 
 QString fixturePath(const QString &name)
 {
-    return QStringLiteral(ZELTA_DB_FIXTURES "/") + name;
+    return testing_support::sourcePath(QStringLiteral("tests/platform/db/fixtures/") + name);
 }
 
 }  // namespace db_test

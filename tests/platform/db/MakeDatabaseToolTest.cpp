@@ -2,6 +2,8 @@
 // the program's own layer; a failing script names its line and leaves no file behind.
 #include "tests/platform/db/DbTestSupport.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -17,7 +19,7 @@ struct ToolRun {
 ToolRun runTool(const QStringList &arguments)
 {
     QProcess tool;
-    tool.start(QStringLiteral(ZELTA_MKDB), arguments);
+    tool.start(testing_support::buildPath(QStringLiteral("tools/zelta_mkdb")), arguments);
     EXPECT_TRUE(tool.waitForFinished(60000));
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
 }

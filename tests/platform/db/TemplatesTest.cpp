@@ -3,6 +3,7 @@
 #include "core/Convert.h"
 #include "platform/db/JetScript.h"
 #include "tests/platform/db/DbTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ TEST(Templates, PlainNamingInstallationUsesDomainNames)
     for (const char *script : {"local.sql", "dict.sql", "dict-local.sql", "codes.sql"}) {
         QString error;
         ASSERT_TRUE(platform::db::JetScript::runFile(
-            db, QStringLiteral(ZELTA_SQL_SCRIPTS "plain/") + QLatin1String(script), error))
+            db, testing_support::sourcePath(QStringLiteral("apdata/sql/plain/") + QLatin1String(script)), error))
             << error.toStdString();
     }
     EXPECT_EQ(core::CLng(single(db, QStringLiteral("Select boPfx From dbUsr"))), 0);

@@ -3,6 +3,8 @@
 // such file leave the document alone.
 #include "RichTextFixture.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/richtext/TxWordFormat.h"
@@ -27,7 +29,7 @@ namespace wf = platform::wordfile;
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(ZELTA_FIXTURES) + u"wordfile/"_s + QLatin1String(name));
+    QFile file(testing_support::sourcePath(u"tests/fixtures/wordfile/"_s + QLatin1String(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

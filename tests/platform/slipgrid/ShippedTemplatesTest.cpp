@@ -2,6 +2,8 @@
 // every field its view selects except the memory and row-order columns.
 #include "SlipFixtures.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "platform/slipgrid/SlipLayout.h"
 
 #include <QDir>
@@ -25,7 +27,7 @@ TEST(ShippedTemplates, EachPassesTheSchema)
         GTEST_SKIP() << "xmllint is not installed";
     for (const QString &name : kShipped) {
         QProcess check;
-        check.start(xmllint, {u"--noout"_s, u"--schema"_s, QStringLiteral(SLIP_SCHEMA), apData() + name + u".tpl"_s});
+        check.start(xmllint, {u"--noout"_s, u"--schema"_s, testing_support::sourcePath(u"platform/slipgrid/slipLayout.xsd"_s), apData() + name + u".tpl"_s});
         ASSERT_TRUE(check.waitForFinished(30000));
         EXPECT_EQ(check.exitCode(), 0) << name.toStdString() << ": " << check.readAllStandardError().toStdString();
     }
@@ -41,7 +43,7 @@ TEST(ShippedTemplates, TheSchemaRefusesWhatTheLoaderRefuses)
                                   layoutText(u"record"_s, u"<cells><cell name=\"a,b\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></cells>"_s),
                                   layoutText(u"record"_s, u"<cells><cell name=\"a\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" back=\"0x01000000\"/></cells>"_s)}) {
         QProcess check;
-        check.start(xmllint, {u"--noout"_s, u"--schema"_s, QStringLiteral(SLIP_SCHEMA), folder.write(u"bad.tpl"_s, bad)});
+        check.start(xmllint, {u"--noout"_s, u"--schema"_s, testing_support::sourcePath(u"platform/slipgrid/slipLayout.xsd"_s), folder.write(u"bad.tpl"_s, bad)});
         ASSERT_TRUE(check.waitForFinished(30000));
         EXPECT_NE(check.exitCode(), 0) << bad.toStdString();
     }

@@ -1,4 +1,6 @@
 #include "platform/win/Sound.h"
+#include "tests/support/TestPaths.h"
+
 #include "platform/win/Twips.h"
 
 #include <QGuiApplication>
@@ -16,7 +18,7 @@ TEST(Sound, MissingFileIsSilence)
 TEST(Sound, PlayingWithoutAnAudioDeviceNeverFails)
 {
     // Offscreen machines have no audio device; the call must return quietly either way.
-    platform::win::playWav(QStringLiteral(ZELTA_FIXTURES "../../apdata/files/情報.wav"));
+    platform::win::playWav(testing_support::sourcePath(QStringLiteral("apdata/files/情報.wav")));
     SUCCEED();
 }
 

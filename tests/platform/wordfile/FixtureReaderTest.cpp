@@ -5,6 +5,8 @@
 #include "WordFixtures.h"
 #include "platform/wordfile/WordFile.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 Document fixture(const char *name)
 {
-    QFile file(QStringLiteral(ZELTA_FIXTURES) + u"wordfile/"_s + QLatin1String(name));
+    QFile file(testing_support::sourcePath(u"tests/fixtures/wordfile/"_s + QLatin1String(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     const QByteArray bytes = file.readAll();
     Document document;

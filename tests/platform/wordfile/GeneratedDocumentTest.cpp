@@ -1,5 +1,7 @@
 // Documents made by docgen at build time from their descriptions, and the descriptions' rules.
 #include "WordFixtures.h"
+#include "tests/support/TestPaths.h"
+
 #include "platform/wordfile/DocumentDescription.h"
 #include "platform/wordfile/WordFile.h"
 
@@ -12,7 +14,7 @@ namespace {
 using namespace wordtest;
 using namespace Qt::StringLiterals;
 
-Document loadGenerated(const QString &name, const QString &folder = QStringLiteral(ZELTA_GENERATED))
+Document loadGenerated(const QString &name, const QString &folder = testing_support::buildPath(QStringLiteral("generated/wordfile/")))
 {
     QFile file(folder + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
@@ -74,7 +76,7 @@ TEST(GeneratedDocument, TheCardsFieldsAreLinksTagsTooltipsAndTemplateFields)
 // text order, and the person's document has its frame.
 TEST(GeneratedDocument, ThePersonCardHasEveryCellThePrintoutWritesAndItsFrame)
 {
-    const Document card = loadGenerated(u"個人台帳.doc"_s, QStringLiteral(ZELTA_SHIPPED_DOCUMENTS));
+    const Document card = loadGenerated(u"個人台帳.doc"_s, testing_support::buildPath(u"bin/apData/"_s));
     const std::vector<const Table *> found = tables(card);
     ASSERT_EQ(found.size(), 8u);
     struct Cell {

@@ -7,6 +7,8 @@
 #include "WordFixtures.h"
 #include "platform/wordfile/WordFile.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 QByteArray fixtureBytes(const QString &name)
 {
-    QFile file(QStringLiteral(ZELTA_FIXTURES) + u"wordfile/"_s + name);
+    QFile file(testing_support::sourcePath(u"tests/fixtures/wordfile/"_s + name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return file.readAll();
 }

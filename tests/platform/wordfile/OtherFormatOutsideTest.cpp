@@ -6,7 +6,6 @@
 #include "WordFixtures.h"
 #include "platform/wordfile/ZipPackage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -50,27 +49,81 @@ Document sample()
     return document;
 }
 
+// A 1x2 table holding a 1x2 table that holds a 1x1 one, each after a paragraph of its cell.
+Document nestedTables()
+{
+    auto table = [](const QString &prefix, int columns) {
+        TableRow row;
+        for (int c = 0; c < columns; ++c)
+            row.cells.push_back(cell(para(prefix + QString::number(c)), 1500));
+        return Table{{row}};
+    };
+    Table deepest = table(u"深"_s, 1);
+    Table inner = table(u"内"_s, 2);
+    inner.rows[0].cells[1].paragraphs.push_back(para(u"内後"_s));
+    inner.rows[0].cells[1].tables = {{1, deepest}};
+    Table outer = table(u"外"_s, 2);
+    outer.rows[0].cells[0].paragraphs.push_back(para(u"外後"_s));
+    outer.rows[0].cells[0].tables = {{1, inner}};
+    Document document = oneParagraph(u"前"_s);
+    document.body.blocks.emplace_back(outer);
+    document.body.blocks.emplace_back(para(u"後"_s));
+    return document;
+}
+
 class OtherFormatOutside : public testing::TestWithParam<Codec> {
 protected:
+    // Every format's sample and nested tables written, then converted by one LibreOffice start per
+    // filter.
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<QTemporaryDir>();
+        s_office = std::make_unique<OfficeBatch>();
         for (const Codec &codec : otherFormats()) {
-            QFile file(s_dir->filePath(fileName(codec, QLatin1String(codec.name))));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(codec.write(sample()));
+            const QString extension = QLatin1String(codec.name);
+            const QString samplePath = s_dir->filePath(fileName(u"sample"_s, codec, extension));
+            const QString nestedPath = s_dir->filePath(fileName(u"nested"_s, codec, extension));
+            writeFile(samplePath, codec.write(sample()));
+            writeFile(nestedPath, codec.write(nestedTables()));
+            s_office->add(TextFilter, samplePath);
+            s_office->add(u"odt"_s, samplePath);
+            s_office->add(u"odt"_s, nestedPath);
+            s_office->add(u"pdf"_s, samplePath);
+        }
+        s_office->run(s_dir->path());
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_office.reset();
+        s_dir.reset();
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // "sample-rtf.rtf", "nested-rtf.odt": each format's files and conversions have names of their own.
+    static QString fileName(const QString &document, const Codec &codec, const QString &extension)
+    {
+        return u"%1-%2.%3"_s.arg(document, QLatin1String(codec.name), extension);
+    }
+    QString path(const QString &extension, const QString &document = u"sample"_s) const
+    {
+        return s_dir->filePath(fileName(document, GetParam(), extension));
+    }
+
+    // Skips without LibreOffice; fails when the suite's conversion to the filter did not run.
+    static void requireConverted(const QString &filter)
+    {
+        requireProgram(u"soffice"_s);
+        if (!testing::Test::IsSkipped()) {
+            ASSERT_TRUE(s_office->converted(filter)) << "LibreOffice did not convert to " << filter.toStdString();
         }
     }
-
-    static void TearDownTestSuite() { s_dir.reset(); }
-
-    // "sample-rtf.rtf": each format's conversions have names of their own.
-    static QString fileName(const Codec &codec, const QString &extension)
-    {
-        return u"sample-%1.%2"_s.arg(QLatin1String(codec.name), extension);
-    }
-    QString path(const QString &extension) const { return s_dir->filePath(fileName(GetParam(), extension)); }
-    QString written() const { return path(QLatin1String(GetParam().name)); }
 
     static void requireProgram(const QString &name)
     {
@@ -78,10 +131,13 @@ protected:
             GTEST_SKIP() << name.toStdString() << " is not installed (a test-only package of scripts/packages.txt)";
     }
 
+    static inline const QString TextFilter = u"txt:Text (encoded):UTF8"_s;
     static std::unique_ptr<QTemporaryDir> s_dir;
+    static std::unique_ptr<OfficeBatch> s_office;
 };
 
 std::unique_ptr<QTemporaryDir> OtherFormatOutside::s_dir;
+std::unique_ptr<OfficeBatch> OtherFormatOutside::s_office;
 
 QString readText(const QString &path)
 {
@@ -91,8 +147,7 @@ QString readText(const QString &path)
 
 TEST_P(OtherFormatOutside, LibreOfficeReadsTheTextAndTheTable)
 {
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({written()}, u"txt:Text (encoded):UTF8"_s, s_dir->path()));
+    requireConverted(TextFilter);
     const QStringList lines = normalisedText(readText(path(u"txt"_s))).split(u'\n');
     QStringList expected = {BodyLines[0], BodyLines[1], u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"リンク 例 タグ"_s,
                             BodyLines[2], BodyLines[3]};
@@ -101,8 +156,7 @@ TEST_P(OtherFormatOutside, LibreOfficeReadsTheTextAndTheTable)
 
 TEST_P(OtherFormatOutside, LibreOfficeSeesFontNamesTablesAndLinks)
 {
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({written()}, u"odt"_s, s_dir->path()));
+    requireConverted(u"odt"_s);
     const std::vector<OdtParagraph> paragraphs = readOdt(path(u"odt"_s));
     ASSERT_GE(paragraphs.size(), 2u);
     auto fonts = [](const OdtParagraph &p) {
@@ -122,34 +176,8 @@ TEST_P(OtherFormatOutside, LibreOfficeSeesFontNamesTablesAndLinks)
 
 TEST_P(OtherFormatOutside, LibreOfficeSeesTablesInsideCells)
 {
-    requireProgram(u"soffice"_s);
-    // A 1x2 table holding a 1x2 table that holds a 1x1 one, each after a paragraph of its cell.
-    auto table = [](const QString &prefix, int columns) {
-        TableRow row;
-        for (int c = 0; c < columns; ++c)
-            row.cells.push_back(cell(para(prefix + QString::number(c)), 1500));
-        return Table{{row}};
-    };
-    Table deepest = table(u"深"_s, 1);
-    Table inner = table(u"内"_s, 2);
-    inner.rows[0].cells[1].paragraphs.push_back(para(u"内後"_s));
-    inner.rows[0].cells[1].tables = {{1, deepest}};
-    Table outer = table(u"外"_s, 2);
-    outer.rows[0].cells[0].paragraphs.push_back(para(u"外後"_s));
-    outer.rows[0].cells[0].tables = {{1, inner}};
-    Document document = oneParagraph(u"前"_s);
-    document.body.blocks.emplace_back(outer);
-    document.body.blocks.emplace_back(para(u"後"_s));
-    const QString file = s_dir->filePath(u"nested-%1.%1"_s.arg(QLatin1String(GetParam().name)));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(GetParam().write(document));
-    }
-    const QString outDir = s_dir->filePath(u"nested-"_s + QLatin1String(GetParam().name));
-    ASSERT_TRUE(QDir().mkpath(outDir));
-    ASSERT_TRUE(sofficeConvert({file}, u"odt"_s, outDir));
-    const QString odt = outDir + u"/nested-"_s + QLatin1String(GetParam().name) + u".odt"_s;
+    requireConverted(u"odt"_s);
+    const QString odt = path(u"odt"_s, u"nested"_s);
     EXPECT_EQ(readOdtTableDepth(odt), 3);
     EXPECT_EQ(readOdtCellCount(odt), 2 + 2 + 1);
     QStringList texts;
@@ -161,9 +189,8 @@ TEST_P(OtherFormatOutside, LibreOfficeSeesTablesInsideCells)
 
 TEST_P(OtherFormatOutside, PdfPagesShowTheirHeaderAndFooter)
 {
-    requireProgram(u"soffice"_s);
     requireProgram(u"pdftotext"_s);
-    ASSERT_TRUE(sofficeConvert({written()}, u"pdf"_s, s_dir->path()));
+    requireConverted(u"pdf"_s);
     for (int page = 1; page <= 3; ++page) {
         const std::optional<QByteArray> out = runProgram(findProgram(u"pdftotext"_s),
             {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), path(u"pdf"_s), u"-"_s});

@@ -188,9 +188,33 @@ protected:
         Document bordered = oneParagraph(u"罫線なし"_s);
         bordered.body.blocks.emplace_back(para(u"上下罫線"_s, msGothic(), boxed));
         write(u"borders.doc"_s, bordered);
+
+        s_office = std::make_unique<OfficeBatch>();
+        s_office->add(TextFilter, path(u"text.doc"_s));
+        for (const QString &name : {u"formats"_s, u"table"_s, u"nested"_s, u"links"_s, u"pictures"_s, u"frame"_s,
+                                    u"borders"_s})
+            s_office->add(u"odt"_s, path(name + u".doc"_s));
+        s_office->add(u"pdf"_s, path(u"headers.doc"_s));
+        for (const Paper &paper : papers())
+            for (bool landscape : {false, true})
+                s_office->add(u"pdf"_s, path(pageFile(paper, landscape)));
+        s_office->run(s_dir->path());
     }
 
-    static void TearDownTestSuite() { s_dir.reset(); }
+    static void TearDownTestSuite()
+    {
+        s_office.reset();
+        s_dir.reset();
+    }
+
+    // Skips without LibreOffice; fails when the suite's conversion to the filter did not run.
+    static void requireConverted(const QString &filter)
+    {
+        requireProgram(u"soffice"_s);
+        if (!testing::Test::IsSkipped()) {
+            ASSERT_TRUE(s_office->converted(filter)) << "LibreOffice did not convert to " << filter.toStdString();
+        }
+    }
 
     static QString path(const QString &name) { return s_dir->filePath(name); }
     static QString pageFile(const Paper &paper, bool landscape)
@@ -238,15 +262,17 @@ protected:
             GTEST_SKIP() << name.toStdString() << " is not installed (a test-only package of scripts/packages.txt)";
     }
 
+    static inline const QString TextFilter = u"txt:Text (encoded):UTF8"_s;
     static std::unique_ptr<QTemporaryDir> s_dir;
+    static std::unique_ptr<OfficeBatch> s_office;
 };
 
 std::unique_ptr<QTemporaryDir> WordOutside::s_dir;
+std::unique_ptr<OfficeBatch> WordOutside::s_office;
 
 TEST_F(WordOutside, LibreOfficeReadsTheTextAsWritten)
 {
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"text.doc"_s)}, u"txt:Text (encoded):UTF8"_s, s_dir->path()));
+    requireConverted(TextFilter);
     EXPECT_EQ(normalisedText(readFile(u"text.txt"_s)), expectedText());
 }
 
@@ -268,8 +294,7 @@ TEST_F(WordOutside, TextExtractorsReadTheTextAsWritten)
 
 TEST_F(WordOutside, LibreOfficeSeesFontsSizesStylesColoursAlignmentAndIndents)
 {
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"formats.doc"_s)}, u"odt"_s, s_dir->path()));
+    requireConverted(u"odt"_s);
     const std::vector<OdtParagraph> paragraphs = readOdt(path(u"formats.odt"_s));
     const std::vector<FormatCase> cases = formatCases();
     ASSERT_EQ(paragraphs.size(), cases.size());
@@ -319,7 +344,7 @@ TEST_F(WordOutside, LibreOfficeSeesFontsSizesStylesColoursAlignmentAndIndents)
 // A plain table, and one inside a cell of another.
 TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
 {
-    requireProgram(u"soffice"_s);
+    requireConverted(u"odt"_s);
     struct Case {
         QString name;
         QStringList texts;
@@ -332,7 +357,6 @@ TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        ASSERT_TRUE(sofficeConvert({path(c.name + u".doc"_s)}, u"odt"_s, s_dir->path()));
         const QString odt = path(c.name + u".odt"_s);
         QStringList texts;
         for (const OdtParagraph &p : readOdt(odt))
@@ -365,8 +389,7 @@ TEST_F(WordOutside, TextExtractorsSeeTheCellTexts)
 
 TEST_F(WordOutside, LibreOfficeSeesLinkTargetsTagsAndTooltipsAsAnchors)
 {
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"links.doc"_s)}, u"odt"_s, s_dir->path()));
+    requireConverted(u"odt"_s);
     const std::vector<OdtLink> links = readOdtLinks(path(u"links.odt"_s));
     const std::vector<LinkCase> cases = linkCases();
     ASSERT_EQ(links.size(), cases.size());
@@ -378,8 +401,7 @@ TEST_F(WordOutside, LibreOfficeSeesLinkTargetsTagsAndTooltipsAsAnchors)
 
 TEST_F(WordOutside, LibreOfficeShowsPicturesInTheirSize)
 {
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"pictures.doc"_s)}, u"odt"_s, s_dir->path()));
+    requireConverted(u"odt"_s);
     const std::vector<OdtFrame> frames = readOdtFrames(path(u"pictures.odt"_s));
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_NEAR(frames[0].width, 1440, 3);
@@ -390,8 +412,7 @@ TEST_F(WordOutside, LibreOfficeShowsPicturesInTheirSize)
 
 TEST_F(WordOutside, LibreOfficeShowsATextFrameOfItsWidth)
 {
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"frame.doc"_s)}, u"odt"_s, s_dir->path()));
+    requireConverted(u"odt"_s);
     const std::vector<OdtFrame> frames = readOdtFrames(path(u"frame.odt"_s));
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_NEAR(frames[0].width, 3000, 3);
@@ -404,8 +425,7 @@ TEST_F(WordOutside, LibreOfficeShowsATextFrameOfItsWidth)
 
 TEST_F(WordOutside, LibreOfficeSeesParagraphBorders)
 {
-    requireProgram(u"soffice"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"borders.doc"_s)}, u"odt"_s, s_dir->path()));
+    requireConverted(u"odt"_s);
     const std::vector<OdtParagraph> paragraphs = readOdt(path(u"borders.odt"_s));
     ASSERT_EQ(paragraphs.size(), 2u);
     auto line = [](const OdtParagraph &p, const char *side) {
@@ -420,9 +440,8 @@ TEST_F(WordOutside, LibreOfficeSeesParagraphBorders)
 
 TEST_F(WordOutside, PdfPagesShowTheirHeaderAndFooter)
 {
-    requireProgram(u"soffice"_s);
     requireProgram(u"pdftotext"_s);
-    ASSERT_TRUE(sofficeConvert({path(u"headers.doc"_s)}, u"pdf"_s, s_dir->path()));
+    requireConverted(u"pdf"_s);
     for (int page = 1; page <= 3; ++page) {
         const std::optional<QByteArray> out = runProgram(findProgram(u"pdftotext"_s),
             {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), path(u"headers.pdf"_s), u"-"_s});
@@ -440,13 +459,8 @@ TEST_F(WordOutside, PdfPagesShowTheirHeaderAndFooter)
 
 TEST_F(WordOutside, PdfPagesHaveTheWrittenSizeAndCount)
 {
-    requireProgram(u"soffice"_s);
     requireProgram(u"pdfinfo"_s);
-    QStringList files;
-    for (const Paper &paper : papers())
-        for (bool landscape : {false, true})
-            files << path(pageFile(paper, landscape));
-    ASSERT_TRUE(sofficeConvert(files, u"pdf"_s, s_dir->path()));
+    requireConverted(u"pdf"_s);
     static const QRegularExpression sizeLine(u"Page size:\\s+([0-9.]+) x ([0-9.]+) pts"_s);
     static const QRegularExpression pagesLine(u"Pages:\\s+([0-9]+)"_s);
     for (const Paper &paper : papers()) {

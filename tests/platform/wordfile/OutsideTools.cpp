@@ -46,6 +46,14 @@ bool sofficeConvert(const QStringList &files, const QString &filter, const QStri
     return runProgram(soffice, arguments, 300000).has_value();
 }
 
+void OfficeBatch::run(const QString &outDir)
+{
+    if (findProgram(u"soffice"_s).isEmpty())
+        return;
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+        m_converted[it.key()] = sofficeConvert(it.value(), it.key(), outDir);
+}
+
 QString normalisedText(QString text)
 {
     if (text.startsWith(QChar(0xFEFF)))

@@ -20,6 +20,21 @@ std::optional<QByteArray> runProgram(const QString &program, const QStringList &
 // soffice --headless --convert-to filter for each file into outDir; false when it did not run.
 bool sofficeConvert(const QStringList &files, const QString &filter, const QString &outDir);
 
+// The files a test suite has LibreOffice convert, gathered by filter so that its set-up starts
+// LibreOffice once per filter rather than once per case.
+class OfficeBatch {
+public:
+    void add(const QString &filter, const QString &file) { m_files[filter] << file; }
+    // Converts each filter's files into outDir; without LibreOffice nothing runs.
+    void run(const QString &outDir);
+    // Whether the filter's run converted its files.
+    bool converted(const QString &filter) const { return m_converted.value(filter); }
+
+private:
+    QMap<QString, QStringList> m_files;
+    QMap<QString, bool> m_converted;
+};
+
 // Lines trimmed, empty lines dropped, CR LF and CR as LF, a byte-order mark removed.
 QString normalisedText(QString text);
 

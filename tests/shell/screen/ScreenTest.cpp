@@ -11,6 +11,7 @@
 #include "shell/sbMsg.h"
 #include "shell/uFky.h"
 #include "tests/shell/StartFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,11 +45,12 @@ class Screen : public shell_testing::StartTest {
 protected:
     Screen()
     {
-        EXPECT_EQ(com::ClassRegistry::registerServer(QString::fromUtf8(PELLOR10_PATH)), com::S_OK);
+        EXPECT_EQ(com::ClassRegistry::registerServer(testing_support::buildPath(QStringLiteral("bin/libPellor10.so"))), com::S_OK);
         shell::setApplication(&m_groups);
     }
 
     static QString kind() { return qEnvironmentVariable("ZELTA_SCREEN_KIND", QStringLiteral("screen")); }
+    static QString screensFolder() { return testing_support::buildPath(QStringLiteral("screens/")); }
 
     // Lets the window manager frame and place the windows; returns once nothing moved for a while.
     static void settle(const QWidget &window)
@@ -66,9 +68,9 @@ protected:
 
     static void savePicture(const QString &name)
     {
-        QDir().mkpath(QStringLiteral(ZELTA_SCREENS));
+        QDir().mkpath(screensFolder());
         if (QScreen *screen = QGuiApplication::primaryScreen())
-            screen->grabWindow(0).save(QStringLiteral(ZELTA_SCREENS) + name + u'-' + kind() + QStringLiteral(".png"));
+            screen->grabWindow(0).save(screensFolder() + name + u'-' + kind() + QStringLiteral(".png"));
     }
 
     bool startShown()
@@ -127,7 +129,7 @@ TEST_F(Screen, TheKeyBarShowsItsCaptionsWithoutClippedRows)
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->control(), nullptr) << "the bar library is registered";
     const QImage picture = bar->grab().toImage();
-    picture.save(QStringLiteral(ZELTA_SCREENS) + QStringLiteral("key-bar-") + kind() + QStringLiteral(".png"));
+    picture.save(screensFolder() + QStringLiteral("key-bar-") + kind() + QStringLiteral(".png"));
 
     // The first of twelve columns, less its frame: the caption "F1 業務" is drawn there.
     const int left = 6;

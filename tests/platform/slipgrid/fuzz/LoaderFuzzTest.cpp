@@ -3,6 +3,8 @@
 // deterministic mutation loop: the same seed gives the same inputs on every run;
 // ZELTA_FUZZ_SECONDS sets the time (default 10).
 #include "platform/slipgrid/SlipGrid.h"
+#include "tests/support/TestPaths.h"
+
 #include "platform/slipgrid/SlipLayout.h"
 
 #include <QDir>
@@ -71,8 +73,8 @@ TEST(LoaderFuzz, MutatedTemplatesLoadSoundlyOrAreRefusedWithAReason)
 {
     const int seconds = qEnvironmentVariableIsSet("ZELTA_FUZZ_SECONDS") ? qEnvironmentVariableIntValue("ZELTA_FUZZ_SECONDS") : 10;
     QList<QByteArray> seeds;
-    for (const QString &name : QDir(QStringLiteral(SLIP_TEMPLATES)).entryList({u"*.tpl"_s})) {
-        QFile file(QStringLiteral(SLIP_TEMPLATES) + name);
+    for (const QString &name : QDir(testing_support::sourcePath(u"apdata/files/"_s)).entryList({u"*.tpl"_s})) {
+        QFile file(testing_support::sourcePath(u"apdata/files/"_s) + name);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         seeds << file.readAll();
     }

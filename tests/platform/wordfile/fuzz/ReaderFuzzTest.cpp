@@ -4,6 +4,8 @@
 // they reach the document reader and not only the container checks. The seeds are the fixture
 // files, the findings of long libFuzzer runs among them, and a rich file the writer makes.
 #include "platform/wordfile/CompoundFile.h"
+#include "tests/support/TestPaths.h"
+
 #include "platform/wordfile/WordReader.h"
 #include "platform/wordfile/WordWriter.h"
 
@@ -103,7 +105,7 @@ std::vector<QByteArray> seeds()
 {
     std::vector<QByteArray> files{WordWriter::write(richDocument())};
     for (const QString &folder : {u"wordfile"_s, u"wordfile/fuzz"_s}) {
-        const QDir dir(QStringLiteral(ZELTA_FIXTURES) + folder);
+        const QDir dir(testing_support::sourcePath(u"tests/fixtures/"_s + folder));
         for (const QString &name : dir.entryList({u"*.doc"_s, u"*.bin"_s}, QDir::Files, QDir::Name)) {
             QFile file(dir.filePath(name));
             if (file.open(QIODevice::ReadOnly))
