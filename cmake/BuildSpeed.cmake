@@ -25,6 +25,9 @@ if(ZELTA_UNITY_BUILD)
   # Inside a batch every source is an included file, and GCC warns of its file-local types as it
   # would of a header's.
   add_compile_options(-Wno-subobject-linkage)
+  # A batch includes its sources by absolute path: __FILE__ (in every test assertion) and the
+  # debug information name them from the top of the tree instead, as the cache needs.
+  add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 endif()
 
 # lld links the sanitized test programs several times faster than the default linker.

@@ -40,11 +40,13 @@ function(zelta_library name)
   zelta_compile_options(${name})
 endfunction()
 
-# zelta_test(<name> [DEPENDS <targets>...]): the folder's sources as one GoogleTest executable,
-# registered with CTest. Widgets run on the offscreen platform, and every test run gets a HOME
-# of its own so that nothing touches the user's files.
+# zelta_test(<name> [COST <seconds>] [DEPENDS <targets>...]): the folder's sources as one
+# GoogleTest executable, registered with CTest. Widgets run on the offscreen platform, and every
+# test run gets a HOME of its own so that nothing touches the user's files. COST, the seconds of a
+# sanitized run, makes the longest programs start first, so that two cores stay busy to the end
+# (a fresh clone has no timings of its own for CTest to order by).
 function(zelta_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPENDS" ${ARGN})
   zelta_folder_sources(sources)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} zelta_testsupport)
@@ -57,6 +59,9 @@ function(zelta_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELTA_APDATA=${ZELTA_BIN_DIR}/apData;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/runtime"
     TIMEOUT 900)
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
 endfunction()
 
 # zelta_libfuzzer(<name> [DEPENDS <targets>...]): with ZELTA_LIBFUZZER, the folder's fuzz targets
