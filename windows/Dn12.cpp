@@ -79,6 +79,7 @@ void Dn12::buildViews()
     layout->addWidget(m_splitter);
 
     m_toolbar = new slip::uTbD(this);
+    m_toolbar->setFixedHeight(m_toolbar->minimumHeight());
     m_header = new slip::uDnp(this);
     m_tabs = new UprightTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tTab"));
@@ -93,6 +94,17 @@ void Dn12::buildViews()
     m_messages = new documents::uMbx(m_pagePane);
     for (QWidget *view : std::initializer_list<QWidget *>{m_sheets.front(), m_document, m_messages})
         view->hide();
+}
+
+// A sheet's grid follows the sheet's size in its pane: the sheets ignore their own resizes while
+// the program is busy, as it is while the window loads or a command runs.
+bool Dn12::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (const int index = sheetOf(qobject_cast<QWidget *>(watched)); index >= 0)
+            sheet(index).StSize(2);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Dn12::showEvent(QShowEvent *event)
@@ -156,7 +168,12 @@ void Dn12::sj初期()
         m_splitter->addPane(QStringLiteral("pTab"), m_tabs, lower);
         m_splitter->addPane(QStringLiteral("pDnr"), m_pagePane, lower);
         lower->setStretchFactor(1, 1);
-        m_splitter->addPane(QStringLiteral("pFky"), m_keyBar);
+        // The pane takes its content's name: the bar keeps its own, by which the status texts find it.
+        auto *keys = new QWidget;
+        auto *keysLayout = new QVBoxLayout(keys);
+        keysLayout->setContentsMargins(0, 0, 0, 0);
+        keysLayout->addWidget(m_keyBar);
+        m_splitter->addPane(QStringLiteral("pFky"), keys);
         auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
         root->setStretchFactor(root->indexOf(lower), 1);
     });

@@ -66,6 +66,7 @@ void Dn12::connectViews()
 void Dn12::connectSheet(int index)
 {
     slip::uDnr *view = &sheet(index);
+    view->installEventFilter(this);
     const auto i = std::int16_t(index);
     connect(view, &slip::uDnr::eAsk, this, [this, i](QString &sFL, QString &sEn, QString &sQ, QString &sNxt,
                                                      std::int16_t &iAns, bool &bMs, bool &bMlt) {

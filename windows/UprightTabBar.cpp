@@ -18,6 +18,8 @@ UprightTabBar::UprightTabBar(QWidget *parent) : QTabBar(parent)
     setExpanding(false);
     setUsesScrollButtons(true);
     setDrawBase(false);
+    // The strip runs the pane's whole height, tabs at its top.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
 int UprightTabBar::addKeyedTab(const QString &key, const QString &caption)
@@ -36,10 +38,13 @@ int UprightTabBar::numberOf(const QString &key) const
     return 0;
 }
 
-// One line per character; a caption of blanks alone still gets a tab a character high.
+// One line per character; a caption of blanks alone still gets a tab a character high. The
+// chosen tab's caption is bold, so every tab is as wide as a bold caption.
 QSize UprightTabBar::tabSizeHint(int index) const
 {
-    const QFontMetrics metrics(font());
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     const qsizetype characters = std::max<qsizetype>(1, tabText(index).size());
     int width = 0;
     for (const QChar character : tabText(index))
@@ -51,13 +56,16 @@ QSize UprightTabBar::tabSizeHint(int index) const
 void UprightTabBar::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
-    const QFontMetrics metrics(font());
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     for (int i = 0; i < count(); ++i) {
         QStyleOptionTab option;
         initStyleOption(&option, i);
         option.text.clear();
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
         painter.setPen(palette().color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.setFont(i == currentIndex() ? bold : font());
         const QRect area = tabRect(i);
         int top = area.top() + kTabPadding;
         for (const QChar character : tabText(i)) {
