@@ -10,6 +10,8 @@
 
 #include "grids/uKoh.h"
 
+#include "platform/spread/SpreadGrid.h"
+
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
 #include "slip/uTbD.h"
@@ -53,7 +55,8 @@ void Dn12::connectViews()
     connectSheet(0);
 
     connect(m_toolbar, &slip::uTbD::eSlctNo, this, [this](QString &sNo) { fnKensaku(sNo, false); });
-    connect(m_toolbar, &slip::uTbD::eFndEnt, this, [this] { m_candidates->setFocus(); });
+    // The list's grid takes the keys that move through the candidates.
+    connect(m_toolbar, &slip::uTbD::eFndEnt, this, [this] { m_candidates->GtObject().setFocus(); });
     connect(m_candidates, &grids::uKoh::eDblClick, this, &Dn12::openCandidate);
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0)

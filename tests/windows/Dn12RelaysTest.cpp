@@ -12,6 +12,7 @@
 
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
+#include "slip/uTbD.h"
 
 #include "data/FieldRowArray.h"
 #include "data/tSQL.h"
@@ -19,7 +20,12 @@
 
 #include "core/Convert.h"
 
+#include "tests/support/TestPaths.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QMenu>
 
 namespace dn12test {
 namespace {
@@ -164,6 +170,102 @@ TEST_F(Dn12Relays, TheHeadersEndGoesOnInTheFirstSheet)
     emit shown.header().eEntTAB();
     QApplication::processEvents();
     EXPECT_TRUE(shown.sheet(0).isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &shown.sheet(0));
+}
+
+// The toolbar's number search opens the one record it found; Enter in its search box moves on to
+// the candidate list.
+TEST_F(Dn12Relays, TheToolbarOpensItsRecordAndHandsOverToTheCandidates)
+{
+    windows::Dn12 &shown = open();
+    shown.activateWindow();
+    QString number = u"1227"_s;
+    emit shown.toolbar().eSlctNo(number);
+    EXPECT_EQ(shown.header().sDno(), u"1227"_s);
+    mainArea.activateWindow();  // the wait banner was the active window a moment
+    emit shown.toolbar().eFndEnt();
+    QApplication::processEvents();
+    const QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == &shown.candidates() || shown.candidates().isAncestorOf(focus));
+}
+
+// "明細行" is open while a sheet has the focus, and that sheet is the one row commands act on.
+TEST_F(Dn12Relays, TheRowMenuFollowsTheFocusedSheet)
+{
+    script.sheets = 2;
+    windows::Dn12 &shown = open();
+    shown.activateWindow();
+    emit shown.tabStrip().tabBarClicked(1);
+    shown.sheet(1).setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(shown.activeSheet(), 1);
+    EXPECT_TRUE(shown.menuItem(u"mnEdit"_s, 5)->isEnabled());
+    shown.header().setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(shown.activeSheet(), 0);
+    EXPECT_FALSE(shown.menuItem(u"mnEdit"_s, 5)->isEnabled());
+}
+
+// A sheet's right click asks for the row menu: its items take the row's state, the delete item
+// the caption the sheet offers.
+TEST_F(Dn12Relays, ARowsPopupSetsTheRowItemsFromTheSheet)
+{
+    script.sheets = 2;
+    windows::Dn12 &shown = open();
+    QString restore = u"行復活(&D)"_s;
+    bool copy = false, remove = false, undo = true;
+    emit shown.sheet(1).ePop(restore, copy, remove, undo);
+    EXPECT_EQ(shown.activeSheet(), 1);
+    EXPECT_EQ(shown.menuItem(u"mnEdtDr"_s, 4)->text(), u"行復活(&D)"_s);
+    const bool enabled[] = {true, true, false, false, false};
+    for (int item : {0, 1, 2, 4})
+        EXPECT_EQ(shown.menuItem(u"mnEdtDr"_s, item)->isEnabled(), enabled[item]) << item;
+    EXPECT_TRUE(shown.subMenu(u"mnEdit"_s, 5)->isVisible());
+    shown.subMenu(u"mnEdit"_s, 5)->hide();
+}
+
+// The message page's menu pops up on its right click; "一括表示" shows all messages as one text,
+// where new and change have nothing to act on.
+TEST_F(Dn12Relays, TheMessageMenuPopsUpAndSwitchesTheWholeText)
+{
+    windows::Dn12 &shown = open();
+    emit shown.messages().eMbxPop(false);
+    QMenu *menu = shown.subMenu(u"mnJb"_s, 5);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    QAction *whole = shown.menuItem(u"mnMbx"_s, 0);
+    for (bool checked : {true, false}) {
+        whole->trigger();
+        EXPECT_EQ(whole->isChecked(), checked);
+        EXPECT_EQ(shown.messages().isListView(), !checked);
+        for (int item : {2, 3})
+            EXPECT_EQ(shown.menuItem(u"mnMbx"_s, item)->isEnabled(), !checked) << item;
+    }
+}
+
+// The document is read by the number in the header; none, or a number not stored, leaves the
+// editor empty.
+TEST_F(Dn12Relays, ARecordsDocumentIsReadByItsNumber)
+{
+    QFile sample(testing_support::sourcePath(u"tests/fixtures/wordfile/features.doc"_s));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    auto main = data.open(u"Dbs/Zelta.mdb"_s);
+    ASSERT_TRUE(main->execute(u"Insert Into rt備考 (no備考, ob備考) Values (7, ?)"_s, {core::Variant(sample.readAll())}));
+    data_test::run(*main, {u"Update ms個人 Set no備考=7 Where no個人=1227"_s, u"Update ms個人 Set no備考=8 Where no個人=1228"_s});
+    windows::Dn12 &shown = open();
+    const auto documentText = [&shown] {
+        QByteArray bytes;
+        QString text, title;
+        bool ok = false;
+        shown.document().GetData(bytes, text, title, ok);
+        return text.trimmed();
+    };
+    shown.fnKensaku(u"1227"_s);
+    EXPECT_FALSE(documentText().isEmpty());
+    EXPECT_FALSE(shown.document().bDcEdt());
+    for (const char16_t *without : {u"1228", u"1001"}) {
+        shown.fnKensaku(QString::fromUtf16(without));
+        EXPECT_TRUE(documentText().isEmpty()) << QString::fromUtf16(without).toStdString();
+    }
 }
 
 }  // namespace
