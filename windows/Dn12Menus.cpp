@@ -33,10 +33,10 @@
 namespace windows {
 namespace {
 
-using Item = MenuItemDesign;
+using Dn12Design = MenuItemDesign;
 
 // The window's menus as designed: arrays, indexes, captions and where each item sits.
-const Item kDn12Menus[] = {
+const Dn12Design kDn12Menus[] = {
     {u"jbMain", 0, u"業務(&S)", nullptr},
     {u"mnJb", 0, u"操作(&F)", nullptr},
     {u"mnFile", 2, u"ﾍｯﾀﾟ部を印刷(&P)", u"mnJb", 0},
@@ -62,18 +62,18 @@ const Item kDn12Menus[] = {
     {u"mnEdit", 6, u"-", u"mnJb", 2},
     {u"mnEdit", 7, u"文書を独立したｳｨﾝﾄﾞｳで編集", u"mnJb", 2, "F5"},
     {u"mnEdit", 8, u"-", u"mnJb", 2},
-    {u"mnEdit", 9, u"更新(&U)", u"mnJb", 2, "F8", Item::Disabled},
+    {u"mnEdit", 9, u"更新(&U)", u"mnJb", 2, "F8", Dn12Design::Disabled},
     {u"mnEdit", 10, u"-", u"mnJb", 2},
-    {u"mnEdit", 11, u"この登録を削除(&D)", u"mnJb", 2, nullptr, Item::Disabled},
-    {u"mnEdit", 12, u"usFnc", u"mnJb", 2, nullptr, Item::Hidden},
+    {u"mnEdit", 11, u"この登録を削除(&D)", u"mnJb", 2, nullptr, Dn12Design::Disabled},
+    {u"mnEdit", 12, u"usFnc", u"mnJb", 2, nullptr, Dn12Design::Hidden},
     {u"mnJb", 4, u"ﾂｰﾙ(&T)", nullptr},
     {u"mnLocal", 0, u"?", u"mnJb", 4},
-    {u"mnJb", 5, u"情報欄(&I)", nullptr, 0, nullptr, Item::Hidden},
-    {u"mnMbx", 0, u"一括表示", u"mnJb", 5, nullptr, Item::Checkable},
+    {u"mnJb", 5, u"情報欄(&I)", nullptr, 0, nullptr, Dn12Design::Hidden},
+    {u"mnMbx", 0, u"一括表示", u"mnJb", 5, nullptr, Dn12Design::Checkable},
     {u"mnMbx", 1, u"-", u"mnJb", 5},
     {u"mnMbx", 2, u"新規", u"mnJb", 5},
     {u"mnMbx", 3, u"更新", u"mnJb", 5},
-    {u"mnMbx", 4, u"既読", u"mnJb", 5, nullptr, Item::Hidden},
+    {u"mnMbx", 4, u"既読", u"mnJb", 5, nullptr, Dn12Design::Hidden},
     {u"mnMbx", 5, u"-", u"mnJb", 5},
     {u"mnMbx", 6, u"削除", u"mnJb", 5},
     {u"mnWin", 1, u"表示(&V)", nullptr},
@@ -84,12 +84,12 @@ const Item kDn12Menus[] = {
     {u"mnUsr2", 0, u"通過項目の設定(明細ﾞ部)", u"mnWin", 2},
     {u"mnUsr3", 0, u"-", u"mnWin", 2},
     {u"mnUsr3", 1, u"ﾌﾟﾘﾝﾀの設定", u"mnWin", 2},
-    {u"mnUsr3", 2, u"印刷のﾌﾟﾚﾋﾞｭｰ", u"mnWin", 2, nullptr, Item::Checkable},
-    {u"mnUsr3", 3, u"更新時は必ず印刷", u"mnWin", 2, nullptr, Item::Checkable},
-    {u"mnUsrX", 0, u"-", u"mnWin", 2, nullptr, Item::Hidden},
-    {u"mnUsrX", 1, u"?", u"mnWin", 2, nullptr, Item::Hidden},
-    {u"mnUsrX", 2, u"?", u"mnWin", 2, nullptr, Item::Hidden},
-    {u"mnUsrX", 3, u"?", u"mnWin", 2, nullptr, Item::Hidden},
+    {u"mnUsr3", 2, u"印刷のﾌﾟﾚﾋﾞｭｰ", u"mnWin", 2, nullptr, Dn12Design::Checkable},
+    {u"mnUsr3", 3, u"更新時は必ず印刷", u"mnWin", 2, nullptr, Dn12Design::Checkable},
+    {u"mnUsrX", 0, u"-", u"mnWin", 2, nullptr, Dn12Design::Hidden},
+    {u"mnUsrX", 1, u"?", u"mnWin", 2, nullptr, Dn12Design::Hidden},
+    {u"mnUsrX", 2, u"?", u"mnWin", 2, nullptr, Dn12Design::Hidden},
+    {u"mnUsrX", 3, u"?", u"mnWin", 2, nullptr, Dn12Design::Hidden},
     {u"mnUsrX1", 0, u"?", u"mnUsrX", 1},
     {u"mnUsrX2", 0, u"?", u"mnUsrX", 2},
     {u"mnUsrX3", 0, u"?", u"mnUsrX", 3},

@@ -2,9 +2,11 @@
 // 100,000 persons each with a contact and a few with messages. "最近更新した登録" (F3) until the
 // candidate list holds its 100 rows, against the same select prepared on SQLite with its values
 // written into a plain vector. Opening a person with three contacts and five messages
-// (fnKensaku, the header, the contact sheet, the message list with its last message shown), against
-// the same selects prepared on SQLite into a plain vector. Limits: 2 times each. The files lie in
-// the temporary folder, or in ZELTA_BENCH_DIR when set.
+// (fnKensaku: the wait banner, the header, the contact sheet, the document, the message list with
+// its last message shown, and the paints the views let run on the way), against the same selects
+// prepared on SQLite into a plain vector. Limits: 2 times each. For the record, the same opening
+// with the window hidden: the views' work without painting. The files lie in the temporary
+// folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -134,6 +136,19 @@ void OpenPerson_Window(benchmark::State &state)
     }
 }
 
+void OpenPersonUnpainted_Window(benchmark::State &state)
+{
+    windows::Dn12 &window = *fixture().window;
+    fixture().mainArea->hide();
+    const QString number = QString::number(kPerson);
+    for (auto _ : state) {
+        window.fnKensaku(number);
+        if (window.header().sDno() != number)
+            state.SkipWithError("the person was not opened");
+    }
+    fixture().mainArea->show();
+}
+
 // The person with the name of the staff in charge, the contacts, the message list and the last
 // message, each prepared once and read into a plain vector.
 void OpenPerson_SQLite(benchmark::State &state)
@@ -170,6 +185,7 @@ BENCHMARK(RecentRecords_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecentRecords_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenPerson_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenPersonUnpainted_Window)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
