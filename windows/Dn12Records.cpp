@@ -97,7 +97,12 @@ void Dn12::sj伝票参照(bool bRcnt)
     }
     if (!m_search)
         return;
+    // The dialog takes the input while it is shown, so the command's busy state waits meanwhile:
+    // the dialog's views follow their sizes as it shows (views ignore resizes while the program
+    // is busy), as the dialog would make the program idle itself once active.
+    Sys::syEvent(0);
     step([&] { m_search->exec(); });
+    Sys::syEvent(1);
     step([&] { fnKensaku(m_search->sAns, false); });
     step([&] { m_candidates->setActiveRow(m_search->nActRw); });
 }

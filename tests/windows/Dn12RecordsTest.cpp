@@ -7,6 +7,8 @@
 
 #include "grids/uKoh.h"
 
+#include "platform/spread/SpreadGrid.h"
+
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
 
@@ -133,8 +135,10 @@ TEST_F(Dn12Records, RecentRecordsFillTheCandidatesAndOpenNothing)
 TEST_F(Dn12Records, TheSearchDialogsAnswerIsOpened)
 {
     windows::Dn12 &shown = open();
-    QTimer::singleShot(0, [&shown] {
+    int listWidth = 0;
+    QTimer::singleShot(0, [&shown, &listWidth] {
         search::So10 &dialog = *shown.searchDialog();
+        listWidth = dialog.list().GtObject().width();
         dialog.sAns = u"1227"_s;
         dialog.nActRw = 1;
         dialog.accept();
@@ -142,6 +146,8 @@ TEST_F(Dn12Records, TheSearchDialogsAnswerIsOpened)
     shown.fnMenu(5, 0);
     EXPECT_EQ(shownNumber(shown), u"1227"_s);
     EXPECT_FALSE(Sys::bBusy);
+    // The dialog's list is laid out for the dialog's size as it shows.
+    EXPECT_GT(listWidth, 200);
 }
 
 // Keys that are no whole number reach no statement: nothing opens and nothing changes.
