@@ -204,7 +204,15 @@ private:
     // The rows between first and last that a commit writes.
     int rowsToWrite(int first, int last) const;
     void db更新(bool &bEr, const QString &sDt);
+    // What a written row shows once its transaction is committed.
+    struct WrittenRow {
+        int row;
+        QString state;
+        QString key;
+    };
+    int keepWrittenRows(const std::vector<WrittenRow> &written);
     bool dbAdWhr(const QString &sKy, bool alsoKeep = false);
+    QString newRowKey(int row) const;
 
     // Helpers.
     QString cell(int col, int row) const;
