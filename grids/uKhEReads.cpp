@@ -198,15 +198,17 @@ void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt
     }
     data::FieldRowArray rows;
     std::int32_t count = 0;
-    QString sql = sCurSQL;
     if (bRnt) {
         iNxt = 0;
+        QString sql = sCurSQL;
         if (bLc)
             clt.R_Ary(sql, rows, count, false, false);
         else
             zSvr::instance().R_Ary(sql, rows, count, false, false);
     } else {
-        m_firstPage.read(bLc, sql, rows, count, iNxt);
+        // The cursor keeps the text as the service formats it: the later pages and the close
+        // must name it so.
+        m_firstPage.read(bLc, sCurSQL, rows, count, iNxt);
     }
     showRead(std::move(rows), iNxt, bRnt, true);
     dtEdtFlg(false);
