@@ -132,6 +132,23 @@ TEST_F(ConditionPrompt, ADependentRowIsNarrowedByTheRowAboveEvenWithAnApostrophe
     EXPECT_TRUE(texts(dialog.lastSql, dialog.lastLocal).isEmpty());
 }
 
+// A dependent row of fixed choices offers its choices; the row above narrows statements only.
+TEST_F(ConditionPrompt, ADependentRowOfFixedChoicesGetsItsChoices)
+{
+    QString definition = QStringLiteral("勤務先,,K.sz勤務先/⇒区分,,K.sa区分⇒甲|乙");
+    QString sql = QStringLiteral("Select * From ms個人 K");
+    uJkn other;
+    other.cOn(definition, sql);
+    other.valueDialog = &dialog;
+    platform::spread::SpreadGrid *otherGrid = nullptr;
+    other.GtObject(otherGrid);
+    ASSERT_EQ(otherGrid->text(3, 2), QStringLiteral("K.sa区分⇒甲|乙"));
+    other.SetText(1, QStringLiteral("="), QStringLiteral("A社"), QString());
+    otherGrid->setActiveCell(5, 2);
+    otherGrid->events()->RightClick(0, 5, 2, 0, 0);
+    EXPECT_EQ(dialog.calls.value(0), QStringLiteral("choices sa区分⇒甲|乙"));
+}
+
 TEST_F(ConditionPrompt, NameAndCodePairsListTheMasterByCodeOrByName)
 {
     ask(3, QStringLiteral("12"));
