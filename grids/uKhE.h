@@ -215,6 +215,16 @@ private:
     QString newRowKey(int row) const;
 
     // Helpers.
+    // The grid's mode while the table is not protected. A read-only table keeps the one-row
+    // selection of its set-up (or a block selection) and takes no typing: nothing typed there
+    // would be marked or saved.
+    platform::spread::OperationMode openMode() const
+    {
+        using platform::spread::OperationMode;
+        if (iMode > 0)
+            return OperationMode::Normal;
+        return bBlk ? OperationMode::ReadOnly : OperationMode::SingleSelect;
+    }
     QString cell(int col, int row) const;
     void setCell(int col, int row, const core::Variant &value);
     QString fieldOf(int col) const;

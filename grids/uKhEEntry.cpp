@@ -202,7 +202,7 @@ void uKhE::sp貼付()
 
 void uKhE::sp保護(const QString &sDt)
 {
-    mKhE->setOperationMode(sDt == u"保護" ? OperationMode::ReadOnly : OperationMode::Normal);
+    mKhE->setOperationMode(sDt == u"保護" ? OperationMode::ReadOnly : openMode());
 }
 
 void uKhE::spBlkMd(bool on)
@@ -211,7 +211,7 @@ void uKhE::spBlkMd(bool on)
     mKhE->setVisible(false);
     mKhE->clearSelection();
     mKhE->setRowHeadersVisible(on);
-    mKhE->setOperationMode(OperationMode::Normal);
+    mKhE->setOperationMode(openMode());
     mKhE->setClipboardKeys(false);
     mKhE->setEditModePermanent(!on);
     mKhE->setVisible(true);
