@@ -62,6 +62,17 @@ protected:
         act(QStringLiteral("更新"), QString(), &failed);
         return !failed;
     }
+    // A commit whose statement for one row fails, as a column the table lost would make it.
+    bool commitFailingAt(int failing)
+    {
+        events.beforeUpdate = [failing](QString &, QString &, QString &, std::int32_t row) {
+            if (row == failing)
+                tSQL::instance().VLU(QStringLiteral("sz無い列"), QStringLiteral("x"));
+        };
+        const bool done = commit();
+        events.beforeUpdate = nullptr;
+        return done;
+    }
 };
 
 }  // namespace
@@ -347,12 +358,7 @@ TEST_F(TableCommit, rowsWrittenBeforeAFailingRowAreLoadedRowsFromThenOn)
     act(QStringLiteral("必須"), QString(), &failed);
     ASSERT_FALSE(failed);
     const QString first = grid().text(4, 2);
-    events.beforeUpdate = [&](QString &, QString &, QString &, std::int32_t row) {
-        if (row == 3)
-            tSQL::instance().VLU(QStringLiteral("sz無い列"), QStringLiteral("x"));
-    };
-    EXPECT_FALSE(commit());
-    events.beforeUpdate = nullptr;
+    EXPECT_FALSE(commitFailingAt(3));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:改:A"), first + QStringLiteral(":新一:A")}));
     EXPECT_EQ(grid().backColor(2, 3), platform::spread::Color(kRed));
 
@@ -376,12 +382,7 @@ TEST_F(TableCommit, rowsWrittenBeforeAFailingRowAreLoadedRowsFromThenOn)
     type(6, 5, QStringLiteral("B"));
     act(QStringLiteral("必須"), QString(), &failed);
     const QString third = grid().text(4, 4);
-    events.beforeUpdate = [&](QString &, QString &, QString &, std::int32_t row) {
-        if (row == 5)
-            tSQL::instance().VLU(QStringLiteral("sz無い列"), QStringLiteral("x"));
-    };
-    EXPECT_FALSE(commit());
-    events.beforeUpdate = nullptr;
+    EXPECT_FALSE(commitFailingAt(5));
     view.helper().nTmpRow = 4;
     act(QStringLiteral("行編集"), QStringLiteral("削除"));
     EXPECT_EQ(grid().text(2, 4), QStringLiteral("削除"));
