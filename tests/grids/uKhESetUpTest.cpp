@@ -5,6 +5,7 @@
 
 #include "core/Sys.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -131,11 +132,20 @@ TEST_F(TableSetUp, aReadOnlyTableIgnoresEditsAndKeys)
         },
         [this] { view.sGetExRp(); },
     };
+    // Where the user's keys go: the cell's open editor, else the grid.
+    const auto typedInto = [this]() -> QWidget * {
+        for (QLineEdit *editor : grid().findChildren<QLineEdit *>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return &grid().view();
+    };
     for (const auto &step : steps) {
         step();
         grid().setActiveCell(5, 2);
-        QTest::keyClicks(&grid().view(), QStringLiteral("xyz"));
-        QTest::keyClick(&grid().view(), Qt::Key_Return);
+        QTest::keyClick(typedInto(), Qt::Key_X);
+        QTest::keyClicks(typedInto(), QStringLiteral("yz"));
+        QTest::keyClick(typedInto(), Qt::Key_Return);
         EXPECT_EQ(grid().text(5, 2), QStringLiteral("人2"));
         EXPECT_FALSE(view.edited());
     }
