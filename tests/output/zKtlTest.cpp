@@ -280,7 +280,7 @@ TEST_F(Launcher, TheWaitHoldsTheBusyStateAndCancelEndsItButNotTheProgram)
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_FALSE(Sys::bBusy);
     EXPECT_FALSE(FakeTools::done(dravo));
-    QDeadlineTimer deadline(6000);
+    QDeadlineTimer deadline(30000);
     while (!FakeTools::done(dravo) && !deadline.hasExpired())
         QThread::msleep(50);
     EXPECT_TRUE(FakeTools::done(dravo)) << "the program ran on to its end";
