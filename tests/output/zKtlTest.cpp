@@ -313,6 +313,29 @@ TEST_F(Launcher, ACharacterTheCodePageLacksIsWrittenGetaWithAWarning)
 
 namespace {
 
+TEST_F(Launcher, LookAlikesTakeTheCodePagesFormsInRecordsAndAddresses)
+{
+    NEEDS_TOOLS();
+    bool lacked = false;
+    const QString folder = QStringLiteral("/") + output_test::kLookAlikes;
+    const QByteArray record = zKtl::pictureRecord(0, folder, 1, 2, &lacked);
+    EXPECT_FALSE(lacked);
+    EXPECT_EQ(output_test::fromCp932(record.left(255)).trimmed(), QStringLiteral("/") + output_test::kLookAlikesWritten);
+
+    const QString mirel = tools.install(QStringLiteral("apps/prog/tlMirel/tlMirel.exe"));
+    zKtl ktl(tools.environment());
+    QString csv = QStringLiteral("住所\r\n") + output_test::kLookAlikes + QStringLiteral("\r\n"), role = QStringLiteral("N");
+    ktl.ActAtena(csv, role);
+    EXPECT_EQ(FakeTools::calls(mirel).size(), 1u);
+    EXPECT_EQ(output_test::fromCp932(output_test::readBytes(tools.workFolder() + QStringLiteral("Atena.csv"))),
+              QStringLiteral("住所\r\n") + output_test::kLookAlikesWritten + QStringLiteral("\r\n"));
+    EXPECT_TRUE(ui.panel.empty()) << "no warning: every character has a form";
+}
+
+}  // namespace
+
+namespace {
+
 TEST_F(Launcher, APictureRecordThatCannotBeWrittenStartsNothing)
 {
     NEEDS_TOOLS();
