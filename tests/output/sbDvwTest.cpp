@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,29 @@ TEST_F(SlipPrintPreview, ZoomAndPageLayoutLists)
         window.Combo1_Click(0);
         EXPECT_EQ(zoom.isEnabled(), layout.zoomEnabled) << layout.entry;
         EXPECT_EQ(window.DpView->multiPage(), layout.multi) << layout.entry;
+    }
+}
+
+// "80" typed into the zoom list and Enter: 80 %, and the list keeps its entries.
+TEST_F(SlipPrintPreview, AZoomTypedWithEnterIsThatPercentageAndNoNewEntry)
+{
+    loadRows(3);
+    window.load(grid, true);
+    window.show();
+    QComboBox &zoom = *window.Combo1[1];
+    const int entries = zoom.count();
+    const struct {
+        QString typed;
+        int percent;
+    } cases[] = {{QStringLiteral("80"), 80}, {QStringLiteral("150%"), 150}, {QStringLiteral("99999999999"), 500}};
+    for (const auto &c : cases) {
+        zoom.lineEdit()->selectAll();
+        QTest::keyClicks(zoom.lineEdit(), c.typed);
+        QTest::keyClick(zoom.lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(window.DpView->zoomMode(), output::SlipPreview::Percent) << c.typed.toStdString();
+        EXPECT_EQ(window.DpView->zoom(), c.percent) << c.typed.toStdString();
+        EXPECT_EQ(zoom.count(), entries) << c.typed.toStdString();
+        EXPECT_EQ(zoom.currentText(), QString::number(c.percent) + u'%');
     }
 }
 
