@@ -226,6 +226,32 @@ TEST_F(GridPrintPreview, PageCommandsStayInsideThePagesAndSetThePageKeys)
         EXPECT_FALSE(single.menuArray(QStringLiteral("mnPage"))->item(i)->isEnabled());
 }
 
+// A margin the paper cannot hold (A4 is 16838 twips high) is refused with a warning: the page
+// keeps the margins in force and its pages, never one page per row.
+TEST_F(GridPrintPreview, MarginsThePaperCannotHoldAreRefused)
+{
+    persons(60);
+    window.load(grid);
+    window.SetDc();
+    const int pages = window.iPgCnt;
+    const QStringList before = margins();
+    const struct {
+        int box;
+        QString typed;
+    } cases[] = {{0, QStringLiteral("20000")}, {1, QStringLiteral("16838")}, {2, QStringLiteral("99999")}};
+    for (const auto &c : cases) {
+        window.txMrgn[size_t(c.box)]->setText(c.typed);
+        window.SetDc();
+        EXPECT_EQ(window.iPgCnt, pages) << c.typed.toStdString();
+        EXPECT_EQ(margins(), before);
+        EXPECT_TRUE(statusShows(QStringLiteral("余白が用紙に収まりません")));
+    }
+    window.txMrgn[0]->setText(QStringLiteral("8000"));
+    window.SetDc();
+    EXPECT_EQ(margins()[0], QStringLiteral("8000")) << "a margin that leaves room is taken";
+    EXPECT_GT(window.iPgCnt, pages);
+}
+
 TEST_F(GridPrintPreview, PrintsThePreviewsPagesOnThePaperChosen)
 {
     if (!output_test::havePdfTools())
