@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,6 +214,37 @@ TEST_F(SlipPrintPreview, AZoomTypedWithEnterIsThatPercentageAndNoNewEntry)
         EXPECT_EQ(window.DpView->zoom(), c.percent) << c.typed.toStdString();
         EXPECT_EQ(zoom.count(), entries) << c.typed.toStdString();
         EXPECT_EQ(zoom.currentText(), QString::number(c.percent) + u'%');
+    }
+}
+
+// The printer set-up chooses a paper: one of the list is taken with its orientation and
+// margins; another (Letter) is refused with a message and the page stays as it was.
+TEST_F(SlipPrintPreview, APaperOutsideTheListIsRefusedWithAMessage)
+{
+    loadRows(3);
+    window.load(grid, true);
+    const struct {
+        QPageSize::PageSizeId size;
+        QString paper;  // what the preview keeps
+        int orientation;
+        bool told;
+    } cases[] = {{QPageSize::Letter, QStringLiteral("A4 (210 × 297 mm)"), 1, true},
+                 {QPageSize::JisB5, QStringLiteral("B5 (182 × 257 mm)"), 2, false}};
+    for (const auto &c : cases) {
+        window.DpView->setPageSetupAsker([&c](QPrinter &printer, QWidget *) {
+            printer.setPageLayout(QPageLayout(QPageSize(c.size), QPageLayout::Landscape, QMarginsF(12, 13, 14, 15),
+                                              QPageLayout::Millimeter));
+            return true;
+        });
+        folder.ui.messages.clear();
+        window.rpAct(QStringLiteral("印刷指定"));
+        EXPECT_EQ(window.DpView->paper(), c.paper);
+        EXPECT_EQ(window.DpView->orientation(), c.orientation);
+        EXPECT_EQ(window.DpView->margin(0), c.told ? 100 : 120);
+        ASSERT_EQ(folder.ui.messages.size(), c.told ? 1u : 0u);
+        if (c.told)
+            EXPECT_TRUE(folder.ui.messages[0].message.contains(QStringLiteral("使えません")));
+        EXPECT_TRUE(window.windowTitle().endsWith(c.paper));
     }
 }
 
