@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,33 @@ TEST_F(Launcher, TheWaitHoldsTheBusyStateAndCancelEndsItButNotTheProgram)
     while (!FakeTools::done(dravo) && !deadline.hasExpired())
         QThread::msleep(50);
     EXPECT_TRUE(FakeTools::done(dravo)) << "the program ran on to its end";
+}
+
+// Escape and the close box stop the wait as the button does; afterwards a command is taken.
+TEST_F(Launcher, EscapeAndTheCloseBoxStopTheWait)
+{
+    NEEDS_TOOLS();
+    const QString dravo = tools.install(QStringLiteral("apps/prog/tlDravo/tlDravo.exe"));
+    zKtl ktl(tools.environment());
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        FakeTools::set(dravo, QStringLiteral("sleep"), "3");
+        QTimer::singleShot(300, [escape] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() != u"ShlWait" || !widget->isVisible())
+                    continue;
+                if (escape)
+                    QTest::keyClick(widget, Qt::Key_Escape);
+                else
+                    widget->close();
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(ktl.ActSync(QStringLiteral("c")));
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_FALSE(Sys::bBusy) << "a command is taken again";
+    }
 }
 
 }  // namespace
