@@ -118,6 +118,7 @@ sbDvw::sbDvw(QWidget *parent) : OutputWindow(parent)
     layout->addWidget(DpView, 1);
     layout->addLayout(strip);
     buildMenus();
+    bindPageKeys([this](int step) { fnMenu(10, step > 0 ? 2 : 1); });
     resize(900, 640);
 }
 

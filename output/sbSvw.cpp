@@ -123,6 +123,7 @@ sbSvw::sbSvw(QWidget *parent) : OutputWindow(parent)
     layout->addWidget(uFky);
     uFky->setFixedHeight(int(uFky->barHeightTwips() / 15));
     buildMenus();
+    bindPageKeys([this](int step) { fnMenu(10, step > 0 ? 2 : 1); });
     resize(900, 640);
 }
 

@@ -217,6 +217,32 @@ TEST_F(SlipPrintPreview, AZoomTypedWithEnterIsThatPercentageAndNoNewEntry)
     }
 }
 
+// Page Down and Page Up turn the page whatever control has the focus; the lists keep their
+// choice.
+TEST_F(SlipPrintPreview, PageKeysTurnThePageWhereverTheFocusIs)
+{
+    loadRows(120);
+    window.load(grid, true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_GE(window.DpView->pageCount(), 3);
+    for (QWidget *focus : std::initializer_list<QWidget *>{window.Combo1[1], window.Combo1[0], window.Text1[0], window.DpView}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        window.DpView->setCurrentPage(1);
+        const QString zoom = window.Combo1[1]->currentText();
+        const int layout = window.Combo1[0]->currentIndex();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        EXPECT_EQ(window.DpView->currentPage(), 3);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        EXPECT_EQ(window.DpView->currentPage(), 2);
+        EXPECT_EQ(window.Combo1[1]->currentText(), zoom);
+        EXPECT_EQ(window.Combo1[0]->currentIndex(), layout);
+    }
+}
+
 // The printer set-up chooses a paper: one of the list is taken with its orientation and
 // margins; another (Letter) is refused with a message and the page stays as it was.
 TEST_F(SlipPrintPreview, APaperOutsideTheListIsRefusedWithAMessage)

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,36 @@ TEST_F(GridPrintPreview, MarginsThePaperCannotHoldAreRefused)
     window.SetDc();
     EXPECT_EQ(margins()[0], QStringLiteral("8000")) << "a margin that leaves room is taken";
     EXPECT_GT(window.iPgCnt, pages);
+}
+
+// With the focus on the printer list (or any other control), Page Down and Page Up turn the
+// page; the printer, paper and page order stay as chosen.
+TEST_F(GridPrintPreview, PageKeysTurnThePageAndNeverChangeThePrinter)
+{
+    persons(300);
+    window.load(grid);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.SetDc();
+    ASSERT_GT(window.iPgCnt, 2);
+    for (QWidget *focus : std::initializer_list<QWidget *>{window.cbPrn[0], window.cbPrn[1], window.cbPrn[2],
+                                                           window.txMrgn[0], window.vPreview}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        window.fnMenu(10, 0);
+        const QString printer = window.cbPrn[0]->currentText();
+        const QString paper = window.cbPrn[1]->currentText();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        EXPECT_EQ(window.vPreview->page(), 3);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        EXPECT_EQ(window.vPreview->page(), 2);
+        EXPECT_EQ(window.iPage, 2);
+        EXPECT_EQ(window.cbPrn[0]->currentText(), printer);
+        EXPECT_EQ(window.cbPrn[1]->currentText(), paper);
+        EXPECT_EQ(platform::win::currentPrinter(), printer) << "the next print goes to the printer chosen";
+    }
 }
 
 TEST_F(GridPrintPreview, PrintsThePreviewsPagesOnThePaperChosen)
