@@ -2,6 +2,7 @@
 
 #include "output/PaperList.h"
 #include "platform/win/Printers.h"
+#include "platform/win/PdfText.h"
 
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/slipgrid/SlipPage.h"
@@ -299,7 +300,10 @@ bool SlipPreview::paintPages(QPagedPaintDevice &device) const
             device.newPage();
         renderPage(painter, content, dpi, page);
     }
-    return painter.end();
+    const bool printed = painter.end();
+    if (printed)
+        platform::win::PdfText::mendPrinted(device);
+    return printed;
 }
 
 bool SlipPreview::print(bool withDialog)

@@ -1,7 +1,6 @@
 #include "output/sbExp.h"
 
 #include "output/ExportText.h"
-#include "output/WholeFile.h"
 #include "output/XlsxExport.h"
 
 #include "platform/spread/GridAccess.h"
@@ -19,6 +18,7 @@
 #include "core/Messages.h"
 #include "core/Codepage.h"
 #include "core/Sys.h"
+#include "core/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -295,7 +295,7 @@ bool sbExp::writeExport(int iNdx, const QString &path, const QString &html)
         prLock(false);
         const Workbook book = makeWorkbook(*vSpr, cols, rows);
         prLock(true);
-        ok = !book.bytes.isEmpty() && writeWholeFile(path, book.bytes, error);
+        ok = !book.bytes.isEmpty() && core::writeWholeFile(path, book.bytes, error);
         if (book.bytes.isEmpty())
             error = book.error;
         cutCells = book.cutCells;
@@ -303,12 +303,12 @@ bool sbExp::writeExport(int iNdx, const QString &path, const QString &html)
     }
     case 1:
         // The page refers to the characters the code page lacks, so each has its form.
-        ok = writeWholeFile(path, core::cp932::encode(html), error);
+        ok = core::writeWholeFile(path, core::cp932::encode(html), error);
         break;
     case 3:
     case 4: {
         const ExportBytes bytes = iNdx == 3 ? xmlBytes(*vSpr, cols, rows, Sys::sActJob) : csvBytes(*vSpr, cols, rows);
-        ok = writeWholeFile(path, bytes.bytes, error);
+        ok = core::writeWholeFile(path, bytes.bytes, error);
         lacked = bytes.lacked;
         break;
     }

@@ -310,6 +310,8 @@ TEST_F(GridPrintPreview, PrintsThePreviewsPagesOnThePaperChosen)
     const QString text = output_test::pdfText(printers.pdf(QStringLiteral("P1")));
     EXPECT_TRUE(text.contains(QStringLiteral("会員名簿"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Print Out : "))) << text.toStdString();
+    // Kanji whose glyphs Kangxi radicals share ("氏", "東") read as themselves.
+    EXPECT_TRUE(text.contains(QStringLiteral("氏名")) && text.contains(QStringLiteral("東京都"))) << text.toStdString();
 }
 
 TEST_F(GridPrintPreview, PrintingTheCurrentPagePrintsThePageShown)

@@ -1,4 +1,4 @@
-// Writing an export's file whole or not at all: the bytes go into a file of their own beside it,
+// Writing a file whole or not at all: the bytes go into a file of their own beside it,
 // every byte checked (a full disk can take part of a write and then refuse the rest, which
 // QSaveFile lets pass), and that file then takes the old one's name. A device takes the bytes
 // as they come; it is never replaced.
@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
-namespace output {
+namespace core {
 
 // False with the reason; the existing file is then as it was.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error);
 
-}  // namespace output
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "output/WholeFile.h"
+#include "core/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace output {
+namespace core {
 namespace {
 
 QString systemError()
@@ -86,4 +86,4 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error
     return ok;
 }
 
-}  // namespace output
+}  // namespace core
