@@ -170,7 +170,7 @@ private:
     void gr単位();
 
     // Reads.
-    void fillFromArray(int rows, int lastField, bool desc, const std::function<const core::Variant &(int, int)> &value);
+    void fillFromArray(int rows, int lastField, bool desc, const std::function<core::Variant(int, int)> &value);
     void showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc);
 
     platform::spread::SpreadGrid *mKoh;

@@ -220,7 +220,7 @@ void uKoh::dbSlcAry(const QString &sWhr_, data::FieldRowArray &vAry)
 }
 
 void uKoh::fillFromArray(int rows, int lastField, bool desc,
-                         const std::function<const core::Variant &(int, int)> &value)
+                         const std::function<core::Variant(int, int)> &value)
 {
     zSpr::NoEvents quiet(helper());
     if (rows <= 0) {
@@ -241,13 +241,13 @@ void uKoh::fillFromArray(int rows, int lastField, bool desc,
 void uKoh::dtAryEnt(const data::FieldRowArray &vAry, bool desc)
 {
     fillFromArray(int(vAry.rowCount()), vAry.fieldCount() - 1, desc,
-                  [&vAry](int field, int row) -> const core::Variant & { return vAry(field, row); });
+                  [&vAry](int field, int row) { return vAry(field, row); });
 }
 
 void uKoh::dtAryEnt(const data::Array2D &vAry, bool desc)
 {
     fillFromArray(vAry.count2(), vAry.count1() - 1, desc,
-                  [&vAry](int field, int row) -> const core::Variant & { return vAry(field, row); });
+                  [&vAry](int field, int row) { return vAry(field, row); });
 }
 
 void uKoh::dbSlcYm(const QString &sKy, std::int32_t &nRw, const QString &sYmS)

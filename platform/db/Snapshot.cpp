@@ -150,7 +150,7 @@ bool Snapshot::read(qint64 first, qint64 maxRows, ResultSet &into)
         into.reserveRows(into.rowCount() + (end - first));
     for (qint64 row = qMax<qint64>(first, 0); row < end; ++row) {
         for (int c = 0; c < int(m_columns.size()); ++c)
-            into.appendValue(m_first.value(row, c));
+            into.appendFrom(m_first, row, c);
     }
     return true;
 }
@@ -172,7 +172,7 @@ bool Snapshot::readCopy(qint64 first, qint64 maxRows, ResultSet &into)
     int rc = sqlite3_step(m_page);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(m_page)) {
         for (size_t c = 0; c < m_columns.size(); ++c)
-            into.appendValue(sqlitevalue::column(m_page, int(c), m_columns[c].date));
+            sqlitevalue::appendColumn(into, m_page, int(c), m_columns[c].date);
     }
     return rc == SQLITE_DONE || fail();
 }

@@ -245,7 +245,7 @@ bool Statement::fetch(ResultSet &into, qint64 maxRows)
                 into.reserveRows(expectedRows(maxRows));
             }
             for (size_t c = 0; c < columns.size(); ++c)
-                into.appendValue(sqlitevalue::column(handle, int(c), columns[c].date));
+                sqlitevalue::appendColumn(into, handle, int(c), columns[c].date);
             break;
         }
         case Step::Done:
