@@ -65,6 +65,11 @@ bool isPlainName(const QString &name)
 
 Database::Database() : m_cache(kCachedShapes)
 {
+    // SQLite's count of the memory it holds takes a lock around every allocation; nothing here
+    // reads it. The setting counts only before SQLite first starts, which the first Database
+    // precedes in the program (later it is refused, harmlessly).
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
     m_context.isDateColumn = [this](QStringView column) { return isDateColumn(column); };
     m_context.columnsOf = [this](const QString &table) { return fieldNames(table); };
 }
@@ -148,7 +153,9 @@ bool Database::open(const QString &path, const OpenOptions &options)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     setBusyTimeout(options.busyTimeoutSeconds);
-    if (registerJetFunctions(m_db) != SQLITE_OK || !run(QStringLiteral("PRAGMA schema_version"))) {
+    // Snapshots and sorts keep their temporary tables in memory rather than in files.
+    if (registerJetFunctions(m_db) != SQLITE_OK || !run(QStringLiteral("PRAGMA temp_store = MEMORY")) ||
+        !run(QStringLiteral("PRAGMA schema_version"))) {
         if (!m_error)
             failFromEngine();
         const DbError error = m_error;
