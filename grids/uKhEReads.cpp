@@ -6,6 +6,7 @@
 
 #include "data/zClt.h"
 #include "data/zSvr.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
@@ -205,7 +206,7 @@ void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt
         else
             zSvr::instance().R_Ary(sql, rows, count, false, false);
     } else {
-        m_firstPage.read(bLc, sql, rows, count, iNxt);
+        m_firstPage.read(bLc, sql, rows, count, iNxt, mKhE->view().viewport());
     }
     showRead(std::move(rows), iNxt, bRnt, true);
     dtEdtFlg(false);

@@ -6,6 +6,7 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 #include "platform/db/SqlText.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
@@ -150,7 +151,7 @@ void uKoh::dbRtSLC(const QString &sWhr_, bool bRnt, std::int16_t &iNxt, const QS
         else
             zSvr::instance().R_Ary(sql, rows, count, false, false);
     } else {
-        m_firstPage.read(bLc, sPgSQ, rows, count, iNxt);
+        m_firstPage.read(bLc, sPgSQ, rows, count, iNxt, mKoh->view().viewport());
     }
     showPage(rows, iNxt, bRnt);
 }

@@ -197,6 +197,7 @@ bool Database::run(const QString &sql, const QString &argument, QStringList *row
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
         return failFromEngine(sql);
     const auto finalize = qScopeGuard([statement] { sqlite3_finalize(statement); });
+    Snapshot::completeCopiesBefore(m_db, !sqlite3_stmt_readonly(statement));
     if (!argument.isNull())
         sqlite3_bind_text16(statement, 1, argument.utf16(), int(argument.size() * 2), SQLITE_TRANSIENT);
     int rc = sqlite3_step(statement);
@@ -397,6 +398,7 @@ bool Database::executeSelectInto(const QString &sql, const Compiled &compiled,
         if (m_depth > 0)
             return fail(DbError::Code::Unsupported,
                         QStringLiteral("Select ... Into ... In cannot run inside a transaction"), sql);
+        Snapshot::completeCopiesBefore(m_db, true);
         if (!run(QStringLiteral("ATTACH DATABASE ?1 AS jet_into"), QFileInfo(path).absoluteFilePath())) {
             m_error.statement = sql;
             return false;
@@ -466,6 +468,7 @@ bool Database::attachCopyTarget(const QString &path)
     if (databaseFileKind(path) != DatabaseFileKind::SQLite)
         return fail(DbError::Code::NotADatabase, QStringLiteral("%1 is not a database file").arg(path));
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    Snapshot::completeCopiesBefore(m_db, true);
     if (!run(QStringLiteral("ATTACH DATABASE ?1 AS jet_target"), absolute))
         return false;
     m_copyTarget = absolute;
@@ -474,8 +477,10 @@ bool Database::attachCopyTarget(const QString &path)
 
 void Database::detachCopyTarget()
 {
-    if (m_db && !m_copyTarget.isEmpty())
+    if (m_db && !m_copyTarget.isEmpty()) {
+        Snapshot::completeCopiesBefore(m_db, true);
         run(QStringLiteral("DETACH DATABASE jet_target"));
+    }
     m_copyTarget.clear();
 }
 
@@ -484,6 +489,7 @@ bool Database::beginTransaction()
     m_error = {};
     if (!m_db)
         return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+    Snapshot::completeCopiesBefore(m_db, true);
     const bool ok = runTransaction(TransactionStatements::Action::Begin, m_depth + 1);
     if (ok)
         ++m_depth;
@@ -603,6 +609,7 @@ bool Database::compact()
     m_error = {};
     if (!m_db)
         return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+    Snapshot::completeCopiesBefore(m_db, true);
     if (m_depth > 0 || isReading())
         return fail(DbError::Code::Busy,
                     QStringLiteral("the database cannot be compacted while a transaction or a query is open"));
