@@ -113,7 +113,9 @@ char16_t *ResultSet::textRoom(qsizetype units)
     if (m_room < units + 1) {
         // Written through the pointer taken now, while the block is this result's alone: once
         // texts share it, QString would copy the block rather than hand out its data.
-        QString &block = m_blocks.emplace_back(std::max(kBlockUnits, units + 1), Qt::Uninitialized);
+        // A small result stays small: blocks start small and double up to the full size.
+        const qsizetype size = m_blocks.empty() ? kFirstBlockUnits : std::min(kBlockUnits, 2 * m_blocks.back().size());
+        QString &block = m_blocks.emplace_back(std::max(size, units + 1), Qt::Uninitialized);
         m_free = reinterpret_cast<char16_t *>(block.data());
         m_room = block.size();
     }

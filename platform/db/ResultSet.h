@@ -91,6 +91,7 @@ private:
     static constexpr size_t kChunkSize = size_t(1) << kChunkBits;
     // Texts are written into blocks of this many UTF-16 units (a longer text gets its own).
     static constexpr qsizetype kBlockUnits = 16384;
+    static constexpr qsizetype kFirstBlockUnits = 256;
 
     const Cell &cellAt(size_t at) const { return m_chunks[at >> kChunkBits][at & (kChunkSize - 1)]; }
     void append(const Cell &cell)
