@@ -2,12 +2,15 @@
 
 #include "shell/aMDI.h"
 
+#include "core/FreedMemory.h"
+
 #include <QApplication>
 
 #include <cstdlib>
 
 int main(int argc, char **argv)
 {
+    core::keepFreedMemory();
     QApplication application(argc, argv);
     app::Program program;
     if (!program.start())

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,7 +39,9 @@ public:
 // query's order and read by number, never by passing over the rows before them.
 //
 // One opened with its first rows only (openFixedDeferred) is fixed when complete() is called or
-// a read goes past them: from then on as above, taken as the result stood at that moment.
+// a read goes past them: from then on as above, taken as the result stood at that moment. A
+// database file can fix it a slice at a time (complete() with a budget), the result standing as
+// it was when the first slice began.
 class FixedResult {
 public:
     virtual ~FixedResult() = default;
@@ -49,10 +52,12 @@ public:
     virtual QString error() const = 0;
 
     virtual bool isComplete() const { return true; }
-    // Fixes the whole result now unless it is; firstRowsKept tells whether it still begins with
-    // the rows read before. False on failure.
-    virtual bool complete(bool &firstRowsKept)
+    // Fixes the whole result now unless it is, or with a budget above zero fixes more of it for
+    // about that long (isComplete() then tells whether it is whole); once whole, firstRowsKept
+    // tells whether it still begins with the rows read before. False on failure.
+    virtual bool complete(bool &firstRowsKept, std::chrono::milliseconds budget = std::chrono::milliseconds::zero())
     {
+        Q_UNUSED(budget);
         firstRowsKept = true;
         return true;
     }

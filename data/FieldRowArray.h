@@ -19,7 +19,7 @@ public:
 
     int fieldCount() const { return m_rows.columnCount(); }
     qsizetype rowCount() const { return m_rows.rowCount(); }
-    const core::Variant &operator()(int field, qsizetype row) const { return m_rows.value(row, field); }
+    core::Variant operator()(int field, qsizetype row) const { return m_rows.value(row, field); }
     // The values as an array of fields by rows, moved out: this is left holding no row.
     Array2D takeArray()
     {

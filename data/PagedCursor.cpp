@@ -93,17 +93,20 @@ bool PagedCursor::readPage(const QString &query, bool previous, std::int32_t pag
 }
 
 bool PagedCursor::settle(const QString &query, std::int32_t pageSize, FieldRowArray &rows, std::int32_t &count,
-                         std::int16_t &flags, bool &reread, QString &error)
+                         std::int16_t &flags, bool &reread, bool &done, QString &error,
+                         std::chrono::milliseconds budget)
 {
     reread = false;
+    done = true;
     if (!m_result || query != m_query || m_result->isComplete())
         return true;
     bool kept = true;
-    if (!m_result->complete(kept)) {
+    if (!m_result->complete(kept, budget)) {
         error = m_result->error();
         return false;
     }
-    if (kept)
+    done = m_result->isComplete();
+    if (!done || kept)
         return true;
     reread = true;
     m_bookmarks.clear();

@@ -9,7 +9,8 @@
 // deleted since the opening still shows, as it stood then. A new query (or B_Ary again) shows
 // the database as it is now. The opener may leave all but the first page to be taken when the
 // caller settles the cursor (or a read goes past that page), so that the first page shows at
-// once; the result is then fixed at that moment.
+// once; the result is then fixed at that moment. The caller may settle it a slice at a time,
+// the result then standing as it was when the first slice began.
 #pragma once
 
 #include "data/Connection.h"
@@ -17,6 +18,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,12 +49,14 @@ public:
     bool readPage(const QString &query, bool previous, std::int32_t pageSize, FieldRowArray &rows,
                   std::int32_t &count, std::int16_t &flags, QString &error);
 
-    // A result opened with its first page only is fixed whole now (see FixedResult). When the
-    // result no longer begins with the page shown (a save came in between), its first page is
-    // read again into rows, with reread set. Nothing for another query than the open one. False
-    // only when the read failed.
+    // A result opened with its first page only is fixed whole now, or with a budget above zero
+    // for about that long, done telling whether it is whole (see FixedResult). Once it is, and
+    // when it no longer begins with the page shown (a save came in between), its first page is
+    // read again into rows, with reread set. Nothing for another query than the open one (done
+    // is then set). False only when the read failed.
     bool settle(const QString &query, std::int32_t pageSize, FieldRowArray &rows, std::int32_t &count,
-                std::int16_t &flags, bool &reread, QString &error);
+                std::int16_t &flags, bool &reread, bool &done, QString &error,
+                std::chrono::milliseconds budget = std::chrono::milliseconds::zero());
 
 private:
     bool hasCurrentRow() const { return m_result && !m_atEnd; }

@@ -90,10 +90,13 @@ public:
 
     bool isComplete() const override { return m_snapshot->isComplete(); }
 
-    bool complete(bool &firstRowsKept) override
+    bool complete(bool &firstRowsKept, std::chrono::milliseconds budget) override
     {
         firstRowsKept = true;
-        if (!m_snapshot->complete())
+        const bool copied = budget > std::chrono::milliseconds::zero()
+                                ? m_snapshot->copySome(std::chrono::steady_clock::now() + budget)
+                                : m_snapshot->complete();
+        if (!copied)
             return false;
         firstRowsKept = m_snapshot->firstRowsKept();
         return true;

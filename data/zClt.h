@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,8 +97,11 @@ public:
     // data::PagedCursor::settle), or by the first read past that page.
     void B_AryFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt,
                         bool bWkRpTb = false);
-    // True when the first page changed before the result was fixed: vAry holds it again.
-    bool B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt);
+    // True when the first page changed before the result was fixed: vAry holds it again. With
+    // a budget above zero only about that much of the work is done; done tells whether the
+    // result is fixed whole (or the settling failed and was reported).
+    bool B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt,
+                  std::chrono::milliseconds budget = std::chrono::milliseconds::zero(), bool *done = nullptr);
 
     // Common services (defined in services/, one source file per family)
 

@@ -187,11 +187,15 @@ void zClt::openFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &n
         B_GtRwsN(sQ, vAry, nCn, bPrv, iNxt);
 }
 
-bool zClt::B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt)
+bool zClt::B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt,
+                    std::chrono::milliseconds budget, bool *done)
 {
     QString error;
     bool reread = false;
-    if (!m_browse.settle(sQ, nKmx, vAry, nCn, iNxt, reread, error))
+    bool whole = true;
+    if (!m_browse.settle(sQ, nKmx, vAry, nCn, iNxt, reread, whole, error, budget))
         ErrRpt(QStringLiteral("B_Settle"), error, sQ);
+    if (done)
+        *done = whole;
     return reread;
 }

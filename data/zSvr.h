@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <concepts>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -135,8 +136,11 @@ public:
     // B_Ary's first page, shown at once: the rest of the result is fixed by B_Settle (see
     // data::PagedCursor::settle), or by the first read past that page.
     void B_AryFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt);
-    // True when the first page changed before the result was fixed: vAry holds it again.
-    bool B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt);
+    // True when the first page changed before the result was fixed: vAry holds it again. With
+    // a budget above zero only about that much of the work is done; done tells whether the
+    // result is fixed whole (or the settling failed and was reported).
+    bool B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt,
+                  std::chrono::milliseconds budget = std::chrono::milliseconds::zero(), bool *done = nullptr);
 
     // The connection the statement builder runs the number procedure on; null while closed.
     std::shared_ptr<data::Connection> connection() const { return m_connection; }

@@ -73,11 +73,15 @@ void zSvr::openFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &n
         B_GtRwsN(sQ, vAry, nCn, bPrv, iNxt);
 }
 
-bool zSvr::B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt)
+bool zSvr::B_Settle(const QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, std::int16_t &iNxt,
+                    std::chrono::milliseconds budget, bool *done)
 {
     QString error;
     bool reread = false;
-    if (!m_browse.settle(sQ, zClt::instance().nKmx, vAry, nCn, iNxt, reread, error))
+    bool whole = true;
+    if (!m_browse.settle(sQ, zClt::instance().nKmx, vAry, nCn, iNxt, reread, whole, error, budget))
         report(QStringLiteral("B_Settle"), error, sQ);
+    if (done)
+        *done = whole;
     return reread;
 }

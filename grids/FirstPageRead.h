@@ -1,39 +1,60 @@
 // The first page of a paged result, shown before the result is fixed. The rest is copied once
-// the page is drawn (a queued call); when a save moved the first page in between, the page is
-// handed to the grid again. Shared by the tables that page through the data services' cursor.
+// the page is painted, a slice at a time, so that the window answers between slices; when a
+// save moved the first page before the copy began, the page is handed to the grid again.
+// Shared by the tables that page through the data services' cursor.
 #pragma once
 
 #include "data/FieldRowArray.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
-class QObject;
-
 namespace grids {
 
-class FirstPageRead {
+class FirstPageRead : public QObject {
 public:
     using ShowAgain = std::function<void(const data::FieldRowArray &rows, std::int16_t iNxt)>;
 
-    // owner bounds the queued call's life; showAgain is called only when the page changed.
-    FirstPageRead(QObject *owner, ShowAgain showAgain);
+    // showAgain is called only when the page changed.
+    explicit FirstPageRead(ShowAgain showAgain);
 
-    // Reads the first page of sql from the local database or the server and queues the copy of
-    // the rest; sql is left as the cursor keeps it, the text later pages are asked for with.
-    void read(bool local, QString &sql, data::FieldRowArray &rows, std::int32_t &count, std::int16_t &iNxt);
+    // Reads the first page of sql from the local database or the server; the rest is copied
+    // once shownIn has painted the page (at once when it is hidden). sql is left as the cursor
+    // keeps it, the text later pages are asked for with.
+    void read(bool local, QString &sql, data::FieldRowArray &rows, std::int32_t &count, std::int16_t &iNxt,
+              QWidget *shownIn);
+    // The result of the last read is still being fixed.
+    bool settling() const { return m_stage != Stage::Idle; }
+
+    // The time one slice of the copy may take: well within a frame.
+    static constexpr std::chrono::milliseconds kSlice{8};
+    // How long a shown page may wait for its paint (a covered window never paints).
+    static constexpr std::chrono::milliseconds kPaintWait{200};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void settle();
+    // After a read: looking whether the page will be painted, waiting for its paint, copying.
+    enum class Stage { Idle, Begin, Painting, Copying };
 
-    QPointer<QObject> m_owner;
+    void next();
+    void beginCopy();
+    void copySlice();
+
     ShowAgain m_showAgain;
     QString m_sql;
     bool m_local = false;
-    bool m_pending = false;
+    Stage m_stage = Stage::Idle;
+    QTimer m_timer;               // runs the stage's next step
+    QPointer<QWidget> m_shownIn;  // watched for its paint until the copy begins
 };
 
 }  // namespace grids

@@ -93,6 +93,8 @@ public:
     // What the view holds, for hosts and checks.
     const data::Array2D &loaded() const { return vOrg; }
     bool edited() const { return bEdt; }
+    // The result of the first page shown is still being fixed (see FirstPageRead).
+    bool settling() const { return m_firstPage.settling(); }
     bool blockMode() const { return bBlk; }
     std::int16_t mode() const { return iMode; }
     const QString &table() const { return sTb; }
@@ -264,7 +266,7 @@ private:
     QString sLstCel;
     const core::ErrorReporter m_reporter{QStringLiteral("uKhE")};
     // Edits already made on the first page are kept over a page a save moved before the copy.
-    FirstPageRead m_firstPage{this, [this](const data::FieldRowArray &rows, std::int16_t iNxt) {
+    FirstPageRead m_firstPage{[this](const data::FieldRowArray &rows, std::int16_t iNxt) {
         if (bEdt)
             return;
         showRead(rows, iNxt, false, true);

@@ -7,6 +7,7 @@
 
 #include "data/zClt.h"
 #include "data/zSvr.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
@@ -208,7 +209,7 @@ void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt
     } else {
         // The cursor keeps the text as the service formats it: the later pages and the close
         // must name it so.
-        m_firstPage.read(bLc, sCurSQL, rows, count, iNxt);
+        m_firstPage.read(bLc, sCurSQL, rows, count, iNxt, mKhE->view().viewport());
     }
     showRead(std::move(rows), iNxt, bRnt, true);
     dtEdtFlg(false);

@@ -49,6 +49,8 @@ public:
     bool descending() const { return bDesc; }
     bool local() const { return bLc; }
     bool blankRowAfterFill() const { return bNewRw; }
+    // The result of the first page shown is still being fixed (see FirstPageRead).
+    bool settling() const { return m_firstPage.settling(); }
     bool narrowsOnHeaderClick() const { return bRefJkn; }
     zSpr &helper();
 
@@ -170,7 +172,7 @@ private:
     void gr単位();
 
     // Reads.
-    void fillFromArray(int rows, int lastField, bool desc, const std::function<const core::Variant &(int, int)> &value);
+    void fillFromArray(int rows, int lastField, bool desc, const std::function<core::Variant(int, int)> &value);
     void showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc);
 
     platform::spread::SpreadGrid *mKoh;
@@ -192,7 +194,7 @@ private:
     std::int32_t nGrpDt = 0;  // the bar data column
     std::int32_t nPlsCL = 0;  // the plus bars, "saﾌﾟﾗｽ"
     std::int32_t nMnsCL = 0;  // the minus bars, "saﾏｲﾅｽ"; 0 none
-    FirstPageRead m_firstPage{this, [this](const data::FieldRowArray &rows, std::int16_t iNxt) {
+    FirstPageRead m_firstPage{[this](const data::FieldRowArray &rows, std::int16_t iNxt) {
         showPage(rows, iNxt, false);
     }};
     const core::ErrorReporter m_reporter{QStringLiteral("uKoh")};

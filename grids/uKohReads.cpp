@@ -6,6 +6,7 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 #include "platform/db/SqlText.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
@@ -180,7 +181,7 @@ void uKoh::dbRtSLC(const QString &sWhr_, bool bRnt, std::int16_t &iNxt, const QS
         else
             zSvr::instance().R_Ary(sql, rows, count, false, false);
     } else {
-        m_firstPage.read(bLc, sPgSQ, rows, count, iNxt);
+        m_firstPage.read(bLc, sPgSQ, rows, count, iNxt, mKoh->view().viewport());
     }
     showPage(rows, iNxt, bRnt);
 }
@@ -250,7 +251,7 @@ void uKoh::dbSlcAry(const QString &sWhr_, data::FieldRowArray &vAry)
 }
 
 void uKoh::fillFromArray(int rows, int lastField, bool desc,
-                         const std::function<const core::Variant &(int, int)> &value)
+                         const std::function<core::Variant(int, int)> &value)
 {
     zSpr::NoEvents quiet(helper());
     if (rows <= 0) {
@@ -271,13 +272,13 @@ void uKoh::fillFromArray(int rows, int lastField, bool desc,
 void uKoh::dtAryEnt(const data::FieldRowArray &vAry, bool desc)
 {
     fillFromArray(int(vAry.rowCount()), vAry.fieldCount() - 1, desc,
-                  [&vAry](int field, int row) -> const core::Variant & { return vAry(field, row); });
+                  [&vAry](int field, int row) { return vAry(field, row); });
 }
 
 void uKoh::dtAryEnt(const data::Array2D &vAry, bool desc)
 {
     fillFromArray(vAry.count2(), vAry.count1() - 1, desc,
-                  [&vAry](int field, int row) -> const core::Variant & { return vAry(field, row); });
+                  [&vAry](int field, int row) { return vAry(field, row); });
 }
 
 void uKoh::dbSlcYm(const QString &sKy, std::int32_t &nRw, const QString &sYmS)

@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QMenu>
+#include <QTextDocument>
 #include <QToolBar>
 
 #include <algorithm>
@@ -175,7 +176,8 @@ int uTxm::txObjKind() const
 // The tool bar follows what the control can do; nothing is touched while nothing changed.
 void uTxm::txBarState()
 {
-    const bool content = !m_txt->text().isEmpty() || m_txt->nextObject(0, kEnumPictures) != 0 ||
+    // Counted, not copied: the refresh runs on every key.
+    const bool content = m_txt->currentStory()->characterCount() > 1 || m_txt->nextObject(0, kEnumPictures) != 0 ||
                          m_txt->nextObject(0, kEnumFrames) != 0;
     bool heading = false;
     bool inFrame = false;

@@ -65,6 +65,11 @@ bool isPlainName(const QString &name)
 
 Database::Database() : m_cache(kCachedShapes)
 {
+    // SQLite's count of the memory it holds takes a lock around every allocation; nothing here
+    // reads it. The setting counts only before SQLite first starts, which the first Database
+    // precedes in the program (later it is refused, harmlessly).
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
     m_context.isDateColumn = [this](QStringView column) { return isDateColumn(column); };
     m_context.columnsOf = [this](const QString &table) { return fieldNames(table); };
 }
@@ -148,7 +153,9 @@ bool Database::open(const QString &path, const OpenOptions &options)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     setBusyTimeout(options.busyTimeoutSeconds);
-    if (registerJetFunctions(m_db) != SQLITE_OK || !run(QStringLiteral("PRAGMA schema_version"))) {
+    // Snapshots and sorts keep their temporary tables in memory rather than in files.
+    if (registerJetFunctions(m_db) != SQLITE_OK || !run(QStringLiteral("PRAGMA temp_store = MEMORY")) ||
+        !run(QStringLiteral("PRAGMA schema_version"))) {
         if (!m_error)
             failFromEngine();
         const DbError error = m_error;
@@ -190,6 +197,7 @@ bool Database::run(const QString &sql, const QString &argument, QStringList *row
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
         return failFromEngine(sql);
     const auto finalize = qScopeGuard([statement] { sqlite3_finalize(statement); });
+    Snapshot::completeCopiesBefore(m_db, !sqlite3_stmt_readonly(statement));
     if (!argument.isNull())
         sqlite3_bind_text16(statement, 1, argument.utf16(), int(argument.size() * 2), SQLITE_TRANSIENT);
     int rc = sqlite3_step(statement);
@@ -390,6 +398,7 @@ bool Database::executeSelectInto(const QString &sql, const Compiled &compiled,
         if (m_depth > 0)
             return fail(DbError::Code::Unsupported,
                         QStringLiteral("Select ... Into ... In cannot run inside a transaction"), sql);
+        Snapshot::completeCopiesBefore(m_db, true);
         if (!run(QStringLiteral("ATTACH DATABASE ?1 AS jet_into"), QFileInfo(path).absoluteFilePath())) {
             m_error.statement = sql;
             return false;
@@ -459,6 +468,7 @@ bool Database::attachCopyTarget(const QString &path)
     if (databaseFileKind(path) != DatabaseFileKind::SQLite)
         return fail(DbError::Code::NotADatabase, QStringLiteral("%1 is not a database file").arg(path));
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    Snapshot::completeCopiesBefore(m_db, true);
     if (!run(QStringLiteral("ATTACH DATABASE ?1 AS jet_target"), absolute))
         return false;
     m_copyTarget = absolute;
@@ -467,8 +477,10 @@ bool Database::attachCopyTarget(const QString &path)
 
 void Database::detachCopyTarget()
 {
-    if (m_db && !m_copyTarget.isEmpty())
+    if (m_db && !m_copyTarget.isEmpty()) {
+        Snapshot::completeCopiesBefore(m_db, true);
         run(QStringLiteral("DETACH DATABASE jet_target"));
+    }
     m_copyTarget.clear();
 }
 
@@ -477,6 +489,7 @@ bool Database::beginTransaction()
     m_error = {};
     if (!m_db)
         return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+    Snapshot::completeCopiesBefore(m_db, true);
     const bool ok = runTransaction(TransactionStatements::Action::Begin, m_depth + 1);
     if (ok)
         ++m_depth;
@@ -596,6 +609,7 @@ bool Database::compact()
     m_error = {};
     if (!m_db)
         return fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+    Snapshot::completeCopiesBefore(m_db, true);
     if (m_depth > 0 || isReading())
         return fail(DbError::Code::Busy,
                     QStringLiteral("the database cannot be compacted while a transaction or a query is open"));

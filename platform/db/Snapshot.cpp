@@ -5,8 +5,10 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -95,7 +97,54 @@ quint64 fingerprint(const ResultSet &rows)
     return state;
 }
 
+// The snapshots whose copy is under way, each holding its query open.
+std::vector<Snapshot *> &copiesUnderWay()
+{
+    static std::vector<Snapshot *> copies;
+    return copies;
+}
+
+bool sameDatabaseFile(sqlite3 *a, sqlite3 *b)
+{
+    const char *first = sqlite3_db_filename(a, "main");
+    const char *second = sqlite3_db_filename(b, "main");
+    return first && second && *first && std::strcmp(first, second) == 0;
+}
+
+// A value of the query's row bound to the copy's insert. Texts and blobs are bound where the
+// query holds them, valid until its next step, which comes after the insert ran.
+void bindCopied(sqlite3_stmt *insert, int index, sqlite3_stmt *source, int column)
+{
+    switch (sqlite3_column_type(source, column)) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(insert, index, sqlite3_column_int64(source, column));
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(insert, index, sqlite3_column_double(source, column));
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(insert, index, reinterpret_cast<const char *>(sqlite3_column_text(source, column)),
+                          sqlite3_column_bytes(source, column), SQLITE_STATIC);
+        break;
+    case SQLITE_BLOB:
+        // An empty blob comes without a pointer, which would bind Null.
+        if (const int bytes = sqlite3_column_bytes(source, column); bytes > 0)
+            sqlite3_bind_blob(insert, index, sqlite3_column_blob(source, column), bytes, SQLITE_STATIC);
+        else
+            sqlite3_bind_zeroblob(insert, index, 0);
+        break;
+    default:
+        sqlite3_bind_null(insert, index);
+        break;
+    }
+}
+
+// Rows copied between two looks at the clock.
+constexpr int kRowsBetweenClockReads = 64;
+
 }  // namespace
+
+int Snapshot::s_copying = 0;
 
 Snapshot::Snapshot(sqlite3 *db, std::weak_ptr<const void> connection, QString table,
                    std::vector<ResultColumn> columns, qint64 rows)
@@ -106,6 +155,7 @@ Snapshot::Snapshot(sqlite3 *db, std::weak_ptr<const void> connection, QString ta
 
 Snapshot::~Snapshot()
 {
+    stopCopy();
     sqlite3_finalize(m_page);
     if (!m_table.isEmpty() && !m_connection.expired())
         sqlite3_exec(m_db, ("DROP TABLE IF EXISTS temp." + m_table.toUtf8()).constData(), nullptr, nullptr, nullptr);
@@ -134,23 +184,23 @@ bool Snapshot::read(qint64 first, qint64 maxRows, ResultSet &into)
     if (closed())
         return false;
     const qint64 held = m_first.rowCount();
-    if (m_copy && (maxRows < 0 || first + maxRows > held) && !complete())
+    if (!isComplete() && (maxRows < 0 || first + maxRows > held) && !complete())
         return false;
-    if (m_copy && first == 0 && maxRows == held && into.isEmpty()) {
+    if (!isComplete() && first == 0 && maxRows == held && into.isEmpty()) {
         into = std::move(m_first);
         m_first = ResultSet(m_columns);
         return true;
     }
     if (into.columnCount() != int(m_columns.size()) && into.isEmpty())
         into = ResultSet(m_columns);
-    if (!m_table.isEmpty())
+    if (isComplete() && !m_table.isEmpty())
         return readCopy(first, maxRows, into);
     const qint64 end = maxRows < 0 ? held : qMin(held, first + maxRows);
     if (first < end)
         into.reserveRows(into.rowCount() + (end - first));
     for (qint64 row = qMax<qint64>(first, 0); row < end; ++row) {
         for (int c = 0; c < int(m_columns.size()); ++c)
-            into.appendValue(m_first.value(row, c));
+            into.appendFrom(m_first, row, c);
     }
     return true;
 }
@@ -172,39 +222,145 @@ bool Snapshot::readCopy(qint64 first, qint64 maxRows, ResultSet &into)
     int rc = sqlite3_step(m_page);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(m_page)) {
         for (size_t c = 0; c < m_columns.size(); ++c)
-            into.appendValue(sqlitevalue::column(m_page, int(c), m_columns[c].date));
+            sqlitevalue::appendColumn(into, m_page, int(c), m_columns[c].date);
     }
     return rc == SQLITE_DONE || fail();
 }
 
 bool Snapshot::hasRowAt(qint64 row)
 {
-    if (m_copy)
+    if (!isComplete())
         return row >= 0 && (row < m_firstCount || (row == m_firstCount && m_more) || (complete() && row < m_rows));
     return row >= 0 && row < m_rows;
 }
 
 bool Snapshot::complete()
 {
-    if (!m_copy)
+    return copySome(std::chrono::steady_clock::time_point::max());
+}
+
+bool Snapshot::copySome(std::chrono::steady_clock::time_point until)
+{
+    if (isComplete())
         return true;
     m_error = {};
-    if (closed())
+    if (closed()) {
+        abandonCopy();
         return false;
-    const std::optional<qint64> rows = m_copy(*this);
-    if (!rows)
-        return false;
-    m_copy = nullptr;
-    m_rows = *rows;
+    }
+    const bool whole = until == std::chrono::steady_clock::time_point::max();
+    if (!m_source.isValid()) {
+        if (!whole && !sqlite3_get_autocommit(m_db))
+            return true;
+        std::optional<Statement> source = m_startCopy(*this, whole);
+        if (!source)
+            return false;
+        if (!source->isValid())
+            return finishCopy();
+        QByteArray insert = "INSERT INTO temp." + m_table.toUtf8() + " VALUES (";
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            insert += (c == 0 ? "?" : ", ?");
+        insert += ')';
+        if (sqlite3_prepare_v3(m_db, insert.constData(), int(insert.size()), SQLITE_PREPARE_PERSISTENT, &m_insert,
+                               nullptr) != SQLITE_OK) {
+            fail();
+            sqlite3_finalize(m_insert);
+            m_insert = nullptr;
+            return false;
+        }
+        m_source = std::move(*source);
+        copiesUnderWay().push_back(this);
+        ++s_copying;
+    } else if (!whole && !sqlite3_get_autocommit(m_db)) {
+        return true;
+    }
+    // The rows of a slice go into the table in one transaction of the temporary database; the
+    // query's read goes on past its end.
+    sqlite3_exec(m_db, "SAVEPOINT jet_copy", nullptr, nullptr, nullptr);
+    sqlite3_stmt *source = m_source.handle();
+    const int columns = int(m_columns.size());
+    for (int rows = 1;; ++rows) {
+        const Statement::Step step = m_source.step();
+        if (step == Statement::Step::Failed) {
+            m_error = m_source.error();
+            sqlite3_exec(m_db, "ROLLBACK TO jet_copy; RELEASE jet_copy", nullptr, nullptr, nullptr);
+            abandonCopy();
+            return false;
+        }
+        if (step == Statement::Step::Done)
+            break;
+        for (int c = 0; c < columns; ++c)
+            bindCopied(m_insert, c + 1, source, c);
+        const int rc = sqlite3_step(m_insert);
+        sqlite3_reset(m_insert);
+        if (rc != SQLITE_DONE) {
+            fail();
+            sqlite3_exec(m_db, "ROLLBACK TO jet_copy; RELEASE jet_copy", nullptr, nullptr, nullptr);
+            abandonCopy();
+            return false;
+        }
+        ++m_copied;
+        if (rows % kRowsBetweenClockReads == 0 && std::chrono::steady_clock::now() >= until) {
+            sqlite3_exec(m_db, "RELEASE jet_copy", nullptr, nullptr, nullptr);
+            return true;
+        }
+    }
+    sqlite3_exec(m_db, "RELEASE jet_copy", nullptr, nullptr, nullptr);
+    return finishCopy();
+}
+
+// The copy is the result as it stood when it started: it may no longer begin with the rows
+// read first.
+bool Snapshot::finishCopy()
+{
+    const qint64 copied = m_copied;
+    m_copied = 0;
+    m_startCopy = nullptr;
+    stopCopy();
+    m_rows = copied;
     m_first = ResultSet();
     if (m_firstCount == 0)
         return true;
-    // The copy is the result as it stands now: it may no longer begin with the rows read first.
-    ResultSet copied(m_columns);
-    if (!readCopy(0, m_firstCount, copied))
+    ResultSet copiedFirst(m_columns);
+    if (!readCopy(0, m_firstCount, copiedFirst))
         return false;
-    m_firstRowsKept = fingerprint(copied) == m_fingerprint;
+    m_firstRowsKept = fingerprint(copiedFirst) == m_fingerprint;
     return true;
+}
+
+void Snapshot::stopCopy()
+{
+    sqlite3_finalize(m_insert);
+    m_insert = nullptr;
+    if (m_source.isValid()) {
+        m_source = Statement();
+        std::vector<Snapshot *> &copies = copiesUnderWay();
+        copies.erase(std::remove(copies.begin(), copies.end(), this), copies.end());
+        --s_copying;
+    }
+}
+
+// A copy that failed starts again, from an empty table, at the next attempt.
+void Snapshot::abandonCopy()
+{
+    stopCopy();
+    if (m_copied > 0 && !closed())
+        sqlite3_exec(m_db, ("DELETE FROM temp." + m_table.toUtf8()).constData(), nullptr, nullptr, nullptr);
+    m_copied = 0;
+}
+
+void Snapshot::completeCopiesFor(sqlite3 *db, bool writes)
+{
+    const std::vector<Snapshot *> copies = copiesUnderWay();
+    for (Snapshot *copy : copies) {
+        const std::vector<Snapshot *> &now = copiesUnderWay();
+        if (std::find(now.begin(), now.end(), copy) == now.end())
+            continue;
+        if (copy->closed())
+            copy->abandonCopy();
+        else if (copy->m_db == db ? writes : sameDatabaseFile(copy->m_db, db))
+            copy->complete();
+    }
 }
 
 std::unique_ptr<Snapshot> Database::snapshot(const QString &sql, const std::vector<core::Variant> &values)
@@ -277,24 +433,38 @@ std::unique_ptr<Snapshot> Database::takeSnapshot(const QString &sql, const std::
         snapshot->m_firstCount = snapshot->m_rows;
         snapshot->m_fingerprint = fingerprint(snapshot->m_first);
     }
-    snapshot->m_copy = [this, sql, values, translation = compiled->translation,
-                        literals = std::move(compiled->literals)](Snapshot &into) -> std::optional<qint64> {
+    snapshot->m_startCopy = [this, sql, values, translation = compiled->translation,
+                             literals = std::move(compiled->literals)](Snapshot &into,
+                                                                       bool whole) -> std::optional<Statement> {
         const auto failed = [this, &into] {
             into.m_error = m_error;
             return std::nullopt;
         };
         // Columns without a type keep every value exactly as the query gave it.
-        const QString table = QStringLiteral("jet_snapshot_%1").arg(++m_snapshots);
-        QStringList names;
-        for (size_t c = 0; c < into.m_columns.size(); ++c)
-            names.append(QStringLiteral("c%1").arg(c));
-        if (!run(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" (") +
-                 names.join(QStringLiteral(", ")) + u')'))
-            return failed();
-        into.m_table = table;
+        if (into.m_table.isEmpty()) {
+            const QString table = QStringLiteral("jet_snapshot_%1").arg(++m_snapshots);
+            QStringList names;
+            for (size_t c = 0; c < into.m_columns.size(); ++c)
+                names.append(QStringLiteral("c%1").arg(c));
+            if (!run(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" (") +
+                     names.join(QStringLiteral(", ")) + u')'))
+                return failed();
+            into.m_table = table;
+        }
+        if (!whole) {
+            Statement source = statementFor(sql, Compiled{translation, literals});
+            if (!source.isValid())
+                return failed();
+            if (!source.bind(values)) {
+                failFromStatement(source);
+                return failed();
+            }
+            return source;
+        }
+        // At once: the engine copies the rows itself, in one statement.
         Translation insert = *translation;
         insert.kind = Translation::Kind::Change;
-        insert.sql = QStringLiteral("INSERT INTO temp.") + table + u' ' + insert.sql;
+        insert.sql = QStringLiteral("INSERT INTO temp.") + into.m_table + u' ' + insert.sql;
         insert.columns.clear();
         Statement copy = statementFor(sql, Compiled{std::make_shared<const Translation>(std::move(insert)), literals});
         if (!copy.isValid())
@@ -304,7 +474,8 @@ std::unique_ptr<Snapshot> Database::takeSnapshot(const QString &sql, const std::
             failFromStatement(copy);
             return failed();
         }
-        return rows;
+        into.m_copied = *rows;
+        return Statement();
     };
     if (firstRows < 0 && !snapshot->complete()) {
         m_error = snapshot->error();

@@ -99,6 +99,31 @@ core::Variant column(sqlite3_stmt *statement, int column, bool dateColumn)
     }
 }
 
+void appendColumn(ResultSet &into, sqlite3_stmt *statement, int column, bool dateColumn)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return into.appendWhole(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return into.appendDouble(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int bytes = sqlite3_column_bytes(statement, column);
+        if (dateColumn) {
+            if (const std::optional<double> serial = storeddate::toSerial(text, bytes))
+                return into.appendDate(*serial);
+        }
+        return into.appendUtf8(text, bytes);
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return into.appendBytes(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return into.appendNull();
+    }
+}
+
 core::Variant argument(sqlite3_value *value)
 {
     switch (sqlite3_value_type(value)) {

@@ -3,6 +3,8 @@
 // bits), so flags read back exactly as written; a date column's stored text as a date.
 #pragma once
 
+#include "platform/db/ResultSet.h"
+
 #include "core/Variant.h"
 
 #include <QByteArray>
@@ -32,6 +34,8 @@ private:
 int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTexts &texts);
 
 core::Variant column(sqlite3_stmt *statement, int column, bool dateColumn);
+// The same value appended to a result, its text decoded straight into the result's storage.
+void appendColumn(ResultSet &into, sqlite3_stmt *statement, int column, bool dateColumn);
 
 // A function argument; a text in the stored date form reads as a date.
 core::Variant argument(sqlite3_value *value);

@@ -1,5 +1,6 @@
 #include "platform/db/Statement.h"
 
+#include "platform/db/Snapshot.h"
 #include "platform/db/SqliteValue.h"
 #include "platform/db/StoredDate.h"
 
@@ -173,7 +174,9 @@ Statement::Step Statement::step()
 {
     if (!m_bound && !bind())
         return Step::Failed;
-    const int rc = sqlite3_step(m_prepared->handle());
+    sqlite3_stmt *handle = m_prepared->handle();
+    Snapshot::completeCopiesBefore(sqlite3_db_handle(handle), !sqlite3_stmt_readonly(handle));
+    const int rc = sqlite3_step(handle);
     if (rc == SQLITE_ROW) {
         if (!m_inRun)
             m_prepared->refreshColumns();
@@ -245,7 +248,7 @@ bool Statement::fetch(ResultSet &into, qint64 maxRows)
                 into.reserveRows(expectedRows(maxRows));
             }
             for (size_t c = 0; c < columns.size(); ++c)
-                into.appendValue(sqlitevalue::column(handle, int(c), columns[c].date));
+                sqlitevalue::appendColumn(into, handle, int(c), columns[c].date);
             break;
         }
         case Step::Done:

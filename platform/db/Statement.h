@@ -46,9 +46,11 @@ public:
 
 private:
     friend class Database;
+    friend class Snapshot;
     Statement(std::shared_ptr<PreparedStatement> prepared, LiteralValues literals,
               QString text);
 
+    sqlite3_stmt *handle() const { return m_prepared->handle(); }
     qsizetype expectedRows(qint64 maxRows) const;
     bool fail(DbError::Code code, const QString &message, int engineCode = 0);
     bool failFromEngine(int rc);

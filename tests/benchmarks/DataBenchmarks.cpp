@@ -15,6 +15,7 @@
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/StoredDate.h"
 
 #include "core/Sys.h"
 
@@ -23,6 +24,7 @@
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/Inserts.h"
+#include "tests/benchmarks/PeakMemory.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -140,9 +142,54 @@ void ReadAll100k_Layer(benchmark::State &state)
     }
 }
 
+// The same rows into a vector made big enough beforehand, the update time read as a date, as
+// the program reads a date column.
 void ReadAll100k_SQLite(benchmark::State &state)
 {
-    bench::timeReadAll(state, rawPrepare(std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人"), kRows);
+    sqlite3_stmt *statement = rawPrepare(std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人");
+    const int columns = sqlite3_column_count(statement);
+    const int dateColumn = columns - 1;
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        values.reserve(size_t(kRows) * size_t(columns));
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0; c < dateColumn; ++c)
+                values.push_back(bench::rawValue(statement, c));
+            const std::optional<double> date = platform::db::storeddate::toSerial(
+                reinterpret_cast<const char *>(sqlite3_column_text(statement, dateColumn)),
+                sqlite3_column_bytes(statement, dateColumn));
+            values.push_back(date ? core::Variant::date(*date) : bench::rawValue(statement, dateColumn));
+            ++rows;
+        }
+        sqlite3_reset(statement);
+        if (rows != kRows)
+            state.SkipWithError("the rows were not read");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
+// The memory the field-by-row array of the 100,000 rows takes at its peak, in bytes a value;
+// printed and held against its limit before the timings, in a process that has done nothing
+// else yet. False when over the limit or not measurable.
+bool readAllMemoryWithin(double limit)
+{
+    data::FieldRowArray rows;
+    const std::optional<qint64> growth = bench::peakGrowth([&rows] {
+        QString sql = kQuery;
+        std::int32_t count = 0;
+        zSvr::instance().R_Ary(sql, rows, count);
+    });
+    const double values = double(rows.rowCount()) * rows.fieldCount();
+    if (!growth || values == 0) {
+        std::printf("memory of ReadAll100k_Layer: not measured\n");
+        return false;
+    }
+    const double perValue = double(*growth) / values;
+    std::printf("memory of ReadAll100k_Layer: %.1f MB at its peak, %.1f bytes a value, limit %.0f %s\n",
+                double(*growth) / 1e6, perValue, limit, perValue <= limit ? "ok" : "TOO MUCH");
+    return perValue <= limit;
 }
 
 // Each iteration reads the page before the one shown and then that page again: two pages at
@@ -329,10 +376,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"ReadAll100k_Layer", "ReadAll100k_SQLite", 2.0},
+    const bool memoryWithin = readAllMemoryWithin(40);
+    const int status = benchsupport::runAndReport(argc, argv, {{"ReadAll100k_Layer", "ReadAll100k_SQLite", 2.0},
                                                    {"PageAt_Layer/500", "PageAt_SQLite/500", 2.0},
                                                    {"PageAt_Layer/50000", "PageAt_SQLite/50000", 2.0},
                                                    {"PageAt_Layer/99500", "PageAt_SQLite/99500", 2.0},
                                                    {"Insert_Layer", "Insert_SQLite", 2.0},
                                                    {"Sync5x10k_Layer", "Sync5x10k_SQLite", 2.0}});
+    return memoryWithin ? status : 1;
 }

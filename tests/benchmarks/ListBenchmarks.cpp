@@ -1,11 +1,13 @@
-// The list table against the best SQLite itself does for the same page, in one run, on a main
-// database of 100,000 persons. The first page (500 rows) of a paged read, in key order and in
-// reading (kana) order, until the grid holds it, against the same page select prepared on
-// SQLite with its values written into a plain vector. The next and the previous page at the far
-// end of the list, shown in the grid, against reading that page on SQLite by key (Where key > ?
-// Order By key Limit 500). Limits: 2 times each. The list copies its whole result only after
-// the first page is drawn; that copy is timed for the record. The files lie in the temporary folder, or in
-// ZELTA_BENCH_DIR when set.
+// The list table against the best SQLite and Qt do for the same page, in one run, on a main
+// database of 100,000 persons. Opening the list window on its first page (500 rows), in key
+// order and in reading (kana) order, until the grid has painted it, against the same rows read
+// by one prepared select into a plain QTableWidget that then paints; the list then fixes its
+// whole result in slices, and the time until it has settled and the longest event until then
+// are recorded (limit: no event over 50 ms). The first page until the grid holds it, against the
+// same page select with its values written into a plain vector. The next and the previous page
+// at the far end of the list, shown in the grid, against reading that page on SQLite by key
+// (Where key > ? Order By key Limit 500). Limits: 2 times each. The files lie in the temporary
+// folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKoh.h"
 
 #include "data/zClt.h"
@@ -13,16 +15,23 @@
 
 #include "platform/db/Database.h"
 
-#include <QApplication>
+#include "platform/spread/SpreadView.h"
+
+#include <QTableWidget>
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/WindowTiming.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,21 +144,105 @@ void FarEnd_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-// For the record: the first page and the copy of the whole result that follows once the page
-// is drawn (what a user waits for before the next page is read from the copy).
-void FirstPageSettled_List(benchmark::State &state)
+// The longest event of each window benchmark until its window settled, over all its runs.
+std::map<std::string, double> &longestEvents()
+{
+    static std::map<std::string, double> longest;
+    return longest;
+}
+
+// Times each opening with the manual clock (to the paint) and records the settling.
+void timeOpenings(benchmark::State &state, const std::string &name, const std::function<QWidget *()> &open,
+                  const std::function<bool()> &settled, const std::function<void()> &close)
+{
+    double settledMs = 0;
+    double longest = 0;
+    double longestWall = 0;
+    for (auto _ : state) {
+        const bench::WindowTimes times = bench::timeWindow(open, settled);
+        if (times.paintedMs < 0 || times.settledMs < 0) {
+            state.SkipWithError("the window did not paint or settle");
+            break;
+        }
+        state.SetIterationTime(times.paintedMs / 1000);
+        settledMs += times.settledMs;
+        longest = std::max(longest, times.longestEventMs);
+        longestWall = std::max(longestWall, times.longestEventWallMs);
+        close();
+    }
+    state.counters["settled ms"] = settledMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["longest event ms"] = longest;
+    state.counters["wall ms"] = longestWall;
+    double &worst = longestEvents()[name];
+    worst = std::max(worst, longest);
+}
+
+// The list window opened on the first page, as a search shows it.
+void FirstPaint_List(benchmark::State &state, const char *name, const char *order)
 {
     fixture();
-    grids::uKoh list;
-    list.cOn(select("no個人"));
-    for (auto _ : state) {
-        std::int16_t next = 0;
-        list.dbRtSLC(QString(), false, next);
-        QCoreApplication::processEvents();
-        if (list.GtObject().maxRows() != kPage || next != 1)
-            state.SkipWithError("the first page was not shown");
-    }
-    zSvr::instance().B_Cls();
+    std::unique_ptr<QWidget> window;
+    grids::uKoh *list = nullptr;
+    timeOpenings(
+        state, name,
+        [&] {
+            window = std::make_unique<QWidget>();
+            window->resize(900, 600);
+            list = new grids::uKoh(window.get());
+            list->resize(900, 600);
+            list->cOn(select(order));
+            std::int16_t next = 0;
+            list->dbRtSLC(QString(), false, next);
+            window->show();
+            return list->GtObject().view().viewport();
+        },
+        [&] { return !list->settling(); },
+        [&] {
+            window.reset();
+            zSvr::instance().B_Cls();
+        });
+}
+
+// The same rows by one prepared select, as texts, into a plain table that paints them.
+void FirstPaint_QTableWidget(benchmark::State &state, const char *name, const char *order)
+{
+    sqlite3_stmt *statement = bench::rawPrepare(
+        fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY " + order + " LIMIT 500");
+    const int columns = sqlite3_column_count(statement);
+    std::unique_ptr<QWidget> window;
+    timeOpenings(
+        state, name,
+        [&] {
+            window = std::make_unique<QWidget>();
+            window->resize(900, 600);
+            auto *table = new QTableWidget(kPage, columns, window.get());
+            table->resize(900, 600);
+            for (int row = 0; sqlite3_step(statement) == SQLITE_ROW; ++row) {
+                for (int c = 0; c < columns; ++c)
+                    table->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(
+                                               reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
+                                               sqlite3_column_bytes(statement, c))));
+            }
+            sqlite3_reset(statement);
+            window->show();
+            return table->viewport();
+        },
+        [] { return true; }, [&] { window.reset(); });
+    sqlite3_finalize(statement);
+}
+
+void FirstPaintKeys_List(benchmark::State &state) { FirstPaint_List(state, "FirstPaintKeys_List", "no個人"); }
+void FirstPaintKeys_QTableWidget(benchmark::State &state)
+{
+    FirstPaint_QTableWidget(state, "FirstPaintKeys_QTableWidget", "no個人");
+}
+void FirstPaintReading_List(benchmark::State &state)
+{
+    FirstPaint_List(state, "FirstPaintReading_List", "sa個人, no個人");
+}
+void FirstPaintReading_QTableWidget(benchmark::State &state)
+{
+    FirstPaint_QTableWidget(state, "FirstPaintReading_QTableWidget", "sa個人, no個人");
 }
 
 // For the record: a page already read, written into the grid.
@@ -176,7 +269,10 @@ BENCHMARK(FirstPageKeys_List)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPageKeys_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPageReading_List)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPageReading_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPageSettled_List)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaintKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaintKeys_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaintReading_List)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaintReading_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FarEnd_List)->Unit(benchmark::kMillisecond);
 BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond);
 
@@ -185,9 +281,13 @@ BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    bench::TimedApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
-                                                   {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
-                                                   {"FarEnd_List", "FarEnd_SQLite", 2.0}});
+    const int status =
+        benchsupport::runAndReport(argc, argv, {{"FirstPaintKeys_List", "FirstPaintKeys_QTableWidget", 2.0},
+                                                {"FirstPaintReading_List", "FirstPaintReading_QTableWidget", 2.0},
+                                                {"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
+                                                {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
+                                                {"FarEnd_List", "FarEnd_SQLite", 2.0}});
+    return bench::longestEventsWithin(longestEvents(), 50) ? status : 1;
 }

@@ -1,6 +1,7 @@
 // A document with 1,000 messages loaded into the message box with its whole-text view open
-// (the list and every message's four lines), against the same selects prepared directly on
-// SQLite with the same texts and formats appended to a QTextDocument. Limit: 2 times.
+// (the list and every message's four lines), against one select of the same columns in the
+// list's order prepared directly on SQLite, with the same texts and formats appended to a
+// QTextDocument. Limit: 2 times.
 #include "documents/messages/uMbx.h"
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
@@ -73,9 +74,8 @@ BENCHMARK(Load1000_MessageBox)->Unit(benchmark::kMillisecond);
 void Load1000_SqliteAndTextDocument(benchmark::State &state)
 {
     Fixture &f = fixture();
-    sqlite3_stmt *list = bench::rawPrepare(
-        f.raw, "SELECT noMbx, sz表題 FROM msMbx WHERE sa文書 = 'M' AND no文書 = 7 ORDER BY dy更新");
-    sqlite3_stmt *one = bench::rawPrepare(f.raw, "SELECT sz表題, st文書, dy登録, dy更新 FROM msMbx WHERE noMbx = ?");
+    sqlite3_stmt *list = bench::rawPrepare(f.raw, "SELECT noMbx, sz表題, st文書, dy登録, dy更新 FROM msMbx "
+                                                  "WHERE sa文書 = 'M' AND no文書 = 7 ORDER BY dy更新");
     for (auto _ : state) {
         std::vector<core::Variant> rows;
         bench::readAll(list, rows);
@@ -94,11 +94,8 @@ void Load1000_SqliteAndTextDocument(benchmark::State &state)
             cursor.insertText(text, format);
             cursor.insertBlock();
         };
-        for (std::size_t row = 0; row < rows.size(); row += 2) {
-            sqlite3_bind_int(one, 1, core::CLng(rows[row]));
-            std::vector<core::Variant> values;
-            bench::readAll(one, values);
-            sqlite3_reset(one);
+        for (std::size_t row = 0; row < rows.size(); row += 5) {
+            const core::Variant *values = &rows[row + 1];
             line(core::CStr(values[0]), true, QColor(0, 0, 128), 10, 0);
             line(QStringLiteral("･･････････  (  作成日 ") + core::CStr(values[2]) + QStringLiteral("  更新日 ")
                      + core::CStr(values[3]) + QStringLiteral(") "),
@@ -109,7 +106,6 @@ void Load1000_SqliteAndTextDocument(benchmark::State &state)
         benchmark::DoNotOptimize(document.characterCount());
     }
     sqlite3_finalize(list);
-    sqlite3_finalize(one);
 }
 BENCHMARK(Load1000_SqliteAndTextDocument)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 // The cross-table engine against SQLite itself, in one run. Two tables: 100,000 sales rows as 50
 // named row keys by 12 column keys, and "ALL" over 10,000 named row keys by 4 column keys. The
-// engine's run and grid fill (cDat, cSpr) against the same aggregate queries prepared directly
-// on SQLite (both axes, the grand total, one name per key bound to one prepared statement, the
-// cells) with their values placed into an array by key. Limit: 2 times.
+// engine's run and grid fill (cDat, cSpr) against the best SQLite does for the same array: one
+// grouped scan of the cells with the totals summed in memory, one read of the name table, the
+// values placed into an array by key. Limit: 2 times.
 #include "search/zPvt.h"
 
 #include "services/CommonServicesImpl.h"
@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/spread/SpreadGrid.h"
 
+#include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
@@ -18,12 +19,13 @@
 #include "tests/benchmarks/SchemaDatabases.h"
 
 #include <QApplication>
+#include <QHash>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -101,50 +103,66 @@ void crossTable(benchmark::State &state, const Shape &shape)
     }
 }
 
-// The same result straight from SQLite: keys and totals of both axes, the grand total, each
-// row's name from one prepared statement, the cells, and the array they are placed in by key.
+// The same result straight from SQLite in one grouped scan: the cells in key order, the totals
+// of both axes and the grand total summed in memory, the row names from one read of their
+// table, and the array they are placed in by key.
 void crossTableSqlite(benchmark::State &state, const Shape &shape)
 {
     sqlite3 *db = fixture().raw;
     const std::string table = shape.table;
-    sqlite3_stmt *rows = bench::rawPrepare(db, "SELECT saRow, SUM(nkV) FROM " + table + " GROUP BY saRow ORDER BY saRow");
-    sqlite3_stmt *cols = bench::rawPrepare(db, "SELECT saCol, SUM(nkV) FROM " + table + " GROUP BY saCol ORDER BY saCol");
-    sqlite3_stmt *total = bench::rawPrepare(db, "SELECT SUM(nkV) FROM " + table);
-    sqlite3_stmt *name = bench::rawPrepare(db, "SELECT szRowName FROM tRowName WHERE saRow = ?");
-    sqlite3_stmt *cells = bench::rawPrepare(db, "SELECT saRow, saCol, SUM(nkV) FROM " + table + " GROUP BY saRow, saCol");
+    sqlite3_stmt *cells = bench::rawPrepare(
+        db, "SELECT saRow, saCol, SUM(nkV) FROM " + table + " GROUP BY saRow, saCol ORDER BY saRow, saCol");
+    sqlite3_stmt *names = bench::rawPrepare(db, "SELECT saRow, szRowName FROM tRowName");
     for (auto _ : state) {
-        std::vector<core::Variant> rowValues, colValues, totalValues, cellValues;
-        const size_t n = bench::readAll(rows, rowValues) , m = bench::readAll(cols, colValues);
-        bench::readAll(total, totalValues);
-        const int width = 2 + int(m) + 1;
-        std::vector<core::Variant> array(size_t(width) * (n + 2));
-        std::unordered_map<std::string, int> rowAt, colAt;
-        for (size_t k = 0; k < n; ++k) {
-            const std::string key = rowValues[2 * k].stringValue().toStdString();
-            rowAt[key] = int(k) + 1;
-            array[(k + 1) * size_t(width)] = rowValues[2 * k];
-            array[(k + 1) * size_t(width) + size_t(width - 1)] = rowValues[2 * k + 1];
-            sqlite3_bind_text(name, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(name) == SQLITE_ROW)
-                array[(k + 1) * size_t(width) + 1] = bench::rawValue(name, 0);
-            sqlite3_reset(name);
-        }
-        for (size_t j = 0; j < m; ++j) {
-            colAt[colValues[2 * j].stringValue().toStdString()] = 2 + int(j);
-            array[2 + j] = colValues[2 * j];
-        }
+        std::vector<core::Variant> cellValues, nameValues;
         const size_t read = bench::readAll(cells, cellValues);
+        const size_t named = bench::readAll(names, nameValues);
+        QHash<QString, core::Variant> nameOf;
+        nameOf.reserve(qsizetype(named));
+        for (size_t i = 0; i < named; ++i)
+            nameOf.insert(nameValues[2 * i].stringValue(), nameValues[2 * i + 1]);
+        // Rows come in key order; the few columns are put in order once all are seen.
+        std::vector<int> rowOf(read);
+        std::vector<QString> rowKeys;
+        std::map<QString, double> colTotals;
         for (size_t i = 0; i < read; ++i) {
-            const int r = rowAt[cellValues[3 * i].stringValue().toStdString()];
-            const int c = colAt[cellValues[3 * i + 1].stringValue().toStdString()];
-            array[size_t(r) * size_t(width) + size_t(c)] = cellValues[3 * i + 2];
+            const QString &key = cellValues[3 * i].stringValue();
+            if (rowKeys.empty() || rowKeys.back() != key)
+                rowKeys.push_back(key);
+            rowOf[i] = int(rowKeys.size());
+            colTotals[cellValues[3 * i + 1].stringValue()] += core::CDbl(cellValues[3 * i + 2]);
         }
-        if (n != size_t(shape.rowKeys) || totalValues.empty())
+        const size_t n = rowKeys.size(), m = colTotals.size();
+        const size_t width = 2 + m + 1;
+        std::vector<core::Variant> array(width * (n + 2));
+        QHash<QString, int> colAt;
+        double grand = 0;
+        int c = 2;
+        for (const auto &[key, sum] : colTotals) {
+            colAt[key] = c;
+            array[size_t(c)] = core::Variant(key);
+            array[(n + 1) * width + size_t(c)] = core::Variant(sum);
+            grand += sum;
+            ++c;
+        }
+        array[(n + 1) * width + width - 1] = core::Variant(grand);
+        std::vector<double> rowTotals(n + 1);
+        for (size_t i = 0; i < read; ++i) {
+            const size_t r = size_t(rowOf[i]);
+            array[r * width + size_t(colAt.value(cellValues[3 * i + 1].stringValue()))] = cellValues[3 * i + 2];
+            rowTotals[r] += core::CDbl(cellValues[3 * i + 2]);
+        }
+        for (size_t r = 1; r <= n; ++r) {
+            array[r * width] = core::Variant(rowKeys[r - 1]);
+            array[r * width + 1] = nameOf.value(rowKeys[r - 1]);
+            array[r * width + width - 1] = core::Variant(rowTotals[r]);
+        }
+        if (n != size_t(shape.rowKeys) || m != size_t(shape.colKeys))
             state.SkipWithError("the baseline did not read its keys");
         benchmark::DoNotOptimize(array.data());
     }
-    for (sqlite3_stmt *statement : {rows, cols, total, name, cells})
-        sqlite3_finalize(statement);
+    sqlite3_finalize(cells);
+    sqlite3_finalize(names);
 }
 
 void Monthly_CrossTable(benchmark::State &state) { crossTable(state, kMonthly); }

@@ -1,6 +1,9 @@
 // Prints each measurement as usual, then each pair's ratio against its limit: of the medians
 // when the benchmarks were repeated. reportRatios() is false when a ratio is over its limit.
+// The heap keeps freed memory as the program's does (core::keepFreedMemory), for both sides.
 #pragma once
+
+#include "core/FreedMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +22,7 @@ struct RatioLimit {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<RatioLimit> limits) : m_limits(std::move(limits)) {}
+    explicit RatioReporter(std::vector<RatioLimit> limits) : m_limits(std::move(limits)) { core::keepFreedMemory(); }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {

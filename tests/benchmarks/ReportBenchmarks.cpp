@@ -1,9 +1,8 @@
 // The grouped report against the best SQLite itself does for the same values, in one run: a
 // report of 100 persons, each followed by their three contacts (500 grid rows), shown in the
 // grid, against the same header select and one prepared detail select per person read on
-// SQLite into a plain vector. Limit: 2 times. For the record, the same reads inside one read
-// transaction, the least locking the engine can do (the report holds one read over its fill on
-// a database file). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// SQLite into a plain vector, all inside one read transaction (the least locking the engine can
+// do). Limit: 2 times. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhR.h"
 
 #include "data/zClt.h"
@@ -22,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -98,13 +96,12 @@ void Report_View(benchmark::State &state)
     }
 }
 
-void readReport(benchmark::State &state, bool oneRead)
+void Report_SQLite(benchmark::State &state)
 {
     sqlite3_stmt *header = bench::rawPrepare(fixture().raw, kRawHeader);
     sqlite3_stmt *detail = bench::rawPrepare(fixture().raw, kRawDetail);
     for (auto _ : state) {
-        if (oneRead)
-            sqlite3_exec(fixture().raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(fixture().raw, "BEGIN", nullptr, nullptr, nullptr);
         std::vector<core::Variant> headers;
         headers.reserve(kPersons * 7);
         if (bench::readAll(header, headers) != kPersons)
@@ -117,20 +114,15 @@ void readReport(benchmark::State &state, bool oneRead)
         }
         if (details.size() != size_t(kPersons * kContacts * 7))
             state.SkipWithError("the detail rows were not read");
-        if (oneRead)
-            sqlite3_exec(fixture().raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(fixture().raw, "COMMIT", nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(details);
     }
     sqlite3_finalize(header);
     sqlite3_finalize(detail);
 }
 
-void Report_SQLite(benchmark::State &state) { readReport(state, false); }
-void Report_SQLiteOneRead(benchmark::State &state) { readReport(state, true); }
-
 BENCHMARK(Report_View)->Unit(benchmark::kMillisecond);
 BENCHMARK(Report_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(Report_SQLiteOneRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -139,13 +131,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter reporter({{"Report_View", "Report_SQLite", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const bool within = reporter.reportRatios();
-    if (const double oneRead = reporter.timeOf("Report_SQLiteOneRead"); oneRead > 0)
-        std::printf("for the record: Report_View against Report_SQLiteOneRead %.2f\n",
-                    reporter.timeOf("Report_View") / oneRead);
-    return within ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 2.0}});
 }

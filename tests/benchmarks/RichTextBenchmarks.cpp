@@ -1,10 +1,11 @@
 // The rich-text engine against QTextDocument itself, in one run, on a generated 20-page document
 // with tables and two pictures: our pages (copy of the stories, layout, page count, page 20
 // painted with its header and footer) against QTextDocument's own paginated layout and
-// drawContents of the same page; the internal format's and the Word 97-2003 format's save and
-// load against toHtml and setHtml. Limits: 2 times each, and the Word file's save and load each
-// under 250 ms.
+// drawContents of the same page; the internal format's, the Word 97-2003 format's, the rich-text
+// format's and the Word 2007 format's save and load, as the editor saves and opens them, against
+// toHtml and setHtml. Limits: 2 times each, and the Word file's save and load each under 250 ms.
 #include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxFileFormat.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxObjectPainter.h"
 #include "platform/richtext/TxPageLayout.h"
@@ -161,6 +162,34 @@ void Load_Word(benchmark::State &state)
     }
 }
 
+// The formats written and read through the codecs' document model, as the editor does.
+void saveModel(benchmark::State &state, int format)
+{
+    TxDocument &doc = document();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TxFileFormat::writeModel(format, TxWordFormat::toModel(doc)));
+}
+
+void loadModel(benchmark::State &state, int format)
+{
+    const QByteArray bytes = TxFileFormat::writeModel(format, TxWordFormat::toModel(document()));
+    for (auto _ : state) {
+        TxDocument target;
+        platform::wordfile::Document model;
+        if (!TxFileFormat::readModel(format, bytes, QString(), model)) {
+            state.SkipWithError("the document was not read");
+            break;
+        }
+        TxWordFormat::load(target, model);
+        benchmark::DoNotOptimize(target.mainStory()->characterCount());
+    }
+}
+
+void Save_Rtf(benchmark::State &state) { saveModel(state, kFormatRtf); }
+void Load_Rtf(benchmark::State &state) { loadModel(state, kFormatRtf); }
+void Save_Docx(benchmark::State &state) { saveModel(state, kFormatDocx); }
+void Load_Docx(benchmark::State &state) { loadModel(state, kFormatDocx); }
+
 BENCHMARK(Pages_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Pages_QTextDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Internal)->Unit(benchmark::kMillisecond);
@@ -169,6 +198,10 @@ BENCHMARK(Load_Internal)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Word)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Word)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -183,7 +216,11 @@ int main(int argc, char **argv)
                                           {"Save_Internal", "Save_Html", 2.0},
                                           {"Load_Internal", "Load_Html", 2.0},
                                           {"Save_Word", "Save_Html", 2.0},
-                                          {"Load_Word", "Load_Html", 2.0}});
+                                          {"Load_Word", "Load_Html", 2.0},
+                                          {"Save_Rtf", "Save_Html", 2.0},
+                                          {"Load_Rtf", "Load_Html", 2.0},
+                                          {"Save_Docx", "Save_Html", 2.0},
+                                          {"Load_Docx", "Load_Html", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool within = reporter.reportRatios();

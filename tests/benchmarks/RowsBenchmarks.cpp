@@ -16,6 +16,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/CounterRun.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -134,14 +135,14 @@ void SaveRows_Slip(benchmark::State &state)
 }
 
 // The same work as SQLite statements prepared once each: the row numbers from the counter, one
-// statement per row with its values bound, and one change-log row (its own number) per row.
+// statement per row with its values bound, and one change-log row (its own number) per row; each
+// counter read once and written once.
 void SaveRows_SQLite(benchmark::State &state)
 {
     Fixture &f = fixture();
     const bool logging = f.logged > 0;
-    sqlite3_stmt *counter = bench::rawPrepare(f.raw, "SELECT no伝票 FROM ka伝票 WHERE sk伝票 = ?");
-    sqlite3_stmt *bump = bench::rawPrepare(f.raw, "UPDATE ka伝票 SET no伝票 = no伝票 + ? WHERE sk伝票 = ?");
-    sqlite3_stmt *open = bench::rawPrepare(f.raw, "INSERT INTO ka伝票 (sk伝票, no伝票) VALUES (?, 1000 + ?)");
+    bench::CounterRun rowNumbers(f.raw, "tb連絡先");
+    bench::CounterRun logNumbers(f.raw, "km更新");
     sqlite3_stmt *insert = bench::rawPrepare(
         f.raw, "INSERT INTO tb連絡先 (no連絡先, no個人, gs並順, sk連絡, sa電話, sz勤務先) VALUES (?, ?, ?, ?, ?, ?)");
     sqlite3_stmt *update = bench::rawPrepare(f.raw, "UPDATE tb連絡先 SET dy更新 = ?, sa電話 = ? WHERE no連絡先 = ?");
@@ -156,27 +157,10 @@ void SaveRows_SQLite(benchmark::State &state)
         failed = sqlite3_step(statement) != SQLITE_DONE || failed;
         sqlite3_reset(statement);
     };
-    const auto allocate = [&](const std::string &table, int count) {
-        text(counter, 1, table);
-        int first = 1001;
-        if (sqlite3_step(counter) == SQLITE_ROW) {
-            first = sqlite3_column_int(counter, 0) + 1;
-            sqlite3_reset(counter);
-            sqlite3_bind_int(bump, 1, count);
-            text(bump, 2, table);
-            run(bump);
-        } else {
-            sqlite3_reset(counter);
-            text(open, 1, table);
-            sqlite3_bind_int(open, 2, count);
-            run(open);
-        }
-        return first;
-    };
     const auto logRow = [&](const char *change, int key) {
         if (!logging)
             return;
-        sqlite3_bind_int(log, 1, allocate("km更新", 1));
+        sqlite3_bind_int(log, 1, logNumbers.take());
         text(log, 2, change);
         text(log, 3, "tb連絡先");
         text(log, 4, std::to_string(key));
@@ -187,6 +171,9 @@ void SaveRows_SQLite(benchmark::State &state)
         state.PauseTiming();
         sqlite3_exec(f.raw, "BEGIN", nullptr, nullptr, nullptr);
         state.ResumeTiming();
+        rowNumbers.start();
+        if (logging)
+            logNumbers.start();
         // One update time for the whole save, as the program stamps it.
         const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
         for (int row = 0; row < kModified; ++row) {
@@ -203,7 +190,7 @@ void SaveRows_SQLite(benchmark::State &state)
             run(remove);
             logRow("削除", 1001 + row);
         }
-        int key = allocate("tb連絡先", kAdded);
+        int key = rowNumbers.take(kAdded);
         for (int i = 0; i < kAdded; ++i, ++key) {
             char phone[32];
             std::snprintf(phone, sizeof phone, "045-111-%04d", i);
@@ -216,6 +203,7 @@ void SaveRows_SQLite(benchmark::State &state)
             run(insert);
             logRow("追加", key);
         }
+        failed = !rowNumbers.finish() || (logging && !logNumbers.finish()) || failed;
         state.PauseTiming();
         sqlite3_exec(f.raw, "ROLLBACK", nullptr, nullptr, nullptr);
         if (failed) {
@@ -224,7 +212,7 @@ void SaveRows_SQLite(benchmark::State &state)
         }
         state.ResumeTiming();
     }
-    for (sqlite3_stmt *statement : {counter, bump, open, insert, update, remove, log})
+    for (sqlite3_stmt *statement : {insert, update, remove, log})
         sqlite3_finalize(statement);
 }
 

@@ -15,6 +15,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/CounterRun.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -124,13 +125,11 @@ void Commit_Table(benchmark::State &state)
 
 // The same statements as SQLite statements prepared once each: one statement per row with its
 // values bound, the deleted person's contacts with it, and one change-log row per row with its
-// own counter number.
+// own number, the counter read once and written once.
 void Commit_SQLite(benchmark::State &state)
 {
     sqlite3 *raw = commitFiles().raw;
-    sqlite3_stmt *counter = bench::rawPrepare(raw, "SELECT no伝票 FROM ka伝票 WHERE sk伝票 = ?");
-    sqlite3_stmt *bump = bench::rawPrepare(raw, "UPDATE ka伝票 SET no伝票 = no伝票 + 1 WHERE sk伝票 = ?");
-    sqlite3_stmt *open = bench::rawPrepare(raw, "INSERT INTO ka伝票 (sk伝票, no伝票) VALUES (?, 1001)");
+    bench::CounterRun counter(raw, "km更新");
     sqlite3_stmt *insert =
         bench::rawPrepare(raw, "INSERT INTO ms個人 (no個人, sz個人, sk担当, dy更新) VALUES (?, ?, ?, ?)");
     sqlite3_stmt *update = bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, sz個人 = ? WHERE no個人 = ?");
@@ -147,18 +146,7 @@ void Commit_SQLite(benchmark::State &state)
         sqlite3_reset(statement);
     };
     const auto logRow = [&](const char *change, int key) {
-        text(counter, 1, "km更新");
-        int number = 1001;
-        if (sqlite3_step(counter) == SQLITE_ROW) {
-            number = sqlite3_column_int(counter, 0) + 1;
-            sqlite3_reset(counter);
-            text(bump, 1, "km更新");
-            run(bump);
-        } else {
-            sqlite3_reset(counter);
-            text(open, 1, "km更新");
-            run(open);
-        }
+        const int number = counter.take();
         sqlite3_bind_int(log, 1, number);
         text(log, 2, change);
         text(log, 3, "ms個人");
@@ -171,6 +159,7 @@ void Commit_SQLite(benchmark::State &state)
         state.PauseTiming();
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         state.ResumeTiming();
+        counter.start();
         for (int row = 1; row <= kModified; ++row) {
             text(update, 1, stamp);
             text(update, 2, "佐藤 花子" + std::to_string(row));
@@ -193,6 +182,7 @@ void Commit_SQLite(benchmark::State &state)
             run(insert);
             logRow("追加", kFirstNew + i);
         }
+        failed = !counter.finish() || failed;
         state.PauseTiming();
         sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
         if (failed) {
@@ -201,7 +191,7 @@ void Commit_SQLite(benchmark::State &state)
         }
         state.ResumeTiming();
     }
-    for (sqlite3_stmt *statement : {counter, bump, open, insert, update, remove, contacts, log})
+    for (sqlite3_stmt *statement : {insert, update, remove, contacts, log})
         sqlite3_finalize(statement);
 }
 

@@ -1,5 +1,6 @@
 // The editable table's reads, paging, keyed read, clearing and column attributes, on a new main
 // database of persons.
+#include "tests/grids/FirstPageSettling.h"
 #include "tests/grids/uKhETestSupport.h"
 
 #include "data/zSvr.h"
@@ -113,7 +114,7 @@ TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)
     view.dbRtSLC(QString(), false, false, next);
     EXPECT_EQ(rowText(1, 4), QStringLiteral("1|人1|A"));
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (0, '新', 'B')")));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(grids_test::settle(view));
     EXPECT_EQ(rowText(1, 4), QStringLiteral("0|新|B"));
     EXPECT_EQ(grid().text(3, 100), QStringLiteral("99"));
     EXPECT_FALSE(view.edited());
@@ -121,7 +122,7 @@ TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)
     view.dbRtSLC(QString(), false, false, next);
     view.dtUdtCll(5, 1, QStringLiteral("x"));
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (-1, '新', 'B')")));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(grids_test::settle(view));
     EXPECT_EQ(rowText(1, 4), QStringLiteral("0|x|B")) << "the edit is kept";
     EXPECT_TRUE(view.edited());
     // Later pages follow on from the fixed result.

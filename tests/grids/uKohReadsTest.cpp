@@ -1,5 +1,6 @@
 // The list table's reads on fixture databases: the direct fill with its keys, paging through
 // the shared browse cursor, the array read's question, the month series and the column values.
+#include "tests/grids/FirstPageSettling.h"
 #include "tests/grids/uKohTestSupport.h"
 
 #include "core/Sys.h"
@@ -12,7 +13,10 @@ using namespace ukoh_test;
 
 namespace {
 
-class ListReads : public ListTest {};
+class ListReads : public ListTest {
+protected:
+    void firstPageIsFixedOnceShown(bool shown);
+};
 
 QString fw(const char *digits)
 {
@@ -160,27 +164,30 @@ TEST_F(ListReads, pagingRunsForwardAndBackWithItsFlagsAndTexts)
     EXPECT_EQ(next, 3);
 }
 
-// The first page shows before its result is fixed; that follows once the page is drawn. A save
-// before then that moves the page shows it again; after then, no save shifts a page.
-TEST_F(ListReads, theFirstPageIsFixedOnceDrawnAndShownAgainWhenASaveMovedItBefore)
+// The first page shows before its result is fixed; that follows once the page is painted (at
+// once for a hidden list), a slice at a time. A save before then that moves the page shows it
+// again; after then, no save shifts a page.
+void ListReads::firstPageIsFixedOnceShown(bool shown)
 {
     startWith(250);
     zClt::instance().nKmx = 100;
     view.cOn(QStringLiteral("Select no個人, sz個人 From ms個人 Order By no個人"));
+    view.setVisible(shown);
     std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
     other->setBusyTimeout(1);
     std::int16_t next = -1;
     view.dbRtSLC(QString(), false, next);
+    EXPECT_TRUE(view.settling());
     EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("1"));
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (0, '新')")));
     const qsizetype texts = panelTexts().size();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(grids_test::settle(view));
     EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("0"));
     EXPECT_EQ(view.MaxRows(), 100);
     EXPECT_EQ(panelTexts().size(), texts + 1);
 
     view.dbRtSLC(QString(), false, next);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(grids_test::settle(view));
     EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("0")) << "nothing saved: the page stays";
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (-1, '新')")));
     QCoreApplication::processEvents();
@@ -188,6 +195,16 @@ TEST_F(ListReads, theFirstPageIsFixedOnceDrawnAndShownAgainWhenASaveMovedItBefor
     view.dbReSLC(false, next);
     EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("100"));
     EXPECT_EQ(next, 3);
+}
+
+TEST_F(ListReads, theFirstPageIsFixedOnceDrawnAndShownAgainWhenASaveMovedItBefore)
+{
+    firstPageIsFixedOnceShown(false);
+}
+
+TEST_F(ListReads, aShownListFixesItsFirstPageOnceItIsPainted)
+{
+    firstPageIsFixedOnceShown(true);
 }
 
 TEST_F(ListReads, aPageReadElsewhereEndsThisListsPaging)

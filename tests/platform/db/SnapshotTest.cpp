@@ -2,9 +2,14 @@
 // as dates, untouched by later changes; its table goes with it, and it outlives a closed
 // connection without harm. Taken in two steps, it reads its first rows at once, copies the rest
 // only when asked or read past them, and tells whether the copy still begins with those rows.
+// Copied in slices, it holds the result as it stood when the copy began, and no statement of
+// the process waits for it.
 #include "tests/platform/db/DbTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -206,6 +211,95 @@ TEST_F(SnapshotTest, FirstRowsReadAgainReuseTheirStatementAndSeeChanges)
     QStringList counts = runs();
     counts.sort();
     EXPECT_EQ(counts, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+// Between two slices of a copy the program goes on: whatever it does to the file completes the
+// copy first, so the copy holds the result as it stood when it began and nothing waits on it.
+TEST_F(SnapshotTest, ACopyInSlicesHoldsTheResultAsItStoodWhenItBegan)
+{
+    ASSERT_TRUE(database->beginTransaction());
+    for (int i = 6; i <= 300; ++i)
+        ASSERT_TRUE(database->execute(QStringLiteral("Insert Into t (no, sz) Values (?, ?)"), {i, QStringLiteral("v%1").arg(i)}));
+    ASSERT_TRUE(database->commitTransaction());
+    std::unique_ptr<platform::db::Database> other = temp.open(QStringLiteral("s.mdb"), Route::Main);
+    ASSERT_TRUE(other);
+    other->setBusyTimeout(1);
+    struct Case {
+        const char *name;
+        std::function<bool()> between;  // run between two slices
+        bool changes;                   // it changes the rows
+    };
+    const QString change = QStringLiteral("Insert Into t (no, sz) Values (0, 'new')");
+    const QString undo = QStringLiteral("Delete From t Where no = 0");
+    const Case cases[] = {
+        {"another connection writes", [&] { return other->execute(change); }, true},
+        {"this connection writes", [&] { return database->execute(change); }, true},
+        {"this connection begins a transaction",
+         [&] { return database->beginTransaction() && database->execute(change) && database->commitTransaction(); }, true},
+        {"another connection reads", [&] { return other->query(QStringLiteral("Select no From t")).has_value(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<platform::db::Snapshot> snapshot =
+            database->deferredSnapshot(QStringLiteral("Select no, sz From t Order By no"), 2);
+        ASSERT_TRUE(snapshot);
+        // A slice whose time is up at once copies a few rows, not all of them.
+        ASSERT_TRUE(snapshot->copySome(std::chrono::steady_clock::now())) << snapshot->error().message.toStdString();
+        EXPECT_FALSE(snapshot->isComplete());
+        EXPECT_TRUE(c.between()) << "nothing waits for the copy";
+        EXPECT_TRUE(snapshot->isComplete());
+        EXPECT_TRUE(snapshot->firstRowsKept());
+        EXPECT_EQ(snapshot->rowCount(), 300);
+        EXPECT_EQ(rows(*snapshot, 0, 2), (QStringList{QStringLiteral("1|v1"), QStringLiteral("2|v2")}));
+        EXPECT_EQ(rows(*snapshot, 299, 1), QStringList{QStringLiteral("300|v300")});
+        if (c.changes) {
+            ASSERT_TRUE(database->execute(undo));
+        }
+    }
+}
+
+// Every kind of value a query gives travels through a copy made in slices as it is.
+TEST_F(SnapshotTest, ACopyInSlicesKeepsEveryKindOfValue)
+{
+    const QString sql = QStringLiteral("Select no, sz, dy更新, ob From v Order By no");
+    ASSERT_TRUE(database->execute(QStringLiteral("Create Table v (no Long, sz Text(20), dy更新 DateTime, ob LongBinary)")));
+    const std::vector<core::Variant> rowsOfValues[] = {
+        {1, QStringLiteral("山田"), core::Variant::date(45000.5), QByteArray("\x00\x01", 2)},
+        {2, QStringLiteral(""), core::Variant::null(), QByteArray()},
+        {3, core::Variant::null(), core::Variant::date(1.25), core::Variant::null()},
+        {4, QStringLiteral("x"), core::Variant::null(), QByteArray("b")},
+    };
+    for (const std::vector<core::Variant> &values : rowsOfValues)
+        ASSERT_TRUE(database->execute(QStringLiteral("Insert Into v Values (?, ?, ?, ?)"), values))
+            << database->lastError().message.toStdString();
+    std::unique_ptr<platform::db::Snapshot> whole = database->snapshot(sql);
+    std::unique_ptr<platform::db::Snapshot> sliced = database->deferredSnapshot(sql, 1);
+    ASSERT_TRUE(whole && sliced);
+    ASSERT_TRUE(sliced->copySome(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+    ASSERT_TRUE(sliced->isComplete());
+    platform::db::ResultSet fromWhole(whole->columns());
+    platform::db::ResultSet fromSliced(sliced->columns());
+    ASSERT_TRUE(whole->read(0, -1, fromWhole) && sliced->read(0, -1, fromSliced));
+    ASSERT_EQ(fromSliced.rowCount(), 4);
+    for (qsizetype row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(fromSliced.value(row, column), fromWhole.value(row, column)) << row << "," << column;
+    }
+}
+
+TEST_F(SnapshotTest, NoSliceIsCopiedInsideATransactionButTheWholeCopyIs)
+{
+    std::unique_ptr<platform::db::Snapshot> snapshot =
+        database->deferredSnapshot(QStringLiteral("Select no From t Order By no"), 2);
+    ASSERT_TRUE(snapshot);
+    ASSERT_TRUE(database->beginTransaction());
+    EXPECT_TRUE(snapshot->copySome(std::chrono::steady_clock::now() + std::chrono::seconds(1)));
+    EXPECT_FALSE(snapshot->isComplete());
+    EXPECT_EQ(temporaryTables(), 0);
+    EXPECT_TRUE(snapshot->complete());
+    EXPECT_EQ(snapshot->rowCount(), 5);
+    ASSERT_TRUE(database->commitTransaction());
+    EXPECT_EQ(rows(*snapshot, 4, 1), QStringList{QStringLiteral("5")});
 }
 
 TEST_F(SnapshotTest, ACopyAfterTheConnectionClosedFails)

@@ -1,0 +1,236 @@
+#include "platform/db/ResultSet.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace platform::db {
+
+namespace {
+
+// Decodes as QString::fromUtf8 does (a leading byte order mark dropped, a malformed sequence
+// read as U+FFFD); stateless, so one serves every text.
+QStringDecoder &utf8Decoder()
+{
+    thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return decoder;
+}
+
+const QString &emptyText()
+{
+    static const QString empty(0, Qt::Uninitialized);  // empty, not null, as SQLite's "" reads
+    return empty;
+}
+
+}  // namespace
+
+ResultSet::ResultSet(const ResultSet &other)
+    : m_columns(other.m_columns), m_chunks(other.m_chunks), m_count(other.m_count), m_blocks(other.m_blocks),
+      m_bytes(other.m_bytes)
+{
+}
+
+ResultSet &ResultSet::operator=(const ResultSet &other)
+{
+    if (this != &other) {
+        ResultSet copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+ResultSet::ResultSet(ResultSet &&other) noexcept
+    : m_columns(std::move(other.m_columns)), m_chunks(std::move(other.m_chunks)), m_count(other.m_count),
+      m_blocks(std::move(other.m_blocks)), m_bytes(std::move(other.m_bytes)), m_free(other.m_free),
+      m_room(other.m_room)
+{
+    other.m_count = 0;
+    other.m_free = nullptr;
+    other.m_room = 0;
+}
+
+ResultSet &ResultSet::operator=(ResultSet &&other) noexcept
+{
+    if (this != &other) {
+        m_columns = std::move(other.m_columns);
+        m_chunks = std::move(other.m_chunks);
+        m_count = other.m_count;
+        m_blocks = std::move(other.m_blocks);
+        m_bytes = std::move(other.m_bytes);
+        m_free = other.m_free;
+        m_room = other.m_room;
+        other.m_count = 0;
+        other.m_free = nullptr;
+        other.m_room = 0;
+    }
+    return *this;
+}
+
+core::Variant ResultSet::valueOf(const Cell &cell) const
+{
+    using Type = core::Variant::Type;
+    switch (cell.type) {
+    case Type::Empty:
+        return core::Variant();
+    case Type::Null:
+        return core::Variant::null();
+    case Type::Boolean:
+        return core::Variant(cell.whole != 0);
+    case Type::Integer:
+        return core::Variant(std::int16_t(cell.whole));
+    case Type::Long:
+        return core::Variant(std::int32_t(cell.whole));
+    case Type::Double:
+        return core::Variant(cell.number);
+    case Type::Date:
+        return core::Variant::date(cell.number);
+    case Type::String:
+        return core::Variant(textOf(cell));
+    case Type::Bytes:
+        return core::Variant(m_bytes[cell.size]);
+    }
+    return core::Variant();
+}
+
+// A text shares the block it was written into: the reference the copy of the block's pointer
+// takes keeps the block alive as long as the text is.
+QString ResultSet::textOf(const Cell &cell) const
+{
+    if (cell.text.block == kNullText)
+        return QString();
+    if (cell.size == 0)
+        return emptyText();
+    QString::DataPointer slice = m_blocks[cell.text.block].data_ptr();
+    slice.ptr += cell.text.offset;
+    slice.size = cell.size;
+    return QString(std::move(slice));
+}
+
+char16_t *ResultSet::textRoom(qsizetype units)
+{
+    if (m_room < units + 1) {
+        // Written through the pointer taken now, while the block is this result's alone: once
+        // texts share it, QString would copy the block rather than hand out its data.
+        // A small result stays small: blocks start small and double up to the full size.
+        const qsizetype size = m_blocks.empty() ? kFirstBlockUnits : std::min(kBlockUnits, 2 * m_blocks.back().size());
+        QString &block = m_blocks.emplace_back(std::max(size, units + 1), Qt::Uninitialized);
+        m_free = reinterpret_cast<char16_t *>(block.data());
+        m_room = block.size();
+    }
+    return m_free;
+}
+
+// Records the text just written at the free end of the last block, closed by a zero: a shared
+// QString hands out its data as it stands, and callers of utf16() expect the zero after it.
+void ResultSet::appendText(qsizetype units)
+{
+    const QString &block = m_blocks.back();
+    Cell cell{core::Variant::Type::String, std::uint32_t(units), {}};
+    cell.text.block = std::uint32_t(m_blocks.size() - 1);
+    cell.text.offset = std::uint32_t(m_free - reinterpret_cast<const char16_t *>(block.constData()));
+    m_free[units] = u'\0';
+    m_free += units + 1;
+    m_room -= units + 1;
+    append(cell);
+}
+
+void ResultSet::appendString(const QString &text)
+{
+    if (text.isNull()) {
+        Cell cell{core::Variant::Type::String, 0, {}};
+        cell.text.block = kNullText;
+        return append(cell);
+    }
+    char16_t *out = textRoom(text.size());
+    std::memcpy(out, text.constData(), size_t(text.size()) * sizeof(char16_t));
+    appendText(text.size());
+}
+
+void ResultSet::appendUtf8(const char *text, qsizetype bytes)
+{
+    // A UTF-8 byte gives at most one UTF-16 unit.
+    char16_t *out = textRoom(bytes);
+    const QChar *end = utf8Decoder().appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(text, bytes));
+    appendText(reinterpret_cast<const char16_t *>(end) - out);
+}
+
+void ResultSet::appendWhole(std::int64_t value)
+{
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return appendDouble(double(value));
+    Cell cell{core::Variant::Type::Long, 0, {}};
+    cell.whole = value;
+    append(cell);
+}
+
+void ResultSet::appendBytes(QByteArray bytes)
+{
+    append(Cell{core::Variant::Type::Bytes, std::uint32_t(m_bytes.size()), {}});
+    m_bytes.push_back(std::move(bytes));
+}
+
+void ResultSet::appendValue(const core::Variant &value)
+{
+    using Type = core::Variant::Type;
+    Cell cell{value.type(), 0, {}};
+    switch (value.type()) {
+    case Type::Empty:
+    case Type::Null:
+        break;
+    case Type::Boolean:
+        cell.whole = value.boolValue();
+        break;
+    case Type::Integer:
+        cell.whole = value.integerValue();
+        break;
+    case Type::Long:
+        cell.whole = value.longValue();
+        break;
+    case Type::Double:
+        cell.number = value.doubleValue();
+        break;
+    case Type::Date:
+        cell.number = value.dateValue();
+        break;
+    case Type::String:
+        return appendString(value.stringValue());
+    case Type::Bytes:
+        return appendBytes(value.bytesValue());
+    }
+    append(cell);
+}
+
+void ResultSet::appendFrom(const ResultSet &other, qsizetype row, int column)
+{
+    const Cell &cell = other.cellAt(size_t(row) * other.m_columns.size() + size_t(column));
+    switch (cell.type) {
+    case core::Variant::Type::String:
+        return appendString(other.textOf(cell));
+    case core::Variant::Type::Bytes:
+        return appendBytes(other.m_bytes[cell.size]);
+    default:
+        return append(cell);
+    }
+}
+
+std::vector<core::Variant> ResultSet::takeValues()
+{
+    std::vector<core::Variant> values;
+    values.reserve(m_count);
+    for (const std::vector<Cell> &chunk : m_chunks) {
+        for (const Cell &cell : chunk)
+            values.push_back(valueOf(cell));
+    }
+    *this = ResultSet(std::move(m_columns));
+    return values;
+}
+
+void ResultSet::reserveRows(qsizetype rows)
+{
+    if (m_chunks.empty())
+        m_chunks.emplace_back().reserve(std::min(size_t(rows) * m_columns.size(), kChunkSize));
+}
+
+}  // namespace platform::db

@@ -1,0 +1,124 @@
+// A result holds every kind of value as it was appended and hands out texts that share its
+// storage: they outlive the result, stay as they were while it grows or is copied, and a change
+// to one copies it first.
+#include "platform/db/ResultSet.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+namespace {
+
+using core::Variant;
+using platform::db::ResultColumn;
+using platform::db::ResultSet;
+
+ResultSet oneColumn()
+{
+    return ResultSet(std::vector<ResultColumn>{ResultColumn{QStringLiteral("c"), QString(), false}});
+}
+
+TEST(ResultSetTest, EveryKindOfValueReadsBackAsAppended)
+{
+    const QString longText(40000, QChar(u'長'));  // longer than a block of texts
+    const Variant values[] = {
+        Variant(),
+        Variant::null(),
+        Variant(true),
+        Variant(false),
+        Variant(std::int16_t(-7)),
+        Variant(std::int32_t(2147483647)),
+        Variant(2.5),
+        Variant::date(45000.25),
+        Variant(QString()),
+        Variant(QStringLiteral("")),
+        Variant(QStringLiteral("山田 太郎")),
+        Variant(longText),
+        Variant(QStringLiteral("after the long one")),
+        Variant(QByteArray("\0\1\2", 3)),
+    };
+    ResultSet result = oneColumn();
+    for (const Variant &value : values)
+        result.appendValue(value);
+    ASSERT_EQ(result.rowCount(), qsizetype(std::size(values)));
+    for (size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(i);
+        const Variant read = result.value(qsizetype(i), 0);
+        EXPECT_EQ(read, values[i]);
+        if (values[i].type() == Variant::Type::String) {
+            EXPECT_EQ(read.stringValue().isNull(), values[i].stringValue().isNull());
+        }
+    }
+}
+
+TEST(ResultSetTest, EngineValuesReadAsTheirKinds)
+{
+    ResultSet result = oneColumn();
+    result.appendWhole(42);
+    result.appendWhole(std::int64_t(1) << 40);
+    result.appendUtf8("\xEF\xBB\xBF" "abc", 6);
+    result.appendUtf8("a\xFF" "b", 3);
+    result.appendUtf8("", 0);
+    EXPECT_EQ(result.value(0, 0), Variant(std::int32_t(42)));
+    EXPECT_EQ(result.value(1, 0), Variant(double(std::int64_t(1) << 40)));
+    EXPECT_EQ(result.value(2, 0), Variant(QString::fromUtf8("\xEF\xBB\xBF" "abc", 6)));
+    EXPECT_EQ(result.value(3, 0), Variant(QString::fromUtf8("a\xFF" "b", 3)));
+    EXPECT_FALSE(result.value(4, 0).stringValue().isNull()) << "an empty text is not Null";
+}
+
+TEST(ResultSetTest, TextsHandedOutOutliveTheResultAndKeepTheirValue)
+{
+    QString kept;
+    QString changed;
+    {
+        ResultSet result = oneColumn();
+        result.appendValue(Variant(QStringLiteral("first")));
+        result.appendValue(Variant(QStringLiteral("second")));
+        kept = result.value(0, 0).stringValue();
+        changed = result.value(1, 0).stringValue();
+        changed[0] = u'S';
+        changed += QStringLiteral("!");
+        EXPECT_EQ(result.value(1, 0).stringValue(), QStringLiteral("second")) << "a change copies the text first";
+        for (int i = 0; i < 5000; ++i)
+            result.appendValue(Variant(QStringLiteral("more %1").arg(i)));
+        EXPECT_EQ(result.value(5001, 0).stringValue(), QStringLiteral("more 4999"));
+    }
+    EXPECT_EQ(kept, QStringLiteral("first"));
+    EXPECT_EQ(changed, QStringLiteral("Second!"));
+    // Texts handed to functions that read up to a zero find one after them.
+    EXPECT_EQ(std::char_traits<char16_t>::length(reinterpret_cast<const char16_t *>(kept.utf16())), 5u);
+    kept += QStringLiteral(" and last");
+    EXPECT_EQ(kept, QStringLiteral("first and last"));
+}
+
+TEST(ResultSetTest, ACopyAndAMovedFromResultGrowApart)
+{
+    ResultSet original = oneColumn();
+    original.appendValue(Variant(QStringLiteral("shared")));
+    ResultSet copy = original;
+    copy.appendValue(Variant(QStringLiteral("copy's")));
+    original.appendValue(Variant(QStringLiteral("original's")));
+    EXPECT_EQ(copy.value(1, 0).stringValue(), QStringLiteral("copy's"));
+    EXPECT_EQ(original.value(1, 0).stringValue(), QStringLiteral("original's"));
+    EXPECT_EQ(copy.value(0, 0).stringValue(), QStringLiteral("shared"));
+
+    ResultSet moved = std::move(original);
+    original = oneColumn();
+    original.appendValue(Variant(QStringLiteral("reused")));
+    moved.appendValue(Variant(QStringLiteral("moved's")));
+    EXPECT_EQ(original.value(0, 0).stringValue(), QStringLiteral("reused"));
+    EXPECT_EQ(moved.value(1, 0).stringValue(), QStringLiteral("original's"));
+    EXPECT_EQ(moved.value(2, 0).stringValue(), QStringLiteral("moved's"));
+
+    ResultSet other = oneColumn();
+    other.appendFrom(moved, 2, 0);
+    EXPECT_EQ(other.value(0, 0).stringValue(), QStringLiteral("moved's"));
+    const std::vector<Variant> taken = moved.takeValues();
+    EXPECT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[1], Variant(QStringLiteral("original's")));
+    EXPECT_TRUE(moved.isEmpty());
+    EXPECT_EQ(moved.columnCount(), 1);
+}
+
+}  // namespace
