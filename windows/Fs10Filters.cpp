@@ -14,6 +14,7 @@
 
 #include "data/zClt.h"
 
+#include "core/Busy.h"
 #include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
@@ -92,7 +93,10 @@ void Fs10::editFilters()
         QString labels;
         clt.K_FdLbs(sSQ, labels);
         QString answer = m_sFlt;
+        // The dialog takes the input while shown and leaves the program idle: the command's busy
+        // state comes back for what follows.
         (askFilter ? askFilter : search::sbFlt::Act)(sJk, labels, answer, top, left);
+        Sys::syEvent(1);
         if (answer.isEmpty())
             return;
         m_sFlt = answer == kAllFields ? QString() : answer;

@@ -30,15 +30,7 @@ class ListJobs : public shell_testing::StartTest {
 protected:
     ListJobs() { roster::Usr::install(); }
 
-    windows::Fs10 *choose(const QString &job)
-    {
-        for (const shell::aMnu &e : mainWindow()->jobPanel()->entries()) {
-            if (e.sJob == job && e.xMenu)
-                e.xMenu->trigger();
-        }
-        QApplication::processEvents();
-        return qobject_cast<windows::Fs10 *>(Sys::oActFrm.data());
-    }
+    windows::Fs10 *choose(const QString &job) { return qobject_cast<windows::Fs10 *>(chooseJob(job)); }
     // The first column of a query on the program's database, read through its own connection
     // (its text order is the database's).
     static QStringList firstColumn(const QString &sql)

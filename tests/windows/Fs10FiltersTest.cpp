@@ -17,6 +17,9 @@
 #include "services/OutputDialogs.h"
 
 #include "shell/MenuArray.h"
+#include "shell/uFky.h"
+
+#include "keybar/IFkey.h"
 
 #include "platform/db/Database.h"
 #include "platform/spread/SpreadGrid.h"
@@ -263,6 +266,43 @@ TEST_F(Fs10Outputs, CtrlF2ExportsAndCtrlF3CopiesFromTheKeyboard)
         GTEST_SKIP() << "python3 is not installed";
     ASSERT_GE(rows->size(), 3) << data.ui.clipboard.toStdString();
     EXPECT_EQ(rows->at(rows->size() - 1).value(0), u"1003"_s);
+    EXPECT_FALSE(Sys::bBusy);
+}
+
+// With Ctrl held the bar shows its Ctrl keys; a click on the second or third runs it.
+TEST_F(Fs10Outputs, CtrlF2ExportsAndCtrlF3CopiesFromTheKeyBar)
+{
+    windows::Fs10 &shown = open();
+    setCondition(1, u"< 1004"_s);
+    shown.fnMenu(5, 0);
+    shown.activateWindow();
+    QWidget *focus = &shown.list().GtObject();
+    focus->setFocus();
+    QWidget *bar = nullptr;
+    for (QWidget *child : shown.keyBar().findChildren<QWidget *>()) {
+        if (QString::fromLatin1(child->metaObject()->className()).contains(u"FkBarWindow"_s))
+            bar = child;
+    }
+    ASSERT_NE(bar, nullptr);
+    // The keys across the bar in their column groups ("4|4"): the middle of the second and the third.
+    QString groups;
+    ASSERT_NE(shown.keyBar().control(), nullptr);
+    shown.keyBar().control()->get_ColGroups(&groups);
+    int columns = 0;
+    for (const QString &group : groups.split(u'|'))
+        columns += group.toInt();
+    ASSERT_GT(columns, 3) << groups.toStdString();
+    const auto middleOf = [bar, columns](int key) {
+        return QPoint(bar->width() * (2 * key - 1) / (2 * columns), bar->height() / 2);
+    };
+    QTest::keyPress(focus, Qt::Key_Control);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, middleOf(2));
+    EXPECT_EQ(joined(outputs.calls), "export Fs");
+    QTest::keyPress(focus, Qt::Key_Control);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::ControlModifier, middleOf(3));
+    QTest::keyRelease(focus, Qt::Key_Control);
+    EXPECT_TRUE(data.ui.clipboard.contains(u"1003"_s)) << data.ui.clipboard.toStdString();
+    EXPECT_EQ(joined(outputs.calls), "export Fs");
     EXPECT_FALSE(Sys::bBusy);
 }
 
