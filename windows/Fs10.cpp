@@ -30,6 +30,9 @@ namespace {
 
 const QString kPickListWidth = QStringLiteral("pLtJ/W");
 const QString kConditionHeight = QStringLiteral("pJkn/H");
+// The panes' design sizes, in twips, while no layout is stored.
+constexpr double kDesignPickListWidth = 2400;
+constexpr double kDesignConditionHeight = 2880;
 
 // The caption of a paging item: "次の ５００件 (&N)".
 QString pagingCaption(const QString &word, const QString &mnemonic)
@@ -220,6 +223,10 @@ void Fs10::fn位置(int iJb)
             step([&] { m_list->setCoLsWd(fields.field()); });
             step([&] { m_conditions->setCoLsWd(fields.field()); });
             step([&] { m_list->setColsFrzn(std::int32_t(fields.restAsNumber())); });
+        } else {
+            if (m_bLtJ)
+                step([&] { Sys::syPnSS(kPickListWidth, kDesignPickListWidth, false); });
+            step([&] { Sys::syPnSS(kConditionHeight, kDesignConditionHeight, false); });
         }
     }
     if (m_bLtJ)

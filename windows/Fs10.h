@@ -66,6 +66,7 @@ protected:
     void fn位置(int iJb) override;
     std::span<const MenuStateCall> dataStateCalls(int iMode) const override;
     ListController &listController() override { return controller(); }
+    void commitTyping() override;
 
 private:
     Fs10Controller &controller() { return m_controller(); }

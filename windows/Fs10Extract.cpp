@@ -8,6 +8,8 @@
 
 #include "grids/uKoh.h"
 
+#include "platform/spread/SpreadGrid.h"
+
 #include "core/Busy.h"
 #include "core/Messages.h"
 #include "core/StepRunner.h"
@@ -15,6 +17,15 @@
 #include <QAction>
 
 namespace windows {
+
+// A value still being typed into a condition counts for the command.
+void Fs10::commitTyping()
+{
+    platform::spread::SpreadGrid *grid = nullptr;
+    m_conditions->GtObject(grid);
+    if (grid)
+        grid->commitEdit();
+}
 
 // sAdd: a header narrowing's condition, joined to the others in parentheses.
 void Fs10::fn抽出(const QString &sAdd)

@@ -72,6 +72,8 @@ void ListWindow::unload()
 
 void ListWindow::fnMenu(int group, int index)
 {
+    if (!Sys::bBusy)
+        commitTyping();
     runMenuCommand(m_reporter, group == 2 && index == m_items.exit, [&] {
         if (!sharedCommand(group, index))
             command(group, index);

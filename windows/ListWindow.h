@@ -87,6 +87,9 @@ protected:
     // The item sets a data state enables and disables.
     virtual std::span<const MenuStateCall> dataStateCalls(int iMode) const = 0;
     virtual ListController &listController() = 0;
+    // Commits what is being typed into the window's views before a command starts, while the
+    // views still take their own change events.
+    virtual void commitTyping() {}
 
     // Runs the unload once: from the close, else from the window's destructor.
     void unload();

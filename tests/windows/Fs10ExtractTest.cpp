@@ -9,12 +9,14 @@
 #include "grids/uKoh.h"
 
 #include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 
 #include "data/zClt.h"
 
 #include "core/Sys.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 
@@ -89,6 +91,26 @@ TEST_F(Fs10Extract, EverythingOnOnePageLeavesBothPagingItemsOffAndTheSummaryInTh
         EXPECT_TRUE(itemEnabled(u"mnFile"_s, item)) << item;
         EXPECT_TRUE(itemEnabled(u"mnList"_s, item)) << item;
     }
+}
+
+// F4 while a value is still being typed takes that value.
+TEST_F(Fs10Extract, AValueStillBeingTypedCountsForF4)
+{
+    windows::Fs10 &shown = open();
+    platform::spread::SpreadGrid *grid = nullptr;
+    shown.conditions().GtObject(grid);
+    grid->setActiveCell(5, 2);
+    grid->view().edit(grid->model().index(1, 4));
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *each : grid->view().findChildren<QLineEdit *>()) {
+        if (each->isVisible())
+            editor = each;
+    }
+    ASSERT_NE(editor, nullptr);
+    editor->setText(u"* 山"_s);
+    shown.fnMenu(5, 0);
+    EXPECT_EQ(listWhere(), u"( K.sz個人 Like '%山%' )"_s);
+    EXPECT_EQ(panelTexts().last(), u"抽出条件 : お名前 '山' を含む"_s);
 }
 
 TEST_F(Fs10Extract, NoRowsEmptiesTheListAndStillCountsAsAnExtraction)
