@@ -16,6 +16,9 @@
 #include "core/Sys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,12 +37,15 @@ protected:
         window->list().spAct(u"抽出条件"_s, &where);
         return where;
     }
-    // A right click on the header of list column `col` with `typed` answered in the narrowing box.
+    // A right click on the caption of list column `col` with `typed` answered in the narrowing box.
     void narrow(int col, const QString &typed)
     {
         window->list().helper().askFilter = [typed](const QString &) { return std::optional<QString>(typed); };
         window->list().helper().switchIme = [](std::int16_t) {};
-        window->list().GtObject().events()->RightClick(0, col, 0, 0, 0);
+        QHeaderView &header = *window->list().GtObject().view().horizontalHeader();
+        const QPoint at(header.sectionViewportPosition(col - 1) + header.sectionSize(col - 1) / 2, header.height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, header.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(header.viewport(), &click);
     }
 };
 
