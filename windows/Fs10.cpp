@@ -130,9 +130,10 @@ void Fs10::fn初期(bool bRst)
         clt.M_FltChk(sSQ, m_sFlt, sJk);
     });
     if (bRst) {
+        // Not painted while they are rebuilt; hidden, they would give their panes away.
+        m_conditions->setUpdatesEnabled(false);
+        m_list->setUpdatesEnabled(false);
         step([&] {
-            m_conditions->hide();
-            m_list->hide();
             m_conditions->spAct(QStringLiteral("消去"));
             m_list->spAct(QStringLiteral("消去"));
             m_list->spAct(QStringLiteral("非連結"));
@@ -153,8 +154,8 @@ void Fs10::fn初期(bool bRst)
     step([&] { m_list->spAct(QStringLiteral("参照条件")); });
     if (bRst) {
         step([&] { fn位置(0); });
-        m_conditions->show();
-        m_list->show();
+        m_conditions->setUpdatesEnabled(true);
+        m_list->setUpdatesEnabled(true);
         return;
     }
     step([&] { setUpLocalTools(menuItem(QStringLiteral("mnJb"), 2)); });
