@@ -5,6 +5,7 @@
 
 #include "data/zClt.h"
 #include "services/LookupDialogs.h"
+#include "services/QueryText.h"
 
 #include "platform/spread/ClipText.h"
 #include "platform/spread/GridAccess.h"
@@ -392,9 +393,10 @@ void zSpr::RwFnd(int nCL, QString &sWhr)
     if (item.isEmpty() || item.contains(QLatin1String(" As "), Qt::CaseInsensitive))
         return;
 
-    // The typed text is only ever a quoted literal or a whole number: it never changes the statement.
+    // The typed text is only ever a quoted literal that matches as typed, or a whole number: it
+    // never changes the statement.
     if (text) {
-        const QString literal = QString(typed).replace(u'\'', QLatin1String("''"));
+        const QString literal = services::querytext::likeLiteral(typed);
         const QString lead = prefix == u"sk" ? QStringLiteral(" Like '") : QStringLiteral(" Like '%");
         sWhr = item + lead + literal + QStringLiteral("%'");
         return;

@@ -2,6 +2,7 @@
 #include "roster/Usr.h"
 
 #include "roster/uDn12.h"
+#include "roster/uFs10.h"
 
 #include "windows/Dn12.h"
 
@@ -49,6 +50,7 @@ void Usr::install()
     services::setLookupDialogs(&shell::fieldLookups());
     search::installSharedDialogs();
     windows::Dn12ControllerFactory::install([](windows::Dn12 &window) { return std::make_unique<uDn12>(window); });
+    windows::Fs10ControllerFactory::install([](windows::Fs10 &) { return std::make_unique<uFs10>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

@@ -135,7 +135,7 @@ std::optional<QString> between(const QString &column, const QString &value, cons
 std::optional<QString> beginsWith(const QString &column, const QString &value, Kind kind, const QString &any)
 {
     if (kind == Kind::Text)
-        return column + QStringLiteral(" Like '") + querytext::likeText(value) + any + u'\'';
+        return column + QStringLiteral(" Like '") + querytext::likeLiteral(value) + any + u'\'';
     QString low, high;
     zClt::instance().T_MxMnKy(value, low, high);
     if (!querytext::isPlainNumber(low) || !querytext::isPlainNumber(high))
@@ -145,7 +145,7 @@ std::optional<QString> beginsWith(const QString &column, const QString &value, K
 
 QString contains(const QString &column, const QString &word, const QString &any)
 {
-    return column + QStringLiteral(" Like '") + any + querytext::likeText(word) + any + u'\'';
+    return column + QStringLiteral(" Like '") + any + querytext::likeLiteral(word) + any + u'\'';
 }
 
 }  // namespace

@@ -256,6 +256,20 @@ QString likeText(const QString &typed)
     return doubledQuotes(typed).replace(u'[', QStringLiteral("[[]"));
 }
 
+QString likeLiteral(const QString &typed)
+{
+    static const QString wildcards = QStringLiteral("%_*?#[");
+    QString out;
+    out.reserve(typed.size());
+    for (const QChar c : doubledQuotes(typed)) {
+        if (wildcards.contains(c))
+            out += u'[' + QString(c) + u']';
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString firstSelectItem(const QString &sql)
 {
     const qsizetype select = findKeyword(sql, QStringLiteral("Select"));

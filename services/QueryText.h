@@ -55,6 +55,9 @@ QString quoted(const QString &text);
 // Typed text inside a Like pattern: apostrophes doubled, and "[" written "[[]" so that it
 // stays text instead of opening a character set that never closes.
 QString likeText(const QString &typed);
+// Typed text that a Like pattern must match as it stands: apostrophes doubled, and every
+// wildcard of either route ("%", "_", "*", "?", "#") and "[" written as a one-character set.
+QString likeLiteral(const QString &typed);
 
 // The first select item: the text after "Select" up to the first "," or, with none, up to
 // "From", trimmed; empty when there is no "Select".

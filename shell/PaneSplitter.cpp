@@ -52,7 +52,21 @@ void PaneSplitter::addPane(const QString &key, QWidget *content, QSplitter *in)
 {
     content->setObjectName(key);
     (in ? in : m_root)->addWidget(content);
-    m_panes.insert(key, content);
+    m_panes.insert(key.toLower(), content);
+}
+
+void PaneSplitter::removePane(const QString &key)
+{
+    QWidget *content = m_panes.take(key.toLower());
+    if (!content)
+        return;
+    content->setParent(parentWidget());
+    content->hide();
+}
+
+bool PaneSplitter::hasPane(const QString &key) const
+{
+    return m_panes.contains(key.toLower());
 }
 
 QSplitter *PaneSplitter::addSplitter(Qt::Orientation orientation, QSplitter *in)
@@ -66,7 +80,7 @@ QSplitter *PaneSplitter::addSplitter(Qt::Orientation orientation, QSplitter *in)
 
 std::optional<PaneSplitter::Room> PaneSplitter::roomOf(const QString &key, Qt::Orientation direction) const
 {
-    QWidget *item = m_panes.value(key);
+    QWidget *item = m_panes.value(key.toLower());
     while (item && item != m_root) {
         auto *splitter = qobject_cast<QSplitter *>(item->parentWidget());
         if (splitter && splitter->orientation() == direction)
@@ -78,7 +92,7 @@ std::optional<PaneSplitter::Room> PaneSplitter::roomOf(const QString &key, Qt::O
 
 std::optional<double> PaneSplitter::paneSize(const QString &key, Qt::Orientation direction) const
 {
-    const QWidget *pane = m_panes.value(key);
+    const QWidget *pane = m_panes.value(key.toLower());
     if (!pane)
         return std::nullopt;
     return pixelsToTwips(direction == Qt::Horizontal ? pane->width() : pane->height(), this);

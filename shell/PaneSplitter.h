@@ -1,7 +1,8 @@
 // The splitter of a business window: named panes laid out in nested QSplitters. A pane's width
 // is the room it takes in the nearest splitter that lays out side by side, its height the room
 // in the nearest one that stacks; either can be read, set and locked (kept when the window or
-// a neighbour is resized) in twips. The pane "pFky" holds the function-key bar.
+// a neighbour is resized) in twips. The pane "pFky" holds the function-key bar. Pane keys match
+// without regard to case: one window's design writes "pLtJ" where another writes "pLtj".
 #pragma once
 
 #include <QFrame>
@@ -22,6 +23,9 @@ public:
     // `in` (the top level when null).
     void addPane(const QString &key, QWidget *content, QSplitter *in = nullptr);
     QSplitter *addSplitter(Qt::Orientation orientation, QSplitter *in = nullptr);
+    // Takes the pane out of the splitter; its content stays with the window, hidden.
+    void removePane(const QString &key);
+    bool hasPane(const QString &key) const;
 
     // Horizontal is the width, vertical the height. A key that names no pane, or a direction
     // in which no splitter gives the pane room, answers nullopt or false.

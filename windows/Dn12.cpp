@@ -4,6 +4,7 @@
 #include "windows/Dn12.h"
 
 #include "windows/UprightTabBar.h"
+#include "windows/WindowFrame.h"
 #include "windows/WindowMenus.h"
 
 #include "documents/editor/uTxm.h"
@@ -20,7 +21,6 @@
 #include "shell/FieldLookups.h"
 #include "shell/Layout.h"
 #include "shell/PaneSplitter.h"
-#include "shell/ScreenMenus.h"
 #include "shell/uFky.h"
 
 #include "data/zClt.h"
@@ -246,9 +246,7 @@ void Dn12::sj初期()
     step([&] { clt.Q_CnvRcnt(sQRcnt, key.isEmpty() ? std::nullopt : std::optional<QString>(key)); });
     step([&] {
         controller().SetLcMnu(sLc);
-        Sys::syLcMnu(sLc);
-        if (sLc.isEmpty())
-            menuItem(QStringLiteral("mnJb"), 4)->setVisible(false);
+        fillLocalTools(sLc, menuItem(QStringLiteral("mnJb"), 4));
     });
     step([&] { fnFkySet(); });
     Sys::syPanelTx(QStringLiteral("初期状態 の追加入力ﾓ-ﾄﾞです"), Sys::PanelNormal);

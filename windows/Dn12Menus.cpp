@@ -4,6 +4,7 @@
 // controller's user menus).
 #include "windows/Dn12.h"
 
+#include "windows/WindowFrame.h"
 #include "windows/WindowMenus.h"
 
 #include "documents/messages/uMbx.h"
@@ -14,9 +15,6 @@
 
 #include "shell/MenuCode.h"
 #include "shell/WebHelp.h"
-#include "shell/aJob.h"
-#include "shell/aMDI.h"
-#include "shell/sbWin.h"
 #include "shell/uFky.h"
 
 #include "data/zClt.h"
@@ -102,25 +100,14 @@ const std::pair<const char16_t *, int> kDn12CommandGroups[] = {
     {u"mnFile", 2}, {u"mnEdit", 3}, {u"mnEdtDr", 4}, {u"mnSelc", 5}, {u"mnView", 7}, {u"mnWin", 8}, {u"mnUser", 15}};
 
 // The window's own function keys, bound in this order.
-struct Dn12Key {
-    const char16_t *key;
-    int group;
-    std::int16_t index;
-    const char16_t *caption;
-};
-const Dn12Key kDn12Keys[] = {
+const KeyBinding kDn12Keys[] = {
     {u"F1", 8, 4, u"ﾍﾙﾌﾟ"},    {u"F2", 5, 3, u"初期化"},     {u"F3", 5, 1, u"最近"},     {u"F4", 5, 0, u"探す"},
     {u"F5", 3, 7, u"文書"},    {u"F8", 3, 9, u"更新"},       {u"C2", 2, 4, u"ｸﾘｯﾌﾟ"},    {u"C3", 3, 3, u"複写後新規"},
     {u"C4", 15, 0, u"繰越"},   {u"C5", 4, 0, u"行取消"},     {u"C6", 4, 1, u"行挿入"},   {u"C7", 4, 2, u"行複写"},
     {u"C8", 7, 4, u"位置保存"}, {u"C9", 2, 6, u"終了"},
 };
 
-// What each menu state enables and disables, in order: group, items, enabled.
-struct MenuStateCall {
-    int group;
-    const char16_t *items;
-    bool enabled;
-};
+// What each menu state enables and disables, in order.
 const std::vector<MenuStateCall> &menuStateCalls(int state)
 {
     static const std::vector<MenuStateCall> empty{{1, u"2", false}, {2, u"2.4", false}, {3, u"9", false}};
@@ -198,10 +185,7 @@ const std::vector<MenuCommand<Dn12>> &Dn12::menuCommands()
         {5, 3, [](Dn12 &window, int) { window.sj消去(0); }},
         {6, Command::kAnyItem, [](Dn12 &window, int index) { window.localTool(index); }},
         {7, 4, [](Dn12 &window, int) { window.sj位置(1); }},
-        {8, 3, [](Dn12 &, int) {
-             if (shell::aMDI *main = shell::aMDI::instance())
-                 shell::sbWin::Act(*main->jobPanel());
-         }},
+        {8, 3, [](Dn12 &, int) { showWindowList(); }},
         {8, 4, [](Dn12 &, int) { Sys::WebHelp(); }},
         {15, 0, [](Dn12 &window, int) { window.notYet(15, 0); }},
         {15, 1, [](Dn12 &window, int) { window.m_header->spAct(QStringLiteral("通過"), QStringLiteral("@H")); }},
@@ -220,12 +204,8 @@ void Dn12::notYet(int group, int index)
 // The one command outside the busy state. Unsaved edits are not dropped without a question.
 void Dn12::closeWindow()
 {
-    if (!editsMayBeDropped())
-        return;
-    if (shell::aMDI *main = shell::aMDI::instance())
-        main->jobPanel()->aClose();
-    else
-        close();
+    if (editsMayBeDropped())
+        closeJobWindow(*this);
 }
 
 bool Dn12::editsMayBeDropped()
@@ -240,8 +220,7 @@ bool Dn12::editsMayBeDropped()
 void Dn12::fnFkySet()
 {
     m_keyBar->cOn(this);
-    for (const Dn12Key &key : kDn12Keys)
-        m_keyBar->cKey(QString::fromUtf16(key.key), key.group, key.index, QString::fromUtf16(key.caption));
+    bindKeys(*m_keyBar, kDn12Keys);
     controller().SetFky();
     m_keyBar->cKyS();
 }
@@ -251,8 +230,7 @@ void Dn12::StEdtMn(int iMode)
 {
     if (iMode == m_iMnMd)
         return;
-    for (const MenuStateCall &call : menuStateCalls(iMode))
-        m_keyBar->SetEnb(call.group, QString::fromUtf16(call.items), call.enabled);
+    applyMenuStates(*m_keyBar, menuStateCalls(iMode));
     controller().EdtMode(std::int16_t(iMode));
     m_iMnMd = std::int16_t(iMode);
 }
@@ -295,11 +273,8 @@ void Dn12::rowCommand(int index)
 
 void Dn12::localTool(int index)
 {
-    const QAction *item = menuItem(QStringLiteral("mnLocal"), index);
-    if (!item || shell::MenuArray::isSeparator(*item))
-        return;
-    QString caption = zClt::instance().TsGtCpt(item->text());
-    controller().RetLcMnu(caption);
+    if (std::optional<QString> caption = localToolCaption(*m_menus, index))
+        controller().RetLcMnu(*caption);
 }
 
 // The header's edit mode decides the menu state, the toolbar's mode and the word of F8.

@@ -128,8 +128,15 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &SpreadGrid::applySizes);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentMoved(current); });
-    for (SpreadHeader *header : {m_header, m_frozenHeader})
+    for (SpreadHeader *header : {m_header, m_frozenHeader}) {
         connect(header, &QHeaderView::sectionClicked, this, [this](int section) { captionClicked(section + 1); });
+        // A right click on a column's caption is a right click on row 0 of that column.
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint &at) {
+            if (const int section = header->logicalIndexAt(at); section >= 0)
+                clicked(section + 1, 0, Qt::RightButton, false, at);
+        });
+    }
     connect(m_view->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (m_events)
             m_events->Click(0, section + 1);

@@ -59,6 +59,11 @@ TEST_F(RowFilter, typedTextsAreLiteralsAndNumbersWholeNumbersOnly)
         {2, "o'brien", {}, true},
         {2, "' Or '1'='1", {}, true},
         {2, "%' Or 1=1 --", {}, true},
+        {2, "%", {}, true},
+        {2, "_", {}, true},
+        {2, "[", {}, true},
+        {2, "?", {}, true},
+        {2, ";", {}, true},
         {1, "1002", {1002}, true},
         {1, " 1003 ", {1003}, true},
         {1, "1 Or 1=1", {}, false},
@@ -76,6 +81,7 @@ TEST_F(RowFilter, typedTextsAreLiteralsAndNumbersWholeNumbersOnly)
     }
     EXPECT_EQ(condition(2, QStringLiteral("o'brien")), QStringLiteral("sz個人 Like '%O''BRIEN%'"));
     EXPECT_EQ(condition(3, QStringLiteral("様")), QStringLiteral("sk敬称 Like '様%'"));
+    EXPECT_EQ(condition(2, QStringLiteral("5%_a")), QStringLiteral("sz個人 Like '%5[%][_]A%'"));
     EXPECT_EQ(int(rows(table).rowCount()), before);
 }
 

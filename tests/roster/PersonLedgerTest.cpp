@@ -31,16 +31,7 @@ class PersonLedger : public shell_testing::StartTest {
 protected:
     PersonLedger() { roster::Usr::install(); }
 
-    // Chooses the job on the panel; the window it made current.
-    windows::Dn12 *choose(const QString &job)
-    {
-        for (const shell::aMnu &e : mainWindow()->jobPanel()->entries()) {
-            if (e.sJob == job && e.xMenu)
-                e.xMenu->trigger();
-        }
-        QApplication::processEvents();
-        return qobject_cast<windows::Dn12 *>(Sys::oActFrm.data());
-    }
+    windows::Dn12 *choose(const QString &job) { return qobject_cast<windows::Dn12 *>(chooseJob(job)); }
 };
 
 TEST_F(PersonLedger, OpensWithOneContactSheetAndShowsAPersonWithContacts)

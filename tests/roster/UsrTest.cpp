@@ -4,11 +4,14 @@
 #include "data/AppHooks.h"
 #include "data/zClt.h"
 #include "roster/Usr.h"
+#include "windows/Dn12.h"
+#include "windows/Fs10.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
 #include "tests/support/TempDataFolder.h"
 #include "windows/Dn12.h"
+#include "windows/Fs10.h"
 
 #include <QDir>
 #include <QMenu>
@@ -79,15 +82,27 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{u"区分1", Kind::Fe10, false}, MapCase{u"担当者", Kind::Fe10, false},
                     MapCase{u"どこにもない業務", Kind::Fe10, false}));
 
-// 個人台帳 has its window, the one slip entry window kept for it; no other job has one yet.
-TEST(RosterJobWindows, OnlyThePersonLedgerHasItsWindowSoFar)
+// 個人台帳 has its window, the one slip entry window kept for it; each of the six lists gets a
+// search list window of its own; no other job has one yet.
+TEST(RosterJobWindows, TheLedgerAndTheSixListsHaveTheirWindowsSoFar)
 {
+    const QStringList lists{QStringLiteral("勤務先一覧"), QStringLiteral("住所一覧"), QStringLiteral("電話等の一覧"),
+                            QStringLiteral("賀状等一覧"), QStringLiteral("宛名印刷"), QStringLiteral("ﾕｰｻﾞｰﾘｽﾄ")};
     shell::aJob panel;
     Usr::usJobMnu(panel);
     for (const shell::aMnu &e : panel.entries()) {
-        if (e.sJob != u"個人台帳") {
-            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), nullptr) << e.sJob.toStdString();
+        if (e.sJob.isEmpty() || e.sJob == u"個人台帳")
+            continue;
+        QWidget *made = Usr::instance().usJobFrm(e.sJob);
+        if (lists.contains(e.sJob)) {
+            EXPECT_NE(qobject_cast<windows::Fs10 *>(made), nullptr) << e.sJob.toStdString();
+            QWidget *again = Usr::instance().usJobFrm(e.sJob);
+            EXPECT_NE(again, made) << "a new window for each opening";
+            delete again;
+        } else {
+            EXPECT_EQ(made, nullptr) << e.sJob.toStdString();
         }
+        delete made;
     }
     QWidget *ledger = Usr::instance().usJobFrm(QStringLiteral("個人台帳"));
     EXPECT_NE(qobject_cast<windows::Dn12 *>(ledger), nullptr);

@@ -7,8 +7,10 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "shell/Startup.h"
+#include "shell/aJob.h"
 #include "shell/sbWait.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -85,6 +87,16 @@ bool StartTest::start(const QString &name)
     // Each start is a new run: a title of the last one must not stay.
     Sys::sAppTtl.clear();
     return Sys::Main(programFolder() + name);
+}
+
+QObject *StartTest::chooseJob(const QString &job)
+{
+    for (const shell::aMnu &e : mainWindow()->jobPanel()->entries()) {
+        if (e.sJob == job && e.xMenu)
+            e.xMenu->trigger();
+    }
+    QApplication::processEvents();
+    return Sys::oActFrm.data();
 }
 
 void StartTest::closeMainWindow()

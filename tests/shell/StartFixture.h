@@ -25,6 +25,8 @@ protected:
     bool start(const QString &name = QStringLiteral("Zelta"));
     // Closes the main window as the user does, and lets the closed windows go.
     void closeMainWindow();
+    // Chooses the job on the job panel as the user does; the window it made current.
+    QObject *chooseJob(const QString &job);
 
     shell::aMDI *mainWindow() const { return shell::aMDI::instance(); }
     // The default data folder of this home, ending in "/".

@@ -1,0 +1,125 @@
+// The six person lists as a user meets them: each job chosen on the job panel of the started
+// program opens its own search list window with the roster's controller on the practice data.
+#include "roster/Usr.h"
+#include "roster/uFs10.h"
+
+#include "windows/Fs10.h"
+
+#include "grids/uKoh.h"
+#include "search/uJkn.h"
+
+#include "shell/aJob.h"
+
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include "tests/shell/StartFixture.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ListJobs : public shell_testing::StartTest {
+protected:
+    ListJobs() { roster::Usr::install(); }
+
+    windows::Fs10 *choose(const QString &job) { return qobject_cast<windows::Fs10 *>(chooseJob(job)); }
+    // The first column of a query on the program's database, read through its own connection
+    // (its text order is the database's).
+    static QStringList firstColumn(const QString &sql)
+    {
+        QString query = sql;
+        data::FieldRowArray rows;
+        std::int32_t count = 0;
+        zSvr::instance().R_Ary(query, rows, count);
+        QStringList values;
+        for (int r = 0; r < count; ++r)
+            values << core::CStr(rows(0, r));
+        return values;
+    }
+    static QStringList listed(grids::uKoh &list)
+    {
+        QStringList values;
+        for (int r = 1; r <= list.MaxRows(); ++r)
+            values << core::CStr(list.GetTextRC(r, 1));
+        return values;
+    }
+};
+
+const char16_t *const kListJobNames[] = {u"勤務先一覧", u"住所一覧", u"電話等の一覧", u"賀状等一覧", u"宛名印刷", u"ﾕｰｻﾞｰﾘｽﾄ"};
+
+// Each job opens a window of its own and lists the persons its statement finds, in its order:
+// the lists joined to the staff leave out persons without a valid staff code.
+TEST_F(ListJobs, EachJobOpensItsOwnSearchListAndListsItsPersons)
+{
+    ASSERT_TRUE(start());
+    const QString staffed = u"Select K.no個人 From ms個人 K, ms担当 T Where K.sk担当=T.sk担当 Order By K.no個人"_s;
+    const QString everyone = u"Select no個人 From ms個人 Order By no個人"_s;
+    const QString byPostcode = u"Select sa郵便 From ms個人 Order By sa郵便, no個人"_s;
+    const struct {
+        const char16_t *job;
+        QString expected;
+    } cases[] = {{u"勤務先一覧", staffed}, {u"住所一覧", everyone}, {u"電話等の一覧", everyone},
+                 {u"賀状等一覧", staffed}, {u"宛名印刷", byPostcode}, {u"ﾕｰｻﾞｰﾘｽﾄ", staffed}};
+    // A person whose staff code names no staff member.
+    bool failed = true;
+    zSvr::instance().D_ExeSq(u"Update ms個人 Set sk担当='99' Where no個人=1005"_s, &failed);
+    ASSERT_FALSE(failed);
+    ASSERT_NE(firstColumn(staffed).size(), firstColumn(everyone).size());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.job).toStdString());
+        windows::Fs10 *list = choose(QString::fromUtf16(c.job));
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(messageTexts().join(u'|').contains(u"まだ用意されていません"_s));
+        EXPECT_FALSE(list->hasPickList());
+        EXPECT_FALSE(list->menuItem(u"mnJb"_s, 2)->isVisible()) << "no tools yet";
+        EXPECT_FALSE(list->menuItem(u"mnSelc"_s, 5)->isVisible()) << "no sort list";
+        EXPECT_EQ(list->conditions().GetMaxRw(), 22);
+        list->fnMenu(5, 0);
+        QStringList shown = listed(list->list());
+        QStringList expected = firstColumn(c.expected);
+        if (shown.size() > expected.size())
+            shown = shown.mid(0, expected.size());
+        EXPECT_EQ(shown, expected);
+    }
+    closeMainWindow();
+}
+
+// The composed workplace joins the three parts with blanks; the hook answers the same each time.
+TEST(ListJobsSetUp, TheStatementsComposeTheWorkplaceAndTheAnswerRepeats)
+{
+    EXPECT_TRUE(roster::uFs10::listSql(u"住所一覧"_s)
+                    .startsWith(u"Select K.no個人, K.sz勤務先 + ' ' + K.sz事業所 + ' ' +  K.sz肩書 As sz勤務, K.sz個人"_s));
+    EXPECT_TRUE(roster::uFs10::listSql(u"個人台帳"_s).isEmpty());
+    for (const char16_t *job : kListJobNames)
+        EXPECT_FALSE(roster::uFs10::listSql(QString::fromUtf16(job)).contains(u'_')) << QString::fromUtf16(job).toStdString();
+
+    const QString saved = Sys::sActJob;
+    Sys::sActJob = u"宛名印刷"_s;
+    roster::uFs10 controller;
+    QString answers[2][5];
+    float height = 0;
+    for (auto &a : answers) {
+        a[1] = u"given"_s;
+        controller.SetUsr(a[0], a[1], a[2], a[3], a[4], height, a[4], a[4]);
+    }
+    EXPECT_EQ(answers[0][0], roster::Usr::usLstCols());
+    EXPECT_EQ(answers[0][1], roster::uFs10::listSql(u"宛名印刷"_s));
+    EXPECT_EQ(answers[0][1], answers[1][1]);
+    EXPECT_TRUE(answers[0][2].isEmpty());
+    Sys::sActJob = u"他の業務"_s;
+    QString untouched = u"given"_s;
+    controller.SetUsr(answers[0][0], untouched, answers[0][2], answers[0][3], answers[0][4], height, answers[0][4],
+                      answers[0][4]);
+    EXPECT_EQ(untouched, u"given"_s);
+    Sys::sActJob = saved;
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "windows/WindowFrame.h"
+
+#include "windows/WindowMenus.h"
+
+#include "shell/MenuArray.h"
+#include "shell/ScreenMenus.h"
+#include "shell/aJob.h"
+#include "shell/aMDI.h"
+#include "shell/sbWin.h"
+#include "shell/uFky.h"
+
+#include "data/zClt.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace windows {
+
+void bindKeys(shell::uFky &bar, std::span<const KeyBinding> keys)
+{
+    for (const KeyBinding &key : keys)
+        bar.cKey(QString::fromUtf16(key.key), key.group, key.index, QString::fromUtf16(key.caption));
+}
+
+void applyMenuStates(shell::uFky &bar, std::span<const MenuStateCall> calls)
+{
+    for (const MenuStateCall &call : calls)
+        bar.SetEnb(call.group, QString::fromUtf16(call.items), call.enabled);
+}
+
+void fillLocalTools(QString &list, QAction *toolsMenu)
+{
+    Sys::syLcMnu(list);
+    if (toolsMenu)
+        toolsMenu->setVisible(!list.isEmpty());
+}
+
+std::optional<QString> localToolCaption(const WindowMenus &menus, int index)
+{
+    const QAction *item = menus.item(QStringLiteral("mnLocal"), index);
+    if (!item || shell::MenuArray::isSeparator(*item))
+        return std::nullopt;
+    return zClt::instance().TsGtCpt(item->text());
+}
+
+void showWindowList()
+{
+    if (shell::aMDI *main = shell::aMDI::instance())
+        shell::sbWin::Act(*main->jobPanel());
+}
+
+void closeJobWindow(QWidget &window)
+{
+    if (shell::aMDI *main = shell::aMDI::instance())
+        main->jobPanel()->aClose();
+    else
+        window.close();
+}
+
+}  // namespace windows

@@ -1,0 +1,55 @@
+// What every business window does the same way around its menus: its function keys bound from
+// a table, a table of menu states applied through the key bar, its local tools menu filled from
+// the controller's list and a tools item handed back as its caption, and the two commands of the
+// shell that every window offers (the list of open windows, closing the window).
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+class QAction;
+class QWidget;
+
+namespace shell {
+class uFky;
+}
+
+namespace windows {
+
+class WindowMenus;
+
+// A function key: its name ("F4", "C9" for Ctrl+F9), the menu item it runs and its caption.
+struct KeyBinding {
+    const char16_t *key;
+    int group;
+    std::int16_t index;
+    const char16_t *caption;
+};
+
+// One call of a menu state: the items ("0.1.2") of a group, on or off.
+struct MenuStateCall {
+    int group;
+    const char16_t *items;
+    bool enabled;
+};
+
+void bindKeys(shell::uFky &bar, std::span<const KeyBinding> keys);
+void applyMenuStates(shell::uFky &bar, std::span<const MenuStateCall> calls);
+
+// The local tools menu "mnLocal" of the current window from the controller's "|" list; the
+// top-level tools menu shows only for a list that is not empty.
+void fillLocalTools(QString &list, QAction *toolsMenu);
+// The caption of tools item `index` cut before its first "(", as the controller's RetLcMnu takes
+// it; nothing for a separator or an item the menu lacks.
+std::optional<QString> localToolCaption(const WindowMenus &menus, int index);
+
+// "ｳｨﾝﾄﾞｳ(&W)": the list of open windows.
+void showWindowList();
+// Closes the window through the job panel (back to the start screen), or the window itself when
+// the program has no main window.
+void closeJobWindow(QWidget &window);
+
+}  // namespace windows
