@@ -9,6 +9,8 @@
 namespace Sys {
 namespace {
 
+int commandsHoldingBusy = 0;
+
 void refresh()
 {
     try {
@@ -45,6 +47,23 @@ BusyScope::BusyScope()
 BusyScope::~BusyScope()
 {
     syEvent(0);
+}
+
+CommandBusyScope::CommandBusyScope()
+{
+    ++commandsHoldingBusy;
+    syEvent(1);
+}
+
+CommandBusyScope::~CommandBusyScope()
+{
+    --commandsHoldingBusy;
+    syEvent(0);
+}
+
+bool busyHeldByCommand()
+{
+    return commandsHoldingBusy > 0;
 }
 
 NestedBusyScope::NestedBusyScope()

@@ -19,6 +19,21 @@ public:
     BusyScope &operator=(const BusyScope &) = delete;
 };
 
+// Busy for the lifetime of a window's command (codes 1 and 0), held against error reports: a
+// failure reported inside the command leaves the busy state set, so that no other command starts
+// while this one still runs. Everything else still acts on the state (a modal dialog clears it
+// to take input). Leaving ends it on every path.
+class CommandBusyScope {
+public:
+    CommandBusyScope();
+    ~CommandBusyScope();
+    CommandBusyScope(const CommandBusyScope &) = delete;
+    CommandBusyScope &operator=(const CommandBusyScope &) = delete;
+};
+
+// True while a CommandBusyScope lives: the error reporter then leaves the busy state alone.
+bool busyHeldByCommand();
+
 // Busy for the lifetime of the scope, restoring the state found on entry (codes 5 and 4):
 // for an operation that may run inside another one.
 class NestedBusyScope {

@@ -10,7 +10,9 @@ void syErrLog(const QString &object, const QString &procedure, bool statementLog
 {
     Q_UNUSED(statementLogged);
     core::DiagnosticLog::write(object, procedure, description);
-    syEvent(0);
+    // A window's command keeps its busy state until it ends (CommandBusyScope).
+    if (!busyHeldByCommand())
+        syEvent(0);
 }
 
 void sySysErr(const QString &procedure, const QString &description, const QString &statement)

@@ -2,7 +2,8 @@
 // fails reports itself through its object's reporter and carries on as its own rules say.
 // Nothing is shown. The report, and the statement that was running, go to the private
 // diagnostic log (never to the clipboard: statements carry personal data), and the busy
-// state ends so that the program does not stay locked.
+// state ends so that the program does not stay locked (unless a window's command holds it: the
+// command's own guard ends it).
 #pragma once
 
 #include <QString>
@@ -10,7 +11,8 @@
 namespace Sys {
 
 // The central reporter: logs one line (object, procedure, description) and leaves the busy
-// state, refreshing the pointer and the job panel as code 0 does. statementLogged tells that
+// state, refreshing the pointer and the job panel as code 0 does, unless a window's command
+// holds it (core/Busy.h). statementLogged tells that
 // the object's reporter logged the failing statement first.
 void syErrLog(const QString &object, const QString &procedure, bool statementLogged,
               const QString &description = QString());

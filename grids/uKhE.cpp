@@ -498,8 +498,8 @@ QString uKhE::sGetExRp()
     for (int col = 4; col <= mKhE->maxCols(); ++col)
         captions << mKhE->headerText(col, 0);
     const QString header = captions.join(u'\t') + QStringLiteral("\r\n");
-    if (mKhE->operationMode() != OperationMode::Normal)
-        mKhE->setOperationMode(OperationMode::Normal);
+    if (mKhE->operationMode() != openMode())
+        mKhE->setOperationMode(openMode());
     if (mKhE->maxRows() < 1)
         return header;
     const QString body = mKhE->clipText({4, 1, mKhE->maxCols(), mKhE->maxRows()});

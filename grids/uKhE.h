@@ -206,9 +206,27 @@ private:
     // The rows between first and last that a commit writes.
     int rowsToWrite(int first, int last) const;
     void db更新(bool &bEr, const QString &sDt);
+    // What a written row shows once its transaction is committed.
+    struct WrittenRow {
+        int row;
+        QString state;
+        QString key;
+    };
+    int keepWrittenRows(const std::vector<WrittenRow> &written);
     bool dbAdWhr(const QString &sKy, bool alsoKeep = false);
+    QString newRowKey(int row) const;
 
     // Helpers.
+    // The grid's mode while the table is not protected. A read-only table keeps the one-row
+    // selection of its set-up (or a block selection) and takes no typing: nothing typed there
+    // would be marked or saved.
+    platform::spread::OperationMode openMode() const
+    {
+        using platform::spread::OperationMode;
+        if (iMode > 0)
+            return OperationMode::Normal;
+        return bBlk ? OperationMode::ReadOnly : OperationMode::SingleSelect;
+    }
     QString cell(int col, int row) const;
     void setCell(int col, int row, const core::Variant &value);
     QString fieldOf(int col) const;

@@ -2,6 +2,7 @@
 // row is atomic with its change-log row: the commit runs in one transaction with a savepoint per
 // row, so a failing row leaves nothing of itself behind while the rows before it are kept.
 #include "grids/uKhE.h"
+#include "grids/KeyText.h"
 #include "grids/WriteTransactions.h"
 
 #include "data/AppHooks.h"
@@ -15,6 +16,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace grids {
 
 using namespace platform::spread;
@@ -22,13 +25,6 @@ using namespace platform::spread;
 namespace {
 
 constexpr Color kRed = 255;
-
-// What a written row shows once its transaction is committed.
-struct WrittenRow {
-    int row;
-    QString state;
-    QString key;
-};
 
 // The state and key columns hold the texts the table put there: read as they were set, without
 // the display formatting a cell's text goes through, which a commit would pay on every row.
@@ -129,19 +125,39 @@ void uKhE::db必須(bool &bEr, QString &sMsg)
     }
 }
 
+// The key text of a new row: its key fields' texts as a read joins them, column 4 when the table
+// names no key field.
+QString uKhE::newRowKey(int row) const
+{
+    std::vector<int> items;
+    for (const QString &number : sKyCls.split(u',', Qt::SkipEmptyParts)) {
+        if (const int item = int(core::Val(number)); item >= 1 && item <= fieldCount())
+            items.push_back(item);
+    }
+    if (items.size() <= 1)
+        return cell(items.empty() ? 4 : items.front() + 3, row);
+    std::sort(items.begin(), items.end());
+    QStringList values;
+    for (const int item : items)
+        values << escapedKeyValue(cell(item + 3, row));
+    return values.join(u'|');
+}
+
 // The key condition of the statement under way from a row's key text (the key template's fields
-// in order); false when no key value was set.
+// in order); false when no key value was set or the text does not hold one value per key field.
 bool uKhE::dbAdWhr(const QString &sKy, bool alsoKeep)
 {
-    QString keyText = sKy;
-    zClt::instance().T_DelRwd(keyText, QStringLiteral("|"));
-    if (keyText.isEmpty())
-        return false;
-    const QStringList values = keyText.split(u'|');
     const QStringList fields = keyFieldsOf(sKyWhr);
+    const QStringList values = keyValuesOf(sKy, fields.size());
+    if (values.size() != fields.size()) {
+        ErrRpt(QStringLiteral("dbAdWhr"), QStringLiteral("the key does not fit the key fields: ") + sKy);
+        return false;
+    }
+    if (std::all_of(values.begin(), values.end(), [](const QString &value) { return value.isEmpty(); }))
+        return false;
     tSQL &statement = tSQL::instance();
     bool set = false;
-    for (qsizetype k = 0; k < values.size() && k < fields.size(); ++k) {
+    for (qsizetype k = 0; k < values.size(); ++k) {
         const QString &field = fields.at(k);
         if (field.isEmpty())
             continue;
@@ -198,7 +214,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         if (state == u"追加") {
             statement.INS(sTb);
             if (key.isEmpty()) {
-                key = cell(4, row);
+                key = newRowKey(row);
                 mKhE->setValue(3, row, key);
             }
             if (!sKnrnFd.isEmpty() && !sKyVL.isEmpty())
@@ -295,6 +311,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         }
     }
     if (failedRow > 0) {
+        failedRow -= keepWrittenRows(written);
         if (colourFailure)
             helper().BckClr(2, 2, failedRow, failedRow, kRed);
         bEr = true;
@@ -330,6 +347,42 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         mKhE->setValue(1, r, systemText(*mKhE, 3, r).isEmpty() ? core::Variant() : core::Variant(r - 1));
     }
     dtEdtFlg(false);
+}
+
+// The rows a commit wrote before a later row failed are stored: they become loaded rows as after
+// a whole commit, so that an edit of one updates its record instead of adding it again, and the
+// rows whose records were deleted leave the grid. Returns how many rows left.
+int uKhE::keepWrittenRows(const std::vector<WrittenRow> &written)
+{
+    const int added = int(std::count_if(written.begin(), written.end(),
+                                        [](const WrittenRow &row) { return row.state == u"追加"; }));
+    if (added > 0) {
+        const int fields = vOrg.isEmpty() ? std::max(0, mKhE->maxCols() - 3) : vOrg.count1();
+        data::Array2D grown(fields, vOrg.count2() + added);
+        for (int index = 0; index < vOrg.count2(); ++index) {
+            for (int field = 0; field < fields; ++field)
+                grown(field, index) = vOrg(field, index);
+        }
+        vOrg = std::move(grown);
+    }
+    int next = vOrg.count2() - added;
+    std::vector<int> deleted;
+    for (const WrittenRow &row : written) {
+        if (row.state == u"削除") {
+            deleted.push_back(row.row);
+            continue;
+        }
+        const int index = row.state == u"追加" ? next++ : loadedIndex(*mKhE, row.row);
+        if (index < 0 || index >= vOrg.count2())
+            continue;
+        for (int field = 0; field < vOrg.count1() && field + 4 <= mKhE->maxCols(); ++field)
+            vOrg(field, index) = mKhE->cellValue(field + 4, row.row);
+        if (row.state == u"追加")
+            mKhE->setValue(1, row.row, core::Variant(std::int32_t(index)));
+    }
+    for (auto row = deleted.rbegin(); row != deleted.rend(); ++row)
+        mKhE->deleteRows(*row, 1);
+    return int(deleted.size());
 }
 
 }  // namespace grids

@@ -202,7 +202,7 @@ void uKhE::sp貼付()
 
 void uKhE::sp保護(const QString &sDt)
 {
-    mKhE->setOperationMode(sDt == u"保護" ? OperationMode::ReadOnly : OperationMode::Normal);
+    mKhE->setOperationMode(sDt == u"保護" ? OperationMode::ReadOnly : openMode());
 }
 
 void uKhE::spBlkMd(bool on)
@@ -211,7 +211,7 @@ void uKhE::spBlkMd(bool on)
     mKhE->setVisible(false);
     mKhE->clearSelection();
     mKhE->setRowHeadersVisible(on);
-    mKhE->setOperationMode(OperationMode::Normal);
+    mKhE->setOperationMode(openMode());
     mKhE->setClipboardKeys(false);
     mKhE->setEditModePermanent(!on);
     mKhE->setVisible(true);
@@ -290,18 +290,16 @@ void uKhE::writeLine(int row, int left, const QStringList &cells)
 
 void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
 {
-    QString text = QApplication::clipboard()->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    text.replace(u'\n', u'\r');
-    if (text.endsWith(u'\r'))
-        text.chop(1);
-    if (text.isEmpty())
+    // The copy ends every cell with a TAB: the empty cell after a row's last TAB is no cell.
+    ClipRows lines = parseClipText(QApplication::clipboard()->text());
+    for (QStringList &cells : lines) {
+        if (cells.size() > 1 && cells.back().isEmpty())
+            cells.removeLast();
+    }
+    if (lines.empty())
         return;
-    if (!text.contains(u'\r')) {
-        QString line = text;
-        if (line.endsWith(u'\t'))
-            line.chop(1);
-        const QStringList cells = line.split(u'\t');
+    if (lines.size() == 1) {
+        const QStringList &cells = lines.front();
         const int width = int(cells.size());
         for (const CellBlock &block : blocks) {
             const int right = block.left + width - 1;
@@ -314,11 +312,7 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
             spBlkChng(block.left, right, block.top, block.bottom);
         }
     } else {
-        const QStringList lines = text.split(u'\r');
-        QString first = lines.first();
-        if (first.endsWith(u'\t'))
-            first.chop(1);
-        const int width = int(first.count(u'\t')) + 1;
+        const int width = int(lines.front().size());
         const Block current = mKhE->selectionBounds();
         const int left = std::max(4, current.col1 == kAll ? 4 : current.col1);
         const int top = current.row1 < 0 ? 1 : current.row1;
@@ -328,11 +322,8 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
         if (bLckAsk(top, bottom, left, left + width - 1))
             return;
         for (int row = top; row <= bottom; ++row) {
-            QString line = lines.value(row - top);
-            if (line.endsWith(u'\t'))
-                line.chop(1);
-            if (row - top < lines.size())
-                writeLine(row, left, line.split(u'\t'));
+            if (row - top < int(lines.size()))
+                writeLine(row, left, lines[size_t(row - top)]);
             EntCng(row);
         }
         spBlkChng(left, left + width - 1, top, bottom);
@@ -357,7 +348,7 @@ void uKhE::spBlkAct(const QString &word)
         for (const CellBlock &block : blocks) {
             for (int row = block.top; row <= block.bottom; ++row) {
                 for (int col = block.left; col <= block.right; ++col)
-                    text += cell(col, row) + u'\t';
+                    text += clipCell(cell(col, row)) + u'\t';
                 text += u'\r';
             }
         }
@@ -374,6 +365,8 @@ void uKhE::spBlkAct(const QString &word)
             EntCng(row);
         }
         spBlkChng(block.left, block.right, block.top + 1, block.bottom);
+        if (block.bottom > block.top)
+            announceEdited();
     } else if (word == u"貼付") {
         pasteClipboard(blocks);
     } else if (word == u"消去") {

@@ -2,6 +2,7 @@
 // the loaded values with their row index and key text, column attributes, frozen and shown
 // columns, clearing, and the small members through which hosts read and set cells.
 #include "grids/uKhE.h"
+#include "grids/KeyText.h"
 #include "grids/uKoh.h"
 
 #include "data/zClt.h"
@@ -198,15 +199,17 @@ void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt
     }
     data::FieldRowArray rows;
     std::int32_t count = 0;
-    QString sql = sCurSQL;
     if (bRnt) {
         iNxt = 0;
+        QString sql = sCurSQL;
         if (bLc)
             clt.R_Ary(sql, rows, count, false, false);
         else
             zSvr::instance().R_Ary(sql, rows, count, false, false);
     } else {
-        m_firstPage.read(bLc, sql, rows, count, iNxt, mKhE->view().viewport());
+        // The cursor keeps the text as the service formats it: the later pages and the close
+        // must name it so.
+        m_firstPage.read(bLc, sCurSQL, rows, count, iNxt, mKhE->view().viewport());
     }
     showRead(std::move(rows), iNxt, bRnt, true);
     dtEdtFlg(false);
@@ -311,9 +314,13 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
     for (int row = 1; row <= rows; ++row) {
         mKhE->setRowValues(4, row, std::span(&vOrg(0, row - 1), size_t(shown)));
         // One key field is the common case: its text is shared, not built.
-        QString key = keyFields.empty() ? QString() : keyPart(0, row);
-        for (size_t k = 1; k < keyFields.size(); ++k)
-            key += u'|' + keyPart(k, row);
+        QString key;
+        if (keyFields.size() == 1) {
+            key = keyPart(0, row);
+        } else {
+            for (size_t k = 0; k < keyFields.size(); ++k)
+                key += (k > 0 ? QStringLiteral("|") : QString()) + escapedKeyValue(keyPart(k, row));
+        }
         const core::Variant system[] = {m_indexTexts[size_t(row - 1)], unchanged, std::move(key)};
         mKhE->setRowValues(1, row, system);
     }

@@ -232,6 +232,7 @@ void uKhE::copyToNextRow(std::int32_t nRw)
             mKhE->setValue(col, nRw + 1, mKhE->cellValue(col, nRw));
         spBlkChng(-1, -1, nRw + 1, nRw + 1);
     }
+    dtEdtFlg(true);
     if (mKhE->maxRows() == nRw + 1 && iMode == 2) {
         mKhE->setMaxRows(nRw + 2);
         sp新行();

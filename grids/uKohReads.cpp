@@ -26,6 +26,45 @@ QString monthKey(int year, int month)
     return QStringLiteral("%1/%2").arg(year, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
 }
 
+// A month of the month series, read from its key as numbers: the year before the "/" and the
+// month after it (without "/", the first and the last two characters); full-width digits count.
+struct SeriesMonth {
+    int year = 0;
+    int month = 0;
+
+    static SeriesMonth of(const QString &key)
+    {
+        QString text = key.trimmed();
+        for (QChar &c : text) {
+            if (c >= QChar(0xFF0F) && c <= QChar(0xFF19))  // "／" and "０" to "９"
+                c = QChar(c.unicode() - 0xFF0F + u'/');
+        }
+        const qsizetype slash = text.indexOf(u'/');
+        return {int(core::Val(slash < 0 ? text.left(2) : text.left(slash))),
+                int(core::Val(slash < 0 ? text.right(2) : text.mid(slash + 1)))};
+    }
+    SeriesMonth next() const { return month >= 12 ? SeriesMonth{year + 1, 1} : SeriesMonth{year, month + 1}; }
+    QString key() const { return monthKey(year, month); }
+};
+
+// Months in order; a two-digit year meets a four-digit one by its last two digits, so that a
+// range written "08/04-2009/03" ends at 09/03.
+int monthOrder(SeriesMonth a, SeriesMonth b)
+{
+    if ((a.year < 100) != (b.year < 100)) {
+        if (a.year >= 100)
+            a.year %= 100;
+        else
+            b.year %= 100;
+    }
+    if (a.year != b.year)
+        return a.year < b.year ? -1 : 1;
+    return a.month < b.month ? -1 : a.month > b.month ? 1 : 0;
+}
+
+// The months a series fills in at most: a hundred years.
+constexpr int kSeriesMonthLimit = 1200;
+
 }  // namespace
 
 QString fullWidthCount(qint64 count)
@@ -40,16 +79,7 @@ QString fullWidthCount(qint64 count)
 
 QString nextMonthKey(const QString &key)
 {
-    const qsizetype slash = key.indexOf(u'/');
-    int year = int(core::Val(slash < 0 ? key.left(2) : key.left(slash)));
-    int month = int(core::Val(slash < 0 ? key.right(2) : key.mid(slash + 1)));
-    if (month >= 12) {
-        ++year;
-        month = 1;
-    } else {
-        ++month;
-    }
-    return monthKey(year, month);
+    return SeriesMonth::of(key).next().key();
 }
 
 bool fillKey(QString &sql, const QString &key)
@@ -274,25 +304,25 @@ void uKoh::dbSlcYm(const QString &sKy, std::int32_t &nRw, const QString &sYmS)
     if (!sYmS.isEmpty() && dataRows > 0) {
         QString start, end;
         clt.T_SpltWd(sYmS, QStringLiteral("-"), start, end);
-        QString current = start;
-        while (current < rowMonth(0)) {
-            lines << current;
-            current = nextMonthKey(current);
-        }
-        for (qint64 r = 0; r < dataRows; ++r) {
-            const QString month = rowMonth(r);
-            while (month > current) {
-                lines << current;
-                current = nextMonthKey(current);
+        const SeriesMonth last = SeriesMonth::of(end);
+        SeriesMonth current = SeriesMonth::of(start);
+        // Filled-in months are bounded: a range whose end is never reached still ends.
+        int filled = 0;
+        const auto fillUpTo = [&](SeriesMonth month, int order) {
+            while (filled < kSeriesMonthLimit && monthOrder(current, month) < order) {
+                lines << current.key();
+                current = current.next();
+                ++filled;
             }
+        };
+        for (qint64 r = 0; r < dataRows; ++r) {
+            const SeriesMonth month = SeriesMonth::of(rowMonth(r));
+            fillUpTo(month, 0);
             lines << rowLine(r);
             // The counter goes on from the row's own month, so that no month is lost.
-            current = nextMonthKey(month);
+            current = month.next();
         }
-        while (current <= end) {
-            lines << current;
-            current = nextMonthKey(current);
-        }
+        fillUpTo(last, 1);
     } else {
         for (qint64 r = 0; r < dataRows; ++r)
             lines << rowLine(r);

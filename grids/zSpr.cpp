@@ -52,6 +52,8 @@ void zSpr::cOn(SpreadGrid *xSpr, std::int16_t iTy)
         report(QStringLiteral("cOn"), QStringLiteral("no grid to bind"));
         return;
     }
+    // The caption joins of an earlier set-up belonged to its fields.
+    HdRmvSpn();
     SpreadGrid &grid = *m_grid;
     grid.setScrollBars(kind.scrollBars == ScrollBars::Both, kind.scrollBars != ScrollBars::None,
                        kind.scrollBars != ScrollBars::None);

@@ -234,7 +234,12 @@ void zSpr::HdRmvSpn()
 {
     if (!m_grid)
         return;
-    for (int col = 1; col <= m_grid->maxCols(); ++col)
+    std::vector<int> joined;
+    for (const platform::spread::Span &span : m_grid->model().spans()) {
+        if (span.row == platform::spread::kHeader)
+            joined.push_back(span.col);
+    }
+    for (const int col : joined)
         m_grid->removeSpan(col, 0);
 }
 

@@ -48,6 +48,9 @@ public:
     };
     static JobWindow jobWindow(const QString &job);
 
+    // The standard condition definition of a person list, over ms個人 with the alias K.
+    static QString usLstCols();
+
     // Creates the per-document message table msMbx in the main database when it has none.
     static void usMbxTbl();
 

@@ -1,6 +1,8 @@
 // The job menu and the window of each job.
 #include "roster/Usr.h"
 
+#include "windows/Dn12.h"
+
 #include "shell/aJob.h"
 
 #include <QStringList>
@@ -95,11 +97,23 @@ QWidget *Usr::usJobFrm(const QString &job)
     return single;
 }
 
-// The business windows come with their own work; until a kind is built, its jobs have no
-// window and the job panel says so.
-QWidget *Usr::makeWindow(WindowKind)
+// Until a kind is built, its jobs have no window and the job panel says so.
+QWidget *Usr::makeWindow(WindowKind kind)
 {
-    return nullptr;
+    switch (kind) {
+    case WindowKind::Dn12: return new windows::Dn12;
+    default: return nullptr;
+    }
+}
+
+QString Usr::usLstCols()
+{
+    return QStringLiteral("登録,No,K.no個人/担当,ｺｰﾄﾞ,K.sk担当/") +
+           QStringLiteral("区分1,,K.sk区分1/区分2,,K.sk区分2/要確認,,K.bo確認/ｷｰﾜｰﾄﾞ,,K.saKwd/") +
+           QStringLiteral("勤務先,,K.sz勤務先/お名前,,K.sz個人/,ｶﾅ,K.sa個人/敬称,,K.sk敬称/") + QStringLiteral("喪中,,K.bo喪中/") +
+           QStringLiteral("中元,出,K.bo中元/,受,K.bo中元U/歳暮,出,K.bo歳暮/,受,K.bo歳暮U/") +
+           QStringLiteral("年賀,出,K.bo年賀/,受,K.bo年賀U/暑中,出,K.bo暑中/,受,K.bo暑中U/") +
+           QStringLiteral("継承,,K.sb継承/郵便番号,,K.sa郵便/住所,,K.sz住所1");
 }
 
 }  // namespace roster

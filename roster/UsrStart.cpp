@@ -1,6 +1,10 @@
 // The start-up hook and the named hooks.
 #include "roster/Usr.h"
 
+#include "roster/uDn12.h"
+
+#include "windows/Dn12.h"
+
 #include "data/AppHooks.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -44,6 +48,7 @@ void Usr::install()
     services::setOutputDialogs(&output::OutputWindows::instance());
     services::setLookupDialogs(&shell::fieldLookups());
     search::installSharedDialogs();
+    windows::Dn12ControllerFactory::install([](windows::Dn12 &window) { return std::make_unique<uDn12>(window); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

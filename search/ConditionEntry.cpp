@@ -67,8 +67,11 @@ void describeCondition(const QString &prefix, const QString &label, QString &op,
         return;
     const QString quote = conditionQuote(prefix);
     if (typing && quote.isEmpty() && op != u",") {
-        if (value.contains(u'-') && op != u"~")
-            value = querytext::trimmed(value.left(value.indexOf(u'-')));
+        // A minus before the first digit is the number's sign, not a range.
+        const bool signed_ = value.size() > 1 && value[0] == u'-' && (value[1].isDigit() || value[1] == u'.');
+        const qsizetype dash = value.indexOf(u'-', signed_ ? 1 : 0);
+        if (dash >= 0 && op != u"~")
+            value = querytext::trimmed(value.left(dash));
         else if (value.contains(u','))
             value = querytext::trimmed(value.left(value.indexOf(u',')));
     }

@@ -1,4 +1,5 @@
 #include "search/ConditionSql.h"
+#include "search/ConditionText.h"
 
 #include "data/zClt.h"
 
@@ -156,7 +157,12 @@ QString conditionPrefix(const QString &field)
 
 bool conditionOperatorAllowed(const QString &prefix, const QString &op)
 {
-    if (op.isEmpty() || prefix == u"b")
+    if (op.isEmpty())
+        return true;
+    // Only the operator codes: a typed "=|" would otherwise pass as part of a prefix's list.
+    if (!conditionOperators().contains(op))
+        return false;
+    if (prefix == u"b")
         return true;
     QString allowed;
     if (prefix == u"dy")

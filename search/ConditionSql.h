@@ -10,8 +10,9 @@ namespace search {
 
 // The type prefix of a condition field: its key column after a "-", else the field itself.
 QString conditionPrefix(const QString &field);
-// Operators by type prefix; an empty code is always allowed. A code is allowed when it occurs
-// anywhere in the prefix's list, so "<" passes for "sb" (inside "<>").
+// Operators by type prefix; an empty code is always allowed, a text that is none of the eleven
+// codes never. A code is allowed when it occurs anywhere in the prefix's list, so "<" passes for
+// "sb" (inside "<>").
 bool conditionOperatorAllowed(const QString &prefix, const QString &op);
 // "'" for text columns, else empty.
 QString conditionQuote(const QString &prefix);

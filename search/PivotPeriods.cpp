@@ -56,7 +56,7 @@ QString dayText(const QDate &date, bool longYear)
 
 }  // namespace
 
-PivotPeriod parsePeriod(const QString &text)
+PivotPeriod PrsYmn(const QString &text)
 {
     PivotPeriod period;
     QString rest = text.mid(3);
@@ -116,7 +116,7 @@ PivotPeriod parsePeriod(const QString &text)
     return period;
 }
 
-QString nextPeriod(const QString &period, std::int16_t unit)
+QString NxtYmn(const QString &period, std::int16_t unit)
 {
     switch (unit) {
     case 1:
@@ -148,7 +148,7 @@ QStringList periodsFrom(const QString &first, std::int16_t unit, std::int32_t co
     QString period = first;
     for (std::int32_t i = 0; i < count; ++i) {
         periods << period;
-        period = nextPeriod(period, unit);
+        period = NxtYmn(period, unit);
     }
     return periods;
 }

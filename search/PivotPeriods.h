@@ -22,11 +22,11 @@ struct PivotPeriod {
 
 // Reads a text that begins with three letters of kind ("YMN2010/04-12"). An invalid text gives
 // unit 0 and keeps the count when it was read before the fault showed.
-PivotPeriod parsePeriod(const QString &text);
+PivotPeriod PrsYmn(const QString &text);
 
 // The next period of the unit, written in the form of the text itself ("2010/12" gives
 // "2011/01"; "10/04/30" gives "10/05/01"). Other units, and texts that do not read, stay.
-QString nextPeriod(const QString &period, std::int16_t unit);
+QString NxtYmn(const QString &period, std::int16_t unit);
 
 // count periods from first on.
 QStringList periodsFrom(const QString &first, std::int16_t unit, std::int32_t count);

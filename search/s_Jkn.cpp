@@ -38,7 +38,6 @@ QPointer<s_Jkn> &conditionDialog()
 }
 
 using namespace platform::win::keys;
-const QString kDayFormat = QStringLiteral("yy/MM/dd");
 
 }  // namespace
 

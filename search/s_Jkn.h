@@ -86,6 +86,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Dates answered carry their century: a two-digit year reads back only within 1930 to 2029.
+    static inline const QString kDayFormat = QStringLiteral("yyyy/MM/dd");
     s_Jkn();
     ~s_Jkn() override;
 

@@ -123,7 +123,7 @@ void s_Jkn::fillRows(const data::FieldRowArray &rows, int count, bool dates, con
             continue;
         }
         if (dates) {
-            vJkn->setText(1, row, core::Format(first, QStringLiteral("yy/mm/dd")));
+            vJkn->setText(1, row, core::Format(first, QStringLiteral("yyyy/mm/dd")));
             continue;
         }
         for (int col = 1; col <= columns && col - 1 < rows.fieldCount(); ++col)
@@ -215,8 +215,8 @@ void s_Jkn::fnSetYmn(const QString &sEn, const QString &sTb, const QString &sFd,
     bOk = true;
 }
 
-// The date as "yy/MM/dd" completes a shorter text with the first month and day ("10/11" is
-// 10/11/01, "10" is 10/01/01); a four-digit year is read as its last two digits.
+// A shorter text is completed with the first month and day ("10/11" is 2010/11/01, "10" is
+// 2010/01/01); a four-digit year is kept.
 void s_Jkn::fnSetDt(const QString &sEn)
 {
     try {
@@ -224,10 +224,7 @@ void s_Jkn::fnSetDt(const QString &sEn)
         bLstMd = false;
         double day = core::Today();
         if (!sEn.isEmpty()) {
-            QString text = sEn;
-            if (text.indexOf(u'/') == 4)
-                text = text.mid(2);
-            QStringList parts = text.split(u'/');
+            QStringList parts = sEn.split(u'/');
             while (parts.size() < 3)
                 parts << QStringLiteral("01");
             for (QString &part : parts) {
@@ -242,7 +239,7 @@ void s_Jkn::fnSetDt(const QString &sEn)
             vMonth->setSelectedDate(date);
         }
         m_anchor = date;
-        Label1->setText(date.toString(QStringLiteral("yy/MM/dd")));
+        Label1->setText(date.toString(kDayFormat));
         const QSize size = vMonth->sizeHint();
         StSize(platform::win::pixelsToTwips(size.height(), this), platform::win::pixelsToTwips(size.width(), this));
     } catch (const std::exception &failure) {

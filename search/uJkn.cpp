@@ -428,10 +428,6 @@ void uJkn::KeyDown(int &keyCode, int)
     // What is being typed counts: the open editor is committed before the row is read.
     m_grid->commitEdit();
     const bool explicitRequest = keyCode == kF12;
-    // F12 means nothing to the grid; taken here, it cannot reach the grid a second time from
-    // the view once the editor it was typed in has closed. Enter goes on to the grid.
-    if (explicitRequest)
-        keyCode = 0;
     sj参照(m_grid->activeCol(), m_grid->activeRow(), explicitRequest);
 }
 

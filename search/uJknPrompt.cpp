@@ -159,17 +159,18 @@ bool uJkn::askSource(int row, bool explicitRequest, ConditionAnswer &answer)
     ConditionValueDialog *dialog = askedDialog();
     if (!dialog)
         return false;
-    // The row above narrows in the wildcard of the route the candidates are read on.
-    if (local && !narrowingMain.isEmpty() && narrowing == narrowingMain)
-        narrowing = narrowingAbove(row, true);
-    if (!narrowing.isEmpty())
-        clt.Q_WhrOrd(sql, narrowing);
     bool ok = false;
     if (kind == FixedChoices) {
+        // Fixed choices are no statement: the row above has nothing to narrow.
         dialog->fnSetRK(sql.isEmpty() ? column : sql, ok);
     } else if (kind == YearMonths) {
         dialog->fnSetYmn(value, table, column, ok);
     } else {
+        // The row above narrows in the wildcard of the route the candidates are read on.
+        if (local && !narrowingMain.isEmpty() && narrowing == narrowingMain)
+            narrowing = narrowingAbove(row, true);
+        if (!narrowing.isEmpty())
+            clt.Q_WhrOrd(sql, narrowing);
         if (!extra.isEmpty())
             clt.Q_WhrOrd(sql, extra);
         bool found = false;

@@ -243,16 +243,20 @@ QString uLtJ::queryValue() const
 }
 
 // The value goes through the safe filler: into quotes as text with its apostrophes doubled, at a
-// bare placeholder only as a number. A "?" inside the value survives.
+// bare placeholder only as a number. A "?" inside the value survives, and so does one inside a
+// search term the host's text already holds.
 void uLtJ::fillQueryValue(QString &sQW, const QString &value)
 {
     QString refusal;
     const auto fill = [&](const QString &text) {
-        QString filled = text;
+        const qt::TextSpan at = qt::firstPlaceholder(text);
+        if (at.length == 0)
+            return text;
+        QString placeholder = text.mid(at.position, at.length);
         QString error;
-        if (!platform::db::fillPlaceholders(filled, {core::Variant(value)}, &error))
+        if (!platform::db::fillPlaceholders(placeholder, {core::Variant(value)}, &error))
             refusal = error;
-        return filled;
+        return text.left(at.position) + placeholder + text.mid(at.position + at.length);
     };
     sQW = sQW.contains(kCr) ? rebuildLines(sQW, fill) : fill(sQW);
     if (!refusal.isEmpty())

@@ -106,7 +106,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
             Sys::syMsgBox(QStringLiteral("計算指定ｴﾗｰ XY両軸に推移指定は無効です"));
             X.sKnd = QStringLiteral("ALL");
             // The Y axis keeps its period: read it again over what the X text left.
-            const PivotPeriod period = parsePeriod(sT_Y.trimmed());
+            const PivotPeriod period = PrsYmn(sT_Y.trimmed());
             iYmn = period.unit;
             sYmnFr = period.from;
             sYmnSt = period.start;
@@ -247,7 +247,7 @@ void zPvt::PrsAxis(const QString &textIn, PivotAxis &axis)
             axis.nCnt = rounded(text.mid(blank + 1));
     } else if (axis.sKnd == u"ALL") {
     } else if (axis.sKnd == u"YMN") {
-        const PivotPeriod period = parsePeriod(text);
+        const PivotPeriod period = PrsYmn(text);
         axis.nCnt = period.count;
         iYmn = period.unit;
         if (!period.valid()) {

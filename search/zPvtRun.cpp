@@ -131,7 +131,7 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
     shell::sbWait::cMsg(QStringLiteral("集計を開始します"));
     if (iYmn >= 1) {
         if (!sYmn.isEmpty()) {
-            const PivotPeriod period = parsePeriod(sYmn);
+            const PivotPeriod period = PrsYmn(sYmn);
             if (period.valid()) {
                 iYmn = period.unit;
                 sYmnFr = period.from;

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -135,6 +137,39 @@ QString mapOutsideLiterals(const QString &sql, const std::function<QString(const
         run = i;
     }
     return result;
+}
+
+TextSpan firstPlaceholder(const QString &sql)
+{
+    // A literal holding one "?" and wildcards only is a placeholder written in quotes.
+    const auto placeholderLiteral = [](QStringView content) {
+        return content.count(u'?') == 1 &&
+               std::all_of(content.begin(), content.end(), [](QChar c) { return c == u'?' || c == u'%' || c == u'*'; });
+    };
+    QChar quote;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (quote.isNull()) {
+            if (c == u'\'' || c == u'"') {
+                quote = c;
+                start = i;
+            } else if (c == u'?') {
+                return {i, 1};
+            }
+            continue;
+        }
+        if (c != quote)
+            continue;
+        if (i + 1 < sql.size() && sql[i + 1] == quote) {
+            ++i;
+            continue;
+        }
+        if (placeholderLiteral(QStringView(sql).mid(start + 1, i - start - 1)))
+            return {start, i - start + 1};
+        quote = QChar();
+    }
+    return {};
 }
 
 QString replaceOutsideLiterals(const QString &sql, QChar find, const QString &with)

@@ -32,6 +32,15 @@ QString replaceOutsideLiterals(const QString &sql, QChar find, const QString &wi
 // written; a last part of blanks only is left out.
 QStringList splitOutsideLiterals(const QString &sql, QChar separator);
 
+// Where the first "?" placeholder of a text stands: a "?" outside quoted literals, or a literal
+// of the "?" and wildcards alone ('?', '?%', '%?%'; the span takes the quotes in). A "?" among
+// other characters of a literal is data, a search term someone typed. Length 0 when none.
+struct TextSpan {
+    qsizetype position = -1;
+    qsizetype length = 0;
+};
+TextSpan firstPlaceholder(const QString &sql);
+
 // Every occurrence of find replaced, found without regard to case.
 QString replaceAll(const QString &text, const QString &find, const QString &with);
 

@@ -319,8 +319,9 @@ void zClt::Q_GtMsSq(QString &sSQL)
 void zClt::Q_CnvRcnt(QString &sQ, const std::optional<QString> &sSrt)
 {
     const QString first = querytext::firstSelectItem(sQ);
+    // An unqualified first item gives the update column no qualifier.
     const qsizetype dot = querytext::findKeyword(first, QStringLiteral("."));
-    const QString qualifier = dot < 0 ? first : first.left(dot);
+    const QString qualifier = dot < 0 ? QString() : first.left(dot + 1);
     if (const qsizetype select = querytext::findKeyword(sQ, QStringLiteral("Select")); select >= 0)
         sQ.replace(select, 6, QStringLiteral("Select Top 100"));
     if (const qsizetype order = querytext::findKeyword(sQ, QStringLiteral("Order By")); order >= 0)
@@ -329,7 +330,7 @@ void zClt::Q_CnvRcnt(QString &sQ, const std::optional<QString> &sSrt)
     if (sSrt)
         sQ += QStringLiteral(" Order By ") + *sSrt + QStringLiteral(" Desc");
     else
-        sQ += QStringLiteral(" Order By ") + qualifier + u'.' + Sys::sCol更新 + QStringLiteral(" Desc, ") + first +
+        sQ += QStringLiteral(" Order By ") + qualifier + Sys::sCol更新 + QStringLiteral(" Desc, ") + first +
               QStringLiteral(" Desc");
 }
 

@@ -1,5 +1,6 @@
 #include "slip/EntryLists.h"
 
+#include "slip/NoEvents.h"
 #include "slip/zDnp.h"
 
 #include "data/zClt.h"
@@ -7,6 +8,8 @@
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
+
+#include <optional>
 
 namespace slip {
 
@@ -55,11 +58,12 @@ void normaliseSymbols(zDnp &logic, const QString &name, std::int32_t row, const 
     if (core::CStr(converted) == core::CStr(value))
         return;
     value = converted;
-    if (holdEvents)
-        logic.bNEvn = true;
-    logic.setVVal(name, row, converted);
-    if (holdEvents)
-        logic.bNEvn = false;
+    {
+        std::optional<NoEvents> quiet;
+        if (holdEvents)
+            quiet.emplace(logic.bNEvn);
+        logic.setVVal(name, row, converted);
+    }
     Sys::syMsgBox(QStringLiteral("ｺｰﾄﾞ･記号は半角･Caps･ｽﾍﾟｰｽは半角1個です"));
 }
 

@@ -42,4 +42,13 @@ bool valuesDiffer(const core::Variant &a, const core::Variant &b)
     return true;
 }
 
+bool isNewRowKey(const core::Variant &key)
+{
+    if (key.isEmpty() || key.isNull())
+        return true;
+    if (key.type() == core::Variant::Type::String)
+        return key.stringValue().isEmpty();
+    return key.isNumber() && core::CDbl(key) == 0;
+}
+
 }  // namespace slip

@@ -9,4 +9,7 @@ namespace slip {
 
 bool valuesDiffer(const core::Variant &a, const core::Variant &b);
 
+// A row's stored key that marks it as new, never stored: Empty, Null, "" or the number 0.
+bool isNewRowKey(const core::Variant &key);
+
 }  // namespace slip

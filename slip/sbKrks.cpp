@@ -93,26 +93,35 @@ void sbKrks::Act(const QString &sCrA, QString &sCrS, bool &bOk, const QString &s
 void sbKrks::load(const QString &sCrA, const QString &sCrS, const QString &sLbFd)
 {
     zClt &clt = zClt::instance();
-    m_labelMap = sLbFd;
+    m_passThrough = !sLbFd.isEmpty();
+    m_cellsByLabel.clear();
+    for (QString line : sLbFd.split(u'\r', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'\n'))
+            line.remove(0, 1);
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab > 0)
+            m_cellsByLabel.try_emplace(line.left(tab), line.mid(tab + 1));
+    }
     m_answered = false;
     const QStringList items = sCrA.split(u',');
     vSpr->setMaxRows(int(items.size()));
     for (int row = 1; row <= int(items.size()); ++row) {
         const QString &item = items[row - 1];
         vSpr->setText(2, row, item);
-        const QString name = m_labelMap.isEmpty() ? item : cellOfLabel(item);
+        const QString name = m_passThrough ? cellOfLabel(item) : item;
         const bool chosen = !name.isEmpty() && clt.TbExWd(sCrS, core::Variant(name));
         vSpr->setText(1, row, chosen ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    setWindowTitle(m_labelMap.isEmpty() ? kCarryCaption : kPassCaption);
-    QString help = m_labelMap.isEmpty() ? kCarryHelp : kPassHelp;
+    setWindowTitle(m_passThrough ? kPassCaption : kCarryCaption);
+    QString help = m_passThrough ? kPassHelp : kCarryHelp;
     Text1->setPlainText(help.replace(u'~', QStringLiteral("\r\n")));
 }
 
-// The cell name after the label's first "label Tab" in the map, up to the next CR.
+// The cell of the map's line for the whole label, so that "電話" is never found in "携帯電話".
 QString sbKrks::cellOfLabel(const QString &label) const
 {
-    return zClt::instance().TsBtwn(m_labelMap, label + u'\t', QStringLiteral("\r"));
+    const auto found = m_cellsByLabel.find(label);
+    return found == m_cellsByLabel.end() ? QString() : found->second;
 }
 
 void sbKrks::cmOk_Click(int index)
@@ -128,7 +137,7 @@ void sbKrks::cmOk_Click(int index)
             if (vSpr->value(1, row) != u"1")
                 continue;
             const QString item = vSpr->text(2, row);
-            answer += (m_labelMap.isEmpty() ? item : cellOfLabel(item)) + u',';
+            answer += (m_passThrough ? cellOfLabel(item) : item) + u',';
         }
         zClt::instance().T_DelRwd(answer);
         m_answer = answer;

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <map>
 
 class QPushButton;
 class QPlainTextEdit;
@@ -45,7 +46,8 @@ private:
     platform::spread::SpreadGrid *vSpr;
     QPlainTextEdit *Text1;
     std::array<QPushButton *, 2> cmOk{};
-    QString m_labelMap;
+    bool m_passThrough = false;                  // a label map was given
+    std::map<QString, QString> m_cellsByLabel;  // the label map, by whole label
     bool m_answered = false;
     QString m_answer;
 };

@@ -141,8 +141,8 @@ void uDnr::jb初期(const QString &SQL, const QString &sFL, const QString &sNm, 
     });
     step([&] { logic().StNep(required, input, all); });
     step([&] { emit eNewRow(); });
+    // Whether the grid keeps an entry row is the slip logic's setting: a view-only sheet has none.
     step([&] {
-        m_grid->setBlankRowAtEnd(true);
         m_grid->AddRow(-1, true);
         logic().NewMemRow(m_grid->RowCount() - 1);
     });

@@ -244,6 +244,7 @@ private:
         std::vector<std::vector<core::Variant>> memoryStored;
         QString history;
         std::int32_t currentRow = -1;
+        std::vector<int> dropped;  // the deleted rows the save took out of the grid, ascending
     };
     std::optional<BeforeSave> m_beforeSave;
 };

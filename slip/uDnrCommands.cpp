@@ -61,7 +61,8 @@ void uDnr::cmd確定(QString &, bool &)
     if (core::CStr(current) != edited)
         m_grid->setCellValue(cell, row, current);
     if (valuesDiffer(current, stored)) {
-        const bool known = !rowKey(row).isEmpty();
+        // A save leaves the entry row's key as its key cell holds it, "" or 0: still a new row.
+        const bool known = !isNewRowKey(rowKey(row));
         m_grid->setCellValue(kKeyCell, row, known ? QStringLiteral("修正") : QStringLiteral("追加"));
     }
 }
@@ -397,8 +398,13 @@ void uDnr::cmd再発番(QString &sDt, bool &bEr)
     bool newOk = false, oldOk = false;
     const std::int32_t newNumber = sDt.trimmed().toInt(&newOk);
     const std::int32_t oldNumber = m_loadedNumber.trimmed().toInt(&oldOk);
-    if (!newOk || !oldOk || m_relationField.isEmpty())
-        throw StepFailure(QStringLiteral("no whole header numbers to renumber: ") + sDt + u'/' + m_loadedNumber);
+    if (!newOk || !oldOk || m_relationField.isEmpty()) {
+        // Refused, as the header's renumbering is: the window must not believe the rows moved.
+        bEr = true;
+        m_reporter.report(QStringLiteral("spAct"),
+                          QStringLiteral("no whole header numbers to renumber: ") + sDt + u'/' + m_loadedNumber);
+        return;
+    }
     zSvr &server = zSvr::instance();
     bool failed = false;
     tSQL &statement = tSQL::instance();

@@ -102,8 +102,8 @@ void uDnr::writeOneAnswer(std::int32_t row, const QString &field, const QString 
         bool lookup = false;
         emit eChng(value, cell, changedRow, next, lookup);
     });
-    if (entry.isEmpty())
-        step([&] { logic().ChkEdtRw(row); });
+    // The change handler leaves a row the lookup wrote to the lookup, typed code or not.
+    step([&] { logic().ChkEdtRw(row); });
 }
 
 // One chosen row per grid row from the lookup's row on, the grid grown to hold them; no

@@ -255,6 +255,8 @@ void uDnr::dropDeletedRows()
     }
     if (dropped.empty())
         return;
+    if (m_beforeSave)
+        m_beforeSave->dropped = dropped;
     const std::int32_t rows = m_grid->RowCount();
     m_grid->DeleteRows(dropped);
     // The memory rows follow: the rows kept move up, the rows left over at the end are blank.
@@ -394,7 +396,14 @@ void uDnr::restoreAfterRollback()
     m_beforeSave.reset();
     const std::int32_t rows = std::int32_t(before.current.size());
     step([&] {
-        // Rows that the save dropped come back at their places.
+        // Rows that the save dropped come back at their places; the rows between keep their own
+        // looks and locks.
+        for (const int row : before.dropped) {
+            if (row < m_grid->RowCount())
+                m_grid->AddRow(row, false);
+            else
+                m_grid->AddRow(-1, true);
+        }
         while (m_grid->RowCount() < rows)
             m_grid->AddRow(-1, true);
         while (m_grid->RowCount() > rows)
@@ -415,6 +424,8 @@ void uDnr::restoreAfterRollback()
             }
         }
     });
+    for (const int row : before.dropped)
+        step([&] { logic().showDeleted(row); });
     m_history = before.history;
     m_currentRow = before.currentRow;
 }

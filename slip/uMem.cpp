@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -200,16 +201,36 @@ void uMem::resizeEvent(QResizeEvent *event)
 
 void uMem::onTextChanged()
 {
-    if (m_maxLength > 0 && mMem->toPlainText().size() > m_maxLength) {
-        // Over the column's width: the excess typed is dropped, as a length limit does.
-        const QString kept = mMem->toPlainText().left(m_maxLength);
+    QString text = mMem->toPlainText();
+    if (m_maxLength > 0 && text.size() > m_maxLength) {
+        // A text box with a length limit refuses what would pass it: of what was just typed or
+        // pasted only the part that fits stays, and the caret stays after it.
+        const qsizetype shorter = std::min(text.size(), m_shown.size());
+        qsizetype head = 0;
+        while (head < shorter && text[head] == m_shown[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && text[text.size() - 1 - tail] == m_shown[m_shown.size() - 1 - tail])
+            ++tail;
+        const qsizetype insertedEnd = text.size() - tail;
+        const qsizetype refused = std::min(text.size() - m_maxLength, insertedEnd - head);
         const QSignalBlocker quiet(mMem);
-        mMem->setPlainText(kept);
         QTextCursor cursor = mMem->textCursor();
-        cursor.movePosition(QTextCursor::End);
+        cursor.setPosition(int(insertedEnd - refused));
+        cursor.setPosition(int(insertedEnd), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        // A text longer than the limit from the start (a loaded one) loses its end.
+        if (mMem->toPlainText().size() > m_maxLength) {
+            cursor.setPosition(m_maxLength);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
         mMem->setTextCursor(cursor);
+        text = mMem->toPlainText();
     }
-    if (!m_loading)
+    const bool changed = text != m_shown;
+    m_shown = text;
+    if (changed && !m_loading)
         emit eMmChng();
 }
 

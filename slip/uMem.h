@@ -59,6 +59,7 @@ private:
     QString m_caption;
     int m_imeMode = 0;
     int m_maxLength = 0;  // 0: no limit
+    QString m_shown;      // the text as it stood after the last change
     bool m_loading = false;
     bool m_sizePending = true;
 };

@@ -71,6 +71,8 @@ public:
     void InsRow();
     // sRet "削除" only deletes, "復活" only restores, empty does either; sDel receives what was done.
     void DelRow(QString &sDel, const QString &sRet = QString(), std::optional<std::int32_t> vRw = std::nullopt);
+    // The look of a row marked for deletion: the deleted colour, every cell locked and passed by.
+    void showDeleted(std::int32_t row);
     void CpyRow();
     void ChkEdtRw(std::optional<std::int32_t> vRw = std::nullopt);
     void StMxRws(std::int32_t nMax);

@@ -130,6 +130,16 @@ void zDnp::DelRow(QString &sDel, const QString &sRet, std::optional<std::int32_t
         return;
     }
     sDel = QStringLiteral("削除処理");
+    showDeleted(row);
+    grid->setCellValue(kKeyCell, row, QStringLiteral("削除"));
+}
+
+void zDnp::showDeleted(std::int32_t row)
+{
+    SlipGrid *grid = m_grid;
+    if (!grid)
+        return;
+    const auto &cells = grid->Cells();
     grid->setPickRow(row);
     for (int i = 0; i < cells.Count(); ++i) {
         const auto *cell = cells.Item(i);
@@ -140,7 +150,6 @@ void zDnp::DelRow(QString &sDel, const QString &sRet, std::optional<std::int32_t
         grid->setPickEnterable(false);
         grid->setPickLocked(true);
     }
-    grid->setCellValue(kKeyCell, row, QStringLiteral("削除"));
 }
 
 void zDnp::CpyRow()
@@ -189,7 +198,7 @@ void zDnp::ChkEdtRw(std::optional<std::int32_t> vRw)
     };
 
     QString state;
-    if (isNewKey(storedKey) || (storedKey.isNumber() && core::CDbl(storedKey) == 0)) {
+    if (isNewRowKey(storedKey)) {
         for (const QString &name : std::as_const(m_input)) {
             bool filled = false;
             step([&] { filled = hasContent(currentOf(name, requireCellIndex(name))); });

@@ -131,7 +131,9 @@ bool zDnp::StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL)
         }
         SlipGrid &grid = gridOrFail();
         const int index = requireCellIndex(sKy);
-        if (grid.ActiveRow() < 0) {
+        // Only a grid without rows keeps the value in the layout's cell: after a fill no row is
+        // active, and a host's write to a row must still reach that row.
+        if (grid.RowCount() <= 0) {
             grid.Cells().Item(index)->Value = vVL;
             return true;
         }

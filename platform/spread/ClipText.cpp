@@ -81,13 +81,16 @@ void appendClipRow(QString &out, const QStringList &cells)
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out += u'\t';
-        const QString &cell = cells[i];
-        if (needsQuotes(cell))
-            out += u'"' + QString(cell).replace(u'"', QStringLiteral("\"\"")) + u'"';
-        else
-            out += cell;
+        out += clipCell(cells[i]);
     }
     out += QStringLiteral("\r\n");
+}
+
+QString clipCell(const QString &cell)
+{
+    if (!needsQuotes(cell))
+        return cell;
+    return u'"' + QString(cell).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 }  // namespace platform::spread

@@ -18,4 +18,7 @@ ClipRows parseClipText(const QString &text);
 // Appends one row, TAB-separated, ended by CR LF.
 void appendClipRow(QString &out, const QStringList &cells);
 
+// One cell as the clip text writes it: quoted when it must be.
+QString clipCell(const QString &cell);
+
 }  // namespace platform::spread

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -110,6 +111,9 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
 
     // The frozen columns follow the scrolling view's rows; they never scroll on their own.
     m_frozen->setAutoScroll(false);
+    // A key reaches a viewport only from the editor inside it, on its way up to the view.
+    m_view->viewport()->installEventFilter(this);
+    m_frozen->viewport()->installEventFilter(this);
     connect(m_view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &SpreadGrid::syncFrozen);
     connect(m_view->verticalScrollBar(), &QAbstractSlider::rangeChanged, this, &SpreadGrid::syncFrozen);
     connect(m_model, &SpreadModel::sizesChanged, this, &SpreadGrid::sizesChanged);
@@ -941,17 +945,31 @@ void SpreadGrid::commitEdit()
 
 bool SpreadGrid::keyDown(QKeyEvent *event, QWidget *source)
 {
+    const bool fromEditor = source == m_editor;
+    const bool told = fromEditor ? event == m_viewKey : event == m_toldKey;
+    m_toldKey = nullptr;
     int code = virtualKey(event->key());
-    if (m_events && code != 0) {
+    if (m_events && code != 0 && !told) {
         m_events->KeyDown(code, shiftState(event->modifiers()));
         if (code == 0) {
             event->accept();
             return false;
         }
     }
-    const bool fromEditor = source == m_editor;
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // F2 edits the cell's text as it stands, the caret after it, as spreadsheet grids do.
+    if (key == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        const QModelIndex current = m_view->currentIndex();
+        if (!m_editor && current.isValid())
+            viewOf(current.column() + 1).edit(current);
+        if (auto *line = qobject_cast<QLineEdit *>(m_editor.data())) {
+            line->deselect();
+            line->end(false);
+        }
+        event->accept();
+        return false;
+    }
     if (!fromEditor && ((ctrl && (key == Qt::Key_C || key == Qt::Key_V)) || key == Qt::Key_Delete)) {
         if (m_clipboardKeys) {
             const Block bounds = selectionBounds();
@@ -983,8 +1001,10 @@ bool SpreadGrid::keyDown(QKeyEvent *event, QWidget *source)
         // The edit is committed while its cell is still active; then the grid moves.
         SpreadView *view = m_editorView;
         commitEdit();
-        if (view)
+        if (view) {
+            m_toldKey = event;
             view->handleKey(event);
+        }
         return false;
     }
     return true;
@@ -999,6 +1019,16 @@ void SpreadGrid::keyUp(QKeyEvent *event)
 
 bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == m_view->viewport() || watched == m_frozen->viewport())) {
+        m_toldKey = static_cast<QKeyEvent *>(event);
+        return false;
+    }
+    // The frozen columns never scroll on their own: a wheel or a touchpad over them moves the
+    // scrolling view, which they follow.
+    if (event->type() == QEvent::Wheel && watched == m_frozen->viewport()) {
+        QCoreApplication::sendEvent(m_view->viewport(), event);
+        return true;
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress)
         return !keyDown(static_cast<QKeyEvent *>(event), m_editor);
     if (watched == m_editor && event->type() == QEvent::KeyRelease)

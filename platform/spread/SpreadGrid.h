@@ -203,6 +203,8 @@ public:
     void userEdit(int col, int row, const QString &text);
     void userButton(int col, int row);
     bool keyDown(QKeyEvent *event, QWidget *source);
+    // The key a view is handling itself, while it may hand it to the editor it opens.
+    void setViewKey(QKeyEvent *event) { m_viewKey = event; }
     void keyUp(QKeyEvent *event);
     void editorOpened(QWidget *editor);
     void commitEdit();
@@ -245,6 +247,11 @@ private:
     SpreadEvents *m_events = nullptr;
     QPointer<QWidget> m_editor;
     QPointer<SpreadView> m_editorView;
+    // A key is told to the host once: one the editor had comes on to its view (up through the
+    // viewport when the editor leaves it, or handed over after a commit), and one the view
+    // handles may go on to the editor it opens.
+    QKeyEvent *m_viewKey = nullptr;
+    QKeyEvent *m_toldKey = nullptr;
     OperationMode m_mode = OperationMode::Normal;
     int m_frozenCols = 0;
     int m_redrawOff = 0;

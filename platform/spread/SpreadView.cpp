@@ -90,8 +90,11 @@ void SpreadView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void SpreadView::keyPressEvent(QKeyEvent *event)
 {
-    if (m_grid.keyDown(event, this))
-        QTableView::keyPressEvent(event);
+    if (!m_grid.keyDown(event, this))
+        return;
+    m_grid.setViewKey(event);
+    QTableView::keyPressEvent(event);
+    m_grid.setViewKey(nullptr);
 }
 
 void SpreadView::keyReleaseEvent(QKeyEvent *event)

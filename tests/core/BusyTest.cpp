@@ -1,4 +1,5 @@
 #include "core/Busy.h"
+#include "core/ErrorReport.h"
 #include "core/Sys.h"
 #include "tests/support/FakeUiHost.h"
 
@@ -73,6 +74,41 @@ TEST(BusyScope, NestedScopeGivesBackTheOuterState)
         EXPECT_TRUE(Sys::bBusy);
     }
     EXPECT_FALSE(Sys::bBusy);
+}
+
+// A failure reported inside a window's command must not let a second command start before the
+// first has ended; outside a command a report still ends the busy state.
+TEST(CommandBusyScope, AReportInsideKeepsTheCommandBusyAndLeavingEndsIt)
+{
+    testing_support::FakeUiHost ui;
+    const core::ErrorReporter reporter(QStringLiteral("Dn01"));
+    Sys::bBusy = false;
+    {
+        Sys::CommandBusyScope command;
+        reporter.report(QStringLiteral("fnMenu"), QStringLiteral("failed"));
+        EXPECT_TRUE(Sys::bBusy);
+        EXPECT_TRUE(Sys::busyHeldByCommand());
+    }
+    EXPECT_FALSE(Sys::bBusy);
+    EXPECT_FALSE(Sys::busyHeldByCommand());
+
+    Sys::syEvent(1);
+    reporter.report(QStringLiteral("fnKensaku"), QStringLiteral("failed"));
+    EXPECT_FALSE(Sys::bBusy);
+}
+
+TEST(CommandBusyScope, LeavesTheBusyStateWhenAnExceptionPassesThrough)
+{
+    testing_support::FakeUiHost ui;
+    Sys::bBusy = false;
+    EXPECT_THROW(
+        {
+            Sys::CommandBusyScope command;
+            throw std::runtime_error("failed");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(Sys::bBusy);
+    EXPECT_FALSE(Sys::busyHeldByCommand());
 }
 
 }  // namespace

@@ -100,6 +100,38 @@ TEST_F(TableBlocks, aOneLinePasteGoesIntoEveryRowOfEveryBlock)
     EXPECT_TRUE(view.edited());
 }
 
+// A row copy is an edit the host hears of, as a paste is: its next read asks first.
+TEST_F(TableBlocks, aRowCopyIsAnEditTheHostHearsOf)
+{
+    persons(1, 2);
+    view.helper().nTmpRow = 1;
+    act(QStringLiteral("行編集"), QStringLiteral("複写"));
+    EXPECT_EQ(rowText(2), QStringLiteral("追加||1|人1|A|"));
+    EXPECT_TRUE(view.edited());
+    EXPECT_EQ(events.of(QStringLiteral("eEdtRw")), QStringList{QStringLiteral("eEdtRw 1")});
+}
+
+// A cell holding a line break or a TAB is quoted by the copy and read back whole by the paste.
+TEST_F(TableBlocks, aCellWithALineBreakCopiedAndPastedStaysOneCell)
+{
+    persons(4, 1);
+    act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+    view.dtUdtCll(5, 1, QStringLiteral("一行\n二行"));
+    view.dtUdtCll(5, 2, QStringLiteral("左\t右"));
+    select({{5, 1, 6, 2}});
+    int key = 'C';
+    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    setClipboard(folder.ui.clipboard);
+    select({{5, 3, 5, 3}});
+    grid().setActiveCell(5, 3);
+    grid().events()->KeyUp(key = 'V', platform::spread::CtrlKey);
+    EXPECT_EQ(grid().text(5, 3), QStringLiteral("一行\n二行"));
+    EXPECT_EQ(grid().text(6, 3), QStringLiteral("A"));
+    EXPECT_EQ(grid().text(5, 4), QStringLiteral("左\t右"));
+    EXPECT_EQ(grid().text(6, 4), QStringLiteral("B"));
+    EXPECT_EQ(grid().text(5, 5), QString()) << "no row below the block";
+}
+
 TEST_F(TableBlocks, thePasteAsksForLockedCellsInAnyRowAndNeverWritesThem)
 {
     persons(3, 1);
@@ -158,6 +190,9 @@ TEST_F(TableBlocks, copyDownRepeatsTheTopRowAndClearMarksTheRows)
     grid().events()->RightClick(0, 5, 1, 0, 0);
     EXPECT_EQ(rows(2), (QStringList{QStringLiteral("|1|1|人1|A|"), QStringLiteral("修正|2|2|人1|A|"),
                                     QStringLiteral("修正|3|3|人1|A|")}));
+    // An edit the host hears of, as a paste is: its next read asks first.
+    EXPECT_TRUE(view.edited());
+    EXPECT_EQ(events.of(QStringLiteral("eEdtRw")), QStringList{QStringLiteral("eEdtRw 1")});
     menu.answer = 5;
     select({{5, 2, 5, 2}});
     grid().events()->RightClick(0, 5, 2, 0, 0);

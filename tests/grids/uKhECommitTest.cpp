@@ -62,6 +62,17 @@ protected:
         act(QStringLiteral("更新"), QString(), &failed);
         return !failed;
     }
+    // A commit whose statement for one row fails, as a column the table lost would make it.
+    bool commitFailingAt(int failing)
+    {
+        events.beforeUpdate = [failing](QString &, QString &, QString &, std::int32_t row) {
+            if (row == failing)
+                tSQL::instance().VLU(QStringLiteral("sz無い列"), QStringLiteral("x"));
+        };
+        const bool done = commit();
+        events.beforeUpdate = nullptr;
+        return done;
+    }
 };
 
 }  // namespace
@@ -274,6 +285,112 @@ TEST_F(TableCommit, aKeyFieldHoldingAndStaysWholeAndHostileKeysStayValues)
     ASSERT_TRUE(commit()) << data_test::logLines().join(u'\n').toStdString();
     EXPECT_EQ(joined(QStringLiteral("Select skBrand, szName From tmBrand Order By noAnd")),
               (QStringList{QStringLiteral("x:X"), QStringLiteral("a' Or '1'='1:変更")}));
+}
+
+// A key text is the key's values: one key field takes the whole text, "|" included; several
+// take their values apart even when one holds a "|".
+TEST_F(TableCommit, aKeyHoldingTheSeparatorWritesItsOwnRecord)
+{
+    startWith(0, {QStringLiteral("Create Table tmCode (skCode Text(20), szName Text(20), dy更新 DateTime)"),
+                  QStringLiteral("Insert Into tmCode Values ('A', '甲', Null)"),
+                  QStringLiteral("Insert Into tmCode Values ('A|B', '乙', Null)"),
+                  QStringLiteral("Insert Into tmCode Values ('B', '丙', Null)"),
+                  QStringLiteral("Create Table tmPair (skOne Text(20), skTwo Text(20), szName Text(20), dy更新 DateTime)"),
+                  QStringLiteral("Insert Into tmPair Values ('A', 'B|C', '甲', Null)"),
+                  QStringLiteral("Insert Into tmPair Values ('A|B', 'C', '乙', Null)"),
+                  QStringLiteral("Insert Into tmPair Values ('A', 'B', '丙', Null)")});
+    view.cOn(nullptr, QStringLiteral("Select skCode, szName From tmCode"),
+             {QStringLiteral("+skCode"), QStringLiteral("+szName")},
+             QStringLiteral("tmCode\t**\tskCode = '?'\t32\t\t1,\t0\t5\t1\r"
+                            "Code\tskCode\tX * 20\t0\t保護\rName\tszName\tX * 20\t0\t任意\r"));
+    readAll();
+    ASSERT_EQ(grid().text(3, 2), QStringLiteral("A|B"));
+    type(5, 2, QStringLiteral("乙改"));
+    view.helper().nTmpRow = 3;
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(joined(QStringLiteral("Select skCode, szName From tmCode Order By skCode")),
+              (QStringList{QStringLiteral("A:甲"), QStringLiteral("A|B:乙改")}));
+    view.helper().nTmpRow = 2;
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(joined(QStringLiteral("Select skCode, szName From tmCode Order By skCode")),
+              QStringList{QStringLiteral("A:甲")});
+
+    view.cOff();
+    view.cOn(nullptr, QStringLiteral("Select skOne, skTwo, szName From tmPair"),
+             {QStringLiteral("+skOne"), QStringLiteral("+skTwo"), QStringLiteral("+szName")},
+             QStringLiteral("tmPair\t***\tskOne = '?' And skTwo = '?'\t332\t\t1,2,\t0\t6\t1\r"
+                            "One\tskOne\tX * 20\t0\t保護\rTwo\tskTwo\tX * 20\t0\t保護\r"
+                            "Name\tszName\tX * 20\t0\t任意\r"));
+    readAll();
+    const auto rowNamed = [&](const QString &name) {
+        for (int row = 1; row <= grid().maxRows(); ++row) {
+            if (grid().text(6, row) == name)
+                return row;
+        }
+        return 0;
+    };
+    const QString pairs = QStringLiteral("Select skOne, skTwo, szName From tmPair Order By skOne, skTwo");
+    type(6, rowNamed(QStringLiteral("甲")), QStringLiteral("甲改"));
+    view.helper().nTmpRow = rowNamed(QStringLiteral("乙"));
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(joined(pairs), (QStringList{QStringLiteral("A:B:丙"), QStringLiteral("A:B|C:甲改")}));
+    // A key text that does not hold one value per key field is refused, not cut short.
+    const int third = rowNamed(QStringLiteral("丙"));
+    type(6, third, QStringLiteral("丙改"));
+    grid().setValue(3, third, QStringLiteral("A"));
+    EXPECT_FALSE(commit());
+    EXPECT_EQ(joined(pairs), (QStringList{QStringLiteral("A:B:丙"), QStringLiteral("A:B|C:甲改")}));
+}
+
+// The rows a failed commit wrote are stored: an edit of one updates it, and a deletion deletes it.
+TEST_F(TableCommit, rowsWrittenBeforeAFailingRowAreLoadedRowsFromThenOn)
+{
+    persons(1, 2);
+    type(5, 1, QStringLiteral("改"));
+    type(5, 2, QStringLiteral("新一"));
+    type(6, 2, QStringLiteral("A"));
+    type(5, 3, QStringLiteral("新二"));
+    type(6, 3, QStringLiteral("B"));
+    bool failed = false;
+    act(QStringLiteral("必須"), QString(), &failed);
+    ASSERT_FALSE(failed);
+    const QString first = grid().text(4, 2);
+    EXPECT_FALSE(commitFailingAt(3));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:改:A"), first + QStringLiteral(":新一:A")}));
+    EXPECT_EQ(grid().backColor(2, 3), platform::spread::Color(kRed));
+
+    // Typing a stored row's old value back is a change of the stored row.
+    type(5, 1, QStringLiteral("人1"));
+    EXPECT_EQ(grid().text(2, 1), QStringLiteral("修正"));
+    type(5, 2, QStringLiteral("新一改"));
+    EXPECT_EQ(grid().text(2, 2), QStringLiteral("修正"));
+    act(QStringLiteral("必須"), QString(), &failed);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(grid().text(4, 2), first) << "a stored row keeps its number";
+    const QString second = grid().text(4, 3);
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:人1:A"), first + QStringLiteral(":新一改:A"),
+                                     second + QStringLiteral(":新二:B")}));
+
+    // A row written by a failed commit and then deleted is deleted from the database.
+    type(5, 4, QStringLiteral("新三"));
+    type(6, 4, QStringLiteral("A"));
+    type(5, 5, QStringLiteral("新四"));
+    type(6, 5, QStringLiteral("B"));
+    act(QStringLiteral("必須"), QString(), &failed);
+    const QString third = grid().text(4, 4);
+    EXPECT_FALSE(commitFailingAt(5));
+    view.helper().nTmpRow = 4;
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    EXPECT_EQ(grid().text(2, 4), QStringLiteral("削除"));
+    grid().setValue(2, 5, QString());  // the failed row is given up
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:人1:A"), first + QStringLiteral(":新一改:A"),
+                                     second + QStringLiteral(":新二:B")}));
+    EXPECT_FALSE(stored().join(u',').contains(third + u':'));
 }
 
 TEST_F(TableCommit, aGridWithoutRowsWritesNothingAndEndsUnedited)

@@ -82,6 +82,25 @@ TEST_F(TableReads, pagesCarryTheOverflowSentenceWhileAnotherPageExists)
     EXPECT_EQ(grid().text(1, 1), QStringLiteral("0"));
 }
 
+// The first page of a select with a date column is formatted by the data service: the next and
+// the previous page ask the cursor by that text and get their rows.
+TEST_F(TableReads, pagesOfASelectWithADateColumnFollowTheFirstPage)
+{
+    startWith(5);
+    clt.nKmx = 2;
+    setUp(QStringLiteral("Select no個人, sz個人, dy更新 From ms個人"), 1);
+    std::int16_t next = 0;
+    view.dbRtSLC(QString(), false, false, next);
+    EXPECT_EQ(rowText(1, 4).section(u'|', 0, 1), QStringLiteral("1|人1"));
+    view.dbReSLC(false, next);
+    EXPECT_EQ(grid().maxRows(), 2);
+    EXPECT_EQ(rowText(1, 4).section(u'|', 0, 1), QStringLiteral("3|人3"));
+    EXPECT_EQ(next, 3);
+    view.dbReSLC(true, next);
+    EXPECT_EQ(rowText(1, 4).section(u'|', 0, 1), QStringLiteral("1|人1"));
+    EXPECT_TRUE(folder.ui.messages.empty());
+}
+
 // The first page shows before its result is fixed; that follows once the page is drawn. A save
 // before then that moves the page shows it again, unless the user already edited the page.
 TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)

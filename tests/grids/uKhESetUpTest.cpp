@@ -1,7 +1,14 @@
 // The editable table's set-up from the element list, its modes and its command words.
 #include "tests/grids/uKhETestSupport.h"
 
+#include "platform/spread/SpreadView.h"
+
 #include "core/Sys.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +119,36 @@ TEST_F(TableSetUp, aReadOnlyTableIgnoresEditsAndKeys)
     grid().userEdit(5, 1, QStringLiteral("変更"));
     EXPECT_EQ(grid().text(2, 1), QString());
     EXPECT_FALSE(view.edited());
+
+    // Its cells take no typing, also after the host lifts its protection, switches block mode
+    // on and off or takes the export text: a typed value would be shown but never saved.
+    view.show();
+    const std::function<void()> steps[] = {
+        [] {},
+        [this] { act(QStringLiteral("保護"), QStringLiteral("修正")); },
+        [this] {
+            act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+            act(QStringLiteral("B_Mode"));
+        },
+        [this] { view.sGetExRp(); },
+    };
+    // Where the user's keys go: the cell's open editor, else the grid.
+    const auto typedInto = [this]() -> QWidget * {
+        for (QLineEdit *editor : grid().findChildren<QLineEdit *>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return &grid().view();
+    };
+    for (const auto &step : steps) {
+        step();
+        grid().setActiveCell(5, 2);
+        QTest::keyClick(typedInto(), Qt::Key_X);
+        QTest::keyClicks(typedInto(), QStringLiteral("yz"));
+        QTest::keyClick(typedInto(), Qt::Key_Return);
+        EXPECT_EQ(grid().text(5, 2), QStringLiteral("人2"));
+        EXPECT_FALSE(view.edited());
+    }
 }
 
 TEST_F(TableSetUp, theExportTextHasTheCaptionsAndTheDataFromColumnFour)

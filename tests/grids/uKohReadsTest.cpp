@@ -340,6 +340,22 @@ TEST_F(ListReads, monthSeriesFillEveryMonthOfTheRangeOnce)
     EXPECT_EQ(rowText(view, 1), QStringLiteral("08/05|1"));
     EXPECT_EQ(rowText(view, 2), QStringLiteral("08/05|2"));
 
+    // The range ends at its end month whatever the digits it is written in; an end that is
+    // never reached stops after a hundred years of filled-in months.
+    for (const QString &range : {QStringLiteral("08/04-2009/03"), QStringLiteral("０８/０４-０９/０３"),
+                                 QStringLiteral("０８／０４-2009／03")}) {
+        SCOPED_TRACE(range.toStdString());
+        std::int32_t lines = -1;
+        view.dbSlcYm(QStringLiteral("a"), lines, range);
+        EXPECT_EQ(firstColumn(view), cases[0].months);
+    }
+    {
+        std::int32_t lines = -1;
+        view.dbSlcYm(QStringLiteral("a"), lines, QStringLiteral("08/04-99/99"));
+        EXPECT_GE(lines, 1000);
+        EXPECT_LE(lines, 1200 + 2);
+    }
+
     std::int32_t lines = -1;
     view.dbSlcYm(QStringLiteral("z"), lines, QStringLiteral("08/04-09/03"));
     EXPECT_EQ(lines, 0);

@@ -164,6 +164,14 @@ TEST(zSprRows, headerSpansFromSpecs)
     b.spr.HdRmvSpn();
     EXPECT_FALSE(b.f.grid.isCovered(3, 0, span));
     EXPECT_FALSE(b.f.grid.isCovered(5, 0, span));
+
+    // A grid set up again for other fields keeps none of the earlier caption joins; joins of
+    // data cells are the fields' own business and stay.
+    b.spr.HdClSpn(QStringLiteral("sz氏名"));
+    b.f.grid.addSpan(1, 1, 2, 1);
+    b.spr.cOn(&b.f.grid, 11);
+    EXPECT_FALSE(b.f.grid.isCovered(3, 0, span));
+    EXPECT_TRUE(b.f.grid.isCovered(2, 1, span));
 }
 
 TEST(zSprRows, cellQueriesDefaultToTheActiveCell)

@@ -54,7 +54,8 @@ std::vector<QJsonObject> FakeTools::calls(const QString &program, int count)
 {
     const QString log = QFileInfo(program).absolutePath() + QStringLiteral("/calls.jsonl");
     std::vector<QJsonObject> entries;
-    const QDeadlineTimer deadline(5000);
+    // Generous: the wait ends as soon as the calls are logged, and a loaded machine starts Python slowly.
+    const QDeadlineTimer deadline(30000);
     do {
         entries.clear();
         for (const QByteArray &line : readBytes(log).split('\n')) {

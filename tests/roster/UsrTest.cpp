@@ -8,6 +8,7 @@
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
 #include "tests/support/TempDataFolder.h"
+#include "windows/Dn12.h"
 
 #include <QDir>
 #include <QMenu>
@@ -78,12 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{u"区分1", Kind::Fe10, false}, MapCase{u"担当者", Kind::Fe10, false},
                     MapCase{u"どこにもない業務", Kind::Fe10, false}));
 
-TEST(RosterJobWindows, NoJobHasAWindowUntilItsWindowIsBuilt)
+// 個人台帳 has its window, the one slip entry window kept for it; no other job has one yet.
+TEST(RosterJobWindows, OnlyThePersonLedgerHasItsWindowSoFar)
 {
     shell::aJob panel;
     Usr::usJobMnu(panel);
-    for (const shell::aMnu &e : panel.entries())
-        EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), nullptr) << e.sJob.toStdString();
+    for (const shell::aMnu &e : panel.entries()) {
+        if (e.sJob != u"個人台帳") {
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), nullptr) << e.sJob.toStdString();
+        }
+    }
+    QWidget *ledger = Usr::instance().usJobFrm(QStringLiteral("個人台帳"));
+    EXPECT_NE(qobject_cast<windows::Dn12 *>(ledger), nullptr);
+    EXPECT_EQ(Usr::instance().usJobFrm(QStringLiteral("個人台帳")), ledger);
+    delete ledger;
 }
 
 class RosterStart : public testing::Test {

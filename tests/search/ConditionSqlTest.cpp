@@ -267,6 +267,18 @@ TEST_F(ConditionSql, AMissingMandatoryValueOrARefusedValueGivesUpTheQuery)
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].message, QStringLiteral("条件の指定が正しくありません"));
     EXPECT_EQ(ui.messages[1].caption, QStringLiteral("Zelta"));
+
+    // An operator cell holding no operator code is refused too: the row would otherwise be
+    // dropped and the query run wider than asked.
+    for (const QString &op : {QStringLiteral("=|"), QStringLiteral("|"), QStringLiteral("><")}) {
+        SCOPED_TRACE(op.toStdString());
+        rows = rowsOf({{{QStringLiteral("No"), QStringLiteral("K.no個人"), op, QStringLiteral("1")}}});
+        bEr = false;
+        EXPECT_EQ(search::conditionWhere(rows, bEr), QString());
+        EXPECT_TRUE(bEr);
+        EXPECT_EQ(ui.messages.back().message, QStringLiteral("条件の指定が正しくありません"));
+    }
+    EXPECT_FALSE(search::conditionOperatorAllowed(QStringLiteral("b"), QStringLiteral("=|")));
 }
 
 TEST_F(ConditionSql, TheApplicationHookMayAnswerARowsSql)

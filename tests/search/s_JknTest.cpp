@@ -61,7 +61,8 @@ protected:
         const QStringList local = staff;
         staff << QStringLiteral("Create Table tx月 (sa年月 Text(5), sa請求月 Text(5))")
               << QStringLiteral("Create Table tx値 (sk値 Text(20), sz値 Text(20))")
-              << QStringLiteral("Create Table tx区分 (sb区分 Text(5), sz区分 Text(10))");
+              << QStringLiteral("Create Table tx区分 (sb区分 Text(5), sz区分 Text(10))")
+              << QStringLiteral("Create Table tx日 (dy日 DateTime)");
         start(query_test::Naming::Prefixed, query_test::Main::New, local, staff);
         search::installSharedDialogs();
         services::setPopupMenus(&menus);
@@ -274,6 +275,19 @@ TEST_F(ValueDialog, rowsWithoutAFirstValueAreHiddenAndCannotBeChosen)
     EXPECT_EQ(answer.op, u",");
 }
 
+TEST_F(ValueDialog, aListOfDatesAnswersFourDigitYears)
+{
+    rows(QStringLiteral("Insert Into tx日 Values (#2031/04/01#)"));
+    rows(QStringLiteral("Insert Into tx日 Values (#1925/12/31#)"));
+    bool ok = false, found = false;
+    dialog().fnSetDB(QStringLiteral("Select dy日 From tx日 Order By dy日"), QString(), found, false, s_Jkn::PlainList,
+                     true, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(listed(), (QStringList{u"1925/12/31"_s, u"2031/04/01"_s}));
+    const ConditionAnswer answer = pick({{1}});
+    EXPECT_EQ(answer.value, u"1925/12/31");
+}
+
 TEST_F(ValueDialog, categoriesAndFixedListsShowTheirOwnCaptionsAndAnswerAsLists)
 {
     for (const char *row : {"('x', 'X名')", "('y', 'Y名')", "('z', 'Z名')"})
@@ -385,7 +399,7 @@ TEST(YearMonthList, aListNeverRunsLongerThanTheHundredYearsTheRuleCovers)
 
 // Calendar ---------------------------------------------------------------------------------------
 
-// The date each entry opens on, worked out by Python's datetime: a four-digit year loses its
+// The date each entry opens on, worked out by Python's datetime: a four-digit year keeps its
 // century, missing parts are the first, two-digit years fall in 1930-2029, no date is today.
 QStringList pythonCompletions(const QStringList &entries)
 {
@@ -393,21 +407,22 @@ QStringList pythonCompletions(const QStringList &entries)
 import datetime, sys
 for line in sys.stdin.read().split('\n')[:-1]:
     text = line
-    if text.find('/') == 4:
-        text = text[2:]
     parts = text.split('/') if text else []
     parts += ['01'] * (3 - len(parts))
     parts = [p or '01' for p in parts]
     try:
         y, m, d = (int(p) for p in parts)
-        if not 0 <= y <= 99:
+        if len(parts[0]) == 4:
+            day = datetime.date(y, m, d)
+        elif not 0 <= y <= 99:
             raise ValueError
-        day = datetime.date(2000 + y if y < 30 else 1900 + y, m, d)
+        else:
+            day = datetime.date(2000 + y if y < 30 else 1900 + y, m, d)
     except ValueError:
         day = datetime.date.today()
     if not line:
         day = datetime.date.today()
-    print(day.strftime('%y/%m/%d'))
+    print(day.strftime('%Y/%m/%d'))
 )");
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
@@ -423,8 +438,9 @@ TEST_F(ValueDialog, theCalendarOpensOnTheCompletedDateAsPythonsDatetimeReadsIt)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
         GTEST_SKIP() << "python3 is not installed";
-    const QStringList entries{u"2010/11/05"_s, u"10/11"_s, u"10"_s, u"10/1/5"_s, u"99/12/31"_s, u"29/2/1"_s,
-                              u"30/02/01"_s,   u"2000/02/29"_s, u"00/2/29"_s, u"x"_s, u"13/13"_s};
+    const QStringList entries{u"2010/11/05"_s, u"10/11"_s,   u"10"_s,     u"10/1/5"_s,     u"99/12/31"_s,
+                              u"29/2/1"_s,     u"30/02/01"_s, u"00/2/29"_s, u"2000/02/29"_s, u"2031/04/01"_s,
+                              u"1925/12/31"_s, u"x"_s,        u"13/13"_s};
     const QStringList expected = pythonCompletions(entries + QStringList{QString()});
     ASSERT_EQ(expected.size(), entries.size() + 1);
     for (int i = 0; i <= entries.size(); ++i) {
@@ -432,19 +448,22 @@ TEST_F(ValueDialog, theCalendarOpensOnTheCompletedDateAsPythonsDatetimeReadsIt)
         SCOPED_TRACE(entry.toStdString());
         dialog().fnSetDt(entry);
         EXPECT_EQ(dialog().answerLine()->text(), expected.at(i));
-        EXPECT_EQ(dialog().calendar()->selectedDate().toString(u"yy/MM/dd"_s), expected.at(i));
+        EXPECT_EQ(dialog().calendar()->selectedDate().toString(u"yyyy/MM/dd"_s), expected.at(i));
     }
 }
 
+// Answers carry four-digit years: a date after 2029 or before 1930 keeps its century.
 TEST_F(ValueDialog, okWithoutTouchingTheCalendarAnswersTheDateWithNoOperator)
 {
-    dialog().fnSetDt(QStringLiteral("2010/11/05"));
-    bool ok = false;
-    const ConditionAnswer answer = act([](s_Jkn &d) { d.button(0)->click(); }, &ok);
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(answer.value, u"10/11/05");
-    EXPECT_EQ(answer.name, u"10/11/05");
-    EXPECT_EQ(answer.op, QString());
+    for (const QString &day : {u"2010/11/05"_s, u"2031/04/01"_s, u"1925/12/31"_s}) {
+        dialog().fnSetDt(day);
+        bool ok = false;
+        const ConditionAnswer answer = act([](s_Jkn &d) { d.button(0)->click(); }, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(answer.value, day);
+        EXPECT_EQ(answer.name, day);
+        EXPECT_EQ(answer.op, QString());
+    }
 }
 
 // The centre of a day of the month shown, in the calendar's day table.
@@ -475,7 +494,7 @@ TEST_F(ValueDialog, aShiftClickedRunOfDaysAnswersItsFirstAndLastDayAsARange)
         EXPECT_EQ(d.focusWidget(), d.button(0)) << "a released day sends the focus to OK";
         d.button(0)->click();
     });
-    EXPECT_EQ(answer.value, u"10/11/10 - 10/11/17");
+    EXPECT_EQ(answer.value, u"2010/11/10 - 2010/11/17");
     EXPECT_EQ(answer.name, answer.value);
     EXPECT_EQ(answer.op, u"~");
 
@@ -489,7 +508,7 @@ TEST_F(ValueDialog, aShiftClickedRunOfDaysAnswersItsFirstAndLastDayAsARange)
         QTest::keyClick(days, Qt::Key_Right, Qt::ShiftModifier);
         d.button(0)->click();
     });
-    EXPECT_EQ(keyed.value, u"10/11/20 - 10/11/22");
+    EXPECT_EQ(keyed.value, u"2010/11/20 - 2010/11/22");
     EXPECT_EQ(keyed.op, u"~");
 
     dialog().fnSetDt(QStringLiteral("10/11/05"));
@@ -498,7 +517,7 @@ TEST_F(ValueDialog, aShiftClickedRunOfDaysAnswersItsFirstAndLastDayAsARange)
         QTest::mouseClick(days, Qt::LeftButton, Qt::NoModifier, dayCentre(*d.calendar(), 12));
         QTest::mouseDClick(days, Qt::LeftButton, Qt::NoModifier, dayCentre(*d.calendar(), 12));
     });
-    EXPECT_EQ(doubled.value, u"10/11/12");
+    EXPECT_EQ(doubled.value, u"2010/11/12");
     EXPECT_EQ(doubled.op, u"=");
 }
 

@@ -95,6 +95,20 @@ protected:
         grid->events()->RightClick(0, 5, row, 0, 0);
     }
     QString text(int col, int row) const { return grid->text(col, row); }
+    // A grid of its own definition on the same list: row 1 given a value, then row 2 asked.
+    void askBelow(const QString &definitionText, const QString &above)
+    {
+        QString definition = definitionText;
+        QString sql = QStringLiteral("Select * From ms個人 K");
+        uJkn other;
+        other.cOn(definition, sql);
+        other.valueDialog = &dialog;
+        platform::spread::SpreadGrid *otherGrid = nullptr;
+        other.GtObject(otherGrid);
+        other.SetText(1, QStringLiteral("="), above, QString());
+        otherGrid->setActiveCell(5, 2);
+        otherGrid->events()->RightClick(0, 5, 2, 0, 0);
+    }
 
     testing_support::FakeUiHost ui;
     FakeValueDialog dialog;
@@ -130,6 +144,13 @@ TEST_F(ConditionPrompt, ADependentRowIsNarrowedByTheRowAboveEvenWithAnApostrophe
     view.SetText(1, QStringLiteral("="), QStringLiteral("x' Or '1'='1"), QString());
     ask(2, QString());
     EXPECT_TRUE(texts(dialog.lastSql, dialog.lastLocal).isEmpty());
+}
+
+// A dependent row of fixed choices offers its choices; the row above narrows statements only.
+TEST_F(ConditionPrompt, ADependentRowOfFixedChoicesGetsItsChoices)
+{
+    askBelow(QStringLiteral("勤務先,,K.sz勤務先/⇒区分,,K.sa区分⇒甲|乙"), QStringLiteral("A社"));
+    EXPECT_EQ(dialog.calls.value(0), QStringLiteral("choices sa区分⇒甲|乙"));
 }
 
 TEST_F(ConditionPrompt, NameAndCodePairsListTheMasterByCodeOrByName)
@@ -191,16 +212,7 @@ TEST_F(ConditionPrompt, CancellingLeavesTheTypedValueParsed)
 
 TEST_F(ConditionPrompt, ARefusedRowAboveIsReportedOnceAndNarrowsNothing)
 {
-    QString definition = QStringLiteral("No,,K.no個人/⇒担当,名･ｺｰﾄﾞ,K.sz担当-sk担当");
-    QString sql = QStringLiteral("Select * From ms個人 K");
-    uJkn other;
-    other.cOn(definition, sql);
-    other.valueDialog = &dialog;
-    platform::spread::SpreadGrid *otherGrid = nullptr;
-    other.GtObject(otherGrid);
-    other.SetText(1, QStringLiteral("="), QStringLiteral("1 Or 1=1"), QString());
-    otherGrid->setActiveCell(5, 2);
-    otherGrid->events()->RightClick(0, 5, 2, 0, 0);
+    askBelow(QStringLiteral("No,,K.no個人/⇒担当,名･ｺｰﾄﾞ,K.sz担当-sk担当"), QStringLiteral("1 Or 1=1"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].message, QStringLiteral("条件の指定が正しくありません"));
     EXPECT_EQ(texts(dialog.lastSql, true), (QStringList{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("3")}));

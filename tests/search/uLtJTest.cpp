@@ -186,15 +186,28 @@ TEST_F(QuickPick, theMultiSelectListNeverKeepsNoRestrictionWithAnotherEntry)
     EXPECT_TRUE(list.item(2)->isSelected());
 }
 
-TEST_F(QuickPick, aQuestionMarkInAConditionSurvivesWhenTheHostFillsItsOwnTextFirst)
+// The hosts join the condition grid's fragment first and then ask the pick list: a "?" the user
+// typed into a search term is data, and the pick list fills the host's own placeholder.
+TEST_F(QuickPick, aQuestionMarkTypedIntoASearchTermIsNeverTakenForThePlaceholder)
 {
     view.cOn(kQuery, QString());
     view.setILstNdx(1);  // "O'Ne?il: other"
-    QString sql = QStringLiteral("Select no個人 From ms個人 Where sz個人 Like '?%'");
-    view.AdWhr(sql);
-    // The condition grid's fragment joined afterwards, with its own "?" typed by the user.
-    sql += QStringLiteral(" And sz個人 Like '%e?i%'");
-    EXPECT_EQ(sql, QStringLiteral("Select no個人 From ms個人 Where sz個人 Like 'O''Ne?il%' And sz個人 Like '%e?i%'"));
+    struct Case {
+        QString before, after;
+    };
+    const Case cases[] = {
+        {QStringLiteral("sz個人 Like '%e?i%' And sz個人 Like '?%'"),
+         QStringLiteral("sz個人 Like '%e?i%' And sz個人 Like 'O''Ne?il%'")},
+        {QStringLiteral("sz個人 Like '%a?b%' And sz個人='?'"), QStringLiteral("sz個人 Like '%a?b%' And sz個人='O''Ne?il'")},
+        {QStringLiteral("sz個人 = 'it''s ?' And no個人=?"), QStringLiteral("sz個人 = 'it''s ?' And no個人=")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        QString where = c.before;
+        view.AdWhr(where);
+        EXPECT_EQ(where, c.after);
+    }
+    const QString sql = QStringLiteral("Select no個人 From ms個人 Where ") + cases[0].after;
     EXPECT_EQ(numbers(sql), std::set<int>{3});
 }
 

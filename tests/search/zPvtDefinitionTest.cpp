@@ -153,7 +153,7 @@ TEST(PivotPeriodsTest, periodTextsGiveUnitCountsAndEnd)
                           Case{"YMN1/2/3/4-2", 0, 2, 0, "", ""}, Case{"YMN2010/04'-3", 0, 3, 0, "", ""},
                           Case{"YMN2010 Or 1=1-3", 0, 3, 0, "", ""}}) {
         SCOPED_TRACE(c.text);
-        const search::PivotPeriod p = search::parsePeriod(QString::fromLatin1(c.text));
+        const search::PivotPeriod p = search::PrsYmn(QString::fromLatin1(c.text));
         EXPECT_EQ(p.unit, c.unit);
         EXPECT_EQ(p.count, c.count);
         if (!p.valid())
@@ -162,10 +162,10 @@ TEST(PivotPeriodsTest, periodTextsGiveUnitCountsAndEnd)
         EXPECT_EQ(p.from, QString::fromLatin1(c.from));
         EXPECT_EQ(p.end, QString::fromLatin1(c.end));
     }
-    EXPECT_EQ(search::nextPeriod("2010/12", 2), QStringLiteral("2011/01"));
-    EXPECT_EQ(search::nextPeriod("2010", 1), QStringLiteral("2011"));
-    EXPECT_EQ(search::nextPeriod("10/02/28", 3), QStringLiteral("10/03/01"));
-    EXPECT_EQ(search::nextPeriod("2012/02/28", 3), QStringLiteral("2012/02/29"));
+    EXPECT_EQ(search::NxtYmn("2010/12", 2), QStringLiteral("2011/01"));
+    EXPECT_EQ(search::NxtYmn("2010", 1), QStringLiteral("2011"));
+    EXPECT_EQ(search::NxtYmn("10/02/28", 3), QStringLiteral("10/03/01"));
+    EXPECT_EQ(search::NxtYmn("2012/02/28", 3), QStringLiteral("2012/02/29"));
 }
 
 // Day periods and their ends against Python's calendar.
@@ -190,7 +190,7 @@ TEST(PivotPeriodsTest, dayPeriodsStepAsPythonsDatetimeDoes)
         process.start(python, {QStringLiteral("-c"), script});
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(periods.join(u','), QString::fromUtf8(process.readAllStandardOutput()).trimmed()) << start.toStdString();
-        const search::PivotPeriod period = search::parsePeriod("YMN" + start + "-5");
+        const search::PivotPeriod period = search::PrsYmn("YMN" + start + "-5");
         EXPECT_EQ(period.end, periods.last());
     }
 }

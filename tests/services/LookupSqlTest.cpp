@@ -319,6 +319,12 @@ TEST_F(LookupSql, TheRecentRowsComeFirstAndTheListIsAlwaysOrdered)
     EXPECT_EQ(texts(sql, false, 1).value(0),
               texts(QStringLiteral("Select Top 1 sz個人 From ms個人 Order By dy更新 Desc, no個人 Desc")).value(0));
 
+    // An unqualified first item leaves the update column unqualified too.
+    sql = QStringLiteral("Select no個人, sz個人 From ms個人");
+    clt.Q_CnvRcnt(sql);
+    EXPECT_EQ(sql, QStringLiteral("Select Top 100 no個人, sz個人 From ms個人 Order By dy更新 Desc, no個人 Desc"));
+    EXPECT_EQ(numbers(sql), recent);
+
     sql = QStringLiteral("Select A.no個人, A.sz個人 From ms個人 A");
     clt.Q_CnvRcnt(sql, QStringLiteral("A.no個人"));
     EXPECT_EQ(sql, QStringLiteral("Select Top 100 A.no個人, A.sz個人 From ms個人 A Order By A.no個人 Desc"));

@@ -112,6 +112,22 @@ TEST_F(CarryOverTest, TheListShowsItsModeAndChecksTheChosenItems)
     EXPECT_EQ(pass.grid().value(1, 2), u"1"_s) << "labels are checked by their cell names";
 }
 
+// A label is found whole: "電話" is not the end of "携帯電話".
+TEST_F(CarryOverTest, ALabelFindsItsOwnCellNotOneWhoseLabelEndsWithIt)
+{
+    const QString labels = u"携帯電話\tsa携帯\r電話\tsa電話\r"_s;
+    sbKrks pass;
+    pass.load(u"電話,携帯電話"_s, u"sa携帯"_s, labels);
+    EXPECT_EQ(pass.grid().value(1, 1), u"0"_s);
+    EXPECT_EQ(pass.grid().value(1, 2), u"1"_s);
+    QString chosen = u"sa携帯"_s;
+    bool ok = false;
+    answerNextList(window, check({u"電話"_s}, 0));
+    sbKrks::Act(u"電話,携帯電話"_s, chosen, ok, labels);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(chosen, u"sa電話"_s);
+}
+
 TEST_F(CarryOverTest, OkAnswersTheCheckedItemsCancelAndCloseAnswerNothing)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -138,6 +139,36 @@ TEST_F(MemoTest, TheCaptionStripAndTheLengthLimitComeFromTheColumn)
     QString text;
     name.GetText(text);
     EXPECT_EQ(text.size(), 30);
+}
+
+// At the limit a keystroke is refused where it is typed: the text and the caret stay, and the
+// host hears of no change. A paste keeps the part that fits.
+TEST_F(MemoTest, AKeystrokePastTheLimitIsRefusedWhereItIsTyped)
+{
+    uMem &memo = makeMemo(u"Select sz品名 From ms品目 Where no品目=?"_s);
+    ASSERT_EQ(memo.maxLength(), 30);
+    const QString full = QString(15, u'a') + QString(15, u'b');
+    memo.mmSet(u"消去"_s);
+    memo.editor().setPlainText(full);
+    QSignalSpy changes(&memo, &uMem::eMmChng);
+    memo.editor().setFocus();
+    QTextCursor cursor = memo.editor().textCursor();
+    cursor.setPosition(15);
+    memo.editor().setTextCursor(cursor);
+    QTest::keyClicks(&memo.editor(), u"X"_s);
+    QString text;
+    memo.GetText(text);
+    EXPECT_EQ(text, full);
+    EXPECT_EQ(memo.editor().textCursor().position(), 15);
+    EXPECT_EQ(changes.count(), 0);
+
+    memo.editor().setPlainText(QString(26, u'a'));
+    cursor.setPosition(10);
+    memo.editor().setTextCursor(cursor);
+    memo.editor().insertPlainText(u"123456"_s);
+    memo.GetText(text);
+    EXPECT_EQ(text, QString(10, u'a') + u"1234"_s + QString(16, u'a'));
+    EXPECT_EQ(memo.editor().textCursor().position(), 14);
 }
 
 }  // namespace

@@ -155,10 +155,13 @@ TEST_F(RowCommandsTest, RenumberTakesOnlyWholeNumbers)
     store(11, u"a"_s, 1);
     exec({u"Insert Into tb連絡先 (no連絡先, no個人) Values (13, 2)"_s});
     uDnr &view = makeView();
+    // A refusal is told to the window as a failure, as the header's is.
+    EXPECT_TRUE(run(view, u"再発番"_s, u"205"_s)) << "no number loaded yet";
     run(view, u"抽出"_s, u"1"_s);
-    run(view, u"再発番"_s, u"1 Or 1=1"_s);
+    EXPECT_TRUE(run(view, u"再発番"_s, u"1 Or 1=1"_s));
+    EXPECT_TRUE(run(view, u"再発番"_s, u"2.5"_s));
     EXPECT_EQ(read(u"Select Group_Concat(no個人) From (Select no個人 From tb連絡先 Order By no連絡先)"_s), u"1,2"_s);
-    run(view, u"再発番"_s, u"205"_s);
+    EXPECT_FALSE(run(view, u"再発番"_s, u"205"_s));
     EXPECT_EQ(read(u"Select Group_Concat(no個人) From (Select no個人 From tb連絡先 Order By no連絡先)"_s), u"205,2"_s);
 }
 

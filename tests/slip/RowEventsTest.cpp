@@ -33,6 +33,24 @@ TEST_F(RowEventsTest, EnterOnTheLastRowsEndCellAppendsARowAndLandsOnItsFirstInpu
     EXPECT_EQ(view.grid().ActiveCell(), view.firstCell());
 }
 
+// A write made while the host holds the no-events flag leaves the flag held: the grid's later
+// changes stay away from the handlers until the host lowers it.
+TEST_F(RowEventsTest, AWriteInsideTheNoEventsFlagLeavesItHeld)
+{
+    uDnr &view = makeView();
+    int changes = 0;
+    QObject::connect(&view, &uDnr::eChng, [&](Variant &, QString &, std::int32_t &, QString &, bool &) { ++changes; });
+    view.grid().setActiveRow(0);
+    view.logic().bNEvn = true;
+    view.SetText(u"sa電話"_s, u"03-1"_s, 0);
+    EXPECT_TRUE(view.logic().bNEvn);
+    view.grid().setCellValue(u"sz勤務先"_s, 0, u"社"_s);
+    EXPECT_EQ(changes, 0);
+    view.logic().bNEvn = false;
+    view.grid().setCellValue(u"sz勤務先"_s, 0, u"別"_s);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(RowEventsTest, ShiftTabOnTheFirstRowLeavesTheKeyToTheGridAndHomeGoesBack)
 {
     uDnr &view = makeView();

@@ -131,6 +131,24 @@ TEST_F(RowLookupTest, SingleAnswerFillsItsRowAndMarksItEdited)
     EXPECT_EQ(state(view, 1), u"修正"_s);
 }
 
+// A code typed into a stored row and completed by the lookup is a change the save writes.
+TEST_F(RowLookupTest, ACodeTheLookupCompletedMarksAStoredRowAndTheSaveWritesIt)
+{
+    store(11, u"03-0"_s, 1);
+    store(12, u"03-1"_s, 2);
+    uDnr &view = makeRows(false);
+    dialogs.ready = chosenRows({u"sk連絡"_s}, {{u"01"_s}});
+    view.grid().setActiveRow(1);
+    view.grid().setActiveCell(u"sk連絡"_s);
+    view.grid().setCellValue(u"sk連絡"_s, 1, u"0"_s);  // typed; the grid reports the change
+    ASSERT_EQ(dialogs.prepared.size(), 1u);
+    EXPECT_EQ(dialogs.prepared[0].entered, u"0"_s);
+    EXPECT_EQ(view.GetText(u"sk連絡"_s, 1), Variant(u"01"_s));
+    EXPECT_EQ(state(view, 1), u"修正"_s);
+    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(read(u"Select sk連絡 From tb連絡先 Where no連絡先=12"_s), u"01"_s);
+}
+
 TEST_F(RowLookupTest, HostAnswerDecidesWhetherTheDialogIsAskedAndTheCursorMoves)
 {
     struct Case {

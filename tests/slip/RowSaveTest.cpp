@@ -290,6 +290,16 @@ TEST_F(RowSaveTest, ASaveRolledBackByTheWindowIsWrittenAgainAfterTheRestore)
     view.logic().DelRow(done, u"削除"_s, 1);
     put(view, u"追加"_s, Variant(), u"c"_s);
 
+    auto &grid = view.grid();
+    const auto look = [&grid](int row) {
+        grid.setPickRow(row);
+        grid.setPickCellName(u"sa電話"_s);
+        return std::tuple(grid.PickBackColor(), grid.PickLocked(), grid.PickEnterable());
+    };
+    const auto deletedLook = look(1);
+    const auto addedLook = look(2);
+    ASSERT_TRUE(std::get<1>(deletedLook));
+
     ASSERT_TRUE(server.D_Tran(0));
     EXPECT_FALSE(run(view, u"更新"_s, u"1"_s));
     ASSERT_TRUE(server.D_Tran(2));
@@ -300,6 +310,10 @@ TEST_F(RowSaveTest, ASaveRolledBackByTheWindowIsWrittenAgainAfterTheRestore)
     EXPECT_EQ(state(view, 1), u"削除"_s);
     EXPECT_EQ(state(view, 2), u"追加"_s);
     EXPECT_EQ(view.GetTag(u"sa電話"_s, 0), Variant(u"a"_s));
+    // The restored deleted row is again coloured, locked and passed by; the rows after it keep
+    // their own looks.
+    EXPECT_EQ(look(1), deletedLook);
+    EXPECT_EQ(look(2), addedLook);
 
     ASSERT_TRUE(server.D_Tran(0));
     EXPECT_FALSE(run(view, u"更新"_s, u"1"_s));
@@ -308,6 +322,57 @@ TEST_F(RowSaveTest, ASaveRolledBackByTheWindowIsWrittenAgainAfterTheRestore)
     EXPECT_TRUE(rows.startsWith(u"11:1:a2,"_s)) << rows.toStdString();
     EXPECT_TRUE(rows.endsWith(u":1:c"_s)) << rows.toStdString();
     EXPECT_EQ(rows.count(u','), 1);
+}
+
+// After a save the entry row's key is what its empty key cell gives; a row typed into it and
+// settled by "確定" with its editor open is still a new row, added by the next save.
+TEST_F(RowSaveTest, ARowTypedIntoTheEntryRowAfterASaveIsAdded)
+{
+    uDnr &view = makeView();
+    put(view, u"追加"_s, Variant(), u"03-1"_s);
+    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    auto &grid = view.grid();
+    const int entry = grid.RowCount() - 1;
+    grid.setActiveRow(entry);
+    grid.setActiveCell(u"sa電話"_s);
+    grid.setEditing(true);
+    grid.setEditText(u"03-2"_s);
+    run(view, u"確定"_s);
+    EXPECT_EQ(state(view, entry), u"追加"_s);
+    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    const QString rows = contacts();
+    EXPECT_TRUE(rows.endsWith(u":1:03-1,"_s + QString::number(core::CInt(view.grid().CellStoredValue(slip::kKeyCell, entry))) + u":1:03-2"_s))
+        << rows.toStdString();
+    EXPECT_EQ(rows.count(u','), 1);
+}
+
+// A host's write to a row after a fill reaches that row, so that its marking and the save find it.
+TEST_F(RowSaveTest, AHostsWriteAfterAFillReachesItsRowAndIsSaved)
+{
+    store(11, u"a"_s, 1);
+    store(12, u"b"_s, 2);
+    uDnr &view = makeView();
+    run(view, u"抽出"_s, u"1"_s);
+    ASSERT_EQ(view.grid().ActiveRow(), -1);
+    view.SetText(u"sa電話"_s, u"b2"_s, 1);
+    EXPECT_EQ(view.GetText(u"sa電話"_s, 1), Variant(u"b2"_s));
+    run(view, u"修正"_s, u"1"_s);
+    EXPECT_EQ(state(view, 1), u"修正"_s);
+    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(contacts(), u"11:1:a,12:1:b2"_s);
+}
+
+// A view-only sheet shows its rows and no entry row after them.
+TEST_F(RowSaveTest, AViewOnlySheetHasNoEntryRow)
+{
+    store(11, u"a"_s, 1);
+    store(12, u"b"_s, 2);
+    auto *view = new uDnr(&window);
+    view->cOnR(kQuery, u"連絡先"_s, QString(), QString(), u"連絡先"_s, true);
+    EXPECT_FALSE(view->grid().BlankRowAtEnd());
+    run(*view, u"抽出"_s, u"1"_s);
+    EXPECT_EQ(view->grid().RowCount(), 2);
+    EXPECT_EQ(makeView().grid().BlankRowAtEnd(), true) << "an editable sheet keeps its entry row";
 }
 
 TEST_F(RowSaveTest, HeaderKeyedRowsMatchTheRelationFieldToo)

@@ -239,7 +239,8 @@ PERSON = Table(
     + _cols("bo喪中", "sa喪中", "sz賀状補足", "no備考",
             Column("sa排他", entry="保護"), _STAMP),
     "Persons; one row each, numbered from 1001.",
-    indexes=[("個人_かな", ["sa個人"])],
+    # Every person opened releases this terminal's locks by the lock column.
+    indexes=[("個人_かな", ["sa個人"]), ("個人_排他", ["sa排他"])],
     name_col="sz個人")
 
 CONTACT = Table(

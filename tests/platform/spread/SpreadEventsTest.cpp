@@ -56,6 +56,59 @@ TEST(SpreadEvents, keysInTheEditorReachKeyDownFirst)
     EXPECT_EQ(editor->text(), QStringLiteral("ab"));
 }
 
+// A key reaches KeyDown once: one the editor leaves to the grid, the key that opens an editor,
+// and one typed into an editor a view opened for the grid's permanent edit mode.
+TEST(SpreadEvents, everyKeyReachesKeyDownOnce)
+{
+    GridFixture f;
+    QLineEdit *editor = f.edit(2, 2);
+    ASSERT_NE(editor, nullptr);
+    f.events.log.clear();
+    QTest::keyClick(editor, Qt::Key_F12);
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_EQ(f.events.taken(), (QStringList{QStringLiteral("KeyDown 123/0"), QStringLiteral("KeyDown 116/0")}));
+    QTest::keyClick(editor, Qt::Key_Return);
+    f.events.log.clear();
+    f.key(Qt::Key_A);  // opens the editor with the key
+    EXPECT_EQ(f.events.named(QStringLiteral("KeyDown")), QStringList{QStringLiteral("KeyDown 65/0")});
+    ASSERT_NE(f.openEditor(), nullptr);
+    QTest::keyClick(f.openEditor(), Qt::Key_Return);
+    f.grid.setEditModePermanent(true);
+    f.events.log.clear();
+    ASSERT_NE(f.openEditor(), nullptr);
+    QTest::keyClicks(f.openEditor(), QStringLiteral("b"));
+    QTest::keyClick(f.openEditor(), Qt::Key_F12);
+    EXPECT_EQ(f.events.named(QStringLiteral("KeyDown")),
+              (QStringList{QStringLiteral("KeyDown 66/0"), QStringLiteral("KeyDown 123/0")}));
+}
+
+// F2 edits the text as it stands: the caret after it, so that typing adds to it.
+TEST(SpreadEvents, f2KeepsTheTextAndPutsTheCaretAtItsEnd)
+{
+    GridFixture f;
+    f.grid.setText(2, 2, QStringLiteral("Yamada"));
+    f.grid.setActiveCell(2, 2);
+    f.key(Qt::Key_F2);
+    QLineEdit *editor = f.openEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("-san"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(f.grid.text(2, 2), QStringLiteral("Yamada-san"));
+
+    // In the permanent edit mode the editor is open already.
+    f.grid.setEditModePermanent(true);
+    f.grid.setActiveCell(3, 2);
+    f.grid.setText(3, 2, QStringLiteral("abc"));
+    f.grid.setActiveCell(2, 2);
+    f.grid.setActiveCell(3, 2);
+    QLineEdit *open = f.openEditor();
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->text(), QStringLiteral("abc"));
+    QTest::keyClick(open, Qt::Key_F2);
+    QTest::keyClicks(open, QStringLiteral("d"));
+    EXPECT_EQ(open->text(), QStringLiteral("abcd"));
+}
+
 TEST(SpreadEvents, changeComesOnlyFromUserEditsWhileTheEditedCellIsActive)
 {
     GridFixture f;
@@ -101,7 +154,7 @@ TEST(SpreadEvents, anArrowKeyInTheEditorCommitsBeforeLeaving)
     editor->setText(QStringLiteral("v"));
     QTest::keyClick(editor, Qt::Key_Down);
     EXPECT_EQ(f.events.log, (QStringList{QStringLiteral("KeyDown 40/0"), QStringLiteral("Change 3,3 at 3,3"),
-                                         QStringLiteral("KeyDown 40/0"), QStringLiteral("LeaveCell 3,3>3,4")}));
+                                         QStringLiteral("LeaveCell 3,3>3,4")}));
     EXPECT_EQ(f.grid.activeRow(), 4);
 }
 

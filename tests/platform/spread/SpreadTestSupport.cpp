@@ -38,4 +38,13 @@ QLineEdit *GridFixture::edit(int col, int row)
     return grid.view().findChild<QLineEdit *>();
 }
 
+QLineEdit *GridFixture::openEditor()
+{
+    for (QLineEdit *editor : grid.findChildren<QLineEdit *>()) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
 }  // namespace spreadtest

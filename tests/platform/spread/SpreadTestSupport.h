@@ -86,6 +86,8 @@ public:
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Opens the cell's editor as a double click does and returns it.
     QLineEdit *edit(int col, int row);
+    // The cell editor that is open now; null when none is.
+    QLineEdit *openEditor();
 };
 
 }  // namespace spreadtest

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,41 @@ TEST(SpreadView, frozenColumnsStayWhileTheRestScrolls)
     EXPECT_GE(grid.cellRect(12, 31).left(), grid.cellRect(2, 31).right()) << "a clicked cell is never under the frozen ones";
     grid.setFrozenCols(0);
     EXPECT_FALSE(grid.frozenView().isVisible());
+}
+
+// A wheel or a touchpad over the frozen columns moves the whole grid: the frozen columns keep
+// showing the rows beside them, drawn as when the grid is moved by code.
+TEST(SpreadView, aMoveOverTheFrozenColumnsKeepsThemBesideTheirRows)
+{
+    const auto filled = [](GridFixture &f) {
+        for (int row = 1; row <= 60; ++row) {
+            for (int col = 1; col <= 20; ++col)
+                f.grid.setText(col, row, QStringLiteral("%1-%2").arg(col).arg(row));
+        }
+        f.grid.setFrozenCols(2);
+    };
+    GridFixture wheeled(20, 60), moved(20, 60);
+    filled(wheeled);
+    filled(moved);
+    QWidget *frozenCells = wheeled.grid.frozenView().viewport();
+    const QPoint at(10, 10);
+    for (const QPoint delta : {QPoint(-240, 0), QPoint(0, -240)}) {
+        QWheelEvent wheel(at, frozenCells->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(frozenCells, &wheel);
+    }
+    SpreadGrid &grid = wheeled.grid;
+    EXPECT_GT(grid.leftCol(), 3) << "the scrolling view moved right";
+    EXPECT_GT(grid.topRow(), 1) << "and down";
+    EXPECT_EQ(grid.frozenView().verticalScrollBar()->value(), grid.view().verticalScrollBar()->value());
+    EXPECT_EQ(grid.frozenView().horizontalScrollBar()->value(), 0);
+
+    moved.grid.view().horizontalScrollBar()->setValue(grid.view().horizontalScrollBar()->value());
+    moved.grid.view().verticalScrollBar()->setValue(grid.view().verticalScrollBar()->value());
+    const QRect frozenColumns(grid.frozenView().pos(), grid.frozenView().size());
+    const QImage seen = grid.view().grab(frozenColumns).toImage();
+    const QImage expected = moved.grid.view().grab(frozenColumns).toImage();
+    EXPECT_EQ(seen, expected);
 }
 
 // A fill with drawing off replaces the rows, moves the active cell and may set the left column

@@ -1,6 +1,6 @@
 // The report-and-continue convention: a failing step is reported with its procedure's name and
 // the next step still runs.
-#include "slip/StepRunner.h"
+#include "core/StepRunner.h"
 
 #include "core/DiagnosticLog.h"
 
@@ -13,12 +13,12 @@ using namespace Qt::StringLiterals;
 TEST(StepRunnerTest, AFailingStepIsReportedAndTheNextOneRuns)
 {
     const core::ErrorReporter reporter(u"zDnp"_s);
-    slip::StepRunner step(reporter, u"ClearData"_s);
+    core::StepRunner step(reporter, u"ClearData"_s);
     std::vector<int> ran;
     EXPECT_TRUE(step([&] { ran.push_back(1); }));
     EXPECT_FALSE(step([&] {
         ran.push_back(2);
-        throw slip::StepFailure(u"no cell sz名前"_s);
+        throw core::StepFailure(u"no cell sz名前"_s);
         ran.push_back(3);
     }));
     EXPECT_TRUE(step([&] { ran.push_back(4); }));

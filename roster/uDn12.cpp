@@ -1,0 +1,82 @@
+#include "roster/uDn12.h"
+
+#include "roster/Usr.h"
+
+#include "windows/Dn12.h"
+
+#include "slip/uDnp.h"
+
+#include "core/Sys.h"
+
+namespace roster {
+
+// A person is found only when its staff code exists in the staff master (inner join).
+QString uDn12::fn個人SQL()
+{
+    return QStringLiteral("Select K.no個人, K.bo確認, K.sz勤務先, K.sz事業所, K.sz肩書") +
+           QStringLiteral(", K.sa個人, K.sz個人, K.sk敬称, K.sa電話, K.saFAX, K.sk担当, T.sz担当, K.sb継承, K.sz継承, "
+                          "K.sz登録補足") +
+           QStringLiteral(", K.sa郵便, K.sz住所1, K.sz住所2, K.saMap, K.saMAIL, K.sz住所補足") +
+           QStringLiteral(", K.sk区分1, K.sk区分2, K.bo中元, K.bo歳暮, K.bo年賀, K.bo暑中") +
+           QStringLiteral(", K.bo中元U, K.bo歳暮U, K.bo年賀U, K.bo暑中U, K.bo喪中, K.sa喪中, K.sz賀状補足") +
+           QStringLiteral(", K.saKwd, K.sz補足, K.no備考, K.dy更新") + QStringLiteral(" From ms個人 K, ms担当 T") +
+           QStringLiteral(" Where K.sk担当 = T.sk担当 And K.no個人=?");
+}
+
+// The memory columns and the print options are left as the window passed them: the document's
+// key is the header's only memory column, and the printer items stay hidden.
+void uDn12::SetUsrHd(QString &sSQ, QString &sTtl, QString &sEnb, QString &sFL, QString &sCrA, QString &, bool &bHG,
+                     bool &bNdn, bool &)
+{
+    sSQ = fn個人SQL();
+    sFL = QStringLiteral("個人");
+    sTtl = QStringLiteral("no個人,sz個人");
+    // The staff name comes from the joined master and takes entry, so that staff can be chosen
+    // by typing a name.
+    sEnb = QStringLiteral("sz担当");
+    sCrA = QStringLiteral("勤務先,敬称,担当,継承,区分1,区分2,Gift･賀状");
+    bHG = false;
+    bNdn = false;
+    // What is typed into the name gives its reading.
+    mFrm.header().SetFrKnCel(QStringLiteral("sz個人"), QStringLiteral("sa個人"));
+}
+
+void uDn12::SetMsSuu(std::int16_t &iMsS)
+{
+    if (Sys::bRun)
+        iMsS = 1;
+}
+
+// The same contact sheet for every index.
+void uDn12::SetUsrMs(std::int16_t, QString &sSQ, QString &sFL, QString &sEnb, QString &sMcl, QString &sCp, bool &bHG,
+                     bool &bWky)
+{
+    sSQ = QStringLiteral("Select R.no連絡先, R.sz勤務先, R.sz事業所, R.sz肩書, R.sa電話 ") +
+          QStringLiteral(", R.sk連絡, R.bo届先G, R.bo届先L, R.sa郵便, R.sz住所1, R.sz住所2, R.dy更新") +
+          QStringLiteral(" From tb連絡先 R Where R.no個人=?");
+    sFL = QStringLiteral("連絡先");
+    sEnb.clear();
+    sMcl = QStringLiteral("no連絡先");
+    sCp = QStringLiteral("自宅等");
+    bHG = false;
+    bWky = false;
+}
+
+// The toolbar searches the name with its reading, and the workplace.
+void uDn12::SetUsrSn(QString &sQ, QString &sJk, QString &sOcp, QString &sOWh, QString &sTx)
+{
+    sQ = QStringLiteral("Select K.no個人, K.sz個人, K.sz勤務先 + ' ' +  K.sz事業所 + ' ' +  K.sz肩書 As sz勤務") +
+         QStringLiteral(" From ms個人 K ");
+    sJk = Usr::usLstCols();
+    sOcp.clear();
+    sOWh.clear();
+    sTx = QStringLiteral("K.sz個人-K.sa個人,k.sz勤務先");
+}
+
+// The confirmation flag's check box shows no text beside it.
+void uDn12::SetDef()
+{
+    mFrm.header().SetChkTx(QStringLiteral("bo確認"), QString());
+}
+
+}  // namespace roster

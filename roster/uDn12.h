@@ -1,0 +1,30 @@
+// uDn12, the controller of the person ledger 個人台帳: what the slip entry window shows for this
+// job, a person with the contacts of that person. It answers the window's set-up hooks with the
+// person and contact statements, layouts, captions and search conditions.
+#pragma once
+
+#include "windows/Dn12Controller.h"
+
+namespace roster {
+
+class uDn12 final : public windows::Dn12Controller {
+public:
+    // The window whose hooks and events this controller answers.
+    explicit uDn12(windows::Dn12 &window) : mFrm(window) {}
+
+    void SetUsrHd(QString &sSQ, QString &sTtl, QString &sEnb, QString &sFL, QString &sCrA, QString &sMcl, bool &bHG,
+                  bool &bNdn, bool &bRep) override;
+    void SetMsSuu(std::int16_t &iMsS) override;
+    void SetUsrMs(std::int16_t iNdx, QString &sSQ, QString &sFL, QString &sEnb, QString &sMcl, QString &sCp, bool &bHG,
+                  bool &bWky) override;
+    void SetUsrSn(QString &sQ, QString &sJk, QString &sOcp, QString &sOWh, QString &sTx) override;
+    void SetDef() override;
+
+    // The header statement: a person with the name of the staff member in charge.
+    static QString fn個人SQL();
+
+private:
+    windows::Dn12 &mFrm;
+};
+
+}  // namespace roster
