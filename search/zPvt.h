@@ -14,6 +14,7 @@
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@ namespace search {
 // The members one axis has (the row axis Y and the column axis X alike).
 struct PivotAxis {
     QString sNmSq;          // name query: "?" the key; "CL:" sends it to the local database
+    QString sNmIn;          // the same names for a list of keys ("... In " and the list), when built
     std::int16_t iHd = 1;   // header columns (Y) or rows (X): 1 key, 2 and more key and names
     QString sKyFd;          // the key item of the select list
     QString sNmFd;          // the name field(s), joined by ","
@@ -122,6 +124,7 @@ private:
     void SumYM(const QString &sWh, bool &bOk);
     void ratios(int R, int K);
     bool names(const PivotAxis &axis, const QString &key, data::FieldRowArray &rows);
+    QHash<QString, core::Variant> namesOf(const PivotAxis &axis, const PivotKeys &keys);
     QString periodCondition(const QString &from) const;
 
     // Queries on the main or local database; false (reported) when the statement failed.

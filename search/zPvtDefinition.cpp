@@ -141,6 +141,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
         if (ymTable && i == 1) {
             iVl_S = 1;
             X.sNmSq.clear();
+            X.sNmIn.clear();
             X.sKyFd.clear();
             X.sNmFd.clear();
             sVl1 = GtVlExp(item);
@@ -156,6 +157,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
         const QString prefix = clt.ksPfx(field);
         if (i == 0 && !sQY.isEmpty()) {
             Y.sNmSq = sQY;
+            Y.sNmIn.clear();
             Y.sKyFd = item;
             Y.sKyLb = labelOf(field);
             SetNmFds();
@@ -165,18 +167,23 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
         QString metadata = QStringLiteral("Select sTbl, sName, sFlds From dbTable Where sKey='?'");
         clt.T_CnvSq(metadata, {core::Variant(field)});
         clt.R_PAry(metadata, table, nameField, copied);
-        QString nameQuery;
+        QString nameQuery, nameList;
         const QString tableText = core::CStr(table), nameText = core::CStr(nameField);
         if (!tableText.isEmpty() && !nameText.isEmpty()) {
             // The key's place stays a placeholder that each run fills safely with the key.
             nameQuery = QStringLiteral("Select ") + nameText + QStringLiteral(" From ") + tableText +
                         QStringLiteral(" Where ") + field + QStringLiteral(" = ") +
                         (prefix.startsWith(u's') ? QStringLiteral("'?'") : QStringLiteral("?"));
-            if (clt.TbExWd(core::CStr(copied), nameText))
+            nameList = QStringLiteral("Select ") + field + QStringLiteral(", ") + nameText + QStringLiteral(" From ") +
+                       tableText + QStringLiteral(" Where ") + field + QStringLiteral(" In ");
+            if (clt.TbExWd(core::CStr(copied), nameText)) {
                 nameQuery.prepend(QStringLiteral("CL:"));
+                nameList.prepend(QStringLiteral("CL:"));
+            }
         }
         if (i == 1) {
             X.sNmSq = nameQuery;
+            X.sNmIn = nameList;
             X.sKyFd = item;
             X.sNmFd = nameText;
             if (!nameQuery.isEmpty())
@@ -186,6 +193,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
             Y.sKyLb = labelOf(field);
             if (!nameText.isEmpty()) {
                 Y.sNmSq = nameQuery;
+                Y.sNmIn = nameList;
                 Y.sNmFd = nameText;
                 Y.sNmLb = labelOf(nameText);
                 if (!nameQuery.isEmpty())
@@ -210,6 +218,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
     }
     if (!X.sNmSq.isEmpty() && iVl_S == 2) {
         X.sNmSq.clear();
+        X.sNmIn.clear();
         X.iHd = 1;
     }
 

@@ -18,6 +18,7 @@
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/StrConv.h"
+#include "core/TextCompare.h"
 
 #include <cmath>
 
@@ -197,6 +198,8 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
     if (Y.bOth)
         vDtG(R - 1, 0) = kOther;
 
+    const bool rowNameList = Y.iHd > 1 && !Y.sNmIn.isEmpty();
+    const QHash<QString, core::Variant> rowNames = rowNameList ? namesOf(Y, rowKeys) : QHash<QString, core::Variant>();
     Y.sKyIx.clear();
     for (int k = 0; k < n; ++k) {
         const int r = X.iHd + k;
@@ -204,7 +207,10 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
         const QString text = keyText(key.key);
         Y.sKyIx.add(r, text);
         vDtG(r, 0) = text.isEmpty() ? QStringLiteral(" ") : key.key;
-        if (Y.iHd > 1 && names(Y, text, rows)) {
+        if (rowNameList) {
+            if (const auto name = rowNames.constFind(core::foldForCompare(text)); name != rowNames.cend())
+                vDtG(r, 1) = *name;
+        } else if (Y.iHd > 1 && names(Y, text, rows)) {
             for (int f = 0; f < rows.fieldCount() && f + 1 < Y.iHd; ++f)
                 vDtG(r, 1 + f) = rows(f, 0);
         }
@@ -217,6 +223,8 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
     }
     Y.sKyIx.close(X.iHd + n);
 
+    const bool colNameList = X.iHd == 2 && !X.sNmIn.isEmpty();
+    const QHash<QString, core::Variant> colNames = colNameList ? namesOf(X, colKeys) : QHash<QString, core::Variant>();
     X.sKyIx.clear();
     for (int j = 0; j < m; ++j) {
         const int c = Y.iHd + j * iVl_S;
@@ -224,8 +232,12 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
         const QString text = keyText(key.key);
         X.sKyIx.add(c, text);
         vDtG(0, c) = text.isEmpty() ? QStringLiteral(" ") : key.key;
-        if (X.iHd == 2 && names(X, text, rows))
+        if (colNameList) {
+            if (const auto name = colNames.constFind(core::foldForCompare(text)); name != colNames.cend())
+                vDtG(1, c) = *name;
+        } else if (X.iHd == 2 && names(X, text, rows)) {
             vDtG(1, c) = rows(0, 0);
+        }
         if (pair) {
             vDtG(R, c) = key.value1;
             vDtG(R, c + 1) = key.value2;
@@ -330,6 +342,49 @@ bool zPvt::names(const PivotAxis &axis, const QString &key, data::FieldRowArray 
             return false;
     }
     return query(bound, rows, local, values) && rows.rowCount() > 0;
+}
+
+// The names of an axis's keys from its built name query, a few hundred keys a statement (bound
+// as a list) rather than one statement a key: by the key's folded text, the first name of a key
+// as its own query would give it. A key the name query could not take gets none.
+QHash<QString, core::Variant> zPvt::namesOf(const PivotAxis &axis, const PivotKeys &keys)
+{
+    constexpr size_t kNamesPerRead = 500;
+    const bool local = axis.sNmIn.startsWith(u"CL:");
+    const QString head = local ? axis.sNmIn.mid(3) : axis.sNmIn;
+    const bool textKeys = axis.sNmSq.endsWith(u"'?'");
+    QHash<QString, core::Variant> found;
+    found.reserve(qsizetype(keys.rows.size()));
+    std::vector<core::Variant> values;
+    data::FieldRowArray rows;
+    const auto read = [&] {
+        QString sql = head + QStringLiteral("(?");
+        for (size_t i = 1; i < values.size(); ++i)
+            sql += QStringLiteral(", ?");
+        sql += u')';
+        const bool ok = query(sql, rows, local, values);
+        for (qsizetype i = 0; ok && i < rows.rowCount(); ++i) {
+            const QString key = core::foldForCompare(keyText(rows(0, i)));
+            if (!found.contains(key))
+                found.insert(key, rows(1, i));
+        }
+        values.clear();
+        return ok;
+    };
+    for (const PivotKeys::Row &row : keys.rows) {
+        const core::Variant key(keyText(row.key));
+        if (textKeys)
+            values.push_back(key);
+        else if (core::IsNumeric(key))
+            values.emplace_back(core::CDbl(key));
+        else
+            continue;
+        if (values.size() == kNamesPerRead && !read())
+            return found;
+    }
+    if (!values.empty())
+        read();
+    return found;
 }
 
 void zPvt::ratios(int R, int K)

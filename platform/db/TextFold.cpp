@@ -2,6 +2,7 @@
 
 #include "core/TextCompare.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -95,9 +96,21 @@ char16_t fold(char16_t unit)
 
 int compareUtf8(const char *a, int aLength, const char *b, int bLength)
 {
+    // Equal bytes fold alike: the comparison starts at the character where they first differ
+    // (keys that are grouped or sorted mostly share a long beginning, or are equal).
+    const int shorter = std::min(aLength, bLength);
+    int same = 0;
+    while (same < shorter && a[same] == b[same])
+        ++same;
+    if (same == aLength && same == bLength)
+        return 0;
+    // Back to the first byte of its character, in the text that has a byte there.
+    const auto continues = [&](int at) { return ((at < aLength ? a[at] : b[at]) & 0xC0) == 0x80; };
+    while (same > 0 && continues(same))
+        --same;
     const FoldTable &table = foldTable();
-    Utf16Reader left(a, aLength);
-    Utf16Reader right(b, bLength);
+    Utf16Reader left(a + same, aLength - same);
+    Utf16Reader right(b + same, bLength - same);
     for (;;) {
         char16_t x = 0;
         char16_t y = 0;

@@ -260,6 +260,38 @@ TEST_F(PivotRunTest, namesComeFromTheNameTableOfTheColumnKey)
     EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf("y"))), QStringLiteral("Why"));
 }
 
+// Names are read for many keys at a time: every key of more than one such read gets its own
+// name, a key stored in another letter case finds its name, a key with two names gets the first,
+// and a key without one none.
+TEST_F(PivotRunTest, namesOfManyKeysAreEachKeysOwn)
+{
+    auto database = folder.open(mainFile());
+    ASSERT_TRUE(database->beginTransaction());
+    platform::db::Statement cellRow = database->prepare(QStringLiteral("Insert Into tPv (saR, saC, nkV) Values ('m', ?, 1)"));
+    platform::db::Statement nameRow = database->prepare(QStringLiteral("Insert Into tCol (saC, saColName) Values (?, ?)"));
+    const auto key = [](int i) { return QStringLiteral("k%1").arg(i, 4, 10, QChar(u'0')); };
+    constexpr int kKeys = 1200;
+    for (int i = 0; i < kKeys; ++i) {
+        ASSERT_TRUE(cellRow.execute({key(i)}));
+        if (i == 11)
+            continue;  // no name
+        const QString stored = i == 7 ? key(i).toUpper() : key(i);
+        ASSERT_TRUE(nameRow.execute({stored, i == 10 ? QStringLiteral("First") : QStringLiteral("Name %1").arg(i)}));
+    }
+    ASSERT_TRUE(nameRow.execute({key(10), QStringLiteral("Second")}));
+    cellRow = platform::db::Statement();
+    nameRow = platform::db::Statement();
+    ASSERT_TRUE(database->commitTransaction());
+
+    define(kRunSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
+    ASSERT_TRUE(run(QStringLiteral("saR = 'm'")));
+    for (const int i : {0, 499, 500, 501, 1199})
+        EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf(key(i)))), QStringLiteral("Name %1").arg(i)) << i;
+    EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf(key(7)))), QStringLiteral("Name 7"));
+    EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf(key(10)))), QStringLiteral("First"));
+    EXPECT_TRUE(pvt->vDtG(1, colOf(key(11))).isEmpty());
+}
+
 }  // namespace
 }  // namespace pivot_test
 

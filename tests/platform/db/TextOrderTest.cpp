@@ -2,6 +2,8 @@
 // database and one sorted in the program agree, even past the basic plane.
 #include "tests/platform/db/DbTestSupport.h"
 
+#include "platform/db/TextFold.h"
+
 #include "core/TextCompare.h"
 
 #include <algorithm>
@@ -33,6 +35,26 @@ TEST(TextOrder, TheDatabaseSortsAsTheProgramCompares)
     // Equal as text is equal as a key too: "z　x" (ideographic space) finds "Z X".
     EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select no From t Where sz = 'Z X'")),
               QStringList{QStringLiteral("9")});
+}
+
+// Texts that share their beginning, differ inside a character of several bytes, or only in
+// letter case or width after it: every pair orders as the program compares them.
+TEST(TextOrder, TextsWithACommonBeginningCompareAsTheProgramCompares)
+{
+    const QStringList texts{QStringLiteral("得意先1"),  QStringLiteral("得意先10"), QStringLiteral("得意先あ"),
+                            QStringLiteral("得意先ぃ"), QStringLiteral("得意先ア"), QStringLiteral("得意先ｱ"),
+                            QStringLiteral("Key"),      QStringLiteral("KEY"),      QStringLiteral("ＫＥＹa"),
+                            QStringLiteral("KEYa"),     QStringLiteral("KEYb"),     QStringLiteral("𠮷a"),
+                            QStringLiteral("𠮷b"),      QStringLiteral("\U0002000Ba"), QStringLiteral("")};
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (const QString &a : texts) {
+        for (const QString &b : texts) {
+            const QByteArray x = a.toUtf8(), y = b.toUtf8();
+            EXPECT_EQ(sign(platform::db::textfold::compareUtf8(x.constData(), int(x.size()), y.constData(), int(y.size()))),
+                      sign(core::compareText(a, b)))
+                << a.toStdString() << " : " << b.toStdString();
+        }
+    }
 }
 
 }  // namespace
