@@ -90,31 +90,82 @@ QByteArray encodeOne(QStringView character)
     return single.hasError() ? QByteArray() : bytes;
 }
 
+// One code point's bytes, its look-alike's when the code page lacks it; empty when it has no
+// form at all.
+QByteArray encodeWithBestFit(QStringView character)
+{
+    const QByteArray bytes = encodeOne(character);
+    if (!bytes.isEmpty() || character.size() != 1)
+        return bytes;
+    for (const auto &[from, to] : bestFit) {
+        if (character.front() == QChar(from))
+            return encodeOne(QStringView(&to, 1));
+    }
+    return bytes;
+}
+
 // The slow path for text with characters outside the code page: each code point on its own.
-QByteArray encodeEach(const QString &text)
+QByteArray encodeEach(const QString &text, const QByteArray &missing, bool *lacked)
 {
     QByteArray bytes;
     for (qsizetype at = 0; at < text.size();) {
         const qsizetype length = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
-        QByteArray character = encodeOne(QStringView(text).sliced(at, length));
-        for (const auto &[from, to] : bestFit) {
-            if (character.isEmpty() && length == 1 && text[at] == QChar(from))
-                character = encodeOne(QStringView(&to, 1));
-        }
-        bytes += character.isEmpty() ? QByteArray("?") : character;
+        const QByteArray character = encodeWithBestFit(QStringView(text).sliced(at, length));
+        if (character.isEmpty() && lacked)
+            *lacked = true;
+        bytes += character.isEmpty() ? missing : character;
         at += length;
     }
     return bytes;
+}
+
+// The bytes lie in JIS X 0201 and in JIS X 0208's rows 1 to 8 and 16 to 84; the code page's own
+// rows lie between and after.
+bool shiftJisBytes(const QByteArray &bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const auto lead = uchar(bytes[at]);
+        if (lead < 0x80 || (lead >= 0xA1 && lead <= 0xDF)) {
+            ++at;
+            continue;
+        }
+        if (!((lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA)))
+            return false;
+        at += 2;
+    }
+    return true;
 }
 
 }  // namespace
 
 QByteArray encode(const QString &text)
 {
+    return encode(text, QByteArray("?"), nullptr);
+}
+
+QByteArray encode(const QString &text, const QByteArray &missing, bool *lacked)
+{
     const QString icuText = mapControls(text, Toward::Icu);
     QStringEncoder whole = encoder();
     const QByteArray bytes = whole.encode(icuText);
-    return whole.hasError() ? encodeEach(icuText) : bytes;
+    return whole.hasError() ? encodeEach(icuText, missing, lacked) : bytes;
+}
+
+bool isShiftJis(QStringView text)
+{
+    QStringEncoder whole = encoder();
+    const QByteArray bytes = whole.encode(mapControls(text.toString(), Toward::Icu));
+    if (!whole.hasError())
+        return shiftJisBytes(bytes);
+    // Characters outside the code page: each on its own, through its look-alike.
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        const QByteArray character = encodeWithBestFit(text.sliced(at, length));
+        if (character.isEmpty() || !shiftJisBytes(character))
+            return false;
+        at += length;
+    }
+    return true;
 }
 
 QString decode(const QByteArray &bytes, bool *ok)

@@ -5,11 +5,21 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace core::cp932 {
 
-// Characters with no CP932 form become "?", as the platform writes them.
+// The program's one CP932 encoder. A character the code page holds only as a look-alike (the
+// wave dash "〜", the minus sign "−", the em dash "—", the yen sign "¥" …) takes that form, as
+// Windows writes it; a character with no form at all becomes "?", as the platform writes it.
 QByteArray encode(const QString &text);
+// The same, with `missing` written for a character that has no form at all and `lacked` set
+// when one was met.
+QByteArray encode(const QString &text, const QByteArray &missing, bool *lacked);
+// The text is written in bytes that strict Shift_JIS readers take too: JIS X 0201 and JIS X
+// 0208 (a single character also through its look-alike). The code page's NEC and IBM
+// extensions ("①", "髙", "﨑") and characters without a form are not.
+bool isShiftJis(QStringView text);
 // ok is false when the bytes are not valid CP932; the bad bytes decode to U+FFFD.
 QString decode(const QByteArray &bytes, bool *ok = nullptr);
 // The text can be written in CP932 without loss.

@@ -79,7 +79,7 @@ QString withoutForbidden(const QString &text)
     return out;
 }
 
-QString escape(const QString &text)
+QString escape(const QString &text, bool shiftJisOnly)
 {
     QString out;
     out.reserve(text.size());
@@ -97,7 +97,7 @@ QString escape(const QString &text)
             ++i;
         } else if (isForbidden(c))
             out += kForbiddenMark + QString::number(c.unicode(), 16) + u';';
-        else if (c.unicode() >= 0x80 && !cp932::canEncode(QString(c)))
+        else if (c.unicode() >= 0x80 && !(shiftJisOnly ? cp932::isShiftJis(QStringView(&c, 1)) : cp932::canEncode(QString(c))))
             out += QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
         else
             out += c;

@@ -16,7 +16,9 @@ QString withoutForbidden(const QString &text);
 // "&", "<" and ">" as entities; characters without a CP932 form as "&#x...;". A forbidden unit,
 // which no XML reader takes in any form, is written "&#38;#x...;": a standard reader sees the
 // text "&#x...;", and unescape() gives the unit back (a "&" typed in a value is always "&amp;").
-QString escape(const QString &text);
+// For a file that declares Shift-JIS, `shiftJisOnly` writes every character that strict
+// Shift_JIS readers would not take ("①", "髙") as a reference too.
+QString escape(const QString &text, bool shiftJisOnly = false);
 // The five predefined entities and character references back to text, and the forbidden
 // units that escape() wrote; anything else that starts with "&" stays as written.
 QString unescape(const QString &text);

@@ -30,22 +30,7 @@ QString trimBlanks(const QString &text)
 
 QByteArray encode(const QString &text, bool *lacked)
 {
-    if (core::cp932::canEncode(text))
-        return core::cp932::encode(text);
-    QByteArray bytes;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (core::cp932::canEncode(character)) {
-            bytes += core::cp932::encode(character);
-        } else {
-            bytes += kGeta;
-            if (lacked)
-                *lacked = true;
-        }
-        i += length - 1;
-    }
-    return bytes;
+    return core::cp932::encode(text, kGeta, lacked);
 }
 
 QByteArray field(const QString &text, int width, bool *lacked)

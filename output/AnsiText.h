@@ -1,6 +1,7 @@
-// Text in the Japanese ANSI code page (CP932) as the companion programs exchange it: a character
-// the code page lacks becomes "〓" (and the caller warns), fixed fields are cut without
-// splitting a double-byte character.
+// Text in the Japanese ANSI code page (CP932) as the companion programs exchange it: through the
+// program's one encoder, so that "〜", "−", "—" and "¥" take the code page's forms as Windows
+// writes them; a character with no form at all becomes "〓" (and the caller warns). Fixed
+// fields are cut without splitting a double-byte character.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +11,7 @@ namespace output::ansi {
 
 // Trimmed as the platform trims: half-width blanks only, not tabs or full-width spaces.
 QString trimBlanks(const QString &text);
-// lacked is set when a character had no CP932 form.
+// lacked is set when a character had no CP932 form at all.
 QByteArray encode(const QString &text, bool *lacked = nullptr);
 // The text in a field of `width` bytes: cut at the width, never inside a double-byte character,
 // padded with blanks.

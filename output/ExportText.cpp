@@ -116,8 +116,10 @@ QString validName(const QString &text)
     name.reserve(text.size());
     bool first = true;
     for (const char32_t c : text.toUcs4()) {
-        if (isNameChar(c, first))
-            name += QString::fromUcs4(&c, 1);
+        // A name holds no character reference: what strict Shift_JIS lacks is no name character.
+        const QString character = QString::fromUcs4(&c, 1);
+        if (isNameChar(c, first) && core::cp932::isShiftJis(character))
+            name += character;
         else
             name += u'＿';
         first = false;
@@ -125,21 +127,25 @@ QString validName(const QString &text)
     return name;
 }
 
-// Bytes of the text in CP932; characters the code page lacks become character references.
+// Bytes of the text in CP932, true to the declared Shift-JIS: every character strict readers
+// would not take becomes a character reference; `lacked` tells of one the code page has no
+// form for at all.
 QByteArray xmlEncode(const QString &text, bool &lacked)
 {
-    if (core::cp932::canEncode(text))
+    if (core::cp932::isShiftJis(text))
         return core::cp932::encode(text);
     QString safe;
     safe.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
         const QString character = QString::fromUcs4(&c, 1);
-        if (core::cp932::canEncode(character)) {
+        if (c < 0x80 || core::cp932::isShiftJis(character)) {
             safe += character;
-        } else {
-            safe += QStringLiteral("&#x%1;").arg(uint(c), 0, 16);
-            lacked = true;
+            continue;
         }
+        safe += QStringLiteral("&#x%1;").arg(uint(c), 0, 16);
+        bool none = false;
+        core::cp932::encode(character, QByteArray(), &none);
+        lacked = lacked || none;
     }
     return core::cp932::encode(safe);
 }

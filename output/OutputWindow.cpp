@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace output {
@@ -128,6 +129,15 @@ void OutputWindow::placeAsSubWindow()
     Sys::sySbWinPos(left, top, width, height);
     if (width > 0 && height > 0)
         shell::setGeometryTwips(*this, left, top, width, height);
+}
+
+void OutputWindow::bindPageKeys(std::function<void(int step)> turn)
+{
+    for (const auto &[key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [turn, step] { turn(step); });
+    }
 }
 
 }  // namespace output

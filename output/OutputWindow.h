@@ -10,6 +10,7 @@
 #include <QMap>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class QMenu;
@@ -68,6 +69,9 @@ protected:
     void fnPnlTx(const QString &text, int kind = 0);
     // Moves the window over the current business window, as a sub-window is placed.
     void placeAsSubWindow();
+    // Page Down and Page Up turn the preview's page (step +1 or -1) whatever control has the
+    // focus: a list that held it would take them as a new choice of its own.
+    void bindPageKeys(std::function<void(int step)> turn);
 
     shell::uFky *uFky = nullptr;
 

@@ -75,10 +75,14 @@ RunEnd ShlWait(const QString &program, const QStringList &arguments)
     layout->addWidget(cancel);
     bool cancelled = false;
     QEventLoop loop;
-    QObject::connect(cancel, &QPushButton::clicked, &loop, [&] {
+    const auto stopWaiting = [&] {
         cancelled = true;
         loop.quit();
-    });
+    };
+    QObject::connect(cancel, &QPushButton::clicked, &loop, stopWaiting);
+    // Escape and the close box end the dialog: they stop the wait as the button does, so that
+    // no wait goes on without the window that ends it.
+    QObject::connect(&waiting, &QDialog::finished, &loop, stopWaiting);
     waiting.show();
 
     while (!cancelled && !ended(pid)) {

@@ -2,9 +2,12 @@
 
 #include "output/PaperList.h"
 #include "platform/win/Printers.h"
+#include "platform/win/PdfText.h"
 
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/slipgrid/SlipPage.h"
+
+#include "core/Messages.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -97,14 +100,19 @@ void SlipPreview::printerSetup()
 {
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = m_askPageSetup ? m_askPageSetup(printer, this)
+                                         : QPageSetupDialog(&printer, this).exec() == QDialog::Accepted;
+    if (!accepted)
         return;
     const QPageLayout layout = printer.pageLayout();
-    for (size_t i = 0; i < paperList().size(); ++i) {
-        if (paperList()[i].size == layout.pageSize().id())
-            m_paper = int(i);
+    const auto listed = std::find_if(paperList().begin(), paperList().end(),
+                                     [&layout](const PaperEntry &entry) { return entry.size == layout.pageSize().id(); });
+    if (listed == paperList().end()) {
+        Sys::syMsgBox(QStringLiteral("注意:用紙 ") + layout.pageSize().name() + QStringLiteral(" はこの画面では使えません\r用紙は ")
+                      + paper() + QStringLiteral(" のままです"));
+        return;
     }
+    m_paper = int(listed - paperList().begin());
     m_orientation = layout.orientation() == QPageLayout::Landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
     const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
     const double sides[4] = {mm.left(), mm.top(), mm.bottom(), mm.right()};
@@ -292,7 +300,10 @@ bool SlipPreview::paintPages(QPagedPaintDevice &device) const
             device.newPage();
         renderPage(painter, content, dpi, page);
     }
-    return painter.end();
+    const bool printed = painter.end();
+    if (printed)
+        platform::win::PdfText::mendPrinted(device);
+    return printed;
 }
 
 bool SlipPreview::print(bool withDialog)

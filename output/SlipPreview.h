@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -37,8 +38,12 @@ public:
     // A printer the list does not know leaves the current one.
     void selectPrinter(const QString &name);
     QString printerName() const { return m_printer; }
-    // The printer set-up dialog of the platform: paper, orientation and margins.
+    // The printer set-up dialog of the platform: paper, orientation and margins. A paper the
+    // preview does not list is refused with a message, and nothing changes.
     void printerSetup();
+    // The dialog printerSetup shows; it answers whether the user accepted the printer's page.
+    using PageSetupAsker = std::function<bool(QPrinter &printer, QWidget *owner)>;
+    void setPageSetupAsker(PageSetupAsker asker) { m_askPageSetup = std::move(asker); }
     // One of the papers of the paper list; another text changes nothing.
     QString paper() const;
     void setPaper(const QString &text);
@@ -93,6 +98,7 @@ private:
     void renderPage(QPainter &painter, const QRectF &content, double dotsPerInch, int page) const;
     void preparePrinter(QPrinter &printer) const;
 
+    PageSetupAsker m_askPageSetup;
     QPointer<platform::slipgrid::SlipGrid> m_grid;
     Canvas *m_canvas = nullptr;
     QString m_printer;

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -85,6 +86,8 @@ sbDvw::sbDvw(QWidget *parent) : OutputWindow(parent)
         Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
     }
     Combo1[1]->setEditable(true);
+    // A typed percentage is a zoom to apply, not an entry to add to the list.
+    Combo1[1]->setInsertPolicy(QComboBox::NoInsert);
     Combo1[1]->setToolTip(QStringLiteral("表示倍率"));
     for (const ListEntry &entry : kZooms)
         Combo1[1]->addItem(QString::fromUtf16(entry.text), entry.value);
@@ -92,6 +95,11 @@ sbDvw::sbDvw(QWidget *parent) : OutputWindow(parent)
     for (const ListEntry &entry : kLayouts)
         Combo1[0]->addItem(QString::fromUtf16(entry.text), entry.value);
     connect(Combo1[1], &QComboBox::activated, this, [this] { Combo1_Click(1); });
+    // Enter on a typed percentage that is no entry of the list: the list does not activate it.
+    connect(Combo1[1]->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (Combo1[1]->findText(Combo1[1]->currentText(), Qt::MatchExactly) < 0)
+            Combo1_Click(1);
+    });
     connect(Combo1[0], &QComboBox::activated, this, [this] { Combo1_Click(0); });
     Check1 = new QCheckBox(Frame1);
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
@@ -110,6 +118,7 @@ sbDvw::sbDvw(QWidget *parent) : OutputWindow(parent)
     layout->addWidget(DpView, 1);
     layout->addLayout(strip);
     buildMenus();
+    bindPageKeys([this](int step) { fnMenu(10, step > 0 ? 2 : 1); });
     resize(900, 640);
 }
 
@@ -305,8 +314,9 @@ void sbDvw::Combo1_Click(int index)
     if (index == 1) {
         QComboBox &list = *Combo1[1];
         const int entry = list.findText(list.currentText(), Qt::MatchExactly);
-        const int value = entry >= 0 ? list.itemData(entry).toInt()
-                                     : int(std::nearbyint(QString(list.currentText()).remove(u'%').trimmed().toDouble()));
+        const double typed = std::nearbyint(QString(list.currentText()).remove(u'%').trimmed().toDouble());
+        // Any typed number stays one the preview can take (it keeps zooms between 10 and 500).
+        const int value = entry >= 0 ? list.itemData(entry).toInt() : int(std::clamp(typed, 0.0, 1000.0));
         if (value == -2) {
             DpView->setZoomMode(SlipPreview::WholePage);
         } else if (value == -1) {

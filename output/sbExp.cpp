@@ -16,14 +16,15 @@
 #include "core/Convert.h"
 #include "core/ErrorReport.h"
 #include "core/Messages.h"
+#include "core/Codepage.h"
 #include "core/Sys.h"
+#include "core/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace output {
@@ -57,13 +58,6 @@ const ExportFormat *formatOf(int item)
             return &format;
     }
     return nullptr;
-}
-
-// The file replaced whole or not at all.
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 }  // namespace
@@ -276,12 +270,11 @@ void sbExp::fnExp(int iNdx)
         Sys::syMsgBox(QStringLiteral("問合:%1 は既にあります。上書きしますか?").arg(QFileInfo(path).fileName()), &refused);
         write = !refused;
     }
-    if (write && !writeExport(iNdx, path, html))
-        write = false;
+    const bool written = write && writeExport(iNdx, path, html);
     vSpr->setColHeadersVisible(true);
     vSpr->setRowHeadersVisible(true);
-    if (!write) {
-        Label1->clear();
+    if (!written) {
+        Label1->setText(write ? path + QStringLiteral(" に出力できませんでした") : QString());
         return;
     }
     Label1->setText(path + QStringLiteral(" に出力しました"));
@@ -294,23 +287,28 @@ bool sbExp::writeExport(int iNdx, const QString &path, const QString &html)
     const int rows = vSpr->maxRows();
     bool ok = false;
     bool lacked = false;
+    int cutCells = 0;
     QString error;
     switch (iNdx) {
     case 0: {
         const platform::spread::RedrawOff quiet(*vSpr);
         prLock(false);
-        ok = writeWorkbook(*vSpr, cols, rows, path, &error);
+        const Workbook book = makeWorkbook(*vSpr, cols, rows);
         prLock(true);
+        ok = !book.bytes.isEmpty() && core::writeWholeFile(path, book.bytes, error);
+        if (book.bytes.isEmpty())
+            error = book.error;
+        cutCells = book.cutCells;
         break;
     }
     case 1:
-        zClt::instance().F_StTxtFL(path, html);
-        ok = QFileInfo::exists(path);
+        // The page refers to the characters the code page lacks, so each has its form.
+        ok = core::writeWholeFile(path, core::cp932::encode(html), error);
         break;
     case 3:
     case 4: {
         const ExportBytes bytes = iNdx == 3 ? xmlBytes(*vSpr, cols, rows, Sys::sActJob) : csvBytes(*vSpr, cols, rows);
-        ok = writeBytes(path, bytes.bytes);
+        ok = core::writeWholeFile(path, bytes.bytes, error);
         lacked = bytes.lacked;
         break;
     }
@@ -318,9 +316,12 @@ bool sbExp::writeExport(int iNdx, const QString &path, const QString &html)
         break;
     }
     if (!ok) {
-        ErrRpt(QStringLiteral("fnExp"), error.isEmpty() ? QStringLiteral("\"%1\" could not be written").arg(path) : error);
+        ErrRpt(QStringLiteral("fnExp"), QStringLiteral("\"%1\" could not be written: %2").arg(path, error));
+        Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" に出力できませんでした\r") + error);
         return false;
     }
+    if (cutCells > 0)
+        Sys::syMsgBox(QStringLiteral("注意:%1 文字を超える %2 個のｾﾙは %1 文字で切りました").arg(kWorkbookCellLength).arg(cutCells));
     if (lacked)
         Sys::syPanelTx(QStringLiteral("ｺｰﾄﾞﾍﾟｰｼﾞにない文字を置き換えました"), Sys::PanelWarning);
     return true;

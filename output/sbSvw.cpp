@@ -31,6 +31,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -121,6 +123,7 @@ sbSvw::sbSvw(QWidget *parent) : OutputWindow(parent)
     layout->addWidget(uFky);
     uFky->setFixedHeight(int(uFky->barHeightTwips() / 15));
     buildMenus();
+    bindPageKeys([this](int step) { fnMenu(10, step > 0 ? 2 : 1); });
     resize(900, 640);
 }
 
@@ -278,14 +281,31 @@ void sbSvw::SetDc()
     if (cbPrn[0]->currentIndex() >= 0)
         setCurrentPrinter(cbPrn[0]->currentText());
     m_options.paper = paperPoints();
-    // A margin the grid cannot take keeps its value.
-    int *margins[4] = {&m_options.marginTop, &m_options.marginBottom, &m_options.marginLeft, &m_options.marginRight};
+    // A margin the grid cannot take keeps its value; margins the paper cannot hold (no room
+    // left between them) are refused whole and the boxes show the ones in force.
+    std::array<int, 4> margins{m_options.marginTop, m_options.marginBottom, m_options.marginLeft, m_options.marginRight};
     for (size_t i = 0; i < 4; ++i) {
         bool ok = false;
         const int value = txMrgn[i]->text().trimmed().toInt(&ok);
         if (ok && value >= 0)
-            *margins[i] = value;
+            margins[i] = value;
     }
+    const auto fits = [this](const std::array<int, 4> &m) {
+        const QSizeF twips = m_options.paper * 20.0;
+        return double(m[0]) + m[1] < twips.height() && double(m[2]) + m[3] < twips.width();
+    };
+    const bool refused = !fits(margins);
+    if (refused) {
+        margins = {m_options.marginTop, m_options.marginBottom, m_options.marginLeft, m_options.marginRight};
+        if (!fits(margins))
+            std::copy(std::begin(kDefaultMargins), std::end(kDefaultMargins), margins.begin());
+        for (size_t i = 0; i < 4; ++i)
+            txMrgn[i]->setText(QString::number(margins[i]));
+    }
+    m_options.marginTop = margins[0];
+    m_options.marginBottom = margins[1];
+    m_options.marginLeft = margins[2];
+    m_options.marginRight = margins[3];
     m_options.order = PrintOptions::PageOrder(std::clamp(cbPrn[2]->currentIndex(), 0, 2));
     m_grid->setProperty("printMargins", QVariantList{m_options.marginTop, m_options.marginBottom, m_options.marginLeft,
                                                      m_options.marginRight});
@@ -295,6 +315,8 @@ void sbSvw::SetDc()
     vPreview->setPages(std::move(pages), m_options.paper);
     iPage = std::int16_t(vPreview->page());
     fnPgChk();
+    if (refused)
+        fnPnlTx(QStringLiteral("余白が用紙に収まりません"), Sys::PanelWarning);
 }
 
 void sbSvw::fnPgChk()

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::unique_ptr<zAte> &slot()
+std::unique_ptr<zAte> &ateSlot()
 {
     static std::unique_ptr<zAte> instance;
     return instance;
@@ -49,14 +49,14 @@ std::int32_t widen(std::int32_t width)
 
 zAte &zAte::instance()
 {
-    if (!slot())
-        slot() = std::make_unique<zAte>();
-    return *slot();
+    if (!ateSlot())
+        ateSlot() = std::make_unique<zAte>();
+    return *ateSlot();
 }
 
 void zAte::release()
 {
-    slot().reset();
+    ateSlot().reset();
 }
 
 void zAte::GetCsvHd(QString &sHead)

@@ -60,10 +60,12 @@ void zDxm::Val(const QString &sTag, const core::Variant &vVal)
 {
     QString value = core::CStr(vVal);
     value.replace(u'\r', u'~');
-    if (!core::cp932::canEncode(value))
-        m_lacked = true;
-    m_text += kValueIndent + u'<' + sTag + u'>' + core::xmltext::escape(value) + QStringLiteral("</") + sTag + u'>'
-              + kLineEnd;
+    bool lacked = false;
+    core::cp932::encode(value, QByteArray(), &lacked);
+    m_lacked = m_lacked || lacked;
+    // The declaration says Shift-JIS: what strict readers would not take is a reference.
+    m_text += kValueIndent + u'<' + sTag + u'>' + core::xmltext::escape(value, true) + QStringLiteral("</") + sTag
+              + u'>' + kLineEnd;
 }
 
 bool zDxm::Wrt(QString &sFL, QString *error)

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<zKtl> &slot()
+std::unique_ptr<zKtl> &launcherSlot()
 {
     static std::unique_ptr<zKtl> instance;
     return instance;
@@ -80,14 +80,14 @@ const std::array<zKtl::Tool, 6> zKtl::kTools{{
 
 zKtl &zKtl::instance()
 {
-    if (!slot())
-        slot() = std::make_unique<zKtl>();
-    return *slot();
+    if (!launcherSlot())
+        launcherSlot() = std::make_unique<zKtl>();
+    return *launcherSlot();
 }
 
 void zKtl::release()
 {
-    slot().reset();
+    launcherSlot().reset();
 }
 
 shell::CompanionTools &zKtl::link()

@@ -155,6 +155,9 @@ public:
     // What the find and replace tabs remember between finds.
     int lastFindPosition() const { return m_fdPos; }
     const QString &lastFoundText() const { return m_fdText; }
+    // Whether a replacement changed the document since the tabs last opened: the view marks
+    // its document edited from it, however the dialog was opened.
+    bool replacedSinceOpen() const { return m_fdReplaced; }
 
     struct TableFrame {
         QWidget *frame = nullptr;
@@ -286,6 +289,7 @@ private:
     QString m_lkLastFolder;  // of the last file browsed
     int m_fdPos = 0;
     QString m_fdText;
+    bool m_fdReplaced = false;
     PageFrame m_frPG;
     PictureLayoutFrame m_frTF;
     QStringList m_sampleWords;

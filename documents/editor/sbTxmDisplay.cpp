@@ -2,6 +2,7 @@
 // the view's display group) and the start-up frame (an answer of three tab-separated fields the
 // view keeps and stores itself).
 #include "documents/editor/sbTxm.h"
+#include "documents/editor/EditorLimits.h"
 
 #include "core/Convert.h"
 #include "core/yIni.h"
@@ -31,8 +32,6 @@ constexpr int kWidthFit = 6;
 constexpr int kTyped = 7;
 constexpr int kNoOption = 8;
 constexpr double kFitShare = 97;
-constexpr int kZoomMin = 10;
-constexpr int kZoomMax = 400;
 
 const QString kSaveWords[] = {u"確認"_s, u"上書"_s, u"無視"_s};
 
@@ -112,8 +111,9 @@ void sbTxm::fnDpSave()
     } else if (option == kTyped) {
         zoom = core::Val(f.txZoom->text());
     }
-    // Halves go to the even number, as the control rounds.
-    const int percent = std::clamp(int(std::nearbyint(zoom)), kZoomMin, kZoomMax);
+    // Halves go to the even number, as the control rounds; a typed number of any size stays a
+    // number between the limits.
+    const int percent = int(std::clamp(std::nearbyint(zoom), double(kZoomMin), double(kZoomMax)));
     m_txCtl->setZoom(percent);
 
     core::yIni &ini = core::yIni::instance();

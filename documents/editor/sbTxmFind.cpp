@@ -139,6 +139,7 @@ void sbTxm::fnFdLoad(bool bReplace)
     f.txFndR->setBackColor(body.backColor);
     m_fdPos = 0;
     m_fdText.clear();
+    m_fdReplaced = false;
 }
 
 void sbTxm::srTab_Click()
@@ -210,6 +211,7 @@ void sbTxm::fdReplace(int tab, int index)
             m_txCtl->setSelText(replacement);
         else
             fnRpFmt();
+        m_fdReplaced = true;
     };
     if (index == 0) {
         if (m_fdText.isEmpty())

@@ -2,6 +2,7 @@
 // the paper list kept in step with the typed size, OK refused for a page with no room for text,
 // and the shown page stored as the default page of every editor view.
 #include "documents/editor/sbTxm.h"
+#include "documents/editor/EditorLimits.h"
 
 #include "core/Convert.h"
 #include "core/yIni.h"
@@ -50,8 +51,6 @@ constexpr Paper fnPprTbl[] = {
 };
 constexpr int kUserRow = 15;
 constexpr int kMatchTolerance = 5;  // twips
-constexpr int kMaxWidth = 16840;
-constexpr int kMaxHeight = 33680;
 constexpr int kPreviewWidth = 3555;  // twips of the dialog
 constexpr int kPreviewHeight = 1290;
 
@@ -281,10 +280,12 @@ bool sbTxm::fnPgChk()
     const auto W = boxTwips(f.txPgWd), H = boxTwips(f.txPgHi);
     bool ok = L && R && T && B && W && H;
     // A page needs room for text: a positive size and margins that leave some of it.
-    ok = ok && *W > 0 && *W <= kMaxWidth && *H > 0 && *H <= kMaxHeight;
+    ok = ok && *W > 0 && *W <= kPageMaxWidth && *H > 0 && *H <= kPageMaxHeight;
     ok = ok && *L >= 0 && *R >= 0 && *T >= 0 && *B >= 0;
     ok = ok && std::int64_t(*L) + *R < *W && std::int64_t(*T) + *B < *H;
     m_cmOk[0]->setEnabled(ok);
+    // The default page is any view's next page: it takes only a page that OK takes.
+    f.cmPage->setEnabled(ok);
     return ok;
 }
 
@@ -304,6 +305,8 @@ void sbTxm::fnPgSave()
 
 void sbTxm::cmPage_Click()
 {
+    if (!fnPgChk())
+        return;
     const PageFrame &f = m_frPG;
     core::yIni &ini = core::yIni::instance();
     ini.GetGtx(u"TX_PAGE"_s);

@@ -177,10 +177,11 @@ void uTxm::ChkUdt(bool &bCancel)
 {
     if (!m_bDcEdt || m_iTy < 0)
         return;
+    bool save = m_sUdtChk == u"上書"_s;
     if (m_sUdtChk == u"確認"_s) {
         switch (askSave(kSaveQuestion)) {
         case SaveAnswer::Yes:
-            rtAct(4);
+            save = true;
             break;
         case SaveAnswer::No:
             setModified(false);
@@ -189,8 +190,12 @@ void uTxm::ChkUdt(bool &bCancel)
             bCancel = true;
             break;
         }
-    } else if (m_sUdtChk == u"上書"_s) {
+    }
+    if (save) {
         rtAct(4);
+        // A save that did not happen keeps the document where it is.
+        if (m_bDcEdt)
+            bCancel = true;
     }
 }
 
@@ -206,6 +211,8 @@ void uTxm::setUnreadable(bool unreadable)
     if (unreadable == m_unreadable)
         return;
     m_unreadable = unreadable;
+    if (!unreadable)
+        m_unreadableBytes.clear();
     if (unreadable) {
         m_editModeBeforeUnreadable = m_txt->editMode();
         m_txt->clear();
@@ -250,9 +257,12 @@ void uTxm::SetData(const QByteArray &yDt, bool &bOk, bool bCpyNw)
     offerSaveBeforeReplace(bCpyNw);
     setUnreadable(false);
     bOk = m_txt->loadBytes(yDt, kFormatWord, false);
-    // Bytes that cannot be read leave nothing to edit, so nothing can be saved over them.
-    if (!bOk)
+    // Bytes that cannot be read leave nothing to edit, so nothing can be saved over them: the
+    // view keeps them to hand back.
+    if (!bOk) {
         setUnreadable(true);
+        m_unreadableBytes = yDt;
+    }
     txBarState();
     m_txt->setSelLength(0);
 }
@@ -287,6 +297,13 @@ void uTxm::ApndData(const QByteArray &yDt, bool *bOk)
 
 void uTxm::GetData(QByteArray &yDt, QString &sTx, QString &sTtl, bool &bOk)
 {
+    if (m_unreadable) {
+        yDt = m_unreadableBytes;
+        sTx.clear();
+        sTtl.clear();
+        bOk = false;
+        return;
+    }
     const QByteArray bytes = m_txt->saveBytes(kFormatWord);
     if (bytes.isEmpty()) {
         bOk = false;
@@ -306,6 +323,8 @@ bool uTxm::hasDocument() const
 
 bool uTxm::bHaveData() const
 {
+    if (m_unreadable)
+        return true;
     QString text = m_txt->text();
     text.remove(u"\r\n"_s);
     text.remove(QChar(kParagraphEnd));

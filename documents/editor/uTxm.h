@@ -77,8 +77,18 @@ public:
                   bool &bSplTb, bool &bInHd, bool &bInTf, QString *vFdTyp = nullptr);
     void ChkJbMn6(bool &bInTf) const;
     void GetObj(platform::richtext::TxControl *&xTxt);
+    // The document as bytes. While the view holds bytes it could not read (see bUnreadable),
+    // yDt gets those bytes back unchanged, sTx and sTtl are emptied and bOk is false.
     void GetData(QByteArray &yDt, QString &sTx, QString &sTtl, bool &bOk);
+    // Some text other than blanks and line breaks, or an object; also true while the view
+    // holds unreadable bytes, which stand for a stored document that is not empty.
     bool bHaveData() const;
+    // True from a SetData whose bytes could not be read until another document replaces them
+    // (SetData, SetText). The view then shows a notice in their place, takes no edits and keeps
+    // its edited flag clear; GetData hands the bytes back as they came. A host that stores
+    // the record's document with every save leaves the stored bytes as they are: it writes
+    // these same bytes again, or skips the write when GetData answers bOk false.
+    bool bUnreadable() const { return m_unreadable; }
     void SetInsTmplt(const QString &sFd, const QString &sFlt);
     void GetMTxt(QString &sTx, QString &sCp);
     void SetText(const QString &sTx);
@@ -254,7 +264,9 @@ private:
     void txNumTbl(platform::richtext::TxControl &control, int &iNo);
 
     // ---- editing commands (uTxmCommands.cpp) ----
-    void txNewDoc(int iMd);
+    // False when the user asked for the modified document to be saved and it was not (a
+    // cancelled dialog, a failed write): the document stays and the command goes no further.
+    bool txNewDoc(int iMd);
     void txPaste(const QString &sKnd);
     void txJoinPara(bool selectionOnly);
     void txTrimEnd();
@@ -387,6 +399,7 @@ private:
     bool m_bPicRct = false;
     std::shared_ptr<QMimeData> m_objCopy;
     bool m_unreadable = false;  // the last SetData could not read its bytes
+    QByteArray m_unreadableBytes;
     int m_editModeBeforeUnreadable = 0;
 
     // Band k (1 to 4) of the cool bar: its child's band number, width in twips, new-row flag.

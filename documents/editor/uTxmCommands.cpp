@@ -43,7 +43,7 @@ bool isBlankOrBreak(QChar c)
 
 }  // namespace
 
-void uTxm::txNewDoc(int iMd)
+bool uTxm::txNewDoc(int iMd)
 {
     if (m_bDcEdt) {
         if (m_iTy >= 0) {
@@ -56,6 +56,9 @@ void uTxm::txNewDoc(int iMd)
             if (save) {
                 rtAct(4);
                 m_bInUpd = true;
+                // The save said why it did not happen; the edits are not thrown away after it.
+                if (m_bDcEdt)
+                    return false;
             }
         }
         setModified(false);
@@ -69,6 +72,7 @@ void uTxm::txNewDoc(int iMd)
     m_txt->show();
     m_sCurFL.clear();
     txLdIni(iMd);
+    return true;
 }
 
 // The paste menu names its keys, but it lives in the companion form and is shown only as a popup:

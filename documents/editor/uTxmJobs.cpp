@@ -6,6 +6,7 @@
 #include "core/Convert.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
+#include "documents/editor/EditorLimits.h"
 #include "documents/print/sbTvw.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
@@ -37,13 +38,12 @@ constexpr std::initializer_list<std::int32_t> kSnapshotJobs = {10, 15, 23, 24, 3
                                                                41, 50, 51, 52, 54, 60, 71};
 constexpr std::initializer_list<std::int32_t> kModifyingJobs = {10, 15, 23, 24, 30, 40, 50,
                                                                 51, 52, 53, 60, 71, 80, 82};
-// Jobs that report whether they changed the document (a dialog confirmed, an insert done).
-constexpr std::initializer_list<std::int32_t> kResultJobs = {32, 33, 35, 41, 42, 43, 44,
+// Jobs that report whether they changed the document (a dialog confirmed, an insert done, a
+// replacement made in the find dialog).
+constexpr std::initializer_list<std::int32_t> kResultJobs = {22, 32, 33, 35, 41, 42, 43, 44,
                                                              54, 61, 62, 63, 64, 85};
 
 constexpr int kZoomStep = 20;
-constexpr int kZoomMin = 10;
-constexpr int kZoomMax = 400;
 
 }  // namespace
 
@@ -137,6 +137,7 @@ bool uTxm::runJob(std::int32_t iJb, const core::Variant &vArg)
         break;
     case 22:
         m_sbTxm->Act(u"FD"_s, QString());
+        result = m_sbTxm->replacedSinceOpen();
         break;
     case 23:
         m_sbTxm->Act(u"RP"_s, QString());

@@ -49,7 +49,8 @@ void uTxm::txLdFile(const QString &sFL, bool bIns)
     } else if (m_iTfNo > 0) {
         loaded = m_txt->enterFrame(m_iTfNo) && m_txt->loadFile(sFL, format, false);
     } else if (!bIns) {
-        txNewDoc(2);
+        if (!txNewDoc(2))
+            return;
         m_bInUpd = true;
         loaded = m_txt->loadFile(sFL, format, false);
         replaced = loaded;

@@ -1,6 +1,7 @@
 // The view's settings: page, display, bars and user options in User.xml, read when the view
 // starts or a document is started or loaded, written when the view is switched off.
 #include "documents/editor/uTxm.h"
+#include "documents/editor/EditorLimits.h"
 
 #include "core/Convert.h"
 #include "core/yIni.h"
@@ -24,6 +25,14 @@ double number(core::yIni &ini, const QString &key, double fallback)
     return core::CDbl(ini.vGtVal(key, fallback), fallback);
 }
 
+// A value the view keeps as a whole number: one outside its range (a damaged file) gives the
+// default, which the view then holds and writes back in its place.
+int wholeNumber(core::yIni &ini, const QString &key, int fallback, int lowest, int highest)
+{
+    const double value = std::nearbyint(number(ini, key, fallback));
+    return value >= lowest && value <= highest ? int(value) : fallback;
+}
+
 QString text(core::yIni &ini, const QString &key, const QString &fallback)
 {
     return core::CStr(ini.vGtVal(key, fallback));
@@ -38,16 +47,19 @@ void uTxm::txLdIni(int mode)
     core::yIni &ini = core::yIni::instance();
     ini.GetGtx(u"TX_PAGE"_s);
     if (mode != 2) {
-        m_txt->setPageWidth(int(std::lround(number(ini, u"WIDTH"_s, 12240))));
-        m_txt->setPageHeight(int(std::lround(number(ini, u"HEIGHT"_s, 15840))));
-        m_txt->setPageMargin(22, number(ini, u"M_LFT"_s, 850.5));
-        m_txt->setPageMargin(23, number(ini, u"M_TOP"_s, 850.5));
-        m_txt->setPageMargin(24, number(ini, u"M_RGH"_s, 567));
-        m_txt->setPageMargin(25, number(ini, u"M_BTM"_s, 567));
+        m_txt->setPageWidth(wholeNumber(ini, u"WIDTH"_s, 12240, 1, kPageMaxWidth));
+        m_txt->setPageHeight(wholeNumber(ini, u"HEIGHT"_s, 15840, 1, kPageMaxHeight));
+        const std::pair<int, double> margins[] = {{22, 850.5}, {23, 850.5}, {24, 567}, {25, 567}};
+        const char16_t *marginKeys[] = {u"M_LFT", u"M_TOP", u"M_RGH", u"M_BTM"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto [side, fallback] = margins[i];
+            const double value = number(ini, QString::fromUtf16(marginKeys[i]), fallback);
+            m_txt->setPageMargin(side, value >= 0 && value <= kPageMaxHeight ? value : fallback);
+        }
     }
     ini.GetGtx(u"TX_DISP"_s + m_sFmGrp);
-    m_txt->setViewMode(int(number(ini, u"MODE"_s, 0)));
-    m_txt->setZoom(int(number(ini, u"ZOOM"_s, 100)));
+    m_txt->setViewMode(wholeNumber(ini, u"MODE"_s, 0, 0, 2));
+    m_txt->setZoom(wholeNumber(ini, u"ZOOM"_s, 100, kZoomMin, kZoomMax));
     m_txt->setControlChars(text(ini, u"C_CH"_s, m_iTy < 0 ? kHidden : kShown) == kShown);
     m_txt->setGridLines(true);
     m_txt->setOption(112, 9, 0);
@@ -65,8 +77,8 @@ void uTxm::txLdIni(int mode)
         m_sImeMd = text(ini, u"IME"_s, u"OFF"_s);
         m_sUdtChk = text(ini, u"更新確認"_s, u"確認"_s);
         m_sWmfPh = text(ini, u"WMF_PH"_s, QString());
-        m_iTxFlw = std::int16_t(number(ini, u"TX_FLW"_s, m_iTxFlw));
-        m_iPcClr = std::int16_t(number(ini, u"PC_CLR"_s, 0));
+        m_iTxFlw = std::int16_t(wholeNumber(ini, u"TX_FLW"_s, m_iTxFlw, 0, 4));
+        m_iPcClr = std::int16_t(wholeNumber(ini, u"PC_CLR"_s, 0, 0, 2));
     }
     txIME(m_sImeMd == u"ON"_s);
 }

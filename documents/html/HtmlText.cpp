@@ -1,5 +1,7 @@
 #include "documents/html/HtmlText.h"
 
+#include <QUrl>
+
 #include "services/QueryText.h"
 
 #include <QHash>
@@ -262,9 +264,6 @@ bool isPlaceholderRun(const QString &text)
     return true;
 }
 
-namespace {
-
-// Character references and the entities the page writer uses, read back to text.
 QString unescaped(const QString &text)
 {
     if (!text.contains(u'&'))
@@ -298,11 +297,15 @@ QString unescaped(const QString &text)
     return out;
 }
 
-}  // namespace
-
 QString attributeValue(const QString &pageText)
 {
     return unescaped(pageText).toHtmlEscaped();
+}
+
+QString addressValue(const QString &pageText)
+{
+    // The reserved characters and "%" keep their meaning; an address already encoded stays.
+    return QString::fromLatin1(QUrl::toPercentEncoding(unescaped(pageText), ":/?#[]@!$&'()*+,;=%")).toHtmlEscaped();
 }
 
 QString plainTarget(const QString &target)

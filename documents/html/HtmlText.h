@@ -49,8 +49,13 @@ bool sameWidth(const QString &a, QString &b);
 
 // A text run holding nothing a reader could see: empty, or only U+FFFD and U+FFFC.
 bool isPlaceholderRun(const QString &text);
+// Page text read as text: character references and the entities the page writer uses.
+QString unescaped(const QString &pageText);
 // Page text made safe inside a double-quoted attribute: entities read, then escaped again.
 QString attributeValue(const QString &pageText);
+// A link's address (page text) as an attribute value: every character a URI cannot hold
+// (blanks, quotes, characters beyond ASCII) percent-encoded, what it may hold kept.
+QString addressValue(const QString &pageText);
 // The target of a link as a browser reads its scheme: entities read, blanks and control
 // characters removed, lower case.
 QString plainTarget(const QString &target);

@@ -27,8 +27,6 @@ namespace documents {
 using namespace Qt::StringLiterals;
 using namespace htmltext;
 
-const QString yHtm::kFolderMarker = u".html-export"_s;
-
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
@@ -96,7 +94,9 @@ bool yHtm::cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString
 bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, QString &page)
 {
     const int format = bPng ? 3 : 4;
+    bool hasPictures = false;
     for (int id = xTx.nextObject(0, 4); id != 0; id = xTx.nextObject(id, 4)) {
+        hasPictures = true;
         xTx.setCurrentObject(id);
         xTx.setObjectExportFormat(format);
         if (xTx.objectStorage() != 0)
@@ -110,13 +110,19 @@ bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString 
         }
         xTx.enterFrame(0);
     }
-    // A "_files" folder the export may replace without asking takes the pictures straight
-    // away; any other stays for step 3 to ask about.
-    const QString files = platform::richtext::TxHtmlWriter::stemPath(sFL) + u"_files"_s;
-    m_picturesInFiles = !QFileInfo::exists(files) || QFileInfo::exists(files + u'/' + kFolderMarker);
+    // The pictures go straight into "<stem>_files"; a folder of that name the user keeps for
+    // something else is asked about, and refused, the pictures go into "<stem>_images" (asked
+    // about the same way). A page without pictures touches neither.
+    const QString stem = platform::richtext::TxHtmlWriter::stemPath(sFL);
+    m_picturesFolder = stem + u"_files"_s;
+    if (hasPictures && !hsMayUseFolder(m_picturesFolder)) {
+        m_picturesFolder = stem + u"_images"_s;
+        if (!hsMayUseFolder(m_picturesFolder))
+            return false;
+    }
     m_pictureCount = 0;
     if (!platform::richtext::TxHtmlWriter::write(platform::richtext::TxWordFormat::toModel(xTx.document()), sFL, page,
-                                                 m_picturesInFiles ? files : QString(), &m_pictureCount))
+                                                 m_picturesFolder, &m_pictureCount))
         return false;
     // The text as the page's file gives it back: UTF-8 holds no lone surrogate.
     if (std::any_of(page.cbegin(), page.cend(), [](QChar c) { return c.isSurrogate(); }))
@@ -128,7 +134,7 @@ bool yHtm::hsRewrite(const QString &sFL, const QString &sTp, const QString &sTL)
 {
     bool read = false;
     const QString page = zClt::instance().FsGtUtf(sFL, &read);
-    m_picturesInFiles = false;  // a page the engine saved has them in "<stem>_images"
+    m_picturesFolder.clear();  // a page the engine saved has them in "<stem>_images"
     return read && hsRewritePage(page, sFL, sTp, sTL);
 }
 
@@ -166,40 +172,40 @@ void yHtm::hsLnkCss()
     m_tipStyle = common + u"color:#"_s + hsColor(128 + 64 * 256 + 64 * 65536) + u';';
 }
 
-// Step 3: the pictures end in "<stem>_files" (the engine's "<stem>_images" renamed, unless the
-// engine wrote them there itself) and the page refers to it by a relative name. A "_files"
-// folder the user keeps for something else is never replaced without asking.
+// A folder the pictures may go into: missing, an earlier export's, or one of the user's own
+// that the user agrees to replace.
+bool yHtm::hsMayUseFolder(const QString &folder) const
+{
+    using platform::richtext::TxHtmlWriter::isExportFolder;
+    if (isExportFolder(folder))
+        return true;
+    bool refused = false;
+    Sys::syMsgBox(u"問合:"_s + QDir::toNativeSeparators(folder) + u"\nこのフォルダを置き換えますか"_s, &refused,
+                  u"HTML出力"_s);
+    return !refused && QDir(folder).removeRecursively();
+}
+
+// Step 3: the pictures end in "<stem>_files" (the engine's "<stem>_images" moved there, unless
+// they were written into their folder straight away) and the page refers to them by a relative
+// name. A folder the user keeps for something else is never replaced without asking.
 void yHtm::hsImgFld(const QString &sFL)
 {
     const QString stem = platform::richtext::TxHtmlWriter::stemPath(sFL);
     const QString name = QFileInfo(stem).fileName();
-    const QString images = stem + u"_images"_s;
-    const QString files = stem + u"_files"_s;
-    QString folderName = name + u"_files"_s;
-    QString writtenName = name + u"_images"_s;  // the folder the page names as the engine wrote it
-    if (m_picturesInFiles) {
+    QString writtenName;  // the folder the page names as the engine wrote it
+    QString folderName;   // the folder the pictures are in now
+    if (!m_picturesFolder.isEmpty()) {
         if (m_pictureCount == 0)
             return;
-        writtenName = folderName;
-        hsMarkFolder(files, sFL);
+        writtenName = folderName = QFileInfo(m_picturesFolder).fileName();
     } else {
+        const QString images = stem + u"_images"_s;
+        const QString files = stem + u"_files"_s;
         if (!QFileInfo(images).isDir())
             return;
-        bool replace = true;
-        if (QFileInfo::exists(files)) {
-            if (!QFileInfo::exists(files + u'/' + kFolderMarker)) {
-                bool refused = false;
-                Sys::syMsgBox(u"問合:"_s + QDir::toNativeSeparators(files) + u"\nこのフォルダを置き換えますか"_s,
-                              &refused, u"HTML出力"_s);
-                replace = !refused;
-            }
-            if (replace && !QDir(files).removeRecursively())
-                replace = false;
-        }
-        if (replace && QDir().rename(images, files))
-            hsMarkFolder(files, sFL);
-        else
-            folderName = writtenName;  // the pictures stay where the engine put them
+        writtenName = folderName = name + u"_images"_s;
+        if (hsMayUseFolder(files) && hsMovePictures(images, files))
+            folderName = name + u"_files"_s;
     }
     const QString reference = QString(writtenName).replace(u' ', u"%20"_s).toHtmlEscaped();
     const qsizetype at = find(m_body, reference);
@@ -214,11 +220,31 @@ void yHtm::hsImgFld(const QString &sFL)
     replaceAll(m_body, prefix, u"img src=\""_s + address);
 }
 
-void yHtm::hsMarkFolder(const QString &files, const QString &sFL)
+// The engine's pictures into the export's folder: the folder takes the engine's when it is
+// missing; otherwise the earlier export's pictures there make way for them, file by file.
+bool yHtm::hsMovePictures(const QString &images, const QString &files)
 {
-    QFile marker(files + u'/' + kFolderMarker);
-    if (marker.open(QIODevice::WriteOnly))
-        marker.write(QFileInfo(sFL).fileName().toUtf8());
+    using namespace platform::richtext::TxHtmlWriter;
+    if (!QFileInfo::exists(files)) {
+        if (!QDir().rename(images, files))
+            return false;
+        QFile::remove(files + u'/' + kFolderMarker);
+        markExportFolder(files, QDir(files).entryList(QDir::Files));
+        return true;
+    }
+    clearExportFolder(files);
+    if (!QDir().mkpath(files))
+        return false;
+    QStringList moved;
+    for (const QString &picture : QDir(images).entryList(QDir::Files)) {
+        if (!QFile::rename(images + u'/' + picture, files + u'/' + picture))
+            return false;
+        moved << picture;
+    }
+    markExportFolder(files, moved);
+    QFile::remove(images + u'/' + kFolderMarker);
+    QDir().rmdir(images);  // only when nothing else is left in it
+    return true;
 }
 
 // Step 4.
@@ -428,10 +454,13 @@ QString yHtm::hsLink(const QString &sAtr, bool &dropLink) const
 {
     const QString target = between(sAtr, u"href=\""_s, u"\""_s);
     dropLink = !isInertTarget(target);
-    if (dropLink || sAtr.contains(u"#TP_"_s) || holds(sAtr, u"http://"_s))
+    if (dropLink || sAtr.contains(u"#TP_"_s))
         return sAtr;
+    // An http link keeps its other attributes; its address is written as a URI holds it.
+    if (holds(sAtr, u"http://"_s))
+        return QString(sAtr).replace(u"href=\""_s + target + u'"', u"href=\""_s + addressValue(target) + u'"');
     if (hasScheme(plainTarget(target)))
-        return u"href=\""_s + target + u'"';
+        return u"href=\""_s + addressValue(target) + u'"';
     QString final;
     if (target.startsWith(u"#TG_"_s)) {
         QString key = target.mid(4);
@@ -441,7 +470,7 @@ QString yHtm::hsLink(const QString &sAtr, bool &dropLink) const
     } else {
         final = hsRelPath(target);
     }
-    return u"href=\""_s + final + u'"';
+    return u"href=\""_s + addressValue(final) + u'"';
 }
 
 // A relative target made absolute against the base address. "file://" goes and the path keeps

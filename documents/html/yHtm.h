@@ -30,10 +30,6 @@ struct hsLine {
 
 class yHtm {
 public:
-    // The marker an export leaves in its pictures folder, so that the next export of the same
-    // page may replace the folder without asking.
-    static const QString kFolderMarker;
-
     // Saves the control's document as HTML to sFL and rewrites it. sTp: one entry per tooltip
     // field, its text, TAB, its tooltip and CR. sTL: the page title. False when the page could
     // not be written.
@@ -50,8 +46,9 @@ private:
     bool hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, QString &page);
     bool hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL);
     void hsLnkCss();
+    bool hsMayUseFolder(const QString &folder) const;
     void hsImgFld(const QString &sFL);
-    static void hsMarkFolder(const QString &files, const QString &sFL);
+    static bool hsMovePictures(const QString &images, const QString &files);
     void hsLnCut();
     void hsBgPara(QString &body) const;
     void hsClassify(hsLine &line, int &depth);
@@ -88,7 +85,7 @@ private:
     void drop(long at) { m_lines[std::size_t(at)].bLnDel = true; }
     hsLine &line(long at) { return m_lines[std::size_t(at)]; }
 
-    bool m_picturesInFiles = false;  // the engine wrote the pictures into "<stem>_files" itself
+    QString m_picturesFolder;  // where the engine wrote the pictures; empty: "<stem>_images" of its own
     int m_pictureCount = 0;
     QString m_base;
     std::vector<std::pair<QString, QString>> m_bodyDeclarations;  // name in lower case, declaration

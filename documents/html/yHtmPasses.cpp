@@ -110,8 +110,10 @@ void yHtm::hsTipLnk()
             return;
         const QString shown = line(text).sLnRaw;
         QString tip = between(anchor.sLnAtr, u"#TP_"_s, u"\""_s);
-        if (const qsizetype at = find(m_tips, shown + u'\t'); at >= 0) {
-            const qsizetype from = at + shown.size() + 1;
+        // The list holds the fields' texts as typed, the page their escaped form.
+        const QString typed = unescaped(shown) + u'\t';
+        if (const qsizetype at = find(m_tips, typed); at >= 0) {
+            const qsizetype from = at + typed.size();
             const qsizetype end = m_tips.indexOf(u'\r', from);
             if (end >= 0)
                 tip = m_tips.mid(from, end - from).toHtmlEscaped();

@@ -171,8 +171,9 @@ void uMbx::mbAct(const QString &sJb, const QString &sNo)
     {
         BusyScope busy(m_busy);
         if (sJb == u"新規") {
-            mbAskSv();  // a new message never drops unsaved changes unasked
-            mbClear(true);
+            // A new message never drops unsaved changes unasked, nor those whose save failed.
+            if (mbAskSv())
+                mbClear(true);
         } else if (sJb == u"消去") {
             mbClear(false);
             m_list->clear();
@@ -205,23 +206,27 @@ void uMbx::changed()
         mbSetSt(2);
 }
 
-void uMbx::mbAskSv()
+bool uMbx::mbAskSv()
 {
     if (m_editState != 2)
-        return;
+        return true;
     bool refused = false;
     Sys::syMsgBox(u"現在の文書を"_s + (m_current.isEmpty() ? u"追加"_s : u"修正"_s) + u"しますか"_s, &refused,
                   u"文書の更新"_s);
-    if (!refused)
-        mbSave();
+    if (refused)
+        return true;
+    if (htmltext::trimBlanks(m_title->text()).isEmpty() || storedBody(m_body->text()).isEmpty()) {
+        warn(u"表題と本文のない文書は保存できません"_s);
+        return false;
+    }
+    return mbSave();
 }
 
 void uMbx::mbRdLst(const QString &sNo)
 {
     const std::int32_t number = numberOf(sNo);
-    if (number == 0)
+    if (number == 0 || !mbAskSv())
         return;
-    mbAskSv();
     m_document = number;
     const std::optional<std::vector<MbxStore::Item>> items = m_store.list(m_kind, number);
     mbClear(false);
@@ -247,7 +252,14 @@ void uMbx::mbShow(QListWidgetItem *item)
     if (!item)
         return;
     BusyScope busy(m_busy);
-    mbAskSv();
+    if (!mbAskSv()) {
+        // The message being typed stays, and so does its place in the list.
+        if (QListWidgetItem *shown = itemOf(m_current))
+            m_list->setCurrentItem(shown);
+        else
+            m_list->setCurrentItem(nullptr);
+        return;
+    }
     m_current = item->data(kKeyRole).toString().mid(1);
     const std::optional<MbxStore::Message> message = m_store.read(numberOf(m_current));
     const MbxStore::Message shown = message.value_or(MbxStore::Message{});

@@ -71,7 +71,9 @@ protected:
 
 private:
     void mbSetSt(int state);
-    void mbAskSv();
+    // Before another message or document is shown: false when the user asked for the changes
+    // to be saved and they were not (it has been said why), so that the move stops.
+    bool mbAskSv();
     void mbRdLst(const QString &sNo);
     void mbShow(QListWidgetItem *item);
     void mbSetPrm(int icon, const QString &sender);

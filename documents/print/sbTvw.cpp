@@ -6,6 +6,7 @@
 #include "documents/print/PrnDialog.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/win/PdfText.h"
 #include "platform/win/Printers.h"
 #include "platform/win/Twips.h"
 
@@ -377,7 +378,10 @@ bool sbTvw::printCopy(int first, int last)
             printer.newPage();
     }
     m_tx->setPrintDevice(nullptr);
-    return painter.end();
+    const bool printed = painter.end();
+    if (printed)
+        platform::win::PdfText::mendPrinted(printer);
+    return printed;
 }
 
 void sbTvw::tvPrnDlg(bool setup, int &copies, int &first, int &last)

@@ -178,8 +178,6 @@ public:
 
     bool write(const wf::Document &model, QString &page)
     {
-        // No earlier "_images" folder outlives a save, wherever this one's pictures go.
-        QDir(m_engineImages).removeRecursively();
         const wf::PageSetup &pageSetup = model.page();
         m_textWidth = std::max(1440, pageSetup.width - pageSetup.left - pageSetup.right);
         m_html.clear();
@@ -192,6 +190,11 @@ public:
         blocks(model.body.blocks);
         m_html += u"</body>"_s + kLineEnd + u"</html>"_s + kLineEnd;
         page = std::move(m_html);
+        if (!m_written.isEmpty())
+            markExportFolder(m_images, m_written);
+        // An earlier save's "_images" does not outlive one whose pictures went elsewhere.
+        if (m_pictures > 0 && m_images != m_engineImages && QFileInfo::exists(m_engineImages + u'/' + kFolderMarker))
+            clearExportFolder(m_engineImages);
         return m_ok;
     }
 
@@ -285,9 +288,10 @@ private:
             txLog(u"saveFile"_s, u"a picture of kind %1 is left out of the page"_s.arg(picture.kind));
             return;
         }
-        if (m_pictures == 0)
-            emptyPicturesFolder();
-        const QString path = m_images + u"/image%1."_s.arg(++m_pictures) + extension;
+        if (m_refused || (m_pictures == 0 && !takePicturesFolder()))
+            return;
+        const QString name = u"image%1."_s.arg(++m_pictures) + extension;
+        const QString path = m_images + u'/' + name;
         // The folder was emptied for this page, so there is no earlier picture to keep safe: a
         // plain write spares a sync to disk for every picture.
         QFile file(path);
@@ -297,21 +301,23 @@ private:
             m_ok = false;
             return;
         }
+        m_written << name;
         m_html += u"<img src=\""_s + fileAddress(path) + u"\" alt=\"\" style=\"width:"_s + points(picture.widthTwips)
                   + u"pt;height:"_s + points(picture.heightTwips) + u"pt;\" />"_s;
     }
 
-    // The folder keeps nothing of an earlier page, but the folder itself stays: removing a
-    // folder waits for the disk far longer than removing the files in it.
-    void emptyPicturesFolder() const
+    // The first picture's folder: missing, or an export's own, whose earlier pictures go. A
+    // folder of the user's own is left alone and the page cannot be written.
+    bool takePicturesFolder()
     {
-        QDir folder(m_images);
-        for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (entry.isDir() && !entry.isSymLink())
-                QDir(entry.filePath()).removeRecursively();
-            else
-                folder.remove(entry.fileName());
+        if (!isExportFolder(m_images)) {
+            txLog(u"saveFile"_s, u"%1 is not a pictures folder of an earlier page: left as it is"_s.arg(m_images));
+            m_ok = false;
+            m_refused = true;
+            return false;
         }
+        clearExportFolder(m_images);
+        return true;
     }
 
     void table(const wf::Table &table)
@@ -393,6 +399,8 @@ private:
     StyleCache<wf::CharFormat> m_spanStyles{spanStyle};
     StyleCache<CellLook> m_cellStyles{cellStyle};
     int m_pictures = 0;
+    QStringList m_written;  // the names of the pictures written into m_images
+    bool m_refused = false;
     int m_textWidth = 0;  // twips between the page's side margins
     int m_autoWidth = 0;
     bool m_ok = true;
@@ -406,6 +414,39 @@ QString stemPath(const QString &pagePath)
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     return info.absolutePath() + u'/' + (dot < 0 ? name : name.left(dot));
+}
+
+bool isExportFolder(const QString &folder)
+{
+    return !QFileInfo::exists(folder) || QFileInfo::exists(folder + u'/' + kFolderMarker);
+}
+
+// Only plain names in the folder itself: a marker cannot send a removal anywhere else.
+void clearExportFolder(const QString &folder)
+{
+    QDir dir(folder);
+    QFile marker(dir.filePath(kFolderMarker));
+    if (!marker.open(QIODevice::ReadOnly))
+        return;
+    const QStringList names = QString::fromUtf8(marker.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    marker.close();
+    for (const QString &name : names) {
+        if (name.contains(u'/') || name == u"."_s || name == u".."_s || name == kFolderMarker)
+            continue;
+        const QFileInfo entry(dir.filePath(name));
+        if (entry.isFile() || entry.isSymLink())
+            dir.remove(name);
+    }
+    marker.remove();
+    if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        dir.rmdir(dir.absolutePath());
+}
+
+void markExportFolder(const QString &folder, const QStringList &files)
+{
+    QFile marker(folder + u'/' + kFolderMarker);
+    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        marker.write(files.join(u'\n').toUtf8() + '\n');
 }
 
 bool write(const wf::Document &model, const QString &pagePath, QString &page, const QString &picturesFolder,

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxPageLayout.h"
+#include "platform/win/PdfText.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -10,7 +11,10 @@
 
 namespace platform::richtext::TxPdf {
 
-bool write(const TxDocument &document, QIODevice &device)
+namespace {
+
+// The pages into the device as the PDF writer makes them.
+bool paintPdf(const TxDocument &document, QIODevice &device)
 {
     const TxPageLayout layout(document);
     const QSizeF size = layout.pageSize();  // layout pixels, 96 to the inch
@@ -34,12 +38,21 @@ bool write(const TxDocument &document, QIODevice &device)
     return painter.end();
 }
 
+}  // namespace
+
+// Made in memory, so that the text map is mended before the file holds it.
+bool write(const TxDocument &document, QIODevice &device)
+{
+    const QByteArray pdf = bytes(document);
+    return !pdf.isEmpty() && device.write(pdf) == pdf.size();
+}
+
 QByteArray bytes(const TxDocument &document)
 {
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    return write(document, buffer) ? out : QByteArray();
+    return paintPdf(document, buffer) ? platform::win::PdfText::withIdeographs(out) : QByteArray();
 }
 
 }  // namespace platform::richtext::TxPdf

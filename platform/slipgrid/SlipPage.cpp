@@ -1,4 +1,5 @@
 #include "platform/slipgrid/SlipPage.h"
+#include "platform/win/PdfText.h"
 
 #include "platform/slipgrid/CellPainter.h"
 #include "platform/slipgrid/SlipGrid.h"
@@ -116,7 +117,10 @@ bool SlipPage::print(QPagedPaintDevice &device) const
             device.newPage();
         render(painter, pageRect, dpi, page);
     }
-    return painter.end();
+    const bool printed = painter.end();
+    if (printed)
+        platform::win::PdfText::mendPrinted(device);
+    return printed;
 }
 
 }  // namespace platform::slipgrid

@@ -1,4 +1,5 @@
 #include "platform/spread/GridPrinter.h"
+#include "platform/win/PdfText.h"
 
 #include "platform/spread/GlyphGraphFont.h"
 #include "platform/spread/SpreadGrid.h"
@@ -243,7 +244,10 @@ bool GridPrinter::print(QPrinter &printer) const
             printer.newPage();
         paintPage(painter, page);
     }
-    return painter.end();
+    const bool printed = painter.end();
+    if (printed)
+        platform::win::PdfText::mendPrinted(printer);
+    return printed;
 }
 
 }  // namespace platform::spread

@@ -2,14 +2,83 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace platform::wordfile {
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-QString quoted(const QString &text)
+// The quote marks a reader may end a quoted argument with whatever escapes them (LibreOffice
+// stops at either): data holding one is written with them percent-encoded, as an address holds
+// them, and its "%" as "%25", so that the form marks itself and reads back whole.
+constexpr std::pair<char16_t, QLatin1StringView> kQuoteMarks[] = {{u'"', "%22"_L1}, {u'\u201D', "%E2%80%9D"_L1}};
+
+bool holdsQuoteMark(const QString &text)
 {
+    for (const auto &[mark, encoded] : kQuoteMarks)
+        if (text.contains(QChar(mark)))
+            return true;
+    return false;
+}
+
+bool holdsEncodedQuoteMark(const QString &text)
+{
+    for (const auto &[mark, encoded] : kQuoteMarks)
+        if (text.contains(encoded, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString withEncodedQuoteMarks(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == u'%') {
+            out += u"%25"_s;
+            continue;
+        }
+        const auto *mark = std::find_if(std::begin(kQuoteMarks), std::end(kQuoteMarks),
+                                        [c](const auto &entry) { return c == QChar(entry.first); });
+        if (mark != std::end(kQuoteMarks))
+            out += mark->second;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The quote marks and "%" back from their encoded form; every other "%" sequence stays.
+QString withDecodedQuoteMarks(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'%') {
+            if (QStringView(text).mid(i, 3).compare(u"%25"_s, Qt::CaseInsensitive) == 0) {
+                out += u'%';
+                i += 3;
+                continue;
+            }
+            const auto *mark = std::find_if(std::begin(kQuoteMarks), std::end(kQuoteMarks), [&](const auto &entry) {
+                return QStringView(text).mid(i, entry.second.size()).compare(entry.second, Qt::CaseInsensitive) == 0;
+            });
+            if (mark != std::end(kQuoteMarks)) {
+                out += QChar(mark->first);
+                i += mark->second.size();
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+QString quoted(const QString &data)
+{
+    const QString text = holdsQuoteMark(data) ? withEncodedQuoteMarks(data) : data;
     QString out = u"\""_s;
     for (QChar c : text) {
         if (c == u'"' || c == u'\\')
@@ -46,6 +115,8 @@ std::vector<InstructionToken> tokens(const QString &instruction)
                 token.text += instruction[i++];
             }
             ++i;  // the closing quote
+            if (holdsEncodedQuoteMark(token.text))
+                token.text = withDecodedQuoteMarks(token.text);
         } else {
             token.isSwitch = c == u'\\';
             while (i < n && !instruction[i].isSpace() && instruction[i] != u'"')

@@ -1,6 +1,8 @@
 // The instruction of a marked field: a link or template field is stored as HYPERLINK "data", a tag
-// or tooltip as HYPERLINK \l "data", so that other programs show them as links and anchors. Quotes
-// and backslashes in the data are escaped, so any data reads back as it was written.
+// or tooltip as HYPERLINK \l "data", so that other programs show them as links and anchors.
+// Backslashes in the data are escaped; data holding a quote mark (" or ”) has them percent-
+// encoded with its "%" (other readers end the argument at any quote mark), so any data reads
+// back as it was written. Reading, a quoted argument holding an encoded quote mark is decoded.
 #pragma once
 
 #include "platform/wordfile/Document.h"

@@ -101,3 +101,31 @@ TEST(Cp932, LookAlikesFromOtherSystemsAreWrittenAsTheCodePagesOwn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cp932, ACharacterWithoutAnyFormTakesTheGivenBytesAndIsReported)
+{
+    bool lacked = false;
+    EXPECT_EQ(core::cp932::encode(QStringLiteral("〜a"), QByteArray("\x81\xac"), &lacked).toHex(' '), QByteArray("81 60 61"));
+    EXPECT_FALSE(lacked) << "a look-alike is a form";
+    EXPECT_EQ(core::cp932::encode(QStringLiteral("a\U0001F600b"), QByteArray("\x81\xac"), &lacked).toHex(' '),
+              QByteArray("61 81 ac 62"));
+    EXPECT_TRUE(lacked);
+}
+
+TEST(Cp932, ShiftJisIsJisX0201AndX0208WithoutTheCodePagesExtensions)
+{
+    const struct {
+        const char16_t *text;
+        bool shiftJis;
+    } cases[] = {
+        {u"abc ｱｲｳ", true}, {u"山田太郎", true}, {u"〜−—", true},  // look-alikes in row 1
+        {u"～", true},       {u"①", false},      {u"髙", false},     {u"﨑", false},
+        {u"ⅰ", false},       {u"😀", false},     {u"鈴木①", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(core::cp932::isShiftJis(QString::fromUtf16(c.text)), c.shiftJis) << QString::fromUtf16(c.text).toStdString();
+}
+
+}  // namespace

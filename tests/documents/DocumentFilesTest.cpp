@@ -181,6 +181,39 @@ TEST_F(DocumentFilesTest, FilesLoadByTheirExtensionAndOthersAreIgnoredSilently)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The user asked for the changed document to be saved first; when that save does not happen
+// (its file dialog cancelled, a write that failed), the file is not loaded over the edits.
+TEST_F(DocumentFilesTest, AFileIsNotLoadedOverEditsWhoseSaveDidNotHappen)
+{
+    const QString path = docs + u"other.doc"_s;
+    writeDocument(path, u"loaded text"_s, kFormatWord);
+    const QString own = docs + u"own.doc"_s;
+    start(1);
+    ui.refuse = false;  // "Yes" to saving the replaced document
+    for (const bool ownFile : {false, true}) {
+        SCOPED_TRACE(ownFile ? "the write fails" : "the save dialog is cancelled");
+        if (ownFile) {
+            // The document's own file; a folder takes its place, so that no save can write it.
+            writeDocument(own, u"own"_s, kFormatWord);
+            view->bDcEdt(false);
+            view->rtAct(3, own);
+            ASSERT_EQ(view->currentFile(), own);
+            ASSERT_TRUE(QFile::remove(own) && QDir().mkpath(own));
+        }
+        view->GetObj(txt);
+        control().setSelStart(0);
+        control().setSelLength(-1);
+        control().setSelText(u"edited"_s);
+        view->EndObj();
+        view->bDcEdt(true);
+        DialogGuard fileName;
+        view->rtAct(3, path);
+        EXPECT_EQ(control().text(), u"edited"_s);
+        EXPECT_TRUE(view->bDcEdt());
+        EXPECT_EQ(view->currentFile(), ownFile ? own : QString());
+    }
+}
+
 TEST_F(DocumentFilesTest, AnUnreadableFileSaysSoAndLeavesTheDocumentAndItsMark)
 {
     const QString broken = docs + u"broken.doc"_s;

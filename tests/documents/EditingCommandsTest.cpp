@@ -28,6 +28,8 @@ protected:
     }
 };
 
+// A save the user asked for that did not happen (here its file dialog is cancelled) stops the
+// command: the document and its mark stay.
 TEST_F(CommandTest, NewDocumentSavesByTheSaveQuestionOption)
 {
     const struct {
@@ -50,8 +52,8 @@ TEST_F(CommandTest, NewDocumentSavesByTheSaveQuestionOption)
         DialogGuard fileName;  // the save of a document without a file asks for a name: cancelled
         view->rtAct(2);
         EXPECT_EQ(std::count(jobs.begin(), jobs.end(), 4), c.saved ? 1 : 0) << c.option.toStdString() << c.type;
-        EXPECT_EQ(shown(), QString());
-        EXPECT_FALSE(view->bDcEdt());
+        EXPECT_EQ(shown(), c.saved ? u"書いた"_s : QString());
+        EXPECT_EQ(view->bDcEdt(), c.saved);
     }
 }
 

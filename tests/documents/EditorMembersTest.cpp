@@ -157,7 +157,9 @@ TEST_F(EditorTest, ChkUdtFollowsTheSaveQuestionSetting)
         {1, true, Answer::Cancel, true, true, 1},     // Cancel keeps the mark
         {1, true, Answer::No, false, false, 1},
         {-1, true, Answer::Cancel, false, true, 0},   // host documents are never asked about
+        {1, true, Answer::Yes, true, true, 1},        // the save's file dialog cancelled: nothing closes
     };
+    DialogGuard fileName;
     for (const Case &c : cases) {
         AnsweringView v;
         v.cOn(&v, c.iTy);

@@ -39,6 +39,37 @@ TEST_F(EditorTest, FreshSettingsGiveTheDesignedViewAndLetterPage)
     }
 }
 
+// A damaged file's number outside what a setting can hold gives the default: it is never cut
+// to a 16-bit or 32-bit value, and the default is what the view writes back.
+TEST_F(EditorTest, SettingsOutsideTheirRangeGiveTheDefaultAndAreNotWrittenBack)
+{
+    const struct {
+        QString group, key, value;
+        std::function<int(uTxm &)> read;
+        int expected;
+        QString writtenBack;  // "" when the view does not write the key
+    } cases[] = {
+        {u"TX_USR"_s, u"TX_FLW"_s, u"99999"_s, [](uTxm &v) { return v.pictureLayout(); }, 2, u"2"_s},
+        {u"TX_USR"_s, u"TX_FLW"_s, u"-1"_s, [](uTxm &v) { return v.pictureLayout(); }, 2, u"2"_s},
+        {u"TX_USR"_s, u"TX_FLW"_s, u"3"_s, [](uTxm &v) { return v.pictureLayout(); }, 3, u"3"_s},
+        {u"TX_USR"_s, u"PC_CLR"_s, u"99999"_s, [](uTxm &v) { return v.colourReduction(); }, 0, u"0"_s},
+        {u"TX_USR"_s, u"PC_CLR"_s, u"2"_s, [](uTxm &v) { return v.colourReduction(); }, 2, u"2"_s},
+        {u"TX_DISP"_s, u"ZOOM"_s, u"99999"_s, [](uTxm &v) { return v.control()->zoom(); }, 100, u"100"_s},
+        {u"TX_DISP"_s, u"ZOOM"_s, u"1e20"_s, [](uTxm &v) { return v.control()->zoom(); }, 100, u"100"_s},
+        {u"TX_DISP"_s, u"MODE"_s, u"70000"_s, [](uTxm &v) { return v.control()->viewMode(); }, 0, u"0"_s},
+        {u"TX_PAGE"_s, u"WIDTH"_s, u"1e20"_s, [](uTxm &v) { return v.control()->pageWidth(); }, 12240, QString()},
+        {u"TX_PAGE"_s, u"M_RGH"_s, u"-5"_s, [](uTxm &v) { return v.control()->pageMargin(24); }, 567, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.key + u' ' + c.value).toStdString());
+        writeSettings({{c.group, c.key, c.value}});
+        uTxm &v = start(1);
+        EXPECT_EQ(c.read(v), c.expected);
+        v.cOff();
+        EXPECT_EQ(stored(c.group, c.key), c.writtenBack.isEmpty() ? c.value : c.writtenBack);
+    }
+}
+
 TEST_F(EditorTest, ASuffixedViewKeepsItsDisplayAndBarsAndSharesPageAndOptions)
 {
     writeSettings({{QStringLiteral("TX_PAGE"), QStringLiteral("WIDTH"), QStringLiteral("11906")},

@@ -235,5 +235,45 @@ TEST_F(FindReplaceTest, ConversionButtonsFillTheReplacementFromTheSearchText)
     EXPECT_EQ(frame().cmStrCnv[1]->text(), u"↓半角"_s);
 }
 
+// A record's remark whose only change is a replacement is saved like any other edit: the
+// dialog marks the document edited however it was opened.
+class FindInEditorTest : public EditorTest {};
+
+TEST_F(FindInEditorTest, AReplacementMarksTheDocumentEditedHoweverTheDialogWasOpened)
+{
+    const struct {
+        const char *name;
+        std::function<void(uTxm &)> open;
+        bool replaceAll;
+        bool edited;
+    } cases[] = {
+        {"job 22", [](uTxm &v) { v.rtAct(22); }, true, true},
+        {"the tool bar's Find", [](uTxm &v) { toolAction(v, u"Find"_s)->trigger(); }, true, true},
+        {"job 23", [](uTxm &v) { v.rtAct(23); }, true, true},
+        {"job 22, only found", [](uTxm &v) { v.rtAct(22); }, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(-1);
+        setText(u"旧住所 旧住所"_s);
+        view->rtAct(0);  // the tool bar shows the document's state
+        view->bDcEdt(false);
+        std::vector<bool> changes;
+        QObject::connect(view.get(), &uTxm::eEdtCng, [&](bool &edit) { changes.push_back(edit); });
+        sbTxm &form = *view->companion();
+        answerNextDialog([&](QDialog &dialog) {
+            form.srTab()->setCurrentIndex(1);
+            form.frFD().cbFnd[1]->setEditText(u"旧住所"_s);
+            form.frFD().cbFnd[3]->setEditText(u"新住所"_s);
+            form.ssRep_Click(c.replaceAll ? 1 : 2);
+            dialog.reject();
+        });
+        c.open(*view);
+        EXPECT_EQ(view->control()->text().startsWith(u"新住所"_s), c.replaceAll);
+        EXPECT_EQ(view->bDcEdt(), c.edited);
+        EXPECT_EQ(!changes.empty() && changes.back(), c.edited) << "the host hears of it";
+    }
+}
+
 }  // namespace
 }  // namespace documents_test

@@ -3,6 +3,7 @@
 #include "tests/documents/HtmlExportFixture.h"
 
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxHtmlWriter.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -15,6 +16,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using documents::yHtm;
+const QString kMarker = QString(platform::richtext::TxHtmlWriter::kFolderMarker);
 
 const QString kOneParagraph = u"<p style=\"margin-left:0pt;\"><span style=\"font-family:'Arial';font-size:10pt;\">本文</span></p>\r\n"_s;
 
@@ -152,16 +154,19 @@ TEST_F(HtmlPicturesTest, ImagesFolderBecomesTheFilesFolderAndThePageRefersToIt)
 
 TEST_F(HtmlPicturesTest, AFilesFolderIsReplacedWithoutAskingOnlyWhenAnEarlierExportMadeIt)
 {
-    // Exported twice: the second export replaces its own folder quietly.
+    // Exported twice: the second export replaces its own pictures quietly, and a file the user
+    // put beside them stays.
     QString path = pageWithPicture(u"page.htm"_s);
     ASSERT_TRUE(yHtm().hsRewrite(path, QString(), u"T"_s));
-    QFile stale(dir.filePath(u"page_files/old.png"_s));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
+    QFile added(dir.filePath(u"page_files/added.png"_s));
+    ASSERT_TRUE(added.open(QIODevice::WriteOnly));
+    added.close();
     path = pageWithPicture(u"page.htm"_s);
     ASSERT_TRUE(yHtm().hsRewrite(path, QString(), u"T"_s));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"page_files/old.png"_s)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"page_files/added.png"_s)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"page_files/image1.png"_s)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"page_images"_s)));
 
     // A folder of the user's own: asked; refused, it stays and the page uses the engine's folder.
     QDir().mkpath(dir.filePath(u"mine_files"_s));
@@ -244,7 +249,7 @@ TEST_F(HtmlDocumentTest, EveryPictureThePageRefersToIsInTheFilesFolderInItsStore
     EXPECT_EQ(referenced, (QStringList{folder + u"/image1.png"_s, folder + u"/image2.jpg"_s}));
     for (const QString &reference : referenced)
         EXPECT_FALSE(QImage(dir.filePath(QUrl::fromPercentEncoding(reference.toUtf8()))).isNull()) << reference.toStdString();
-    EXPECT_EQ(files(u"社員_files"_s), (QStringList{yHtm::kFolderMarker, u"image1.png"_s, u"image2.jpg"_s}));
+    EXPECT_EQ(files(u"社員_files"_s), (QStringList{kMarker, u"image1.png"_s, u"image2.jpg"_s}));
     EXPECT_TRUE(page.contains(u"社員名簿 &lt;一覧&gt; &amp; &quot;注記&quot;"_s));
     EXPECT_TRUE(page.contains(u"<td class=\"td01\">山田<br></td>"_s));
     EXPECT_FALSE(page.contains(u"width:0pt;"_s));
@@ -252,8 +257,8 @@ TEST_F(HtmlDocumentTest, EveryPictureThePageRefersToIsInTheFilesFolderInItsStore
 }
 
 // Exported again and again over one page name, from the editor: the pictures folder holds the
-// latest export's pictures alone, "_images" never stays behind, and a folder of the user's own
-// is still asked about.
+// latest export's pictures and what the user put there, "_images" never stays behind, and a
+// folder of the user's own is still asked about.
 TEST_F(HtmlDocumentTest, ExportsOverOnePageKeepOnlyTheLatestPicturesAndAskAboutAForeignFolder)
 {
     platform::richtext::TxControl twoPictures;
@@ -264,15 +269,15 @@ TEST_F(HtmlDocumentTest, ExportsOverOnePageKeepOnlyTheLatestPicturesAndAskAboutA
     platform::richtext::TxControl noPicture;
     noPicture.setSelText(u"写真なし\n"_s);
     const QString path = dir.filePath(u"page.htm"_s);
-    const QStringList marker{yHtm::kFolderMarker};
+    const QStringList marker{kMarker};
 
     ASSERT_TRUE(yHtm().cSaveHtm(twoPictures, false, path, QString(), u"T"_s));
     QDir().mkpath(dir.filePath(u"page_files/sub"_s));
     QFile(dir.filePath(u"page_files/sub/old.png"_s)).open(QIODevice::WriteOnly);
     QFile(dir.filePath(u"page_files/old.png"_s)).open(QIODevice::WriteOnly);
     ASSERT_TRUE(yHtm().cSaveHtm(onePicture, false, path, QString(), u"T"_s));
-    EXPECT_EQ(files(u"page_files"_s), marker + QStringList{u"image1.png"_s});
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"page_files/sub"_s)));
+    EXPECT_EQ(files(u"page_files"_s), marker + QStringList({u"image1.png"_s, u"old.png"_s}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"page_files/sub/old.png"_s)));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"page_images"_s)));
     EXPECT_EQ(QImage(dir.filePath(u"page_files/image1.png"_s)).pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_TRUE(QString::fromUtf8(bytes(path)).contains(u"<img src=\"page_files/image1.png\""_s));
@@ -280,7 +285,7 @@ TEST_F(HtmlDocumentTest, ExportsOverOnePageKeepOnlyTheLatestPicturesAndAskAboutA
 
     // A page without pictures leaves the folder as the last export made it.
     ASSERT_TRUE(yHtm().cSaveHtm(noPicture, false, path, QString(), u"T"_s));
-    EXPECT_EQ(files(u"page_files"_s), marker + QStringList{u"image1.png"_s});
+    EXPECT_EQ(files(u"page_files"_s), marker + QStringList({u"image1.png"_s, u"old.png"_s}));
     EXPECT_FALSE(QString::fromUtf8(bytes(path)).contains(u"<img"_s));
     EXPECT_TRUE(ui.messages.empty());
 
@@ -292,7 +297,7 @@ TEST_F(HtmlDocumentTest, ExportsOverOnePageKeepOnlyTheLatestPicturesAndAskAboutA
     ASSERT_TRUE(yHtm().cSaveHtm(onePicture, false, mine, QString(), u"T"_s));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(files(u"mine_files"_s), QStringList{u"keep.txt"_s});
-    EXPECT_EQ(files(u"mine_images"_s), QStringList{u"image1.png"_s});
+    EXPECT_EQ(files(u"mine_images"_s), marker + QStringList{u"image1.png"_s});
     EXPECT_TRUE(QString::fromUtf8(bytes(mine)).contains(u"<img src=\"mine_images/image1.png\""_s));
     // Accepted: replaced, and the engine's folder goes.
     ui.refuse = false;
@@ -302,13 +307,49 @@ TEST_F(HtmlDocumentTest, ExportsOverOnePageKeepOnlyTheLatestPicturesAndAskAboutA
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"mine_images"_s)));
 }
 
+// "photos_images" beside the page is a folder of the user's own: no save of the page, through
+// the export or the engine's own HTML, empties it or writes into it unasked.
+TEST_F(HtmlDocumentTest, AFolderOfTheUsersOwnNamedLikeTheEnginesPicturesIsNeverEmptied)
+{
+    const QString keep = dir.filePath(u"photos_images/keep.jpg"_s);
+    QDir().mkpath(dir.filePath(u"photos_images"_s));
+    QFile(keep).open(QIODevice::WriteOnly);
+    const QString path = dir.filePath(u"photos.htm"_s);
+    platform::richtext::TxControl noPicture;
+    noPicture.setSelText(u"写真なし\n"_s);
+    platform::richtext::TxControl withPictures;
+    build(withPictures);
+
+    ASSERT_TRUE(yHtm().cSaveHtm(noPicture, false, path, QString(), u"T"_s));
+    EXPECT_TRUE(QFileInfo::exists(keep));
+    ASSERT_TRUE(yHtm().cSaveHtm(withPictures, false, path, QString(), u"T"_s));
+    EXPECT_EQ(files(u"photos_images"_s), QStringList{u"keep.jpg"_s});
+    EXPECT_EQ(files(u"photos_files"_s), (QStringList{kMarker, u"image1.png"_s, u"image2.jpg"_s}));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The engine's own page: without pictures it is written, with them it is refused.
+    EXPECT_TRUE(noPicture.saveFile(path, 4));
+    EXPECT_FALSE(withPictures.saveFile(path, 4));
+    EXPECT_EQ(files(u"photos_images"_s), QStringList{u"keep.jpg"_s});
+
+    // Both folders the user's own and both kept when asked: the page is not written at all.
+    QFile(dir.filePath(u"photos_files/"_s + kMarker)).remove();
+    QFile::remove(path);
+    ui.refuse = true;
+    EXPECT_FALSE(yHtm().cSaveHtm(withPictures, false, path, QString(), u"T"_s));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(files(u"photos_images"_s), QStringList{u"keep.jpg"_s});
+    EXPECT_EQ(files(u"photos_files"_s), (QStringList{u"image1.png"_s, u"image2.jpg"_s}));
+}
+
 TEST_F(HtmlDocumentTest, PngExportWritesEveryPictureAsPng)
 {
     platform::richtext::TxControl control;
     build(control);
     const QString path = dir.filePath(u"png.htm"_s);
     yHtm().cSaveHtm(control, true, path, QString(), u"T"_s);
-    EXPECT_EQ(files(u"png_files"_s), (QStringList{yHtm::kFolderMarker, u"image1.png"_s, u"image2.png"_s}));
+    EXPECT_EQ(files(u"png_files"_s), (QStringList{kMarker, u"image1.png"_s, u"image2.png"_s}));
     for (int id = control.nextObject(0, 4); id != 0; id = control.nextObject(id, 4)) {
         control.setCurrentObject(id);
         EXPECT_EQ(control.objectExportFormat(), 3);

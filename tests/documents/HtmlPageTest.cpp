@@ -205,6 +205,22 @@ std::vector<PageCase> pageCases()
          u"  </div>\r\n"
          u"</body>\r\n"
          u"</html>"_s, u"語\t\"説明\" & 注\r"_s},
+        {"a tooltip's text holding markup characters finds its tip; addresses are written as URIs hold them",
+         para(u"<a href=\"#TP_x\">"_s + span(u"A &amp; &lt;B&gt; &quot;C&quot;"_s) + u"</a>"_s
+              + u"<a href=\"my docs/&#xE4;.htm\">"_s + span(u"p"_s) + u"</a>"_s
+              + u"<a href=\"http://example.com/a b?q=&quot;x&quot;&amp;r=1\">"_s + span(u"h"_s) + u"</a>"_s),
+         u"\r\n"
+         u"<body>\r\n"
+         u"  <div class=\"di01\">\r\n"
+         u"        <span title=\"A &amp; &lt;B&gt; &quot;C&quot; : ヒント\" class=\"sp01\">\r\n"
+         u"        <span class=\"sp02\">A &amp; &lt;B&gt; &quot;C&quot;</span></span>\r\n"
+         u"        <a href=\"/srv/site/doc/my%20docs/%C3%A4.htm\">\r\n"
+         u"        <span class=\"sp02\">p</span></a>\r\n"
+         u"        <a href=\"http://example.com/a%20b?q=%22x%22&amp;r=1\">\r\n"
+         u"        <span class=\"sp02\">h</span></a>\r\n"
+         u"  </div>\r\n"
+         u"</body>\r\n"
+         u"</html>"_s, u"A & <B> \"C\"\tヒント\r"_s},
         {"an indented paragraph in a heading's size becomes that heading; a shallow one stays",
          para(span(u"見出し"_s, u"14"_s), u"margin-left:8pt;"_s) + para(span(u"本文"_s, u"14"_s), u"margin-left:3pt;"_s)
              + para(span(u"大"_s, u"16"_s), u"margin-left:6pt;"_s),

@@ -30,16 +30,21 @@ protected:
     MessageBoxTest()
     {
         data.openMain();
-        // The start-up's table, with the two columns the addressed modes need.
-        zSvr::instance().D_ExeSq(u"Drop Table msMbx"_s, nullptr, nullptr, true);
-        zSvr::instance().D_ExeSq(u"Create Table msMbx( noMbx Long Constraint PrimaryKey Primary Key, sa文書 text(1), "
-                                 u"no文書 long, sz表題 text(50), st文書 memo, dy登録 datetime, dy更新 datetime, "
-                                 u"sa発信 text(10), bo既読 long)"_s);
+        createTable();
         Sys::sUsrLvl.clear();
         QObject::connect(&box, &uMbx::eMenu, [this](const QString &word) { words << word; });
         QObject::connect(&box, &uMbx::eMbxPop, [this](bool isNew) { popups.push_back(isNew); });
     }
     ~MessageBoxTest() override { Sys::sUsrLvl.clear(); }
+
+    // The start-up's table, with the two columns the addressed modes need.
+    static void createTable()
+    {
+        zSvr::instance().D_ExeSq(u"Drop Table msMbx"_s, nullptr, nullptr, true);
+        zSvr::instance().D_ExeSq(u"Create Table msMbx( noMbx Long Constraint PrimaryKey Primary Key, sa文書 text(1), "
+                                 u"no文書 long, sz表題 text(50), st文書 memo, dy登録 datetime, dy更新 datetime, "
+                                 u"sa発信 text(10), bo既読 long)"_s);
+    }
 
     void start(std::int16_t mode, const QString &user = u"U1"_s)
     {
@@ -319,19 +324,43 @@ TEST_F(MessageBoxTest, NewAsksBeforeDroppingChanges)
     EXPECT_EQ(box.currentMessage(), QString());
 }
 
+// The write fails (its table is gone), whether the save is asked for directly or on the way
+// to another message, to a new one or to another document: nothing moves, the typed message
+// stays to be saved again, and the user is told.
 TEST_F(MessageBoxTest, AFailedWriteKeepsTheChangesTheListAndTheCurrentMessage)
 {
-    start(-1);
-    store(1001, 7, u"一"_s);
-    box.mbAct(u"抽出"_s, u"7"_s);
-    typeTitle(u"一改"_s);
-    zSvr::instance().D_ExeSq(u"Drop Table msMbx"_s, nullptr, nullptr, true);
-    box.mbAct(u"更新"_s);
-    EXPECT_EQ(box.editState(), 2);
-    EXPECT_EQ(box.currentMessage(), u"1001"_s);
-    EXPECT_EQ(titles(), QStringList{u"一"_s});
-    ASSERT_FALSE(data.ui.panel.empty());
-    EXPECT_EQ(data.ui.panel.back().second, Sys::PanelWarning);
+    const struct {
+        const char *name;
+        std::function<void()> act;
+    } cases[] = {
+        {"更新", [this] { box.mbAct(u"更新"_s); }},
+        {"another message", [this] { click(1); }},
+        {"新規", [this] { box.mbAct(u"新規"_s); }},
+        {"抽出", [this] { box.mbAct(u"抽出"_s, u"8"_s); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        createTable();
+        start(-1);
+        store(1001, 7, u"一"_s);
+        store(1002, 7, u"二"_s);
+        box.mbAct(u"抽出"_s, u"7"_s);
+        click(0);
+        typeTitle(u"一改"_s);
+        zSvr::instance().D_ExeSq(u"Drop Table msMbx"_s, nullptr, nullptr, true);
+        data.ui.refuse = false;  // "Yes" to saving first
+        data.ui.panel.clear();
+        c.act();
+        EXPECT_EQ(box.editState(), 2);
+        EXPECT_EQ(box.currentMessage(), u"1001"_s);
+        EXPECT_EQ(box.titleBox()->text(), u"一改"_s);
+        EXPECT_EQ(titles(), (QStringList{u"一"_s, u"二"_s}));
+        EXPECT_EQ(box.list()->currentItem(), box.list()->item(0));
+        ASSERT_FALSE(data.ui.panel.empty());
+        EXPECT_EQ(data.ui.panel.back().second, Sys::PanelWarning);
+        data.ui.refuse = true;  // the next case starts without the change
+        box.mbAct(u"消去"_s);
+    }
 }
 
 TEST_F(MessageBoxTest, ReadToggleStoresTheFlagAndSwapsTheIcon)

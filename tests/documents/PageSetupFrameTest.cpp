@@ -185,13 +185,21 @@ TEST_F(PageFrameTest, OkWritesThePageAndTheDefaultButtonStoresIt)
     EXPECT_EQ(control.pageMargin(22), 12190);
     EXPECT_EQ(control.pageMargin(23), 1457);
 
+    const auto storedPage = [this] {
+        QStringList stored;
+        for (const QString &key : {u"WIDTH"_s, u"HEIGHT"_s, u"M_LFT"_s, u"M_TOP"_s, u"M_RGH"_s, u"M_BTM"_s})
+            stored << this->stored(u"TX_PAGE"_s, key);
+        return stored;
+    };
+    // A page OK would refuse (the left margin is wider than the page) is no default either.
     f().txPgWd->setText(u"18.20"_s);
+    EXPECT_FALSE(f().cmPage->isEnabled());
+    form.cmPage_Click();
+    EXPECT_EQ(storedPage(), QStringList(6, QString()));
+
+    f().txLftMrg->setText(u"2"_s);
     f().cmPage->click();
-    const QStringList expected{u"10319"_s, u"14583"_s, u"12190"_s, u"1457"_s, u"1032"_s, u"1457"_s};
-    QStringList stored;
-    for (const QString &key : {u"WIDTH"_s, u"HEIGHT"_s, u"M_LFT"_s, u"M_TOP"_s, u"M_RGH"_s, u"M_BTM"_s})
-        stored << this->stored(u"TX_PAGE"_s, key);
-    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(storedPage(), (QStringList{u"10319"_s, u"14583"_s, u"1134"_s, u"1457"_s, u"1032"_s, u"1457"_s}));
     EXPECT_EQ(control.pageWidth(), 14175) << "the default button leaves the document alone";
 }
 

@@ -202,6 +202,20 @@ TEST_F(PrintTest, TwoCopiesOfPagesTwoToThreeAreTwoJobs)
     EXPECT_EQ(control.printZoom(), 100) << "printing puts back the print zoom it found";
 }
 
+// pdftotext finds the printed kanji as themselves, not the Kangxi radicals that share their
+// glyphs ("⼭" for "山").
+TEST_F(PrintTest, APrintedPageCarriesTheTextOfItsKanji)
+{
+    JobPdfPrinters printers({u"P1"_s});
+    page(11906, 16838);
+    fillPages(control, 1, u"山田一郎 氏名 東京都"_s);
+    dialog.answer = {true, u"P1"_s, 1, 1, 1};
+    view.cPrint(&control, false);
+    ASSERT_EQ(printers.jobs().size(), 1);
+    const QString text = pdfText(printers.jobs().first());
+    EXPECT_TRUE(text.contains(u"山田一郎 氏名 東京都"_s)) << text.toStdString();
+}
+
 TEST_F(PrintTest, PrinterGetsTheDocumentsPaper)
 {
     JobPdfPrinters printers({u"P1"_s});

@@ -101,8 +101,8 @@ inline QSize pdfPageSize(const QString &pdf)
 
 inline QString pdfText(const QString &pdf)
 {
-    // The CJK font maps some kanji to look-alike radicals in the text layer; NFKC folds them back.
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).normalized(QString::NormalizationForm_KC);
+    // As a reader's search and copy find it: no radical stands for a kanji.
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
 }
 
 // Pages "Page A", "Page B", ... of a page each under the header text (letters: the PDF text

@@ -227,7 +227,8 @@ TEST_F(DisplayFrameTest, OkSetsAndStoresAZoomWithinTenToFourHundred)
         QString typed;
         int zoom;
     } cases[] = {
-        {7, u"1000"_s, 400}, {7, u"letters"_s, 10}, {7, QString(), 10}, {7, u"85.5"_s, 86}, {7, u"84.5"_s, 84},
+        {7, u"1000"_s, 400}, {7, u"99999999999"_s, 400}, {7, u"1e300"_s, 400}, {7, u"-99999999999"_s, 10},
+        {7, u"letters"_s, 10}, {7, QString(), 10}, {7, u"85.5"_s, 86}, {7, u"84.5"_s, 84},
         {6, QString(), 71},  {5, QString(), 37},    {-1, QString(), 10}, {0, QString(), 150}, {3, QString(), 75},
     };
     for (const auto &c : cases) {

@@ -35,19 +35,30 @@ public:
         }
     }
 
-    // What the window's save does inside its transaction.
-    void saveRecord()
+    // What the window's save does inside its transaction, by the decision table of the
+    // attached document: the record's edit kind, whether it has a document row, whether the
+    // editor holds anything and its edited flag. No row is made for number 0 with nothing held.
+    void saveRecord(const QString &editKind = QStringLiteral("修正"))
     {
         QByteArray bytes;
         QString text;
         QString title;
         bool ok = false;
         view.GetData(bytes, text, title, ok);
-        if (view.bDcEdt()) {
-            if (!view.bHaveData())
-                row.reset();
-            else if (ok)
-                row = bytes;
+        const bool numbered = row.has_value();
+        const bool holds = view.bHaveData();
+        QString action = editKind;
+        if (numbered && !holds)
+            action = QStringLiteral("削除");
+        else if (numbered && view.bDcEdt())
+            action = QStringLiteral("修正");
+        else if (!numbered && holds)
+            action = QStringLiteral("追加");
+        if (action == QStringLiteral("削除")) {
+            row.reset();
+            view.SetText(QString());
+        } else if (numbered || holds) {
+            row = bytes;
         }
         view.bDcEdt(false);
         mode.clear();
@@ -112,23 +123,37 @@ TEST_F(EditorEnvironment, AnUnsavedRecordWithoutRemarkStoresNothing)
     EXPECT_FALSE(slip.row);
 }
 
+// Saved again and again, as the slip window saves its record: the view says that it holds
+// bytes it could not read and gives them back as they came.
 TEST_F(EditorEnvironment, UnreadableRemarkBytesStayAsTheyWereStored)
 {
     const QByteArray damaged = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray("not really a document");
     FakeSlipWindow slip(damaged);
     slip.readRecord();
     EXPECT_FALSE(slip.readOk);
+    EXPECT_TRUE(slip.view.bUnreadable());
+    EXPECT_TRUE(slip.view.bHaveData());
+    QByteArray bytes;
+    QString text;
+    QString title;
+    bool ok = true;
+    slip.view.GetData(bytes, text, title, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(bytes, damaged);
     typeText(slip.view.control()->editor(), QStringLiteral("上書き"));
     EXPECT_FALSE(slip.view.bDcEdt());
     EXPECT_TRUE(slip.mode.isEmpty());
-    slip.saveRecord();
-    ASSERT_TRUE(slip.row);
-    EXPECT_EQ(*slip.row, damaged);
+    for (const QString &kind : {QStringLiteral("修正"), QStringLiteral("追加"), QStringLiteral("修正")}) {
+        slip.saveRecord(kind);
+        ASSERT_TRUE(slip.row) << kind.toStdString();
+        EXPECT_EQ(*slip.row, damaged) << kind.toStdString();
+    }
 
     // The next record is editable again.
     slip.row = remarkBytes(QStringLiteral("次の記録"));
     slip.readRecord();
     EXPECT_TRUE(slip.readOk);
+    EXPECT_FALSE(slip.view.bUnreadable());
     EXPECT_EQ(slip.view.control()->editMode(), 0);
 }
 

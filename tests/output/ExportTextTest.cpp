@@ -163,4 +163,39 @@ TEST(XmlExport, AGridOfOneRowGivesTheRootOnlyAndLackedCharactersAreReferences)
     EXPECT_TRUE(xml.bytes.contains(sj(QStringLiteral("<Ａ>x&#x1f600;</Ａ>"))));
 }
 
+// Every character the export writes is one that readers of the declared Shift-JIS take: a look-
+// alike takes the code page's form, a name holds no reference, a value's character outside
+// JIS X 0208 is a reference. xmllint reads the file with its declaration as written.
+TEST(XmlExport, NamesAndValuesKeepToTheDeclaredShiftJis)
+{
+    if (!output_test::have(QStringLiteral("xmllint")) || !output_test::have(QStringLiteral("iconv")))
+        GTEST_SKIP() << "xmllint and iconv are needed";
+    SpreadGrid grid;
+    fillGrid(grid, {{QStringLiteral("開始〜終了"), QStringLiteral("①番"), QStringLiteral("住所")},
+                    {QStringLiteral("髙橋"), QStringLiteral("﨑"), output_test::kLookAlikes}});
+    const output::ExportBytes xml = output::xmlBytes(grid, 3, 2, QStringLiteral("名簿"));
+    EXPECT_FALSE(xml.lacked);
+    const QString text = output_test::fromCp932(xml.bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("<開始～終了>&#x9ad9;橋</開始～終了>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<＿番>&#xfa11;</＿番>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<住所>") + output_test::kLookAlikesWritten + QStringLiteral("</住所>")))
+        << text.toStdString();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xml"));
+    output_test::writeBytes(path, xml.bytes);
+    EXPECT_EQ(output_test::run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}), 0);
+}
+
+TEST(CsvExport, LookAlikesTakeTheCodePagesFormsWithoutAWarning)
+{
+    if (!output_test::have(QStringLiteral("iconv")))
+        GTEST_SKIP() << "iconv is needed";
+    SpreadGrid grid;
+    fillGrid(grid, {{QStringLiteral("住所")}, {output_test::kLookAlikes}});
+    const output::ExportBytes csv = output::csvBytes(grid, 1, 2);
+    EXPECT_FALSE(csv.lacked);
+    EXPECT_EQ(output_test::fromCp932(csv.bytes),
+              QStringLiteral("\"住所\"\r\n\"") + output_test::kLookAlikesWritten + QStringLiteral("\"\r\n"));
+}
+
 }  // namespace

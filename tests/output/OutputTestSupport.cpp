@@ -46,4 +46,14 @@ bool have(const QString &program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+QString fromCp932(const QByteArray &bytes)
+{
+    QByteArray text;
+    if (run(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("CP932"), QStringLiteral("-t"), QStringLiteral("UTF-8")},
+            &text, bytes)
+        != 0)
+        return QStringLiteral("(refused)");
+    return QString::fromUtf8(text);
+}
+
 }  // namespace output_test

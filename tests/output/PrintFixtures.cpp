@@ -92,8 +92,8 @@ QString pdfText(const QString &pdf)
 {
     QByteArray out;
     run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, &out);
-    // The CJK font maps some kanji to look-alike radicals in the text layer; NFKC folds them back.
-    return QString::fromUtf8(out).normalized(QString::NormalizationForm_KC);
+    // As a reader's search and copy find it: no radical stands for a kanji.
+    return QString::fromUtf8(out);
 }
 
 void fillGrid(platform::spread::SpreadGrid &grid, const QList<QStringList> &rows, const QList<int> &numberColumns)

@@ -21,8 +21,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,86 @@ TEST_F(SlipPrintPreview, ZoomAndPageLayoutLists)
         window.Combo1_Click(0);
         EXPECT_EQ(zoom.isEnabled(), layout.zoomEnabled) << layout.entry;
         EXPECT_EQ(window.DpView->multiPage(), layout.multi) << layout.entry;
+    }
+}
+
+// "80" typed into the zoom list and Enter: 80 %, and the list keeps its entries.
+TEST_F(SlipPrintPreview, AZoomTypedWithEnterIsThatPercentageAndNoNewEntry)
+{
+    loadRows(3);
+    window.load(grid, true);
+    window.show();
+    QComboBox &zoom = *window.Combo1[1];
+    const int entries = zoom.count();
+    const struct {
+        QString typed;
+        int percent;
+    } cases[] = {{QStringLiteral("80"), 80}, {QStringLiteral("150%"), 150}, {QStringLiteral("99999999999"), 500}};
+    for (const auto &c : cases) {
+        zoom.lineEdit()->selectAll();
+        QTest::keyClicks(zoom.lineEdit(), c.typed);
+        QTest::keyClick(zoom.lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(window.DpView->zoomMode(), output::SlipPreview::Percent) << c.typed.toStdString();
+        EXPECT_EQ(window.DpView->zoom(), c.percent) << c.typed.toStdString();
+        EXPECT_EQ(zoom.count(), entries) << c.typed.toStdString();
+        EXPECT_EQ(zoom.currentText(), QString::number(c.percent) + u'%');
+    }
+}
+
+// Page Down and Page Up turn the page whatever control has the focus; the lists keep their
+// choice.
+TEST_F(SlipPrintPreview, PageKeysTurnThePageWhereverTheFocusIs)
+{
+    loadRows(120);
+    window.load(grid, true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_GE(window.DpView->pageCount(), 3);
+    for (QWidget *focus : std::initializer_list<QWidget *>{window.Combo1[1], window.Combo1[0], window.Text1[0], window.DpView}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        window.DpView->setCurrentPage(1);
+        const QString zoom = window.Combo1[1]->currentText();
+        const int layout = window.Combo1[0]->currentIndex();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        EXPECT_EQ(window.DpView->currentPage(), 3);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        EXPECT_EQ(window.DpView->currentPage(), 2);
+        EXPECT_EQ(window.Combo1[1]->currentText(), zoom);
+        EXPECT_EQ(window.Combo1[0]->currentIndex(), layout);
+    }
+}
+
+// The printer set-up chooses a paper: one of the list is taken with its orientation and
+// margins; another (Letter) is refused with a message and the page stays as it was.
+TEST_F(SlipPrintPreview, APaperOutsideTheListIsRefusedWithAMessage)
+{
+    loadRows(3);
+    window.load(grid, true);
+    const struct {
+        QPageSize::PageSizeId size;
+        QString paper;  // what the preview keeps
+        int orientation;
+        bool told;
+    } cases[] = {{QPageSize::Letter, QStringLiteral("A4 (210 × 297 mm)"), 1, true},
+                 {QPageSize::JisB5, QStringLiteral("B5 (182 × 257 mm)"), 2, false}};
+    for (const auto &c : cases) {
+        window.DpView->setPageSetupAsker([&c](QPrinter &printer, QWidget *) {
+            printer.setPageLayout(QPageLayout(QPageSize(c.size), QPageLayout::Landscape, QMarginsF(12, 13, 14, 15),
+                                              QPageLayout::Millimeter));
+            return true;
+        });
+        folder.ui.messages.clear();
+        window.rpAct(QStringLiteral("印刷指定"));
+        EXPECT_EQ(window.DpView->paper(), c.paper);
+        EXPECT_EQ(window.DpView->orientation(), c.orientation);
+        EXPECT_EQ(window.DpView->margin(0), c.told ? 100 : 120);
+        ASSERT_EQ(folder.ui.messages.size(), c.told ? 1u : 0u);
+        if (c.told)
+            EXPECT_TRUE(folder.ui.messages[0].message.contains(QStringLiteral("使えません")));
+        EXPECT_TRUE(window.windowTitle().endsWith(c.paper));
     }
 }
 

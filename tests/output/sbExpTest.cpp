@@ -24,6 +24,12 @@
 
 #include <array>
 
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 using output_test::fillGrid;
@@ -258,6 +264,104 @@ TEST_F(ExportWindow, TheWorkbookKeepsCellsAndTheirTypes)
     ASSERT_EQ(output_test::run(python, {QStringLiteral("-c"), script, answer}, &json), 0);
     EXPECT_EQ(QString::fromUtf8(json).trimmed(),
               QStringLiteral("[[\"str:氏名\", \"str:金額\", \"str:生年月日\"], [\"str:山田\", \"float:1234.5\", \"datetime:2001-02-03 00:00:00\"]]"));
+}
+
+// Files stop growing past a few bytes while it lives, as on a full disk: a write fails where
+// the disk's end would be (the signal that would end the program is ignored meanwhile).
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_saved;
+        tiny.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+// A file that cannot be written (a read-only file, a full disk) is a failure the user hears of:
+// never "…に出力しました", and an existing file is left whole. The full device is tried only
+// without root's rights, which could replace it.
+TEST_F(ExportWindow, AFileThatCannotBeWrittenIsReportedAndLeftWhole)
+{
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("氏名")}, {QStringLiteral("山田")}});
+    window.load(source, QStringLiteral("Rt"));
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    const QString existing = dir.filePath(QStringLiteral("existing"));
+    ASSERT_TRUE(output_test::writeBytes(locked, "old"));
+    ASSERT_TRUE(output_test::writeBytes(existing, "old"));
+    // Root writes past permission bits: an immutable file stands for a read-only one there.
+    const bool readOnly = geteuid() == 0
+                              ? output_test::run(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) == 0
+                              : QFile::setPermissions(locked, QFile::ReadOwner);
+    struct Target {
+        QString path;
+        bool fullDisk;
+    };
+    std::vector<Target> targets{{existing, true}};
+    if (readOnly)
+        targets.push_back({locked, false});
+    if (geteuid() != 0 && QFileInfo(QStringLiteral("/dev/full")).exists())
+        targets.push_back({QStringLiteral("/dev/full"), false});
+    for (const int item : {0, 1, 3, 4}) {
+        for (const Target &target : targets) {
+            SCOPED_TRACE(target.path.toStdString() + " " + std::to_string(item));
+            answer = target.path;
+            folder.ui.messages.clear();
+            folder.ui.refuse = false;  // "Yes" to replacing it
+            {
+                std::optional<FullDisk> full;
+                if (target.fullDisk)
+                    full.emplace();
+                window.fnMenu(2, item);
+            }
+            EXPECT_EQ(window.Label1->text(), target.path + QStringLiteral(" に出力できませんでした"));
+            ASSERT_FALSE(folder.ui.messages.empty());
+            EXPECT_TRUE(folder.ui.messages.back().message.startsWith(target.path + QStringLiteral(" に出力できませんでした")));
+            if (target.path != QStringLiteral("/dev/full"))
+                EXPECT_EQ(output_test::readBytes(target.path), QByteArray("old"));
+        }
+    }
+    if (geteuid() == 0 && readOnly)
+        output_test::run(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
+}
+
+// A cell longer than a workbook cell holds is cut to that length with a warning; openpyxl reads
+// the cut text, the cells after it and the next row.
+TEST_F(ExportWindow, AWorkbookCellLongerThanACellHoldsIsCutWithAWarning)
+{
+    const QString python = output_test::pythonWithOpenpyxl();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    SpreadGrid source;
+    const QString longText = QString(39999, u'長') + u'x';
+    fillGrid(source, {{QStringLiteral("備考"), QStringLiteral("次")}, {longText, QStringLiteral("後")}, {QStringLiteral("短"), QStringLiteral("")}});
+    window.load(source, QStringLiteral("Rt"));
+    answer = dir.filePath(QStringLiteral("long.xlsx"));
+    window.fnMenu(2, 0);
+    EXPECT_EQ(window.Label1->text(), answer + QStringLiteral(" に出力しました"));
+    ASSERT_FALSE(folder.ui.messages.empty());
+    EXPECT_TRUE(folder.ui.messages.back().message.contains(QStringLiteral("32767"))) << folder.ui.messages.back().message.toStdString();
+    const QString script = QStringLiteral(
+        "import json, sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "print(json.dumps([[len(c.value) if c.value else 0 for c in row] for row in ws.iter_rows()]))\n");
+    QByteArray json;
+    ASSERT_EQ(output_test::run(python, {QStringLiteral("-c"), script, answer}, &json), 0);
+    EXPECT_EQ(QString::fromUtf8(json).trimmed(), QStringLiteral("[[2, 1], [32767, 1], [1, 0]]"));
 }
 
 TEST_F(ExportWindow, TheClipboardTakesTheTableWithOrWithoutItsHeaderRow)

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,62 @@ TEST_F(GridPrintPreview, PageCommandsStayInsideThePagesAndSetThePageKeys)
         EXPECT_FALSE(single.menuArray(QStringLiteral("mnPage"))->item(i)->isEnabled());
 }
 
+// A margin the paper cannot hold (A4 is 16838 twips high) is refused with a warning: the page
+// keeps the margins in force and its pages, never one page per row.
+TEST_F(GridPrintPreview, MarginsThePaperCannotHoldAreRefused)
+{
+    persons(60);
+    window.load(grid);
+    window.SetDc();
+    const int pages = window.iPgCnt;
+    const QStringList before = margins();
+    const struct {
+        int box;
+        QString typed;
+    } cases[] = {{0, QStringLiteral("20000")}, {1, QStringLiteral("16838")}, {2, QStringLiteral("99999")}};
+    for (const auto &c : cases) {
+        window.txMrgn[size_t(c.box)]->setText(c.typed);
+        window.SetDc();
+        EXPECT_EQ(window.iPgCnt, pages) << c.typed.toStdString();
+        EXPECT_EQ(margins(), before);
+        EXPECT_TRUE(statusShows(QStringLiteral("余白が用紙に収まりません")));
+    }
+    window.txMrgn[0]->setText(QStringLiteral("8000"));
+    window.SetDc();
+    EXPECT_EQ(margins()[0], QStringLiteral("8000")) << "a margin that leaves room is taken";
+    EXPECT_GT(window.iPgCnt, pages);
+}
+
+// With the focus on the printer list (or any other control), Page Down and Page Up turn the
+// page; the printer, paper and page order stay as chosen.
+TEST_F(GridPrintPreview, PageKeysTurnThePageAndNeverChangeThePrinter)
+{
+    persons(300);
+    window.load(grid);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.SetDc();
+    ASSERT_GT(window.iPgCnt, 2);
+    for (QWidget *focus : std::initializer_list<QWidget *>{window.cbPrn[0], window.cbPrn[1], window.cbPrn[2],
+                                                           window.txMrgn[0], window.vPreview}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        window.fnMenu(10, 0);
+        const QString printer = window.cbPrn[0]->currentText();
+        const QString paper = window.cbPrn[1]->currentText();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        EXPECT_EQ(window.vPreview->page(), 3);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        EXPECT_EQ(window.vPreview->page(), 2);
+        EXPECT_EQ(window.iPage, 2);
+        EXPECT_EQ(window.cbPrn[0]->currentText(), printer);
+        EXPECT_EQ(window.cbPrn[1]->currentText(), paper);
+        EXPECT_EQ(platform::win::currentPrinter(), printer) << "the next print goes to the printer chosen";
+    }
+}
+
 TEST_F(GridPrintPreview, PrintsThePreviewsPagesOnThePaperChosen)
 {
     if (!output_test::havePdfTools())
@@ -253,6 +310,8 @@ TEST_F(GridPrintPreview, PrintsThePreviewsPagesOnThePaperChosen)
     const QString text = output_test::pdfText(printers.pdf(QStringLiteral("P1")));
     EXPECT_TRUE(text.contains(QStringLiteral("会員名簿"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Print Out : "))) << text.toStdString();
+    // Kanji whose glyphs Kangxi radicals share ("氏", "東") read as themselves.
+    EXPECT_TRUE(text.contains(QStringLiteral("氏名")) && text.contains(QStringLiteral("東京都"))) << text.toStdString();
 }
 
 TEST_F(GridPrintPreview, PrintingTheCurrentPagePrintsThePageShown)

@@ -96,18 +96,31 @@ TEST_F(Dxml, EveryGoldenFileIsWellFormedXml)
 {
     if (!output_test::have(QStringLiteral("xmllint")))
         GTEST_SKIP() << "xmllint is not installed";
-    for (const char *name : {"plain.dxml", "escaped.dxml"}) {
-        // libxml2 reads "Shift-JIS" strictly; the file is CP932, which also has "①" and "髙".
-        QByteArray bytes = readBytes(fixture(QString::fromLatin1(name)));
-        bytes.replace("encoding='Shift-JIS'", "encoding='CP932'");
-        EXPECT_EQ(output_test::run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")}, nullptr,
-                                   bytes),
+    // libxml2 reads "Shift-JIS" strictly: "①" and "髙" are references there.
+    for (const char *name : {"plain.dxml", "escaped.dxml"})
+        EXPECT_EQ(output_test::run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), fixture(QString::fromLatin1(name))}),
                   0)
             << name;
-    }
-    EXPECT_EQ(output_test::run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), fixture(QStringLiteral("escaped.dxml"))}),
-              0)
-        << "as declared, where the file keeps to strict Shift_JIS";
+}
+
+TEST_F(Dxml, ValuesKeepToTheDeclaredShiftJisAndLookAlikesTakeTheCodePagesForms)
+{
+    if (!output_test::have(QStringLiteral("xmllint")) || !output_test::have(QStringLiteral("iconv")))
+        GTEST_SKIP() << "xmllint and iconv are needed";
+    const QString target = path(QStringLiteral("names.dxml"));
+    zDxm dxm = writer(target);
+    dxm.Init();
+    dxm.Grp(QStringLiteral("Form"));
+    dxm.Val(QStringLiteral("sNm"), QStringLiteral("髙橋"));
+    dxm.Val(QStringLiteral("sAdd"), output_test::kLookAlikes);
+    QString chosen;
+    ASSERT_TRUE(dxm.Wrt(chosen));
+    const QString text = output_test::fromCp932(readBytes(target));
+    EXPECT_TRUE(text.contains(QStringLiteral("<sNm>&#x9ad9;橋</sNm>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<sAdd>") + output_test::kLookAlikesWritten + QStringLiteral("</sAdd>")))
+        << text.toStdString();
+    EXPECT_TRUE(ui.panel.empty()) << "no character went without a form";
+    EXPECT_EQ(output_test::run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), target}), 0);
 }
 
 TEST_F(Dxml, CancellingWritesNothingAndGivesAnEmptyPath)

@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -286,6 +287,33 @@ TEST_F(Launcher, TheWaitHoldsTheBusyStateAndCancelEndsItButNotTheProgram)
     EXPECT_TRUE(FakeTools::done(dravo)) << "the program ran on to its end";
 }
 
+// Escape and the close box stop the wait as the button does; afterwards a command is taken.
+TEST_F(Launcher, EscapeAndTheCloseBoxStopTheWait)
+{
+    NEEDS_TOOLS();
+    const QString dravo = tools.install(QStringLiteral("apps/prog/tlDravo/tlDravo.exe"));
+    zKtl ktl(tools.environment());
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        FakeTools::set(dravo, QStringLiteral("sleep"), "3");
+        QTimer::singleShot(300, [escape] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() != u"ShlWait" || !widget->isVisible())
+                    continue;
+                if (escape)
+                    QTest::keyClick(widget, Qt::Key_Escape);
+                else
+                    widget->close();
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(ktl.ActSync(QStringLiteral("c")));
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_FALSE(Sys::bBusy) << "a command is taken again";
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -307,6 +335,29 @@ TEST_F(Launcher, ACharacterTheCodePageLacksIsWrittenGetaWithAWarning)
     EXPECT_EQ(output_test::readBytes(tools.workFolder() + QStringLiteral("Atena.csv")), cp932(QStringLiteral("氏名\r\n姓〓\r\n")));
     ASSERT_FALSE(ui.panel.empty());
     EXPECT_EQ(ui.panel.back().second, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Launcher, LookAlikesTakeTheCodePagesFormsInRecordsAndAddresses)
+{
+    NEEDS_TOOLS();
+    bool lacked = false;
+    const QString folder = QStringLiteral("/") + output_test::kLookAlikes;
+    const QByteArray record = zKtl::pictureRecord(0, folder, 1, 2, &lacked);
+    EXPECT_FALSE(lacked);
+    EXPECT_EQ(output_test::fromCp932(record.left(255)).trimmed(), QStringLiteral("/") + output_test::kLookAlikesWritten);
+
+    const QString mirel = tools.install(QStringLiteral("apps/prog/tlMirel/tlMirel.exe"));
+    zKtl ktl(tools.environment());
+    QString csv = QStringLiteral("住所\r\n") + output_test::kLookAlikes + QStringLiteral("\r\n"), role = QStringLiteral("N");
+    ktl.ActAtena(csv, role);
+    EXPECT_EQ(FakeTools::calls(mirel).size(), 1u);
+    EXPECT_EQ(output_test::fromCp932(output_test::readBytes(tools.workFolder() + QStringLiteral("Atena.csv"))),
+              QStringLiteral("住所\r\n") + output_test::kLookAlikesWritten + QStringLiteral("\r\n"));
+    EXPECT_TRUE(ui.panel.empty()) << "no warning: every character has a form";
 }
 
 }  // namespace

@@ -90,6 +90,20 @@ TEST_F(MapTools, TheRequestGoesOutAndTheAnswerComesBack)
     EXPECT_EQ(csv, QString()) << "a program that deletes the file answers nothing";
 }
 
+TEST_F(MapTools, TheRequestFileHoldsTheCodePagesFormsOfLookAlikes)
+{
+    if (skip)
+        GTEST_SKIP() << "python3 or iconv is not installed";
+    tools.install(QStringLiteral("apps/prog/tlBoreal/tlBoreal.exe"), QStringLiteral("map"));
+    zMap map(tools.environment());
+    QString data = QStringLiteral("GgMapA\t123-4567\t") + output_test::kLookAlikes + QStringLiteral("\t\t\t0");
+    map.ActMap(data, false);
+    // The program left the file as it was handed over.
+    EXPECT_EQ(output_test::fromCp932(output_test::readBytes(tools.workFolder() + QStringLiteral("GgMp.txt"))),
+              QStringLiteral("GgMapA\t123-4567\t") + output_test::kLookAlikesWritten + QStringLiteral("\t\t\t0"));
+    EXPECT_TRUE(ui.panel.empty());
+}
+
 TEST_F(MapTools, OnlyAnHttpLinkInASixFieldAnswerWithAStatusIsTaken)
 {
     struct Case {

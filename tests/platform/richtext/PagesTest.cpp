@@ -208,13 +208,11 @@ TEST_F(PdfTest, PdfTextShowsTheHeaderOnEveryPageAndTheJapaneseText)
     ASSERT_GE(pages, 3);
     const QString path = savePdf();
     for (int page = 1; page <= pages; ++page) {
-        // Qt's PDF text map names the lowest code point of a glyph, and the CJK fonts give "山"
-        // and the Kangxi radical "⼭" one glyph: compatibility normalisation reads them alike.
+        // "山" reads as itself, not as the Kangxi radical "⼭" that shares its glyph.
         const QString text = runTool(QStringLiteral("pdftotext"),
                                      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                       QString::number(page), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                      QStringLiteral("-")})
-                                 .normalized(QString::NormalizationForm_KC);
+                                      QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("社内報ヘッダー"))) << "page " << page << ": " << text.left(200).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("footer-mark"))) << "page " << page;
         if (page == 1) {

@@ -621,12 +621,10 @@ TEST_F(WordFormatTest, LoadedFixturePrintsToPdfWithItsJapaneseText)
     QProcess process;
     process.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
     ASSERT_TRUE(process.waitForFinished(30000));
-    // Qt's PDF text map may name a CJK glyph by its compatibility form: compare normalised.
-    const QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    for (const QString &expected : {u"見出し一"_s, u"本文の段落です。"_s, u"固定行間の段落"_s, u"改頁後"_s}) {
-        EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC)))
-            << expected.toStdString() << " in " << text.toStdString();
-    }
+    // Every character reads as itself: no Kangxi radical stands for an ideograph.
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &expected : {u"見出し一"_s, u"本文の段落です。"_s, u"固定行間の段落"_s, u"改頁後"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
     EXPECT_EQ(text.count(QChar(u'\f')), 2);  // two pages
 }
 

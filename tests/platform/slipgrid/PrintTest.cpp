@@ -3,7 +3,7 @@
 
 #include "platform/slipgrid/SlipPage.h"
 
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -19,9 +19,7 @@ QString pdfText(const QString &pdf)
     QProcess tool;
     tool.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-raw"_s, pdf, u"-"_s});
     EXPECT_TRUE(tool.waitForFinished(30000));
-    // The CJK font maps some kanji to the look-alike radicals (U+2F00 on) in the text layer;
-    // NFKC folds them back, as a reader's search does.
-    return QString::fromUtf8(tool.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 int pdfPages(const QString &pdf)
@@ -49,11 +47,13 @@ protected:
 
     QString print(const SlipGrid &grid, int headerMode, int footerMode)
     {
+        // A printer that writes a PDF file, as the program's PDF printers do.
         const QString path = m_dir.filePath(u"slip%1.pdf"_s.arg(++m_count));
-        QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setResolution(300);
-        EXPECT_TRUE(SlipPage(grid, headerMode, footerMode).print(writer));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        EXPECT_TRUE(SlipPage(grid, headerMode, footerMode).print(printer));
         return path;
     }
 
@@ -87,7 +87,7 @@ TEST_F(Printing, JapaneseTextOfTheShippedPersonTemplateIsReadableInThePdf)
     host.grid->PrintCells().Item(u"d発行"_s)->Value = Variant(u"2026/12/12"_s);
     const QString text = pdfText(print(*host.grid, 2, 2));
     for (const QString &expected : {u"山田太郎"_s, u"東京都千代田区"_s, u"お名前"_s, u"2026/12/12"_s})
-        EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << expected.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 
 TEST_F(Printing, RowsRunOverPagesAndTheTitleBandFollowsTheHeaderMode)

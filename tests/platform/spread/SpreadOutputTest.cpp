@@ -37,8 +37,7 @@ ProgramRun run(const QString &program, const QStringList &arguments, const QByte
     process.closeWriteChannel();
     process.waitForFinished(60000);
     result.exitCode = process.exitCode();
-    // PDF text may come back as compatibility characters (⼀ for 一).
-    result.out = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }

@@ -28,6 +28,11 @@ TEST(FieldInstruction, HyperlinkVariantsReadAsLinksTagsAndTooltips)
         {u"HYPERLINK \"C:\\dir\\a.doc\""_s, 1, u"C:\\dir\\a.doc"_s},
         {u"HYPERLINK \"C:\\\\dir\\\\a.doc\""_s, 1, u"C:\\dir\\a.doc"_s},
         {u"HYPERLINK \"say \\\"hi\\\"\""_s, 1, u"say \"hi\""_s},
+        // Quote marks percent-encoded, as the editor writes them: decoded with the "%" escaped
+        // beside them; an address holding none keeps every "%" sequence.
+        {u"HYPERLINK \"https://example.com/a?b=%22c%22&d=50%25\""_s, 1, u"https://example.com/a?b=\"c\"&d=50%"_s},
+        {u"HYPERLINK \\l \"TP_%E2%80%9Dx%e2%80%9d%2520\""_s, 2, u"TP_\u201Dx\u201D%20"_s},
+        {u"HYPERLINK \"http://a.jp/a%20b%25\""_s, 1, u"http://a.jp/a%20b%25"_s},
         {u"HYPERLINK \"cut"_s, 1, u"cut"_s},
     };
     for (const Case &c : cases) {
@@ -54,7 +59,8 @@ TEST(FieldInstruction, OtherFieldsAreLeftAsTheyAre)
 
 TEST(FieldInstruction, EncodedDataReadsBackIdentical)
 {
-    for (const QString &data : {u"a\"b"_s, u"\\"_s, u"\\\""_s, u"end\\"_s, u"TG_名前_1"_s, u"@"_s, u" spaced  out "_s}) {
+    for (const QString &data : {u"a\"b"_s, u"\\"_s, u"\\\""_s, u"end\\"_s, u"TG_名前_1"_s, u"@"_s, u" spaced  out "_s,
+                                u"https://example.com/a?b=\"c\""_s, u"TP_言う“はい”と %22 50%"_s, u"a%20b%25"_s}) {
         for (int type : {1, 2}) {
             Field field;
             field.type = type;
@@ -65,6 +71,9 @@ TEST(FieldInstruction, EncodedDataReadsBackIdentical)
             EXPECT_EQ(back.data, data) << type << ' ' << data.toStdString();
             // A link whose data looks like a tag anchor without "#" stays a link.
             EXPECT_EQ(back.type, type) << data.toStdString();
+            // No reader finds a quote mark inside the argument but the one that ends it.
+            const QString argument = back.instruction.section(u'"', 1, -2);
+            EXPECT_FALSE(argument.contains(u'"') || argument.contains(u'\u201D')) << back.instruction.toStdString();
         }
     }
 }

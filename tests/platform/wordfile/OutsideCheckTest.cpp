@@ -95,6 +95,9 @@ std::vector<LinkCase> linkCases()
         {2, u"TG_12"_s, u"タグ"_s, u"#TG_12"_s},
         {2, u"TG_A_15"_s, u"組タグ"_s, u"#TG_A_15"_s},
         {2, u"TP_ヒント_です"_s, u"ツールチップ"_s, u"#TP_ヒント_です"_s},
+        // Data holding quote marks is read whole: LibreOffice gives the address in its URI form.
+        {1, u"https://example.com/a?b=\"c\""_s, u"引用"_s, u"https://example.com/a?b=%22c%22"_s},
+        {2, u"TP_言う \"はい\" と”"_s, u"引用ヒント"_s, u"#TP_言う %22はい%22 と%E2%80%9D"_s},
     };
 }
 

@@ -1,0 +1,23 @@
+// The text of the PDF files the program writes. Qt names each glyph in a PDF's text map by the
+// lowest code point the font gives that glyph, and the CJK fonts draw a Kangxi radical ("⼭",
+// U+2F2D) with the glyph of its ideograph ("山"): search and copy in a PDF reader then find the
+// radical. The maps are mended after the file is written, so that every character reads as
+// itself.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace platform::win::PdfText {
+
+// The PDF with each radical of its text maps named as the ideograph it stands for; the bytes
+// as they were when there is nothing to mend or they are not such a file.
+QByteArray withIdeographs(const QByteArray &pdf);
+// The same for a file; false when it could not be read or written.
+bool mendFile(const QString &path);
+// After printing: mends the PDF file a printer wrote, when it wrote one.
+void mendPrinted(const QPagedPaintDevice &device);
+
+}  // namespace platform::win::PdfText

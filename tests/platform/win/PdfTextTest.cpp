@@ -1,0 +1,124 @@
+// The text maps of the PDF files the program writes: a kanji whose glyph a Kangxi radical shares
+// reads as itself in pdftotext, and the file stays one PDF readers open.
+#include "platform/win/PdfText.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString kKanji = QStringLiteral("山田一二人 大木 火水 東京都 Abc");
+
+QByteArray kanjiPdf()
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(20);
+    painter.setFont(font);
+    painter.drawText(300, 600, kKanji);
+    painter.end();
+    return pdf;
+}
+
+// pdftotext's reading of the PDF, and pdfinfo's exit code; empty and -1 without poppler.
+QString pdfText(const QString &path, int *infoExit = nullptr)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    tool.waitForFinished(30000);
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    if (infoExit) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {path});
+        info.waitForFinished(30000);
+        *infoExit = info.exitStatus() == QProcess::NormalExit ? info.exitCode() : -1;
+    }
+    return text;
+}
+
+bool holdsRadical(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF; });
+}
+
+class PdfText : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(PdfText, EveryKanjiReadsAsItselfAndTheFileStaysWhole)
+{
+    const QString path = dir.filePath(QStringLiteral("kanji.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(platform::win::PdfText::withIdeographs(kanjiPdf()));
+    file.close();
+    int info = -1;
+    const QString text = pdfText(path, &info);
+    EXPECT_EQ(info, 0);
+    EXPECT_TRUE(text.contains(kKanji)) << text.toStdString();
+    EXPECT_FALSE(holdsRadical(text)) << text.toStdString();
+}
+
+TEST_F(PdfText, APrinterWritingAFileHasItMended)
+{
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QPainter painter(&printer);
+    painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 20));
+    painter.drawText(300, 600, kKanji);
+    painter.end();
+    platform::win::PdfText::mendPrinted(printer);
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(kKanji)) << text.toStdString();
+}
+
+// Consecutive radicals in one range of the map: the ideographs are not consecutive, so the
+// range becomes a list, and every offset after it moves with the longer map.
+TEST(PdfTextMap, ARangeOfRadicalsBecomesAListOfTheirIdeographs)
+{
+    const QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                           "/CMapName /Adobe-Identity-UCS def\n2 beginbfrange\n<0000> <0000> <0000>\n"
+                           "<0001> <0003> <2F00>\nendbfrange\n1 beginbfchar\n<0004> <2F2D>\nendbfchar\nendcmap\n";
+    const QByteArray head = "%PDF-1.4\n";
+    const QByteArray object = "1 0 obj\n<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map
+                              + "endstream\nendobj\n";
+    const QByteArray tail = "2 0 obj\n<< >>\nendobj\n";
+    const qsizetype second = head.size() + object.size();
+    const QByteArray pdf = head + object + tail + "xref\n0 3\n0000000000 65535 f \n"
+                           + QByteArray::number(head.size()).rightJustified(10, '0') + " 00000 n \n"
+                           + QByteArray::number(second).rightJustified(10, '0') + " 00000 n \n"
+                           + "trailer\n<< /Size 3 >>\nstartxref\n" + QByteArray::number(second + tail.size()) + "\n%%EOF\n";
+    const QByteArray mended = platform::win::PdfText::withIdeographs(pdf);
+    EXPECT_TRUE(mended.contains("<0001> <0003> [<4E00> <4E28> <4E36> ]\n")) << mended.toStdString();
+    EXPECT_TRUE(mended.contains("<0004> <5C71>\n")) << mended.toStdString();
+    const qsizetype moved = mended.size() - pdf.size();
+    EXPECT_TRUE(mended.contains("/Length " + QByteArray::number(map.size() + moved) + " >>"));
+    EXPECT_TRUE(mended.contains(QByteArray::number(second + moved).rightJustified(10, '0') + " 00000 n \n"));
+    EXPECT_EQ(mended.indexOf("2 0 obj"), second + moved);
+    EXPECT_EQ(mended.indexOf("xref\n"), mended.mid(mended.lastIndexOf("startxref\n") + 10).trimmed().split('\n').first().toLongLong());
+}
+
+}  // namespace
