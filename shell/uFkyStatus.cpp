@@ -50,6 +50,8 @@ void uFky::PanelTx(const QString &sTx, std::int32_t fOpt)
         m_caption->setPalette(palette);
     }
     m_caption->setText(sTx + QStringLiteral("     "));
+    // A long text is cut at the panel's edge; the pointer over the panel shows all of it.
+    m_caption->setToolTip(sTx);
     // Painting now, rather than letting every queued message run, keeps the caller's operation
     // from being re-entered.
     mPnl->repaint();

@@ -22,9 +22,11 @@ WindowMenus::WindowMenus(QWidget &owner, std::span<const MenuItemDesign> design)
         while (array->count() < entry.index)
             array->append(placeholder());
         const QString caption = QString::fromUtf16(entry.caption);
-        auto *action = new QAction(caption, container ? static_cast<QObject *>(container) : this);
+        const bool separator = caption == u"-";
+        // A separator has no text: the style would draw it on the line.
+        auto *action = new QAction(separator ? QString() : caption, container ? static_cast<QObject *>(container) : this);
         action->setObjectName(name + u'_' + QString::number(entry.index));
-        action->setSeparator(caption == u"-");
+        action->setSeparator(separator);
         if (entry.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         action->setCheckable((entry.flags & MenuItemDesign::Checkable) != 0);
@@ -67,7 +69,7 @@ QMenu *WindowMenus::subMenuOf(QAction &item)
 
 QAction *WindowMenus::placeholder()
 {
-    auto *action = new QAction(QStringLiteral("-"), this);
+    auto *action = new QAction(this);
     action->setSeparator(true);
     action->setVisible(false);
     return action;

@@ -44,6 +44,7 @@ TEST_F(StatusView, EachKindHasItsIconAndTextColourAndAnyOtherOptionIsNormal)
                          Case{0, 0, teal}, Case{3, 0, teal}, Case{-1, 0, teal}}) {
         view.PanelTx(QStringLiteral("登録しました"), c.option);
         EXPECT_EQ(caption().text(), QStringLiteral("登録しました     ")) << c.option;
+        EXPECT_EQ(caption().toolTip(), QStringLiteral("登録しました")) << c.option;
         EXPECT_EQ(caption().palette().color(QPalette::WindowText), c.colour) << c.option;
         const QPixmap shown = picture().pixmap();
         EXPECT_EQ(shown.toImage(), shell::statusIcon(c.icon, shown.width()).toImage()) << c.option;

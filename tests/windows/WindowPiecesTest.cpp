@@ -107,8 +107,10 @@ TEST(WindowMenus, DesignIndexesKeepTheirGapsAndSubMenus)
     menus.array(u"mnLocal"_s)->create(1)->setText(u"道具"_s);
     QStringList order;
     for (const QAction *item : operations->actions())
-        order << item->text();
+        order << (item->isSeparator() ? u"-"_s : item->text());
     EXPECT_EQ(order.join(u'|').toStdString(), "印刷(&P)|-|?|道具|終了(&X)");
+    // The style would draw a separator's text on its line.
+    EXPECT_EQ(file.item(3)->text(), QString());
     EXPECT_EQ(menus.item(u"mnNone"_s, 0), nullptr);
 }
 
