@@ -18,6 +18,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace Fld {
 namespace {
 
@@ -81,13 +83,19 @@ QString resolve(const QString &choice, const QString &programFolder, const QStri
 }
 
 // The data folder holds personal data: a folder made here, and the per-user one always, is
-// readable by its owner only. A folder chosen elsewhere keeps the permissions its owner gave it.
+// readable by its owner only. The per-user folder loses others' access but keeps its owner's as
+// the owner set it (a folder made read-only stays so, and start-up says it cannot be written);
+// a folder chosen elsewhere keeps the permissions its owner gave it.
 bool makeFolder(const QString &path, bool ownerOnly, QString *failure)
 {
     const bool made = !QFileInfo::exists(path);
     if (QDir().mkpath(path)) {
-        if (made || ownerOnly)
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray name = QFile::encodeName(path);
+        struct stat status {};
+        if (made)
+            ::chmod(name.constData(), S_IRWXU);
+        else if (ownerOnly && ::stat(name.constData(), &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)))
+            ::chmod(name.constData(), status.st_mode & S_IRWXU);
         return true;
     }
     if (failure)

@@ -67,9 +67,16 @@ void EndJob()
     bBusy = true;  // the position question left the busy state
     runStep(procedure, QStringLiteral("unload"), [&main] {
         if (main)
-            main->unload();
+            main->unloadWindows();
     });
     closeAndKeep(procedure, true);
+    // The main window closes last, after whatever the end had to say: a message shown once it
+    // had gone would hold off the program's quit, and answering it would leave the program
+    // running without a window.
+    runStep(procedure, QStringLiteral("close"), [&main] {
+        if (main)
+            main->unload();
+    });
 }
 
 // Errors of the size bookkeeping are ignored: at worst the database is compacted once more.

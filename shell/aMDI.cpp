@@ -66,9 +66,14 @@ void aMDI::showMenusOf(QObject *window)
         menuBar()->addActions(host->menuBarActions());
 }
 
-void aMDI::unload()
+void aMDI::unloadWindows()
 {
     m_job->unloadWindows();
+}
+
+void aMDI::unload()
+{
+    unloadWindows();
     m_unloading = true;
     close();
 }

@@ -25,6 +25,8 @@ public:
 
     // Puts the window's menus in the menu bar (none for a window without a host interface).
     void showMenusOf(QObject *window);
+    // Closes the business windows, by the program's hand: no question.
+    void unloadWindows();
     // Closes the business windows and then this window, by the program's hand: no question.
     void unload();
     // The program ends without the end of work (the session ends, the program is asked to

@@ -35,6 +35,20 @@ namespace {
 using output_test::fillGrid;
 using platform::spread::SpreadGrid;
 
+// The active sheet of a workbook as openpyxl reads it: JSON rows of CELL, a Python expression
+// over the cell `c`; empty when the script fails.
+QString workbookRows(const QString &python, const QString &book, const QString &cell)
+{
+    const QString script = QStringLiteral("import json, sys, openpyxl\n"
+                                          "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                          "print(json.dumps([[%1 for c in row] for row in ws.iter_rows()], ensure_ascii=False))\n")
+                               .arg(cell);
+    QByteArray json;
+    if (output_test::run(python, {QStringLiteral("-c"), script, book}, &json) != 0)
+        return QString();
+    return QString::fromUtf8(json).trimmed();
+}
+
 class ExportWindow : public testing::Test {
 protected:
     ExportWindow()
@@ -256,13 +270,7 @@ TEST_F(ExportWindow, TheWorkbookKeepsCellsAndTheirTypes)
     answer = dir.filePath(QStringLiteral("book.xlsx"));
     window.fnMenu(2, 0);
     ASSERT_TRUE(QFileInfo::exists(answer));
-    const QString script = QStringLiteral(
-        "import json, sys, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-        "print(json.dumps([[type(c.value).__name__ + ':' + str(c.value) for c in row] for row in ws.iter_rows()], ensure_ascii=False))\n");
-    QByteArray json;
-    ASSERT_EQ(output_test::run(python, {QStringLiteral("-c"), script, answer}, &json), 0);
-    EXPECT_EQ(QString::fromUtf8(json).trimmed(),
+    EXPECT_EQ(workbookRows(python, answer, QStringLiteral("type(c.value).__name__ + ':' + str(c.value)")),
               QStringLiteral("[[\"str:氏名\", \"str:金額\", \"str:生年月日\"], [\"str:山田\", \"float:1234.5\", \"datetime:2001-02-03 00:00:00\"]]"));
 }
 
@@ -355,13 +363,8 @@ TEST_F(ExportWindow, AWorkbookCellLongerThanACellHoldsIsCutWithAWarning)
     EXPECT_EQ(window.Label1->text(), answer + QStringLiteral(" に出力しました"));
     ASSERT_FALSE(folder.ui.messages.empty());
     EXPECT_TRUE(folder.ui.messages.back().message.contains(QStringLiteral("32767"))) << folder.ui.messages.back().message.toStdString();
-    const QString script = QStringLiteral(
-        "import json, sys, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-        "print(json.dumps([[len(c.value) if c.value else 0 for c in row] for row in ws.iter_rows()]))\n");
-    QByteArray json;
-    ASSERT_EQ(output_test::run(python, {QStringLiteral("-c"), script, answer}, &json), 0);
-    EXPECT_EQ(QString::fromUtf8(json).trimmed(), QStringLiteral("[[2, 1], [32767, 1], [1, 0]]"));
+    EXPECT_EQ(workbookRows(python, answer, QStringLiteral("len(c.value) if c.value else 0")),
+              QStringLiteral("[[2, 1], [32767, 1], [1, 0]]"));
 }
 
 TEST_F(ExportWindow, TheClipboardTakesTheTableWithOrWithoutItsHeaderRow)

@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -174,16 +177,32 @@ TEST_F(Start, WhatTheProgramMakesInTheDataFolderIsReadableByItsOwnerOnly)
     }
 }
 
-TEST_F(Start, ADataFolderThatCannotBeWrittenIsSaid)
+// A data folder its owner made read-only keeps the permissions the owner gave it, and the start
+// says that it cannot be written. (Root writes past permission bits: an immutable folder stands
+// for a read-only one there, and the permissions are checked on a start without it.)
+TEST_F(Start, AReadOnlyDataFolderKeepsItsPermissionsAndIsSaid)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "run as root, every folder can be written";
     ASSERT_TRUE(start());
     closeMainWindow();
-    ASSERT_TRUE(QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray folder = QFile::encodeName(dataFolder());
+    const bool root = geteuid() == 0;
+    const auto restore = qScopeGuard([&] {
+        if (root)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dataFolder()});
+        ::chmod(folder.constData(), S_IRWXU);
+    });
+    ASSERT_EQ(::chmod(folder.constData(), S_IRUSR | S_IXUSR), 0);
     ui.messages.clear();
-    start();
-    QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, S_IRUSR | S_IXUSR) << "the owner's setting stays";
+
+    if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dataFolder()}) != 0)
+        GTEST_SKIP() << "run as root without chattr, every folder can be written";
+    ui.messages.clear();
+    ASSERT_TRUE(start());
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_TRUE(ui.messages[0].message.contains(QStringLiteral("に書き込めません")));
 }

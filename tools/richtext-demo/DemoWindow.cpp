@@ -33,6 +33,9 @@ DemoWindow::DemoWindow(const QString &workFolder) : m_view(new documents::uTxm),
     file->addAction(QStringLiteral("開く(&O)..."), this, [this] { m_view->rtAct(1); });
     file->addAction(QStringLiteral("上書き保存(&S)"), this, [this] { m_view->rtAct(4); });
     file->addAction(QStringLiteral("名前を付けて保存(&A)..."), this, [this] { m_view->rtAct(5); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("ﾍﾟｰｼﾞﾋﾞｭｰ(&V)"), QKeySequence(Qt::CTRL | Qt::Key_F5), this, [this] { m_view->rtAct(7); });
+    file->addAction(QStringLiteral("印刷(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P), this, [this] { m_view->rtAct(6); });
     m_view->rtAct(27, std::int16_t(5));  // rulers
     buildStyledSample(*m_view, workFolder);
     refreshPage();

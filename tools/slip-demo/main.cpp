@@ -32,11 +32,23 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 using core::Variant;
 using platform::slipgrid::SlipGrid;
 
 namespace {
+
+// With --screenshot nobody answers a message box: warnings then go to the error output only.
+bool gUnattended = false;
+
+void warn(const QString &text)
+{
+    std::fprintf(stderr, "slip-demo: %s\n", qPrintable(text));
+    if (!gUnattended)
+        QMessageBox::warning(nullptr, u"slip-demo"_s, text);
+}
 
 QString templateFolder()
 {
@@ -49,7 +61,7 @@ bool load(SlipGrid &grid, const QString &name)
     const std::optional<QString> file = platform::slipgrid::templateFile(templateFolder(), name);
     if (file && grid.LoadLayout(*file, false))
         return true;
-    QMessageBox::warning(nullptr, u"slip-demo"_s, (file ? *file : name) + u" Not Found\n"_s + grid.loadReasons().join(u'\n'));
+    warn((file ? *file : name) + u" Not Found\n"_s + grid.loadReasons().join(u'\n'));
     return false;
 }
 
@@ -144,7 +156,7 @@ bool openPracticeDatabases(const QTemporaryDir &folder)
     QDir().mkpath(target);
     for (const auto &[from, to] : {std::pair(u"Lesson$$$.mdb"_s, u"Lesson.mdb"_s), std::pair(u"uLocal$$$.mdb"_s, u"uLocal.mdb"_s)}) {
         if (!QFile::copy(source + from, target + to)) {
-            QMessageBox::warning(nullptr, u"slip-demo"_s, source + from + u" Not Found"_s);
+            warn(source + from + u" Not Found"_s);
             return false;
         }
         QFile::setPermissions(target + to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -224,16 +236,25 @@ slip::uDnr *editedContacts(QWidget &window, const QString &number)
     QString key = number;
     view->spAct(u"抽出"_s, key, failed);
     auto &grid = view->grid();
-    if (failed || grid.RowCount() < 3) {
-        QMessageBox::warning(nullptr, u"slip-demo"_s, u"person "_s + number + u" has fewer than two contacts"_s);
+    if (failed) {
+        warn(u"the contacts of person "_s + number + u" cannot be read"_s);
         return view;
     }
+    // The stored rows, less the entry row at the end. A person with one contact shows it changed
+    // and the added row; the deleted row needs a second contact.
+    const int stored = grid.RowCount() - 1;
+    if (stored < 2)
+        warn(u"person "_s + number + u" has fewer than two contacts: no row is shown deleted"_s);
     // (The view writes a row's values once the row is the grid's active one.)
-    grid.setActiveRow(0);
-    view->SetText(u"sa電話"_s, u"06-6543-2100"_s, 0);
-    view->logic().ChkEdtRw(0);
-    QString done;
-    view->logic().DelRow(done, u"削除"_s, 1);
+    if (stored >= 1) {
+        grid.setActiveRow(0);
+        view->SetText(u"sa電話"_s, u"06-6543-2100"_s, 0);
+        view->logic().ChkEdtRw(0);
+    }
+    if (stored >= 2) {
+        QString done;
+        view->logic().DelRow(done, u"削除"_s, 1);
+    }
     const int added = grid.RowCount() - 1;
     grid.setActiveRow(added);
     const QList<std::pair<QString, QString>> values = {{u"sk連絡"_s, u"勤務先"_s}, {u"sz勤務先"_s, u"株式会社 さくら物産"_s},
@@ -261,6 +282,7 @@ int main(int argc, char **argv)
     const QString screenshot = shotAt >= 0 && shotAt + 1 < arguments.size() ? arguments[shotAt + 1] : QString();
     const qsizetype personAt = arguments.indexOf(u"--person"_s);
     const QString person = personAt >= 0 && personAt + 1 < arguments.size() ? arguments[personAt + 1] : QString();
+    gUnattended = !screenshot.isEmpty();
     QTemporaryDir dataFolder;
 
     DemoWindow window;

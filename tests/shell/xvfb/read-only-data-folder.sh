@@ -1,0 +1,62 @@
+#!/bin/bash
+# read-only-data-folder.sh ZELTA: the program on a data folder its owner made read-only. The
+# start says so; the end from the job menu asks its questions, says that User.xml could not be
+# written and then the program ends, leaving the folder's permissions as they were. (Root writes
+# past permission bits: an immutable folder stands for a read-only one there.)
+. "$(dirname "$0")/../../support/wait-for-window.sh"
+command -v openbox >/dev/null 2>&1 || { echo "openbox is not installed: skipped"; exit 77; }
+program=$1
+home=$(mktemp -d)
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+openbox >/dev/null 2>&1 &
+manager=$!
+zelta=
+folder=
+cleanup() {
+  [ -n "$zelta" ] && kill "$zelta" 2>/dev/null
+  kill "$manager" 2>/dev/null
+  if [ -n "$folder" ]; then
+    [ "$(id -u)" = 0 ] && chattr -i "$folder"
+    chmod 700 "$folder"
+  fi
+  rm -rf "$home"
+}
+trap cleanup EXIT
+main='名簿管理'
+# Messages carry the program's name as their caption.
+caption="^$(basename "$program")\$"
+
+# The first start makes the data folder.
+"$program" &
+zelta=$!
+wait_for_active "$main" 30 >/dev/null || exit 1
+kill "$zelta"
+wait "$zelta"
+folder=$(dirname "$(find "$home" -name User.xml | head -n 1)")
+chmod 500 "$folder"
+if [ "$(id -u)" = 0 ] && ! chattr +i "$folder"; then
+  echo "run as root without chattr: skipped"
+  exit 77
+fi
+
+"$program" &
+zelta=$!
+wait_for_active "$caption" 30 >/dev/null || { echo "the start said nothing"; exit 1; }
+xdotool key Return
+wait_for_active "$main" 30 >/dev/null || exit 1
+sleep 0.5
+# The job menu's last entry ends the work; each question is answered with its default.
+xdotool key alt+s
+sleep 0.5
+xdotool key Up Return
+for question in 1 2; do
+  wait_for_active '^業務終了$' 10 >/dev/null || break
+  xdotool key Return
+  sleep 0.5
+done
+wait_for_active "$caption" 10 >/dev/null || { echo "the end did not say that User.xml was not written"; exit 1; }
+xdotool key Return
+wait_for_end "$zelta" 10 || { echo "the program went on after the end"; exit 1; }
+zelta=
+permissions=$(stat -c %a "$folder")
+[ "$permissions" = 500 ] || { echo "the folder's permissions became $permissions"; exit 1; }
