@@ -32,6 +32,8 @@ public:
     virtual void panelText(const QString &text, int kind) = 0;
     virtual void progress(int value, std::optional<int> maximum) = 0;
     virtual void setClipboardText(const QString &text) = 0;
+    // The clipboard's plain text (empty where there is no clipboard).
+    virtual QString clipboardText() const { return {}; }
 };
 
 // The installed host; nullptr puts the quiet host back. The host must outlive its installation.

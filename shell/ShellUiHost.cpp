@@ -86,4 +86,9 @@ void ShellUiHost::setClipboardText(const QString &text)
         clipboard->setText(text);
 }
 
+QString ShellUiHost::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
 }  // namespace shell

@@ -26,6 +26,7 @@ public:
     void panelText(const QString &text, int kind) override;
     void progress(int value, std::optional<int> maximum) override;
     void setClipboardText(const QString &text) override;
+    QString clipboardText() const override;
 
 private:
     QPointer<QWidget> m_jobPanel;

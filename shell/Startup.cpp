@@ -177,6 +177,7 @@ public:
     void panelText(const QString &text, int kind) override { m_host.panelText(text, kind); }
     void progress(int value, std::optional<int> maximum) override { m_host.progress(value, maximum); }
     void setClipboardText(const QString &text) override { m_host.setClipboardText(text); }
+    QString clipboardText() const override { return m_host.clipboardText(); }
 
 private:
     UiHost &m_host;

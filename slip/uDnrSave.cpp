@@ -137,7 +137,11 @@ void uDnr::numberNewRows()
     for (const std::int32_t row : added) {
         const core::Variant key(next++);
         m_grid->setCellStoredValue(keyCell, row, key);
-        m_grid->setCellValue(keyFieldCell, row, key);
+        // A key kept as a memory column (no cell in the layout) is written from its memory.
+        if (keyFieldCell >= 0)
+            m_grid->setCellValue(keyFieldCell, row, key);
+        else
+            logic().setVVal(m_keyField, row, key);
     }
 }
 

@@ -59,6 +59,7 @@ Dn12::Dn12(QWidget *parent) : QWidget(parent)
     buildMenus();
     connectViews();
     connectMenus();
+    connectDocument();
 }
 
 // The views and the application hear nothing of this window once it is going: what they raise

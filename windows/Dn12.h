@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -72,6 +73,10 @@ public:
     // The candidate query; after set-up its recent-rows form.
     QString sQRcnt;
 
+    // The delete's plain question with OK and Cancel, true for OK; unset, the system's message
+    // box asks (tests answer here).
+    std::function<bool(const QString &question)> askPlain;
+
     // The views and menus, for the controller and the tests.
     slip::uDnp &header() const { return *m_header; }
     // Detail sheet i (0 to sheetCount() - 1); sheet 0 exists also when none is declared.
@@ -119,7 +124,6 @@ private:
     void buildMenus();
     static const std::vector<MenuCommand<Dn12>> &menuCommands();
     void connectMenus();
-    void notYet(int group, int index);
     void closeWindow();
     void fnFkySet();
     void StEdtMn(int iMode);
@@ -145,6 +149,27 @@ private:
     void fnDocRd();
     void fnDocClr();
     void applyProtection(bool bLck);
+
+    // Saving and deleting (Dn12Save.cpp)
+    struct SaveAttempt;
+    void sj更新();
+    QString sj更新Write(SaveAttempt &attempt);
+    void sj更新Failed(SaveAttempt &attempt);
+    void sj削除();
+    bool askPlainQuestion(const QString &question);
+
+    // Record commands (Dn12RecordCommands.cpp)
+    void sj取消();
+    void fn複写新規();
+    void sj貼付();
+    void fnCrySet();
+
+    // The attached document (Dn12Document.cpp)
+    void connectDocument();
+    void fnDocUdt(const QString &sEd, bool &bEr);
+    void fnDocWin();
+    void uTxm_eClckLink(const QString &sTyp, const QString &sLnk);
+    void uTxm_eEdtCng(bool bEdit);
 
     // Layout, tabs and print options (Dn12Layout.cpp)
     void sj位置(int iJb);

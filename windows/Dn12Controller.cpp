@@ -17,6 +17,7 @@ void Dn12Controller::RetLcMnu(QString &) {}
 void Dn12Controller::eFrmPrUdt(QString &, QString &, bool &) {}
 void Dn12Controller::eFrmAftUdt(QString &, QString &) {}
 void Dn12Controller::eFrmSlc(QString &, bool &) {}
+void Dn12Controller::eFrmAftCmt(QString &, QString &) {}
 void Dn12Controller::eDnpNewRow() {}
 void Dn12Controller::eDnpAsk(QString &, QString &, QString &, QString &, std::int16_t &, bool &) {}
 void Dn12Controller::eDnpChng(core::Variant &, QString &, bool &) {}

@@ -45,6 +45,9 @@ public:
     virtual void eFrmPrUdt(QString &sEd, QString &sKy, bool &bNg);
     virtual void eFrmAftUdt(QString &sEd, QString &sKy);
     virtual void eFrmSlc(QString &sNo, bool &bLck);
+    // After a save was committed, before the record is read again: the place for a dialog of
+    // the controller's own, which must not hold the write transaction open.
+    virtual void eFrmAftCmt(QString &sEd, QString &sKy);
     // Events 4 to 15: the header's and the detail sheets' events passed on; what the controller
     // writes into an argument goes back to the view. iNdx is the detail sheet.
     virtual void eDnpNewRow();

@@ -171,13 +171,13 @@ const std::vector<MenuCommand<Dn12>> &Dn12::menuCommands()
     static const std::vector<Command> table{
         {1, 2, [](Dn12 &window, int) { window.fnRwPop(); }},
         {2, 2, [](Dn12 &window, int) { window.m_header->spAct(QStringLiteral("印刷")); }},
-        {2, 4, [](Dn12 &window, int) { window.notYet(2, 4); }},
+        {2, 4, [](Dn12 &window, int) { window.sj貼付(); }},
         {2, 6, [](Dn12 &window, int) { window.closeWindow(); }},
-        {3, 0, [](Dn12 &window, int) { window.notYet(3, 0); }},
-        {3, 3, [](Dn12 &window, int) { window.notYet(3, 3); }},
-        {3, 7, [](Dn12 &window, int) { window.notYet(3, 7); }},
-        {3, 9, [](Dn12 &window, int) { window.notYet(3, 9); }},
-        {3, 11, [](Dn12 &window, int) { window.notYet(3, 11); }},
+        {3, 0, [](Dn12 &window, int) { window.sj取消(); }},
+        {3, 3, [](Dn12 &window, int) { window.fn複写新規(); }},
+        {3, 7, [](Dn12 &window, int) { window.fnDocWin(); }},
+        {3, 9, [](Dn12 &window, int) { window.sj更新(); }},
+        {3, 11, [](Dn12 &window, int) { window.sj削除(); }},
         {3, 12, [](Dn12 &window, int) { window.controller().SetAct(QStringLiteral("usFnc")); }},
         {4, Command::kAnyItem, [](Dn12 &window, int index) { window.rowCommand(index); }},
         {5, 0, [](Dn12 &window, int) { window.sj伝票参照(false); }},
@@ -187,18 +187,10 @@ const std::vector<MenuCommand<Dn12>> &Dn12::menuCommands()
         {7, 4, [](Dn12 &window, int) { window.sj位置(1); }},
         {8, 3, [](Dn12 &, int) { showWindowList(); }},
         {8, 4, [](Dn12 &, int) { Sys::WebHelp(); }},
-        {15, 0, [](Dn12 &window, int) { window.notYet(15, 0); }},
+        {15, 0, [](Dn12 &window, int) { window.fnCrySet(); }},
         {15, 1, [](Dn12 &window, int) { window.m_header->spAct(QStringLiteral("通過"), QStringLiteral("@H")); }},
     };
     return table;
-}
-
-// The record commands that come with the save: until then they say so.
-void Dn12::notYet(int group, int index)
-{
-    const QAction *item = m_menus->item(shell::menuArrayName(group), index);
-    const QString name = item ? zClt::instance().TsGtCpt(item->text()) : QString();
-    Sys::syMsgBox(QStringLiteral("情報:") + name + QStringLiteral(" はまだ用意されていません"));
 }
 
 // The one command outside the busy state. Unsaved edits are not dropped without a question.

@@ -34,10 +34,13 @@ void Dn12::connectViews()
     });
     connect(header, &slip::uDnp::eChng, this,
             [this](core::Variant &vVL, QString &sCel, bool &bAsk) { controller().eDnpChng(vVL, sCel, bAsk); });
-    // The header's row carries its document's number with every write but a delete.
+    // The header's row carries its document's number with every write but a delete; a delete
+    // keeps the record's key for the rule that deletes the record's dependent rows after it.
     connect(header, &slip::uDnp::ePrUdt, this, [this](QString &sEd, QString &vKy) {
         if (sEd != u"削除")
             tSQL::instance().VLU(QStringLiteral("no備考"), m_header->GetText(QStringLiteral("no備考")));
+        else
+            tSQL::instance().TAG(m_header->keyField(), vKy);
         controller().eDnpPrUdt(sEd, vKy);
     });
     connect(header, &slip::uDnp::eAftUdt, this,

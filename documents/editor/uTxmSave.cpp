@@ -42,10 +42,11 @@ void uTxm::txSave()
 {
     txAskSavePh();
     txDelEmpFd();
+    // The host stores a document it holds, and clears the edited mark once it is stored: a save
+    // that failed leaves the mark, so that nothing looks stored that is not.
     if (m_iTy <= 0) {
         txDocCpy();
         emit eSaveDB();
-        setModified(false);
         return;
     }
     QString path = m_sCurFL;

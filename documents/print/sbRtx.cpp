@@ -44,6 +44,9 @@ sbRtx::sbRtx(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_uTxm);
     buildMenus();
     connect(m_uTxm, &uTxm::eAskSavePh, this, [this](QString &) { m_bUdt = true; });
+    // The editor's save keeps the document for the caller, who takes it back on closing: the
+    // edited mark goes, as the caller stores what this window hands back.
+    connect(m_uTxm, &uTxm::eSaveDB, this, [this] { m_uTxm->bDcEdt(false); });
     connect(m_uTxm, &uTxm::eClckLink, this, &sbRtx::onLink);
     resize(640, 480);
 }

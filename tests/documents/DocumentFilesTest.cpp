@@ -350,7 +350,7 @@ TEST_F(DocumentFilesTest, SaveOfAHostDocumentCleansUpAndHandsItToTheHost)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(view->savePath(), docs);
     EXPECT_EQ(savedToHost, 1);
-    EXPECT_FALSE(view->bDcEdt());
+    EXPECT_TRUE(view->bDcEdt()) << "the mark stays until the host has stored the document";
     int fields = 0;
     for (int id = control().nextField(0); id != 0; id = control().nextField(id))
         ++fields;

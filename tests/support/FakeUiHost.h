@@ -27,6 +27,7 @@ public:
     void panelText(const QString &text, int kind) override { panel.push_back({text, kind}); }
     void progress(int value, std::optional<int> maximum) override { progressCalls.push_back({value, maximum}); }
     void setClipboardText(const QString &text) override { clipboard = text; }
+    QString clipboardText() const override { return clipboard; }
 
     bool refuse = false;
     std::vector<bool> refreshes;

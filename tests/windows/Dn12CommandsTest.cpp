@@ -198,26 +198,5 @@ TEST_F(Dn12Commands, UserMenusAndPrinterSettingsReachTheController)
     EXPECT_EQ(joined(hooks()), "SetAct UsrX.01.12|SetAct UsrX.02.00|SetAct 印刷設定|SetAct usFnc");
 }
 
-// Save, delete, undo, copy as new, the clipboard, carry-over and the document window come with
-// the save; until then each says so.
-TEST_F(Dn12Commands, CommandsOfTheSaveSaySoUntilTheyCome)
-{
-    windows::Dn12 &shown = open();
-    struct Case {
-        int group;
-        int index;
-        const char16_t *name;
-    };
-    const Case cases[] = {{2, 4, u"ｸﾘｯﾌﾟﾎﾞ-ﾄﾞ"}, {3, 0, u"元に戻す"}, {3, 3, u"複写して新規"}, {3, 7, u"文書を独立したｳｨﾝﾄﾞｳで編集"},
-                          {3, 9, u"更新"}, {3, 11, u"この登録を削除"}, {15, 0, u"繰越入力の設定"}};
-    for (const Case &c : cases) {
-        data.ui.messages.clear();
-        shown.fnMenu(c.group, c.index);
-        ASSERT_EQ(data.ui.messages.size(), 1u);
-        EXPECT_EQ(data.ui.messages[0].kind, u"情報"_s);
-        EXPECT_EQ(data.ui.messages[0].message, QString::fromUtf16(c.name) + u" はまだ用意されていません"_s);
-    }
-}
-
 }  // namespace
 }  // namespace dn12test

@@ -42,7 +42,9 @@ void RecordingController::SetUsrMs(std::int16_t iNdx, QString &sSQ, QString &sFL
                                    bool &, bool &)
 {
     note(QStringLiteral("SetUsrMs %1 mcl=%2").arg(iNdx).arg(sMcl));
-    sSQ = kRowsSql;
+    sSQ = m_script.rowSql ? m_script.rowSql(iNdx) : kRowsSql;
+    if (m_script.sheetMcl)
+        sMcl = *m_script.sheetMcl;
     sFL = iNdx < m_script.sheetTemplates.size() ? m_script.sheetTemplates[iNdx] : QString();
     sCp = QStringLiteral("連絡%1").arg(iNdx + 1);
 }
@@ -90,6 +92,26 @@ void RecordingController::EdtMode(std::int16_t iMode)
 void RecordingController::RetLcMnu(QString &sCp)
 {
     note(QStringLiteral("RetLcMnu ") + sCp + (Sys::bBusy ? QStringLiteral(" busy") : QStringLiteral(" idle")));
+}
+
+void RecordingController::eFrmPrUdt(QString &sEd, QString &sKy, bool &bNg)
+{
+    note(QStringLiteral("eFrmPrUdt %1 %2").arg(sEd, sKy));
+    bNg = m_script.cancelSave;
+}
+
+void RecordingController::eFrmAftUdt(QString &sEd, QString &sKy)
+{
+    note(QStringLiteral("eFrmAftUdt %1 %2").arg(sEd, sKy));
+    if (m_script.afterWrite)
+        m_script.afterWrite();
+}
+
+void RecordingController::eFrmAftCmt(QString &sEd, QString &sKy)
+{
+    note(QStringLiteral("eFrmAftCmt %1 %2").arg(sEd, sKy));
+    if (m_script.afterCommit)
+        m_script.afterCommit();
 }
 
 void RecordingController::eFrmSlc(QString &sNo, bool &bLck)

@@ -52,6 +52,12 @@ struct Script {
     std::function<void(const QString &)> onAction;  // run in SetAct
     std::function<void(QString &sQ)> onHeaderAsk;   // answers eDnpAsk
     std::function<void(QString &sQ)> onRowAsk;      // answers eDnrAsk
+    std::optional<QString> sheetMcl;  // the memory columns of every sheet (unset: as inherited)
+    // The statement of each detail sheet (unset: the contacts for every sheet).
+    std::function<QString(int index)> rowSql;
+    bool cancelSave = false;                        // eFrmPrUdt answers bNg
+    std::function<void()> afterWrite;               // runs in eFrmAftUdt, inside the transaction
+    std::function<void()> afterCommit;              // runs in eFrmAftCmt
 };
 
 class RecordingController : public windows::Dn12Controller {
@@ -74,6 +80,9 @@ public:
     void SetAct(const QString &sJb) override;
     void EdtMode(std::int16_t iMode) override;
     void RetLcMnu(QString &sCp) override;
+    void eFrmPrUdt(QString &sEd, QString &sKy, bool &bNg) override;
+    void eFrmAftUdt(QString &sEd, QString &sKy) override;
+    void eFrmAftCmt(QString &sEd, QString &sKy) override;
     void eFrmSlc(QString &sNo, bool &bLck) override;
     void eDnpNewRow() override;
     void eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;

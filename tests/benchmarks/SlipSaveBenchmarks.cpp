@@ -1,0 +1,233 @@
+// Saving a new person in the person ledger's slip entry window against SQLite itself, in one run,
+// on a main database of 100,000 persons: a person with three contacts and a 20 KB document, from
+// F8 to "更新しました" (the re-read after the save switched off, as the user's setting may say),
+// against the same writes prepared on SQLite in one transaction: the counters of the person, its
+// contacts, its document and the change log read and stepped, the document, the person, three
+// contacts and the change-log row inserted. Limit: 2 times. The files lie in the temporary
+// folder, or in ZELTA_BENCH_DIR when set.
+#include "roster/uDn12.h"
+
+#include "windows/Dn12.h"
+
+#include "documents/editor/uTxm.h"
+
+#include "slip/NoEvents.h"
+#include "slip/uDnp.h"
+#include "slip/uDnr.h"
+
+#include "platform/db/Database.h"
+#include "platform/slipgrid/SlipGrid.h"
+
+#include "data/zClt.h"
+
+#include "core/Sys.h"
+#include "core/yIni.h"
+
+#include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPersons = 100000;
+constexpr int kContacts = 3;
+
+void fillSavePersons(platform::db::Database &database)
+{
+    platform::db::Statement staff = database.prepare(QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values (?, ?)"));
+    staff.execute({QStringLiteral("01"), QStringLiteral("担当者")});
+    platform::db::Statement person = database.prepare(
+        QStringLiteral("Insert Into ms個人 (no個人, sz個人, sa個人, sk担当, dy更新) Values (?, ?, ?, '01', ?)"));
+    for (int i = 0; i < kPersons; ++i)
+        person.execute({1001 + i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("ﾔﾏﾀﾞ%1").arg(i),
+                        core::Variant::date(44000.5 + i % 700)});
+    platform::db::Statement counter =
+        database.prepare(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values (?, ?)"));
+    counter.execute({QStringLiteral("ms個人"), 1000 + kPersons});
+}
+
+// About 20 KB of note text.
+QString noteText()
+{
+    QString text;
+    while (text.size() < 10000)
+        text += QStringLiteral("打合せの記録。来月の会合に出席予定、資料は事前に送付。\r\n");
+    return text;
+}
+
+struct SaveFixture : bench::BenchFixture {
+    std::unique_ptr<QWidget> mainArea;
+    windows::Dn12 *window = nullptr;
+    QString note = noteText();
+
+    SaveFixture() : BenchFixture("slip-save")
+    {
+        Sys::bPfx = true;
+        Sys::syClNm(true);
+        bench::createMain(mainPath(), fillSavePersons);
+        bench::createLocal(localPath());
+        open(mainPath());
+        Sys::sApFld = QStringLiteral(ZELTA_TEMPLATES);
+        Sys::sActJob = QStringLiteral("個人台帳");
+        Sys::sTrmNm = QStringLiteral("PC");
+        core::yIni::instance().SetGtx(QStringLiteral("環境設定"), QStringLiteral("bo更新再表示:0;in最大候補:100;"));
+        zClt::instance().P_StDt();
+        windows::Dn12ControllerFactory::install(
+            [](windows::Dn12 &shown) { return std::make_unique<roster::uDn12>(shown); });
+        mainArea = std::make_unique<QWidget>();
+        mainArea->resize(1280, 860);
+        window = new windows::Dn12(mainArea.get());
+        window->setGeometry(0, 0, 1280, 860);
+        Sys::oActFrm = window;
+        mainArea->show();
+        QApplication::processEvents();
+    }
+
+    // A new person typed in: name, reading, staff, three contacts and the note.
+    void typePerson(int n)
+    {
+        window->fnMenu(5, 3);
+        slip::uDnp &header = window->header();
+        header.SetText(QStringLiteral("sz個人"), QStringLiteral("新規 花子%1").arg(n));
+        header.SetText(QStringLiteral("sa個人"), QStringLiteral("ｼﾝｷ%1").arg(n));
+        header.SetText(QStringLiteral("sk担当"), QStringLiteral("01"));
+        platform::slipgrid::SlipGrid &grid = window->sheet(0).grid();
+        for (int c = 0; c < kContacts; ++c) {
+            const int row = grid.RowCount() - 1;
+            grid.setCellValue(QStringLiteral("sz住所1"), row, QStringLiteral("東京都千代田区丸の内%1-%2").arg(n).arg(c));
+            grid.setCellValue(QStringLiteral("sa電話"), row, QStringLiteral("03-1234-%1").arg(c));
+            grid.setCellValue(slip::kKeyCell, row, QStringLiteral("追加"));
+            grid.AddRow(-1, true);
+        }
+        window->document().SetText(note);
+        window->document().bDcEdt(true);
+    }
+};
+
+SaveFixture &saveFixture()
+{
+    static SaveFixture *instance = new SaveFixture;
+    return *instance;
+}
+
+void SavePerson_Window(benchmark::State &state)
+{
+    SaveFixture &fixture = saveFixture();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.typePerson(++n);
+        state.ResumeTiming();
+        fixture.window->fnMenu(3, 9);
+        if (fixture.window->header().sDno().isEmpty())
+            state.SkipWithError("the person was not saved");
+    }
+}
+
+// The same rows and log written by prepared statements in one transaction; each counter is read
+// and stepped as the program's allocator does.
+void SavePerson_SQLite(benchmark::State &state)
+{
+    SaveFixture &fixture = saveFixture();
+    sqlite3 *raw = fixture.raw;
+    QByteArray bytes;
+    {
+        QString text, title;
+        bool ok = false;
+        fixture.window->document().SetText(fixture.note);
+        fixture.window->document().GetData(bytes, text, title, ok);
+        if (!ok)
+            state.SkipWithError("no document bytes");
+    }
+    sqlite3_stmt *readCounter = bench::rawPrepare(raw, "SELECT no伝票 FROM ka伝票 WHERE sk伝票 = ?1");
+    sqlite3_stmt *stepCounter = bench::rawPrepare(raw, "UPDATE ka伝票 SET no伝票 = ?2 WHERE sk伝票 = ?1");
+    sqlite3_stmt *newCounter = bench::rawPrepare(raw, "INSERT INTO ka伝票 (sk伝票, no伝票) VALUES (?1, ?2)");
+    sqlite3_stmt *document = bench::rawPrepare(raw, "INSERT INTO rt備考 (no備考, ob備考) VALUES (?1, ?2)");
+    sqlite3_stmt *person = bench::rawPrepare(
+        raw, "INSERT INTO ms個人 (no個人, sz個人, sa個人, sk担当, no備考, dy更新) VALUES (?1, ?2, ?3, '01', ?4, ?5)");
+    sqlite3_stmt *contact = bench::rawPrepare(
+        raw, "INSERT INTO tb連絡先 (no連絡先, no個人, sz住所1, sa電話, dy更新) VALUES (?1, ?2, ?3, ?4, ?5)");
+    sqlite3_stmt *log = bench::rawPrepare(
+        raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, dy更新) VALUES (?1, '追加', 'ms個人', ?2, ?3)");
+    const auto draw = [&](const char *counter, int count) {
+        sqlite3_bind_text(readCounter, 1, counter, -1, SQLITE_STATIC);
+        int last = 1000;
+        const bool found = sqlite3_step(readCounter) == SQLITE_ROW;
+        if (found)
+            last = sqlite3_column_int(readCounter, 0);
+        sqlite3_reset(readCounter);
+        sqlite3_stmt *write = found ? stepCounter : newCounter;
+        sqlite3_bind_text(write, 1, counter, -1, SQLITE_STATIC);
+        sqlite3_bind_int(write, 2, last + count);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+        return last + 1;
+    };
+    const auto run = [](sqlite3_stmt *statement) {
+        const bool done = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+        return done;
+    };
+    const std::string stamp = "2026-12-13 12:00:00";
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        bool ok = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const int number = draw("ms個人", 1);
+        const int note = draw("rt備考", 1);
+        sqlite3_bind_int(document, 1, note);
+        sqlite3_bind_blob(document, 2, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        ok = run(document) && ok;
+        const std::string name = "新規 花子" + std::to_string(n), reading = "ｼﾝｷ" + std::to_string(n);
+        sqlite3_bind_int(person, 1, number);
+        sqlite3_bind_text(person, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(person, 3, reading.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(person, 4, note);
+        sqlite3_bind_text(person, 5, stamp.c_str(), -1, SQLITE_STATIC);
+        ok = run(person) && ok;
+        const int firstContact = draw("tb連絡先", kContacts);
+        for (int c = 0; c < kContacts; ++c) {
+            const std::string address = "東京都千代田区丸の内" + std::to_string(n) + "-" + std::to_string(c);
+            const std::string phone = "03-1234-" + std::to_string(c);
+            sqlite3_bind_int(contact, 1, firstContact + c);
+            sqlite3_bind_int(contact, 2, number);
+            sqlite3_bind_text(contact, 3, address.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(contact, 4, phone.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(contact, 5, stamp.c_str(), -1, SQLITE_STATIC);
+            ok = run(contact) && ok;
+        }
+        const std::string key = std::to_string(number);
+        sqlite3_bind_int(log, 1, draw("km更新", 1));
+        sqlite3_bind_text(log, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(log, 3, stamp.c_str(), -1, SQLITE_STATIC);
+        ok = run(log) && ok;
+        ok = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+        if (!ok)
+            state.SkipWithError(sqlite3_errmsg(raw));
+    }
+    for (sqlite3_stmt *statement : {readCounter, stepCounter, newCounter, document, person, contact, log})
+        sqlite3_finalize(statement);
+}
+
+BENCHMARK(SavePerson_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePerson_SQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    saveFixture();
+    return benchsupport::runAndReport(argc, argv, {{"SavePerson_Window", "SavePerson_SQLite", 2.0}});
+}

@@ -1,0 +1,137 @@
+// The record's attached document: stored apart from the record in rt備考 under its own number,
+// which the header keeps in its cell no備考. A document is written only when it was edited (or
+// the record is new), so that one only viewed keeps its stored bytes exactly, also the parts the
+// editor cannot show; a document the editor could not read is never written nor deleted by a
+// save. The document window edits it apart; a link in it opens with the desktop, never runs.
+#include "windows/Dn12.h"
+
+#include "documents/editor/uTxm.h"
+#include "documents/print/sbRtx.h"
+
+#include "slip/uDnp.h"
+
+#include "shell/Fld.h"
+
+#include "data/SysData.h"
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+
+#include <stdexcept>
+
+namespace windows {
+namespace {
+
+enum class DocumentAction { None, Add, Change, Delete };
+
+// What a save or delete does with the record's document. n: the document's number (0: none).
+DocumentAction documentAction(const QString &sEd, std::int32_t n, bool holdsSomething, bool edited, bool unreadable)
+{
+    if (sEd == u"削除")
+        return n != 0 ? DocumentAction::Delete : DocumentAction::None;
+    if (unreadable || !(edited || sEd == u"追加"))
+        return DocumentAction::None;
+    if (n != 0)
+        return holdsSomething ? DocumentAction::Change : DocumentAction::Delete;
+    return holdsSomething ? DocumentAction::Add : DocumentAction::None;
+}
+
+// The bytes go in bound, under their number: the row is changed, or added when there is none.
+void storeDocument(std::int32_t number, const QByteArray &bytes)
+{
+    data::Connection *connection = zSvr::instance().connection().get();
+    if (!connection)
+        throw std::runtime_error("no main database is open");
+    qint64 changed = 0;
+    const core::Variant key(number), value(bytes);
+    if (!connection->execute(QStringLiteral("Update rt備考 Set ob備考=? Where no備考=?"), {value, key}, &changed))
+        throw std::runtime_error(connection->lastError().toStdString());
+    if (changed == 0 &&
+        !connection->execute(QStringLiteral("Insert Into rt備考 (no備考, ob備考) Values (?, ?)"), {key, value}))
+        throw std::runtime_error(connection->lastError().toStdString());
+}
+
+}  // namespace
+
+void Dn12::connectDocument()
+{
+    connect(m_document, &documents::uTxm::eClckLink, this,
+            [this](QString &sTyp, QString &, QString &sLnk) { uTxm_eClckLink(sTyp, sLnk); });
+    connect(m_document, &documents::uTxm::eEdtCng, this, [this](bool &bEdit) { uTxm_eEdtCng(bEdit); });
+    // The document's own save stores the record, as F8 does.
+    connect(m_document, &documents::uTxm::eSaveDB, this, [this] { fnMenu(3, 9); });
+}
+
+// Inside the transaction of a save (sEd "追加" or "修正") or a delete ("削除"). bEr: the document
+// row could not be deleted; a failure to store the bytes throws.
+void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
+{
+    bEr = false;
+    const std::int32_t number = core::CLng(m_header->GetText(QStringLiteral("no備考")), 0);
+    const DocumentAction action = documentAction(sEd, number, m_document->bHaveData(), m_document->bDcEdt(),
+                                                 m_document->bUnreadable());
+    switch (action) {
+    case DocumentAction::None:
+        return;
+    case DocumentAction::Delete:
+        zSvr::instance().D_ExeSq(QStringLiteral("Delete From rt備考 Where no備考=") + QString::number(number), &bEr);
+        if (bEr)
+            return;
+        m_header->SetText(QStringLiteral("no備考"), core::Variant(std::int32_t(0)));
+        m_document->SetText(QString());
+        break;
+    case DocumentAction::Add:
+    case DocumentAction::Change: {
+        QByteArray bytes;
+        QString text, title;
+        bool ok = false;
+        m_document->GetData(bytes, text, title, ok);
+        if (!ok)
+            throw std::runtime_error("the document could not be taken from the editor");
+        std::int32_t stored = number;
+        if (action == DocumentAction::Add) {
+            if (!Sys::syDnNo(QStringLiteral("rt備考"), 1, stored))
+                throw std::runtime_error("no document number could be drawn");
+            m_header->SetText(QStringLiteral("no備考"), core::Variant(stored));
+        }
+        storeDocument(stored, bytes);
+        break;
+    }
+    }
+    m_document->bDcEdt(false);
+}
+
+// The document in a window of its own; what it hands back counts as an edit of the record.
+void Dn12::fnDocWin()
+{
+    QByteArray bytes;
+    QString text, title;
+    bool ok = false;
+    m_document->GetData(bytes, text, title, ok);
+    if (!ok && !bytes.isEmpty())
+        return;  // bytes the editor could not read: there is nothing to edit
+    documents::sbRtx window(this);
+    bool accepted = false;
+    window.ActTxm(bytes, QString(), accepted);
+    if (!accepted)
+        return;
+    bool loaded = false;
+    m_document->SetData(bytes, loaded);
+    m_document->bDcEdt(true);
+    StEdtMn(4);
+}
+
+// Only a link ("LK") opens, with the desktop, which refuses programs and scripts.
+void Dn12::uTxm_eClckLink(const QString &sTyp, const QString &sLnk)
+{
+    if (sTyp == u"LK" && !sLnk.isEmpty())
+        Fld::fdOpenFl(sLnk, true);
+}
+
+void Dn12::uTxm_eEdtCng(bool bEdit)
+{
+    if (bEdit)
+        sjEdtMd(QStringLiteral("修正"), QString());
+}
+
+}  // namespace windows
