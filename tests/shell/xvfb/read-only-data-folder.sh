@@ -23,13 +23,15 @@ cleanup() {
 }
 trap cleanup EXIT
 main='名簿管理'
+# The waits end as soon as their window shows: generous, since a sanitized build starts slowly on a
+# loaded machine.
 # Messages carry the program's name as their caption.
 caption="^$(basename "$program")\$"
 
 # The first start makes the data folder.
 "$program" &
 zelta=$!
-wait_for_active "$main" 30 >/dev/null || exit 1
+wait_for_active "$main" 120 >/dev/null || exit 1
 kill "$zelta"
 wait "$zelta"
 folder=$(dirname "$(find "$home" -name User.xml | head -n 1)")
@@ -41,9 +43,9 @@ fi
 
 "$program" &
 zelta=$!
-wait_for_active "$caption" 30 >/dev/null || { echo "the start said nothing"; exit 1; }
+wait_for_active "$caption" 120 >/dev/null || { echo "the start said nothing"; exit 1; }
 xdotool key Return
-wait_for_active "$main" 30 >/dev/null || exit 1
+wait_for_active "$main" 120 >/dev/null || exit 1
 sleep 0.5
 # The job menu's last entry ends the work; each question is answered with its default.
 xdotool key alt+s
