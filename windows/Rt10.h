@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <span>
 
 namespace grids {
@@ -66,6 +67,8 @@ private:
     search::uJkn *m_conditions = nullptr;
     grids::uKhR *m_report = nullptr;
     bool m_bLtJ = false;
+    // The header rows the last extraction found; 0 after a reset.
+    std::int32_t m_nFound = 0;
 };
 
 }  // namespace windows

@@ -129,7 +129,8 @@ void Rt10::fn抽出()
         sOrd = checkedSort();
     {
         Sys::NestedBusyScope busy;
-        step([&] { m_report->dbSLC(sWhr, sOrd); });
+        m_nFound = 0;
+        step([&] { m_report->dbSLC(sWhr, sOrd, &m_nFound); });
     }
     prEdtMode(2);
 }
@@ -139,10 +140,11 @@ void Rt10::fn消去()
 {
     m_conditions->spAct(QStringLiteral("消去"));
     m_report->spAct(QStringLiteral("消去"));
+    m_nFound = 0;
 }
 
 // The controller's definitions again, the conditions with their current values, and whether the
-// report holds rows.
+// report holds rows: found by the last extraction, since the report always keeps its pattern rows.
 void Rt10::fnDxml()
 {
     QString sQH, sQM, sPs, sJk, sJK1, sJK2, sSrt;
@@ -161,7 +163,7 @@ void Rt10::fnDxml()
             writer.Val(QStringLiteral("sJk2"), sJK2);
             writer.Val(QStringLiteral("iLdx"), m_pickList->iLstNdx());
         }
-        writer.Val(QStringLiteral("bRet"), m_report->MaxRows() > 0);
+        writer.Val(QStringLiteral("bRet"), m_nFound > 0);
     });
 }
 
