@@ -298,8 +298,9 @@ TEST_F(Rt10Dxml, TheDescriptionHoldsTheReportsDefinitionsWithoutPickListValues)
         << before.toStdString();
     for (const char *element : {"<sJk1>", "<sJk2>", "<iLdx>"})
         EXPECT_FALSE(before.contains(QString::fromUtf8(element))) << element;
-    if (!QStandardPaths::findExecutable(u"xmllint"_s).isEmpty())
+    if (!QStandardPaths::findExecutable(u"xmllint"_s).isEmpty()) {
         EXPECT_EQ(QProcess::execute(u"xmllint"_s, {u"--noout"_s, folder.filePath(u"out.dxml"_s)}), 0);
+    }
 
     shown.fnMenu(5, 0);
     EXPECT_TRUE(describe().contains(u"<bRet>True</bRet>"_s));
