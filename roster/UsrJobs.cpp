@@ -2,7 +2,9 @@
 #include "roster/Usr.h"
 
 #include "windows/Dn12.h"
+#include "windows/Fb10.h"
 #include "windows/Fs10.h"
+#include "windows/Rt10.h"
 
 #include "shell/aJob.h"
 
@@ -104,6 +106,8 @@ QWidget *Usr::makeWindow(WindowKind kind)
     switch (kind) {
     case WindowKind::Dn12: return new windows::Dn12;
     case WindowKind::Fs10: return new windows::Fs10;
+    case WindowKind::Rt10: return new windows::Rt10;
+    case WindowKind::Fb10: return new windows::Fb10;
     default: return nullptr;
     }
 }

@@ -2,7 +2,9 @@
 #include "roster/Usr.h"
 
 #include "roster/uDn12.h"
+#include "roster/uFb10.h"
 #include "roster/uFs10.h"
+#include "roster/uRt10.h"
 
 #include "windows/Dn12.h"
 
@@ -51,6 +53,8 @@ void Usr::install()
     search::installSharedDialogs();
     windows::Dn12ControllerFactory::install([](windows::Dn12 &window) { return std::make_unique<uDn12>(window); });
     windows::Fs10ControllerFactory::install([](windows::Fs10 &) { return std::make_unique<uFs10>(); });
+    windows::Rt10ControllerFactory::install([](windows::Rt10 &) { return std::make_unique<uRt10>(); });
+    windows::Fb10ControllerFactory::install([](windows::Fb10 &) { return std::make_unique<uFb10>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

@@ -2,6 +2,8 @@
 // filter by opening the window again as a reset) and its screen description, the .dxml file.
 #include "windows/Fs10.h"
 
+#include "windows/ScreenDescription.h"
+
 #include "search/sbFlt.h"
 #include "search/uJkn.h"
 #include "search/uLtJ.h"
@@ -15,7 +17,6 @@
 #include "data/zClt.h"
 
 #include "core/Busy.h"
-#include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
@@ -117,39 +118,24 @@ void Fs10::applyFilter()
 // conditions with their current operators and values, and whether the list holds rows.
 void Fs10::fnDxml()
 {
-    QString file = Sys::sUsrFld + QStringLiteral("Doc/") + Sys::sActJob + QStringLiteral(".dxml");
     QString sJk, sSQ, sJK1, sJK2, sSrt;
     float gRwHi = m_gRwHi;
     controller().SetUsr(sJk, sSQ, sJK1, sJK2, sSrt, gRwHi, m_sFmr, m_sGrp);
     m_conditions->DxmJkn(sJk);
-
-    zDxm writer(askDxmlFile);
-    writer.Init();
-    writer.Grp(QStringLiteral("App"));
-    writer.Val(QStringLiteral("sNam"), Sys::sExeNm);
-    writer.Val(QStringLiteral("sPth"), Sys::sUsrFld);
-    writer.Val(QStringLiteral("sJb1"), objectName());
-    writer.Val(QStringLiteral("sJb2"), Sys::sActJob);
-    writer.Grp(QStringLiteral("Form"));
-    writer.Val(QStringLiteral("sJkn"), sJk);
-    writer.Val(QStringLiteral("sSql"), sSQ);
-    writer.Val(QStringLiteral("sSrt"), sSrt);
-    writer.Val(QStringLiteral("gRwh"), gRwHi);
-    writer.Val(QStringLiteral("sFmr"), m_sFmr);
-    writer.Val(QStringLiteral("sGrp"), m_sGrp);
-    if (m_bLtJ) {
-        writer.Val(QStringLiteral("sJk1"), sJK1);
-        writer.Val(QStringLiteral("sJk2"), sJK2);
-        writer.Val(QStringLiteral("iLdx"), m_pickList->iLstNdx());
-    }
-    writer.Val(QStringLiteral("bRet"), m_list->MaxRows() > 0);
-    QString error;
-    if (!writer.Wrt(file, &error)) {
-        m_reporter.report(QStringLiteral("fnDxml"), error);
-        return;
-    }
-    if (!file.isEmpty())
-        Sys::syMsgBox(file + QStringLiteral("を作成しました"));
+    writeScreenDescription(*this, m_reporter, askDxmlFile, [&](zDxm &writer) {
+        writer.Val(QStringLiteral("sJkn"), sJk);
+        writer.Val(QStringLiteral("sSql"), sSQ);
+        writer.Val(QStringLiteral("sSrt"), sSrt);
+        writer.Val(QStringLiteral("gRwh"), gRwHi);
+        writer.Val(QStringLiteral("sFmr"), m_sFmr);
+        writer.Val(QStringLiteral("sGrp"), m_sGrp);
+        if (m_bLtJ) {
+            writer.Val(QStringLiteral("sJk1"), sJK1);
+            writer.Val(QStringLiteral("sJk2"), sJK2);
+            writer.Val(QStringLiteral("iLdx"), m_pickList->iLstNdx());
+        }
+        writer.Val(QStringLiteral("bRet"), m_list->MaxRows() > 0);
+    });
 }
 
 }  // namespace windows

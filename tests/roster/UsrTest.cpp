@@ -5,13 +5,17 @@
 #include "data/zClt.h"
 #include "roster/Usr.h"
 #include "windows/Dn12.h"
+#include "windows/Fb10.h"
 #include "windows/Fs10.h"
+#include "windows/Rt10.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
 #include "tests/support/TempDataFolder.h"
 #include "windows/Dn12.h"
+#include "windows/Fb10.h"
 #include "windows/Fs10.h"
+#include "windows/Rt10.h"
 
 #include <QDir>
 #include <QMenu>
@@ -83,11 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{u"どこにもない業務", Kind::Fe10, false}));
 
 // 個人台帳 has its window, the one slip entry window kept for it; each of the six lists gets a
-// search list window of its own; no other job has one yet.
-TEST(RosterJobWindows, TheLedgerAndTheSixListsHaveTheirWindowsSoFar)
+// search list window of its own, each report a report list; the annual update keeps its one
+// batch-run window; no other job has one yet.
+TEST(RosterJobWindows, TheLedgerTheListsTheReportsAndTheAnnualUpdateHaveTheirWindowsSoFar)
 {
     const QStringList lists{QStringLiteral("勤務先一覧"), QStringLiteral("住所一覧"), QStringLiteral("電話等の一覧"),
                             QStringLiteral("賀状等一覧"), QStringLiteral("宛名印刷"), QStringLiteral("ﾕｰｻﾞｰﾘｽﾄ")};
+    const QStringList reports{QStringLiteral("連絡先一覧"), QStringLiteral("担当別一覧"), QStringLiteral("勤務先別一覧"),
+                              QStringLiteral("賀状履歴")};
     shell::aJob panel;
     Usr::usJobMnu(panel);
     for (const shell::aMnu &e : panel.entries()) {
@@ -99,6 +106,11 @@ TEST(RosterJobWindows, TheLedgerAndTheSixListsHaveTheirWindowsSoFar)
             QWidget *again = Usr::instance().usJobFrm(e.sJob);
             EXPECT_NE(again, made) << "a new window for each opening";
             delete again;
+        } else if (reports.contains(e.sJob)) {
+            EXPECT_NE(qobject_cast<windows::Rt10 *>(made), nullptr) << e.sJob.toStdString();
+        } else if (e.sJob == u"年次更新") {
+            EXPECT_NE(qobject_cast<windows::Fb10 *>(made), nullptr);
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "the one window kept";
         } else {
             EXPECT_EQ(made, nullptr) << e.sJob.toStdString();
         }
