@@ -2,6 +2,7 @@
 #include "roster/Usr.h"
 
 #include "windows/Dn12.h"
+#include "windows/Fe05.h"
 #include "windows/Fs10.h"
 
 #include "shell/aJob.h"
@@ -104,6 +105,7 @@ QWidget *Usr::makeWindow(WindowKind kind)
     switch (kind) {
     case WindowKind::Dn12: return new windows::Dn12;
     case WindowKind::Fs10: return new windows::Fs10;
+    case WindowKind::Fe05: return new windows::Fe05;
     default: return nullptr;
     }
 }

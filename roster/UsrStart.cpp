@@ -2,6 +2,7 @@
 #include "roster/Usr.h"
 
 #include "roster/uDn12.h"
+#include "roster/uFe05.h"
 #include "roster/uFs10.h"
 
 #include "windows/Dn12.h"
@@ -51,6 +52,7 @@ void Usr::install()
     search::installSharedDialogs();
     windows::Dn12ControllerFactory::install([](windows::Dn12 &window) { return std::make_unique<uDn12>(window); });
     windows::Fs10ControllerFactory::install([](windows::Fs10 &) { return std::make_unique<uFs10>(); });
+    windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<uFe05>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

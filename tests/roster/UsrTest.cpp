@@ -5,6 +5,7 @@
 #include "data/zClt.h"
 #include "roster/Usr.h"
 #include "windows/Dn12.h"
+#include "windows/Fe05.h"
 #include "windows/Fs10.h"
 #include "shell/UserSettings.h"
 #include "shell/aJob.h"
@@ -99,6 +100,9 @@ TEST(RosterJobWindows, TheLedgerAndTheSixListsHaveTheirWindowsSoFar)
             QWidget *again = Usr::instance().usJobFrm(e.sJob);
             EXPECT_NE(again, made) << "a new window for each opening";
             delete again;
+        } else if (e.sJob == u"賀状ﾌﾗｸﾞ") {
+            EXPECT_NE(qobject_cast<windows::Fe05 *>(made), nullptr);
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
         } else {
             EXPECT_EQ(made, nullptr) << e.sJob.toStdString();
         }
