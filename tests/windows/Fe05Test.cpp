@@ -22,6 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace fs10test {
 namespace {
@@ -324,6 +327,46 @@ TEST_F(Fe05Test, ClearingEmptiesConditionsAndTableWithoutAQuestion)
     EXPECT_EQ(shown.dataState(), 1);
     EXPECT_EQ(joined(takeCalls()), "SetDef 0");
     EXPECT_EQ(panelTexts().last(), u"初期化しました"_s);
+}
+
+TEST_F(Fe05Test, TheScreenDescriptionIsWellFormedAndNamesTheWindowItsLevelAndRows)
+{
+    QTemporaryDir folder;
+    Sys::sUsrFld = folder.path() + u'/';
+    windows::Fe05 &shown = openTable();
+    QString proposal;
+    const QString file = folder.filePath(u"out.dxml"_s);
+    shown.askDxmlFile = [&](const QString &, const QString &proposed, const QString &) {
+        proposal = proposed;
+        return file;
+    };
+    setCondition(2, u"山&<"_s);
+    shown.fnMenu(5, 0);
+    shown.fnMenu(2, 7);
+    EXPECT_EQ(proposal, Sys::sUsrFld + u"Doc/賀状ﾌﾗｸﾞ.dxml"_s);
+    QProcess iconv;
+    iconv.start(u"iconv"_s, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-8"_s, file});
+    iconv.waitForFinished();
+    const QString text = QString::fromUtf8(iconv.readAllStandardOutput());
+    for (const char *element : {"<sJb1>Fe05</sJb1>", "<sJb2>賀状ﾌﾗｸﾞ</sJb2>", "<iEdt>1</iEdt>", "<sLck></sLck>"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(element))) << element << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(u"<sSql>"_s + kFe05Sql + u"</sSql>"_s)) << text.toStdString();
+    if (!QStandardPaths::findExecutable(u"xmllint"_s).isEmpty())
+        EXPECT_EQ(QProcess::execute(u"xmllint"_s, {u"--noout"_s, file}), 0);
+    EXPECT_EQ(data.ui.messages.back().message, file + u"を作成しました"_s);
+}
+
+TEST_F(Fe05Test, TheStoredLayoutComesBackAtTheNextOpening)
+{
+    windows::Fe05 &shown = openTable();
+    shown.table().setColsFrzn(2);
+    shown.fnMenu(7, 8);
+    const QString stored = zClt::instance().MsGtWd();
+    EXPECT_EQ(stored.count(u'|'), 4) << stored.toStdString();
+    delete table.data();
+    windows::Fe05 &again = openTable();
+    EXPECT_EQ(again.table().ColsFrzn(), 2);
+    EXPECT_EQ(zClt::instance().MsGtWd(), stored);
 }
 
 }  // namespace
