@@ -3,6 +3,7 @@
 
 #include "roster/uDn12.h"
 #include "roster/uFb10.h"
+#include "roster/uFe05.h"
 #include "roster/uFs10.h"
 #include "roster/uRt10.h"
 
@@ -55,6 +56,7 @@ void Usr::install()
     windows::Fs10ControllerFactory::install([](windows::Fs10 &) { return std::make_unique<uFs10>(); });
     windows::Rt10ControllerFactory::install([](windows::Rt10 &) { return std::make_unique<uRt10>(); });
     windows::Fb10ControllerFactory::install([](windows::Fb10 &) { return std::make_unique<uFb10>(); });
+    windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<uFe05>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

@@ -34,12 +34,6 @@ const QString kConditionHeight = QStringLiteral("pJkn/H");
 constexpr double kDesignPickListWidth = 2400;
 constexpr double kDesignConditionHeight = 2880;
 
-// The caption of a paging item: "次の ５００件 (&N)".
-QString pagingCaption(const QString &word, const QString &mnemonic)
-{
-    return word + u' ' + grids::fullWidthCount(zClt::instance().nKmx) + QStringLiteral("件 (&") + mnemonic + u')';
-}
-
 }  // namespace
 
 Fs10::Fs10(QWidget *parent) : ListWindow(QStringLiteral("Fs10"), menuDesign(), commandGroups(), sharedItems(), parent)
@@ -116,14 +110,7 @@ void Fs10::fn初期(bool bRst)
         if (sJK1 != u"@" && sSrt.isEmpty())
             clt.Q_AddOrd(sSQ);
     });
-    step([&] {
-        for (int item : {1, 2}) {
-            QAction *paging = menuItem(QStringLiteral("mnSelc"), item);
-            paging->setText(item == 1 ? pagingCaption(QStringLiteral("次の"), QStringLiteral("N"))
-                                      : pagingCaption(QStringLiteral("前の"), QStringLiteral("P")));
-            paging->setEnabled(false);
-        }
-    });
+    step([&] { setUpPagingItems(); });
     step([&] {
         for (int i = 0; i < filterItemCount(); ++i)
             setFilterItemVisible(i, false);

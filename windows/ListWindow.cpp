@@ -7,6 +7,10 @@
 #include "shell/WebHelp.h"
 #include "shell/uFky.h"
 
+#include "grids/uKoh.h"
+
+#include "data/zClt.h"
+
 #include "core/Busy.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
@@ -148,6 +152,18 @@ void ListWindow::setUpSortMenu(const QString &sSrt, QAction *sortItem)
     if (sortItem)
         sortItem->setVisible(!sSrt.isEmpty());
     Sys::sySrtMnu(sSrt, m_sSrtMap);
+}
+
+void ListWindow::setUpPagingItems()
+{
+    const QString count = grids::fullWidthCount(zClt::instance().nKmx);
+    const std::pair<int, QString> items[] = {{1, QStringLiteral("次の ") + count + QStringLiteral("件 (&N)")},
+                                             {2, QStringLiteral("前の ") + count + QStringLiteral("件 (&P)")}};
+    for (const auto &[index, caption] : items) {
+        QAction *paging = menuItem(QStringLiteral("mnSelc"), index);
+        paging->setText(caption);
+        paging->setEnabled(false);
+    }
 }
 
 QString ListWindow::checkedSort() const

@@ -103,6 +103,9 @@ protected:
     void setUpLocalTools(QAction *toolsMenu);
     // The sort menu from the comma list of fields, its item shown only for a list.
     void setUpSortMenu(const QString &sSrt, QAction *sortItem);
+    // The paging items "mnSelc" 1 and 2 captioned with the page size ("次の ５００件 (&N)") and
+    // disabled until a read finds another page.
+    void setUpPagingItems();
     // "@" and the checked sort field; empty without a sort menu.
     QString checkedSort() const;
     // A command that does not come through fnMenu (a view's event, a menu of its own): refused

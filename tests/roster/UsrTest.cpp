@@ -6,6 +6,7 @@
 #include "roster/Usr.h"
 #include "windows/Dn12.h"
 #include "windows/Fb10.h"
+#include "windows/Fe05.h"
 #include "windows/Fs10.h"
 #include "windows/Rt10.h"
 #include "shell/UserSettings.h"
@@ -88,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // 個人台帳 has its window, the one slip entry window kept for it; each of the six lists gets a
 // search list window of its own, each report a report list; the annual update keeps its one
-// batch-run window; no other job has one yet.
-TEST(RosterJobWindows, TheLedgerTheListsTheReportsAndTheAnnualUpdateHaveTheirWindowsSoFar)
+// batch-run window and the greeting flags their one editable table window; no other job has one yet.
+TEST(RosterJobWindows, EachJobBuiltSoFarOpensItsWindow)
 {
     const QStringList lists{QStringLiteral("勤務先一覧"), QStringLiteral("住所一覧"), QStringLiteral("電話等の一覧"),
                             QStringLiteral("賀状等一覧"), QStringLiteral("宛名印刷"), QStringLiteral("ﾕｰｻﾞｰﾘｽﾄ")};
@@ -111,6 +112,9 @@ TEST(RosterJobWindows, TheLedgerTheListsTheReportsAndTheAnnualUpdateHaveTheirWin
         } else if (e.sJob == u"年次更新") {
             EXPECT_NE(qobject_cast<windows::Fb10 *>(made), nullptr);
             EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "the one window kept";
+        } else if (e.sJob == u"賀状ﾌﾗｸﾞ") {
+            EXPECT_NE(qobject_cast<windows::Fe05 *>(made), nullptr);
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
         } else {
             EXPECT_EQ(made, nullptr) << e.sJob.toStdString();
         }

@@ -1,0 +1,373 @@
+// The editable table window on the practice database: the opening by edit level, the keys and
+// panes of output mode, extraction and paging with F4, the question before pending edits are
+// dropped, clearing, and the bulk update with the controller's say over its question, read back
+// with sqlite3.
+#include "tests/windows/Fs10TestSupport.h"
+
+#include "windows/Fe05.h"
+#include "windows/Fe05Controller.h"
+
+#include "search/uJkn.h"
+
+#include "grids/uKhE.h"
+
+#include "shell/MenuCode.h"
+#include "shell/PaneSplitter.h"
+#include "shell/Panes.h"
+#include "shell/uFky.h"
+
+#include "data/zClt.h"
+
+#include "platform/spread/SpreadGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace fs10test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kFe05Sql = u"Select K.no個人, K.sz個人, K.sa個人 From ms個人 K"_s;
+
+struct Fe05Script {
+    QString sJk = kConditions;
+    QString sSQ = kFe05Sql;
+    std::int16_t iEdt = 1;
+    QString updateMessage;    // ePrUdtMsg's answer
+    bool cancelUpdate = false;
+    QString whereRewrite;     // eBfrSelect's answer, "" leaves the text alone
+};
+
+class Fe05Recorder : public windows::Fe05Controller {
+public:
+    Fe05Recorder(const Fe05Script &script, QStringList &calls) : m_script(script), m_calls(calls) {}
+
+    void SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEdt, QString &, QString &) override
+    {
+        m_calls << u"SetUsr"_s;
+        sJk = m_script.sJk;
+        sSQ = m_script.sSQ;
+        iEdt = m_script.iEdt;
+    }
+    void SetLcMnu(QString &) override { m_calls << u"SetLcMnu"_s; }
+    void SetDef(bool bAftAct) override { m_calls << u"SetDef %1"_s.arg(bAftAct); }
+    void eBfrSelect(QString &sWhr) override
+    {
+        m_calls << u"eBfrSelect "_s + sWhr;
+        if (!m_script.whereRewrite.isEmpty())
+            sWhr = m_script.whereRewrite;
+    }
+    void ePrUdtMsg(QString &sMsg, bool &bEr) override
+    {
+        m_calls << u"ePrUdtMsg"_s;
+        sMsg = m_script.updateMessage;
+        bEr = m_script.cancelUpdate;
+    }
+    void eKhEAftUdt() override { m_calls << u"eKhEAftUdt"_s; }
+    void eUdtRet() override { m_calls << u"eUdtRet"_s; }
+
+private:
+    const Fe05Script &m_script;
+    QStringList &m_calls;
+};
+
+class Fe05Test : public Fs10Test {
+protected:
+    Fe05Test()
+    {
+        Sys::sActJob = u"賀状ﾌﾗｸﾞ"_s;
+        windows::Fe05ControllerFactory::install(
+            [this](windows::Fe05 &) { return std::make_unique<Fe05Recorder>(fe05, calls); });
+    }
+    ~Fe05Test() override
+    {
+        delete table.data();
+        windows::Fe05ControllerFactory::install({});
+    }
+
+    windows::Fe05 &openTable()
+    {
+        table = new windows::Fe05(&mainArea);
+        table->setGeometry(0, 0, 1280, 860);
+        table->askOkCancel = [this](const QString &message) {
+            questions << message;
+            return answerOk;
+        };
+        Sys::oActFrm = table.data();
+        mainArea.show();
+        table->show();
+        QApplication::processEvents();
+        return *table;
+    }
+    bool enabled(const QString &array, int index) const
+    {
+        const QAction *item = table->menuItem(array, index);
+        return item && item->isEnabled();
+    }
+    QString command(const QString &id) const
+    {
+        for (const QString &binding : table->keyBar().keyMap().split(u',', Qt::SkipEmptyParts)) {
+            if (binding.section(u'=', 0, 0) == id) {
+                int group = 0, index = 0;
+                shell::iHex(binding.section(u'=', 1), group, index);
+                return u"%1.%2"_s.arg(group).arg(index);
+            }
+        }
+        return QString();
+    }
+    platform::spread::SpreadGrid &grid() const { return table->table().GtObject(); }
+    // Types a value into condition row `row` (1 the first), as the user does.
+    void setCondition(int row, const QString &value)
+    {
+        platform::spread::SpreadGrid *conditions = nullptr;
+        table->conditions().GtObject(conditions);
+        conditions->userEdit(5, row, value);
+    }
+    // Types into a cell as the user does; the table's columns 4 on are the statement's.
+    void type(int col, int row, const QString &text)
+    {
+        grid().setActiveCell(col, row);
+        grid().userEdit(col, row, text);
+    }
+    std::vector<int> shownNumbers() const
+    {
+        std::vector<int> numbers;
+        for (int r = 1; r <= grid().maxRows(); ++r) {
+            if (const QString text = grid().text(4, r); !text.isEmpty())
+                numbers.push_back(text.toInt());
+        }
+        return numbers;
+    }
+
+    Fe05Script fe05;
+    QPointer<windows::Fe05> table;
+    QStringList questions;
+    bool answerOk = true;
+};
+
+TEST_F(Fe05Test, AnEditingLevelOpensWithConditionsEveryKeyAndNothingToEdit)
+{
+    fe05.sSQ = u"ms個人 K"_s;
+    windows::Fe05 &shown = openTable();
+    EXPECT_EQ(joined(takeCalls()), "SetUsr|SetLcMnu|SetDef 1");
+    EXPECT_EQ(shown.editLevel(), 1);
+    EXPECT_EQ(shown.keyBar().keyMap(),
+              u"F1=82,F2=56,F5=22,F3=54,F4=50,F6=31,F7=32,F8=34,C2=23,C3=24,C4=76,C7=39,C8=78,C9=29,"_s);
+    EXPECT_EQ(keybar_testing::keyItem(shown.keyBar(), u"F"_s, u"F8"_s)->caption, u"F8 更新"_s);
+    EXPECT_EQ(shown.menuItem(u"mnEdit"_s, 4)->text(), u"更新(&U)"_s);
+    EXPECT_TRUE(shown.Splitter()->hasPane(u"pJkn"_s));
+    EXPECT_TRUE(shown.menuItem(u"mnJb"_s, 1)->isVisible());
+    EXPECT_FALSE(shown.menuItem(u"mnJb"_s, 4)->isVisible());  // no tools
+    EXPECT_EQ(shown.dataState(), 1);
+    for (int item : {2, 3, 4})
+        EXPECT_FALSE(enabled(u"mnFile"_s, item)) << item;
+    for (int item : {1, 2, 4, 6, 7, 9, 10, 12})
+        EXPECT_FALSE(enabled(u"mnEdit"_s, item)) << item;
+    EXPECT_TRUE(shown.menuItem(u"mnEdit"_s, 14)->isChecked());
+    // A table name is expanded to its statement; the table writes to it.
+    EXPECT_EQ(shown.table().table(), u"ms個人"_s);
+}
+
+TEST_F(Fe05Test, OutputModeDropsTheConditionsAndHandsTheUpdateToTheController)
+{
+    const struct {
+        std::int16_t level;
+        const char16_t *f8, *item;
+    } levels[] = {{4, u"F8 更新", u"更新(&U)"}, {5, u"F8 出力", u"出力"}};
+    for (const auto &level : levels) {
+        SCOPED_TRACE(level.level);
+        fe05.iEdt = level.level;
+        windows::Fe05 &shown = openTable();
+        EXPECT_EQ(shown.keyBar().keyMap(), u"F1=82,F2=56,F5=22,F8=34,C2=23,C3=24,C4=76,C7=39,C8=78,C9=29,"_s);
+        EXPECT_EQ(keybar_testing::keyItem(shown.keyBar(), u"F"_s, u"F8"_s)->caption, QString::fromUtf16(level.f8));
+        EXPECT_EQ(shown.menuItem(u"mnEdit"_s, 4)->text(), QString::fromUtf16(level.item));
+        EXPECT_FALSE(shown.menuItem(u"mnJb"_s, 1)->isVisible());
+        for (int item : {1, 2, 7, 10, 12, 14, 15})
+            EXPECT_FALSE(shown.menuItem(u"mnEdit"_s, item)->isVisible()) << item;
+        EXPECT_FALSE(shown.Splitter()->hasPane(u"pJkn"_s));
+        const double keyBarHeight = Sys::syPnGS(u"pFky/H"_s);
+        // Re-sizing twice leaves the panes as the first time.
+        EXPECT_TRUE(shown.fnFrmPos());
+        EXPECT_TRUE(shown.fnFrmPos());
+        EXPECT_FALSE(shown.Splitter()->hasPane(u"pJkn"_s));
+        EXPECT_EQ(Sys::syPnGS(u"pFky/H"_s), keyBarHeight);
+        takeCalls();
+        shown.fnMenu(3, 4);
+        EXPECT_EQ(questions, QStringList{u"一括出力します"_s});
+        EXPECT_EQ(joined(takeCalls()), "ePrUdtMsg|eUdtRet");
+        questions.clear();
+        delete table.data();
+    }
+}
+
+TEST_F(Fe05Test, F4WalksThePagesAndAConditionChangeEndsThePaging)
+{
+    zClt::instance().nKmx = 200;
+    windows::Fe05 &shown = openTable();
+    const std::vector<int> all = numbersOf(u"Select no個人 From ms個人 Order By no個人"_s);
+    ASSERT_EQ(all.size(), 420u);
+    const struct {
+        std::size_t first, count;
+        bool next, previous;
+        const char *f4;
+    } pages[] = {{0, 200, true, false, "5.1"}, {200, 200, true, true, "5.1"}, {400, 20, false, true, "5.0"}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.first);
+        shown.fnMenu(5, command(u"F4"_s).section(u'.', 1).toInt());
+        EXPECT_EQ(shownNumbers(), std::vector<int>(all.begin() + long(page.first),
+                                                   all.begin() + long(page.first + page.count)));
+        EXPECT_EQ(enabled(u"mnSelc"_s, 1), page.next);
+        EXPECT_EQ(enabled(u"mnSelc"_s, 2), page.previous);
+        EXPECT_EQ(command(u"F4"_s), QString::fromUtf8(page.f4));
+        EXPECT_EQ(shown.dataState(), 2);
+    }
+    shown.fnMenu(5, 2);
+    ASSERT_TRUE(enabled(u"mnSelc"_s, 1));
+    setCondition(2, u"x"_s);
+    EXPECT_FALSE(enabled(u"mnSelc"_s, 1));
+    EXPECT_FALSE(enabled(u"mnSelc"_s, 2));
+    EXPECT_EQ(command(u"F4"_s), u"5.0"_s);
+}
+
+TEST_F(Fe05Test, TheControllerMayRewriteTheWhereTextAndWrongConditionsReadNothing)
+{
+    fe05.whereRewrite = u"K.no個人 < 1003"_s;
+    windows::Fe05 &shown = openTable();
+    takeCalls();
+    shown.fnMenu(5, 0);
+    EXPECT_EQ(shownNumbers(), (std::vector<int>{1001, 1002}));
+    EXPECT_EQ(joined(takeCalls()), "eBfrSelect ");
+    // A hostile value is a literal: no row has that name, nothing was dropped.
+    fe05.whereRewrite.clear();
+    setCondition(2, u"x' Or '1'='1"_s);
+    shown.fnMenu(5, 0);
+    EXPECT_EQ(shownNumbers(), std::vector<int>{});
+    EXPECT_EQ(read(u"Select Count(*) From ms個人 Where no個人 > 0"_s), u"420"_s);
+}
+
+TEST_F(Fe05Test, TheUpdateWritesTheChangedRowsAfterItsQuestionAndEndsThePaging)
+{
+    zClt::instance().nKmx = 200;
+    windows::Fe05 &shown = openTable();
+    shown.fnMenu(5, 0);
+    ASSERT_TRUE(enabled(u"mnSelc"_s, 1));
+    for (int row : {1, 2, 5})
+        type(5, row, u"改名%1"_s.arg(row));
+    EXPECT_EQ(shown.dataState(), 4);
+    for (int item : {1, 2, 4})
+        EXPECT_TRUE(enabled(u"mnEdit"_s, item)) << item;
+
+    // Cancelled by the controller without a word, then by the user: nothing is written.
+    fe05.cancelUpdate = true;
+    shown.fnMenu(3, 4);
+    EXPECT_TRUE(questions.isEmpty());
+    fe05.cancelUpdate = false;
+    fe05.updateMessage = u"賀状フラグを更新します"_s;
+    answerOk = false;
+    shown.fnMenu(3, 4);
+    EXPECT_EQ(questions, QStringList{u"賀状フラグを更新します"_s});
+    EXPECT_EQ(read(u"Select Count(*) From ms個人 Where sz個人 Like '改名%'"_s), u"0"_s);
+    EXPECT_EQ(shown.dataState(), 4);
+
+    answerOk = true;
+    fe05.updateMessage.clear();
+    takeCalls();
+    shown.fnMenu(3, 4);
+    EXPECT_EQ(questions.last(), u"一括更新します"_s);
+    EXPECT_EQ(read(u"Select no個人 || ':' || sz個人 From ms個人 Where sz個人 Like '改名%' Order By no個人"_s),
+              u"1001:改名1\n1002:改名2\n1005:改名5"_s);
+    EXPECT_EQ(joined(takeCalls()), "ePrUdtMsg|eKhEAftUdt");
+    EXPECT_EQ(shown.dataState(), 5);
+    EXPECT_FALSE(enabled(u"mnSelc"_s, 1));
+    EXPECT_EQ(command(u"F4"_s), u"5.0"_s);
+    EXPECT_EQ(shownNumbers().size(), 200u);
+}
+
+TEST_F(Fe05Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
+{
+    windows::Fe05 &shown = openTable();
+    shown.fnMenu(5, 0);
+    type(5, 1, u"仮の名"_s);
+    ASSERT_EQ(shown.dataState(), 4);
+    const struct {
+        int group, item;
+    } reads[] = {{5, 0}, {5, 4}, {3, 1}};
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.group * 100 + r.item);
+        data.ui.messages.clear();
+        data.ui.refuse = true;
+        shown.fnMenu(r.group, r.item);
+        ASSERT_EQ(data.ui.messages.size(), 1u);
+        EXPECT_EQ(data.ui.messages[0].message, u"修正をすべてｸﾘｱして良いですか?"_s);
+        EXPECT_EQ(grid().text(5, 1), u"仮の名"_s);
+        EXPECT_EQ(shown.dataState(), 4);
+    }
+    data.ui.refuse = false;
+    shown.fnMenu(3, 1);
+    EXPECT_NE(grid().text(5, 1), u"仮の名"_s);
+    EXPECT_EQ(shown.dataState(), 2);
+    EXPECT_EQ(read(u"Select Count(*) From ms個人 Where sz個人 Like '仮の名'"_s), u"0"_s);
+}
+
+TEST_F(Fe05Test, ClearingEmptiesConditionsAndTableWithoutAQuestion)
+{
+    windows::Fe05 &shown = openTable();
+    setCondition(2, u"山"_s);
+    shown.fnMenu(5, 0);
+    type(5, 1, u"仮の名"_s);
+    takeCalls();
+    data.ui.messages.clear();
+    shown.fnMenu(5, 6);
+    EXPECT_TRUE(data.ui.messages.empty());
+    EXPECT_EQ(shownNumbers(), std::vector<int>{});
+    EXPECT_EQ(shown.dataState(), 1);
+    EXPECT_EQ(joined(takeCalls()), "SetDef 0");
+    EXPECT_EQ(panelTexts().last(), u"初期化しました"_s);
+}
+
+TEST_F(Fe05Test, TheScreenDescriptionIsWellFormedAndNamesTheWindowItsLevelAndRows)
+{
+    QTemporaryDir folder;
+    Sys::sUsrFld = folder.path() + u'/';
+    windows::Fe05 &shown = openTable();
+    QString proposal;
+    const QString file = folder.filePath(u"out.dxml"_s);
+    shown.askDxmlFile = [&](const QString &, const QString &proposed, const QString &) {
+        proposal = proposed;
+        return file;
+    };
+    setCondition(2, u"山&<"_s);
+    shown.fnMenu(5, 0);
+    shown.fnMenu(2, 7);
+    EXPECT_EQ(proposal, Sys::sUsrFld + u"Doc/賀状ﾌﾗｸﾞ.dxml"_s);
+    QProcess iconv;
+    iconv.start(u"iconv"_s, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-8"_s, file});
+    iconv.waitForFinished();
+    const QString text = QString::fromUtf8(iconv.readAllStandardOutput());
+    for (const char *element : {"<sJb1>Fe05</sJb1>", "<sJb2>賀状ﾌﾗｸﾞ</sJb2>", "<iEdt>1</iEdt>", "<sLck></sLck>"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(element))) << element << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(u"<sSql>"_s + kFe05Sql + u"</sSql>"_s)) << text.toStdString();
+    if (!QStandardPaths::findExecutable(u"xmllint"_s).isEmpty())
+        EXPECT_EQ(QProcess::execute(u"xmllint"_s, {u"--noout"_s, file}), 0);
+    EXPECT_EQ(data.ui.messages.back().message, file + u"を作成しました"_s);
+}
+
+TEST_F(Fe05Test, TheStoredLayoutComesBackAtTheNextOpening)
+{
+    windows::Fe05 &shown = openTable();
+    shown.table().setColsFrzn(2);
+    shown.fnMenu(7, 8);
+    const QString stored = zClt::instance().MsGtWd();
+    EXPECT_EQ(stored.count(u'|'), 4) << stored.toStdString();
+    delete table.data();
+    windows::Fe05 &again = openTable();
+    EXPECT_EQ(again.table().ColsFrzn(), 2);
+    EXPECT_EQ(zClt::instance().MsGtWd(), stored);
+}
+
+}  // namespace
+}  // namespace fs10test
