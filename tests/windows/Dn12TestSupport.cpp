@@ -7,7 +7,8 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
-#include <QApplication>
+#include "tests/windows/WindowTestSupport.h"
+
 #include <QProcess>
 
 namespace dn12test {
@@ -217,20 +218,12 @@ Dn12Test::~Dn12Test()
 
 windows::Dn12 &Dn12Test::open()
 {
-    window = new windows::Dn12(&mainArea);
-    window->setGeometry(0, 0, 1280, 860);
-    Sys::oActFrm = window.data();
-    mainArea.show();
-    window->show();
-    QApplication::processEvents();
-    return *window;
+    return windowtest::showInMainArea(window, mainArea);
 }
 
 void Dn12Test::closeWindow()
 {
-    window->close();
-    delete window.data();
-    Sys::oActFrm = nullptr;
+    windowtest::closeShown(window);
 }
 
 QStringList Dn12Test::takeCalls()

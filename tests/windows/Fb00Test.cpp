@@ -14,6 +14,7 @@
 
 #include "tests/data/DataTestSupport.h"
 #include "tests/shell/KeyBarFixture.h"
+#include "tests/windows/WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,13 +72,7 @@ protected:
     {
         windows::Fb00ControllerFactory::install(
             [this, label](windows::Fb00 &) { return std::make_unique<DrivenFb00Controller>(label, run); });
-        window = new windows::Fb00(&mainArea);
-        window->setGeometry(0, 0, 1280, 860);
-        Sys::oActFrm = window.data();
-        mainArea.show();
-        window->show();
-        QApplication::processEvents();
-        return *window;
+        return windowtest::showInMainArea(window, mainArea);
     }
     bool commandsOn() const
     {

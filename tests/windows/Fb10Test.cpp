@@ -18,9 +18,9 @@
 
 #include "tests/data/DataTestSupport.h"
 #include "tests/shell/KeyBarFixture.h"
+#include "tests/windows/WindowTestSupport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QListWidget>
 #include <QPointer>
 
@@ -95,13 +95,7 @@ protected:
 
     windows::Fb10 &open()
     {
-        window = new windows::Fb10(&mainArea);
-        window->setGeometry(0, 0, 1280, 860);
-        Sys::oActFrm = window.data();
-        mainArea.show();
-        window->show();
-        QApplication::processEvents();
-        return *window;
+        return windowtest::showInMainArea(window, mainArea);
     }
     QStringList logLines() const
     {

@@ -351,8 +351,9 @@ TEST_F(Fe05Test, TheScreenDescriptionIsWellFormedAndNamesTheWindowItsLevelAndRow
     for (const char *element : {"<sJb1>Fe05</sJb1>", "<sJb2>賀状ﾌﾗｸﾞ</sJb2>", "<iEdt>1</iEdt>", "<sLck></sLck>"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(element))) << element << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(u"<sSql>"_s + kFe05Sql + u"</sSql>"_s)) << text.toStdString();
-    if (!QStandardPaths::findExecutable(u"xmllint"_s).isEmpty())
+    if (!QStandardPaths::findExecutable(u"xmllint"_s).isEmpty()) {
         EXPECT_EQ(QProcess::execute(u"xmllint"_s, {u"--noout"_s, file}), 0);
+    }
     EXPECT_EQ(data.ui.messages.back().message, file + u"を作成しました"_s);
 }
 

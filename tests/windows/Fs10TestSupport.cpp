@@ -16,8 +16,9 @@
 
 #include "platform/spread/SpreadGrid.h"
 
+#include "tests/windows/WindowTestSupport.h"
+
 #include <QAction>
-#include <QApplication>
 #include <QProcess>
 
 namespace fs10test {
@@ -113,20 +114,12 @@ Fs10Test::~Fs10Test()
 
 windows::Fs10 &Fs10Test::open()
 {
-    window = new windows::Fs10(&mainArea);
-    window->setGeometry(0, 0, 1280, 860);
-    Sys::oActFrm = window.data();
-    mainArea.show();
-    window->show();
-    QApplication::processEvents();
-    return *window;
+    return windowtest::showInMainArea(window, mainArea);
 }
 
 void Fs10Test::closeWindow()
 {
-    window->close();
-    delete window.data();
-    Sys::oActFrm = nullptr;
+    windowtest::closeShown(window);
 }
 
 QStringList Fs10Test::takeCalls()

@@ -25,9 +25,9 @@
 #include "tests/data/DataTestSupport.h"
 #include "tests/shell/KeyBarFixture.h"
 #include "tests/support/PythonCsv.h"
+#include "tests/windows/WindowTestSupport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -119,13 +119,7 @@ protected:
 
     windows::Rt10 &open()
     {
-        window = new windows::Rt10(&mainArea);
-        window->setGeometry(0, 0, 1280, 860);
-        Sys::oActFrm = window.data();
-        mainArea.show();
-        window->show();
-        QApplication::processEvents();
-        return *window;
+        return windowtest::showInMainArea(window, mainArea);
     }
     void setCondition(int row, const QString &value)
     {
