@@ -1,4 +1,4 @@
-// The pieces every business window is built from: the controller maker, the fnMenu frame, the
+// What every business window is built from: the controller maker, the fnMenu frame, the
 // menu design arrays, the stored layout text and the upright tab strip.
 #include "windows/ControllerFactory.h"
 #include "windows/LayoutText.h"
