@@ -19,6 +19,7 @@
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/ShownWindow.h"
 
 #include <QApplication>
 
@@ -67,13 +68,7 @@ struct Fixture : bench::BenchFixture {
         Sys::sTrmNm = QStringLiteral("PC");
         zClt::instance().nKmx = kPage;
         windows::Fs10ControllerFactory::install([](windows::Fs10 &) { return std::make_unique<roster::uFs10>(); });
-        mainArea = std::make_unique<QWidget>();
-        mainArea->resize(1280, 860);
-        window = new windows::Fs10(mainArea.get());
-        window->setGeometry(0, 0, 1280, 860);
-        Sys::oActFrm = window;
-        mainArea->show();
-        QApplication::processEvents();
+        window = bench::showInMainArea<windows::Fs10>(mainArea);
     }
 };
 

@@ -27,6 +27,7 @@
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/ShownWindow.h"
 
 #include <QApplication>
 
@@ -84,13 +85,7 @@ struct SaveFixture : bench::BenchFixture {
         zClt::instance().P_StDt();
         windows::Dn12ControllerFactory::install(
             [](windows::Dn12 &shown) { return std::make_unique<roster::uDn12>(shown); });
-        mainArea = std::make_unique<QWidget>();
-        mainArea->resize(1280, 860);
-        window = new windows::Dn12(mainArea.get());
-        window->setGeometry(0, 0, 1280, 860);
-        Sys::oActFrm = window;
-        mainArea->show();
-        QApplication::processEvents();
+        window = bench::showInMainArea<windows::Dn12>(mainArea);
     }
 
     // A new person typed in: name, reading, staff, three contacts and the note.

@@ -24,6 +24,7 @@
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/ShownWindow.h"
 
 #include <QApplication>
 
@@ -90,13 +91,7 @@ struct Fixture : bench::BenchFixture {
         Sys::sTrmNm = QStringLiteral("PC");
         windows::Dn12ControllerFactory::install(
             [](windows::Dn12 &shown) { return std::make_unique<roster::uDn12>(shown); });
-        mainArea = std::make_unique<QWidget>();
-        mainArea->resize(1280, 860);
-        window = new windows::Dn12(mainArea.get());
-        window->setGeometry(0, 0, 1280, 860);
-        Sys::oActFrm = window;
-        mainArea->show();
-        QApplication::processEvents();
+        window = bench::showInMainArea<windows::Dn12>(mainArea);
     }
 };
 

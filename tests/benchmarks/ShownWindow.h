@@ -1,0 +1,27 @@
+// A business window as the program shows it: inside a main area at the job panel's size, the
+// active form, laid out and painted before the timing starts.
+#pragma once
+
+#include "core/Sys.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+
+namespace bench {
+
+template <typename Window>
+Window *showInMainArea(std::unique_ptr<QWidget> &mainArea)
+{
+    mainArea = std::make_unique<QWidget>();
+    mainArea->resize(1280, 860);
+    auto *window = new Window(mainArea.get());
+    window->setGeometry(0, 0, 1280, 860);
+    Sys::oActFrm = window;
+    mainArea->show();
+    QApplication::processEvents();
+    return window;
+}
+
+}  // namespace bench
