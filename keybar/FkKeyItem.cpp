@@ -98,6 +98,10 @@ HRESULT FkKeyItem::put_Caption(const QString &value)
 {
     if (!FkStream::holds(value))
         return CTL_E_INVALIDPROPERTYVALUE;
+    // The same caption again leaves the bar as it is drawn: windows set their captions on every
+    // change of state.
+    if (m_caption == nonNull(value))
+        return S_OK;
     m_caption = nonNull(value);
     repaintOwner();
     return S_OK;
@@ -113,6 +117,8 @@ HRESULT FkKeyItem::get_Enabled(VariantBool *value)
 
 HRESULT FkKeyItem::put_Enabled(VariantBool value)
 {
+    if (m_enabled == (value == VariantTrue))
+        return S_OK;
     m_enabled = value == VariantTrue;
     repaintOwner();
     return S_OK;

@@ -15,6 +15,8 @@
 namespace shell {
 namespace {
 
+// One banner for the whole run: hidden between uses, so that a search does not make and
+// destroy a top-level window each time.
 QPointer<sbWait> &banner()
 {
     static QPointer<sbWait> window;
@@ -26,7 +28,6 @@ QPointer<sbWait> &banner()
 sbWait::sbWait() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("sbWait"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette look = palette();
     look.setColor(QPalette::Window, look.color(QPalette::Light));
@@ -37,7 +38,6 @@ sbWait::sbWait() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::Win
     SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SSPanel1->setAlignment(Qt::AlignCenter);
     setGeometryTwips(*SSPanel1, 60, 60, 7545, 345);
-    place();
 }
 
 // Centred on the main window once the program has its title, on the screen before.
@@ -59,10 +59,15 @@ void sbWait::cMsg(QString &text)
         text = QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽ問合せ中 お待ちください");
     if (!banner())
         banner() = new sbWait;
-    banner()->SSPanel1->setText(text);
+    sbWait &window = *banner();
+    // Placed each time it comes up, as a banner loaded anew would be; a second message leaves it
+    // where it is.
+    if (!window.isVisible())
+        window.place();
+    window.SSPanel1->setText(text);
     Sys::syEvent(1);
-    banner()->show();
-    banner()->repaint();
+    window.show();
+    window.repaint();
     letMessagesRun();
 }
 
@@ -75,15 +80,14 @@ void sbWait::cMsg(const QString &text)
 void sbWait::cEnd()
 {
     if (banner())
-        banner()->close();
-    banner() = nullptr;
+        banner()->hide();
     Sys::syEvent(0);
     letMessagesRun();
 }
 
 sbWait *sbWait::shown()
 {
-    return banner();
+    return banner() && banner()->isVisible() ? banner().data() : nullptr;
 }
 
 }  // namespace shell

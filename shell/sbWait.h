@@ -16,7 +16,7 @@ public:
     // replaces the old one and the banner stays where it is.
     static void cMsg(QString &text);
     static void cMsg(const QString &text = QString());
-    // Closes the banner and leaves the busy state, whatever it was before.
+    // Hides the banner and leaves the busy state, whatever it was before.
     static void cEnd();
 
     // The banner while it is shown.

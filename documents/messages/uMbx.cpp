@@ -17,7 +17,6 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
@@ -188,7 +187,10 @@ void uMbx::mbAct(const QString &sJb, const QString &sNo)
         } else if (sJb == u"抽出") {
             mbRdLst(sNo);
         }
-        QCoreApplication::processEvents();
+        // The list shows its rows now, even when the host goes on working: only the list is
+        // painted, not the whole window around it.
+        if (m_list->isVisible())
+            m_list->repaint();
     }
 }
 

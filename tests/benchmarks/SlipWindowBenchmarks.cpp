@@ -1,12 +1,13 @@
 // The person ledger's slip entry window against SQLite itself, in one run, on a main database of
 // 100,000 persons each with a contact and a few with messages. "最近更新した登録" (F3) until the
 // candidate list holds its 100 rows, against the same select prepared on SQLite with its values
-// written into a plain vector. Opening a person with three contacts and five messages
-// (fnKensaku: the wait banner, the header, the contact sheet, the document, the message list with
-// its last message shown, and the paints the views let run on the way), against the same selects
-// prepared on SQLite into a plain vector. Limits: 2 times each. For the record, the same opening
-// with the window hidden: the views' work without painting. The files lie in the temporary
-// folder, or in ZELTA_BENCH_DIR when set.
+// written into a plain vector. Opening a person with three contacts and five messages until the
+// window is painted (fnKensaku: the wait banner, the header, the contact sheet, the document, the
+// message list with its last message shown; then the window's pending layout and paint), against
+// the same selects prepared on SQLite into a plain vector. Two such persons take turns, so that
+// every opening changes what the window shows. Limits: 2 times each. For the record, the same
+// opening with the window hidden: the views' work without painting. The files lie in the
+// temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -39,7 +40,8 @@ namespace {
 
 constexpr int kPersons = 100000;
 constexpr int kStaff = 12;
-constexpr int kPerson = 1001;  // three contacts, five messages
+constexpr int kPerson = 1001;  // this person and the next: three contacts, five messages each
+constexpr int kMessages = 5;
 constexpr int kOtherMessages = 20000;
 
 void fillPersons(platform::db::Database &database)
@@ -63,14 +65,15 @@ void fillPersons(platform::db::Database &database)
         contact.execute({i + 1, number, QStringLiteral("自宅"), QString(), QStringLiteral("06-9999-0000"),
                          QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田1-1"), 1});
     }
-    for (int extra = 1; extra <= 2; ++extra)
-        contact.execute({kPersons + extra, kPerson, QStringLiteral("勤務先"), QStringLiteral("株式会社 みなと商事"),
-                         QStringLiteral("03-9876-543%1").arg(extra), QStringLiteral("100-0005"),
-                         QStringLiteral("東京都千代田区丸の内2-2"), 1 + extra});
+    for (int extra = 1; extra <= 4; ++extra)
+        contact.execute({kPersons + extra, kPerson + (extra - 1) / 2, QStringLiteral("勤務先"),
+                         QStringLiteral("株式会社 みなと商事 %1").arg(extra), QStringLiteral("03-9876-543%1").arg(extra),
+                         QStringLiteral("100-0005"), QStringLiteral("東京都千代田区丸の内2-%1").arg(extra), 2 + (extra - 1) % 2});
     platform::db::Statement message = database.prepare(
         QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題, st文書, dy登録, dy更新) Values (?, 'M', ?, ?, ?, ?, ?)"));
-    for (int n = 1; n <= 5 + kOtherMessages; ++n)
-        message.execute({n, n <= 5 ? kPerson : kPerson + 1 + n % 5000, QStringLiteral("打合せ記録 %1").arg(n),
+    for (int n = 1; n <= 2 * kMessages + kOtherMessages; ++n)
+        message.execute({n, n <= 2 * kMessages ? kPerson + (n - 1) / kMessages : kPerson + 2 + n % 5000,
+                         QStringLiteral("打合せ記録 %1").arg(n),
                          QStringLiteral("電話で連絡あり。来月の会合に出席予定。 %1").arg(n), QStringLiteral("2024-01-01 09:00:00"),
                          QStringLiteral("2024-02-%1 10:00:00").arg(1 + n % 28, 2, 10, QLatin1Char('0'))});
 }
@@ -120,27 +123,30 @@ void RecentRecords_SQLite(benchmark::State &state)
     bench::timeReadAll(state, statement, 100);
 }
 
-void OpenPerson_Window(benchmark::State &state)
+// The two persons in turn, each until the window has run its pending layout and paint.
+void openPersonsInTurn(benchmark::State &state)
 {
     windows::Dn12 &window = *fixture().window;
-    const QString number = QString::number(kPerson);
+    const QString numbers[] = {QString::number(kPerson), QString::number(kPerson + 1)};
+    int turn = 0;
     for (auto _ : state) {
+        const QString &number = numbers[turn++ % 2];
         window.fnKensaku(number);
+        QApplication::processEvents();
         if (window.header().sDno() != number)
             state.SkipWithError("the person was not opened");
     }
 }
 
+void OpenPerson_Window(benchmark::State &state)
+{
+    openPersonsInTurn(state);
+}
+
 void OpenPersonUnpainted_Window(benchmark::State &state)
 {
-    windows::Dn12 &window = *fixture().window;
     fixture().mainArea->hide();
-    const QString number = QString::number(kPerson);
-    for (auto _ : state) {
-        window.fnKensaku(number);
-        if (window.header().sDno() != number)
-            state.SkipWithError("the person was not opened");
-    }
+    openPersonsInTurn(state);
     fixture().mainArea->show();
 }
 
@@ -160,13 +166,17 @@ void OpenPerson_SQLite(benchmark::State &state)
                                "R.bo届先L, R.sa郵便, R.sz住所1, R.sz住所2, R.dy更新, R.gs並順 FROM tb連絡先 R "
                                "WHERE R.no個人 = ?1 ORDER BY R.gs並順"),
         bench::rawPrepare(raw, "SELECT noMbx, sz表題 FROM msMbx WHERE sa文書 = 'M' AND no文書 = ?1 ORDER BY dy更新"),
-        bench::rawPrepare(raw, "SELECT sz表題, st文書, dy登録, dy更新 FROM msMbx WHERE noMbx = 5")};
-    const size_t expected[] = {1, 3, 5, 1};
+        bench::rawPrepare(raw, "SELECT sz表題, st文書, dy登録, dy更新 FROM msMbx WHERE noMbx = ?1")};
+    const size_t expected[] = {1, 3, kMessages, 1};
+    int turn = 0;
     for (auto _ : state) {
+        const int person = kPerson + turn++ % 2;
         std::vector<core::Variant> values;
         values.reserve(64);
         for (size_t i = 0; i < statements.size(); ++i) {
-            sqlite3_bind_int(statements[i], 1, kPerson);
+            // The last message is the last row of the list: its number two values from the end.
+            const int key = i + 1 < statements.size() ? person : values[values.size() - 2].longValue();
+            sqlite3_bind_int(statements[i], 1, key);
             if (bench::readAll(statements[i], values) != expected[i])
                 state.SkipWithError("a select read another number of rows");
         }

@@ -66,6 +66,20 @@ TEST_F(WaitBanner, ASecondMessageOnlyChangesTheText)
     EXPECT_EQ(text(), QStringLiteral("出力中です"));
 }
 
+TEST_F(WaitBanner, ShownAgainItIsTheSameWindowPlacedAnew)
+{
+    shell::sbWait::cMsg(QStringLiteral("集計を開始します"));
+    shell::sbWait *banner = shell::sbWait::shown();
+    const QPoint placed = banner->pos();
+    banner->move(placed + QPoint(40, 20));
+    shell::sbWait::cEnd();
+    EXPECT_FALSE(banner->isVisible());
+
+    shell::sbWait::cMsg(QStringLiteral("出力中です"));
+    EXPECT_EQ(shell::sbWait::shown(), banner);
+    EXPECT_EQ(banner->pos(), placed);
+}
+
 TEST_F(WaitBanner, ClosingLeavesTheProgramIdleWhateverItWasBefore)
 {
     Sys::bBusy = true;
