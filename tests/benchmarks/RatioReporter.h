@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
+            if (run.error_occurred)
+                m_failed.insert(run.run_name.function_name);
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || run.run_type == Run::RT_Iteration)
                 m_times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = run.GetAdjustedRealTime();
@@ -39,6 +42,12 @@ public:
         bool within = true;
         std::printf("\n%-28s %-28s %8s %8s\n", "measured", "against", "ratio", "limit");
         for (const RatioLimit &l : m_limits) {
+            // A side that stopped with an error has no time to compare: the pair fails.
+            if (m_failed.count(l.measured) || m_failed.count(l.baseline)) {
+                within = false;
+                std::printf("%-28s %-28s %8s %8.2f %s\n", l.measured, l.baseline, "-", l.limit, "FAILED");
+                continue;
+            }
             const auto measured = m_times.find(l.measured);
             const auto baseline = m_times.find(l.baseline);
             if (measured == m_times.end() || baseline == m_times.end())
@@ -60,6 +69,7 @@ public:
 private:
     std::vector<RatioLimit> m_limits;
     std::map<std::string, double> m_times;
+    std::set<std::string> m_failed;
 };
 
 // Runs the benchmarks the command line asks for and reports their ratios: the exit status of a

@@ -2,9 +2,11 @@
 // on a main database of 100,000 persons: a person with three contacts and a 20 KB document, from
 // F8 to "更新しました" (the re-read after the save switched off, as the user's setting may say),
 // against the same writes prepared on SQLite in one transaction: the counters of the person, its
-// contacts, its document and the change log read and stepped, the document, the person, three
-// contacts and the change-log row inserted. Limit: 2 times. The files lie in the temporary
+// contacts and its document read and stepped, the document, the person and three contacts
+// inserted (the person ledger keeps no change-log rows for persons, so neither side writes one).
+// Limit: 2 times. The files lie in the temporary
 // folder, or in ZELTA_BENCH_DIR when set.
+#include "roster/Usr.h"
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -21,6 +23,7 @@
 #include "data/zClt.h"
 
 #include "core/Sys.h"
+#include "core/UiHost.h"
 #include "core/yIni.h"
 
 #include "tests/benchmarks/BenchFixture.h"
@@ -66,7 +69,26 @@ QString noteText()
     return text;
 }
 
+// The user at the screen: says yes to "ﾃﾞｰﾀｰを追加します" and reads the status line.
+class SavingUser final : public Sys::UiHost {
+public:
+    void refreshBusy(bool) override {}
+    bool showMessage(const Sys::MessageRequest &request) override
+    {
+        lastMessage = request.message;
+        return false;
+    }
+    void playSound(const QString &) override {}
+    void panelText(const QString &text, int) override { status = text; }
+    void progress(int, std::optional<int>) override {}
+    void setClipboardText(const QString &) override {}
+
+    QString lastMessage;
+    QString status;
+};
+
 struct SaveFixture : bench::BenchFixture {
+    SavingUser user;
     std::unique_ptr<QWidget> mainArea;
     windows::Dn12 *window = nullptr;
     QString note = noteText();
@@ -81,7 +103,11 @@ struct SaveFixture : bench::BenchFixture {
         Sys::sApFld = QStringLiteral(ZELTA_TEMPLATES);
         Sys::sActJob = QStringLiteral("個人台帳");
         Sys::sTrmNm = QStringLiteral("PC");
-        core::yIni::instance().SetGtx(QStringLiteral("環境設定"), QStringLiteral("bo更新再表示:0;in最大候補:100;"));
+        Sys::setUiHost(&user);
+        // The application's settings with the re-read switched off: a text without the colours
+        // would make every field required.
+        core::yIni::instance().SetGtx(QStringLiteral("環境設定"),
+                                      QString::fromUtf16(roster::Usr::kDefaultSettings) + QStringLiteral("bo更新再表示:0;"));
         zClt::instance().P_StDt();
         windows::Dn12ControllerFactory::install(
             [](windows::Dn12 &shown) { return std::make_unique<roster::uDn12>(shown); });
@@ -106,6 +132,8 @@ struct SaveFixture : bench::BenchFixture {
         }
         window->document().SetText(note);
         window->document().bDcEdt(true);
+        // On screen before F8 is pressed, as the user typed it.
+        QApplication::processEvents();
     }
 };
 
@@ -122,15 +150,18 @@ void SavePerson_Window(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         fixture.typePerson(++n);
+        fixture.user.status.clear();
         state.ResumeTiming();
         fixture.window->fnMenu(3, 9);
-        if (fixture.window->header().sDno().isEmpty())
-            state.SkipWithError("the person was not saved");
+        if (fixture.user.status != u"更新しました") {
+            state.SkipWithError(qPrintable(QStringLiteral("the person was not saved: ") + fixture.user.lastMessage));
+            break;
+        }
     }
 }
 
-// The same rows and log written by prepared statements in one transaction; each counter is read
-// and stepped as the program's allocator does.
+// The same rows written by prepared statements in one transaction; each counter is read and
+// stepped as the program's allocator does.
 void SavePerson_SQLite(benchmark::State &state)
 {
     SaveFixture &fixture = saveFixture();
@@ -152,8 +183,6 @@ void SavePerson_SQLite(benchmark::State &state)
         raw, "INSERT INTO ms個人 (no個人, sz個人, sa個人, sk担当, no備考, dy更新) VALUES (?1, ?2, ?3, '01', ?4, ?5)");
     sqlite3_stmt *contact = bench::rawPrepare(
         raw, "INSERT INTO tb連絡先 (no連絡先, no個人, sz住所1, sa電話, dy更新) VALUES (?1, ?2, ?3, ?4, ?5)");
-    sqlite3_stmt *log = bench::rawPrepare(
-        raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, dy更新) VALUES (?1, '追加', 'ms個人', ?2, ?3)");
     const auto draw = [&](const char *counter, int count) {
         sqlite3_bind_text(readCounter, 1, counter, -1, SQLITE_STATIC);
         int last = 1000;
@@ -201,16 +230,11 @@ void SavePerson_SQLite(benchmark::State &state)
             sqlite3_bind_text(contact, 5, stamp.c_str(), -1, SQLITE_STATIC);
             ok = run(contact) && ok;
         }
-        const std::string key = std::to_string(number);
-        sqlite3_bind_int(log, 1, draw("km更新", 1));
-        sqlite3_bind_text(log, 2, key.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(log, 3, stamp.c_str(), -1, SQLITE_STATIC);
-        ok = run(log) && ok;
         ok = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
         if (!ok)
             state.SkipWithError(sqlite3_errmsg(raw));
     }
-    for (sqlite3_stmt *statement : {readCounter, stepCounter, newCounter, document, person, contact, log})
+    for (sqlite3_stmt *statement : {readCounter, stepCounter, newCounter, document, person, contact})
         sqlite3_finalize(statement);
 }
 
