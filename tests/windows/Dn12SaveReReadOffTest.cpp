@@ -1,0 +1,56 @@
+// A save with the re-read switched off by the user's setting bo更新再表示. Settings once loaded stay
+// for the rest of a process, so this suite runs in a process of its own (tests/windows/CMakeLists.txt)
+// and the main run of the window tests leaves it out.
+#include "tests/windows/Dn12SaveSupport.h"
+
+#include "slip/uDnp.h"
+#include "slip/ComposingLineEdit.h"
+#include "slip/uTbD.h"
+
+#include "data/zClt.h"
+
+#include "core/Convert.h"
+#include "core/yIni.h"
+
+#include <QRegularExpression>
+
+namespace dn12test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The user's settings with the re-read off; the entry colours stay as the program's own, since
+// the required cells are known by their colour.
+class Dn12SaveReReadOff : public Dn12Save {
+protected:
+    Dn12SaveReReadOff()
+    {
+        core::yIni::instance().SetGtx(
+            u"環境設定"_s, u"ns背景必須:16777215;ns背景入力:16056318;ns背景保護:16054261;ns背景確認:16759275;"
+                           u"ns背景削除行:12500640;bo更新再表示:0;"_s);
+        zClt::instance().P_StDt();
+    }
+};
+
+TEST_F(Dn12SaveReReadOff, TheSlipStaysAsTypedWhileTheDatabaseHoldsTheSave)
+{
+    windows::Dn12 &shown = openNew();
+    ASSERT_FALSE(shown.readsAgainAfterSave());
+    fillPerson(shown, u"  再表示なし  "_s);
+    addContact(shown, u"仙台"_s, u"022-000-0000"_s);
+    takeCalls();
+    save(shown);
+
+    EXPECT_EQ(lastPanel(), (std::pair{u"更新しました"_s, 0})) << lastMessage().toStdString();
+    EXPECT_EQ(read(u"Select sz個人 From ms個人 Where no個人=1421"_s), u"再表示なし"_s);
+    EXPECT_EQ(read(u"Select sz住所1 From tb連絡先 Where no個人=1421"_s), u"仙台"_s);
+    // Not read back: the header shows the name as typed, and the controller hears no opening.
+    EXPECT_EQ(core::CStr(shown.header().GetText(u"sz個人"_s)), u"  再表示なし  "_s);
+    const QStringList heard = takeCalls().filter(QRegularExpression(u"^eFrm(AftCmt|Slc)"_s));
+    EXPECT_EQ(joined(heard), "eFrmAftCmt 追加 1421");
+    EXPECT_EQ(shown.toolbar().numberBox().text(), u"1421"_s);
+    EXPECT_EQ(shown.menuState(), 2);
+}
+
+}  // namespace
+}  // namespace dn12test
