@@ -8,6 +8,7 @@
 #include "data/zClt.h"
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbTvw.h"
+#include "platform/win/WorkArea.h"
 #include "shell/Layout.h"
 #include "shell/TwipsGeometry.h"
 
@@ -49,6 +50,9 @@ sbRtx::sbRtx(QWidget *parent) : QDialog(parent)
     connect(m_uTxm, &uTxm::eSaveDB, this, [this] { m_uTxm->bDcEdt(false); });
     connect(m_uTxm, &uTxm::eClckLink, this, &sbRtx::onLink);
     resize(640, 480);
+    // The first placement lies over the current window, lower and to the right of it: on a main
+    // window that fills the screen the frame and title bar would reach past its edges.
+    platform::win::keepFrameInWorkArea(*this, true);
 }
 
 sbRtx::~sbRtx()
