@@ -2,6 +2,8 @@
 // placement text, and what link and tag clicks open.
 #include "documents/print/sbRtx.h"
 
+#include "platform/win/WorkArea.h"
+
 #include "tests/data/DataTestSupport.h"
 #include "tests/documents/EditorFixture.h"
 
@@ -93,6 +95,25 @@ TEST_F(DocumentWindowTest, TheCloseItemDecidesWhatActTxmGivesBack)
         EXPECT_TRUE(window.windowName().isEmpty()) << "unloading clears the name";
         EXPECT_FALSE(window.editor()->isOn());
     }
+}
+
+// A window larger than the screen (a placement kept on a larger screen, or the first one over a
+// main window that fills it) shows whole: frame and title bar inside the work area.
+TEST_F(DocumentWindowTest, AWindowLargerThanTheScreenShowsWhole)
+{
+    QByteArray bytes = documentOf(QStringLiteral("本文"));
+    bool ok = false;
+    sbRtx window;
+    window.resize(5000, 5000);
+    QRect shown;
+    whenShown(window, [&] {
+        shown = window.frameGeometry();
+        window.fileItem(8)->trigger();
+    });
+    window.ActTxm(bytes, QString(), ok);
+    const QRect area = platform::win::workArea(&window);
+    EXPECT_TRUE(area.contains(shown)) << shown.width() << "x" << shown.height() << " in " << area.width() << "x"
+                                      << area.height();
 }
 
 TEST_F(DocumentWindowTest, UpdateAndCloseIsOfferedForAChangeAndStaysOfferedAfterASave)
