@@ -8,6 +8,10 @@
 
 #include "core/Sys.h"
 
+#ifdef ZELTA_KEYBAR_LIBRARY
+#include "platform/com/ClassRegistry.h"
+#endif
+
 #include <QDir>
 
 namespace bench {
@@ -33,6 +37,12 @@ BenchFixture::BenchFixture(const char *name) : dir(benchFolder(name))
     Sys::sExeNm = QStringLiteral("Zelta");
     Sys::bRun = true;
     QDir().mkpath(dir.filePath(QStringLiteral("Dbs")));
+#ifdef ZELTA_KEYBAR_LIBRARY
+    // The user's registry may name another build's key bar: the windows measured get this one.
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    if (com::ClassRegistry::registerServer(QStringLiteral(ZELTA_KEYBAR_LIBRARY)) != com::S_OK)
+        qFatal("the key bar library was not registered: %s", ZELTA_KEYBAR_LIBRARY);
+#endif
 }
 
 BenchFixture::~BenchFixture()
