@@ -17,7 +17,6 @@
 
 #include "data/zClt.h"
 
-#include "platform/spread/SpreadGrid.h"
 
 #include "core/Messages.h"
 #include "core/StepRunner.h"
@@ -103,10 +102,7 @@ void Rt10::Form_Unload()
 // A value still being typed into a condition counts for the command.
 void Rt10::commitTyping()
 {
-    platform::spread::SpreadGrid *grid = nullptr;
-    m_conditions->GtObject(grid);
-    if (grid)
-        grid->commitEdit();
+    m_conditions->commitTyping();
 }
 
 // The stored fields, in order: the condition pane's height and width (the width applies only
