@@ -28,6 +28,9 @@ namespace {
 
 const QString kFd10PickListWidth = QStringLiteral("pLtJ/W");
 const QString kFd10ConditionHeight = QStringLiteral("pJkn/H");
+// The panes' design sizes, in twips, while no layout is stored.
+constexpr float kFd10DesignPickListWidth = 1365;
+constexpr float kFd10DesignConditionHeight = 810;
 
 }  // namespace
 
@@ -121,15 +124,14 @@ void Fd10::fn位置(int iJb)
     step([&] { Sys::syPnIni(); });
     QString stored;
     step([&] { stored = clt.MsGtWd(); });
-    if (!stored.isEmpty()) {
-        LayoutReader fields(stored);
-        const float width = fields.number();
-        if (m_bLtJ)
-            step([&] { Sys::syPnSS(kFd10PickListWidth, width, false); });
-        const float height = fields.number();
-        step([&] { Sys::syPnSS(kFd10ConditionHeight, height, false); });
+    LayoutReader fields(stored);
+    const float width = stored.isEmpty() ? kFd10DesignPickListWidth : fields.number();
+    if (m_bLtJ)
+        step([&] { Sys::syPnSS(kFd10PickListWidth, width, false); });
+    const float height = stored.isEmpty() ? kFd10DesignConditionHeight : fields.number();
+    step([&] { Sys::syPnSS(kFd10ConditionHeight, height, false); });
+    if (!stored.isEmpty())
         step([&] { m_conditions->setCoLsWd(fields.field()); });
-    }
     if (m_bLtJ)
         step([&] { m_pickList->StSize(); });
     step([&] { m_keyBar->StSize(); });

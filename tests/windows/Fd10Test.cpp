@@ -15,6 +15,7 @@
 
 #include "shell/MenuArray.h"
 #include "shell/PaneSplitter.h"
+#include "shell/Panes.h"
 #include "shell/uFky.h"
 
 #include "data/zClt.h"
@@ -372,6 +373,7 @@ TEST_F(Fd10Test, TheClipboardTextParsesAsExcelTabWithTheRowsNames)
 TEST_F(Fd10Test, TheLayoutKeepsThreeFieldsAndTheMainWindowsResizeRestoresIt)
 {
     windows::Fd10 &shown = openChecks();
+    EXPECT_NEAR(Sys::syPnGS(u"pJkn/H"_s), 810, 30) << "nothing stored: the design height";
     shown.fnMenu(7, 8);
     const QString stored = zClt::instance().MsGtWd();
     const QStringList fields = stored.split(u'|');

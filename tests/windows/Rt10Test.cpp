@@ -9,6 +9,7 @@
 #include "grids/uKhR.h"
 
 #include "shell/PaneSplitter.h"
+#include "shell/Panes.h"
 #include "shell/uFky.h"
 
 #include "output/OutputWindows.h"
@@ -173,6 +174,7 @@ TEST_F(Rt10Test, TheOpeningBindsTheKeysRemovesTheAbsentPickListAndStartsWithNoth
     EXPECT_EQ(shown.keyBar().keyMap(), u"F1=83,F2=52,F4=50,F5=20,C2=21,C3=22,C8=74,C9=26,"_s);
     EXPECT_FALSE(shown.hasPickList());
     EXPECT_FALSE(shown.Splitter()->hasPane(u"pLtJ"_s));
+    EXPECT_NEAR(Sys::syPnGS(u"pJkn/H"_s), 645, 30) << "nothing stored: the design height";
     EXPECT_EQ(shown.dataState(), 1);
     for (int item : {0, 1, 2})
         EXPECT_FALSE(itemEnabled(u"mnFile"_s, item)) << item;
