@@ -80,6 +80,9 @@ public:
     void HdClSpn(const QStringList &items);
 
     // Reads.
+    // The direct fill stops at the page size (zClt::nKmx) unless told to read every row, as a
+    // list that a batch run works through must.
+    void setReadsEveryRow(bool on) { m_readsEveryRow = on; }
     void dbSLC(const QString &sKys, const QString &sWhr = QString(), const QString &sOrd = QString(),
                std::int32_t *nCn = nullptr, const QString &sSQ_B = QString());
     void dbRtSLC(const QString &sWhr, bool bRnt, std::int16_t &iNxt, const QString &sOrd = QString());
@@ -184,6 +187,7 @@ private:
     QString sKyR;
     bool bDesc = false;
     bool bNMsg = false;
+    bool m_readsEveryRow = false;
     bool bLc = false;
     bool bNewRw = false;
     bool bRefJkn = false;

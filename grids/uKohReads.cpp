@@ -136,16 +136,16 @@ void uKoh::dbSLC(const QString &sKys, const QString &sWhr_, const QString &sOrd,
         RedrawOff redraw(*mKoh);
         if (bDesc && bLc) {
             data::FieldRowArray rows;
-            clt.R_Ary(sql, rows, count, true, true);
+            clt.R_Ary(sql, rows, count, !m_readsEveryRow, true);
             dtAryEnt(rows, true);
         } else if (bDesc) {
             zSvr::instance().R_ClpRev(sql, *mKoh, count);
         } else {
             std::int32_t col = 1, row = 1;
             if (bLc)
-                clt.R_Clp(sql, *mKoh, col, row, count, true, true, false);
+                clt.R_Clp(sql, *mKoh, col, row, count, !m_readsEveryRow, true, false);
             else
-                zSvr::instance().R_Clp(sql, *mKoh, col, row, count, true, true, false);
+                zSvr::instance().R_Clp(sql, *mKoh, col, row, count, !m_readsEveryRow, true, false);
         }
     }
     if (count == 0) {

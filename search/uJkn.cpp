@@ -257,6 +257,12 @@ int uJkn::columnPixels(int first, int last) const
     return pixels;
 }
 
+void uJkn::commitTyping() const
+{
+    if (m_grid)
+        m_grid->commitEdit();
+}
+
 void uJkn::JknWidth()
 {
     guarded(QStringLiteral("JknWidth"), [&] {

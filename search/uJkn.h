@@ -43,6 +43,8 @@ public:
     void GetText(int nRw, QString &sKg, QString &sJk, QString &sTx) const;
     int GetMaxRw() const;
     void GtObject(platform::spread::SpreadGrid *&xJkn) const { xJkn = m_grid; }
+    // A value still being typed into a condition counts, as for a command about to start.
+    void commitTyping() const;
     void StSize(int iJb = 0);
 
     // The no-events state: the helper's flag or the program's busy state.

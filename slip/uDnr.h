@@ -61,6 +61,10 @@ public:
     void spAct(const QString &sJb, QString &sDt, bool &bEr);
     void spAct(const QString &sJb, const QString &sDt = QString());
 
+    // The order the next "条件抽出" and "参照抽出" give their SELECT, as zClt::Q_WhrOrd takes it
+    // ("@" replaces the SELECT's own order); empty keeps the SELECT's order.
+    void setExtractOrder(const QString &sOd) { m_extractOrder = sOd; }
+
     void GtSkp(const QString &sHb);
     void GtObject(platform::slipgrid::SlipGrid *&xDnr, std::int16_t *iTyp = nullptr) const;
     QString sGetExRp();
@@ -213,6 +217,7 @@ private:
 
     QStringList m_fields;  // select items, marker and field name
     QString m_query;
+    QString m_extractOrder;
     QString m_table;
     QString m_relationField;
     QString m_keyField;

@@ -192,7 +192,7 @@ void uDnr::cmd条件抽出(QString &sDt, bool &)
 {
     m_loadedNumber.clear();
     QString query = m_query;
-    zClt::instance().Q_WhrOrd(query, sDt);
+    zClt::instance().Q_WhrOrd(query, sDt, m_extractOrder);
     sj抽出(query);
 }
 
@@ -213,7 +213,7 @@ void uDnr::cmd参照抽出(QString &sDt, bool &)
     StepRunner step(m_reporter, QStringLiteral("sj参照抽出"));
     m_loadedNumber.clear();
     QString query = m_query;
-    zClt::instance().Q_WhrOrd(query, sDt);
+    zClt::instance().Q_WhrOrd(query, sDt, m_extractOrder);
     std::int32_t count = 0;
     step([&] { count = zSvr::instance().RnSqlRc(query); });
     if (count == 0) {

@@ -76,6 +76,8 @@ Fb10::~Fb10()
 void Fb10::buildViews()
 {
     m_list = new grids::uKoh(this);
+    // The run works through every record of the list, so the list shows every one.
+    m_list->setReadsEveryRow(true);
     m_log = new QListWidget(this);
     m_log->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 10));
     m_log->addItem(QStringLiteral(" "));

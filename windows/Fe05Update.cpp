@@ -15,29 +15,11 @@
 #include <QAction>
 
 namespace windows {
-namespace {
-
-const QString kFe05DropEditsQuestion = QStringLiteral("修正をすべてｸﾘｱして良いですか?");
-
-// True when there are no pending edits or the user agrees to drop them.
-bool fe05MayDropEdits(int dataState)
-{
-    if (dataState != 4)
-        return true;
-    bool refused = false;
-    Sys::syMsgBox(kFe05DropEditsQuestion, &refused);
-    return !refused;
-}
-
-}  // namespace
 
 // A value still being typed into a condition or a cell counts for the command.
 void Fe05::commitTyping()
 {
-    platform::spread::SpreadGrid *grid = nullptr;
-    m_conditions->GtObject(grid);
-    if (grid)
-        grid->commitEdit();
+    m_conditions->commitTyping();
     m_table->GtObject().commitEdit();
 }
 
@@ -45,7 +27,7 @@ void Fe05::commitTyping()
 void Fe05::fn抽出(bool bRdo, bool bRnt)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
-    if (!bRdo && !fe05MayDropEdits(dataState()))
+    if (!bRdo && !mayDropEdits(dataState()))
         return;
     Sys::NestedBusyScope busy;
     QString sWhr;
@@ -68,7 +50,7 @@ void Fe05::fn抽出(bool bRdo, bool bRnt)
 void Fe05::fn再抽出(bool bPrv)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
-    if (!fe05MayDropEdits(dataState()))
+    if (!mayDropEdits(dataState()))
         return;
     {
         Sys::NestedBusyScope busy;
@@ -98,9 +80,7 @@ void Fe05::fn消去(bool bAll)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
     if (!bAll) {
-        bool refused = false;
-        Sys::syMsgBox(kFe05DropEditsQuestion, &refused);
-        if (!refused)
+        if (mayDropEdits(4))
             fn抽出(true, false);
         return;
     }

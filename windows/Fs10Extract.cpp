@@ -8,7 +8,6 @@
 
 #include "grids/uKoh.h"
 
-#include "platform/spread/SpreadGrid.h"
 
 #include "core/Busy.h"
 #include "core/Messages.h"
@@ -21,10 +20,7 @@ namespace windows {
 // A value still being typed into a condition counts for the command.
 void Fs10::commitTyping()
 {
-    platform::spread::SpreadGrid *grid = nullptr;
-    m_conditions->GtObject(grid);
-    if (grid)
-        grid->commitEdit();
+    m_conditions->commitTyping();
 }
 
 // sAdd: a header narrowing's condition, joined to the others in parentheses.

@@ -17,7 +17,6 @@
 
 #include "data/zClt.h"
 
-#include "platform/spread/SpreadGrid.h"
 
 #include "core/Messages.h"
 #include "core/StepRunner.h"
@@ -31,6 +30,9 @@ namespace {
 
 const QString kRt10ConditionHeight = QStringLiteral("pJkn/H");
 const QString kRt10ConditionWidth = QStringLiteral("pJkn/W");
+// The condition pane's design size, in twips, while no layout is stored.
+constexpr float kRt10DesignConditionHeight = 645;
+constexpr float kRt10DesignConditionWidth = 8880;
 
 }  // namespace
 
@@ -103,10 +105,7 @@ void Rt10::Form_Unload()
 // A value still being typed into a condition counts for the command.
 void Rt10::commitTyping()
 {
-    platform::spread::SpreadGrid *grid = nullptr;
-    m_conditions->GtObject(grid);
-    if (grid)
-        grid->commitEdit();
+    m_conditions->commitTyping();
 }
 
 // The stored fields, in order: the condition pane's height and width (the width applies only
@@ -130,13 +129,13 @@ void Rt10::fn位置(int iJb)
     if (iJb == 0) {
         QString stored;
         step([&] { stored = clt.MsGtWd(); });
+        LayoutReader fields(stored);
+        const float height = stored.isEmpty() ? kRt10DesignConditionHeight : fields.number();
+        step([&] { Sys::syPnSS(kRt10ConditionHeight, height, false); });
+        const float width = stored.isEmpty() ? kRt10DesignConditionWidth : fields.number();
+        if (m_bLtJ)
+            step([&] { Sys::syPnSS(kRt10ConditionWidth, width, false); });
         if (!stored.isEmpty()) {
-            LayoutReader fields(stored);
-            const float height = fields.number();
-            step([&] { Sys::syPnSS(kRt10ConditionHeight, height, false); });
-            const float width = fields.number();
-            if (m_bLtJ)
-                step([&] { Sys::syPnSS(kRt10ConditionWidth, width, false); });
             step([&] { m_conditions->setCoLsWd(fields.field()); });
             step([&] { m_report->setCoLsWd(fields.field()); });
         }

@@ -11,6 +11,8 @@
 
 #include "data/zClt.h"
 
+#include "core/Messages.h"
+
 #include <QAction>
 #include <QWidget>
 
@@ -41,6 +43,15 @@ std::optional<QString> localToolCaption(const WindowMenus &menus, int index)
     if (!item || shell::MenuArray::isSeparator(*item))
         return std::nullopt;
     return zClt::instance().TsGtCpt(item->text());
+}
+
+bool mayDropEdits(int dataState)
+{
+    if (dataState != 4)
+        return true;
+    bool refused = false;
+    Sys::syMsgBox(QStringLiteral("修正をすべてｸﾘｱして良いですか?"), &refused);
+    return !refused;
 }
 
 void showWindowList()

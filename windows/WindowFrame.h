@@ -46,6 +46,9 @@ void fillLocalTools(QString &list, QAction *toolsMenu);
 // it; nothing for a separator or an item the menu lacks.
 std::optional<QString> localToolCaption(const WindowMenus &menus, int index);
 
+// True when no rows are edited (data state 4) or the user agrees to drop the edits.
+bool mayDropEdits(int dataState);
+
 // "ｳｨﾝﾄﾞｳ(&W)": the list of open windows.
 void showWindowList();
 // Closes the window through the job panel (back to the start screen), or the window itself when

@@ -6,8 +6,8 @@
     <cell name="t_no個人" kind="3" x="24" y="0" w="70" h="20" value="No" back="0x8000000F"/>
     <cell name="t_sz登録名" kind="3" x="94" y="0" w="330" h="20" value="登録名" back="0x8000000F"/>
     <cell name="t_sz個人" kind="3" x="424" y="0" w="130" h="20" value="お名前" back="0x8000000F"/>
-    <cell name="t_sk敬称" kind="3" x="554" y="0" w="60" h="20" value="敬称" back="0x8000000F"/>
-    <cell name="t_bo確認" kind="3" x="614" y="0" w="50" h="20" value="確認" back="0x8000000F"/>
+    <cell name="t_sk敬称" kind="3" x="554" y="0" w="40" h="20" value="敬称" back="0x8000000F"/>
+    <cell name="t_bo確認" kind="3" x="594" y="0" w="70" h="20" value="確認" back="0x8000000F"/>
     <cell name="t_sk連絡" kind="3" x="664" y="0" w="80" h="20" value="届先区分" back="0x8000000F"/>
     <cell name="t_sa郵便" kind="3" x="24" y="20" w="70" h="20" value="郵便番号" back="0x8000000F"/>
     <cell name="t_sz住所1" kind="3" x="94" y="20" w="230" h="20" value="住所1" back="0x8000000F"/>
@@ -25,8 +25,8 @@
     <cell name="no個人" kind="2" x="24" y="0" w="70" h="22" tabIndex="1" hAlign="1"/>
     <cell name="sz登録名" x="94" y="0" w="330" h="22" tabIndex="2"/>
     <cell name="sz個人" x="424" y="0" w="130" h="22" tabIndex="3"/>
-    <cell name="sk敬称" x="554" y="0" w="60" h="22" tabIndex="4"/>
-    <cell name="bo確認" kind="7" x="614" y="0" w="50" h="22" tabIndex="5"/>
+    <cell name="sk敬称" x="554" y="0" w="40" h="22" tabIndex="4"/>
+    <cell name="bo確認" kind="7" x="594" y="0" w="70" h="22" tabIndex="5"/>
     <cell name="sk連絡" x="664" y="0" w="80" h="22" tabIndex="6"/>
     <cell name="sa郵便" x="24" y="22" w="70" h="22" tabIndex="7"/>
     <cell name="sz住所1" x="94" y="22" w="230" h="22" tabIndex="8"/>

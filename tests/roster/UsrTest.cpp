@@ -6,6 +6,7 @@
 #include "roster/Usr.h"
 #include "windows/Dn12.h"
 #include "windows/Fb10.h"
+#include "windows/Fd10.h"
 #include "windows/Fe05.h"
 #include "windows/Fs10.h"
 #include "windows/Rt10.h"
@@ -112,6 +113,11 @@ TEST(RosterJobWindows, EachJobBuiltSoFarOpensItsWindow)
         } else if (e.sJob == u"年次更新") {
             EXPECT_NE(qobject_cast<windows::Fb10 *>(made), nullptr);
             EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "the one window kept";
+        } else if (e.sJob == u"届先確認" || e.sJob == u"年賀確認") {
+            EXPECT_NE(qobject_cast<windows::Fd10 *>(made), nullptr) << e.sJob.toStdString();
+            QWidget *again = Usr::instance().usJobFrm(e.sJob);
+            EXPECT_NE(again, made) << "a new window for each opening";
+            delete again;
         } else if (e.sJob == u"賀状ﾌﾗｸﾞ") {
             EXPECT_NE(qobject_cast<windows::Fe05 *>(made), nullptr);
             EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";

@@ -18,6 +18,7 @@
 
 #include "tests/data/DataTestSupport.h"
 #include "tests/shell/KeyBarFixture.h"
+#include "tests/support/PythonCsv.h"
 #include "tests/windows/WindowTestSupport.h"
 
 #include <QAction>
@@ -76,8 +77,8 @@ protected:
         EXPECT_FALSE(failed);
         Sys::sActJob = u"年次更新"_s;
         zClt::instance().nHwnd = &mainArea;
-        // The list reads no more than the largest candidate count.
-        zClt::instance().nKmx = 1000;
+        // A page size well below the persons: the list reads past it, every record.
+        zClt::instance().nKmx = 100;
         windows::Fb10ControllerFactory::install(
             [this](windows::Fb10 &) { return std::make_unique<ScriptedFb10Controller>(script, calls); });
         mainArea.resize(1280, 860);
@@ -136,10 +137,24 @@ TEST_F(Fb10Test, TheOpeningBindsTheKeysAndReadsEveryRecord)
     windows::Fb10 &shown = open();
     EXPECT_EQ(calls.join(u'|'), u"SetUsr"_s);
     EXPECT_EQ(shown.keyBar().keyMap(), u"F1=82,F4=50,F5=20,F6=51,C4=74,C8=75,C9=24,"_s);
+    ASSERT_GT(personCount(), zClt::instance().nKmx);
     EXPECT_EQ(shown.list().MaxRows(), personCount());
     EXPECT_EQ(logLines(), QStringList{u" "_s});
     EXPECT_FALSE(shown.menuItem(u"mnJb"_s, 4)->isVisible()) << "no tools without a list";
     EXPECT_TRUE(shown.Splitter()->hasPane(u"pKoh"_s));
+}
+
+// "ｸﾘｯﾌﾟﾎﾞ-ﾄﾞ": every listed record as tab-separated text that Python's csv reads
+// (excel-tab), past the page size too.
+TEST_F(Fb10Test, TheClipboardTextHoldsEveryRecordAndParsesAsExcelTab)
+{
+    windows::Fb10 &shown = open();
+    data.ui.clipboard.clear();
+    shown.fnMenu(2, 1);
+    const std::optional<QList<QStringList>> lines = testing_support::readTabTextWithPython(data.ui.clipboard);
+    ASSERT_TRUE(lines.has_value()) << data.ui.clipboard.left(200).toStdString();
+    EXPECT_GE(lines->size(), personCount());
+    EXPECT_TRUE(std::ranges::any_of(*lines, [](const QStringList &line) { return line.value(0) == u"1420"_s; }));
 }
 
 TEST_F(Fb10Test, TheControllersToolsShowAndAnItemReachesItCutBeforeItsParenthesis)

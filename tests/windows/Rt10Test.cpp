@@ -9,9 +9,14 @@
 #include "grids/uKhR.h"
 
 #include "shell/PaneSplitter.h"
+#include "shell/Panes.h"
 #include "shell/uFky.h"
 
+#include "output/OutputWindows.h"
+#include "output/sbSvw.h"
+
 #include "services/CommonServicesImpl.h"
+#include "services/OutputDialogs.h"
 #include "services/PopupMenus.h"
 
 #include "data/zClt.h"
@@ -23,15 +28,18 @@
 #include "platform/spread/SpreadGrid.h"
 
 #include "tests/data/DataTestSupport.h"
+#include "tests/output/PrintFixtures.h"
 #include "tests/shell/KeyBarFixture.h"
 #include "tests/support/PythonCsv.h"
 #include "tests/windows/WindowTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +174,7 @@ TEST_F(Rt10Test, TheOpeningBindsTheKeysRemovesTheAbsentPickListAndStartsWithNoth
     EXPECT_EQ(shown.keyBar().keyMap(), u"F1=83,F2=52,F4=50,F5=20,C2=21,C3=22,C8=74,C9=26,"_s);
     EXPECT_FALSE(shown.hasPickList());
     EXPECT_FALSE(shown.Splitter()->hasPane(u"pLtJ"_s));
+    EXPECT_NEAR(Sys::syPnGS(u"pJkn/H"_s), 645, 30) << "nothing stored: the design height";
     EXPECT_EQ(shown.dataState(), 1);
     for (int item : {0, 1, 2})
         EXPECT_FALSE(itemEnabled(u"mnFile"_s, item)) << item;
@@ -240,6 +249,40 @@ TEST_F(Rt10Test, ARightClickWithoutAChoiceDoesNothingAndAChoiceActsAsItsMenuItem
     const std::optional<QList<QStringList>> rows = testing_support::readTabTextWithPython(data.ui.clipboard);
     ASSERT_TRUE(rows.has_value()) << data.ui.clipboard.toStdString();
     EXPECT_GE(rows->size(), shown.report().MaxRows());
+}
+
+// F5 opens the grid print preview over the report; printed to a PDF printer, the file's text
+// holds the staff members' and their persons' names.
+TEST_F(Rt10Test, PrintedToPdfTheReportsNamesAreInTheFilesText)
+{
+    if (!output_test::havePdfTools())
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed";
+    output_test::PdfPrinters printers({u"P1"_s});
+    services::setOutputDialogs(&output::OutputWindows::instance());
+    windows::Rt10 &shown = open();
+    setCondition(1, firstValue(u"Select Min(K.sk担当) From ms個人 K, ms担当 T Where K.sk担当=T.sk担当"_s));
+    shown.fnMenu(5, 0);
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<output::sbSvw *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        preview->SetDc();
+        preview->fnMenu(2, 0);
+        preview->close();
+        printed = true;
+    });
+    shown.fnMenu(2, 0);
+    services::setOutputDialogs(nullptr);
+    ASSERT_TRUE(printed);
+    const QString text = output_test::pdfText(printers.pdf(u"P1"_s)).simplified().remove(u' ');
+    const QString staff = u"Select T.sz担当 From ms個人 K, ms担当 T Where K.sk担当=T.sk担当 Order By K.sk担当"_s;
+    EXPECT_TRUE(text.contains(firstValue(staff).remove(u' ').remove(u'　'))) << text.left(300).toStdString();
+    const QString person =
+        u"Select K.sz個人 From ms個人 K Where K.sk担当=(Select Min(sk担当) From ms個人 Where sk担当 In (Select sk担当 From ms担当)) "
+        u"Order By K.no個人"_s;
+    EXPECT_TRUE(text.contains(firstValue(person).remove(u' ').remove(u'　'))) << text.left(300).toStdString();
+    EXPECT_FALSE(Sys::bBusy);
 }
 
 // Saved: condition height and width, the conditions' and the report's widths. Without a pick
