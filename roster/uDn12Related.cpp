@@ -10,6 +10,8 @@
 
 #include "slip/uDnp.h"
 
+#include "shell/sbWait.h"
+
 #include "data/FieldRowArray.h"
 #include "data/zSvr.h"
 
@@ -50,6 +52,8 @@ void uDn12::eFrmAftCmt(QString &sEd, QString &sKy)
     const QString sql = QStringLiteral("Select K.no個人, K.bo確認, K.sz勤務先, K.sz事業所, K.sz肩書, K.sz個人, K.sa郵便, "
                                        "K.sz住所1, K.sz住所2, K.sa電話") +
                         QStringLiteral(" From ms個人 K Where K.no個人 in (") + related + u')';
+    // The save's wait banner would stand over the dialog while the user works in it.
+    shell::sbWait::cEnd();
     windows::sbKhF::Act(sql, related.section(u',', 0, 0), QStringLiteral("社名･住所･電話 変更時の関連更新確認"));
     (void)sKy;
 }

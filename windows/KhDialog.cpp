@@ -23,7 +23,7 @@ namespace windows {
 
 KhDialog::KhDialog(const QString &name, std::span<const MenuItemDesign> design, std::span<const DialogGroup> groups,
                    QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_reporter(name)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_reporter(name)
 {
     setObjectName(name);
     // &H00E0E0E0&

@@ -181,6 +181,9 @@ void sbKhE::fn位置(int iJb)
     step([&] {
         m_splitter->setBorderStyle(1);
         m_splitter->setSplitterBarWidth(3);
+        // The key bar keeps its own height, whatever the dialog's size.
+        m_splitter->setPaneSize(QStringLiteral("pFky"), Qt::Vertical, uFky->barHeightTwips());
+        m_splitter->setPaneLocked(QStringLiteral("pFky"), Qt::Vertical, true);
     });
     QString stored;
     step([&] { stored = clt.MsGtWd(); });

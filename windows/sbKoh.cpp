@@ -39,7 +39,7 @@ constexpr double kKohHeight = 4815;
 
 }  // namespace
 
-sbKoh::sbKoh(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+sbKoh::sbKoh(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("sbKoh"));
     setSizeGripEnabled(true);
