@@ -23,9 +23,12 @@
 #include "core/Convert.h"
 
 #include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <utility>
 
@@ -278,6 +281,31 @@ TEST_F(SbKhETest, ClearingEmptiesConditionsAndTableWithoutAQuestion)
     });
     EXPECT_TRUE(data.ui.messages.empty());
     EXPECT_TRUE(panelTexts().contains(u"初期化しました"_s));
+}
+
+// Keys typed into a cell and Enter, as the user writes: the row is marked for the update.
+TEST_F(SbKhETest, TextTypedAndEnteredMarksTheRow)
+{
+    act(u"ms区分1"_s, [&](windows::sbKhE &dialog) {
+        dialog.fnMenu(5, 0);
+        platform::spread::SpreadGrid &grid = dialog.table().GtObject();
+        const auto typedInto = [&grid]() -> QWidget * {
+            for (QLineEdit *editor : grid.findChildren<QLineEdit *>()) {
+                if (editor->isVisible())
+                    return editor;
+            }
+            return &grid.view();
+        };
+        grid.setActiveCell(6, 1);
+        QTest::keyClick(typedInto(), Qt::Key_X);
+        QTest::keyClicks(typedInto(), u"yz"_s);
+        QTest::keyClick(typedInto(), Qt::Key_Return);
+        EXPECT_EQ(grid.text(6, 1), u"xyz"_s);
+        EXPECT_EQ(grid.text(2, 1), u"修正"_s);
+        EXPECT_TRUE(dialog.table().edited());
+        dialog.fnMenu(3, 4);
+    });
+    EXPECT_EQ(read(u"Select sz補足 From ms区分1 Not Indexed Where gs並順=10"_s), u"xyz"_s);
 }
 
 // Closing or a new extraction with pending edits asks first; No keeps them.
