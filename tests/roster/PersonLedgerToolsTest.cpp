@@ -105,6 +105,8 @@ TEST_F(LedgerTools, TheToolsMenuOffersTheHistoryAndTheFiveMasters)
     for (int i = 0; i < tools.count(); ++i)
         captions << (tools.item(i) ? tools.item(i)->text() : QString());
     EXPECT_EQ(captions.join(u'|'), u"賀状履歴|-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ"_s);
+    EXPECT_TRUE(tools.item(1)->isSeparator()) << "the menu draws a line, not an entry reading -";
+    EXPECT_FALSE(tools.item(2)->isSeparator());
     EXPECT_TRUE(ledger().menuItem(u"mnJb"_s, 4)->isVisible());
     closeMainWindow();
 }
