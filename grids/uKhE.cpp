@@ -352,6 +352,10 @@ void uKhE::KeyDown(int &keyCode, int shift)
     if (bNEvnRO() || shift != 0)
         return;
     if (keyCode == kEnter || keyCode == kF12) {
+        // What is being typed is the cell's value first: the row is marked changed and the
+        // lookup reads the new text, also when the lookup moves on and the grid's own Enter
+        // never runs.
+        mKhE->commitEdit();
         bool moved = false;
         if (sj参照(moved, keyCode == kF12, 0, 0) || moved)
             keyCode = 0;

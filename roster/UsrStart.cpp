@@ -7,6 +7,7 @@
 #include "roster/uFe05.h"
 #include "roster/uFs10.h"
 #include "roster/uRt10.h"
+#include "roster/vKhE.h"
 
 #include "windows/Dn12.h"
 
@@ -59,6 +60,7 @@ void Usr::install()
     windows::Fb10ControllerFactory::install([](windows::Fb10 &) { return std::make_unique<uFb10>(); });
     windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<uFe05>(); });
     windows::Fd10ControllerFactory::install([](windows::Fd10 &) { return std::make_unique<uFd10>(); });
+    windows::sbKhEControllerFactory::install([](windows::sbKhE &) { return std::make_unique<vKhE>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

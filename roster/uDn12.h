@@ -19,12 +19,23 @@ public:
                   bool &bWky) override;
     void SetUsrSn(QString &sQ, QString &sJk, QString &sOcp, QString &sOWh, QString &sTx) override;
     void SetDef() override;
+    void SetLcMnu(QString &sLc) override;
+    void RetLcMnu(QString &sCp) override;
+
+    // The related persons: found before the header is written, listed after the commit.
+    void eDnpPrUdt(QString &sEd, QString &vKy) override;
+    void eFrmAftCmt(QString &sEd, QString &sKy) override;
 
     // The header statement: a person with the name of the staff member in charge.
     static QString fn個人SQL();
 
 private:
+    // The greeting history of the person shown (uDn12Tools.cpp).
+    void fn賀状履歴();
+
     windows::Dn12 &mFrm;
+    // The saved person's number followed by those of the persons who shared a changed value.
+    QString m_related;
 };
 
 }  // namespace roster

@@ -37,8 +37,11 @@ void syLcMnu(QString &list)
         return;
     const QStringList captions = list.split(u'|');
     for (int i = 0; i < captions.size(); ++i) {
-        if (QAction *item = itemAt(*menu, i))
+        if (QAction *item = itemAt(*menu, i)) {
             item->setText(captions[i]);
+            // "-" is drawn as the menu's line, not as an entry reading "-".
+            item->setSeparator(captions[i] == u"-");
+        }
     }
 }
 

@@ -1,0 +1,259 @@
+// The person ledger's tools and its related-persons rule in the started program on the practice
+// database: 賀状履歴 in the list viewer, the five masters in the master maintenance dialog with the
+// roster's definitions, and the colleagues who shared a changed workplace listed after the save,
+// read back with sqlite3.
+#include "roster/Usr.h"
+#include "roster/vKhE.h"
+
+#include "windows/Dn12.h"
+#include "windows/sbKhE.h"
+#include "windows/sbKhF.h"
+#include "windows/sbKoh.h"
+
+#include "grids/uKhE.h"
+#include "grids/uKoh.h"
+#include "slip/uDnp.h"
+
+#include "shell/MenuArray.h"
+
+#include "platform/spread/SpreadGrid.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include "tests/search/LookupTestSupport.h"
+#include "tests/shell/StartFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class LedgerTools : public shell_testing::StartTest {
+protected:
+    LedgerTools() { roster::Usr::install(); }
+
+    windows::Dn12 &ledger()
+    {
+        if (!m_ledger) {
+            EXPECT_TRUE(start());
+            m_ledger = qobject_cast<windows::Dn12 *>(chooseJob(u"個人台帳"_s));
+        }
+        return *m_ledger;
+    }
+    // Chooses the tools entry of that caption, as a click does.
+    void tool(const QString &caption)
+    {
+        const shell::MenuArray &tools = *ledger().menuArray(u"mnLocal"_s);
+        for (int i = 0; i < tools.count(); ++i) {
+            if (tools.item(i) && tools.item(i)->text() == caption) {
+                ledger().fnMenu(6, std::int16_t(i));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no tools entry " << caption.toStdString();
+    }
+    // Runs the action on the modal dialog the next command opens, then closes it.
+    template <typename Dialog>
+    void whenOpened(const std::function<void(Dialog &)> &action)
+    {
+        lookup_test::whenShown([] { return QApplication::activeModalWidget(); }, [action](QWidget &shown) {
+            auto *dialog = qobject_cast<Dialog *>(&shown);
+            ASSERT_NE(dialog, nullptr) << shown.metaObject()->className();
+            action(*dialog);
+            if (dialog->isVisible())
+                dialog->close();
+        });
+    }
+    QString read(const QString &sql) const
+    {
+        QProcess process;
+        process.start(u"sqlite3"_s, {u"-batch"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
+        process.waitForFinished(20000);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    bool writeFromOutside(const QString &sql) const
+    {
+        QProcess process;
+        process.start(u"sqlite3"_s, {u"-batch"_s, u"-cmd"_s, u".timeout 200"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
+        process.waitForFinished(20000);
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+    static QStringList listed(windows::sbKhF &dialog)
+    {
+        QStringList numbers;
+        for (int row = 1; row <= dialog.table().MaxRows(); ++row)
+            numbers << dialog.table().GtObject().text(4, row);
+        numbers.sort();
+        return numbers;
+    }
+
+    QPointer<windows::Dn12> m_ledger;
+};
+
+TEST_F(LedgerTools, TheToolsMenuOffersTheHistoryAndTheFiveMasters)
+{
+    const shell::MenuArray &tools = *ledger().menuArray(u"mnLocal"_s);
+    QStringList captions;
+    for (int i = 0; i < tools.count(); ++i)
+        captions << (tools.item(i) ? tools.item(i)->text() : QString());
+    EXPECT_EQ(captions.join(u'|'), u"賀状履歴|-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ"_s);
+    EXPECT_TRUE(tools.item(1)->isSeparator()) << "the menu draws a line, not an entry reading -";
+    EXPECT_FALSE(tools.item(2)->isSeparator());
+    EXPECT_TRUE(ledger().menuItem(u"mnJb"_s, 4)->isVisible());
+    closeMainWindow();
+}
+
+TEST_F(LedgerTools, TheHistoryNeedsAPersonWithHistoryRows)
+{
+    ledger().fnMenu(3, 0);
+    tool(u"賀状履歴"_s);
+    EXPECT_EQ(messageTexts().join(u'|'), u"個人を特定できません"_s);
+
+    ASSERT_TRUE(writeFromOutside(u"Delete From tb賀状履歴 Where no個人=1002"_s));
+    ledger().fnKensaku(u"1002"_s);
+    ASSERT_FALSE(core::CStr(ledger().header().GetText(u"sz個人"_s)).isEmpty());
+    tool(u"賀状履歴"_s);
+    EXPECT_EQ(messageTexts().last(), core::CStr(ledger().header().GetText(u"sz個人"_s)) + u" の履歴がありません"_s);
+
+    ledger().fnKensaku(u"1001"_s);
+    QStringList years;
+    QString caption;
+    whenOpened<windows::sbKoh>([&](windows::sbKoh &viewer) {
+        caption = viewer.windowTitle();
+        for (int row = 1; row <= viewer.list().MaxRows(); ++row)
+            years << core::CStr(viewer.list().GetText(1, row));
+    });
+    tool(u"賀状履歴"_s);
+    EXPECT_EQ(caption, u"賀状履歴"_s);
+    EXPECT_EQ(years.join(u'\n'), read(u"Select nk年次 From tb賀状履歴 Not Indexed Where no個人=1001 Order By nk年次"_s));
+    EXPECT_FALSE(Sys::bBusy);
+    closeMainWindow();
+}
+
+TEST_F(LedgerTools, EachMasterOpensUnderItsOwnJobWithTheRostersDefinition)
+{
+    const struct {
+        const char16_t *entry, *job, *table, *caption;
+    } masters[] = {{u"担当者ﾏｽﾀ", u"担当者_Ke", u"ms担当", u"担当者 ﾏｽﾀﾒﾝﾃﾅﾝｽ"},
+                   {u"区分1ﾏｽﾀ", u"区分1_Ke", u"ms区分1", u"区分1 ﾏｽﾀﾒﾝﾃﾅﾝｽ"},
+                   {u"区分2ﾏｽﾀ", u"区分2_Ke", u"ms区分2", u"区分2 ﾏｽﾀﾒﾝﾃﾅﾝｽ"},
+                   {u"敬称ﾏｽﾀ", u"敬称_Ke", u"ms敬称", u"敬称 ﾏｽﾀﾒﾝﾃﾅﾝｽ"},
+                   {u"連絡区分ﾏｽﾀ", u"連絡_Ke", u"ms連絡", u"連絡区分 ﾏｽﾀﾒﾝﾃﾅﾝｽ"}};
+    ledger();
+    for (const auto &master : masters) {
+        SCOPED_TRACE(QString::fromUtf16(master.entry).toStdString());
+        QString job, table, caption;
+        int rows = 0, mode = 0;
+        whenOpened<windows::sbKhE>([&](windows::sbKhE &dialog) {
+            job = Sys::sActJob;
+            table = dialog.table().table();
+            caption = dialog.windowTitle();
+            mode = dialog.editMode();
+            dialog.fnMenu(5, 0);
+            rows = dialog.table().MaxRows();
+        });
+        tool(QString::fromUtf16(master.entry));
+        EXPECT_EQ(job, QString::fromUtf16(master.job));
+        EXPECT_EQ(table, QString::fromUtf16(master.table));
+        EXPECT_EQ(caption, QString::fromUtf16(master.caption));
+        EXPECT_EQ(mode, 2);
+        // Every stored row and the blank entry row.
+        EXPECT_EQ(rows, read(u"Select Count(*) From "_s + table + u" Not Indexed"_s).toInt() + 1);
+        EXPECT_EQ(Sys::sActJob, u"個人台帳"_s);
+        EXPECT_FALSE(Sys::bBusy);
+    }
+    closeMainWindow();
+}
+
+TEST(LedgerMasters, TheControllerAnswersPerMasterAndLeavesOtherTablesAlone)
+{
+    const struct {
+        const char16_t *table, *sJk, *sSQ;
+        std::int16_t iEd;
+    } cases[] = {
+        {u"ms担当者", u"担当,ｺ-ﾄﾞ,N.sk担当/,名,N.sz担当/", u"ms担当 N", 2},
+        {u"ms区分2", u"区分,,N.sk区分2", u"Select N.sk区分2, N.gs並順, N.sz補足, N.dy更新 From ms区分2 N Order By N.gs並順", 2},
+        {u"ms連絡", u"区分,,N.sk連絡", u"Select N.sk連絡, N.gs並順, N.sz補足, N.dy更新 From ms連絡 N Order By N.gs並順", 2},
+        {u"ms個人", u" as passed ", u" as passed ", 7},
+    };
+    for (const auto &entry : cases) {
+        QString table = QString::fromUtf16(entry.table), sJk = u" as passed "_s, sSQ = u" as passed "_s, sLk, sUnLk;
+        std::int16_t iEd = 7;
+        roster::vKhE().SetUsr(table, iEd, sJk, sSQ, sLk, sUnLk);
+        EXPECT_EQ(iEd, entry.iEd) << table.toStdString();
+        EXPECT_EQ(sJk, QString::fromUtf16(entry.sJk).trimmed()) << table.toStdString();
+        EXPECT_EQ(sSQ, QString::fromUtf16(entry.sSQ).trimmed()) << table.toStdString();
+    }
+}
+
+// A's workplace, shared by B and C and holding an apostrophe, changes: after the commit the
+// dialog lists A, B and C while another connection can write, and what is carried over to one
+// colleague with F8 is stored for that one only.
+TEST_F(LedgerTools, ChangingAWorkplaceListsTheColleaguesAfterTheCommit)
+{
+    windows::Dn12 &shown = ledger();
+    ASSERT_TRUE(writeFromOutside(u"Update ms個人 Set sz勤務先='O''Brien 商会' Where no個人 In (1001, 1002, 1003)"_s));
+    ASSERT_EQ(read(u"Select Count(*) From ms個人 Not Indexed Where sz勤務先='O''Brien 商会' Collate Binary"_s), u"3"_s);
+    shown.fnKensaku(u"1001"_s);
+    shown.header().SetText(u"sz勤務先"_s, u"新しい商会"_s);
+    shown.header().EdtMd(u"修正"_s);
+
+    QStringList numbers;
+    int yellowRow = -1;
+    bool outsideWrote = false;
+    whenOpened<windows::sbKhF>([&](windows::sbKhF &dialog) {
+        numbers = listed(dialog);
+        yellowRow = dialog.highlightedRow();
+        outsideWrote = writeFromOutside(u"Update ms個人 Set sz補足='外から' Where no個人=1010"_s);
+        platform::spread::SpreadGrid &grid = dialog.table().GtObject();
+        for (int row = 1; row <= dialog.table().MaxRows(); ++row) {
+            if (grid.text(4, row) == u"1002") {
+                grid.setActiveCell(6, row);
+                grid.userEdit(6, row, u"新しい商会"_s);
+            }
+        }
+        dialog.fnMenu(3, 4);
+    });
+    shown.fnMenu(3, 9);
+    EXPECT_EQ(numbers, (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
+    EXPECT_GT(yellowRow, 0);
+    EXPECT_TRUE(outsideWrote) << "the save's transaction is over while the dialog is shown";
+    EXPECT_EQ(read(u"Select no個人 || '|' || sz勤務先 From ms個人 Not Indexed Where no個人 In (1001, 1002, 1003) Order By no個人"_s),
+              u"1001|新しい商会\n1002|新しい商会\n1003|O'Brien 商会"_s);
+    EXPECT_EQ(Sys::sActJob, u"個人台帳"_s);
+    closeMainWindow();
+}
+
+TEST_F(LedgerTools, ANewPersonOrAnUnchangedWorkplaceOpensNothing)
+{
+    windows::Dn12 &shown = ledger();
+    shown.fnKensaku(u"1001"_s);
+    shown.header().SetText(u"sz補足"_s, u"補足だけ"_s);
+    shown.header().EdtMd(u"修正"_s);
+    // A dialog that opened would wait for the user: the guard closes it and tells.
+    bool opened = false;
+    QTimer guard;
+    guard.setInterval(200);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    guard.start();
+    shown.fnMenu(3, 9);
+    guard.stop();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(read(u"Select sz補足 From ms個人 Not Indexed Where no個人=1001"_s), u"補足だけ"_s);
+    closeMainWindow();
+}
+
+}  // namespace

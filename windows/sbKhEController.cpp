@@ -1,0 +1,9 @@
+#include "windows/sbKhEController.h"
+
+namespace windows {
+
+void sbKhEController::SetUsr(QString &, std::int16_t &, QString &, QString &, QString &, QString &) {}
+
+void sbKhEController::SetDef(bool) {}
+
+}  // namespace windows
