@@ -229,9 +229,10 @@ BENCHMARK(PageSelect500_SQLite);
 BENCHMARK(ReadByKey_Layer);
 BENCHMARK(ReadByKey_LayerBound);
 BENCHMARK(ReadByKey_SQLite);
-BENCHMARK(Insert_Layer);
-BENCHMARK(Insert_LayerBound);
-BENCHMARK(Insert_SQLite);
+// Medians of five runs each: one short run swings with the load of the machine.
+BENCHMARK(Insert_Layer)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_LayerBound)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_SQLite)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
