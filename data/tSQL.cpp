@@ -54,6 +54,12 @@ QStringView columnOf(QStringView name)
     return name.sliced(name.lastIndexOf(u'.') + 1);
 }
 
+// A database file speaks the Jet dialect and takes the values bound; a server takes the text.
+bool bindsValues()
+{
+    return Sys::iDbKnd != 3;
+}
+
 // The prefixes whose columns take a bare number.
 bool takesNumber(QStringView prefix)
 {
@@ -169,6 +175,8 @@ void tSQL::RstSQL(const QString &mode, const QString &table)
     Column stamp{&columnName(updateColumn()), std::nullopt, std::nullopt};
     if (!m_batch) {
         stamp.literal = zSvr::instance().TsCnvDt();
+        if (bindsValues())
+            stamp.value = boundValueOf(*stamp.literal);
     } else {
         if (!m_batch->m_stampValue)
             m_batch->m_stampValue = boundValueOf(m_batch->m_stamp);
@@ -319,7 +327,7 @@ void tSQL::setColumn(Columns &columns, const QString &sFd, const core::Variant &
     const ColumnName &name = columnName(sFd);
     std::optional<QString> literal;
     std::optional<core::Variant> value;
-    if (m_batch)
+    if (bindsValues())
         value = bindingOf(name, vVL, literal);
     else
         literal = CnvVl(name, vVL);
@@ -461,7 +469,7 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
     if (runnable()) {
         QString error;
         bool bound = false;
-        platform::db::Database *file = batchFile();
+        platform::db::Database *file = boundFile();
         std::optional<qint64> count = file ? runBound(*file, bound, error) : std::nullopt;
         if (!bound)
             count = runText(error);
@@ -508,6 +516,13 @@ std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool &bound, 
     if ((m_mode != kDelete && !take(m_values)) || !take(m_conditions))
         return std::nullopt;
     bound = true;
+    if (!m_batch) {
+        qint64 changed = 0;
+        if (file.execute(text(true, true), values, &changed))
+            return changed;
+        error = file.lastError().message;
+        return std::nullopt;
+    }
     platform::db::Statement *statement = boundStatement(file, error);
     if (!statement)
         return std::nullopt;
@@ -559,10 +574,9 @@ platform::db::Statement *tSQL::boundStatement(platform::db::Database &file, QStr
     return &found->second;
 }
 
-// Only a database file speaking the Jet dialect binds; a server takes the text.
-platform::db::Database *tSQL::batchFile() const
+platform::db::Database *tSQL::boundFile() const
 {
-    if (!m_batch || Sys::iDbKnd == 3)
+    if (!bindsValues())
         return nullptr;
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
     return connection ? connection->file() : nullptr;

@@ -60,8 +60,8 @@ private:
 public:
     // While one lives: every UPDATE started takes the update time read when it began (the
     // records of one save carry one stamp, and the clock is read once for all of them), and on
-    // a database file each statement shape is compiled once and run with its values bound.
-    // An inner one leaves the work to the outer one.
+    // a database file each statement shape is kept compiled and found again by its columns,
+    // without writing its text. An inner one leaves the work to the outer one.
     class Batch {
     public:
         explicit Batch(tSQL &builder);
@@ -101,8 +101,8 @@ private:
     };
     struct Column {
         const ColumnName *column;  // as first spelled in the statement
-        // The SQL text of the value. Inside a batch it is written only when the statement is
-        // run or shown as text, from the bound value: a whole number's digits or a quoted text.
+        // The SQL text of the value. On a database file it is written only when the statement
+        // is run or shown as text, from the bound value: a whole number's digits or a quoted text.
         mutable std::optional<QString> literal;
         // What the database makes of the literal, bound in its place; none when only the
         // text says it exactly.
@@ -125,7 +125,8 @@ private:
     std::optional<qint64> runText(QString &error);
     std::optional<qint64> runBound(platform::db::Database &file, bool &bound, QString &error);
     platform::db::Statement *boundStatement(platform::db::Database &file, QString &error);
-    platform::db::Database *batchFile() const;
+    // The main database file, which takes the values bound; null on a server.
+    platform::db::Database *boundFile() const;
     // The record of a name; it stays where it is until a statement is started with 512 known.
     const ColumnName &columnName(const QString &sFd);
     bool refusesEveryRow() const;

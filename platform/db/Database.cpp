@@ -3,6 +3,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/SqlText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -240,8 +241,16 @@ void Database::loadDateColumns()
 std::optional<Database::Compiled> Database::compile(const QString &sql)
 {
     try {
-        TokenizedStatement shape = JetTokenizer::tokenize(sql, JetTokenizer::Output::ShapeOnly,
-                                                          std::move(m_shapeBuffer));
+        TokenizedStatement shape;
+        if (const auto known = m_knownTexts.constFind(sql); known != m_knownTexts.cend()) {
+            shape.shape = known->shape;
+            shape.literals = known->literals;
+        } else {
+            shape = JetTokenizer::tokenize(sql, JetTokenizer::Output::ShapeOnly, std::move(m_shapeBuffer));
+            if (m_knownTexts.size() >= qsizetype(kCachedShapes))
+                m_knownTexts.clear();
+            m_knownTexts.insert(sql, {shape.shape, shape.literals});
+        }
         StatementCache::Entry *entry = m_cache.find(shape.shape);
         m_shapeBuffer = std::move(shape.shape);
         if (entry) {
@@ -326,7 +335,13 @@ bool Database::execute(const QString &sql, const std::vector<core::Variant> &val
     case Translation::Kind::Change:
         break;
     }
-    Statement statement = statementFor(sql, std::move(*compiled));
+    return executeCompiled(sql, std::move(*compiled), values, changed);
+}
+
+bool Database::executeCompiled(const QString &sql, Compiled compiled, const std::vector<core::Variant> &values,
+                               qint64 *changed)
+{
+    Statement statement = statementFor(sql, std::move(compiled));
     if (!statement.isValid())
         return false;
     const std::optional<qint64> count = statement.execute(values);
@@ -335,6 +350,50 @@ bool Database::execute(const QString &sql, const std::vector<core::Variant> &val
     if (changed)
         *changed = *count;
     return true;
+}
+
+bool Database::executeFilled(const QString &sql, const std::vector<SqlArgument> &values, qint64 *changed)
+{
+    m_error = {};
+    if (changed)
+        *changed = 0;
+    if (!m_db)
+        return fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
+    std::optional<Compiled> compiled = compileFilled(sql, values);
+    QString filled = sql;
+    QString refusal;
+    if (!compiled) {
+        if (!fillPlaceholders(filled, values, &refusal))
+            return fail(DbError::Code::Parameters, refusal, filled);
+        return execute(filled, {}, changed);
+    }
+    if (executeCompiled(sql, std::move(*compiled), {}, changed))
+        return true;
+    // Reports show the statement as it ran.
+    fillPlaceholders(filled, values);
+    m_error.statement = filled;
+    return false;
+}
+
+std::optional<Database::Compiled> Database::compileFilled(const QString &sql, const std::vector<SqlArgument> &values)
+{
+    auto found = m_templates.constFind(sql);
+    if (found == m_templates.cend()) {
+        if (m_templates.size() >= qsizetype(kCachedShapes))
+            m_templates.clear();
+        found = m_templates.insert(sql, FilledTemplate::of(sql));
+    }
+    if (!*found)
+        return std::nullopt;
+    std::optional<LiteralValues> literals = (*found)->literals(values);
+    StatementCache::Entry *entry = literals ? m_cache.find((*found)->shape()) : nullptr;
+    if (!entry)
+        return std::nullopt;  // filled, it is compiled and cached for the next time
+    for (const auto &[literal, text] : entry->translation->inlinedLiterals) {
+        if ((*literals)[size_t(literal)] != text)
+            return std::nullopt;
+    }
+    return Compiled{entry->translation, std::move(*literals), entry};
 }
 
 std::optional<ResultSet> Database::query(const QString &sql, const std::vector<core::Variant> &values,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/FilledTemplate.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/ResultSet.h"
 #include "platform/db/Snapshot.h"
@@ -14,6 +15,7 @@
 
 #include "core/Variant.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -62,6 +64,11 @@ public:
     // touched. values fill the text's "?" placeholders, in order.
     bool execute(const QString &sql, const std::vector<core::Variant> &values = {},
                  qint64 *changed = nullptr);
+    // A text with the program's "?" placeholders and their values, run as the text that
+    // fillPlaceholders fills would run; but each value is bound as the literal that text would
+    // hold, so that a text run again with other values is neither written nor read again.
+    // False, with nothing run, when a value is refused there.
+    bool executeFilled(const QString &sql, const std::vector<SqlArgument> &values, qint64 *changed = nullptr);
     // The rows of a query, at most maxRows of them when that is not negative.
     std::optional<ResultSet> query(const QString &sql, const std::vector<core::Variant> &values = {},
                                    qint64 maxRows = -1);
@@ -115,7 +122,11 @@ private:
     bool failFromEngine(const QString &statement = QString());
     bool failFromStatement(const Statement &statement);
     std::optional<Compiled> compile(const QString &sql);
+    // The compiled statement of a filled template met before; nullopt when it must be filled.
+    std::optional<Compiled> compileFilled(const QString &sql, const std::vector<SqlArgument> &values);
     Statement statementFor(const QString &sql, Compiled compiled);
+    bool executeCompiled(const QString &sql, Compiled compiled, const std::vector<core::Variant> &values,
+                         qint64 *changed);
     // firstRows < 0: the whole result at once.
     std::unique_ptr<Snapshot> takeSnapshot(const QString &sql, const std::vector<core::Variant> &values,
                                            qint64 firstRows);
@@ -142,6 +153,14 @@ private:
     JetTranslator::Context m_context;
     QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
     QString m_shapeBuffer;        // storage reused for the shapes of statements
+    QHash<QString, std::optional<FilledTemplate>> m_templates;  // by text; nullopt: always filled
+    // Texts run again as they are (statements with "?" placeholders, a report's detail query)
+    // are not read again: their shapes and literals by text.
+    struct KnownText {
+        QString shape;
+        LiteralValues literals;
+    };
+    QHash<QString, KnownText> m_knownTexts;
     int m_depth = 0;
     std::shared_ptr<const void> m_alive;  // lives while the connection is open: snapshots watch it
     int m_snapshots = 0;                  // names every snapshot's table afresh

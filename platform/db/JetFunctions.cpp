@@ -9,7 +9,7 @@
 #include "core/Format.h"
 
 #include <cmath>
-#include <string>
+#include <cstring>
 
 namespace platform::db {
 
@@ -36,12 +36,18 @@ void jetAdd(sqlite3_context *context, int, sqlite3_value **argv)
     if (typeA == SQLITE_NULL || typeB == SQLITE_NULL)
         return sqlite3_result_null(context);
     if (typeA == SQLITE_TEXT && typeB == SQLITE_TEXT) {
-        std::string joined(reinterpret_cast<const char *>(sqlite3_value_text(a)),
-                           size_t(sqlite3_value_bytes(a)));
-        joined.append(reinterpret_cast<const char *>(sqlite3_value_text(b)),
-                      size_t(sqlite3_value_bytes(b)));
-        return sqlite3_result_text64(context, joined.data(), joined.size(), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
+        // Joined straight into the storage the result keeps: reports join texts on every row.
+        const unsigned char *textA = sqlite3_value_text(a);
+        const size_t sizeA = size_t(sqlite3_value_bytes(a));
+        const unsigned char *textB = sqlite3_value_text(b);
+        const size_t sizeB = size_t(sqlite3_value_bytes(b));
+        char *joined = static_cast<char *>(sqlite3_malloc64(sizeA + sizeB + 1));
+        if (!joined)
+            return sqlite3_result_error_nomem(context);
+        std::memcpy(joined, textA, sizeA);
+        std::memcpy(joined + sizeA, textB, sizeB);
+        joined[sizeA + sizeB] = '\0';
+        return sqlite3_result_text64(context, joined, sizeA + sizeB, sqlite3_free, SQLITE_UTF8);
     }
     const int numericA = typeA == SQLITE_TEXT ? sqlite3_value_numeric_type(a) : typeA;
     const int numericB = typeB == SQLITE_TEXT ? sqlite3_value_numeric_type(b) : typeB;

@@ -56,6 +56,14 @@ public:
         m_entries.push_back({0, value.size(), int(m_owned.size())});
         m_owned.push_back(std::move(value));
     }
+    // Room for n more values of their own.
+    void reserve(size_t n) { m_owned.reserve(m_owned.size() + n); }
+    // Another value for literal i.
+    void set(size_t i, QString value)
+    {
+        m_entries[i] = {0, value.size(), int(m_owned.size())};
+        m_owned.push_back(std::move(value));
+    }
     size_t size() const { return m_entries.size(); }
     QStringView operator[](size_t i) const
     {

@@ -28,6 +28,10 @@ public:
 
     bool inUse = false;
     sqlitevalue::BoundTexts boundTexts;  // the texts bound to it, alive while bound
+    // The last #date# literal bound and its stored form: a statement run again with other values
+    // mostly writes the same date.
+    QString lastDateLiteral;
+    QString lastStoredDate;
 
 private:
     sqlite3_stmt *m_handle;

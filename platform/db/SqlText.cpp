@@ -5,6 +5,8 @@
 #include "core/Convert.h"
 #include "core/DateTime.h"
 
+#include <algorithm>
+
 namespace platform::db {
 
 namespace {
@@ -130,43 +132,54 @@ QString nowLiteral(SqlDialect dialect)
 
 }  // namespace
 
-bool fillPlaceholders(QString &sql, const std::vector<SqlArgument> &values, QString *error)
+std::vector<Placeholder> placeholdersOf(QStringView sql)
 {
-    QString filled;
-    filled.reserve(sql.size() + 64);
+    std::vector<Placeholder> found;
     QChar quote;  // the quote the text stands in, or none
-    size_t next = 0;
-    bool refused = false;
-    qsizetype copied = 0;  // text before this is in filled
-    const QStringView text(sql);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'?' && next < values.size()) {
-            filled += text.mid(copied, i - copied);
-            copied = i + 1;
-            const SqlArgument &value = values[next++];
-            if (!quote.isNull()) {
-                appendQuoted(filled, value, quote);
-            } else if (!appendBare(filled, value)) {
-                if (error && !refused)
-                    *error = QStringLiteral("value %1 is neither a number nor built by the program; "
-                                            "it belongs between quotes")
-                                 .arg(next);
-                refused = true;
-            }
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'?') {
+            found.push_back({i, quote});
         } else if (quote.isNull()) {
             if (c == u'\'' || c == u'"')
                 quote = c;
         } else if (c == quote) {
             // A doubled quote stays inside the text.
-            if (i + 1 < text.size() && text[i + 1] == quote)
+            if (i + 1 < sql.size() && sql[i + 1] == quote)
                 ++i;
             else
                 quote = QChar();
         }
     }
-    if (copied == 0)
+    return found;
+}
+
+bool fillPlaceholders(QString &sql, const std::vector<SqlArgument> &values, QString *error)
+{
+    const std::vector<Placeholder> placeholders = placeholdersOf(sql);
+    const size_t filledCount = std::min(placeholders.size(), values.size());
+    if (filledCount == 0)
         return true;  // no placeholder filled: the text stays as it is
+    QString filled;
+    filled.reserve(sql.size() + 64);
+    bool refused = false;
+    qsizetype copied = 0;  // text before this is in filled
+    const QStringView text(sql);
+    for (size_t next = 0; next < filledCount; ++next) {
+        const Placeholder &placeholder = placeholders[next];
+        filled += text.mid(copied, placeholder.position - copied);
+        copied = placeholder.position + 1;
+        const SqlArgument &value = values[next];
+        if (!placeholder.quote.isNull()) {
+            appendQuoted(filled, value, placeholder.quote);
+        } else if (!appendBare(filled, value)) {
+            if (error && !refused)
+                *error = QStringLiteral("value %1 is neither a number nor built by the program; "
+                                        "it belongs between quotes")
+                             .arg(next + 1);
+            refused = true;
+        }
+    }
     filled += text.mid(copied);
     sql = filled;
     return !refused;

@@ -38,6 +38,14 @@ using SqlArgument = std::variant<core::Variant, SqlFragment>;
 // refused; error then names it.
 bool fillPlaceholders(QString &sql, const std::vector<SqlArgument> &values, QString *error = nullptr);
 
+// The "?" placeholders of sql as fillPlaceholders reads them, in order: each one's place and the
+// quote character it stands between (none for a bare one).
+struct Placeholder {
+    qsizetype position;
+    QChar quote;
+};
+std::vector<Placeholder> placeholdersOf(QStringView sql);
+
 // TsCnvDt: the literal of a date value, "#11/15/2010#" (a four-digit year: a two-digit one
 // misreads dates outside 1930 to 2029) or "'2010/11/15'" on the server; for anything that is
 // not a date (no value, a text, a number, Null) the literal of the current date and time:

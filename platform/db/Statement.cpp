@@ -150,12 +150,16 @@ bool Statement::bind(const std::vector<core::Variant> &values)
                 break;
             }
             case JetToken::Kind::Date: {
-                const std::optional<double> serial = storeddate::fromJetLiteral(text);
-                const std::optional<QString> stored =
-                    serial ? storeddate::fromSerial(*serial) : std::nullopt;
-                if (!stored)
-                    return fail(DbError::Code::Syntax, QStringLiteral("#%1# is not a date").arg(text));
-                rc = texts.bind(handle, index, *stored);
+                if (text != m_prepared->lastDateLiteral) {
+                    const std::optional<double> serial = storeddate::fromJetLiteral(text);
+                    const std::optional<QString> stored =
+                        serial ? storeddate::fromSerial(*serial) : std::nullopt;
+                    if (!stored)
+                        return fail(DbError::Code::Syntax, QStringLiteral("#%1# is not a date").arg(text));
+                    m_prepared->lastDateLiteral = text.toString();
+                    m_prepared->lastStoredDate = *stored;
+                }
+                rc = texts.bind(handle, index, m_prepared->lastStoredDate);
                 break;
             }
             default:

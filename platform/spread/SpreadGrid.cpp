@@ -180,7 +180,8 @@ void SpreadGrid::applySizes()
 {
     ++m_applying;
     // A new default height resizes every row section, so then every row is walked.
-    const int defaultHeight = heightToPixels(m_model->defaultRowHeight(), this);
+    const int dpi = logicalDpiY();
+    const int defaultHeight = heightToPixels(m_model->defaultRowHeight(), dpi);
     const bool newDefault = m_view->verticalHeader()->defaultSectionSize() != defaultHeight
                             || m_frozen->verticalHeader()->defaultSectionSize() != defaultHeight;
     const int firstRow = newDefault ? 1 : std::max(1, m_pendingFirstRow);
@@ -192,7 +193,7 @@ void SpreadGrid::applySizes()
         if (rows->defaultSectionSize() != defaultHeight)
             rows->setDefaultSectionSize(defaultHeight);
         for (int r = firstRow; r <= lastRow; ++r) {
-            const int height = heightToPixels(m_model->rowHeight(r), this);
+            const int height = heightToPixels(m_model->rowHeight(r), dpi);
             if (rows->sectionSize(r - 1) != height && height > 0)
                 rows->resizeSection(r - 1, height);
             const bool hidden = m_model->rowHidden(r) || height == 0;
@@ -600,24 +601,8 @@ void SpreadGrid::copyFrom(const SpreadGrid &other)
 
 void SpreadGrid::copyDesign(const Block &block, int col, int row)
 {
-    const Block b = resolvedBlock(block, maxCols(), maxRows());
-    std::vector<std::pair<Variant, CellStyle>> cells;
-    for (int r = b.row1; r <= b.row2; ++r) {
-        for (int c = b.col1; c <= b.col2; ++c)
-            cells.emplace_back(m_model->value(c, r), m_model->style(c, r));
-    }
     QuietModel quiet(*m_model);
-    size_t i = 0;
-    for (int r = b.row1; r <= b.row2; ++r) {
-        for (int c = b.col1; c <= b.col2; ++c, ++i) {
-            const int toCol = col + (c - b.col1);
-            const int toRow = row + (r - b.row1);
-            if (!m_model->isCell(toCol, toRow))
-                continue;
-            m_model->setStyle({toCol, toRow, toCol, toRow}, cells[i].second);
-            m_model->storeValue(toCol, toRow, cells[i].first);
-        }
-    }
+    m_model->copyDesign(resolvedBlock(block, maxCols(), maxRows()), col, row);
 }
 
 // Active cell and selection ---------------------------------------------------------------------

@@ -42,7 +42,11 @@ double pixelsToWidth(int pixels, const QWidget *)
 
 int heightToPixels(double height, const QWidget *widget)
 {
-    const int dpi = widget ? widget->logicalDpiY() : 96;
+    return heightToPixels(height, widget ? widget->logicalDpiY() : 96);
+}
+
+int heightToPixels(double height, int dpi)
+{
     return height <= 0 ? 0 : int(std::lround(height * dpi / 72.0));
 }
 

@@ -30,6 +30,8 @@ private:
 // Grid units to pixels: widths count characters of the grid font, heights points.
 int widthToPixels(double width, const QWidget *widget);
 int heightToPixels(double height, const QWidget *widget);
+// The same at a resolution read once, for many rows: asking a widget for it costs.
+int heightToPixels(double height, int dpi);
 double pixelsToWidth(int pixels, const QWidget *widget);
 double pixelsToHeight(int pixels, const QWidget *widget);
 

@@ -470,6 +470,7 @@ void SpreadModel::setStyle(const Block &block, const CellStyle &overrides)
     std::map<StyleId, StyleId> set, cleared;
     if (allCols && allRows) {
         m_default.overlay(overrides);
+        m_designCopies.clear();
         for (Column &column : m_cols)
             column.style = applied(column.style, overrides, cleared, true);
     } else if (allRows) {
@@ -494,6 +495,55 @@ void SpreadModel::setStyle(const Block &block, const CellStyle &overrides)
         }
     }
     cellsChanged(block);
+}
+
+// A report copies the same template rows group after group: what each look makes of a target's
+// own is worked out once, by the style records involved, and found again on later copies.
+void SpreadModel::copyDesign(const Block &block, int col, int row)
+{
+    struct Source {
+        Variant value;
+        StyleId column = 0, line = 0, own = 0;  // outside the grid: nothing set, the grid's look
+    };
+    std::vector<Source> cells;
+    cells.reserve(size_t(std::max(0, block.col2 - block.col1 + 1)) * size_t(std::max(0, block.row2 - block.row1 + 1)));
+    for (int r = block.row1; r <= block.row2; ++r) {
+        for (int c = block.col1; c <= block.col2; ++c) {
+            if (!isCell(c, r)) {
+                cells.emplace_back();
+                continue;
+            }
+            const Row &line = m_rows[size_t(r - 1)];
+            const Cell &cell = line.cells[size_t(c - 1)];
+            cells.push_back({cell.value, m_cols[size_t(c - 1)].style, line.style, cell.style});
+        }
+    }
+    size_t i = 0;
+    for (int r = block.row1; r <= block.row2; ++r) {
+        for (int c = block.col1; c <= block.col2; ++c, ++i) {
+            const int toCol = col + (c - block.col1);
+            const int toRow = row + (r - block.row1);
+            if (!isCell(toCol, toRow))
+                continue;
+            Source &source = cells[i];
+            Cell &target = m_rows[size_t(toRow - 1)].cells[size_t(toCol - 1)];
+            const DesignCopy key{source.column, source.line, source.own, target.style};
+            auto found = m_designCopies.find(key);
+            if (found == m_designCopies.end()) {
+                CellStyle look = m_default;
+                look.overlay(m_styles[source.column]);
+                look.overlay(m_styles[source.line]);
+                look.overlay(m_styles[source.own]);
+                CellStyle changed = m_styles[target.style];
+                changed.overlay(look);
+                found = m_designCopies.emplace(key, changed == m_styles[target.style] ? target.style : intern(changed)).first;
+            }
+            target.style = found->second;
+            m_cellStyles = m_cellStyles || target.style != 0;
+            target.value = std::move(source.value);
+        }
+    }
+    cellsChanged({col, row, col + (block.col2 - block.col1), row + (block.row2 - block.row1)});
 }
 
 void SpreadModel::setHeaderRows(int count)
@@ -678,6 +728,7 @@ void SpreadModel::copyFrom(const SpreadModel &other)
     m_styles = other.m_styles;
     m_styleIndex = other.m_styleIndex;
     m_default = other.m_default;
+    m_designCopies = other.m_designCopies;
     m_formulaStyles = other.m_formulaStyles;
     m_headerRows = other.m_headerRows;
     m_headers = other.m_headers;

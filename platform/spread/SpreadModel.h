@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -71,6 +72,10 @@ public:
     bool negativeRed() const { return m_negativeRed; }
     // Sets the fields of overrides on the block; whole rows and columns keep them at their level.
     void setStyle(const Block &block, const CellStyle &overrides);
+    // Each cell of the block (inside the grid) gives its value and its look, every field
+    // resolved, to the cell at the same place from (col, row) on, over that cell's own look;
+    // targets outside the grid are left out. The block may overlap its copy.
+    void copyDesign(const Block &block, int col, int row);
     // The cell's own overrides, for copying a cell's design.
     CellStyle ownStyle(int col, int row) const;
 
@@ -178,6 +183,10 @@ private:
     // same looks again (a report copying its template rows per group) does not grow the list.
     std::unordered_multimap<size_t, StyleId> m_styleIndex;
     CellStyle m_default;
+    // What a design copy made of a target's own look: by the source's column, row and own
+    // records and the target's own record, while the grid's defaults stay.
+    using DesignCopy = std::array<StyleId, 4>;
+    std::map<DesignCopy, StyleId> m_designCopies;
     int m_formulaStyles = 0;
     int m_headerRows = 1;
     std::map<std::pair<int, int>, HeaderCell> m_headers;  // (col, caption row index 0..)

@@ -364,8 +364,9 @@ BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageAt_Layer)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAt_SQLite)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenPaged100k_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond);
+// Medians of five runs each: one short run swings with the load of the machine.
+BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Sync5x10k_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sync5x10k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncRefill5x10k_Layer)->Unit(benchmark::kMillisecond);

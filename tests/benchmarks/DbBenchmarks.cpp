@@ -1,8 +1,9 @@
 // The database layer against SQLite itself, in one run and on one file: the same statements,
-// once as the program sends them (Jet text with its values written in) and once prepared
-// directly on SQLite with bound values. Both read every value into a core::Variant, so the
-// difference is what the layer adds: tokenizing, the statement cache, Jet's names and types.
-// Limits: a 500-row page within 1.3 times, a row by key and an insert within 2 times.
+// once as the program sends them (Jet text with its values written in, or a text with "?"
+// placeholders and its values) and once prepared directly on SQLite with bound values. Both read
+// every value into a core::Variant, so the difference is what the layer adds: tokenizing, the
+// statement cache, Jet's names and types. Limits: a 500-row page within 1.3 times, a row by key
+// within 2 times, an insert within 1.5 times.
 #include "platform/db/Database.h"
 #include "platform/db/JetScript.h"
 #include "platform/db/SqlText.h"
@@ -166,21 +167,23 @@ void ReadByKey_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-// The insert as the program hands it over: a Jet text with its values written in, a new text
-// for every row, built inside the timing.
+// The insert as the program hands it over: a Jet text with "?" placeholders and the row's
+// values, run through the layer's filled execute (the template known after its first row, each
+// value bound as the literal it would be).
 void Insert_Layer(benchmark::State &state)
 {
     Database &database = fixture().database;
+    const QString sql = QStringLiteral(
+        "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
+        "Values (?, ?, '?', '?', '?', ?, #11/15/2010 10:20:30#)");
+    // The record's texts, as its fields hold them.
+    const QString kind = QStringLiteral("自宅"), company = QStringLiteral("O'Brien 商会"),
+                  phone = QStringLiteral("03-1111-2222");
     bench::insertInBatches(
         state, [&] { database.beginTransaction(); }, [&] { database.rollbackTransaction(); },
         [&](int key) {
-            QString sql = QStringLiteral(
-                "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
-                "Values (?, ?, '?', '?', '?', ?, #11/15/2010 10:20:30#)");
-            platform::db::fillPlaceholders(sql, {core::Variant(key), core::Variant(1001), core::Variant("自宅"),
-                                                 core::Variant("O'Brien 商会"), core::Variant("03-1111-2222"),
-                                                 core::Variant(1)});
-            return database.execute(sql);
+            return database.executeFilled(sql, {core::Variant(key), core::Variant(1001), core::Variant(kind),
+                                                core::Variant(company), core::Variant(phone), core::Variant(1)});
         });
 }
 
@@ -226,9 +229,10 @@ BENCHMARK(PageSelect500_SQLite);
 BENCHMARK(ReadByKey_Layer);
 BENCHMARK(ReadByKey_LayerBound);
 BENCHMARK(ReadByKey_SQLite);
-BENCHMARK(Insert_Layer);
-BENCHMARK(Insert_LayerBound);
-BENCHMARK(Insert_SQLite);
+// Medians of five runs each: one short run swings with the load of the machine.
+BENCHMARK(Insert_Layer)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_LayerBound)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_SQLite)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -238,6 +242,6 @@ int main(int argc, char **argv)
     return benchsupport::runAndReport(argc, argv, {{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
                                                    {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
                                                    {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0},
-                                                   {"Insert_Layer", "Insert_SQLite", 2.0},
-                                                   {"Insert_LayerBound", "Insert_SQLite", 2.0}});
+                                                   {"Insert_Layer", "Insert_SQLite", 1.5},
+                                                   {"Insert_LayerBound", "Insert_SQLite", 1.5}});
 }

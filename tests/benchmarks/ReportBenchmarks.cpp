@@ -121,8 +121,9 @@ void Report_SQLite(benchmark::State &state)
     sqlite3_finalize(detail);
 }
 
-BENCHMARK(Report_View)->Unit(benchmark::kMillisecond);
-BENCHMARK(Report_SQLite)->Unit(benchmark::kMillisecond);
+// Medians of five runs each: one short run swings with the load of the machine.
+BENCHMARK(Report_View)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Report_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -143,9 +143,9 @@ TEST_F(Builder, UpdatesOfOneSaveShareTheTimeItBeganWith)
     EXPECT_NE(stampedUpdate(), first);  // the clock is read again once the save is over
 }
 
-// A batch binds what the text would have written: each row goes in once through the text and
-// once bound, and both read back alike, value and type.
-TEST_F(Builder, ABatchWritesWhatTheTextWrites)
+// The builder binds what its text would have written: each row goes in once through the text,
+// once bound and once bound inside a batch, and all read back alike, value and type.
+TEST_F(Builder, BoundValuesWriteWhatTheTextWrites)
 {
     folder.openMain();
     const QStringList columns = {QStringLiteral("no個人"), QStringLiteral("gs並順"), QStringLiteral("sz勤務先"),
@@ -162,7 +162,14 @@ TEST_F(Builder, ABatchWritesWhatTheTextWrites)
         {QStringLiteral("-2147483648"), QStringLiteral("1,000,000"), QStringLiteral("''"), QStringLiteral("0.5"),
          core::Variant()},
     };
-    const auto write = [this, &columns](int key, const std::vector<core::Variant> &row) {
+    // The text as the builder writes it, run as it stands; or the builder's own run.
+    const auto run = [this](bool asText, bool &failed) {
+        if (asText)
+            zSvr::instance().D_ExeSq(sql.QsGtSQL(true), &failed);
+        else
+            sql.Execute(failed);
+    };
+    const auto write = [&run, this, &columns](int key, const std::vector<core::Variant> &row, bool asText) {
         sql.INS(QStringLiteral("tb連絡先"));
         sql.VLU(QStringLiteral("no連絡先"), key);
         for (int c = 0; c < columns.size(); ++c) {
@@ -172,30 +179,35 @@ TEST_F(Builder, ABatchWritesWhatTheTextWrites)
                 sql.VLU(columns[c], row[size_t(c)]);
         }
         bool failed = true;
-        sql.Execute(failed);
+        run(asText, failed);
         EXPECT_FALSE(failed) << key;
         sql.UDT(QStringLiteral("tb連絡先"));
         sql.VLU_UDT(QStringLiteral("2020/1/2"));
         sql.VLU(QStringLiteral("sa電話"), row[0]);
         sql.WHR(QStringLiteral("no連絡先"), key);
-        sql.Execute(failed);
+        run(asText, failed);
         EXPECT_FALSE(failed) << key;
     };
     for (size_t i = 0; i < rows.size(); ++i)
-        write(100 + int(i), rows[i]);
+        write(100 + int(i), rows[i], true);
+    for (size_t i = 0; i < rows.size(); ++i)
+        write(200 + int(i), rows[i], false);
     {
         tSQL::Batch batch(sql);
         for (size_t i = 0; i < rows.size(); ++i)
-            write(200 + int(i), rows[i]);
+            write(300 + int(i), rows[i], false);
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         for (const QString &column : columns + QStringList{QStringLiteral("sa電話")}) {
-            core::Variant text, bound;
             const QString select = QStringLiteral("Select ") + column + QStringLiteral(" From tb連絡先 Where no連絡先 = %1");
+            core::Variant text;
             zSvr::instance().R_PAry(select.arg(100 + i), text);
-            zSvr::instance().R_PAry(select.arg(200 + i), bound);
-            EXPECT_EQ(bound, text) << column.toStdString() << " of row " << i;
-            EXPECT_EQ(bound.type(), text.type()) << column.toStdString() << " of row " << i;
+            for (const int first : {200, 300}) {
+                core::Variant bound;
+                zSvr::instance().R_PAry(select.arg(first + int(i)), bound);
+                EXPECT_EQ(bound, text) << column.toStdString() << " of row " << i << " from " << first;
+                EXPECT_EQ(bound.type(), text.type()) << column.toStdString() << " of row " << i << " from " << first;
+            }
         }
     }
 }

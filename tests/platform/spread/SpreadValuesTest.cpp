@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace spreadtest;
@@ -472,4 +474,50 @@ TEST(SpreadStructure, designCopyTakesContentAndLook)
     EXPECT_EQ(grid.backColor(3, 3), 0x0000FFu);
     EXPECT_TRUE(grid.locked(4, 3));
     EXPECT_FALSE(grid.locked(4, 4));
+}
+
+// Looks set on columns, rows and cells, copied onto cells with looks of their own, over an
+// overlapping block and past the grid's edge: the same as each cell's look and value set in turn.
+TEST(SpreadStructure, designCopyIsTheCellByCellCopy)
+{
+    const auto dress = [](SpreadGrid &grid) {
+        CellStyle bold, caption, red;
+        bold.bold = true;
+        caption.caption = QStringLiteral("c");
+        red.back = 0x0000FF;
+        grid.setStyle({2, kAll, 2, kAll}, red);
+        grid.setStyle({kAll, 1, kAll, 1}, bold);
+        grid.setStyle({3, 2, 3, 2}, caption);
+        grid.setStyle({2, 3, 4, 4}, red);
+        grid.setLocked({1, 2, 1, 2}, true);
+        for (int row = 1; row <= 5; ++row) {
+            for (int col = 1; col <= 5; ++col)
+                grid.setText(col, row, QString::number(col * 10 + row));
+        }
+    };
+    GridFixture copied(5, 5), byCell(5, 5);
+    dress(copied.grid);
+    dress(byCell.grid);
+    for (const auto &[block, col, row] : {std::tuple{Block{1, 1, 3, 2}, 2, 2}, std::tuple{Block{1, 1, 2, 3}, 4, 4},
+                                          std::tuple{Block{2, 2, 4, 3}, 1, 1}}) {
+        copied.grid.copyDesign(block, col, row);
+        std::vector<std::tuple<int, int, CellStyle, core::Variant>> cells;
+        for (int r = block.row1; r <= block.row2; ++r) {
+            for (int c = block.col1; c <= block.col2; ++c)
+                cells.emplace_back(col + c - block.col1, row + r - block.row1, byCell.grid.style(c, r),
+                                   byCell.grid.cellValue(c, r));
+        }
+        for (const auto &[toCol, toRow, look, value] : cells) {
+            if (toCol <= 5 && toRow <= 5) {
+                byCell.grid.setStyle({toCol, toRow, toCol, toRow}, look);
+                byCell.grid.setValue(toCol, toRow, value);
+            }
+        }
+        for (int r = 1; r <= 5; ++r) {
+            for (int c = 1; c <= 5; ++c) {
+                EXPECT_TRUE(copied.grid.style(c, r) == byCell.grid.style(c, r)) << c << ", " << r;
+                EXPECT_EQ(copied.grid.cellValue(c, r), byCell.grid.cellValue(c, r)) << c << ", " << r;
+            }
+        }
+    }
 }
