@@ -4,6 +4,8 @@
 // failing step is reported and the next one runs.
 #include "windows/sbKhE.h"
 
+#include "windows/WindowFrame.h"
+
 #include "windows/DialogFrame.h"
 
 #include "search/uJkn.h"

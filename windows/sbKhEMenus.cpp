@@ -3,6 +3,8 @@
 // dispatch, extraction and paging, clearing and the bulk update.
 #include "windows/sbKhE.h"
 
+#include "windows/WindowFrame.h"
+
 #include "search/uJkn.h"
 
 #include "shell/sbWait.h"

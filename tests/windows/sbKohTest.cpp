@@ -15,6 +15,7 @@
 
 #include "core/Busy.h"
 #include "core/Convert.h"
+#include "core/Sys.h"
 
 #include "platform/spread/SpreadGrid.h"
 
