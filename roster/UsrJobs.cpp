@@ -4,6 +4,7 @@
 #include "windows/Dn12.h"
 #include "windows/Fb10.h"
 #include "windows/Fe05.h"
+#include "windows/Fe10.h"
 #include "windows/Fs10.h"
 #include "windows/Rt10.h"
 
@@ -110,6 +111,7 @@ QWidget *Usr::makeWindow(WindowKind kind)
     case WindowKind::Rt10: return new windows::Rt10;
     case WindowKind::Fb10: return new windows::Fb10;
     case WindowKind::Fe05: return new windows::Fe05;
+    case WindowKind::Fe10: return new windows::Fe10;
     default: return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include "roster/uDn12.h"
 #include "roster/uFb10.h"
 #include "roster/uFe05.h"
+#include "roster/uFe10.h"
 #include "roster/uFs10.h"
 #include "roster/uRt10.h"
 
@@ -57,6 +58,7 @@ void Usr::install()
     windows::Rt10ControllerFactory::install([](windows::Rt10 &) { return std::make_unique<uRt10>(); });
     windows::Fb10ControllerFactory::install([](windows::Fb10 &) { return std::make_unique<uFb10>(); });
     windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<uFe05>(); });
+    windows::Fe10ControllerFactory::install([](windows::Fe10 &) { return std::make_unique<uFe10>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

@@ -68,13 +68,6 @@ const Fe05Design kFe05Menus[] = {
 const CommandGroup kFe05CommandGroups[] = {{u"mnJb", 1},    {u"mnFile", 2}, {u"mnEdit", 3}, {u"mnSelc", 5},
                                            {u"mnLocal", 6}, {u"mnView", 7}, {u"mnWin", 8}};
 
-// Without rows there is nothing to print, export or copy; below output mode nothing to edit.
-const MenuStateCall kFe05EmptyOutput[] = {{2, u"2.3.4", false}};
-const MenuStateCall kFe05Empty[] = {{2, u"2.3.4", false}, {3, u"1.2.4.6.7.9.10.12", false}};
-const MenuStateCall kFe05Rows[] = {{2, u"2.3.4", true}, {3, u"6.7.9.10.12", true}, {3, u"1.2.4", false}};
-const MenuStateCall kFe05Edited[] = {{3, u"1.2.4", true}};
-const MenuStateCall kFe05Written[] = {{3, u"1.2.4", false}};
-
 }  // namespace
 
 std::span<const MenuItemDesign> Fe05::menuDesign()
@@ -92,15 +85,10 @@ ListWindowItems Fe05::sharedItems()
     return {.exit = 9, .windowList = 1, .help = 2, .saveLayout = 8};
 }
 
+// Output mode has nothing to edit.
 std::span<const MenuStateCall> Fe05::dataStateCalls(int iMode) const
 {
-    switch (iMode) {
-    case 1: return outputMode() ? std::span<const MenuStateCall>(kFe05EmptyOutput) : kFe05Empty;
-    case 2: return kFe05Rows;
-    case 4: return kFe05Edited;
-    case 5: return kFe05Written;
-    default: return {};
-    }
+    return editStateCalls(iMode, !outputMode());
 }
 
 // The keys by edit level: output mode neither reads nor undoes; from level 5 the update outputs.
@@ -152,24 +140,6 @@ void Fe05::command(int group, int index)
     case 706: tableCommand(QStringLiteral("固定列")); break;
     default: break;
     }
-}
-
-// An empty argument is none at all: the table then takes its own default.
-void Fe05::tableCommand(const QString &word, const QString &argument)
-{
-    QString sDt = argument;
-    m_table->spAct(word, argument.isEmpty() ? nullptr : &sDt);
-}
-
-// With rows left for a next page, F4 moves on to it.
-void Fe05::bindExtractKey(bool nextPage)
-{
-    if (outputMode())
-        return;
-    if (nextPage)
-        m_keyBar->cKey(QStringLiteral("F4"), 5, 1, QStringLiteral("再抽出"));
-    else
-        m_keyBar->cKey(QStringLiteral("F4"), 5, 0, QStringLiteral("抽出"));
 }
 
 void Fe05::connectViews()

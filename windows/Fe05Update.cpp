@@ -6,8 +6,6 @@
 
 #include "search/uJkn.h"
 
-#include "platform/spread/SpreadGrid.h"
-
 #include "core/Busy.h"
 #include "core/Messages.h"
 #include "core/StepRunner.h"
@@ -15,37 +13,12 @@
 #include <QAction>
 
 namespace windows {
-namespace {
-
-const QString kFe05DropEditsQuestion = QStringLiteral("修正をすべてｸﾘｱして良いですか?");
-
-// True when there are no pending edits or the user agrees to drop them.
-bool fe05MayDropEdits(int dataState)
-{
-    if (dataState != 4)
-        return true;
-    bool refused = false;
-    Sys::syMsgBox(kFe05DropEditsQuestion, &refused);
-    return !refused;
-}
-
-}  // namespace
-
-// A value still being typed into a condition or a cell counts for the command.
-void Fe05::commitTyping()
-{
-    platform::spread::SpreadGrid *grid = nullptr;
-    m_conditions->GtObject(grid);
-    if (grid)
-        grid->commitEdit();
-    m_table->GtObject().commitEdit();
-}
 
 // bRdo: read the last query again; bRnt: the recently updated rows, all at once.
 void Fe05::fn抽出(bool bRdo, bool bRnt)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
-    if (!bRdo && !fe05MayDropEdits(dataState()))
+    if (!bRdo && !mayDropEdits())
         return;
     Sys::NestedBusyScope busy;
     QString sWhr;
@@ -68,7 +41,7 @@ void Fe05::fn抽出(bool bRdo, bool bRnt)
 void Fe05::fn再抽出(bool bPrv)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
-    if (!fe05MayDropEdits(dataState()))
+    if (!mayDropEdits())
         return;
     {
         Sys::NestedBusyScope busy;
@@ -84,12 +57,7 @@ void Fe05::fn再抽出(bool bPrv)
 void Fe05::sj抽出後(std::int16_t iNxt)
 {
     core::StepRunner step(m_reporter, QStringLiteral("sj抽出後"));
-    const bool next = iNxt == 1 || iNxt == 3;
-    step([&] {
-        menuItem(QStringLiteral("mnSelc"), 1)->setEnabled(next);
-        menuItem(QStringLiteral("mnSelc"), 2)->setEnabled(iNxt == 2 || iNxt == 3);
-    });
-    step([&] { bindExtractKey(next); });
+    step([&] { showPaging(iNxt, !outputMode()); });
 }
 
 // bAll: 初期化, which empties conditions and table without a question; else 編集取消, which
@@ -98,9 +66,7 @@ void Fe05::fn消去(bool bAll)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
     if (!bAll) {
-        bool refused = false;
-        Sys::syMsgBox(kFe05DropEditsQuestion, &refused);
-        if (!refused)
+        if (confirmDropEdits())
             fn抽出(true, false);
         return;
     }
@@ -127,10 +93,7 @@ void Fe05::fn更新()
         controller().eUdtRet();
         return;
     }
-    m_table->spAct(QStringLiteral("必須"), nullptr, &bEr);
-    if (!bEr)
-        m_table->spAct(QStringLiteral("更新"), nullptr, &bEr);
-    if (bEr) {
+    if (QString message; !writeRows(message)) {
         Sys::syMsgBox(QStringLiteral("更新を中止しました"));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "windows/WindowMenus.h"
 
+#include "shell/HostWindow.h"
 #include "shell/MenuArray.h"
 #include "shell/ScreenMenus.h"
 #include "shell/aJob.h"
@@ -53,7 +54,7 @@ void closeJobWindow(QWidget &window)
 {
     if (shell::aMDI *main = shell::aMDI::instance())
         main->jobPanel()->aClose();
-    else
+    else if (shell::HostWindow *host = shell::hostWindow(&window); !host || host->mayClose())
         window.close();
 }
 
