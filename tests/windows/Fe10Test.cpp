@@ -25,6 +25,7 @@
 
 #include "platform/spread/SpreadGrid.h"
 
+#include "tests/support/PythonCsv.h"
 #include "tests/windows/WindowTestSupport.h"
 
 #include <QAction>
@@ -575,6 +576,23 @@ TEST_F(Fe10Test, TheScreenDescriptionNamesThePickListOnlyWhenThereIsOne)
             EXPECT_EQ(QProcess::execute(u"xmllint"_s, {u"--noout"_s, file}), 0);
         }
     }
+}
+
+// "ｸﾘｯﾌﾟﾎﾞ-ﾄﾞ(&C)": the rows as tab-separated text that Python's csv reads back cell for cell.
+TEST_F(Fe10Test, TheClipboardTextReadsBackWithPythonsCsv)
+{
+    windows::Fe10 &form = openCard();
+    typeCondition(1, u"1001"_s);
+    form.fnMenu(5, 0);
+    grid().setValue(6, 1, u"かな\t\"引用\""_s);
+    form.fnMenu(2, 4);
+    const std::optional<QList<QStringList>> rows = testing_support::readTabTextWithPython(data.ui.clipboard);
+    ASSERT_TRUE(rows.has_value()) << data.ui.clipboard.toStdString();
+    ASSERT_FALSE(rows->isEmpty());
+    bool found = false;
+    for (const QStringList &row : *rows)
+        found = found || (row.contains(u"1001"_s) && row.contains(u"かな\t\"引用\""_s));
+    EXPECT_TRUE(found) << data.ui.clipboard.toStdString();
 }
 
 }  // namespace
