@@ -158,6 +158,11 @@ bool Fe10::fn詳細(std::optional<bool> vShow)
         });
     }
     m_cardHidden = hide;
+    // The table takes the card's room, or gives it back; views do not follow resizes while busy.
+    step([&] {
+        m_rows->refresh();
+        m_table->StSize();
+    });
     return wasHidden;
 }
 

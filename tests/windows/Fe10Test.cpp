@@ -470,6 +470,7 @@ TEST_F(Fe10Test, TheHiddenCardIsStoredAndComesBackAtLeast3000TwipsWide)
     EXPECT_TRUE(form.cardHidden());
     EXPECT_EQ(form.menuItem(u"mnView"_s, 8)->text(), u"ｶ-ﾄﾞを表示(&D)"_s);
     EXPECT_FALSE(form.Splitter()->hasPane(u"pSho"_s));
+    EXPECT_EQ(form.table().width(), form.table().parentWidget()->width()) << "the table takes the card's room";
     form.fnMenu(7, 12);
     const QString stored = zClt::instance().MsGtWd();
     EXPECT_TRUE(stored.startsWith(u"0|"_s)) << stored.toStdString();
