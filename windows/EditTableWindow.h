@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace search {
 class uJkn;
@@ -46,6 +47,11 @@ public:
 protected:
     EditTableWindow(const QString &name, std::span<const MenuItemDesign> design, std::span<const CommandGroup> groups,
                     const ListWindowItems &items, QWidget *parent);
+
+    // A window's menu design with the "抽出(&S)", "編集(&E)" and "ﾂｰﾙ(&T)" menus both windows share
+    // between `before` (the menu bar's first item and "操作(&F)") and `after`.
+    static std::vector<MenuItemDesign> withReadAndEditMenus(std::span<const MenuItemDesign> before,
+                                                            std::span<const MenuItemDesign> after);
 
     void commitTyping() override;
     // Data states 1 (no rows; `editable` false in a window that edits nothing), 2, 4 and 5.

@@ -13,12 +13,14 @@
 #include <QAction>
 #include <QMenu>
 
+#include <vector>
+
 namespace windows {
 namespace {
 
 using Fe10Design = MenuItemDesign;
 
-const Fe10Design kFe10Menus[] = {
+const Fe10Design kFe10FileMenus[] = {
     {u"jbMain", 0, u"業務(&S)", nullptr},
     {u"mnJb", 0, u"操作(&F)", nullptr},
     {u"mnFile", 2, u"表を印刷(&P)", u"mnJb", 0, "F5"},
@@ -30,32 +32,9 @@ const Fe10Design kFe10Menus[] = {
     {u"mnFile", 9, u"dxmlﾌｧｲﾙを出力", u"mnJb", 0},
     {u"mnFile", 10, u"-", u"mnJb", 0},
     {u"mnFile", 11, u"この画面を終了(&X)", u"mnJb", 0, "Ctrl+F9"},
-    {u"mnJb", 1, u"抽出(&S)", nullptr},
-    {u"mnSelc", 0, u"新規抽出", u"mnJb", 1, "F4"},
-    {u"mnSelc", 1, u"次の ** 件(&N)", u"mnJb", 1, nullptr, Fe10Design::Disabled},
-    {u"mnSelc", 2, u"前の ** 件(&P)", u"mnJb", 1, nullptr, Fe10Design::Disabled},
-    {u"mnSelc", 3, u"-", u"mnJb", 1},
-    {u"mnSelc", 4, u"最近更新した登録(&R)", u"mnJb", 1, "F3"},
-    {u"mnSelc", 5, u"-", u"mnJb", 1},
-    {u"mnSelc", 6, u"初期化(&A)", u"mnJb", 1, "F2"},
-    {u"mnJb", 2, u"編集(&E)", nullptr},
-    {u"mnEdit", 1, u"編集取消(&U)", u"mnJb", 2, "F6"},
-    {u"mnEdit", 2, u"指定行 編集取消", u"mnJb", 2, "F7"},
-    {u"mnEdit", 3, u"-", u"mnJb", 2},
-    {u"mnEdit", 4, u"更新(&U)", u"mnJb", 2, "F8"},
-    {u"mnEdit", 5, u"-", u"mnJb", 2},
-    {u"mnEdit", 6, u"行挿入(&I)", u"mnJb", 2},
-    {u"mnEdit", 7, u"次行に複写", u"mnJb", 2},
-    {u"mnEdit", 8, u"-", u"mnJb", 2},
-    {u"mnEdit", 9, u"行削除(&D)", u"mnJb", 2, "Ctrl+F7"},
-    {u"mnEdit", 10, u"行復活", u"mnJb", 2},
-    {u"mnEdit", 11, u"-", u"mnJb", 2},
-    {u"mnEdit", 12, u"一括削除", u"mnJb", 2},
-    {u"mnEdit", 13, u"-", u"mnJb", 2},
-    {u"mnEdit", 14, u"常時入力ﾓｰﾄﾞ", u"mnJb", 2, nullptr, Fe10Design::Checkable},
-    {u"mnEdit", 15, u"ﾌﾞﾛｯｸ選択ﾓｰﾄﾞ", u"mnJb", 2, nullptr, Fe10Design::Checkable},
-    {u"mnJb", 4, u"ﾂｰﾙ(&T)", nullptr},
-    {u"mnLocal", 0, u"?", u"mnJb", 4},
+};
+
+const Fe10Design kFe10ViewMenus[] = {
     {u"mnWin", 1, u"表示(&V)", nullptr},
     {u"mnView", 6, u"通常の分割表示", u"mnWin", 1, nullptr, Fe10Design::Checkable},
     {u"mnView", 7, u"ﾘｽﾄ部を拡大表示(&L)", u"mnWin", 1, nullptr, Fe10Design::Checkable},
@@ -87,7 +66,8 @@ const KeyBinding kFe10Keys[] = {
 
 std::span<const MenuItemDesign> Fe10::menuDesign()
 {
-    return kFe10Menus;
+    static const std::vector<MenuItemDesign> design = withReadAndEditMenus(kFe10FileMenus, kFe10ViewMenus);
+    return design;
 }
 
 std::span<const CommandGroup> Fe10::commandGroups()
