@@ -3,7 +3,7 @@
 // conditions, row edits, the batch update, the card kept in step with the table, carry-over in
 // ka繰越, the stored layout and the view modes, and the question before pending edits are
 // dropped. What was written is read back with sqlite3.
-#include "tests/windows/Fs10TestSupport.h"
+#include "tests/windows/EditTableTestSupport.h"
 
 #include "windows/Fe10.h"
 #include "windows/Fe10Controller.h"
@@ -26,7 +26,6 @@
 #include "platform/spread/SpreadGrid.h"
 
 #include "tests/support/PythonCsv.h"
-#include "tests/windows/WindowTestSupport.h"
 
 #include <QAction>
 #include <QFile>
@@ -95,7 +94,7 @@ private:
     QStringList &m_calls;
 };
 
-class Fe10Test : public Fs10Test {
+class Fe10Test : public EditTableTest<windows::Fe10> {
 protected:
     Fe10Test()
     {
@@ -105,57 +104,12 @@ protected:
     }
     ~Fe10Test() override
     {
-        delete shown.data();
+        delete editWindow.data();
         windows::Fe10ControllerFactory::install({});
         Usr::setHookHandler({});
     }
 
-    windows::Fe10 &openCard()
-    {
-        delete shown.data();
-        windows::Fe10 &opened = windowtest::showInMainArea(shown, mainArea);
-        opened.askOkCancel = [this](const QString &message) {
-            questions << message;
-            return answerOk;
-        };
-        return opened;
-    }
-    bool enabled(const QString &array, int index) const
-    {
-        const QAction *item = shown->menuItem(array, index);
-        return item && item->isEnabled();
-    }
-    QString keyOf(const QString &id) const
-    {
-        for (const QString &binding : shown->keyBar().keyMap().split(u',', Qt::SkipEmptyParts)) {
-            if (binding.section(u'=', 0, 0) == id)
-                return binding.section(u'=', 1);
-        }
-        return QString();
-    }
-    platform::spread::SpreadGrid &grid() const { return shown->table().GtObject(); }
-    platform::spread::SpreadGrid &cardGrid() const { return shown->card().GtObject(); }
-    void typeCondition(int row, const QString &value)
-    {
-        platform::spread::SpreadGrid *conditions = nullptr;
-        shown->conditions().GtObject(conditions);
-        conditions->userEdit(5, row, value);
-    }
-    // Types into a table cell as the user does; the table's columns 4 on are the statement's.
-    void type(int col, int row, const QString &text)
-    {
-        grid().setActiveCell(col, row);
-        grid().userEdit(col, row, text);
-    }
-    std::vector<int> shownNumbers() const
-    {
-        std::vector<int> numbers;
-        for (int r = 1; r <= grid().maxRows(); ++r) {
-            if (const QString text = grid().text(4, r); !text.isEmpty())
-                numbers.push_back(text.toInt());
-        }
-        return numbers;
-    }
+    platform::spread::SpreadGrid &cardGrid() const { return editWindow->card().GtObject(); }
     QString lastWhere() const
     {
         for (qsizetype i = calls.size() - 1; i >= 0; --i) {
@@ -166,9 +120,6 @@ protected:
     }
 
     Fe10Script fe10;
-    QPointer<windows::Fe10> shown;
-    QStringList questions;
-    bool answerOk = true;
 };
 
 TEST_F(Fe10Test, ATableNameOpensItsStatementWithoutPickListToolsOrWork)
@@ -176,7 +127,7 @@ TEST_F(Fe10Test, ATableNameOpensItsStatementWithoutPickListToolsOrWork)
     fe10.sSQ = u"ms担当 N"_s;
     fe10.sJk = u"担当,ｺ-ﾄﾞ,N.sk担当/,名,N.sz担当/"_s;
     fe10.iEd = 2;
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     EXPECT_EQ(joined(takeCalls()), "SetUsr|SetLcMnu|SetDef 0");
     EXPECT_EQ(form.table().table(), u"ms担当"_s);
     EXPECT_EQ(form.card().table(), u"ms担当"_s);
@@ -203,7 +154,7 @@ TEST_F(Fe10Test, ATableNameOpensItsStatementWithoutPickListToolsOrWork)
 // Each state switches its item sets once; printing follows the rows, editing the edits.
 TEST_F(Fe10Test, TheDataStatesEnableTheirItems)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     const struct {
         int state;
         bool print, undo, insert;
@@ -223,22 +174,22 @@ TEST_F(Fe10Test, TheDataStatesEnableTheirItems)
 TEST_F(Fe10Test, F4WalksThePagesAndF3ReadsTheRecentRowsWithoutConditions)
 {
     zClt::instance().nKmx = 200;
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     const std::vector<int> all = numbersOf(u"Select no個人 From ms個人 Order By no個人"_s);
     ASSERT_EQ(all.size(), 420u);
     const struct {
         std::size_t first, count;
         bool next, previous;
         const char *f4;
-    } pages[] = {{0, 200, true, false, "51"}, {200, 200, true, true, "51"}, {400, 20, false, true, "50"}};
+    } pages[] = {{0, 200, true, false, "5.1"}, {200, 200, true, true, "5.1"}, {400, 20, false, true, "5.0"}};
     for (const auto &page : pages) {
         SCOPED_TRACE(page.first);
-        form.fnMenu(5, keyOf(u"F4"_s).right(1).toInt());
+        form.fnMenu(5, command(u"F4"_s).section(u'.', 1).toInt());
         EXPECT_EQ(shownNumbers(), std::vector<int>(all.begin() + long(page.first),
                                                    all.begin() + long(page.first + page.count)));
         EXPECT_EQ(enabled(u"mnSelc"_s, 1), page.next);
         EXPECT_EQ(enabled(u"mnSelc"_s, 2), page.previous);
-        EXPECT_EQ(keyOf(u"F4"_s), QString::fromUtf8(page.f4));
+        EXPECT_EQ(command(u"F4"_s), QString::fromUtf8(page.f4));
         EXPECT_EQ(form.dataState(), 2);
     }
     typeCondition(2, u"該当なし"_s);
@@ -247,7 +198,7 @@ TEST_F(Fe10Test, F4WalksThePagesAndF3ReadsTheRecentRowsWithoutConditions)
     EXPECT_LE(shownNumbers().size(), 100u);
     EXPECT_FALSE(enabled(u"mnSelc"_s, 1));
     EXPECT_FALSE(enabled(u"mnSelc"_s, 2));
-    EXPECT_EQ(keyOf(u"F4"_s), u"50"_s);
+    EXPECT_EQ(command(u"F4"_s), u"5.0"_s);
     EXPECT_EQ(lastWhere(), QString());
 }
 
@@ -259,7 +210,7 @@ TEST_F(Fe10Test, OnlyLevelTwoOpensANewRowAfterARead)
     for (std::int16_t level : {1, 2}) {
         SCOPED_TRACE(level);
         fe10.iEd = level;
-        windows::Fe10 &form = openCard();
+        windows::Fe10 &form = openWindow();
         form.fnMenu(5, 0);
         EXPECT_EQ(grid().maxRows(), level == 2 ? 8 : 7);
         EXPECT_EQ(grid().text(4, 1), u"取引先"_s);
@@ -270,7 +221,7 @@ TEST_F(Fe10Test, APickListConditionJoinsTheGridsAndAnAnsweredOneReplacesIt)
 {
     fe10.sJK1 = u"名前無|照会|"_s;
     fe10.sJK2 = u"K.sz個人=''|?照会|"_s;
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     ASSERT_TRUE(form.hasPickList());
     typeCondition(1, u"1001"_s);
     form.pickList().mLst1().setCurrentRow(1);
@@ -295,7 +246,7 @@ TEST_F(Fe10Test, APickListConditionJoinsTheGridsAndAnAnsweredOneReplacesIt)
 // A header narrowing's condition joins the others as " And " + " (" + it + ") ".
 TEST_F(Fe10Test, AHeaderConditionJoinsInParenthesesAndAsksBeforeDroppingEdits)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     typeCondition(1, u"1001"_s);
     form.fnMenu(5, 0);
     const QString conditionText = lastWhere();
@@ -314,7 +265,7 @@ TEST_F(Fe10Test, AHeaderConditionJoinsInParenthesesAndAsksBeforeDroppingEdits)
 
 TEST_F(Fe10Test, AHostileConditionIsALiteral)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     typeCondition(2, u"x' Or '1'='1"_s);
     form.fnMenu(5, 0);
     EXPECT_TRUE(shownNumbers().empty());
@@ -324,7 +275,7 @@ TEST_F(Fe10Test, AHostileConditionIsALiteral)
 TEST_F(Fe10Test, ARowEditTheControllerEmptiesChangesNothing)
 {
     fe10.iEd = 2;
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     form.fnMenu(5, 0);
     grid().setActiveCell(5, 2);
     const QString before = core::CStr(form.card().GetText(1));
@@ -342,7 +293,7 @@ TEST_F(Fe10Test, ARowEditTheControllerEmptiesChangesNothing)
 
 TEST_F(Fe10Test, TheControllerMayKeepARowFromDeletion)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     form.fnMenu(5, 0);
     grid().setActiveCell(5, 1);
     fe10.keepRow = true;
@@ -355,7 +306,7 @@ TEST_F(Fe10Test, TheUpdateWritesTheChangedRowsAndAnEmptyRequiredCellWritesNothin
     fe10.sSQ = u"ms担当 N"_s;
     fe10.sJk = u"担当,ｺ-ﾄﾞ,N.sk担当/,名,N.sz担当/"_s;
     fe10.iEd = 2;
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     form.fnMenu(5, 0);
     const int added = grid().maxRows();
     type(5, added, u"新しい担当"_s);  // the name without its code
@@ -378,7 +329,7 @@ TEST_F(Fe10Test, TheUpdateWritesTheChangedRowsAndAnEmptyRequiredCellWritesNothin
 
 TEST_F(Fe10Test, TheCardFollowsTheTableAndATypedValueMarksTheTableRow)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     form.fnMenu(5, 0);
     grid().setActiveCell(5, 3);
     QApplication::processEvents();
@@ -399,7 +350,7 @@ TEST_F(Fe10Test, TheCardFollowsTheTableAndATypedValueMarksTheTableRow)
 // the active row's values.
 TEST_F(Fe10Test, AChangeOverSeveralRowsReachesTheCardOnlyForTheActiveRow)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     form.fnMenu(5, 0);
     grid().setActiveCell(5, 5);
     QApplication::processEvents();
@@ -422,7 +373,7 @@ TEST_F(Fe10Test, CarryOverIsStoredPerJobAndFillsNewRowsFromTheRowAbove)
     Sys::sActJob = u"職員'; Drop Table ka繰越; --"_s;
     fe10.sCryA = u"勤務先,読み"_s;
     fe10.iEd = 2;
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     EXPECT_TRUE(enabled(u"mnUsr"_s, 1));
     EXPECT_EQ(form.carryOverChoice(), QString());
     QString offered;
@@ -442,7 +393,7 @@ TEST_F(Fe10Test, CarryOverIsStoredPerJobAndFillsNewRowsFromTheRowAbove)
               Sys::sActJob + u"/KE/勤務先,"_s);
 
     // The next opening reads the choice back without its trailing comma.
-    windows::Fe10 &again = openCard();
+    windows::Fe10 &again = openWindow();
     EXPECT_EQ(again.carryOverChoice(), u"勤務先"_s);
     EXPECT_EQ(again.carryOverFields(), u"sz勤務先, sa個人 ,無い欄"_s);
     again.fnMenu(5, 0);
@@ -463,7 +414,7 @@ TEST_F(Fe10Test, CarryOverIsStoredPerJobAndFillsNewRowsFromTheRowAbove)
 
 TEST_F(Fe10Test, TheHiddenCardIsStoredAndComesBackAtLeast3000TwipsWide)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     ASSERT_TRUE(form.Splitter()->hasPane(u"pSho"_s));
     const double width = Sys::syPnGS(u"pSho/W"_s);
     form.fnMenu(7, 8);
@@ -477,12 +428,12 @@ TEST_F(Fe10Test, TheHiddenCardIsStoredAndComesBackAtLeast3000TwipsWide)
     EXPECT_NEAR(stored.section(u'|', 3, 3).toDouble(), width, 15);
     EXPECT_EQ(stored.count(u'|'), 8) << stored.toStdString();
 
-    windows::Fe10 &again = openCard();
+    windows::Fe10 &again = openWindow();
     EXPECT_TRUE(again.cardHidden());
     EXPECT_FALSE(again.Splitter()->hasPane(u"pSho"_s));
 
     zClt::instance().M_StWd(u"0||2000|1200|||||"_s);
-    windows::Fe10 &narrow = openCard();
+    windows::Fe10 &narrow = openWindow();
     ASSERT_TRUE(narrow.cardHidden());
     narrow.fnMenu(7, 8);
     EXPECT_FALSE(narrow.cardHidden());
@@ -492,7 +443,7 @@ TEST_F(Fe10Test, TheHiddenCardIsStoredAndComesBackAtLeast3000TwipsWide)
 
 TEST_F(Fe10Test, TheEnlargedTableTakesTheWindowOnceAndTheSplitComesBack)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     for (int twice = 0; twice < 2; ++twice) {
         form.fnMenu(7, 7);
         EXPECT_TRUE(form.tableEnlarged());
@@ -511,7 +462,7 @@ TEST_F(Fe10Test, TheEnlargedTableTakesTheWindowOnceAndTheSplitComesBack)
 // Closing, 編集取消 and a new read ask before pending edits go; No keeps them.
 TEST_F(Fe10Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     form.fnMenu(5, 0);
     type(5, 1, u"仮の名"_s);
     ASSERT_EQ(form.dataState(), 4);
@@ -534,7 +485,7 @@ TEST_F(Fe10Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
 
 TEST_F(Fe10Test, ClearingEmptiesEverythingWithoutAQuestion)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     form.fnMenu(5, 0);
     takeCalls();
     data.ui.messages.clear();
@@ -558,7 +509,7 @@ TEST_F(Fe10Test, TheScreenDescriptionNamesThePickListOnlyWhenThereIsOne)
     for (const auto &c : cases) {
         fe10.sJK1 = QString::fromUtf16(c.captions);
         fe10.sJK2 = c.pickList ? u"K.sz個人<>''|"_s : QString();
-        windows::Fe10 &form = openCard();
+        windows::Fe10 &form = openWindow();
         const QString file = folder.filePath(u"out.dxml"_s);
         QFile::remove(file);
         form.askDxmlFile = [&](const QString &, const QString &, const QString &) { return file; };
@@ -582,7 +533,7 @@ TEST_F(Fe10Test, TheScreenDescriptionNamesThePickListOnlyWhenThereIsOne)
 // "ｸﾘｯﾌﾟﾎﾞ-ﾄﾞ(&C)": the rows as tab-separated text that Python's csv reads back cell for cell.
 TEST_F(Fe10Test, TheClipboardTextReadsBackWithPythonsCsv)
 {
-    windows::Fe10 &form = openCard();
+    windows::Fe10 &form = openWindow();
     typeCondition(1, u"1001"_s);
     form.fnMenu(5, 0);
     grid().setValue(6, 1, u"かな\t\"引用\""_s);
