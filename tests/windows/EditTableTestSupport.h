@@ -78,6 +78,30 @@ protected:
         return numbers;
     }
 
+    // F4 through the practice persons in pages of 200 (the page size set before the window
+    // opened): the rows of each page, the paging items and F4's binding, the next page while
+    // there is one and a new read at the last.
+    void expectF4WalksThePages()
+    {
+        const std::vector<int> all = numbersOf(QStringLiteral("Select no個人 From ms個人 Order By no個人"));
+        ASSERT_EQ(all.size(), 420u);
+        const struct {
+            std::size_t first, count;
+            bool next, previous;
+            const char *f4;
+        } pages[] = {{0, 200, true, false, "5.1"}, {200, 200, true, true, "5.1"}, {400, 20, false, true, "5.0"}};
+        for (const auto &page : pages) {
+            SCOPED_TRACE(page.first);
+            editWindow->fnMenu(5, command(QStringLiteral("F4")).section(u'.', 1).toInt());
+            EXPECT_EQ(shownNumbers(), std::vector<int>(all.begin() + long(page.first),
+                                                       all.begin() + long(page.first + page.count)));
+            EXPECT_EQ(enabled(QStringLiteral("mnSelc"), 1), page.next);
+            EXPECT_EQ(enabled(QStringLiteral("mnSelc"), 2), page.previous);
+            EXPECT_EQ(command(QStringLiteral("F4")), QString::fromUtf8(page.f4));
+            EXPECT_EQ(editWindow->dataState(), 2);
+        }
+    }
+
     QPointer<Window> editWindow;
     QStringList questions;
     bool answerOk = true;

@@ -151,23 +151,7 @@ TEST_F(Fe05Test, F4WalksThePagesAndAConditionChangeEndsThePaging)
 {
     zClt::instance().nKmx = 200;
     windows::Fe05 &shown = openWindow();
-    const std::vector<int> all = numbersOf(u"Select no個人 From ms個人 Order By no個人"_s);
-    ASSERT_EQ(all.size(), 420u);
-    const struct {
-        std::size_t first, count;
-        bool next, previous;
-        const char *f4;
-    } pages[] = {{0, 200, true, false, "5.1"}, {200, 200, true, true, "5.1"}, {400, 20, false, true, "5.0"}};
-    for (const auto &page : pages) {
-        SCOPED_TRACE(page.first);
-        shown.fnMenu(5, command(u"F4"_s).section(u'.', 1).toInt());
-        EXPECT_EQ(shownNumbers(), std::vector<int>(all.begin() + long(page.first),
-                                                   all.begin() + long(page.first + page.count)));
-        EXPECT_EQ(enabled(u"mnSelc"_s, 1), page.next);
-        EXPECT_EQ(enabled(u"mnSelc"_s, 2), page.previous);
-        EXPECT_EQ(command(u"F4"_s), QString::fromUtf8(page.f4));
-        EXPECT_EQ(shown.dataState(), 2);
-    }
+    expectF4WalksThePages();
     shown.fnMenu(5, 2);
     ASSERT_TRUE(enabled(u"mnSelc"_s, 1));
     typeCondition(2, u"x"_s);
