@@ -5,6 +5,7 @@
 #include "windows/Fb10.h"
 #include "windows/Fd10.h"
 #include "windows/Fe05.h"
+#include "windows/Fe10.h"
 #include "windows/Fs10.h"
 #include "windows/Rt10.h"
 
@@ -112,6 +113,7 @@ QWidget *Usr::makeWindow(WindowKind kind)
     case WindowKind::Fb10: return new windows::Fb10;
     case WindowKind::Fe05: return new windows::Fe05;
     case WindowKind::Fd10: return new windows::Fd10;
+    case WindowKind::Fe10: return new windows::Fe10;
     default: return nullptr;
     }
 }

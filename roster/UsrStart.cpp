@@ -5,6 +5,7 @@
 #include "roster/uFb10.h"
 #include "roster/uFd10.h"
 #include "roster/uFe05.h"
+#include "roster/uFe10.h"
 #include "roster/uFs10.h"
 #include "roster/uRt10.h"
 #include "roster/vKhE.h"
@@ -61,6 +62,7 @@ void Usr::install()
     windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<uFe05>(); });
     windows::Fd10ControllerFactory::install([](windows::Fd10 &) { return std::make_unique<uFd10>(); });
     windows::sbKhEControllerFactory::install([](windows::sbKhE &) { return std::make_unique<vKhE>(); });
+    windows::Fe10ControllerFactory::install([](windows::Fe10 &) { return std::make_unique<uFe10>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

@@ -36,6 +36,11 @@ bool HostWindow::StFile(QString &)
     return false;
 }
 
+bool HostWindow::mayClose()
+{
+    return true;
+}
+
 HostWindow *hostWindow(QObject *window)
 {
     return dynamic_cast<HostWindow *>(window);

@@ -37,6 +37,9 @@ public:
     // Takes a file chosen in the job panel's document-folder tree; false when the window takes
     // no files.
     virtual bool StFile(QString &path);
+    // Asked before the job panel closes the window; false keeps it open (its user kept edits
+    // that are not written yet).
+    virtual bool mayClose();
 };
 
 // The window's host interface, or nullptr for a window that offers none.

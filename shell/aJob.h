@@ -46,7 +46,7 @@ public:
 
     // Single-job mode: a window that stops being current is closed instead of hidden.
     void aSnglJb(bool bSng);
-    // Closes the current window; the start window becomes current.
+    // Closes the current window, unless it keeps itself open; the start window becomes current.
     void aClose();
     // Closes every job's window (shut-down).
     void unloadWindows();

@@ -19,7 +19,8 @@
 namespace shell {
 
 // Makes the window of the entry `key` current, or the start window for an empty key. False
-// when the job has no window to show; nothing has changed then.
+// when the job has no window to show or the window to close keeps itself open; nothing has
+// changed then.
 bool aJob::fn画面指定(const QString &key)
 {
     sPrvID.clear();
@@ -30,6 +31,13 @@ bool aJob::fn画面指定(const QString &key)
     if (!main || (!key.isEmpty() && !next)) {
         m_reporter.report(QStringLiteral("fn画面指定"), QStringLiteral("no entry ") + key);
         return false;
+    }
+
+    // The current window, when it is to close, may keep itself open: nothing has changed then.
+    if (shell::aMnu *current = Sys::sActJob.isEmpty() ? nullptr : find(sActID);
+        current && current->xFrm && (key.isEmpty() || bSnglJb)) {
+        if (HostWindow *host = hostWindow(current->xFrm.data()); host && !host->mayClose())
+            return false;
     }
 
     // The window is asked for before anything changes, so that a job without one changes nothing.
@@ -125,9 +133,9 @@ void aJob::unloadWindows()
 
 void aJob::aClose()
 {
-    fn画面指定(QString());
+    const bool closed = fn画面指定(QString());
     Sys::bBusy = true;
-    if (iRbn >= 0 && iRbn < int(ssRbn.size())) {
+    if (closed && iRbn >= 0 && iRbn < int(ssRbn.size())) {
         ssRbn[iRbn]->setChecked(false);
         setPicture(*ssRbn[iRbn], false);
     }

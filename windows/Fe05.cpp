@@ -6,10 +6,9 @@
 #include "windows/Fe05.h"
 
 #include "windows/LayoutText.h"
+#include "windows/ScreenDescription.h"
 
 #include "search/uJkn.h"
-
-#include "output/zDxm.h"
 
 #include "shell/Layout.h"
 #include "shell/PaneSplitter.h"
@@ -23,25 +22,19 @@
 #include "core/Sys.h"
 
 #include <QAction>
-#include <QMessageBox>
 #include <QSplitter>
 
 namespace windows {
 namespace {
 
 const QString kFe05ConditionHeight = QStringLiteral("pJkn/H");
-// The panes' design sizes, in twips, while no layout is stored.
-constexpr double kFe05DesignConditionHeight = 810;
 constexpr double kFe05OutputKeyBarHeight = 360;
 
 }  // namespace
 
-Fe05::Fe05(QWidget *parent) : ListWindow(QStringLiteral("Fe05"), menuDesign(), commandGroups(), sharedItems(), parent)
+Fe05::Fe05(QWidget *parent)
+    : EditTableWindow(QStringLiteral("Fe05"), menuDesign(), commandGroups(), sharedItems(), parent)
 {
-    askOkCancel = [this](const QString &message) {
-        return QMessageBox::question(this, QString(), message, QMessageBox::Ok | QMessageBox::Cancel,
-                                     QMessageBox::Ok) == QMessageBox::Ok;
-    };
     buildViews();
     connectViews();
     menuItem(QStringLiteral("mnEdit"), 14)->setChecked(true);
@@ -61,18 +54,6 @@ void Fe05::buildViews()
     addKeyBarPane();
     auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
     root->setStretchFactor(root->indexOf(m_table), 1);
-}
-
-void Fe05::setEditItemEnabled(int index, bool enabled)
-{
-    if (QAction *item = menuItem(QStringLiteral("mnEdit"), index))
-        item->setEnabled(enabled);
-}
-
-void Fe05::setEditItemChecked(int index, bool checked)
-{
-    if (QAction *item = menuItem(QStringLiteral("mnEdit"), index))
-        item->setChecked(checked);
 }
 
 void Fe05::Form_Load()
@@ -161,7 +142,7 @@ void Fe05::fn位置(int iJb)
         step([&] { stored = clt.MsGtWd(); });
         LayoutReader fields(stored);
         if (!outputMode()) {
-            const float height = stored.isEmpty() ? kFe05DesignConditionHeight : fields.number();
+            const float height = stored.isEmpty() ? kDesignConditionHeight : fields.number();
             step([&] { Sys::syPnSS(kFe05ConditionHeight, height, false); });
         }
         if (!stored.isEmpty()) {
@@ -188,33 +169,18 @@ void Fe05::fn位置(int iJb)
 
 void Fe05::fnDxml()
 {
-    QString file = Sys::sUsrFld + QStringLiteral("Doc/") + Sys::sActJob + QStringLiteral(".dxml");
     QString sJk, sSQ, sLk, sUnLk;
     std::int16_t iEdt = m_iEdt;
     controller().SetUsr(sJk, sSQ, iEdt, sLk, sUnLk);
     m_conditions->DxmJkn(sJk);
-
-    zDxm writer(askDxmlFile);
-    writer.Init();
-    writer.Grp(QStringLiteral("App"));
-    writer.Val(QStringLiteral("sNam"), Sys::sExeNm);
-    writer.Val(QStringLiteral("sPth"), Sys::sUsrFld);
-    writer.Val(QStringLiteral("sJb1"), objectName());
-    writer.Val(QStringLiteral("sJb2"), Sys::sActJob);
-    writer.Grp(QStringLiteral("Form"));
-    writer.Val(QStringLiteral("sJkn"), sJk);
-    writer.Val(QStringLiteral("sSql"), sSQ);
-    writer.Val(QStringLiteral("iEdt"), iEdt);
-    writer.Val(QStringLiteral("sLck"), sLk);
-    writer.Val(QStringLiteral("sUlk"), sUnLk);
-    writer.Val(QStringLiteral("bRet"), m_table->MaxRows() > 0);
-    QString error;
-    if (!writer.Wrt(file, &error)) {
-        m_reporter.report(QStringLiteral("fnDxml"), error);
-        return;
-    }
-    if (!file.isEmpty())
-        Sys::syMsgBox(file + QStringLiteral("を作成しました"));
+    writeScreenDescription(*this, m_reporter, askDxmlFile, [&](zDxm &writer) {
+        writer.Val(QStringLiteral("sJkn"), sJk);
+        writer.Val(QStringLiteral("sSql"), sSQ);
+        writer.Val(QStringLiteral("iEdt"), iEdt);
+        writer.Val(QStringLiteral("sLck"), sLk);
+        writer.Val(QStringLiteral("sUlk"), sUnLk);
+        writer.Val(QStringLiteral("bRet"), m_table->MaxRows() > 0);
+    });
 }
 
 }  // namespace windows

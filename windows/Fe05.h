@@ -5,44 +5,23 @@
 // controller (Fe05Controller).
 #pragma once
 
+#include "windows/EditTableWindow.h"
 #include "windows/Fe05Controller.h"
-#include "windows/ListWindow.h"
-
-#include "grids/uKhE.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <span>
-
-namespace search {
-class uJkn;
-}
 
 namespace windows {
 
-class Fe05 : public ListWindow, public grids::EditMenuHost {
+class Fe05 : public EditTableWindow {
     Q_OBJECT
 public:
     explicit Fe05(QWidget *parent = nullptr);
     ~Fe05() override;
 
-    // The views, for the controller and the tests.
-    search::uJkn &conditions() const { return *m_conditions; }
-    grids::uKhE &table() const { return *m_table; }
     std::int16_t editLevel() const { return m_iEdt; }
-
-    // The table's row items of the "編集(&E)" menu.
-    void setEditItemEnabled(int index, bool enabled) override;
-    void setEditItemChecked(int index, bool checked) override;
-
-    // The update's question in a plain box with OK and Cancel; true for OK. A dialog unless
-    // replaced.
-    std::function<bool(const QString &message)> askOkCancel;
-    // The .dxml file to write (title, proposed path, filter; "" when cancelled); the shell's save
-    // dialog unless replaced.
-    std::function<QString(const QString &title, const QString &file, const QString &filter)> askDxmlFile;
 
 protected:
     void Form_Load() override;
@@ -52,7 +31,6 @@ protected:
     void fn位置(int iJb) override;
     std::span<const MenuStateCall> dataStateCalls(int iMode) const override;
     ListController &listController() override { return controller(); }
-    void commitTyping() override;
 
 private:
     Fe05Controller &controller() { return m_controller(); }
@@ -71,8 +49,6 @@ private:
     // Commands, keys and the views' events (Fe05Menus.cpp)
     void fnFky();
     void connectViews();
-    void tableCommand(const QString &word, const QString &argument = QString());
-    void bindExtractKey(bool nextPage);
 
     // Extraction, paging, clearing and the update (Fe05Update.cpp)
     void fn抽出(bool bRdo, bool bRnt);
@@ -82,8 +58,6 @@ private:
     void fn更新();
 
     ControllerSlot<Fe05Controller, Fe05> m_controller{*this};
-    search::uJkn *m_conditions = nullptr;
-    grids::uKhE *m_table = nullptr;
     std::int16_t m_iEdt = 0;
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 using Fe05Design = MenuItemDesign;
 
-const Fe05Design kFe05Menus[] = {
+const Fe05Design kFe05FileMenus[] = {
     {u"jbMain", 0, u"業務(&S)", nullptr},
     {u"mnJb", 0, u"操作(&F)", nullptr},
     {u"mnFile", 2, u"表を印刷(&P)", u"mnJb", 0, "F5"},
@@ -31,32 +31,9 @@ const Fe05Design kFe05Menus[] = {
     {u"mnFile", 7, u"dxmlﾌｧｲﾙを出力", u"mnJb", 0},
     {u"mnFile", 8, u"-", u"mnJb", 0},
     {u"mnFile", 9, u"この画面を終了(&X)", u"mnJb", 0, "Ctrl+F9"},
-    {u"mnJb", 1, u"抽出(&S)", nullptr},
-    {u"mnSelc", 0, u"新規抽出", u"mnJb", 1, "F4"},
-    {u"mnSelc", 1, u"次の ** 件(&N)", u"mnJb", 1, nullptr, Fe05Design::Disabled},
-    {u"mnSelc", 2, u"前の ** 件(&P)", u"mnJb", 1, nullptr, Fe05Design::Disabled},
-    {u"mnSelc", 3, u"-", u"mnJb", 1},
-    {u"mnSelc", 4, u"最近更新した登録(&R)", u"mnJb", 1, "F3"},
-    {u"mnSelc", 5, u"-", u"mnJb", 1},
-    {u"mnSelc", 6, u"初期化(&A)", u"mnJb", 1, "F2"},
-    {u"mnJb", 2, u"編集(&E)", nullptr},
-    {u"mnEdit", 1, u"編集取消(&U)", u"mnJb", 2, "F6"},
-    {u"mnEdit", 2, u"指定行 編集取消", u"mnJb", 2, "F7"},
-    {u"mnEdit", 3, u"-", u"mnJb", 2},
-    {u"mnEdit", 4, u"更新(&U)", u"mnJb", 2, "F8"},
-    {u"mnEdit", 5, u"-", u"mnJb", 2},
-    {u"mnEdit", 6, u"行挿入(&I)", u"mnJb", 2},
-    {u"mnEdit", 7, u"次行に複写", u"mnJb", 2},
-    {u"mnEdit", 8, u"-", u"mnJb", 2},
-    {u"mnEdit", 9, u"行削除(&D)", u"mnJb", 2, "Ctrl+F7"},
-    {u"mnEdit", 10, u"行復活", u"mnJb", 2},
-    {u"mnEdit", 11, u"-", u"mnJb", 2},
-    {u"mnEdit", 12, u"一括削除", u"mnJb", 2},
-    {u"mnEdit", 13, u"-", u"mnJb", 2},
-    {u"mnEdit", 14, u"常時入力ﾓｰﾄﾞ", u"mnJb", 2, nullptr, Fe05Design::Checkable},
-    {u"mnEdit", 15, u"ﾌﾞﾛｯｸ選択ﾓｰﾄﾞ", u"mnJb", 2, nullptr, Fe05Design::Checkable},
-    {u"mnJb", 4, u"ﾂｰﾙ(&T)", nullptr},
-    {u"mnLocal", 0, u"?", u"mnJb", 4},
+};
+
+const Fe05Design kFe05ViewMenus[] = {
     {u"mnWin", 0, u"表示(&V)", nullptr},
     {u"mnView", 6, u"候補表の固定列(&F)", u"mnWin", 0, "Ctrl+F4"},
     {u"mnView", 7, u"-", u"mnWin", 0},
@@ -68,18 +45,12 @@ const Fe05Design kFe05Menus[] = {
 const CommandGroup kFe05CommandGroups[] = {{u"mnJb", 1},    {u"mnFile", 2}, {u"mnEdit", 3}, {u"mnSelc", 5},
                                            {u"mnLocal", 6}, {u"mnView", 7}, {u"mnWin", 8}};
 
-// Without rows there is nothing to print, export or copy; below output mode nothing to edit.
-const MenuStateCall kFe05EmptyOutput[] = {{2, u"2.3.4", false}};
-const MenuStateCall kFe05Empty[] = {{2, u"2.3.4", false}, {3, u"1.2.4.6.7.9.10.12", false}};
-const MenuStateCall kFe05Rows[] = {{2, u"2.3.4", true}, {3, u"6.7.9.10.12", true}, {3, u"1.2.4", false}};
-const MenuStateCall kFe05Edited[] = {{3, u"1.2.4", true}};
-const MenuStateCall kFe05Written[] = {{3, u"1.2.4", false}};
-
 }  // namespace
 
 std::span<const MenuItemDesign> Fe05::menuDesign()
 {
-    return kFe05Menus;
+    static const std::vector<MenuItemDesign> design = withReadAndEditMenus(kFe05FileMenus, kFe05ViewMenus);
+    return design;
 }
 
 std::span<const CommandGroup> Fe05::commandGroups()
@@ -92,15 +63,10 @@ ListWindowItems Fe05::sharedItems()
     return {.exit = 9, .windowList = 1, .help = 2, .saveLayout = 8};
 }
 
+// Output mode has nothing to edit.
 std::span<const MenuStateCall> Fe05::dataStateCalls(int iMode) const
 {
-    switch (iMode) {
-    case 1: return outputMode() ? std::span<const MenuStateCall>(kFe05EmptyOutput) : kFe05Empty;
-    case 2: return kFe05Rows;
-    case 4: return kFe05Edited;
-    case 5: return kFe05Written;
-    default: return {};
-    }
+    return editStateCalls(iMode, !outputMode());
 }
 
 // The keys by edit level: output mode neither reads nor undoes; from level 5 the update outputs.
@@ -152,24 +118,6 @@ void Fe05::command(int group, int index)
     case 706: tableCommand(QStringLiteral("固定列")); break;
     default: break;
     }
-}
-
-// An empty argument is none at all: the table then takes its own default.
-void Fe05::tableCommand(const QString &word, const QString &argument)
-{
-    QString sDt = argument;
-    m_table->spAct(word, argument.isEmpty() ? nullptr : &sDt);
-}
-
-// With rows left for a next page, F4 moves on to it.
-void Fe05::bindExtractKey(bool nextPage)
-{
-    if (outputMode())
-        return;
-    if (nextPage)
-        m_keyBar->cKey(QStringLiteral("F4"), 5, 1, QStringLiteral("再抽出"));
-    else
-        m_keyBar->cKey(QStringLiteral("F4"), 5, 0, QStringLiteral("抽出"));
 }
 
 void Fe05::connectViews()

@@ -6,8 +6,6 @@
 
 #include "search/uJkn.h"
 
-#include "platform/spread/SpreadGrid.h"
-
 #include "core/Busy.h"
 #include "core/Messages.h"
 #include "core/StepRunner.h"
@@ -16,18 +14,11 @@
 
 namespace windows {
 
-// A value still being typed into a condition or a cell counts for the command.
-void Fe05::commitTyping()
-{
-    m_conditions->commitTyping();
-    m_table->GtObject().commitEdit();
-}
-
 // bRdo: read the last query again; bRnt: the recently updated rows, all at once.
 void Fe05::fn抽出(bool bRdo, bool bRnt)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
-    if (!bRdo && !mayDropEdits(dataState()))
+    if (!bRdo && !mayDropEdits())
         return;
     Sys::NestedBusyScope busy;
     QString sWhr;
@@ -50,7 +41,7 @@ void Fe05::fn抽出(bool bRdo, bool bRnt)
 void Fe05::fn再抽出(bool bPrv)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
-    if (!mayDropEdits(dataState()))
+    if (!mayDropEdits())
         return;
     {
         Sys::NestedBusyScope busy;
@@ -66,12 +57,7 @@ void Fe05::fn再抽出(bool bPrv)
 void Fe05::sj抽出後(std::int16_t iNxt)
 {
     core::StepRunner step(m_reporter, QStringLiteral("sj抽出後"));
-    const bool next = iNxt == 1 || iNxt == 3;
-    step([&] {
-        menuItem(QStringLiteral("mnSelc"), 1)->setEnabled(next);
-        menuItem(QStringLiteral("mnSelc"), 2)->setEnabled(iNxt == 2 || iNxt == 3);
-    });
-    step([&] { bindExtractKey(next); });
+    step([&] { showPaging(iNxt, !outputMode()); });
 }
 
 // bAll: 初期化, which empties conditions and table without a question; else 編集取消, which
@@ -80,7 +66,7 @@ void Fe05::fn消去(bool bAll)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
     if (!bAll) {
-        if (mayDropEdits(4))
+        if (confirmDropEdits())
             fn抽出(true, false);
         return;
     }
@@ -107,10 +93,7 @@ void Fe05::fn更新()
         controller().eUdtRet();
         return;
     }
-    m_table->spAct(QStringLiteral("必須"), nullptr, &bEr);
-    if (!bEr)
-        m_table->spAct(QStringLiteral("更新"), nullptr, &bEr);
-    if (bEr) {
+    if (QString message; !writeRows(message)) {
         Sys::syMsgBox(QStringLiteral("更新を中止しました"));
         return;
     }

@@ -30,9 +30,6 @@ namespace {
 
 const QString kPickListWidth = QStringLiteral("pLtJ/W");
 const QString kConditionHeight = QStringLiteral("pJkn/H");
-// The panes' design sizes, in twips, while no layout is stored.
-constexpr double kDesignPickListWidth = 2400;
-constexpr double kDesignConditionHeight = 2880;
 
 }  // namespace
 

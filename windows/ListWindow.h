@@ -72,6 +72,11 @@ public:
     QMenu *subMenu(const QString &array, int index) const;
 
 protected:
+    // The panes' design sizes, in twips, while no layout is stored: the pick list's width and the
+    // condition grid's height (room for about a dozen conditions).
+    static constexpr double kDesignPickListWidth = 2400;
+    static constexpr double kDesignConditionHeight = 2880;
+
     ListWindow(const QString &name, std::span<const MenuItemDesign> design, std::span<const CommandGroup> groups,
                const ListWindowItems &items, QWidget *parent);
 

@@ -2,6 +2,7 @@
 
 #include "windows/WindowMenus.h"
 
+#include "shell/HostWindow.h"
 #include "shell/MenuArray.h"
 #include "shell/ScreenMenus.h"
 #include "shell/aJob.h"
@@ -45,13 +46,16 @@ std::optional<QString> localToolCaption(const WindowMenus &menus, int index)
     return zClt::instance().TsGtCpt(item->text());
 }
 
+bool confirmDropEdits(const QString &question)
+{
+    bool refused = false;
+    Sys::syMsgBox(question, &refused);
+    return !refused;
+}
+
 bool mayDropEdits(int dataState)
 {
-    if (dataState != 4)
-        return true;
-    bool refused = false;
-    Sys::syMsgBox(QStringLiteral("修正をすべてｸﾘｱして良いですか?"), &refused);
-    return !refused;
+    return dataState != 4 || confirmDropEdits();
 }
 
 void showWindowList()
@@ -64,7 +68,7 @@ void closeJobWindow(QWidget &window)
 {
     if (shell::aMDI *main = shell::aMDI::instance())
         main->jobPanel()->aClose();
-    else
+    else if (shell::HostWindow *host = shell::hostWindow(&window); !host || host->mayClose())
         window.close();
 }
 

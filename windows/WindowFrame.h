@@ -46,6 +46,8 @@ void fillLocalTools(QString &list, QAction *toolsMenu);
 // it; nothing for a separator or an item the menu lacks.
 std::optional<QString> localToolCaption(const WindowMenus &menus, int index);
 
+// Asks whether pending edits may be dropped: true when the user agrees.
+bool confirmDropEdits(const QString &question = QStringLiteral("修正をすべてｸﾘｱして良いですか?"));
 // True when no rows are edited (data state 4) or the user agrees to drop the edits.
 bool mayDropEdits(int dataState);
 

@@ -156,11 +156,7 @@ void sbKhE::Form_Unload()
 
 bool sbKhE::mayDropEdits()
 {
-    if (!uKhE->edited())
-        return true;
-    bool refused = false;
-    Sys::syMsgBox(QStringLiteral("修正をすべてクリアして良いですか?"), &refused);
-    return !refused;
+    return !uKhE->edited() || confirmDropEdits(QStringLiteral("修正をすべてクリアして良いですか?"));
 }
 
 // The seven fields: the place and size, the condition pane's height, the table's and the

@@ -8,6 +8,7 @@
 #include "windows/Fb10.h"
 #include "windows/Fd10.h"
 #include "windows/Fe05.h"
+#include "windows/Fe10.h"
 #include "windows/Fs10.h"
 #include "windows/Rt10.h"
 #include "shell/UserSettings.h"
@@ -90,13 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // 個人台帳 has its window, the one slip entry window kept for it; each of the six lists gets a
 // search list window of its own, each report a report list; the annual update keeps its one
-// batch-run window and the greeting flags their one editable table window; no other job has one yet.
+// batch-run window and the greeting flags their one editable table window; the address table,
+// the label check and the five masters a table and card window each; no other job has one yet.
 TEST(RosterJobWindows, EachJobBuiltSoFarOpensItsWindow)
 {
     const QStringList lists{QStringLiteral("勤務先一覧"), QStringLiteral("住所一覧"), QStringLiteral("電話等の一覧"),
                             QStringLiteral("賀状等一覧"), QStringLiteral("宛名印刷"), QStringLiteral("ﾕｰｻﾞｰﾘｽﾄ")};
     const QStringList reports{QStringLiteral("連絡先一覧"), QStringLiteral("担当別一覧"), QStringLiteral("勤務先別一覧"),
                               QStringLiteral("賀状履歴")};
+    const QStringList tables{QStringLiteral("個人住所"), QStringLiteral("宛名ﾁｪｯｸﾘｽﾄ"), QStringLiteral("区分1"),
+                             QStringLiteral("区分2"),    QStringLiteral("敬称"),         QStringLiteral("連絡区分"),
+                             QStringLiteral("担当者")};
     shell::aJob panel;
     Usr::usJobMnu(panel);
     for (const shell::aMnu &e : panel.entries()) {
@@ -121,6 +126,11 @@ TEST(RosterJobWindows, EachJobBuiltSoFarOpensItsWindow)
         } else if (e.sJob == u"賀状ﾌﾗｸﾞ") {
             EXPECT_NE(qobject_cast<windows::Fe05 *>(made), nullptr);
             EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
+        } else if (tables.contains(e.sJob)) {
+            EXPECT_NE(qobject_cast<windows::Fe10 *>(made), nullptr) << e.sJob.toStdString();
+            QWidget *again = Usr::instance().usJobFrm(e.sJob);
+            EXPECT_NE(again, made) << "a new window for each opening";
+            delete again;
         } else {
             EXPECT_EQ(made, nullptr) << e.sJob.toStdString();
         }

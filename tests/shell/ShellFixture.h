@@ -36,6 +36,7 @@ public:
     bool fnFrmPos() override;
     shell::MenuArray *menuArray(const QString &name) const override;
     bool StFile(QString &path) override;
+    bool mayClose() override { return !keepOpen; }
 
     QString job;
     int layouts = 0;
@@ -45,6 +46,7 @@ public:
     shell::MenuArray *mnSort = nullptr;
     bool takesFiles = true;
     QStringList files;  // the paths StFile was given
+    bool keepOpen = false;  // refuses to be closed
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -93,6 +93,29 @@ TEST_F(Switching, CloseMakesTheStartWindowCurrentWithTheProgramTitle)
     EXPECT_TRUE(main->startWindow()->isVisible());
 }
 
+// A window that keeps itself open (its user kept unwritten edits) stays current, in close and
+// in single-job mode's switch alike.
+TEST_F(Switching, AWindowThatKeepsItselfOpenStaysCurrent)
+{
+    choose(0);
+    window(0)->keepOpen = true;
+    panel().aClose();
+    panel().aSnglJb(true);
+    choose(1);
+    runDeferredDeletes();
+    ASSERT_NE(window(0), nullptr);
+    EXPECT_TRUE(window(0)->isVisible());
+    EXPECT_EQ(Sys::oActFrm, window(0));
+    EXPECT_EQ(Sys::sActJob, QStringLiteral("A"));
+    EXPECT_EQ(entry(0).iFlg, shell::aMnu::Current);
+    EXPECT_FALSE(Sys::bBusy);
+    window(0)->keepOpen = false;
+    panel().aClose();
+    runDeferredDeletes();
+    EXPECT_EQ(window(0), nullptr);
+    EXPECT_EQ(Sys::oActFrm, main->startWindow());
+}
+
 TEST_F(Switching, AJobWithoutAWindowSaysSoAndChangesNothing)
 {
     choose(0);

@@ -2,7 +2,7 @@
 // panes of output mode, extraction and paging with F4, the question before pending edits are
 // dropped, clearing, and the bulk update with the controller's say over its question, read back
 // with sqlite3.
-#include "tests/windows/Fs10TestSupport.h"
+#include "tests/windows/EditTableTestSupport.h"
 
 #include "windows/Fe05.h"
 #include "windows/Fe05Controller.h"
@@ -75,7 +75,7 @@ private:
     QStringList &m_calls;
 };
 
-class Fe05Test : public Fs10Test {
+class Fe05Test : public EditTableTest<windows::Fe05> {
 protected:
     Fe05Test()
     {
@@ -85,74 +85,17 @@ protected:
     }
     ~Fe05Test() override
     {
-        delete table.data();
+        delete editWindow.data();
         windows::Fe05ControllerFactory::install({});
     }
 
-    windows::Fe05 &openTable()
-    {
-        table = new windows::Fe05(&mainArea);
-        table->setGeometry(0, 0, 1280, 860);
-        table->askOkCancel = [this](const QString &message) {
-            questions << message;
-            return answerOk;
-        };
-        Sys::oActFrm = table.data();
-        mainArea.show();
-        table->show();
-        QApplication::processEvents();
-        return *table;
-    }
-    bool enabled(const QString &array, int index) const
-    {
-        const QAction *item = table->menuItem(array, index);
-        return item && item->isEnabled();
-    }
-    QString command(const QString &id) const
-    {
-        for (const QString &binding : table->keyBar().keyMap().split(u',', Qt::SkipEmptyParts)) {
-            if (binding.section(u'=', 0, 0) == id) {
-                int group = 0, index = 0;
-                shell::iHex(binding.section(u'=', 1), group, index);
-                return u"%1.%2"_s.arg(group).arg(index);
-            }
-        }
-        return QString();
-    }
-    platform::spread::SpreadGrid &grid() const { return table->table().GtObject(); }
-    // Types a value into condition row `row` (1 the first), as the user does.
-    void setCondition(int row, const QString &value)
-    {
-        platform::spread::SpreadGrid *conditions = nullptr;
-        table->conditions().GtObject(conditions);
-        conditions->userEdit(5, row, value);
-    }
-    // Types into a cell as the user does; the table's columns 4 on are the statement's.
-    void type(int col, int row, const QString &text)
-    {
-        grid().setActiveCell(col, row);
-        grid().userEdit(col, row, text);
-    }
-    std::vector<int> shownNumbers() const
-    {
-        std::vector<int> numbers;
-        for (int r = 1; r <= grid().maxRows(); ++r) {
-            if (const QString text = grid().text(4, r); !text.isEmpty())
-                numbers.push_back(text.toInt());
-        }
-        return numbers;
-    }
-
     Fe05Script fe05;
-    QPointer<windows::Fe05> table;
-    QStringList questions;
-    bool answerOk = true;
 };
 
 TEST_F(Fe05Test, AnEditingLevelOpensWithConditionsEveryKeyAndNothingToEdit)
 {
     fe05.sSQ = u"ms個人 K"_s;
-    windows::Fe05 &shown = openTable();
+    windows::Fe05 &shown = openWindow();
     EXPECT_EQ(joined(takeCalls()), "SetUsr|SetLcMnu|SetDef 1");
     EXPECT_EQ(shown.editLevel(), 1);
     EXPECT_EQ(shown.keyBar().keyMap(),
@@ -181,7 +124,7 @@ TEST_F(Fe05Test, OutputModeDropsTheConditionsAndHandsTheUpdateToTheController)
     for (const auto &level : levels) {
         SCOPED_TRACE(level.level);
         fe05.iEdt = level.level;
-        windows::Fe05 &shown = openTable();
+        windows::Fe05 &shown = openWindow();
         EXPECT_EQ(shown.keyBar().keyMap(), u"F1=82,F2=56,F5=22,F8=34,C2=23,C3=24,C4=76,C7=39,C8=78,C9=29,"_s);
         EXPECT_EQ(keybar_testing::keyItem(shown.keyBar(), u"F"_s, u"F8"_s)->caption, QString::fromUtf16(level.f8));
         EXPECT_EQ(shown.menuItem(u"mnEdit"_s, 4)->text(), QString::fromUtf16(level.item));
@@ -200,34 +143,18 @@ TEST_F(Fe05Test, OutputModeDropsTheConditionsAndHandsTheUpdateToTheController)
         EXPECT_EQ(questions, QStringList{u"一括出力します"_s});
         EXPECT_EQ(joined(takeCalls()), "ePrUdtMsg|eUdtRet");
         questions.clear();
-        delete table.data();
+        delete editWindow.data();
     }
 }
 
 TEST_F(Fe05Test, F4WalksThePagesAndAConditionChangeEndsThePaging)
 {
     zClt::instance().nKmx = 200;
-    windows::Fe05 &shown = openTable();
-    const std::vector<int> all = numbersOf(u"Select no個人 From ms個人 Order By no個人"_s);
-    ASSERT_EQ(all.size(), 420u);
-    const struct {
-        std::size_t first, count;
-        bool next, previous;
-        const char *f4;
-    } pages[] = {{0, 200, true, false, "5.1"}, {200, 200, true, true, "5.1"}, {400, 20, false, true, "5.0"}};
-    for (const auto &page : pages) {
-        SCOPED_TRACE(page.first);
-        shown.fnMenu(5, command(u"F4"_s).section(u'.', 1).toInt());
-        EXPECT_EQ(shownNumbers(), std::vector<int>(all.begin() + long(page.first),
-                                                   all.begin() + long(page.first + page.count)));
-        EXPECT_EQ(enabled(u"mnSelc"_s, 1), page.next);
-        EXPECT_EQ(enabled(u"mnSelc"_s, 2), page.previous);
-        EXPECT_EQ(command(u"F4"_s), QString::fromUtf8(page.f4));
-        EXPECT_EQ(shown.dataState(), 2);
-    }
+    windows::Fe05 &shown = openWindow();
+    expectF4WalksThePages();
     shown.fnMenu(5, 2);
     ASSERT_TRUE(enabled(u"mnSelc"_s, 1));
-    setCondition(2, u"x"_s);
+    typeCondition(2, u"x"_s);
     EXPECT_FALSE(enabled(u"mnSelc"_s, 1));
     EXPECT_FALSE(enabled(u"mnSelc"_s, 2));
     EXPECT_EQ(command(u"F4"_s), u"5.0"_s);
@@ -236,14 +163,14 @@ TEST_F(Fe05Test, F4WalksThePagesAndAConditionChangeEndsThePaging)
 TEST_F(Fe05Test, TheControllerMayRewriteTheWhereTextAndWrongConditionsReadNothing)
 {
     fe05.whereRewrite = u"K.no個人 < 1003"_s;
-    windows::Fe05 &shown = openTable();
+    windows::Fe05 &shown = openWindow();
     takeCalls();
     shown.fnMenu(5, 0);
     EXPECT_EQ(shownNumbers(), (std::vector<int>{1001, 1002}));
     EXPECT_EQ(joined(takeCalls()), "eBfrSelect ");
     // A hostile value is a literal: no row has that name, nothing was dropped.
     fe05.whereRewrite.clear();
-    setCondition(2, u"x' Or '1'='1"_s);
+    typeCondition(2, u"x' Or '1'='1"_s);
     shown.fnMenu(5, 0);
     EXPECT_EQ(shownNumbers(), std::vector<int>{});
     EXPECT_EQ(read(u"Select Count(*) From ms個人 Where no個人 > 0"_s), u"420"_s);
@@ -252,7 +179,7 @@ TEST_F(Fe05Test, TheControllerMayRewriteTheWhereTextAndWrongConditionsReadNothin
 TEST_F(Fe05Test, TheUpdateWritesTheChangedRowsAfterItsQuestionAndEndsThePaging)
 {
     zClt::instance().nKmx = 200;
-    windows::Fe05 &shown = openTable();
+    windows::Fe05 &shown = openWindow();
     shown.fnMenu(5, 0);
     ASSERT_TRUE(enabled(u"mnSelc"_s, 1));
     for (int row : {1, 2, 5})
@@ -289,7 +216,7 @@ TEST_F(Fe05Test, TheUpdateWritesTheChangedRowsAfterItsQuestionAndEndsThePaging)
 
 TEST_F(Fe05Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
 {
-    windows::Fe05 &shown = openTable();
+    windows::Fe05 &shown = openWindow();
     shown.fnMenu(5, 0);
     type(5, 1, u"仮の名"_s);
     ASSERT_EQ(shown.dataState(), 4);
@@ -315,8 +242,8 @@ TEST_F(Fe05Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
 
 TEST_F(Fe05Test, ClearingEmptiesConditionsAndTableWithoutAQuestion)
 {
-    windows::Fe05 &shown = openTable();
-    setCondition(2, u"山"_s);
+    windows::Fe05 &shown = openWindow();
+    typeCondition(2, u"山"_s);
     shown.fnMenu(5, 0);
     type(5, 1, u"仮の名"_s);
     takeCalls();
@@ -333,14 +260,14 @@ TEST_F(Fe05Test, TheScreenDescriptionIsWellFormedAndNamesTheWindowItsLevelAndRow
 {
     QTemporaryDir folder;
     Sys::sUsrFld = folder.path() + u'/';
-    windows::Fe05 &shown = openTable();
+    windows::Fe05 &shown = openWindow();
     QString proposal;
     const QString file = folder.filePath(u"out.dxml"_s);
     shown.askDxmlFile = [&](const QString &, const QString &proposed, const QString &) {
         proposal = proposed;
         return file;
     };
-    setCondition(2, u"山&<"_s);
+    typeCondition(2, u"山&<"_s);
     shown.fnMenu(5, 0);
     shown.fnMenu(2, 7);
     EXPECT_EQ(proposal, Sys::sUsrFld + u"Doc/賀状ﾌﾗｸﾞ.dxml"_s);
@@ -359,13 +286,13 @@ TEST_F(Fe05Test, TheScreenDescriptionIsWellFormedAndNamesTheWindowItsLevelAndRow
 
 TEST_F(Fe05Test, TheStoredLayoutComesBackAtTheNextOpening)
 {
-    windows::Fe05 &shown = openTable();
+    windows::Fe05 &shown = openWindow();
     shown.table().setColsFrzn(2);
     shown.fnMenu(7, 8);
     const QString stored = zClt::instance().MsGtWd();
     EXPECT_EQ(stored.count(u'|'), 4) << stored.toStdString();
-    delete table.data();
-    windows::Fe05 &again = openTable();
+    delete editWindow.data();
+    windows::Fe05 &again = openWindow();
     EXPECT_EQ(again.table().ColsFrzn(), 2);
     EXPECT_EQ(zClt::instance().MsGtWd(), stored);
 }

@@ -1,0 +1,203 @@
+// The two editable-table windows against SQLite itself, in one run, on a main database of 100,000
+// persons. 個人住所 (the table and card window): F4 until the table holds its first page of 500
+// rows and the card shows the first of them, against the same page select prepared on SQLite into
+// a plain vector. 賀状ﾌﾗｸﾞ (the editable table window): 1,000 rows with a changed New Year flag
+// written by F8 until the window is in state 5, against the same update statements (and the
+// change-log rows the table writes, none for flags that have no local copy) prepared on SQLite in
+// one transaction; each iteration is rolled back and the edits made again outside the timing.
+// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+#include "roster/uFe05.h"
+#include "roster/uFe10.h"
+
+#include "windows/Fe05.h"
+#include "windows/Fe10.h"
+
+#include "grids/uKhE.h"
+#include "grids/uSho.h"
+
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "platform/db/Database.h"
+#include "platform/spread/SpreadGrid.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/ShownWindow.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPersons = 100000;
+constexpr int kFirst = 1001;
+constexpr int kPage = 500;
+constexpr int kChanged = 1000;
+// The New Year flag (sent) is the greeting table's column 12.
+constexpr int kNewYearColumn = 12;
+
+void fillAddressPersons(platform::db::Database &database)
+{
+    platform::db::Statement person = database.prepare(
+        QStringLiteral("Insert Into ms個人 (no個人, sz個人, sa個人, sz勤務先, sz事業所, sz肩書, sa電話, saFAX, sa郵便, "
+                       "sz住所1, sz住所2, bo年賀) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kPersons; ++i) {
+        person.execute({kFirst + i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("ﾔﾏﾀﾞ%1").arg(i),
+                        QStringLiteral("株式会社サンプル商事"), QStringLiteral("大阪支店"), QStringLiteral("課長"),
+                        QStringLiteral("06-1234-%1").arg(i % 10000, 4, 10, QLatin1Char('0')),
+                        QStringLiteral("06-1234-0000"), QStringLiteral("530-0001"),
+                        QStringLiteral("大阪府大阪市北区梅田１丁目%1番").arg(i % 50), QStringLiteral("サンプルビル３階"),
+                        0});
+    }
+}
+
+struct Fixture : bench::BenchFixture {
+    std::unique_ptr<QWidget> addressArea, flagArea;
+    windows::Fe10 *address = nullptr;
+    windows::Fe05 *flags = nullptr;
+
+    Fixture() : BenchFixture("edit-table-window")
+    {
+        Sys::bPfx = true;
+        Sys::syClNm(true);
+        bench::createMain(mainPath(), fillAddressPersons);
+        bench::createLocal(localPath());
+        open(mainPath());
+        Sys::sTrmNm = QStringLiteral("PC");
+        windows::Fe10ControllerFactory::install([](windows::Fe10 &) { return std::make_unique<roster::uFe10>(); });
+        windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<roster::uFe05>(); });
+    }
+
+    windows::Fe10 &addressWindow()
+    {
+        if (!address) {
+            Sys::sActJob = QStringLiteral("個人住所");
+            zClt::instance().nKmx = kPage;
+            address = bench::showInMainArea<windows::Fe10>(addressArea);
+        }
+        Sys::oActFrm = address;
+        return *address;
+    }
+    windows::Fe05 &flagWindow()
+    {
+        if (!flags) {
+            Sys::sActJob = QStringLiteral("賀状ﾌﾗｸﾞ");
+            zClt::instance().nKmx = kChanged;
+            flags = bench::showInMainArea<windows::Fe05>(flagArea);
+            flags->askOkCancel = [](const QString &) { return true; };
+        }
+        Sys::oActFrm = flags;
+        return *flags;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture *instance = new Fixture;
+    return *instance;
+}
+
+// F4: the first page, and the card showing its first row.
+void AddressPage_Window(benchmark::State &state)
+{
+    windows::Fe10 &window = fixture().addressWindow();
+    for (auto _ : state) {
+        window.fnMenu(5, 0);
+        if (window.table().GtObject().maxRows() != kPage
+            || core::CStr(window.card().GetText(1)) != QString::number(kFirst))
+            state.SkipWithError("the table and card do not show the first page");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void AddressPage_SQLite(benchmark::State &state)
+{
+    sqlite3_stmt *statement = bench::rawPrepare(
+        fixture().raw, "SELECT K.no個人, K.sz個人, K.sa個人, K.sz勤務先, K.sz事業所, K.sz肩書, K.sa電話, K.saFAX, "
+                       "K.sa郵便, K.sz住所1, K.sz住所2 FROM ms個人 K ORDER BY K.no個人 LIMIT " +
+                           std::to_string(kPage));
+    bench::timeReadAll(state, statement, kPage);
+}
+
+// F8 on 1,000 rows whose New Year flag was ticked, to state 5; rolled back after each.
+void FlagCommit_Window(benchmark::State &state)
+{
+    windows::Fe05 &window = fixture().flagWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.fnMenu(5, 0);
+        platform::spread::SpreadGrid &grid = window.table().GtObject();
+        if (grid.maxRows() != kChanged) {
+            state.SkipWithError("the rows were not read");
+            break;
+        }
+        for (int row = 1; row <= kChanged; ++row)
+            window.table().dtUdtCll(kNewYearColumn, row, 1);
+        zSvr::instance().D_Tran(0);
+        state.ResumeTiming();
+        window.fnMenu(3, 4);
+        state.PauseTiming();
+        const int ticked = zSvr::instance().RnSqlRc(QStringLiteral("Select no個人 From ms個人 Where bo年賀 = 1"));
+        zSvr::instance().D_Tran(2);
+        if (window.dataState() != 5 || ticked != kChanged) {
+            state.SkipWithError("the flags were not written");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+void FlagCommit_SQLite(benchmark::State &state)
+{
+    sqlite3 *raw = fixture().raw;
+    sqlite3_stmt *update = bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, bo年賀 = ? WHERE no個人 = ?");
+    const std::string stamp = "2026-12-13 04:00:00";
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        bool failed = false;
+        for (int row = 0; row < kChanged; ++row) {
+            sqlite3_bind_text(update, 1, stamp.data(), int(stamp.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(update, 2, 1);
+            sqlite3_bind_int(update, 3, kFirst + row);
+            failed = sqlite3_step(update) != SQLITE_DONE || failed;
+            sqlite3_reset(update);
+        }
+        state.PauseTiming();
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (failed) {
+            state.SkipWithError("a statement failed");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(update);
+}
+
+BENCHMARK(AddressPage_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressPage_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FlagCommit_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(FlagCommit_SQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    fixture();
+    return benchsupport::runAndReport(argc, argv, {{"AddressPage_Window", "AddressPage_SQLite", 2.0},
+                                                   {"FlagCommit_Window", "FlagCommit_SQLite", 2.0}});
+}

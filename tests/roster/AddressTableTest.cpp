@@ -1,0 +1,150 @@
+// The address table, the label check and the masters as a user meets them: each job opens a
+// table and card window with the roster's controller; a code typed into the blank row of 区分1
+// and a name changed in 個人住所's card are written by F8 (read back with sqlite3).
+#include "roster/Usr.h"
+#include "roster/uFe10.h"
+
+#include "windows/Fe10.h"
+
+#include "search/uLtJ.h"
+
+#include "grids/uKhE.h"
+#include "grids/uSho.h"
+
+#include "core/Sys.h"
+
+#include "platform/spread/SpreadGrid.h"
+
+#include "tests/shell/StartFixture.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class AddressTable : public shell_testing::StartTest {
+protected:
+    AddressTable() { roster::Usr::install(); }
+
+    windows::Fe10 *open(const QString &job)
+    {
+        auto *window = qobject_cast<windows::Fe10 *>(chooseJob(job));
+        if (window)
+            window->askOkCancel = [](const QString &) { return true; };
+        return window;
+    }
+    QString read(const QString &sql) const
+    {
+        QProcess process;
+        process.start(u"sqlite3"_s, {u"-batch"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
+        if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+            ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
+            return QString();
+        }
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+};
+
+TEST_F(AddressTable, ACodeTypedIntoTheBlankRowOfAMasterIsWrittenWithItsLogRow)
+{
+    ASSERT_TRUE(start());
+    windows::Fe10 *window = open(u"区分1"_s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(messageTexts().join(u'|').contains(u"まだ用意されていません"_s));
+    EXPECT_EQ(window->editLevel(), 2);
+    const QString logBefore = read(u"Select Count(*) From km更新 Where no更新 + 0 > 0"_s);
+    window->fnMenu(5, 0);
+    platform::spread::SpreadGrid &grid = window->table().GtObject();
+    const int blank = grid.maxRows();
+    ASSERT_GT(blank, 1);
+    EXPECT_EQ(grid.text(4, blank), QString());
+    grid.setActiveCell(4, blank);
+    grid.userEdit(4, blank, u"新しい区分"_s);
+    EXPECT_EQ(window->dataState(), 4);
+    window->fnMenu(3, 4);
+    EXPECT_EQ(window->dataState(), 5);
+    EXPECT_EQ(read(u"Select Count(*) From ms区分1 Where sk区分1 || '' = '新しい区分'"_s), u"1"_s);
+    // The master has a local copy: its change-log row follows, where the database keeps a log
+    // (a lesson's file database of one user keeps none).
+    const int logged = Sys::iDbKnd == 0 ? 0 : 1;
+    EXPECT_EQ(read(u"Select Count(*) From km更新 Where no更新 + 0 > 0"_s).toInt(), logBefore.toInt() + logged);
+    if (logged) {
+        EXPECT_EQ(read(u"Select sa表名 From km更新 Where no更新 + 0 > 0 Order By no更新 Desc Limit 1"_s), u"ms区分1"_s);
+    }
+    closeMainWindow();
+}
+
+TEST_F(AddressTable, ANameChangedInTheCardMarksItsRowAndF8WritesIt)
+{
+    ASSERT_TRUE(start());
+    windows::Fe10 *window = open(u"個人住所"_s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->editLevel(), 1);
+    EXPECT_FALSE(window->hasPickList());
+    window->fnMenu(5, 0);
+    platform::spread::SpreadGrid &grid = window->table().GtObject();
+    ASSERT_GE(grid.maxRows(), 2);
+    grid.setActiveCell(5, 2);
+    const QString number = grid.text(4, 2);
+    platform::spread::SpreadGrid &card = window->card().GtObject();
+    EXPECT_EQ(card.text(2, 1), number);
+    card.setActiveCell(2, 2);
+    card.userEdit(2, 2, u"札幌 花子"_s);
+    EXPECT_EQ(grid.text(2, 2), u"修正"_s);
+    window->fnMenu(3, 4);
+    EXPECT_EQ(read(u"Select sz個人 From ms個人 Where no個人 + 0 = "_s + number), u"札幌 花子"_s);
+    closeMainWindow();
+}
+
+// Each job's definitions; the label check adds its seven ready-made conditions.
+TEST(AddressTableSetUp, EachJobGivesItsStatementConditionsAndLevel)
+{
+    const QString saved = Sys::sActJob;
+    const struct {
+        const char16_t *job;
+        std::int16_t level;
+        const char16_t *conditions;
+        const char16_t *statement;
+        int pickItems;
+    } jobs[] = {
+        {u"個人住所", 1, nullptr,
+         u"Select K.no個人, K.sz個人, K.sa個人, K.sz勤務先, K.sz事業所, K.sz肩書,K.sa電話, K.saFAX, K.sa郵便, "
+         u"K.sz住所1, K.sz住所2 From ms個人 K",
+         0},
+        {u"宛名ﾁｪｯｸﾘｽﾄ", 1, nullptr,
+         u"Select K.no個人, K.sz勤務先, K.sz事業所, K.sz肩書, K.sz個人, K.sa個人, K.sa郵便, K.sz住所1, K.sz住所2 "
+         u"From ms個人 K",
+         7},
+        {u"区分1", 2, u"区分,,N.sk区分1", u"Select N.sk区分1, N.gs並順, N.sz補足, N.dy更新 From ms区分1 N Order By N.gs並順", 0},
+        {u"区分2", 2, u"区分,,N.sk区分2", u"Select N.sk区分2, N.gs並順, N.sz補足, N.dy更新 From ms区分2 N Order By N.gs並順", 0},
+        {u"敬称", 2, u"区分,,N.sk敬称", u"Select N.sk敬称, N.gs並順, N.sz補足, N.dy更新 From ms敬称 N Order By N.gs並順", 0},
+        {u"連絡区分", 2, u"区分,,N.sk連絡", u"Select N.sk連絡, N.gs並順, N.sz補足, N.dy更新 From ms連絡 N Order By N.gs並順", 0},
+        {u"担当者", 2, u"担当,ｺ-ﾄﾞ,N.sk担当/,名,N.sz担当/", u"ms担当 N", 0},
+    };
+    roster::uFe10 controller;
+    for (const auto &c : jobs) {
+        SCOPED_TRACE(QString::fromUtf16(c.job).toStdString());
+        Sys::sActJob = QString::fromUtf16(c.job);
+        QString sJk, sSQ, sJK1, sJK2, sLk, sUnLk, sCryA;
+        std::int16_t iEd = 0;
+        controller.SetUsr(sJk, sSQ, iEd, sJK1, sJK2, sLk, sUnLk, sCryA);
+        EXPECT_EQ(iEd, c.level);
+        EXPECT_EQ(sJk, c.conditions ? QString::fromUtf16(c.conditions) : roster::Usr::usLstCols());
+        EXPECT_EQ(sSQ, QString::fromUtf16(c.statement));
+        EXPECT_EQ(sJK1.count(u'|'), c.pickItems);
+        EXPECT_EQ(sJK2.count(u'|'), c.pickItems);
+        EXPECT_TRUE(sLk.isEmpty() && sUnLk.isEmpty() && sCryA.isEmpty());
+    }
+    Sys::sActJob = u"他の業務"_s;
+    QString sJk = u"given"_s, sSQ, sJK1, sJK2, sLk, sUnLk, sCryA;
+    std::int16_t iEd = 7;
+    controller.SetUsr(sJk, sSQ, iEd, sJK1, sJK2, sLk, sUnLk, sCryA);
+    EXPECT_EQ(sJk, u"given"_s);
+    EXPECT_EQ(iEd, 7);
+    Sys::sActJob = saved;
+}
+
+}  // namespace
