@@ -6,6 +6,7 @@
 #include "roster/uFe05.h"
 #include "roster/uFs10.h"
 #include "roster/uRt10.h"
+#include "roster/vDpm.h"
 
 #include "windows/Dn12.h"
 
@@ -57,6 +58,8 @@ void Usr::install()
     windows::Rt10ControllerFactory::install([](windows::Rt10 &) { return std::make_unique<uRt10>(); });
     windows::Fb10ControllerFactory::install([](windows::Fb10 &) { return std::make_unique<uFb10>(); });
     windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<uFe05>(); });
+    windows::sbDpmControllerFactory::install([](windows::sbDpm &window) { return std::make_unique<vDpm>(window); });
+    windows::sbDpFControllerFactory::install([](windows::sbDpF &window) { return std::make_unique<vDpF>(window); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }
