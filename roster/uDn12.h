@@ -19,9 +19,14 @@ public:
                   bool &bWky) override;
     void SetUsrSn(QString &sQ, QString &sJk, QString &sOcp, QString &sOWh, QString &sTx) override;
     void SetDef() override;
+    void SetLcMnu(QString &sLc) override;
+    void RetLcMnu(QString &sCp) override;
 
     // The header statement: a person with the name of the staff member in charge.
     static QString fn個人SQL();
+    // The persons who share the shown person's value of a header field, in the record list with
+    // its slip (uDn12Similar.cpp).
+    void fn類似検索(const QString &field);
 
 private:
     windows::Dn12 &mFrm;
