@@ -400,6 +400,17 @@ void RecordDialog::unlockPanes(std::initializer_list<const char *> panes)
         m_splitter->setPaneLocked(QString::fromLatin1(pane), Qt::Vertical, false);
 }
 
+void RecordDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded || m_activated)
+        return;
+    restoreLayout();
+    firstActivation();
+    m_activated = true;
+    Sys::syEvent(0);
+}
+
 void RecordDialog::closeEvent(QCloseEvent *event)
 {
     unload();

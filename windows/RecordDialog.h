@@ -123,6 +123,11 @@ protected:
     // The editor's lookup question; the record list answers the address ones itself.
     virtual void relayAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs);
 
+    // The first showing applies the stored layout, then the first activation's work.
+    void showEvent(QShowEvent *event) override;
+    virtual void restoreLayout() = 0;
+    // Unlocks the panes the layout locked, and what else the dialog does once.
+    virtual void firstActivation() = 0;
     void closeEvent(QCloseEvent *event) override;
     // Switches the views off and empties the state; once, from the close or the destructor of
     // the derived dialog.

@@ -17,7 +17,6 @@
 
 #include "data/zClt.h"
 
-#include "core/Busy.h"
 #include "core/Convert.h"
 #include "core/StepRunner.h"
 #include "core/StrConv.h"
@@ -100,7 +99,6 @@ void sbDnp::load(const QString &sCp, const QString &sQK, const QString &sQD, boo
         QString layout = sFL;
         m_editor->cOn(sQD, sEnb, layout, sMcl);
     });
-    fn位置(0);
     std::int16_t iNxt = 0;
     step([&] { m_list->dbRtSLC(QString(), false, iNxt); });
     sj抽出後(iNxt);
@@ -112,14 +110,14 @@ void sbDnp::load(const QString &sCp, const QString &sQK, const QString &sQD, boo
     sjEdtSt(1);
 }
 
-void sbDnp::showEvent(QShowEvent *event)
+void sbDnp::restoreLayout()
 {
-    RecordDialog::showEvent(event);
-    if (m_activated || !m_loaded)
-        return;
+    fn位置(0);
+}
+
+void sbDnp::firstActivation()
+{
     unlockPanes({"pKoh", "pDnp"});
-    m_activated = true;
-    Sys::syEvent(0);
 }
 
 void sbDnp::fnMenu(int group, int index)

@@ -27,7 +27,8 @@ public:
     const QString &answer() const { return m_answer; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void restoreLayout() override;
+    void firstActivation() override;
     void written(const QString &kind, const QString &key) override;
     void relayAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;
 

@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace windows {
 namespace {
@@ -168,24 +169,18 @@ bool sbDpF::load(const QString &sTb, const QString &sCp)
         bindKeys(*m_keyBar, kDpFKeys);
     });
     step([&] { controller().SetDef(); });
-    fn位置(0);
     sjEdtSt(1);
     return true;
 }
 
-void sbDpF::showEvent(QShowEvent *event)
+void sbDpF::restoreLayout()
 {
-    RecordDialog::showEvent(event);
-    Form_Activate();
+    fn位置(0);
 }
 
-void sbDpF::Form_Activate()
+void sbDpF::firstActivation()
 {
-    if (m_activated || !m_loaded)
-        return;
     unlockPanes({"pKoh", "pDnp"});
-    m_activated = true;
-    Sys::syEvent(0);
 }
 
 void sbDpF::fnEdt()
@@ -271,7 +266,23 @@ void sbDpF::fnFuri抽出(const QString &sWhr, bool bFocus)
     sjEdtSt(2);
     if (bFocus)
         m_list->setFocus();
-    fn行指定(0);
+    followCurrentRow();
+}
+
+// While the user types, the editor follows the list once the typing pauses: opening a record
+// reads it and releases this terminal's locks, which no keystroke should wait for.
+void sbDpF::followCurrentRow()
+{
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_followPending = false;
+        if (!Sys::bBusy)
+            fn行指定(0);
+        else
+            QTimer::singleShot(50, this, [this] { followCurrentRow(); });
+    });
 }
 
 void sbDpF::followReading(const QString &reading)

@@ -39,14 +39,14 @@ public:
     static QString nameCondition(const QString &nameColumn, const QString &typed);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void restoreLayout() override;
+    void firstActivation() override;
     TableMaintenanceController *eventTarget() override;
     void unloadOwn() override;
 
 private:
     static const std::vector<MenuCommand<sbDpF>> &menuCommands();
     void buildSearchBar();
-    void Form_Activate();
     void ssCom_Click(int index);
     void onComposed(const QString &preedit, const QString &commit);
     void onTextEdited(const QString &text);
@@ -54,6 +54,7 @@ private:
     // Follows a new reading: the list narrows to it, or empties when it became empty.
     void followReading(const QString &reading);
     void fnFuri抽出(const QString &sWhr, bool bFocus);
+    void followCurrentRow();
     void fn位置(int iJb);
     sbDpFController &controller() { return m_controller(); }
 
@@ -65,6 +66,7 @@ private:
     QString m_readingColumn;
     QString m_nameColumn;
     QString m_lastReading;
+    bool m_followPending = false;
 };
 
 }  // namespace windows

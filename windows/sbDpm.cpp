@@ -19,7 +19,6 @@
 
 #include "data/zClt.h"
 
-#include "core/Busy.h"
 #include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/StrConv.h"
@@ -115,26 +114,21 @@ bool sbDpm::load(const QString &sTb, const QString &sCp)
         bindKeys(*m_keyBar, kDpmKeys);
     });
     step([&] { controller().SetDef(); });
-    fn位置(0);
     sjEdtSt(1);
     return true;
 }
 
-void sbDpm::showEvent(QShowEvent *event)
+void sbDpm::restoreLayout()
 {
-    RecordDialog::showEvent(event);
-    Form_Activate();
+    fn位置(0);
 }
 
-void sbDpm::Form_Activate()
+// The cursor goes to the first condition; the panes' heights are the user's from now on.
+void sbDpm::firstActivation()
 {
-    if (m_activated || !m_loaded)
-        return;
     core::StepRunner step(m_reporter, QStringLiteral("Form_Activate"));
     step([&] { m_conditions->spAct(QStringLiteral("表頭")); });
     unlockPanes({"pJkn", "pKoh", "pDnp"});
-    m_activated = true;
-    Sys::syEvent(0);
 }
 
 void sbDpm::fnEdt()

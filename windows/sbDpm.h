@@ -32,14 +32,14 @@ public:
     search::uJkn &conditions() const { return *m_conditions; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void restoreLayout() override;
+    void firstActivation() override;
     TableMaintenanceController *eventTarget() override;
     void written(const QString &kind, const QString &key) override;
     void unloadOwn() override;
 
 private:
     static const std::vector<MenuCommand<sbDpm>> &menuCommands();
-    void Form_Activate();
     void fn抽出(bool bRnt);
     void fn再抽出(bool bPrv);
     void sj抽出後(std::int16_t iNxt);

@@ -170,7 +170,8 @@ TEST_F(ReadingSearch, PlainKanaTextSearchesByReadingAndEnterByNameWithTheFocusOn
     dialog->activateWindow();
     QTest::keyClick(&dialog->readingBox(), Qt::Key_Return);
     EXPECT_EQ(listedKeys(), QStringList{u"9013"_s});
-    EXPECT_EQ(dialog->currentKey(), u"9013"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->currentKey(), u"9013"_s) << "the editor follows once the typing pauses";
 }
 
 // Typed text is matched as it stands: quotes and wildcards find only names beginning with them.
