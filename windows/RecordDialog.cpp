@@ -129,8 +129,6 @@ void RecordDialog::addKeyBar()
     keysLayout->setContentsMargins(0, 0, 0, 0);
     keysLayout->addWidget(m_keyBar);
     m_splitter->addPane(QStringLiteral("pFky"), keys);
-    m_splitter->setPaneSize(QStringLiteral("pFky"), Qt::Vertical, m_keyBar->barHeightTwips());
-    m_splitter->setPaneLocked(QStringLiteral("pFky"), Qt::Vertical, true);
 }
 
 void RecordDialog::unloadOwn() {}
@@ -405,6 +403,8 @@ void RecordDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_loaded || m_activated)
         return;
+    if (m_keyBar)
+        setPaneHeight(QStringLiteral("pFky"), m_keyBar->barHeightTwips(), true);
     restoreLayout();
     firstActivation();
     m_activated = true;

@@ -300,12 +300,12 @@ void sbDpF::followReading(const QString &reading)
 }
 
 // A composition in kana is a reading; once converted it is a name; a finished one is the box's
-// text, searched as a name.
+// text, searched as a name (finishedCondition).
 void sbDpF::onComposed(const QString &preedit, const QString &commit)
 {
     if (!commit.isEmpty()) {
         m_lastReading.clear();
-        fnFuri抽出(nameCondition(m_nameColumn, txFuri->text()), false);
+        fnFuri抽出(finishedCondition(txFuri->text()), false);
     } else if (preedit.isEmpty() || isAllKana(preedit)) {
         followReading(preedit);
     } else {
@@ -327,7 +327,17 @@ void sbDpF::onKeyPressed(int keyCode, bool &consumed)
         return;
     consumed = true;
     m_lastReading.clear();
-    fnFuri抽出(nameCondition(m_nameColumn, txFuri->text()), true);
+    fnFuri抽出(finishedCondition(txFuri->text()), true);
+}
+
+// Finished text searches the names; text still all in kana may be a reading left unconverted,
+// so the persons with that reading stay listed beside the names that begin with it.
+QString sbDpF::finishedCondition(const QString &text) const
+{
+    const QString names = nameCondition(m_nameColumn, text);
+    if (!isAllKana(text))
+        return names;
+    return u'(' + readingCondition(m_readingColumn, text) + QStringLiteral(" Or ") + names + u')';
 }
 
 // Stored under the table's own key: left and top relative to the main window, width, height,

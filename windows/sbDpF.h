@@ -53,6 +53,7 @@ private:
     void onKeyPressed(int keyCode, bool &consumed);
     // Follows a new reading: the list narrows to it, or empties when it became empty.
     void followReading(const QString &reading);
+    QString finishedCondition(const QString &text) const;
     void fnFuri抽出(const QString &sWhr, bool bFocus);
     void followCurrentRow();
     void fn位置(int iJb);

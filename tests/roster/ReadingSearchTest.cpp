@@ -170,8 +170,18 @@ TEST_F(ReadingSearch, PlainKanaTextSearchesByReadingAndEnterByNameWithTheFocusOn
     dialog->activateWindow();
     QTest::keyClick(&dialog->readingBox(), Qt::Key_Return);
     EXPECT_EQ(listedKeys(), QStringList{u"9013"_s});
+    EXPECT_TRUE(dialog->list().hasFocus() || !dialog->isActiveWindow());
     QApplication::processEvents();
     EXPECT_EQ(dialog->currentKey(), u"9013"_s) << "the editor follows once the typing pauses";
+}
+
+// Enter on text left in kana keeps the persons with that reading and adds names written in kana.
+TEST_F(ReadingSearch, EnterOnUnconvertedKanaListsTheReadingAndKanaNames)
+{
+    write(u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当) Values (9020, 'かぶらや商店', 'しょうてん', '01')"_s);
+    dialog->readingBox().setText(u"かぶら"_s);
+    QTest::keyClick(&dialog->readingBox(), Qt::Key_Return);
+    EXPECT_EQ(listedKeys(), (QStringList{u"9020"_s, u"9003"_s})) << "in the order of the readings";
 }
 
 // Typed text is matched as it stands: quotes and wildcards find only names beginning with them.
