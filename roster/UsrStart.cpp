@@ -9,6 +9,7 @@
 #include "roster/uFs10.h"
 #include "roster/uRt10.h"
 #include "roster/vKhE.h"
+#include "roster/vDpm.h"
 
 #include "windows/Dn12.h"
 
@@ -63,6 +64,8 @@ void Usr::install()
     windows::Fd10ControllerFactory::install([](windows::Fd10 &) { return std::make_unique<uFd10>(); });
     windows::sbKhEControllerFactory::install([](windows::sbKhE &) { return std::make_unique<vKhE>(); });
     windows::Fe10ControllerFactory::install([](windows::Fe10 &) { return std::make_unique<uFe10>(); });
+    windows::sbDpmControllerFactory::install([](windows::sbDpm &window) { return std::make_unique<vDpm>(window); });
+    windows::sbDpFControllerFactory::install([](windows::sbDpF &window) { return std::make_unique<vDpF>(window); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

@@ -28,6 +28,9 @@ public:
 
     // The header statement: a person with the name of the staff member in charge.
     static QString fn個人SQL();
+    // The persons who share the shown person's value of a header field, in the record list with
+    // its slip (uDn12Similar.cpp).
+    void fn類似検索(const QString &field);
 
 private:
     // The greeting history of the person shown (uDn12Tools.cpp).

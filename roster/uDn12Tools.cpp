@@ -1,5 +1,5 @@
 // The person ledger's local tools menu: the greeting history of the person shown in the list
-// viewer, and the five masters in the master maintenance dialog.
+// viewer, the similar searches, and the five masters in the master maintenance dialog.
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -31,6 +31,10 @@ const Dn12Master kDn12Masters[] = {
     {u"連絡区分ﾏｽﾀ", u"ms連絡", u"連絡区分 ﾏｽﾀﾒﾝﾃﾅﾝｽ"},
 };
 
+// The similar searches' entries and the header field each compares.
+const std::pair<const char16_t *, const char16_t *> kDn12SimilarSearches[] = {
+    {u"勤務先 類似検索", u"sz勤務先"}, {u"担当 類似検索", u"sk担当"}, {u"住所 類似検索", u"sz住所1"}};
+
 // The plain message box of the ledger: OK only, the program's title as caption.
 void dn12Notice(const QString &message)
 {
@@ -41,7 +45,8 @@ void dn12Notice(const QString &message)
 
 void uDn12::SetLcMnu(QString &sLc)
 {
-    sLc = QStringLiteral("賀状履歴|") + QStringLiteral("-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ");
+    sLc = QStringLiteral("賀状履歴|") + QStringLiteral("-|勤務先 類似検索|担当 類似検索|住所 類似検索|") +
+          QStringLiteral("-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ");
 }
 
 void uDn12::RetLcMnu(QString &sCp)
@@ -49,6 +54,12 @@ void uDn12::RetLcMnu(QString &sCp)
     if (sCp == u"賀状履歴") {
         fn賀状履歴();
         return;
+    }
+    for (const auto &[entry, field] : kDn12SimilarSearches) {
+        if (sCp == QStringView(entry)) {
+            fn類似検索(QString::fromUtf16(field));
+            return;
+        }
     }
     for (const Dn12Master &master : kDn12Masters) {
         if (sCp == QStringView(master.entry)) {

@@ -2,6 +2,9 @@
 
 #include "roster/Usr.h"
 
+#include "windows/sbDpF.h"
+#include "windows/sbDpm.h"
+
 #include "core/Sys.h"
 
 namespace roster {
@@ -65,10 +68,19 @@ void uFs10::SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QSt
         sSQ = sql;
 }
 
-// The tools of the lists come with the windows they open; until then the tools menu stays hidden.
+// Every list finds and corrects persons by conditions or by reading. The label printing tools
+// of 宛名印刷 are not offered yet.
 void uFs10::SetLcMnu(QString &sLc)
 {
-    sLc.clear();
+    sLc = Sys::sActJob == u"宛名印刷" ? QStringLiteral("条件検索|かな検索") : QStringLiteral("かな検索|条件検索");
+}
+
+void uFs10::RetLcMnu(QString &sCp)
+{
+    if (sCp == u"条件検索")
+        windows::sbDpm::Act(QStringLiteral("ms個人"), QStringLiteral("条件検索と個人台帳の登録修正"));
+    else if (sCp == u"かな検索")
+        windows::sbDpF::Act(QStringLiteral("ms個人"), QStringLiteral("かな検索と個人台帳の登録修正"));
 }
 
 }  // namespace roster

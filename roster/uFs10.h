@@ -12,6 +12,7 @@ public:
     void SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QString &sSrt, float &gRwHi, QString &sFmr,
                 QString &sGrp) override;
     void SetLcMnu(QString &sLc) override;
+    void RetLcMnu(QString &sCp) override;
 
     // The list statement of a job; empty for a job outside the six.
     static QString listSql(const QString &job);

@@ -105,6 +105,7 @@ Create Table ms個人 (
   dy更新 DateTime
 );
 Create Index 個人_かな On ms個人 (sa個人);
+Create Index 個人_ふりがな On ms個人 (KanaFold(sa個人));
 Create Index 個人_排他 On ms個人 (sa排他);
 
 -- Further addresses of a person; deleted with the person.

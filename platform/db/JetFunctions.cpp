@@ -7,6 +7,7 @@
 
 #include "core/Convert.h"
 #include "core/Format.h"
+#include "core/KanaFold.h"
 
 #include <cmath>
 #include <cstring>
@@ -155,6 +156,16 @@ void spreadFinal(sqlite3_context *context)
     sqlite3_result_double(context, kind & 2 ? std::sqrt(variance) : variance);
 }
 
+// kana_fold(text): the reading folded to hiragana (core::kanaFold), for the index of readings.
+void kanaFoldFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                           sqlite3_value_bytes(argv[0]));
+    resultText(context, core::kanaFold(text));
+}
+
 int textCollation(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
     return textfold::compareUtf8(static_cast<const char *>(a), lengthA,
@@ -175,6 +186,7 @@ struct AggregateFunction {
 constexpr ScalarFunction kScalars[] = {
     {"jet_add", 2, jetAdd},       {"jet_like", 3, jetLike}, {"jet_format", 1, jetFormat},
     {"jet_format", 2, jetFormat}, {"jet_val", 1, jetVal},   {"jet_left", 2, jetLeft},
+    {"kana_fold", 1, kanaFoldFunction},
 };
 
 constexpr AggregateFunction kAggregates[] = {

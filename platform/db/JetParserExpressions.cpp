@@ -40,6 +40,7 @@ constexpr std::array kFunctions{
     FunctionRule{u"format", u"jet_format", ValueType::Text, 1, 2},
     FunctionRule{u"val", u"jet_val", ValueType::Number, 1, 1},
     FunctionRule{u"left", u"jet_left", ValueType::Text, 2, 2},
+    FunctionRule{u"kanafold", u"kana_fold", ValueType::Text, 1, 1},
     FunctionRule{u"now", u"", ValueType::Date, 0, 0},
 };
 

@@ -159,7 +159,18 @@ QString JetParser::parseCreateIndex(bool unique)
     expectSymbol(u"(");
     QString columns;
     do {
-        columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + quoteName(parseName());
+        const QString name = parseName();
+        QString item = quoteName(name);
+        // The one expression an index takes: the reading folded to hiragana, compared as the
+        // program compares text, so that the reading search's ranges use it.
+        if (acceptSymbol(u"(")) {
+            if (name.compare(u"KanaFold", Qt::CaseInsensitive) != 0)
+                fail(Reason::Unsupported, QStringLiteral("an index on ") + name + QStringLiteral("() is not supported"));
+            item = QStringLiteral("kana_fold(") + quoteName(parseName()) + QStringLiteral(") COLLATE ") +
+                   QLatin1String(columntypes::kTextCollation);
+            expectSymbol(u")");
+        }
+        columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + item;
         if (acceptWord(u"desc"))
             columns += QStringLiteral(" DESC");
         else if (acceptWord(u"asc"))

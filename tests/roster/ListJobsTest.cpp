@@ -79,7 +79,7 @@ TEST_F(ListJobs, EachJobOpensItsOwnSearchListAndListsItsPersons)
         ASSERT_NE(list, nullptr);
         EXPECT_FALSE(messageTexts().join(u'|').contains(u"まだ用意されていません"_s));
         EXPECT_FALSE(list->hasPickList());
-        EXPECT_FALSE(list->menuItem(u"mnJb"_s, 2)->isVisible()) << "no tools yet";
+        EXPECT_TRUE(list->menuItem(u"mnJb"_s, 2)->isVisible()) << "the person searches";
         EXPECT_FALSE(list->menuItem(u"mnSelc"_s, 5)->isVisible()) << "no sort list";
         EXPECT_EQ(list->conditions().GetMaxRw(), 22);
         list->fnMenu(5, 0);

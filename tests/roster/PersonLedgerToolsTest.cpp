@@ -98,13 +98,13 @@ protected:
     QPointer<windows::Dn12> m_ledger;
 };
 
-TEST_F(LedgerTools, TheToolsMenuOffersTheHistoryAndTheFiveMasters)
+TEST_F(LedgerTools, TheToolsMenuOffersTheHistoryTheSimilarSearchesAndTheFiveMasters)
 {
     const shell::MenuArray &tools = *ledger().menuArray(u"mnLocal"_s);
     QStringList captions;
     for (int i = 0; i < tools.count(); ++i)
         captions << (tools.item(i) ? tools.item(i)->text() : QString());
-    EXPECT_EQ(captions.join(u'|'), u"賀状履歴|-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ"_s);
+    EXPECT_EQ(captions.join(u'|'), u"賀状履歴|-|勤務先 類似検索|担当 類似検索|住所 類似検索|-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ"_s);
     EXPECT_TRUE(tools.item(1)->isSeparator()) << "the menu draws a line, not an entry reading -";
     EXPECT_FALSE(tools.item(2)->isSeparator());
     EXPECT_TRUE(ledger().menuItem(u"mnJb"_s, 4)->isVisible());

@@ -78,6 +78,14 @@ def _default(column):
     return ""
 
 
+def index_item(naming, table, item):
+    """An index column, or "KanaFold(column)": the column's reading folded to hiragana."""
+    if item.endswith(")"):
+        function, column = item[:-1].split("(")
+        return "%s(%s)" % (function, naming.col(table, column))
+    return naming.col(table, item)
+
+
 def schema(tables, naming, purpose):
     s = Script(purpose)
     for t in tables:
@@ -87,7 +95,7 @@ def schema(tables, naming, purpose):
         key = [naming.col(t, k) for k in t.key()]
         s.statement(jetsql.create_table(t.name, cols, key))
         for name, ixcols in t.indexes:
-            s.statement(jetsql.create_index(name, t.name, [naming.col(t, c) for c in ixcols]))
+            s.statement(jetsql.create_index(name, t.name, [index_item(naming, t, c) for c in ixcols]))
         s.blank()
     return s
 

@@ -240,7 +240,8 @@ PERSON = Table(
             Column("sa排他", entry="保護"), _STAMP),
     "Persons; one row each, numbered from 1001.",
     # Every person opened releases this terminal's locks by the lock column.
-    indexes=[("個人_かな", ["sa個人"]), ("個人_排他", ["sa排他"])],
+    # The reading search looks readings up by their hiragana form, whatever kana they are stored in.
+    indexes=[("個人_かな", ["sa個人"]), ("個人_ふりがな", ["KanaFold(sa個人)"]), ("個人_排他", ["sa排他"])],
     name_col="sz個人")
 
 CONTACT = Table(

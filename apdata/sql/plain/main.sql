@@ -105,6 +105,7 @@ Create Table ms個人 (
   更新 DateTime
 );
 Create Index 個人_かな On ms個人 (フリガナ);
+Create Index 個人_ふりがな On ms個人 (KanaFold(フリガナ));
 Create Index 個人_排他 On ms個人 (排他);
 
 -- Further addresses of a person; deleted with the person.

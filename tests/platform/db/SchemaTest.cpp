@@ -64,6 +64,24 @@ TEST(Schema, KeysDefaultsAndNotNullAsWritten)
     EXPECT_TRUE(database->execute(QStringLiteral("Drop Index saDoc On msMbx")));
 }
 
+// An index may hold the reading folded to hiragana (the reading search's ranges use it); no other
+// expression is taken.
+TEST(Schema, AnIndexHoldsTheFoldedReadingAndNoOtherExpression)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.create(QStringLiteral("t.mdb"), QStringLiteral(
+        "Create Table ms個人 (no個人 Long Primary Key, sa個人 Text(50));\n"
+        "Create Index 個人_ふりがな On ms個人 (KanaFold(sa個人));\n"
+        "Insert Into ms個人 Values (1, 'こばやし');\n"
+        "Insert Into ms個人 Values (2, 'ｶﾀｵｶ');\n"
+        "Insert Into ms個人 Values (3, 'サトウ');\n"
+        "Insert Into ms個人 Values (4, 'abc');\n"));
+    const QString range = QStringLiteral("From ms個人 K Where KanaFold(K.sa個人) >= 'か' And KanaFold(K.sa個人) < 'さ'");
+    EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select no個人 ") + range + QStringLiteral(" Order By no個人")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_FALSE(database->execute(QStringLiteral("Create Index bad On ms個人 (Left(sa個人))")));
+}
+
 TEST(Schema, AlterTableAddsAndDropsColumns)
 {
     db_test::TempDatabases temp;

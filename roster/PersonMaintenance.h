@@ -1,0 +1,30 @@
+// What the two table maintenance controllers (vDpm, vDpF) answer alike for the person table: the
+// list and editor statements, and the editor's question on the workplace, which takes the
+// workplace and address of another person. The postcode and address cells are answered as dealt
+// with; the program has no postcode component yet, so nothing is completed.
+#pragma once
+
+#include "core/Variant.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace slip {
+class uDnp;
+}
+
+namespace roster::personmaintenance {
+
+// The person table's statements; false (nothing set but the layout name and numbering) for any
+// other table.
+bool setUp(const QString &sTb, QString &sWhr, QString &sFL, QString &sQK, QString &sQD, bool &bHno);
+
+// The editor's eAsk.
+void answerAsk(slip::uDnp &editor, const QString &sFL, const QString &sEn, QString &sQ, QString &sNxt,
+               std::int16_t &iAns, bool bMs);
+
+// The confirmation flag's check box shows no text beside it.
+void clearCheckCaption(slip::uDnp &editor);
+
+}  // namespace roster::personmaintenance

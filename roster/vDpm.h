@@ -1,0 +1,36 @@
+// vDpm and vDpF, the controllers of the two table maintenance dialogs on the person table: the
+// person statements, the end of set-up (the condition dialog also takes the list window's filled
+// conditions), and the answers to the editor's questions.
+#pragma once
+
+#include "windows/TableMaintenanceController.h"
+
+namespace roster {
+
+class vDpm final : public windows::sbDpmController {
+public:
+    explicit vDpm(windows::sbDpm &window) : mFrm(window) {}
+
+    void SetUsr(const QString &sTb, QString &sJk, QString &sWhr, QString &sFL, QString &sQK, QString &sQD,
+                QString &sEnb, bool &bHno) override;
+    void SetDef() override;
+    void eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;
+
+private:
+    windows::sbDpm &mFrm;
+};
+
+class vDpF final : public windows::sbDpFController {
+public:
+    explicit vDpF(windows::sbDpF &window) : mFrm(window) {}
+
+    void SetUsr(const QString &sTb, QString &sWhr, QString &sFL, QString &sQK, QString &sQD, QString &sEnb,
+                bool &bHno) override;
+    void SetDef() override;
+    void eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;
+
+private:
+    windows::sbDpF &mFrm;
+};
+
+}  // namespace roster

@@ -1,0 +1,201 @@
+// The two table maintenance dialogs on a main database of 100,000 persons, against SQLite itself
+// in one run. The reading search: one keystroke of a composition ("やま", then "やまだ", and back)
+// until the list holds its rows, against the same rows read by a range over the index of the
+// folded reading. The condition dialog: F4 until the list holds its first page of 500, against the
+// same page select prepared on SQLite. Limits: 2 times each. Readings are stored in hiragana,
+// katakana and half-width katakana alike.
+#include "roster/vDpm.h"
+
+#include "windows/sbDpF.h"
+#include "windows/sbDpm.h"
+
+#include "grids/uKoh.h"
+#include "slip/ComposingLineEdit.h"
+
+#include "data/zClt.h"
+
+#include "platform/db/Database.h"
+
+#include "core/KanaFold.h"
+#include "core/StrConv.h"
+#include "core/Sys.h"
+
+#include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/ShownWindow.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPersons = 100000;
+constexpr int kPage = 500;
+
+// Thirty syllables: two of them begin some 110 readings, three some four.
+const std::array<const char16_t *, 30> kSyllables{
+    u"あ", u"い", u"う", u"え", u"お", u"か", u"き", u"く", u"け", u"こ", u"さ", u"し", u"す", u"せ", u"そ",
+    u"た", u"ち", u"つ", u"て", u"と", u"な", u"に", u"ぬ", u"ね", u"の", u"や", u"ま", u"だ", u"も", u"ろ"};
+
+// Every third reading in katakana, every third in half-width katakana.
+QString readingOf(int i)
+{
+    const QString hiragana = QString::fromUtf16(kSyllables[std::size_t(i % 30)]) +
+                             QString::fromUtf16(kSyllables[std::size_t(i / 30 % 30)]) +
+                             QString::fromUtf16(kSyllables[std::size_t(i / 900 % 30)]) + QStringLiteral("　") +
+                             QString::number(i);
+    switch (i % 3) {
+    case 1: return core::StrConv(hiragana, core::vbKatakana);
+    case 2: return core::StrConv(hiragana, core::vbKatakana | core::vbNarrow);
+    default: return hiragana;
+    }
+}
+
+void fillReadingPersons(platform::db::Database &database)
+{
+    platform::db::Statement staff = database.prepare(QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('01', '担当')"));
+    staff.execute({});
+    platform::db::Statement person = database.prepare(QStringLiteral(
+        "Insert Into ms個人 (no個人, sz個人, sa個人, sz勤務先, sz事業所, sz肩書, sk担当) Values (?, ?, ?, ?, ?, ?, '01')"));
+    for (int i = 0; i < kPersons; ++i) {
+        person.execute({1001 + i, QStringLiteral("山田 太郎%1").arg(i), readingOf(i), QStringLiteral("株式会社サンプル商事"),
+                        QStringLiteral("大阪支店"), QStringLiteral("課長")});
+    }
+}
+
+struct Fixture : bench::BenchFixture {
+    std::unique_ptr<QWidget> mainArea;
+    windows::sbDpF *reading = nullptr;
+    windows::sbDpm *conditions = nullptr;
+
+    Fixture() : BenchFixture("maintenance-dialogs")
+    {
+        Sys::bPfx = true;
+        Sys::syClNm(true);
+        bench::createMain(mainPath(), fillReadingPersons);
+        bench::createLocal(localPath());
+        open(mainPath());
+        Sys::sApFld = QStringLiteral(ZELTA_TEMPLATES);
+        Sys::sActJob = QStringLiteral("住所一覧");
+        Sys::sTrmNm = QStringLiteral("PC");
+        zClt::instance().nKmx = kPage;
+        windows::sbDpFControllerFactory::install(
+            [](windows::sbDpF &window) { return std::make_unique<roster::vDpF>(window); });
+        windows::sbDpmControllerFactory::install(
+            [](windows::sbDpm &window) { return std::make_unique<roster::vDpm>(window); });
+        mainArea = std::make_unique<QWidget>();
+        mainArea->resize(1280, 860);
+        mainArea->show();
+        reading = new windows::sbDpF(mainArea.get());
+        reading->load(QStringLiteral("ms個人"), QStringLiteral("かな検索と個人台帳の登録修正"));
+        reading->show();
+        conditions = new windows::sbDpm(mainArea.get());
+        conditions->load(QStringLiteral("ms個人"), QStringLiteral("条件検索と個人台帳の登録修正"));
+        conditions->show();
+        QApplication::processEvents();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture *instance = new Fixture;
+    return *instance;
+}
+
+void compose(windows::sbDpF &dialog, const QString &preedit)
+{
+    QInputMethodEvent event(preedit, {});
+    QApplication::sendEvent(&dialog.readingBox(), &event);
+}
+
+// The rows each reading finds: its readings in all three scripts, and the entry row.
+int rowsFound(const QString &reading)
+{
+    int rows = 0;
+    for (int i = 0; i < kPersons; ++i)
+        rows += core::kanaFold(readingOf(i)).startsWith(reading) ? 1 : 0;
+    return rows;
+}
+
+const QString kShort = QStringLiteral("やま");
+const QString kLong = QStringLiteral("やまだ");
+
+void Keystroke_Dialog(benchmark::State &state)
+{
+    windows::sbDpF &dialog = *fixture().reading;
+    static const int shortRows = rowsFound(kShort), longRows = rowsFound(kLong);
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        compose(dialog, longer ? kLong : kShort);
+        if (dialog.list().MaxRows() < (longer ? longRows : shortRows))
+            state.SkipWithError("the list does not hold the rows of the reading");
+    }
+}
+
+// The same two ranges, taken in turn, on the index of the folded reading.
+void Keystroke_SQLite(benchmark::State &state)
+{
+    sqlite3_stmt *statement = bench::rawPrepare(
+        fixture().raw,
+        "SELECT K.no個人, K.sa個人, K.sz個人, K.sz勤務先, K.sz事業所, K.sz肩書 FROM ms個人 K "
+        "WHERE kana_fold(K.sa個人) COLLATE JETTEXT >= ?1 AND kana_fold(K.sa個人) COLLATE JETTEXT < ?2 ORDER BY K.sa個人");
+    const std::string shortFrom = kShort.toStdString(), longFrom = kLong.toStdString();
+    const std::string shortTo = (kShort + QChar(0xFFFF)).toStdString(), longTo = (kLong + QChar(0xFFFF)).toStdString();
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        const std::string &from = longer ? longFrom : shortFrom;
+        const std::string &to = longer ? longTo : shortTo;
+        sqlite3_bind_text(statement, 1, from.data(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, to.data(), int(to.size()), SQLITE_STATIC);
+        std::vector<core::Variant> values;
+        if (bench::readAll(statement, values) == 0)
+            state.SkipWithError("the range found nothing");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
+void FirstPage_Dialog(benchmark::State &state)
+{
+    windows::sbDpm &dialog = *fixture().conditions;
+    for (auto _ : state) {
+        dialog.fnMenu(5, 0);
+        if (dialog.list().MaxRows() < kPage)
+            state.SkipWithError("the list does not hold its first page");
+    }
+}
+
+void FirstPage_SQLite(benchmark::State &state)
+{
+    sqlite3_stmt *statement = bench::rawPrepare(
+        fixture().raw, "SELECT K.no個人, K.sa個人, K.sz個人, K.sz勤務先, K.sz事業所, K.sz肩書 FROM ms個人 K ORDER BY K.sa個人 LIMIT " +
+                           std::to_string(kPage));
+    bench::timeReadAll(state, statement, kPage);
+}
+
+BENCHMARK(Keystroke_Dialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(Keystroke_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPage_Dialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    fixture();
+    return benchsupport::runAndReport(argc, argv, {{"Keystroke_Dialog", "Keystroke_SQLite", 2.0},
+                                                   {"FirstPage_Dialog", "FirstPage_SQLite", 2.0}});
+}

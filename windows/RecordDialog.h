@@ -1,0 +1,169 @@
+// The frame the modal maintenance dialogs share (table maintenance with a condition bar or a
+// reading search, the record list with its slip): a list of records over a slip header editor,
+// kept in step row by row, an edit state that follows the editor, and the save and delete of the
+// slip's record in one transaction. The dialog never becomes the shell's current window, so its
+// status texts go to the key bar of the window behind it.
+#pragma once
+
+#include "windows/MenuCommand.h"
+#include "windows/WindowMenus.h"
+
+#include "shell/HostWindow.h"
+
+#include "core/ErrorReport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <utility>
+
+class QMenuBar;
+class QVBoxLayout;
+
+namespace grids {
+class uKoh;
+}
+namespace shell {
+class uFky;
+}
+namespace slip {
+class uDnp;
+}
+
+namespace windows {
+
+class LayoutReader;
+class LayoutWriter;
+class TableMaintenanceController;
+
+class RecordDialog : public QDialog, public shell::HostWindow {
+    Q_OBJECT
+public:
+    ~RecordDialog() override;
+
+    shell::PaneSplitter *Splitter() const override { return m_splitter; }
+    shell::MenuArray *menuArray(const QString &name) const override;
+    QList<QAction *> menuBarActions() const override;
+
+    // The views and menus, for the controllers and the tests.
+    grids::uKoh &list() const { return *m_list; }
+    slip::uDnp &editor() const { return *m_editor; }
+    QAction *menuItem(const QString &array, int index) const;
+    shell::uFky *keyBar() const { return m_keyBar; }
+
+    // State the tests read.
+    int editState() const { return m_state; }
+    const QString &updateKind() const { return m_updateKind; }
+    const QString &currentKey() const { return m_currentKey; }
+    bool editing() const { return m_editing; }
+
+protected:
+    RecordDialog(const QString &errorName, QWidget *parent);
+
+    // Act of a table maintenance dialog: loaded over the active window, shown modally, gone
+    // when closed. A table its controller gives no statements for opens nothing.
+    template <typename Dialog>
+    static void openModal(const QString &sTb, const QString &sCp)
+    {
+        auto *dialog = new Dialog(QApplication::activeWindow());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (!dialog->load(sTb, sCp)) {
+            delete dialog;
+            return;
+        }
+        showModal(*dialog);
+    }
+    // False, after saying so, when the controller gave no list or editor statement for the table.
+    static bool hasStatements(const QString &sTb, const QString &sQK, const QString &sQD);
+    // Leaves the busy state of the command that opened the dialog and runs it until it closes.
+    static void showModal(QDialog &dialog);
+
+    // The menus from the dialog's design, shown in its own menu bar; each array's clicks go to
+    // fnMenu with its group.
+    void buildMenus(std::span<const MenuItemDesign> design, std::span<const std::pair<const char16_t *, int>> groups);
+    // Runs a command of the dialog's table inside the busy state (closing outside it).
+    template <typename Dialog>
+    void runCommand(Dialog &dialog, const std::vector<MenuCommand<Dialog>> &table, int group, int index)
+    {
+        runMenuCommand(m_reporter, group == 2 && index == 6,
+                       [&] { dispatchMenuCommand(dialog, table, group, index); });
+    }
+
+    // The edit state (1 empty, 2 shown, 4 editing, 5 saved, 6 cleared) and what goes with it.
+    void sjEdtSt(int state);
+    // The editor follows row nR of the list (0: the current row).
+    void fn行指定(std::int32_t nR);
+    // Clears the list and the whole editor (conditions are the caller's).
+    void clearListAndEditor();
+    void fn取消();
+    void fn複写();
+    // Saves the editor's record by the update kind; the delete command sets the kind first.
+    void fn更新();
+    void deleteRecord();
+    void moveInList(const QString &word);
+
+    // The stored frame: left and top relative to the main window, width, height (twips).
+    void writeFrame(LayoutWriter &text) const;
+    void readFrame(LayoutReader &fields);
+    double paneHeight(const QString &pane) const;
+    void setPaneHeight(const QString &pane, double twips, bool locked);
+    void unlockPanes(std::initializer_list<const char *> panes);
+
+    // The function-key bar in the pane "pFky" at the foot; the record list has none.
+    void addKeyBar();
+    // After a save or delete was committed, before the list is brought up to date; key is the
+    // record written, or the one deleted.
+    virtual void written(const QString &kind, const QString &key);
+    // Who hears the editor's questions and changes; none for the record list.
+    virtual TableMaintenanceController *eventTarget();
+    // The editor's lookup question; the record list answers the address ones itself.
+    virtual void relayAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs);
+
+    // The first showing applies the stored layout, then the first activation's work.
+    void showEvent(QShowEvent *event) override;
+    virtual void restoreLayout() = 0;
+    // Unlocks the panes the layout locked, and what else the dialog does once.
+    virtual void firstActivation() = 0;
+    void closeEvent(QCloseEvent *event) override;
+    // Switches the views off and empties the state; once, from the close or the destructor of
+    // the derived dialog.
+    void unload();
+    // The dialog's own views and its controller, at unload.
+    virtual void unloadOwn();
+
+    const core::ErrorReporter m_reporter;
+    QVBoxLayout *m_layout = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    shell::PaneSplitter *m_splitter = nullptr;
+    grids::uKoh *m_list = nullptr;
+    slip::uDnp *m_editor = nullptr;
+    WindowMenus *m_menus = nullptr;
+    shell::uFky *m_keyBar = nullptr;
+
+    QString m_numberTable;  // the counter a new record's number comes from
+    bool m_numbered = false;
+    bool m_activated = false;
+    bool m_loaded = false;
+
+private:
+    void connectViews();
+    void onSelect(std::int32_t nR, bool &bNg);
+    void onEditMode(const QString &sAct, const QString &sDno);
+    void onChange(core::Variant &vVL, QString &sCel, bool &bAsk);
+    void applyEditMenus(int state);
+    // The abort steps: roll back what was begun, say so, forget the key.
+    void abortUpdate(bool rollBack);
+    void closingSteps(const QString &kind, const QString &key);
+
+    int m_state = 0;
+    bool m_editing = false;
+    QString m_updateKind;
+    QString m_currentKey;
+    bool m_unloaded = false;
+};
+
+}  // namespace windows
