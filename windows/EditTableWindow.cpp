@@ -6,8 +6,6 @@
 
 #include "platform/spread/SpreadGrid.h"
 
-#include "core/Messages.h"
-
 #include <QAction>
 #include <QMessageBox>
 
