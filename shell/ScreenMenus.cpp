@@ -38,9 +38,10 @@ void syLcMnu(QString &list)
     const QStringList captions = list.split(u'|');
     for (int i = 0; i < captions.size(); ++i) {
         if (QAction *item = itemAt(*menu, i)) {
-            item->setText(captions[i]);
-            // "-" is drawn as the menu's line, not as an entry reading "-".
-            item->setSeparator(captions[i] == u"-");
+            // "-" is drawn as the menu's line; a separator keeps no text, which the style would draw.
+            const bool line = captions[i] == u"-";
+            item->setSeparator(line);
+            item->setText(line ? QString() : captions[i]);
         }
     }
 }

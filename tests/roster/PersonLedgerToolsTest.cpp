@@ -103,9 +103,10 @@ TEST_F(LedgerTools, TheToolsMenuOffersTheHistoryTheSimilarSearchesAndTheFiveMast
     const shell::MenuArray &tools = *ledger().menuArray(u"mnLocal"_s);
     QStringList captions;
     for (int i = 0; i < tools.count(); ++i)
-        captions << (tools.item(i) ? tools.item(i)->text() : QString());
+        captions << (!tools.item(i) ? QString() : tools.item(i)->isSeparator() ? u"-"_s : tools.item(i)->text());
     EXPECT_EQ(captions.join(u'|'), u"賀状履歴|-|勤務先 類似検索|担当 類似検索|住所 類似検索|-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ"_s);
     EXPECT_TRUE(tools.item(1)->isSeparator()) << "the menu draws a line, not an entry reading -";
+    EXPECT_TRUE(tools.item(1)->text().isEmpty()) << "the style would draw a separator's text";
     EXPECT_FALSE(tools.item(2)->isSeparator());
     EXPECT_TRUE(ledger().menuItem(u"mnJb"_s, 4)->isVisible());
     closeMainWindow();

@@ -58,6 +58,18 @@ TEST_F(LocalMenu, ItemsBeyondAShorterListStay)
     EXPECT_EQ(captions(*window.mnLocal), (QStringList{QStringLiteral("x"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
+TEST_F(LocalMenu, ADashIsALineWithoutText)
+{
+    QString list = QStringLiteral("a|-|b");
+    Sys::syLcMnu(list);
+    EXPECT_TRUE(window.mnLocal->item(1)->isSeparator());
+    EXPECT_TRUE(window.mnLocal->item(1)->text().isEmpty()) << "the style would draw a separator's text";
+    list = QStringLiteral("a|c|b");
+    Sys::syLcMnu(list);
+    EXPECT_FALSE(window.mnLocal->item(1)->isSeparator()) << "a later list makes the line an entry again";
+    EXPECT_EQ(window.mnLocal->item(1)->text(), QStringLiteral("c"));
+}
+
 TEST_F(LocalMenu, AnEmptyListDisablesTheFirstItemForGood)
 {
     QString list;
