@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QSplitter>
 
 namespace windows {
 namespace {
@@ -83,9 +82,7 @@ void Fb10::buildViews()
     m_log->addItem(QStringLiteral(" "));
     m_splitter->addPane(QStringLiteral("pKoh"), m_list);
     m_splitter->addPane(QStringLiteral("pLst"), m_log);
-    addKeyBarPane();
-    auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
-    root->setStretchFactor(root->indexOf(m_list), 1);
+    addKeyBarPane(m_list);
 }
 
 void Fb10::Form_Load()

@@ -21,7 +21,6 @@
 #include "core/Sys.h"
 
 #include <QAction>
-#include <QSplitter>
 
 namespace windows {
 namespace {
@@ -39,14 +38,9 @@ void Fd10::buildViews()
     m_pickList = new search::uLtJ(this);
     m_conditions = new search::uJkn(this);
     m_rows = new slip::uDnr(this);
-    QSplitter *upper = m_splitter->addSplitter(Qt::Horizontal);
-    m_splitter->addPane(QStringLiteral("pLtj"), m_pickList, upper);
-    m_splitter->addPane(QStringLiteral("pJkn"), m_conditions, upper);
-    upper->setStretchFactor(1, 1);
+    addConditionPanes(QStringLiteral("pLtj"), m_pickList, m_conditions);
     m_splitter->addPane(QStringLiteral("pDnr"), m_rows);
-    addKeyBarPane();
-    auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
-    root->setStretchFactor(root->indexOf(m_rows), 1);
+    addKeyBarPane(m_rows);
 }
 
 Fd10::~Fd10()

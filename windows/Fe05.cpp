@@ -22,7 +22,6 @@
 #include "core/Sys.h"
 
 #include <QAction>
-#include <QSplitter>
 
 namespace windows {
 namespace {
@@ -51,9 +50,7 @@ void Fe05::buildViews()
     m_table = new grids::uKhE(this);
     m_splitter->addPane(QStringLiteral("pJkn"), m_conditions);
     m_splitter->addPane(QStringLiteral("pKhE"), m_table);
-    addKeyBarPane();
-    auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
-    root->setStretchFactor(root->indexOf(m_table), 1);
+    addKeyBarPane(m_table);
 }
 
 void Fe05::Form_Load()

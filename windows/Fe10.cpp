@@ -48,17 +48,12 @@ void Fe10::buildViews()
     m_conditions = new search::uJkn(this);
     m_table = new grids::uKhE(this);
     m_card = new grids::uSho(this);
-    QSplitter *upper = m_splitter->addSplitter(Qt::Horizontal);
-    m_splitter->addPane(QStringLiteral("pLtJ"), m_pickList, upper);
-    m_splitter->addPane(QStringLiteral("pJkn"), m_conditions, upper);
-    upper->setStretchFactor(1, 1);
+    addConditionPanes(QStringLiteral("pLtJ"), m_pickList, m_conditions);
     m_rows = m_splitter->addSplitter(Qt::Horizontal);
     m_splitter->addPane(QStringLiteral("pKhE"), m_table, m_rows);
     m_splitter->addPane(QStringLiteral("pSho"), m_card, m_rows);
     m_rows->setStretchFactor(0, 1);
-    addKeyBarPane();
-    auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
-    root->setStretchFactor(root->indexOf(m_rows), 1);
+    addKeyBarPane(m_rows);
 }
 
 void Fe10::SetHeadTxt(const QString &sFd, const QString &sTx)

@@ -23,7 +23,6 @@
 #include "core/Sys.h"
 
 #include <QAction>
-#include <QSplitter>
 
 namespace windows {
 namespace {
@@ -50,14 +49,9 @@ void Fs10::buildViews()
     m_pickList = new search::uLtJ(this);
     m_conditions = new search::uJkn(this);
     m_list = new grids::uKoh(this);
-    QSplitter *upper = m_splitter->addSplitter(Qt::Horizontal);
-    m_splitter->addPane(QStringLiteral("pLtj"), m_pickList, upper);
-    m_splitter->addPane(QStringLiteral("pJkn"), m_conditions, upper);
-    upper->setStretchFactor(1, 1);
+    addConditionPanes(QStringLiteral("pLtj"), m_pickList, m_conditions);
     m_splitter->addPane(QStringLiteral("pKoh"), m_list);
-    addKeyBarPane();
-    auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
-    root->setStretchFactor(root->indexOf(m_list), 1);
+    addKeyBarPane(m_list);
 }
 
 void Fs10::Form_Load()

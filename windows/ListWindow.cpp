@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace windows {
@@ -117,7 +118,15 @@ void ListWindow::prEdtMode(int iMode)
     m_iEdtMd = iMode;
 }
 
-void ListWindow::addKeyBarPane()
+void ListWindow::addConditionPanes(const QString &pickListPane, QWidget *pickList, QWidget *conditions)
+{
+    QSplitter *upper = m_splitter->addSplitter(Qt::Horizontal);
+    m_splitter->addPane(pickListPane, pickList, upper);
+    m_splitter->addPane(QStringLiteral("pJkn"), conditions, upper);
+    upper->setStretchFactor(1, 1);
+}
+
+void ListWindow::addKeyBarPane(QWidget *rows)
 {
     // The pane takes its content's name: the bar keeps its own, by which the status texts find it.
     auto *keys = new QWidget;
@@ -125,6 +134,8 @@ void ListWindow::addKeyBarPane()
     keysLayout->setContentsMargins(0, 0, 0, 0);
     keysLayout->addWidget(m_keyBar);
     m_splitter->addPane(QStringLiteral("pFky"), keys);
+    auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
+    root->setStretchFactor(root->indexOf(rows), 1);
 }
 
 void ListWindow::setUpKeys(std::span<const KeyBinding> keys)

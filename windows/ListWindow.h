@@ -98,8 +98,11 @@ protected:
 
     // Runs the unload once: from the close, else from the window's destructor.
     void unload();
-    // Puts the key bar into the pane "pFky" at the foot of the splitter.
-    void addKeyBarPane();
+    // The pick list beside the condition grid at the top; the conditions take the width it leaves.
+    void addConditionPanes(const QString &pickListPane, QWidget *pickList, QWidget *conditions);
+    // Puts the key bar into the pane "pFky" at the foot of the splitter; `rows` (a top-level pane
+    // or splitter) takes the height the other panes leave.
+    void addKeyBarPane(QWidget *rows);
     // The key bar bound to this window with its keys.
     void setUpKeys(std::span<const KeyBinding> keys);
     // Empties the pick list's pane and takes it out of the splitter.

@@ -17,13 +17,11 @@
 
 #include "data/zClt.h"
 
-
 #include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
 #include <QAction>
-#include <QSplitter>
 
 namespace windows {
 namespace {
@@ -41,14 +39,9 @@ void Rt10::buildViews()
     m_pickList = new search::uLtJ(this);
     m_conditions = new search::uJkn(this);
     m_report = new grids::uKhR(this);
-    QSplitter *upper = m_splitter->addSplitter(Qt::Horizontal);
-    m_splitter->addPane(QStringLiteral("pLtj"), m_pickList, upper);
-    m_splitter->addPane(QStringLiteral("pJkn"), m_conditions, upper);
-    upper->setStretchFactor(1, 1);
+    addConditionPanes(QStringLiteral("pLtj"), m_pickList, m_conditions);
     m_splitter->addPane(QStringLiteral("pKhR"), m_report);
-    addKeyBarPane();
-    auto *root = m_splitter->findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
-    root->setStretchFactor(root->indexOf(m_report), 1);
+    addKeyBarPane(m_report);
 }
 
 Rt10::~Rt10()
