@@ -107,8 +107,13 @@ void fillGrid(platform::spread::GridAccess &grid, const platform::db::ResultSet 
     for (int r = 0; r < count; ++r) {
         const qsizetype source = fill.lastRowFirst ? count - 1 - r : r;
         for (int c = 0; c < rows.columnCount(); ++c) {
-            const QString text = cellText(rows.value(source, c));
-            grid.setText(fill.firstCol + c, fill.firstRow + r, fill.trimmed ? trimBlanks(text) : text);
+            const core::Variant value = rows.value(source, c);
+            // Only texts can carry blanks to trim; every other value goes as the text it shows.
+            const bool text = value.type() == core::Variant::Type::String || value.type() == core::Variant::Type::Bytes;
+            if (fill.trimmed && text)
+                grid.setText(fill.firstCol + c, fill.firstRow + r, trimBlanks(cellText(value)));
+            else
+                grid.setValueAsText(fill.firstCol + c, fill.firstRow + r, value);
         }
     }
 }

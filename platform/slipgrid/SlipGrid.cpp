@@ -8,6 +8,7 @@
 #include "platform/win/JapaneseFonts.h"
 
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -147,7 +148,16 @@ void SlipGrid::setCellValue(int index, int row, const core::Variant &value)
         return;
     *slot = value;
     repaintCell(index, row);
-    emit Change(m_layout.cells.Item(index)->Name, row);
+    // A fill writes thousands of values, mostly where no one listens.
+    if (m_changeHeard)
+        emit Change(m_layout.cells.Item(index)->Name, row);
+}
+
+void SlipGrid::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&SlipGrid::Change))
+        m_changeHeard = true;
+    QWidget::connectNotify(signal);
 }
 
 core::Variant SlipGrid::CellStoredValue(const QString &name, int row) const

@@ -171,6 +171,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     struct CellState {
@@ -249,6 +250,7 @@ private:
     bool m_blankRowAtEnd = false;
     bool m_allowInput = true;
     bool m_redraw = true;
+    bool m_changeHeard = false;  // Change has (or had) a receiver; a fill need not raise it before
     int m_protectLevel = 0;
     std::array<core::Variant, 8> m_setupOptions;
     Color m_setupColor = 0x8000000F;

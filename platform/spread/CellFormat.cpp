@@ -170,6 +170,42 @@ std::optional<Variant> fromDisplayText(const QString &text, const CellStyle &sty
     }
 }
 
+std::optional<Variant> fromShownValue(const Variant &value, CellType type)
+{
+    if (isTextLike(type))
+        return Variant(core::CStr(value));
+    if (value.isEmpty() || value.isNull())
+        return Variant();
+    return std::nullopt;
+}
+
+std::optional<Variant> fromShownValue(const Variant &value, const CellStyle &style)
+{
+    const CellType type = *style.type;
+    if (std::optional<Variant> plain = fromShownValue(value, type))
+        return plain;
+    std::int32_t whole = 0;
+    if (value.type() == Variant::Type::Long)
+        whole = value.longValue();
+    else if (value.type() == Variant::Type::Integer)
+        whole = value.integerValue();
+    else
+        return std::nullopt;
+    // A number out of range stays the text it was written as.
+    switch (type) {
+    case CellType::Number:
+        return checkedNumber(whole, style).value_or(Variant(core::CStr(value)));
+    case CellType::Percent:
+        return checkedNumber(whole, style) ? Variant(double(whole) / 100) : Variant(core::CStr(value));
+    case CellType::CheckBox:
+        if (whole == 2)
+            return *style.threeState ? Variant(std::int32_t(2)) : Variant(core::CStr(value));
+        return Variant(std::int32_t(whole != 0 ? 1 : 0));
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<Variant> fromRawText(const QString &text, const CellStyle &style)
 {
     const CellType type = *style.type;

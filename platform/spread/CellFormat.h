@@ -19,6 +19,13 @@ QString rawText(const core::Variant &value, const CellStyle &style);
 // check-box state the box does not have. "" gives Empty for the typed cells and "" for text.
 std::optional<core::Variant> fromDisplayText(const QString &text, const CellStyle &style);
 std::optional<core::Variant> fromRawText(const QString &text, const CellStyle &style);
+// What a cell keeps when the value's text (CStr) is written to it as shown text, for the values
+// whose text needs no reading: any value in a text cell, Null, and whole numbers in number,
+// percent and check-box cells; nullopt for the rest. The style needs only its type, range and
+// three states resolved.
+std::optional<core::Variant> fromShownValue(const core::Variant &value, const CellStyle &style);
+// The same for any value in a text cell and Null, which need the cell's type alone.
+std::optional<core::Variant> fromShownValue(const core::Variant &value, CellType type);
 
 // A value written by the program, converted to the cell's type; what does not convert is kept
 // as text, so that nothing written is lost.

@@ -4,6 +4,7 @@
 // fill grids through it without knowing the control.
 #pragma once
 
+#include "core/Convert.h"
 #include "core/Variant.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
 
     virtual void setText(int col, int row, const QString &text) = 0;
     virtual void setValue(int col, int row, const core::Variant &value) = 0;
+    // The cell as setText of the value's text (CStr) leaves it; a grid may skip writing and
+    // reading the text where the value tells it what the text would read as.
+    virtual void setValueAsText(int col, int row, const core::Variant &value) { setText(col, row, core::CStr(value)); }
     // Fills the block that starts at (col, row) from text: cells separated by TAB, rows by CR LF.
     virtual void setBlockText(int col, int row, const QString &text) = 0;
     virtual void setColumnHeader(int col, const QString &caption) = 0;

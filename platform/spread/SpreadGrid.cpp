@@ -389,6 +389,20 @@ void SpreadGrid::setText(int col, int row, const QString &text)
         m_model->recalc();
 }
 
+void SpreadGrid::setValueAsText(int col, int row, const Variant &value)
+{
+    std::optional<Variant> kept;
+    if (!isHeaderAddress(col, row) && m_model->isCell(col, row))
+        kept = m_model->shownValue(col, row, value);
+    if (!kept) {
+        setText(col, row, core::CStr(value));
+        return;
+    }
+    m_model->storeValue(col, row, std::move(*kept));
+    if (m_autoCalc)
+        m_model->recalc();
+}
+
 void SpreadGrid::setClip(int col, int row, const QString &text, bool raw)
 {
     writeRows(col, row, text, raw, false);

@@ -371,6 +371,19 @@ void SpreadModel::storeRow(int col, int row, std::span<const Variant> values)
         emit dataChanged(index(row - 1, col - 1), index(row - 1, last - 1));
 }
 
+std::optional<Variant> SpreadModel::shownValue(int col, int row, const Variant &value) const
+{
+    const CellType type = cellType(col, row);
+    if (isTextLike(type) || value.type() == Variant::Type::String)
+        return fromShownValue(value, type);
+    CellStyle look;
+    look.type = type;
+    look.minimum = field(col, row, &CellStyle::minimum);
+    look.maximum = field(col, row, &CellStyle::maximum);
+    look.threeState = field(col, row, &CellStyle::threeState);
+    return fromShownValue(value, look);
+}
+
 template <class T>
 const std::optional<T> &SpreadModel::field(int col, int row, std::optional<T> CellStyle::*member) const
 {

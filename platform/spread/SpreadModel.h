@@ -55,6 +55,9 @@ public:
     // Cells (col, row), (col + 1, row), ... take the values converted; values past the last
     // column are left out. One change notice for the row.
     void storeRow(int col, int row, std::span<const core::Variant> values);
+    // What the cell keeps of the value's text written as shown text, where the value alone tells
+    // (see fromShownValue); a fill of many cells then reads no text and gathers no whole look.
+    std::optional<core::Variant> shownValue(int col, int row, const core::Variant &value) const;
 
     // The look of a cell with every field resolved.
     CellStyle style(int col, int row) const;

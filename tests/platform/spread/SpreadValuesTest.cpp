@@ -135,6 +135,44 @@ TEST(SpreadValues, aSingleCellWriteConvertsToTheCellsType)
     EXPECT_EQ(grid.cellValue(2, 2), Variant(0.5));
 }
 
+// A value written as its text keeps what the text would give, whether or not the grid reads
+// the text: ranges, check-box states, Null and texts in typed cells all as setText leaves them.
+TEST(SpreadValues, aValueWrittenAsTextIsTheTextWritten)
+{
+    GridFixture f(8, 2);
+    SpreadGrid &grid = f.grid;
+    grid.setCellType({1, kAll, 1, kAll}, CellType::Edit);
+    CellStyle small;
+    small.type = CellType::Number;
+    small.minimum = -99;
+    small.maximum = 99;
+    grid.setStyle({2, kAll, 2, kAll}, small);
+    small.type = CellType::Percent;
+    grid.setStyle({3, kAll, 3, kAll}, small);
+    grid.setCellType({4, kAll, 4, kAll}, CellType::Date);
+    grid.setCellType({5, kAll, 5, kAll}, CellType::Time);
+    grid.setCellType({6, kAll, 6, kAll}, CellType::CheckBox);
+    CellStyle threeStates;
+    threeStates.type = CellType::CheckBox;
+    threeStates.threeState = true;
+    grid.setStyle({7, kAll, 7, kAll}, threeStates);
+    grid.setCellType({8, kAll, 8, kAll}, CellType::StaticText);
+
+    const Variant values[] = {Variant(),           Variant::null(),        Variant(std::int16_t(7)), Variant(std::int32_t(42)),
+                              Variant(std::int32_t(-100)), Variant(std::int32_t(2)), Variant(std::int32_t(0)),
+                              Variant(std::int32_t(-1)), Variant(std::int32_t(45000)), Variant(0.1 + 0.2),
+                              Variant(true),       Variant(QString()),     Variant(QStringLiteral(" 12 ")),
+                              Variant::date(45443.5)};
+    for (int col = 1; col <= 8; ++col) {
+        for (const Variant &value : values) {
+            grid.setValueAsText(col, 1, value);
+            grid.setText(col, 2, core::CStr(value));
+            EXPECT_EQ(grid.cellValue(col, 1), grid.cellValue(col, 2)) << col << ": " << core::CStr(value).toStdString();
+            EXPECT_EQ(grid.text(col, 1), grid.text(col, 2)) << col << ": " << core::CStr(value).toStdString();
+        }
+    }
+}
+
 TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
 {
     GridFixture f;
