@@ -108,6 +108,14 @@ QString ResultSet::textOf(const Cell &cell) const
     return QString(std::move(slice));
 }
 
+QStringView ResultSet::textAt(qsizetype row, int column) const
+{
+    const Cell &cell = cellAt(size_t(row) * m_columns.size() + size_t(column));
+    if (cell.type != core::Variant::Type::String || cell.text.block == kNullText || cell.size == 0)
+        return {};
+    return QStringView(m_blocks[cell.text.block].constData() + cell.text.offset, qsizetype(cell.size));
+}
+
 char16_t *ResultSet::textRoom(qsizetype units)
 {
     if (m_room < units + 1) {

@@ -43,6 +43,13 @@ public:
     {
         return valueOf(cellAt(size_t(row) * m_columns.size() + size_t(column)));
     }
+    // The same read in place, for a pass over many values: the type, and a text's characters
+    // (empty for any other value), without a Variant or a reference to the text's block.
+    core::Variant::Type typeAt(qsizetype row, int column) const
+    {
+        return cellAt(size_t(row) * m_columns.size() + size_t(column)).type;
+    }
+    QStringView textAt(qsizetype row, int column) const;
 
     void appendValue(const core::Variant &value);
     // The same without a Variant in between, for the readers of the engine.

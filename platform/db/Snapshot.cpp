@@ -88,8 +88,16 @@ quint64 fingerprint(const ResultSet &rows)
     const int columns = rows.columnCount();
     size_t at = 0;
     for (qsizetype row = 0; row < count; ++row) {
-        for (int c = 0; c < columns; ++c, ++at)
-            lanes[at & 3] = mixInValue(lanes[at & 3], rows.value(row, c));
+        for (int c = 0; c < columns; ++c, ++at) {
+            quint64 &lane = lanes[at & 3];
+            const core::Variant::Type type = rows.typeAt(row, c);
+            if (type == core::Variant::Type::String) {
+                const QStringView text = rows.textAt(row, c);
+                lane = mixInText(lane, quint64(type) + 1, text.data(), text.size());
+            } else {
+                lane = mixInValue(lane, rows.value(row, c));
+            }
+        }
     }
     quint64 state = mixIn(0, quint64(count));
     for (const quint64 lane : lanes)
