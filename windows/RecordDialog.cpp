@@ -14,6 +14,7 @@
 #include "shell/uFky.h"
 
 #include "data/SysData.h"
+#include "data/zClt.h"
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
@@ -363,6 +364,31 @@ void RecordDialog::writeFrame(LayoutWriter &text) const
     const QRect origin = main ? shell::frameGeometryTwips(*main) : QRect();
     const QRect inner = shell::geometryTwips(*this);
     text.add(frame.left() - origin.left()).add(frame.top() - origin.top()).add(inner.width()).add(inner.height());
+}
+
+void RecordDialog::saveListLayout(core::StepRunner &step, const QString &id)
+{
+    LayoutWriter text;
+    step([&] { writeFrame(text); });
+    step([&] { text.add(paneHeight(QStringLiteral("pKoh"))).add(m_list->CoLsWd()); });
+    step([&] { zClt::instance().M_StWdB(id, text.text()); });
+}
+
+void RecordDialog::restoreListLayout(core::StepRunner &step, const QString &id, double designListHeight)
+{
+    m_splitter->setBorderStyle(1);
+    m_splitter->setSplitterBarWidth(3);
+    QString stored;
+    step([&] { stored = zClt::instance().MsGtWdB(id); });
+    if (!stored.isEmpty()) {
+        LayoutReader fields(stored);
+        step([&] { readFrame(fields); });
+        step([&] { setPaneHeight(QStringLiteral("pKoh"), fields.number(), true); });
+        step([&] { m_list->setCoLsWd(fields.field()); });
+    } else {
+        setPaneHeight(QStringLiteral("pKoh"), designListHeight, false);
+    }
+    m_activated = false;
 }
 
 void RecordDialog::readFrame(LayoutReader &fields)

@@ -24,6 +24,9 @@
 class QMenuBar;
 class QVBoxLayout;
 
+namespace core {
+class StepRunner;
+}
 namespace grids {
 class uKoh;
 }
@@ -109,6 +112,11 @@ protected:
     // The stored frame: left and top relative to the main window, width, height (twips).
     void writeFrame(LayoutWriter &text) const;
     void readFrame(LayoutReader &fields);
+    // A list over a slip, stored under `id`: the frame, the list pane's height and the list's
+    // column widths. Restoring styles the splitter; without a stored text the list pane gets
+    // `designListHeight`, otherwise its stored height, locked until the first activation.
+    void saveListLayout(core::StepRunner &step, const QString &id);
+    void restoreListLayout(core::StepRunner &step, const QString &id, double designListHeight);
     double paneHeight(const QString &pane) const;
     void setPaneHeight(const QString &pane, double twips, bool locked);
     void unlockPanes(std::initializer_list<const char *> panes);

@@ -3,8 +3,6 @@
 // the shared dialog's (RecordDialog).
 #include "windows/sbDnp.h"
 
-#include "windows/LayoutText.h"
-
 #include "grids/uKoh.h"
 
 #include "slip/uDnp.h"
@@ -181,28 +179,11 @@ void sbDnp::relayAsk(QString &sFL, QString &, QString &, QString &, std::int16_t
 void sbDnp::fn位置(int iJb)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn位置"));
-    zClt &clt = zClt::instance();
     const QString id = m_numberTable + QStringLiteral("_Dn");
-    if (iJb == 1) {
-        LayoutWriter text;
-        step([&] { writeFrame(text); });
-        step([&] { text.add(paneHeight(QStringLiteral("pKoh"))).add(m_list->CoLsWd()); });
-        step([&] { clt.M_StWdB(id, text.text()); });
-    } else {
-        m_splitter->setBorderStyle(1);
-        m_splitter->setSplitterBarWidth(3);
-        QString stored;
-        step([&] { stored = clt.MsGtWdB(id); });
-        if (!stored.isEmpty()) {
-            LayoutReader fields(stored);
-            step([&] { readFrame(fields); });
-            step([&] { setPaneHeight(QStringLiteral("pKoh"), fields.number(), true); });
-            step([&] { m_list->setCoLsWd(fields.field()); });
-        } else {
-            setPaneHeight(QStringLiteral("pKoh"), 5760, false);
-        }
-        m_activated = false;
-    }
+    if (iJb == 1)
+        saveListLayout(step, id);
+    else
+        restoreListLayout(step, id, 5760);
     step([&] { m_editor->StSize(1); });
     step([&] { m_list->StSize(); });
 }

@@ -4,7 +4,6 @@
 // a converted or finished one (or Enter) by name; keys that only move change nothing.
 #include "windows/sbDpF.h"
 
-#include "windows/LayoutText.h"
 #include "windows/WindowFrame.h"
 
 #include "grids/uKoh.h"
@@ -345,28 +344,12 @@ QString sbDpF::finishedCondition(const QString &text) const
 void sbDpF::fn位置(int iJb)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn位置"));
-    zClt &clt = zClt::instance();
     const QString id = m_sTb + QStringLiteral("_Df");
     if (iJb == 1) {
-        LayoutWriter text;
-        step([&] { writeFrame(text); });
-        step([&] { text.add(paneHeight(QStringLiteral("pKoh"))).add(m_list->CoLsWd()); });
-        step([&] { clt.M_StWdB(id, text.text()); });
+        saveListLayout(step, id);
     } else {
-        m_splitter->setBorderStyle(1);
-        m_splitter->setSplitterBarWidth(3);
         setPaneHeight(QStringLiteral("frJkn"), 435, true);
-        QString stored;
-        step([&] { stored = clt.MsGtWdB(id); });
-        if (!stored.isEmpty()) {
-            LayoutReader fields(stored);
-            step([&] { readFrame(fields); });
-            step([&] { setPaneHeight(QStringLiteral("pKoh"), fields.number(), true); });
-            step([&] { m_list->setCoLsWd(fields.field()); });
-        } else {
-            setPaneHeight(QStringLiteral("pKoh"), 5250, false);
-        }
-        m_activated = false;
+        restoreListLayout(step, id, 5250);
     }
     step([&] { m_editor->StSize(1); });
     step([&] { m_list->StSize(); });
