@@ -7,9 +7,6 @@
 
 #include "grids/uKoh.h"
 
-#include "data/zSvr.h"
-
-#include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/shell/StartFixture.h"
@@ -25,15 +22,6 @@ using namespace Qt::StringLiterals;
 class BatchJobs : public shell_testing::StartTest {
 protected:
     BatchJobs() { roster::Usr::install(); }
-
-    static QString firstValue(const QString &sql)
-    {
-        QString query = sql;
-        data::FieldRowArray rows;
-        std::int32_t count = 0;
-        zSvr::instance().R_Ary(query, rows, count);
-        return count > 0 ? core::CStr(rows(0, 0)) : QString();
-    }
 };
 
 TEST_F(BatchJobs, TheAnnualUpdateListsEveryPersonAndItsRunChangesNothingYet)
@@ -42,17 +30,17 @@ TEST_F(BatchJobs, TheAnnualUpdateListsEveryPersonAndItsRunChangesNothingYet)
     auto *window = qobject_cast<windows::Fb10 *>(chooseJob(u"年次更新"_s));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(messageTexts().join(u'|').contains(u"の画面はまだ用意されていません"_s));
-    EXPECT_EQ(window->list().MaxRows(), firstValue(u"Select Count(*) From ms個人"_s).toInt());
+    EXPECT_EQ(window->list().MaxRows(), firstColumn(u"Select Count(*) From ms個人"_s).value(0).toInt());
     EXPECT_EQ(window->list().MaxCols(), 14);
     EXPECT_EQ(qobject_cast<windows::Fb10 *>(chooseJob(u"年次更新"_s)), window) << "one window for the job";
 
-    const QString flagsBefore = firstValue(u"Select Sum(bo中元 + bo歳暮 + bo年賀 + bo暑中) From ms個人"_s);
-    const QString historyBefore = firstValue(u"Select Count(*) From tb賀状履歴"_s);
+    const QString flagsBefore = firstColumn(u"Select Sum(bo中元 + bo歳暮 + bo年賀 + bo暑中) From ms個人"_s).value(0);
+    const QString historyBefore = firstColumn(u"Select Count(*) From tb賀状履歴"_s).value(0);
     window->fnMenu(5, 1);
     EXPECT_TRUE(messageTexts().join(u'|').contains(u"年次更新 の実行はまだ用意されていません"_s));
     EXPECT_FALSE(Sys::bBusy);
-    EXPECT_EQ(firstValue(u"Select Sum(bo中元 + bo歳暮 + bo年賀 + bo暑中) From ms個人"_s), flagsBefore);
-    EXPECT_EQ(firstValue(u"Select Count(*) From tb賀状履歴"_s), historyBefore);
+    EXPECT_EQ(firstColumn(u"Select Sum(bo中元 + bo歳暮 + bo年賀 + bo暑中) From ms個人"_s).value(0), flagsBefore);
+    EXPECT_EQ(firstColumn(u"Select Count(*) From tb賀状履歴"_s).value(0), historyBefore);
     closeMainWindow();
 }
 

@@ -10,8 +10,6 @@
 
 #include "slip/uDnr.h"
 
-#include "data/zSvr.h"
-
 #include "core/Convert.h"
 #include "core/Sys.h"
 
@@ -29,17 +27,6 @@ class CheckJobs : public shell_testing::StartTest {
 protected:
     CheckJobs() { roster::Usr::install(); }
 
-    static QStringList column(const QString &sql)
-    {
-        QString query = sql;
-        data::FieldRowArray rows;
-        std::int32_t count = 0;
-        zSvr::instance().R_Ary(query, rows, count);
-        QStringList values;
-        for (int r = 0; r < count; ++r)
-            values << core::CStr(rows(0, r));
-        return values;
-    }
     static QStringList shownNumbers(windows::Fd10 &checks)
     {
         QStringList numbers;
@@ -77,7 +64,7 @@ TEST_F(CheckJobs, EachCheckOpensItsOwnWindowWithItsQuickConditions)
         checks->pickList().setILstNdx(std::int16_t(c.pick));
         checks->fnMenu(5, 0);
         const QStringList expected =
-            column(u"Select no個人 From ms個人 Where "_s + QString::fromUtf16(c.where) + u" Order By no個人"_s);
+            firstColumn(u"Select no個人 From ms個人 Where "_s + QString::fromUtf16(c.where) + u" Order By no個人"_s);
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(shownNumbers(*checks), expected);
         EXPECT_FALSE(Sys::bBusy);
@@ -99,7 +86,7 @@ TEST_F(CheckJobs, ARowOfTheNewYearCheckChangedAndWrittenIsStored)
     checks->rows().SetText(u"bo年賀"_s, 2, 0);
     checks->rows().spAct(u"修正"_s, u"0"_s);
     checks->fnMenu(3, 3);
-    EXPECT_EQ(column(u"Select bo年賀 From ms個人 Where no個人="_s + waiting[0]), QStringList{u"2"_s});
+    EXPECT_EQ(firstColumn(u"Select bo年賀 From ms個人 Where no個人="_s + waiting[0]), QStringList{u"2"_s});
     EXPECT_EQ(checks->dataState(), 5);
     closeMainWindow();
 }

@@ -31,19 +31,6 @@ protected:
     ListJobs() { roster::Usr::install(); }
 
     windows::Fs10 *choose(const QString &job) { return qobject_cast<windows::Fs10 *>(chooseJob(job)); }
-    // The first column of a query on the program's database, read through its own connection
-    // (its text order is the database's).
-    static QStringList firstColumn(const QString &sql)
-    {
-        QString query = sql;
-        data::FieldRowArray rows;
-        std::int32_t count = 0;
-        zSvr::instance().R_Ary(query, rows, count);
-        QStringList values;
-        for (int r = 0; r < count; ++r)
-            values << core::CStr(rows(0, r));
-        return values;
-    }
     static QStringList listed(grids::uKoh &list)
     {
         QStringList values;

@@ -131,6 +131,18 @@ QString StartTest::ownApData(const QStringList &files)
     return folder;
 }
 
+QStringList StartTest::firstColumn(const QString &sql)
+{
+    QString query = sql;
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    zSvr::instance().R_Ary(query, rows, count);
+    QStringList values;
+    for (int r = 0; r < count; ++r)
+        values << core::CStr(rows(0, r));
+    return values;
+}
+
 QStringList StartTest::messageTexts() const
 {
     QStringList texts;

@@ -40,6 +40,9 @@ protected:
     static QString builtApData(const QString &name);
     // The messages shown so far, without their kinds.
     QStringList messageTexts() const;
+    // The first column of a query on the program's database, read through its own connection
+    // (its text order is the database's).
+    static QStringList firstColumn(const QString &sql);
 
     testing_support::FakeUiHost ui;
     FakeApplication application;
