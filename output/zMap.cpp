@@ -85,15 +85,20 @@ void zMap::ActAtMpL(QString &sCsv)
     exchange(2, sCsv);
 }
 
+bool zMap::isWebLink(const QString &link)
+{
+    const bool control = std::any_of(link.begin(), link.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    const QUrl url(link, QUrl::StrictMode);
+    return !control && url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+}
+
 QString zMap::answeredLink(const QString &answer)
 {
     const QStringList fields = answer.split(u'\t');
     if (fields.size() != 6 || fields[5].trimmed() == u"0")
         return QString();
     const QString link = fields[4];
-    const bool control = std::any_of(link.begin(), link.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-    const QUrl url(link, QUrl::StrictMode);
-    if (control || !url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty()) {
+    if (!isWebLink(link)) {
         core::DiagnosticLog::write(QStringLiteral("zMap"), QStringLiteral("answeredLink"),
                                    QStringLiteral("a map link that is no http or https address was ignored"));
         return QString();

@@ -32,6 +32,8 @@ public:
     // the fifth an http or https address without control characters; "" otherwise (a refused
     // link is logged).
     static QString answeredLink(const QString &answer);
+    // An http or https address with a host and without control characters.
+    static bool isWebLink(const QString &link);
 
 private:
     bool available(int index);

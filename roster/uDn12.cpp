@@ -4,11 +4,20 @@
 
 #include "windows/Dn12.h"
 
+#include "documents/print/sbRtx.h"
+#include "shell/uFky.h"
 #include "slip/uDnp.h"
 
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
 #include "core/Sys.h"
 
 namespace roster {
+
+uDn12::uDn12(windows::Dn12 &window) : mFrm(window) {}
 
 // A person is found only when its staff code exists in the staff master (inner join).
 QString uDn12::fn個人SQL()
@@ -39,6 +48,7 @@ void uDn12::SetUsrHd(QString &sSQ, QString &sTtl, QString &sEnb, QString &sFL, Q
     bNdn = false;
     // What is typed into the name gives its reading.
     mFrm.header().SetFrKnCel(QStringLiteral("sz個人"), QStringLiteral("sa個人"));
+    fnUsrMnu();
 }
 
 void uDn12::SetMsSuu(std::int16_t &iMsS)
@@ -73,10 +83,31 @@ void uDn12::SetUsrSn(QString &sQ, QString &sJk, QString &sOcp, QString &sOWh, QS
     sTx = QStringLiteral("K.sz個人-K.sa個人,k.sz勤務先");
 }
 
+// F6 prints the card, the first tools entry.
+void uDn12::SetFky()
+{
+    mFrm.keyBar().cKey(QStringLiteral("F6"), 6, 0, QStringLiteral("台帳"));
+}
+
 // The confirmation flag's check box shows no text beside it.
 void uDn12::SetDef()
 {
     mFrm.header().SetChkTx(QStringLiteral("bo確認"), QString());
+}
+
+void uDn12::eFrmPrUdt(QString &sEd, QString &, bool &bNg)
+{
+    if (sEd == u"削除")
+        return;
+    const core::Variant staff = mFrm.header().GetText(QStringLiteral("sk担当"));
+    core::Variant count;
+    zSvr::instance().R_PAry(QStringLiteral("Select Count(*) From ms担当 Where sk担当=") +
+                                zClt::instance().QsVL(QStringLiteral("sk担当"), staff),
+                            count);
+    if (core::CLng(count) > 0)
+        return;
+    bNg = true;
+    Sys::syMsgBox(QStringLiteral("警告:担当者ﾏｽﾀにない担当です。担当を選んでから更新してください"));
 }
 
 }  // namespace roster

@@ -1,16 +1,27 @@
 // uDn12, the controller of the person ledger 個人台帳: what the slip entry window shows for this
 // job, a person with the contacts of that person. It answers the window's set-up hooks with the
-// person and contact statements, layouts, captions and search conditions.
+// person and contact statements, layouts, captions and search conditions, keeps the job's own
+// settings items (the flag F9 sets, the fields checked for duplicates), holds the entry rules of
+// a person and prints the person card.
 #pragma once
 
 #include "windows/Dn12Controller.h"
+
+#include <functional>
+#include <memory>
+
+namespace documents {
+class sbRtx;
+}
 
 namespace roster {
 
 class uDn12 final : public windows::Dn12Controller {
 public:
     // The window whose hooks and events this controller answers.
-    explicit uDn12(windows::Dn12 &window) : mFrm(window) {}
+    explicit uDn12(windows::Dn12 &window);
+    // Stores the duplicate-check list and releases the card window.
+    ~uDn12() override;
 
     void SetUsrHd(QString &sSQ, QString &sTtl, QString &sEnb, QString &sFL, QString &sCrA, QString &sMcl, bool &bHG,
                   bool &bNdn, bool &bRep) override;
@@ -18,10 +29,23 @@ public:
     void SetUsrMs(std::int16_t iNdx, QString &sSQ, QString &sFL, QString &sEnb, QString &sMcl, QString &sCp, bool &bHG,
                   bool &bWky) override;
     void SetUsrSn(QString &sQ, QString &sJk, QString &sOcp, QString &sOWh, QString &sTx) override;
+    void SetFky() override;
     void SetDef() override;
     void SetLcMnu(QString &sLc) override;
+    void SetAct(const QString &sJb) override;
     void RetLcMnu(QString &sCp) override;
 
+    // A save whose staff code names no staff member is refused: the person could not be read
+    // back through the header's join with the staff master.
+    void eFrmPrUdt(QString &sEd, QString &sKy, bool &bNg) override;
+    // The duplicate search and the address completion on the header (uDn12Duplicates.cpp).
+    void eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;
+    // The entry rules of header cells and contact rows (uDn12Rules.cpp).
+    void eDnpEntCell(QString &sCel) override;
+    void eDnrChng(std::int16_t iNdx, core::Variant &vVL, QString &sCel, std::int32_t &nRw, QString &sNxt,
+                  bool &bAsk) override;
+    void eDnrEntCell(std::int16_t iNdx, QString &sCel, std::int32_t &nRw) override;
+    void eDnrPrUdt(std::int16_t iNdx, QString &sEd, core::Variant &vKy, std::int32_t &nRw) override;
     // The related persons: found before the header is written, listed after the commit.
     void eDnpPrUdt(QString &sEd, QString &vKy) override;
     void eFrmAftCmt(QString &sEd, QString &sKy) override;
@@ -32,13 +56,49 @@ public:
     // its slip (uDn12Similar.cpp).
     void fn類似検索(const QString &field);
 
+    // The map programs' exchange and the browser that opens a map link; left empty, the
+    // program's map launcher and the desktop (tests put fakes here).
+    struct MapTools {
+        std::function<void(QString &sDat, bool bYahoo)> exchange;
+        std::function<void(const QString &link)> browse;
+    };
+    static MapTools &mapTools();
+
+    // State the tests read.
+    const QString &duplicateFields() const { return m_dupFields; }
+    const QString &f9Field() const { return m_f9Field; }
+    const QString &cardState() const { return m_cardState; }
+    documents::sbRtx *cardWindow() const { return m_card.get(); }
+
 private:
-    // The greeting history of the person shown (uDn12Tools.cpp).
+    // The settings items and F9 (uDn12Settings.cpp).
+    void fnUsrMnu();
+    void fnUsrX(int nn, int kk);
+    void fnF9();
+    // The greeting history of the person shown, the similar searches and the masters
+    // (uDn12Tools.cpp).
     void fn賀状履歴();
+    void fnSearchOrMaster(const QString &sCp);
+    // The web map and the stored map link (uDn12Map.cpp).
+    void fnMap検索(bool bYahoo);
+    void fnMapURL();
+    // The person card (uDn12Card.cpp).
+    void fn台帳出力();
+    void fn文書準備();
+    void fn文書解放();
+    core::Variant gtHdVL(const QString &field) const;
+    QString gtDrTx(const QString &field, std::int32_t row) const;
 
     windows::Dn12 &mFrm;
+    // ".", then each field checked for duplicates followed by "."; empty when never stored.
+    QString m_dupFields;
+    // The greeting flag F9 sets; empty while F9 is unassigned.
+    QString m_f9Field;
     // The saved person's number followed by those of the persons who shared a changed value.
     QString m_related;
+    std::unique_ptr<documents::sbRtx> m_card;
+    // "" no card window, "*" prepared, "個人台帳" the template loaded.
+    QString m_cardState;
 };
 
 }  // namespace roster

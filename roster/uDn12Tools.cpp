@@ -1,5 +1,6 @@
-// The person ledger's local tools menu: the greeting history of the person shown in the list
-// viewer, the similar searches, and the five masters in the master maintenance dialog.
+// The person ledger's local tools menu: the card, the greeting history of the person shown in
+// the list viewer, the map tools, the similar searches, and the five masters in the master
+// maintenance dialog.
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -45,16 +46,29 @@ void dn12Notice(const QString &message)
 
 void uDn12::SetLcMnu(QString &sLc)
 {
-    sLc = QStringLiteral("賀状履歴|") + QStringLiteral("-|勤務先 類似検索|担当 類似検索|住所 類似検索|") +
+    sLc = QStringLiteral("台帳出力|宛名印刷|賀状履歴|-|Yahoo Map 検索|Google Map 検索|-|MAP URLを開く|") +
+          QStringLiteral("-|勤務先 類似検索|担当 類似検索|住所 類似検索|") +
           QStringLiteral("-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ");
 }
 
 void uDn12::RetLcMnu(QString &sCp)
 {
-    if (sCp == u"賀状履歴") {
+    if (sCp == u"台帳出力")
+        fn台帳出力();
+    else if (sCp == u"賀状履歴")
         fn賀状履歴();
-        return;
-    }
+    else if (sCp == u"Yahoo Map 検索")
+        fnMap検索(true);
+    else if (sCp == u"Google Map 検索")
+        fnMap検索(false);
+    else if (sCp == u"MAP URLを開く")
+        fnMapURL();
+    else
+        fnSearchOrMaster(sCp);
+}
+
+void uDn12::fnSearchOrMaster(const QString &sCp)
+{
     for (const auto &[entry, field] : kDn12SimilarSearches) {
         if (sCp == QStringView(entry)) {
             fn類似検索(QString::fromUtf16(field));

@@ -44,9 +44,9 @@ TEST_F(PersonLedger, OpensWithOneContactSheetAndShowsAPersonWithContacts)
         tabs << ledger->tabStrip().tabText(i);
     EXPECT_EQ(tabs.join(u'|').toStdString(), "　自宅等　|備考|できごと");
     EXPECT_EQ(ledger->sheetKinds(), u"C"_s);
-    // The tools offer the history, the similar searches and the masters; F6 stays unbound.
+    // The tools offer the card, which F6 prints.
     EXPECT_TRUE(ledger->menuItem(u"mnJb"_s, 4)->isVisible());
-    EXPECT_FALSE(ledger->keyBar().keyMap().contains(u"F6="_s));
+    EXPECT_TRUE(ledger->keyBar().keyMap().contains(u"F6="_s));
     EXPECT_TRUE(ledger->menuItem(u"mnUser"_s, 0)->isEnabled()) << "the roster offers carry-over groups";
     EXPECT_TRUE(ledger->copiesRowsAsNew());
     EXPECT_NE(ledger->header().readingBox(), nullptr) << "the name's reading goes to sa個人";

@@ -21,8 +21,7 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
-#include "tests/search/LookupTestSupport.h"
-#include "tests/shell/StartFixture.h"
+#include "tests/roster/LedgerFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,57 +34,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class LedgerTools : public shell_testing::StartTest {
+class LedgerTools : public roster_test::LedgerTest {
 protected:
-    LedgerTools() { roster::Usr::install(); }
-
-    windows::Dn12 &ledger()
-    {
-        if (!m_ledger) {
-            EXPECT_TRUE(start());
-            m_ledger = qobject_cast<windows::Dn12 *>(chooseJob(u"個人台帳"_s));
-        }
-        return *m_ledger;
-    }
-    // Chooses the tools entry of that caption, as a click does.
-    void tool(const QString &caption)
-    {
-        const shell::MenuArray &tools = *ledger().menuArray(u"mnLocal"_s);
-        for (int i = 0; i < tools.count(); ++i) {
-            if (tools.item(i) && tools.item(i)->text() == caption) {
-                ledger().fnMenu(6, std::int16_t(i));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no tools entry " << caption.toStdString();
-    }
-    // Runs the action on the modal dialog the next command opens, then closes it.
-    template <typename Dialog>
-    void whenOpened(const std::function<void(Dialog &)> &action)
-    {
-        lookup_test::whenShown([] { return QApplication::activeModalWidget(); }, [action](QWidget &shown) {
-            auto *dialog = qobject_cast<Dialog *>(&shown);
-            ASSERT_NE(dialog, nullptr) << shown.metaObject()->className();
-            action(*dialog);
-            if (dialog->isVisible())
-                dialog->close();
-        });
-    }
-    QString read(const QString &sql) const
-    {
-        QProcess process;
-        process.start(u"sqlite3"_s, {u"-batch"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
-        process.waitForFinished(20000);
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
-    bool writeFromOutside(const QString &sql) const
-    {
-        QProcess process;
-        process.start(u"sqlite3"_s, {u"-batch"_s, u"-cmd"_s, u".timeout 200"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
-        process.waitForFinished(20000);
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
     static QStringList listed(windows::sbKhF &dialog)
     {
         QStringList numbers;
@@ -94,8 +44,6 @@ protected:
         numbers.sort();
         return numbers;
     }
-
-    QPointer<windows::Dn12> m_ledger;
 };
 
 TEST_F(LedgerTools, TheToolsMenuOffersTheHistoryTheSimilarSearchesAndTheFiveMasters)
@@ -104,9 +52,10 @@ TEST_F(LedgerTools, TheToolsMenuOffersTheHistoryTheSimilarSearchesAndTheFiveMast
     QStringList captions;
     for (int i = 0; i < tools.count(); ++i)
         captions << (!tools.item(i) ? QString() : tools.item(i)->isSeparator() ? u"-"_s : tools.item(i)->text());
-    EXPECT_EQ(captions.join(u'|'), u"賀状履歴|-|勤務先 類似検索|担当 類似検索|住所 類似検索|-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ"_s);
-    EXPECT_TRUE(tools.item(1)->isSeparator()) << "the menu draws a line, not an entry reading -";
-    EXPECT_TRUE(tools.item(1)->text().isEmpty()) << "the style would draw a separator's text";
+    EXPECT_EQ(captions.join(u'|'), u"台帳出力|宛名印刷|賀状履歴|-|Yahoo Map 検索|Google Map 検索|-|MAP URLを開く|-|"
+                                   u"勤務先 類似検索|担当 類似検索|住所 類似検索|-|担当者ﾏｽﾀ|区分1ﾏｽﾀ|区分2ﾏｽﾀ|敬称ﾏｽﾀ|連絡区分ﾏｽﾀ"_s);
+    EXPECT_TRUE(tools.item(3)->isSeparator()) << "the menu draws a line, not an entry reading -";
+    EXPECT_TRUE(tools.item(3)->text().isEmpty()) << "the style would draw a separator's text";
     EXPECT_FALSE(tools.item(2)->isSeparator());
     EXPECT_TRUE(ledger().menuItem(u"mnJb"_s, 4)->isVisible());
     closeMainWindow();
