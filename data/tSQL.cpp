@@ -172,6 +172,11 @@ void tSQL::RstSQL(const QString &mode, const QString &table)
     if (mode != kUpdate)
         return;
     // The update time goes first, its literal already written.
+    m_values.push_back(stampNow());
+}
+
+tSQL::Column tSQL::stampNow()
+{
     Column stamp{&columnName(updateColumn()), std::nullopt, std::nullopt};
     if (!m_batch) {
         stamp.literal = zSvr::instance().TsCnvDt();
@@ -183,7 +188,7 @@ void tSQL::RstSQL(const QString &mode, const QString &table)
         stamp.literal = m_batch->m_stamp;
         stamp.value = m_batch->m_stampValue;
     }
-    m_values.push_back(std::move(stamp));
+    return stamp;
 }
 
 tSQL::Batch::Batch(tSQL &builder) : m_builder(builder), m_outermost(!builder.m_batch)
@@ -353,6 +358,20 @@ void tSQL::VLU_UDT(const core::Variant &vVL)
     if (m_mode == kDelete)
         return;
     setColumn(m_values, updateColumn(), vVL);
+}
+
+void tSQL::VLU_UDT()
+{
+    if (m_mode == kDelete)
+        return;
+    Column stamp = stampNow();
+    for (Column &column : m_values) {
+        if (sameName(column.column->name, stamp.column->name)) {
+            column = std::move(stamp);
+            return;
+        }
+    }
+    m_values.push_back(std::move(stamp));
 }
 
 void tSQL::TAG(const QString &sFd, const core::Variant &vVL)

@@ -47,6 +47,8 @@ public:
     void VLU(const QString &sFd, const core::Variant &vVL);
     // The update-time column's value, in place of the automatic stamp.
     void VLU_UDT(const core::Variant &vVL);
+    // The update-time column stamped with the date and time of the save, as an UPDATE is.
+    void VLU_UDT();
     // A value kept beside the statement, not written by it.
     void TAG(const QString &sFd, const core::Variant &vVL);
     void WHR(const QString &sFd, const core::Variant &vVL);
@@ -111,6 +113,8 @@ private:
     using Columns = std::vector<Column>;
 
     void RstSQL(const QString &mode, const QString &table);
+    // The update-time column with the save's stamp (the batch's, else the clock's).
+    Column stampNow();
     void setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL);
     // The literal of a value in its column.
     static QString CnvVl(const ColumnName &column, const core::Variant &vVL);

@@ -13,6 +13,8 @@
 #include "core/Convert.h"
 #include "core/Format.h"
 
+#include <algorithm>
+
 namespace roster {
 namespace {
 
@@ -37,6 +39,22 @@ const Dn12CardCell kDn12CardCells[] = {
 const char16_t *const kDn12CardSeasons[] = {u"中元", u"歳暮", u"年賀", u"暑中"};
 
 constexpr int kDn12CardContacts = 3;
+
+// The sheet's rows less the blank entry rows at its end, which hold no contact.
+std::int32_t dn12ContactRows(const slip::uDnr &sheet)
+{
+    static const char16_t *const texts[] = {u"sk連絡", u"sz勤務先", u"sz事業所", u"sz肩書",
+                                            u"sa電話", u"sa郵便",   u"sz住所1",  u"sz住所2"};
+    std::int32_t rows = sheet.MaxRows();
+    const auto blank = [&sheet](std::int32_t row) {
+        return std::all_of(std::begin(texts), std::end(texts), [&](const char16_t *field) {
+            return core::CStr(sheet.GetText(QString::fromUtf16(field), row)).trimmed().isEmpty();
+        });
+    };
+    while (rows > 0 && blank(rows - 1))
+        --rows;
+    return rows;
+}
 
 }  // namespace
 
@@ -89,7 +107,7 @@ void uDn12::fn台帳出力()
                  flag(QStringLiteral("bo喪中")) == 0 ? QString() : QStringLiteral("◆ ") + text(QStringLiteral("sa喪中")));
     card.TvCelVL(7, 1, 6, core::Format(gtHdVL(QStringLiteral("dy更新")), QStringLiteral("yyyy/mm/dd")));
 
-    const std::int32_t contacts = std::min(mFrm.sheet(0).MaxRows(), kDn12CardContacts);
+    const std::int32_t contacts = std::min(dn12ContactRows(mFrm.sheet(0)), kDn12CardContacts);
     for (std::int32_t row = 0; row < contacts; ++row) {
         const auto contact = [&](const char16_t *field) { return gtDrTx(QString::fromUtf16(field), row); };
         const QString workplace =

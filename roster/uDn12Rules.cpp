@@ -14,7 +14,6 @@
 
 #include "core/Busy.h"
 #include "core/Convert.h"
-#include "core/DateTime.h"
 #include "core/Messages.h"
 
 namespace roster {
@@ -70,7 +69,7 @@ void uDn12::eDnrChng(std::int16_t, core::Variant &vVL, QString &sCel, std::int32
 void uDn12::eDnrPrUdt(std::int16_t, QString &sEd, core::Variant &, std::int32_t &)
 {
     if (sEd != u"削除")
-        tSQL::instance().VLU_UDT(core::Variant::date(core::Now()));
+        tSQL::instance().VLU_UDT();
 }
 
 }  // namespace roster

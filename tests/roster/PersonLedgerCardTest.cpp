@@ -1,0 +1,229 @@
+// The person card and the map tools of the person ledger in the started program: the card's cells
+// filled from what the window shows (unsaved changes included), the card printed to PDF and read
+// back with pdftotext, and the map tools with a fake map program and browser.
+#include "roster/uDn12.h"
+
+#include "windows/Dn12.h"
+
+#include "documents/editor/uTxm.h"
+#include "documents/print/sbRtx.h"
+#include "slip/uDnp.h"
+#include "slip/uDnr.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include "tests/roster/LedgerFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The cells of one card as the window showed it, by "table.row.column".
+using CardCells = std::map<QString, QString>;
+
+class LedgerCard : public roster_test::LedgerTest {
+protected:
+    ~LedgerCard() override { roster::uDn12::mapTools() = {}; }
+
+    // Prints the card with F6 and reads the cells it shows; the window is closed afterwards.
+    CardCells card(const QString &pdf = QString())
+    {
+        CardCells cells;
+        whenOpened<documents::sbRtx>([&](documents::sbRtx &window) {
+            m_cardWindow = &window;
+            m_cardTitle = window.windowTitle();
+            documents::uTxm &editor = *window.editor();
+            editor.T_Start();
+            for (int table : {1, 3, 4, 5, 6, 7, 8}) {
+                for (int row = 1; row <= 5; ++row) {
+                    for (int column = 1; column <= 7; ++column)
+                        cells[u"%1.%2.%3"_s.arg(table).arg(row).arg(column)] = editor.TvCelVL(table, row, column);
+                }
+            }
+            editor.T_End();
+            if (!pdf.isEmpty()) {
+                QString file = pdf;
+                editor.txSaveAs(&file, true);
+            }
+        });
+        ledger().fnMenu(6, 0);
+        return cells;
+    }
+    void contacts(int count)
+    {
+        QString sql = u"Delete From tb連絡先 Where no個人=1001;"_s;
+        for (int i = 1; i <= count; ++i)
+            sql += u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sz事業所, sz肩書, sa電話, bo届先G, bo届先L, "
+                   u"gs並順) Values (%1, 1001, '連絡%2', '勤務%2', '', '課長', '0%2', %3, 0, %2);"_s.arg(90000 + i).arg(i).arg(
+                       i == 1 ? 1 : 0);
+        ASSERT_TRUE(writeFromOutside(sql));
+    }
+    slip::uDnp &header() { return ledger().header(); }
+
+    QPointer<documents::sbRtx> m_cardWindow;
+    QString m_cardTitle;
+};
+
+TEST_F(LedgerCard, TheCardShowsTheSlipAsTheWindowShowsIt)
+{
+    ledger();
+    contacts(3);
+    ledger().fnKensaku(u"1001"_s);
+    ASSERT_EQ(ledger().sheet(0).MaxRows() >= 3, true);
+    // Unsaved changes appear on the card.
+    header().SetText(u"sz勤務先"_s, u"未保存の勤務先"_s);
+    header().SetText(u"bo確認"_s, 1);
+    header().SetText(u"bo喪中"_s, 1);
+    header().SetText(u"sa喪中"_s, u"父"_s);
+    header().SetText(u"bo中元"_s, 2);
+    header().SetText(u"bo中元U"_s, 0);
+    header().SetText(u"bo歳暮"_s, 0);
+    header().SetText(u"bo歳暮U"_s, 0);
+    header().SetText(u"bo年賀"_s, 0);
+    header().SetText(u"bo年賀U"_s, 1);
+    header().SetText(u"bo暑中"_s, 1);
+    header().SetText(u"bo暑中U"_s, 2);
+    ledger().sheet(0).SetText(u"sz勤務先"_s, QString(), 1);
+    ledger().sheet(0).SetText(u"sz肩書"_s, u"部長"_s, 1);
+    ledger().sheet(0).SetText(u"bo届先L"_s, 1, 2);
+
+    CardCells cells = card();
+    EXPECT_EQ(m_cardTitle, u"個人台帳"_s);
+    EXPECT_EQ(cells[u"1.2.1"_s], u"1001"_s);
+    EXPECT_EQ(cells[u"1.2.2"_s], u"★"_s);
+    EXPECT_EQ(cells[u"1.2.3"_s], u"未保存の勤務先"_s);
+    EXPECT_EQ(cells[u"3.1.1"_s], core::CStr(header().GetText(u"sz個人"_s)));
+    EXPECT_EQ(cells[u"3.1.7"_s], core::CStr(header().GetText(u"sz担当"_s)));
+    EXPECT_EQ(cells[u"5.2.2"_s], core::CStr(header().GetText(u"sz住所1"_s)) + u' ' + core::CStr(header().GetText(u"sz住所2"_s)));
+    EXPECT_EQ(cells[u"6.2.3"_s] + cells[u"6.2.4"_s] + cells[u"6.2.5"_s] + cells[u"6.2.6"_s], u"出・・・・受出受"_s);
+    EXPECT_EQ(cells[u"7.1.2"_s], u"◆ 父"_s);
+    EXPECT_EQ(cells[u"7.1.6"_s], read(u"Select strftime('%Y/%m/%d', dy更新) From ms個人 Not Indexed Where no個人=1001"_s));
+    EXPECT_EQ(cells[u"8.2.1"_s], u"連絡1"_s);
+    EXPECT_EQ(cells[u"8.2.2"_s], u"勤務1  課長"_s);
+    EXPECT_EQ(cells[u"8.2.4"_s], u"G･"_s);
+    EXPECT_EQ(cells[u"8.3.2"_s], u"部長"_s) << "a title without workplace has no leading blanks";
+    EXPECT_EQ(cells[u"8.3.4"_s], u"･･"_s);
+    EXPECT_EQ(cells[u"8.4.4"_s], u"･L"_s);
+
+    header().SetText(u"bo確認"_s, 0);
+    header().SetText(u"bo喪中"_s, 0);
+    const QPointer<documents::sbRtx> first = m_cardWindow;
+    cells = card();
+    EXPECT_EQ(m_cardWindow, first) << "one card window per ledger window";
+    EXPECT_EQ(cells[u"1.2.2"_s], QString());
+    EXPECT_EQ(cells[u"7.1.2"_s], QString()) << "no mourning prints nothing, whatever sa喪中 holds";
+    closeMainWindow();
+}
+
+TEST_F(LedgerCard, OnlyThreeContactsArePrintedAndUnusedRowsAreEmptied)
+{
+    ledger();
+    contacts(5);
+    ledger().fnKensaku(u"1001"_s);
+    CardCells cells = card();
+    EXPECT_EQ(cells[u"8.4.1"_s], u"連絡3"_s);
+    EXPECT_EQ(cells[u"8.5.1"_s], QString()) << "the template has no fourth contact row";
+
+    contacts(1);
+    ledger().fnKensaku(u"1002"_s);
+    ledger().fnKensaku(u"1001"_s);
+    cells = card();
+    EXPECT_EQ(cells[u"8.2.1"_s], u"連絡1"_s);
+    for (int row : {3, 4}) {
+        for (int column = 1; column <= 6; ++column)
+            EXPECT_EQ(cells[u"8.%1.%2"_s.arg(row).arg(column)], QString()) << row << "." << column;
+    }
+    closeMainWindow();
+}
+
+TEST_F(LedgerCard, ThePrintedCardHoldsThePersonsValues)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(u"card.pdf"_s);
+    ledger().fnKensaku(u"1001"_s);
+    header().SetText(u"sz肩書"_s, u"印刷確認役"_s);
+    card(pdf);
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    // The layout spreads a name's full-width blank: values are compared without blanks.
+    const auto packed = [](QString text) { return text.remove(QRegularExpression(u"[\\s\\x{3000}]"_s)); };
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &value : {u"印刷確認役"_s, core::CStr(header().GetText(u"sz個人"_s)), u"1001"_s, u"個人台帳"_s,
+                                 core::CStr(header().GetText(u"sa電話"_s))}) {
+        EXPECT_TRUE(packed(text).contains(packed(value))) << value.toStdString() << " in\n" << text.toStdString();
+    }
+    closeMainWindow();
+}
+
+// The map program's answer: "0" as status changes nothing; another status writes the link when
+// it is a web address.
+TEST_F(LedgerCard, TheMapSearchTakesBackAWebLink)
+{
+    QString sent;
+    QString reply;
+    roster::uDn12::mapTools().exchange = [&](QString &sDat, bool bYahoo) {
+        sent = (bYahoo ? u"Y:"_s : u"G:"_s) + sDat;
+        if (!reply.isNull())
+            sDat = reply;
+    };
+    ledger().fnKensaku(u"1001"_s);
+    header().SetText(u"saMap"_s, u"https://old.example/"_s);
+    const QString before = core::CStr(header().GetText(u"saMap"_s));
+    const struct {
+        const char16_t *reply;
+        const char16_t *map;
+    } cases[] = {
+        {u"YhMapA\t1\t2\t3\thttps://new.example/a\t0", u"https://old.example/"},
+        {nullptr, u"https://old.example/"},
+        {u"YhMapA\t1\t2\t3\tjavascript:alert(1)\t1", u"https://old.example/"},
+        {u"YhMapA\t1\t2\thttps://new.example/a\t1", u"https://old.example/"},
+        {u"YhMapA\t1\t2\t3\thttps://new.example/a\t1\r\n", u"https://new.example/a"},
+    };
+    for (const auto &c : cases) {
+        reply = c.reply ? QString::fromUtf16(c.reply) : QString();
+        header().SetText(u"saMap"_s, before);
+        ledger().fnKensaku(u"1001"_s);
+        header().SetText(u"saMap"_s, before);
+        const int state = ledger().menuState();
+        tool(u"Yahoo Map 検索"_s);
+        EXPECT_EQ(core::CStr(header().GetText(u"saMap"_s)), QString::fromUtf16(c.map)) << reply.toStdString();
+        if (QString::fromUtf16(c.map) != before)
+            EXPECT_EQ(ledger().menuState(), 4);
+        else
+            EXPECT_EQ(ledger().menuState(), state);
+    }
+    const QString address = core::CStr(header().GetText(u"sz住所1"_s)) + core::CStr(header().GetText(u"sz住所2"_s));
+    EXPECT_TRUE(sent.startsWith(u"Y:YhMapA\t"_s + core::CStr(header().GetText(u"sa郵便"_s)) + u'\t' + address + u'\t'));
+    EXPECT_TRUE(sent.endsWith(u"\t0"_s));
+    tool(u"Google Map 検索"_s);
+    EXPECT_TRUE(sent.startsWith(u"G:GgMapA\t"_s));
+    EXPECT_FALSE(Sys::bBusy);
+    closeMainWindow();
+}
+
+TEST_F(LedgerCard, OnlyAWebLinkIsOpened)
+{
+    QStringList opened;
+    roster::uDn12::mapTools().browse = [&](const QString &link) { opened << link; };
+    ledger().fnKensaku(u"1001"_s);
+    for (const char16_t *link : {u"", u"javascript:alert(1)", u"file:///etc/passwd", u"https://map.example/\n?x",
+                                 u"https://map.example/?q=1"}) {
+        header().SetText(u"saMap"_s, QString::fromUtf16(link));
+        tool(u"MAP URLを開く"_s);
+    }
+    EXPECT_EQ(opened, QStringList{u"https://map.example/?q=1"_s});
+    closeMainWindow();
+}
+
+}  // namespace
