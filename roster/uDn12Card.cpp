@@ -60,7 +60,7 @@ std::int32_t dn12ContactRows(const slip::uDnr &sheet)
 
 void uDn12::fn文書準備()
 {
-    m_card = std::make_unique<documents::sbRtx>();
+    m_card = std::make_unique<documents::sbRtx>(&mFrm);
     m_card->ActDn1();
     m_cardState = QStringLiteral("*");
 }

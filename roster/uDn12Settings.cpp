@@ -132,14 +132,17 @@ void uDn12::fnUsrX(int nn, int kk)
     }
 }
 
-// The key marks the flag done: 0 (not planned) and 1 (planned) become 2, and 2 stays.
+// The key marks the flag done: 0 (not planned) and 1 (planned) become 2, and 2 stays. A mark
+// set is an edit of the slip, which F8 then saves.
 void uDn12::fnF9()
 {
     if (m_f9Field.isEmpty())
         return;
     slip::uDnp &header = mFrm.header();
-    if (core::CLng(header.GetText(m_f9Field)) != 2)
-        header.SetText(m_f9Field, core::Variant(2));
+    if (core::CLng(header.GetText(m_f9Field)) == 2)
+        return;
+    header.SetText(m_f9Field, core::Variant(2));
+    header.EdtMd(QStringLiteral("修正"));
 }
 
 }  // namespace roster
