@@ -1,7 +1,10 @@
-// The person ledger's local tools menu: the card, the greeting history of the person shown in
-// the list viewer, the map tools, the similar searches, and the five masters in the master
-// maintenance dialog.
+// The person ledger's local tools menu: the card and the address label of the person shown, the
+// greeting history in the list viewer, the map tools, the similar searches, and the five masters
+// in the master maintenance dialog.
 #include "roster/uDn12.h"
+
+#include "roster/LabelFiles.h"
+#include "roster/LabelRows.h"
 
 #include "windows/Dn12.h"
 #include "windows/sbKhE.h"
@@ -55,6 +58,8 @@ void uDn12::RetLcMnu(QString &sCp)
 {
     if (sCp == u"台帳出力")
         fn台帳出力();
+    else if (sCp == u"宛名印刷")
+        labels::atAtena(SlipHeaderRows(mFrm.header()), labels::LabelJob::PersonLedger);
     else if (sCp == u"賀状履歴")
         fn賀状履歴();
     else if (sCp == u"Yahoo Map 検索")

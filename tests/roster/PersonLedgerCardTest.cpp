@@ -7,6 +7,7 @@
 
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbRtx.h"
+#include "shell/CompanionTools.h"
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
 
@@ -209,6 +210,32 @@ TEST_F(LedgerCard, TheMapSearchTakesBackAWebLink)
     tool(u"Google Map 検索"_s);
     EXPECT_TRUE(sent.startsWith(u"G:GgMapA\t"_s));
     EXPECT_FALSE(Sys::bBusy);
+    closeMainWindow();
+}
+
+// The label tool as the launcher would start it: the text it was handed.
+class LedgerLabelTool final : public shell::CompanionTools {
+public:
+    void ActPic(int, QString &, QString &, float &, float &, bool &, bool &) override {}
+    void ActGrph(QString &, QString &, bool &) override {}
+    void ActChrt(QString &, QString &, bool &) override {}
+    void ActAtena(QString &sCsv, QString &) override { texts << sCsv; }
+    QStringList texts;
+};
+
+TEST_F(LedgerCard, TheLabelToolGetsThePersonShown)
+{
+    LedgerLabelTool labelTool;
+    shell::setCompanionTools(&labelTool);
+    ledger().fnKensaku(u"1001"_s);
+    header().SetText(u"sz肩書"_s, u"宛名確認役"_s);
+    tool(u"宛名印刷"_s);
+    shell::setCompanionTools(nullptr);
+    ASSERT_EQ(labelTool.texts.size(), 1);
+    const QStringList lines = labelTool.texts.first().split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << "the header and the one person shown";
+    EXPECT_EQ(lines[1].split(u',').value(5), u"宛名確認役"_s);
+    EXPECT_EQ(lines[1].split(u',').value(6), core::CStr(header().GetText(u"sz個人"_s)));
     closeMainWindow();
 }
 
