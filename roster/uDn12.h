@@ -52,6 +52,11 @@ public:
 
     // The header statement: a person with the name of the staff member in charge.
     static QString fn個人SQL();
+    // The duplicate search on a header field (sz勤務先, sz個人, sa電話): its list of persons, join
+    // marks replaced and without the entry's condition, and its take-over statement, which ends
+    // in "no個人=" for the chosen number (uDn12Duplicates.cpp). Empty for another field.
+    static QString fnDupListSql(const QString &field);
+    static QString fnDupTakeOverSql(const QString &field);
     // The persons who share the shown person's value of a header field, in the record list with
     // its slip (uDn12Similar.cpp).
     void fn類似検索(const QString &field);

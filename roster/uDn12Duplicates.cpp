@@ -71,6 +71,18 @@ void listDn12Matches(windows::Dn12 &window, const Dn12DupSearch &search, const Q
 
 }  // namespace
 
+QString uDn12::fnDupListSql(const QString &field)
+{
+    const Dn12DupSearch *search = dn12DupSearchOf(field);
+    return search ? QString::fromUtf16(search->list).replace(u'_', QStringLiteral(" + ' ' + ")) : QString();
+}
+
+QString uDn12::fnDupTakeOverSql(const QString &field)
+{
+    const Dn12DupSearch *search = dn12DupSearchOf(field);
+    return search ? QString::fromUtf16(search->takeOver) : QString();
+}
+
 void uDn12::eDnpAsk(QString &sFL, QString &sEn, QString &, QString &sNxt, std::int16_t &iAns, bool &bMs)
 {
     if ((sFL == u"sz勤務先" || sFL == u"sz個人") && sEn.isEmpty() && !bMs)
@@ -91,8 +103,7 @@ void uDn12::eDnpAsk(QString &sFL, QString &sEn, QString &, QString &sNxt, std::i
     sNxt.clear();
 
     zClt &clt = zClt::instance();
-    QString sql = QString::fromUtf16(search->list);
-    sql.replace(u'_', QStringLiteral(" + ' ' + "));
+    QString sql = fnDupListSql(sFL);
     QString entry = sEn;
     bool local = false;
     clt.Q_EntWhr(sql, sFL, entry, &local, search->matchKind, false);
@@ -109,7 +120,7 @@ void uDn12::eDnpAsk(QString &sFL, QString &sEn, QString &, QString &sNxt, std::i
     dialog.Act(top, left, height, answer, button, sFL.mid(2) + QStringLiteral(" 検索"), newSlip);
     const std::int32_t chosen = answer.count2() > 1 ? core::CLng(answer(0, 1)) : 0;
     if (button == 1 && chosen > 0) {
-        QString takeOver = QString::fromUtf16(search->takeOver) + QString::number(chosen);
+        QString takeOver = fnDupTakeOverSql(sFL) + QString::number(chosen);
         header.StDnSql(takeOver);
         header.EdtMd(QStringLiteral("修正"));
     } else if (button == 2 && newSlip) {
