@@ -182,7 +182,7 @@ void Fe00::jb初期()
             data::Array2D values;
             zClt::instance().P_GtAry(values, keys);
             for (int i = 0; i < values.count2(); ++i)
-                settings.push_back({core::CStr(values(0, i)), values(1, i)});
+                settings.push_back({core::CStr(values(0, i)), values(1, i), 0, QString()});
         });
     }
 
@@ -232,7 +232,7 @@ bool Fe00::readSettings(std::vector<Setting> &settings)
     if (!ok)
         return false;
     for (int i = 0; i < values.count2(); ++i)
-        settings.push_back({core::CStr(values(0, i)), values(1, i)});
+        settings.push_back({core::CStr(values(0, i)), values(1, i), 0, QString()});
     return true;
 }
 

@@ -89,9 +89,12 @@ RowRule rowRule(const QString &key, bool prefixed)
     else if (lower.startsWith(u"dy"))
         rule = {prefixed ? key.mid(2) + u'日' : key, QStringLiteral("yy/MM/dd")};
     else
-        rule = {defaultCaption(key, prefixed), QStringLiteral("X * 255")};
+        rule = {defaultCaption(key, prefixed), QString()};
+    // A flag is a check box; any other key without a format of its own takes text.
     if (rule.format.isEmpty() && lower.startsWith(u"bo"))
         rule.format = QStringLiteral("1");
+    else if (rule.format.isEmpty() && !is({u"sz表題"}))
+        rule.format = QStringLiteral("X * 255");
     return rule;
 }
 
