@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -333,6 +334,71 @@ TEST(SettingsController, ThePrinterListIsTheSystemsAsLpstatShowsIt)
         return;
     }
     EXPECT_EQ(sql, u"saDenPrn⇒"_s + system.join(u','));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Under the job "運用設定" the window edits the one row of ka管理. Nothing in the roster opens it
+// so; the test opens it under that job name itself.
+class InstallationSettings : public shell_testing::StartTest {
+protected:
+    InstallationSettings() { roster::Usr::install(); }
+    ~InstallationSettings() override { delete window.data(); }
+
+    admin::Fe00 *open()
+    {
+        if (!start())
+            return nullptr;
+        Sys::sActJob = u"運用設定"_s;
+        window = new admin::Fe00;
+        window->resize(900, 600);
+        Sys::oActFrm = window.data();
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    QString sqlite(const QString &sql) const
+    {
+        QProcess process;
+        process.start(u"sqlite3"_s, {u"-batch"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QPointer<admin::Fe00> window;
+};
+
+TEST_F(InstallationSettings, AFailedUpdateSaysSoAndASecondSaveWritesTheSameValues)
+{
+    if (QStandardPaths::findExecutable(u"sqlite3"_s).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    admin::Fe00 *fe00 = open();
+    ASSERT_NE(fe00, nullptr);
+    ASSERT_TRUE(fe00->installationMode());
+    platform::spread::SpreadGrid &grid = fe00->grid();
+    const int row = fe00->rowOf(u"sz重複敬称"_s);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(grid.text(2, row), u"様,殿,先生,御中"_s);
+    EXPECT_EQ(fe00->rowOf(u"no管理"_s), 0) << "the key column is not a setting";
+    EXPECT_EQ(fe00->rowOf(u"dy更新"_s), 0) << "nor the update stamp";
+
+    grid.setActiveCell(2, row);
+    grid.userEdit(2, row, u"様,殿"_s);
+    sqlite(u"Create Trigger keep_settings Before Update On ka管理 Begin Select Raise(Abort, 'kept'); End;"_s);
+    fe00->fnMenu(2, 1);
+    EXPECT_TRUE(messageTexts().contains(u"更新を中止しました"_s));
+    EXPECT_TRUE(fe00->edited());
+    EXPECT_EQ(sqlite(u"Select sz重複敬称 From ka管理"_s), u"様,殿,先生,御中"_s);
+
+    sqlite(u"Drop Trigger keep_settings;"_s);
+    fe00->fnMenu(2, 1);
+    EXPECT_FALSE(fe00->edited());
+    EXPECT_EQ(sqlite(u"Select sz重複敬称 From ka管理"_s), u"様,殿"_s) << "the retry writes what failed before";
+    closeMainWindow();
 }
 
 }  // namespace
