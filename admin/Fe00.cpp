@@ -62,6 +62,9 @@ const windows::MenuStateCall kFe00Unchanged[] = {{2, u"0.1", false}};
 const windows::MenuStateCall kFe00Edited[] = {{2, u"0.1", true}};
 
 const QString kFe00GridPane = QStringLiteral("pSho");
+// The caption column fits the longest caption; the grid pane's width while no layout is stored.
+constexpr double kFe00CaptionWidth = 14;
+constexpr double kFe00DesignGridWidth = 6000;
 
 
 }  // namespace
@@ -167,6 +170,7 @@ void Fe00::jb初期()
     step([&] {
         m_spr.cOn(m_vSho, 1);
         m_vSho->setMaxCols(2);
+        m_vSho->setColWidth(1, kFe00CaptionWidth);
     });
     step([&] {
         QFile file(Sys::sApFld + (m_installation ? QStringLiteral("運用設定") : QStringLiteral("環境設定")) +
@@ -307,9 +311,8 @@ void Fe00::fn位置(int iJb)
     step([&] { Sys::syPnIni(); });
     QString stored;
     step([&] { stored = clt.MsGtWd(); });
-    if (stored.isEmpty())
-        return;
-    step([&] { Sys::syPnSS(kFe00GridPane + QStringLiteral("/W"), core::Val(stored.section(u'|', 0, 0)), false); });
+    const double width = stored.isEmpty() ? kFe00DesignGridWidth : core::Val(stored.section(u'|', 0, 0));
+    step([&] { Sys::syPnSS(kFe00GridPane + QStringLiteral("/W"), width, false); });
 }
 
 void Fe00::resizeEvent(QResizeEvent *event)
