@@ -260,7 +260,15 @@ void Fe00::addSettingRow(Setting &setting)
         bStCllClr(setting.row, setting.key, setting.value);
         return;
     }
-    const fe00::RowRule rule = fe00::rowRule(setting.key, Sys::bPfx);
+    fe00::RowRule rule = fe00::rowRule(setting.key, Sys::bPfx);
+    if (rule.asked) {
+        QString field = setting.key, label, format;
+        Usr::usFdLbl(field, label, format, QStringLiteral("任意"));
+        if (!label.isEmpty())
+            rule.caption = label;
+        if (!format.isEmpty())
+            rule.format = format;
+    }
     QString format = rule.format;
     m_spr.StRwTYp(setting.row, rule.caption, setting.key, format, QStringLiteral("任意"));
     setting.shown = fe00::shownText(setting.value);

@@ -89,7 +89,7 @@ RowRule rowRule(const QString &key, bool prefixed)
     else if (lower.startsWith(u"dy"))
         rule = {prefixed ? key.mid(2) + u'日' : key, QStringLiteral("yy/MM/dd")};
     else
-        rule = {defaultCaption(key, prefixed), QString()};
+        rule = {defaultCaption(key, prefixed), QString(), true};
     // A flag is a check box; any other key without a format of its own takes text.
     if (rule.format.isEmpty() && lower.startsWith(u"bo"))
         rule.format = QStringLiteral("1");

@@ -18,6 +18,7 @@ using platform::spread::Color;
 struct RowRule {
     QString caption;
     QString format;  // the grid helper's cell format ("1" a check box, "#####" a number ...)
+    bool asked = false;  // a key of no rule: the application's field-label exit may name both
 };
 
 // A value as its cell shows it: Null as nothing, the words true and false in any case as "1"

@@ -3,6 +3,10 @@
 // settings text cannot hold.
 #include "admin/Fe00Rows.h"
 
+#include "platform/spread/SpreadModel.h"
+
+#include <QColor>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +81,15 @@ TEST(Fe00Rows, StoredColoursAreWindowsColourNumbersAndABackgroundOfNoneIsWhite)
     };
     for (const Case &c : cases)
         EXPECT_EQ(shownColour(c.key, c.stored), c.shown) << c.key.toStdString();
+
+    // As the grid paints them: red in the low byte, blue in the high one.
+    const std::pair<Color, QColor> painted[] = {
+        {16056318, QColor(0xFE, 0xFF, 0xF4)}, {15136255, QColor(0xFF, 0xF5, 0xE6)},
+        {16759275, QColor(0xEB, 0xB9, 0xFF)}, {8388608, QColor(0x00, 0x00, 0x80)},
+        {4194432, QColor(0x80, 0x00, 0x40)},  {255, QColor(0xFF, 0x00, 0x00)},
+    };
+    for (const auto &[number, colour] : painted)
+        EXPECT_EQ(platform::spread::spreadColor(number), colour) << number;
 
     EXPECT_EQ(standardBackground(u"ns背景入力"_s), 15136255u);
     EXPECT_EQ(standardBackground(u"ns背景保護"_s), 13821670u);

@@ -144,8 +144,13 @@ TEST_F(SettingsEditor, AValueTheSettingsTextWouldCutIsRefusedAndTheCellKeepsItsT
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_TRUE(ui.messages[0].message.contains(u"';'"_s));
     }
+    const int count = window->rowOf(u"in最大候補"_s);
+    grid.setActiveCell(2, count);
+    grid.userEdit(2, count, u"30 Or 1=1"_s);
+    EXPECT_EQ(grid.text(2, count), u"500"_s) << "a number cell takes no text";
     window->fnMenu(2, 1);
     EXPECT_TRUE(settingsGroup().contains(u"\t\tsz表題:本店;\r\n"_s));
+    EXPECT_TRUE(settingsGroup().contains(u"\t\tin最大候補:500;\r\n"_s));
     closeMainWindow();
 }
 
