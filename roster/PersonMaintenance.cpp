@@ -1,5 +1,7 @@
 #include "roster/PersonMaintenance.h"
 
+#include "roster/JoinMarks.h"
+
 #include "search/s_Snsh.h"
 
 #include "slip/uDnp.h"
@@ -39,7 +41,7 @@ void takeWorkplace(slip::uDnp &editor, const QString &sEn, QString &sQ, QString 
 {
     zClt &clt = zClt::instance();
     QString sql = QStringLiteral("Select no個人, sz勤務先_sz事業所 As sz勤務, sa郵便, sz住所1_sz住所2 As sz住所 From ms個人");
-    sql.replace(u'_', QStringLiteral(" + ' ' + "));
+    sql = joinMarks(sql);
     QString entry = sEn;
     clt.Q_EntWhr(sql, QStringLiteral("sz勤務先"), entry, nullptr, 3, false);
     search::s_Snsh &list = search::s_Snsh::instance();
