@@ -66,8 +66,8 @@ void takeWorkplace(slip::uDnp &editor, const QString &sEn, QString &sQ, QString 
     sNxt = QStringLiteral("sz事業所");
 }
 
-// The postcode or first address line completed; the answer fills the four cells as a program
-// write and puts the editor into edit mode.
+}  // namespace
+
 void completePersonAddress(slip::uDnp &editor, const QString &sFL)
 {
     std::int32_t top = 0, left = 0, height = 0;
@@ -86,7 +86,6 @@ void completePersonAddress(slip::uDnp &editor, const QString &sFL)
     editor.EdtMd(QStringLiteral("修正"));
 }
 
-}  // namespace
 
 void answerAsk(slip::uDnp &editor, const QString &sFL, const QString &sEn, QString &sQ, QString &sNxt,
                std::int16_t &iAns, bool bMs)

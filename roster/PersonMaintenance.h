@@ -23,6 +23,10 @@ bool setUp(const QString &sTb, QString &sWhr, QString &sFL, QString &sQK, QStrin
 void answerAsk(slip::uDnp &editor, const QString &sFL, const QString &sEn, QString &sQ, QString &sNxt,
                std::int16_t &iAns, bool bMs);
 
+// The postcode or first address line completed through the address component; an answer fills
+// the four cells as a program write and puts the editor into edit mode.
+void completePersonAddress(slip::uDnp &editor, const QString &sFL);
+
 // The confirmation flag's check box shows no text beside it.
 void clearCheckCaption(slip::uDnp &editor);
 

@@ -41,7 +41,10 @@ public:
     // The duplicate search and the address completion on the header (uDn12Duplicates.cpp).
     void eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;
     // The entry rules of header cells and contact rows (uDn12Rules.cpp).
+    void eDnpChng(core::Variant &vVL, QString &sCel, bool &bAsk) override;
     void eDnpEntCell(QString &sCel) override;
+    void eDnrAsk(std::int16_t iNdx, QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns,
+                 bool &bMs, bool &bMlt) override;
     void eDnrChng(std::int16_t iNdx, core::Variant &vVL, QString &sCel, std::int32_t &nRw, QString &sNxt,
                   bool &bAsk) override;
     void eDnrEntCell(std::int16_t iNdx, QString &sCel, std::int32_t &nRw) override;

@@ -5,6 +5,9 @@
 // condition builder's literal, the chosen person only as a number.
 #include "roster/uDn12.h"
 
+#include "roster/JoinMarks.h"
+#include "roster/PersonMaintenance.h"
+
 #include "windows/Dn12.h"
 
 #include "search/s_Snsh.h"
@@ -74,7 +77,7 @@ void listDn12Matches(windows::Dn12 &window, const Dn12DupSearch &search, const Q
 QString uDn12::fnDupListSql(const QString &field)
 {
     const Dn12DupSearch *search = dn12DupSearchOf(field);
-    return search ? QString::fromUtf16(search->list).replace(u'_', QStringLiteral(" + ' ' + ")) : QString();
+    return search ? joinMarks(QString::fromUtf16(search->list)) : QString();
 }
 
 QString uDn12::fnDupTakeOverSql(const QString &field)
@@ -89,6 +92,7 @@ void uDn12::eDnpAsk(QString &sFL, QString &sEn, QString &, QString &sNxt, std::i
         return;
     if (sFL == u"sa郵便" || sFL == u"sz住所1") {
         iAns = 3;
+        personmaintenance::completePersonAddress(mFrm.header(), sFL);
         return;
     }
     const Dn12DupSearch *search = dn12DupSearchOf(sFL);

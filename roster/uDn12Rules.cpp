@@ -1,7 +1,12 @@
-// The person ledger's entry rules on cells: the caret placed behind a prefecture when an address
+// The person ledger's entry rules on cells: postcode and address completion on a contact row, the
+// prefecture from a new telephone number, the caret placed behind a prefecture when an address
 // cell holding only one is entered, one delivery address per kind among a person's contacts, and
 // the update stamp of the contact rows written.
 #include "roster/uDn12.h"
+
+#include "roster/Usr.h"
+
+#include "windows/AddressCompletion.h"
 
 #include "windows/Dn12.h"
 
@@ -36,6 +41,47 @@ void nudgeDn12Caret(platform::slipgrid::SlipGrid &grid, const QString &address)
 
 }  // namespace
 
+// The component's answer fills the active row's four cells; the row counts as changed either way.
+void uDn12::eDnrAsk(std::int16_t iNdx, QString &sFL, QString &, QString &, QString &, std::int16_t &iAns, bool &,
+                    bool &)
+{
+    if (iNdx != 0 || (sFL != u"sa郵便" && sFL != u"sz住所1"))
+        return;
+    slip::uDnr &sheet = mFrm.sheet(0);
+    const std::int32_t row = sheet.ActiveRow();
+    const auto cell = [&sheet, row](const QString &field) { return core::CStr(sheet.GetText(field, row)); };
+    if (cell(sFL).isEmpty())
+        return;
+    std::int32_t top = 0, left = 0, height = 0;
+    sheet.GtCllPs(top, left, height);
+    windows::AddressTexts answer;
+    if (windows::completeAddress(sFL, cell, left, top, height, answer)) {
+        Sys::NestedBusyScope busy;
+        sheet.SetText(QStringLiteral("sa郵便"), answer.postcode, row);
+        sheet.SetText(QStringLiteral("sz住所1"), answer.address1, row);
+        sheet.SetText(QStringLiteral("sz住所2"), answer.address2, row);
+        sheet.SetText(QStringLiteral("sz勤務先"), answer.workplace, row);
+    }
+    sheet.spAct(QStringLiteral("修正"), QString::number(row));
+    iAns = 3;
+}
+
+// A new telephone number gives an address that is empty or holds only a prefecture the
+// prefecture of its area.
+void uDn12::eDnpChng(core::Variant &vVL, QString &sCel, bool &)
+{
+    if (sCel != u"sa電話")
+        return;
+    slip::uDnp &header = mFrm.header();
+    QString address = core::CStr(header.GetText(QStringLiteral("sz住所1")));
+    bool done = false;
+    Usr::usKenByTel(vVL, address, done);
+    if (!done)
+        return;
+    Sys::BusyScope busy;
+    header.SetText(QStringLiteral("sz住所1"), address);
+}
+
 void uDn12::eDnpEntCell(QString &sCel)
 {
     if (sCel == u"sz住所1")
@@ -62,6 +108,15 @@ void uDn12::eDnrChng(std::int16_t, core::Variant &vVL, QString &sCel, std::int32
             sheet.SetText(sCel, core::Variant(0), row);
             sheet.spAct(QStringLiteral("修正"), QString::number(row));
         }
+    } else if (sCel == u"sa電話") {
+        slip::uDnr &sheet = mFrm.sheet(0);
+        QString address = core::CStr(sheet.GetText(QStringLiteral("sz住所1"), nRw));
+        bool done = false;
+        Usr::usKenByTel(vVL, address, done);
+        if (!done)
+            return;
+        Sys::BusyScope busy;
+        sheet.SetText(QStringLiteral("sz住所1"), address, nRw);
     }
 }
 
