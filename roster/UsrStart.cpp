@@ -5,6 +5,7 @@
 #include "roster/uFb10.h"
 #include "roster/uFd10.h"
 #include "roster/uFe05.h"
+#include "roster/uFe00.h"
 #include "roster/uFe10.h"
 #include "roster/uFs10.h"
 #include "roster/uRt10.h"
@@ -66,6 +67,7 @@ void Usr::install()
     windows::Fe10ControllerFactory::install([](windows::Fe10 &) { return std::make_unique<uFe10>(); });
     windows::sbDpmControllerFactory::install([](windows::sbDpm &window) { return std::make_unique<vDpm>(window); });
     windows::sbDpFControllerFactory::install([](windows::sbDpF &window) { return std::make_unique<vDpF>(window); });
+    admin::Fe00ControllerFactory::install([](admin::Fe00 &) { return std::make_unique<uFe00>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });
 }

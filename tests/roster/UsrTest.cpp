@@ -1,3 +1,5 @@
+#include "admin/Fe00.h"
+#include "admin/Nt01.h"
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
@@ -131,6 +133,12 @@ TEST(RosterJobWindows, EachJobBuiltSoFarOpensItsWindow)
             QWidget *again = Usr::instance().usJobFrm(e.sJob);
             EXPECT_NE(again, made) << "a new window for each opening";
             delete again;
+        } else if (e.sJob == u"環境設定") {
+            EXPECT_NE(qobject_cast<admin::Fe00 *>(made), nullptr);
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
+        } else if (e.sJob == u"ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定") {
+            EXPECT_NE(qobject_cast<admin::Nt01 *>(made), nullptr);
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
         } else {
             EXPECT_EQ(made, nullptr) << e.sJob.toStdString();
         }
