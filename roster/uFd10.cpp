@@ -1,5 +1,7 @@
 #include "roster/uFd10.h"
 
+#include "roster/LabelFiles.h"
+#include "roster/LabelRows.h"
 #include "roster/Usr.h"
 
 #include "windows/Fd10.h"
@@ -9,7 +11,6 @@
 #include "output/sbNSm.h"
 #include "output/zAte.h"
 
-#include "data/zClt.h"
 #include "data/zSvr.h"
 
 #include "platform/slipgrid/SlipGrid.h"
@@ -68,13 +69,6 @@ QString checkQuery(const QString &tail)
 {
     QString sql = QString::fromUtf16(kCheckColumns) + tail;
     return sql.replace(u'_', QStringLiteral(" + ' ' + "));
-}
-
-QString labelTemplateNames()
-{
-    QString names;
-    zClt::instance().F_GtFile(Sys::sUsrFld + QStringLiteral("宛名印刷/"), QStringLiteral("*.doc"), names);
-    return names.replace(u'\t', u'|');
 }
 
 }  // namespace
@@ -196,27 +190,33 @@ void uFd10::colourMourningRows()
 void uFd10::SetLcMnu(QString &sLc)
 {
     if (Sys::sActJob == kDeliveryCheckJob)
-        sLc = QStringLiteral("宛名印刷|") + labelTemplateNames() + QStringLiteral("|-|重複敬称|");
+        sLc = QStringLiteral("宛名印刷|") + labels::templateEntries().join(u'|') + QStringLiteral("|-|重複敬称|");
     else
         sLc = QStringLiteral("宛名印刷|-|") + kMarkIssued + u'|' + kMarkWaiting + u'|';
 }
 
 void uFd10::RetLcMnu(QString &sCp)
 {
-    if (sCp == u"重複敬称") {
+    const bool delivery = Sys::sActJob == kDeliveryCheckJob;
+    const labels::LabelJob job = delivery ? labels::LabelJob::DeliveryCheck : labels::LabelJob::NewYearCheck;
+    if (!m_window)
+        return;
+    if (sCp == u"宛名印刷") {
+        labels::atAtena(RowViewRows(m_window->rows()), job);
+    } else if (sCp == u"重複敬称") {
         sbNSm dialog(QApplication::activeWindow());
         dialog.Act();
     } else if (sCp == kMarkIssued) {
         stNenga(2);
     } else if (sCp == kMarkWaiting) {
         stNenga(1);
+    } else if (delivery) {
+        labels::atLabel(RowViewRows(m_window->rows()), job, sCp);
     }
 }
 
 void uFd10::stNenga(int target)
 {
-    if (!m_window)
-        return;
     Sys::BusyScope busy;
     slip::uDnr &rows = m_window->rows();
     const QString flag = QStringLiteral("bo年賀");

@@ -2,7 +2,8 @@
 // job the rows' SELECT, the quick conditions and the sort fields; for 届先確認 the quick
 // conditions by greeting kind, resolved into conditions on the greeting flags, with the kind
 // remembered; each listed person's delivery address of that kind put into the fetched rows; the
-// rows in mourning of 年賀確認 coloured; and the tools: the honorific rule and both markings.
+// rows in mourning of 年賀確認 coloured; and the tools: the label files, the honorific rule and
+// both markings.
 #pragma once
 
 #include "windows/Fd10Controller.h"

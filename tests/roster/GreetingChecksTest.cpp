@@ -9,6 +9,8 @@
 
 #include "slip/uDnr.h"
 
+#include "shell/CompanionTools.h"
+
 #include "platform/db/ResultSet.h"
 #include "platform/slipgrid/SlipGrid.h"
 
@@ -16,6 +18,8 @@
 #include "core/Sys.h"
 
 #include "tests/roster/MaintenanceFixture.h"
+#include "tests/support/PythonCsv.h"
+
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,57 @@ TEST_F(GreetingChecks, BothMarkingsChangeTheRightRowsAndF8WritesThem)
     checks->fnMenu(3, 3);
     EXPECT_EQ(read(u"Select bo年賀 From ms個人 Not Indexed Where no個人 In (1001, 1002, 1003, 1004) Order By no個人"_s),
               u"1\n1\n1\n1"_s);
+}
+
+// The label tool as the launcher would start it: the text and role it was handed.
+class NewYearLabelTool final : public shell::CompanionTools {
+public:
+    NewYearLabelTool() { shell::setCompanionTools(this); }
+    ~NewYearLabelTool() override { shell::setCompanionTools(nullptr); }
+    NewYearLabelTool(const NewYearLabelTool &) = delete;
+    NewYearLabelTool &operator=(const NewYearLabelTool &) = delete;
+    void ActPic(int, QString &, QString &, float &, float &, bool &, bool &) override {}
+    void ActGrph(QString &, QString &, bool &) override {}
+    void ActChrt(QString &, QString &, bool &) override {}
+    void ActAtena(QString &sCsv, QString &sPtn) override
+    {
+        csv = sCsv;
+        role = sPtn;
+    }
+    QString csv, role;
+};
+
+// 宛名印刷 of 年賀確認: the issued rows are counted in a question first; Atena.csv holds the
+// eight columns and no row in mourning.
+TEST_F(GreetingChecks, TheNewYearLabelsAskAboutIssuedCardsAndLeaveOutMourning)
+{
+    write(u"Update ms個人 Set bo年賀=0"_s);
+    write(u"Update ms個人 Set bo年賀=2, bo喪中=0 Where no個人 In (1001, 1004)"_s);
+    write(u"Update ms個人 Set bo年賀=1, bo喪中=0 Where no個人=1006"_s);
+    write(u"Update ms個人 Set bo年賀=1, bo喪中=1 Where no個人=1002"_s);
+    windows::Fd10 *checks = openCheck(u"年賀確認"_s, 0);
+    ASSERT_NE(checks, nullptr);
+    ui.messages.clear();
+    NewYearLabelTool tool;
+    checks->fnMenu(6, 0);  // 宛名印刷
+    EXPECT_EQ(tool.role, u"ZAAOOENS"_s);
+    EXPECT_TRUE(messageTexts().contains(u"リスト中には、出力済が、２件ありますが　続けますか"_s))
+        << messageTexts().join(u'|').toStdString();
+    // The text the launcher writes into Atena.csv.
+    const QString text = tool.csv;
+    const std::optional<QList<QStringList>> table = testing_support::readCommaTextWithPython(text);
+    if (!table)
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_EQ(table->size(), 4) << text.toStdString();
+    EXPECT_EQ(table->first().join(u','), u"郵便,住所1,住所2,勤務先,事業所,肩書,氏名,敬称"_s);
+    QStringList names;
+    for (const QStringList &line : *table) {
+        EXPECT_EQ(line.size(), 8) << line.join(u'|').toStdString();
+        names << line.value(6);
+    }
+    EXPECT_EQ(names.mid(1), QStringList({read(u"Select sz個人 From ms個人 Not Indexed Where no個人=1001"_s),
+                                         read(u"Select sz個人 From ms個人 Not Indexed Where no個人=1004"_s),
+                                         read(u"Select sz個人 From ms個人 Not Indexed Where no個人=1006"_s)}));
 }
 
 }  // namespace
