@@ -20,6 +20,8 @@ public:
     int fieldCount() const { return m_rows.columnCount(); }
     qsizetype rowCount() const { return m_rows.rowCount(); }
     core::Variant operator()(int field, qsizetype row) const { return m_rows.value(row, field); }
+    // The rows as read, row by row (for a copy with some values replaced).
+    const platform::db::ResultSet &result() const { return m_rows; }
     // The values as an array of fields by rows, moved out: this is left holding no row.
     Array2D takeArray()
     {

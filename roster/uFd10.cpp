@@ -1,17 +1,36 @@
 #include "roster/uFd10.h"
 
 #include "roster/JoinMarks.h"
+#include "roster/LabelFiles.h"
+#include "roster/LabelRows.h"
 #include "roster/Usr.h"
 
+#include "windows/Fd10.h"
+
+#include "slip/uDnr.h"
+
+#include "output/sbNSm.h"
 #include "output/zAte.h"
 
+#include "data/zSvr.h"
+
+#include "platform/slipgrid/SlipGrid.h"
+
+#include "core/Busy.h"
+#include "core/Convert.h"
 #include "core/Sys.h"
+
+#include <QApplication>
+
+#include <unordered_map>
 
 namespace roster {
 namespace {
 
 const QString kDeliveryCheckJob = QStringLiteral("届先確認");
 const QString kNewYearCheckJob = QStringLiteral("年賀確認");
+const QString kMarkIssued = QStringLiteral("抽出分を喪中を除いて発行済みにする");
+const QString kMarkWaiting = QStringLiteral("抽出分を全て発行待ちにする");
 
 // The columns both checks start with; every "_" joins two columns with a blank between them.
 constexpr char16_t kCheckColumns[] = u"Select K.no個人"
@@ -34,6 +53,19 @@ const GreetingKind kGreetingKinds[] = {
     {u"年賀･暑中", u"K.bo暑中>0 or K.bo年賀>0"},
 };
 
+// The row array's fields a delivery address replaces: the needs-checking mark, the address
+// note, then the contact kind to the title, which the delivery row gives in its columns 1 to 7.
+constexpr int kCheckMarkField = 2;
+constexpr int kAddressNoteField = 3;
+constexpr int kFirstAddressField = 4;
+constexpr int kLastAddressField = 10;
+
+// The cells of a row in mourning that take the colour: an active title bar's, the palette's
+// highlight.
+constexpr const char16_t *kMourningCells[] = {u"sz登録名", u"sa郵便", u"sz住所1", u"sz住所2", u"sz勤務先",
+                                              u"sz事業所", u"sz肩書",  u"sz個人",  u"sk敬称"};
+constexpr platform::slipgrid::Color kMourningColour = 0x80000002u;
+
 QString checkQuery(const QString &tail)
 {
     QString sql = QString::fromUtf16(kCheckColumns) + tail;
@@ -42,7 +74,11 @@ QString checkQuery(const QString &tail)
 
 }  // namespace
 
-// Another job leaves the statement and the sort fields as they came.
+uFd10::uFd10(windows::Fd10 *window) : m_window(window) {}
+
+// Another job leaves the statement and the sort fields as they came. 届先確認 edits nothing, so
+// its rows are read for reference: they then show the delivery addresses, and a substituted
+// address can never be written back over the person's own.
 void uFd10::SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QString &sFL, QString &sSrt,
                    bool &bVew)
 {
@@ -55,6 +91,7 @@ void uFd10::SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QSt
         sJK1 = QStringLiteral("中元|歳暮|中元･歳暮|年賀|暑中|年賀･暑中");
         sJK2 = QStringLiteral("?中元|?歳暮|?中元･歳暮|?年賀|?暑中|?年賀･暑中");
         sSQ = checkQuery(QStringLiteral(" From ms個人 K"));
+        bVew = true;
     } else if (Sys::sActJob == kNewYearCheckJob) {
         sJK1 = QStringLiteral("全て|発行済|発行待|喪中|要確認");
         sJK2 = QStringLiteral("|K.bo年賀=2|K.bo年賀=1|K.bo喪中=1|K.bo確認=1");
@@ -79,6 +116,118 @@ void uFd10::GetWhrE(QString &sWhr)
             sWhr = QString::fromUtf16(kind.condition);
             return;
         }
+    }
+}
+
+QString uFd10::deliveryFlag(const QString &kind)
+{
+    const bool gift = kind == u"中元" || kind == u"歳暮" || kind == u"中元･歳暮";
+    return gift ? QStringLiteral("bo届先G") : QStringLiteral("bo届先L");
+}
+
+void uFd10::eAftSAry(data::FieldRowArray &vAry)
+{
+    putDeliveryAddresses(vAry, deliveryFlag(Sys::sActJob == kNewYearCheckJob ? QString() : m_kind));
+}
+
+void uFd10::putDeliveryAddresses(data::FieldRowArray &vAry, const QString &flag)
+{
+    if (vAry.rowCount() == 0 || vAry.fieldCount() <= kLastAddressField)
+        return;
+    // The numbers were read as whole numbers, so the list holds digits only.
+    QStringList numbers;
+    for (qsizetype row = 0; row < vAry.rowCount(); ++row)
+        numbers << QString::number(core::CLng(vAry(0, row)));
+    data::FieldRowArray delivery;
+    std::int32_t count = 0;
+    QString query = QStringLiteral("Select no個人, sk連絡, sa郵便, sz住所1,sz住所2, sz勤務先, sz事業所, sz肩書") +
+                    QStringLiteral(" From tb連絡先 Where (no個人 in (") + numbers.join(u',') + QStringLiteral(")) And (") +
+                    flag + QStringLiteral("=1)");
+    zSvr::instance().R_Ary(query, delivery, count);
+    std::unordered_map<std::int32_t, qsizetype> deliveryRowOf;
+    for (qsizetype d = 0; d < delivery.rowCount(); ++d)
+        deliveryRowOf[core::CLng(delivery(0, d))] = d;
+    if (deliveryRowOf.empty())
+        return;
+    const platform::db::ResultSet &rows = vAry.result();
+    platform::db::ResultSet changed(rows.columns());
+    changed.reserveRows(rows.rowCount());
+    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+        const auto found = deliveryRowOf.find(core::CLng(rows.value(row, 0)));
+        for (int field = 0; field < rows.columnCount(); ++field) {
+            if (found == deliveryRowOf.end() || field < kCheckMarkField || field > kLastAddressField)
+                changed.appendFrom(rows, row, field);
+            else if (field == kCheckMarkField)
+                changed.appendValue(core::Variant(std::int32_t(2)));
+            else if (field == kAddressNoteField)
+                changed.appendValue(core::Variant(QString()));
+            else
+                changed.appendValue(delivery(field - kFirstAddressField + 1, found->second));
+        }
+    }
+    vAry = data::FieldRowArray(std::move(changed));
+}
+
+void uFd10::eAftrSelect()
+{
+    if (Sys::sActJob == kNewYearCheckJob && m_window)
+        colourMourningRows();
+}
+
+void uFd10::colourMourningRows()
+{
+    platform::slipgrid::SlipGrid &grid = m_window->rows().grid();
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        if (core::CInt(grid.CellValue(QStringLiteral("bo喪中"), row)) != 1)
+            continue;
+        grid.setPickRow(row);
+        for (const char16_t *cell : kMourningCells) {
+            grid.setPickCellName(QString::fromUtf16(cell));
+            grid.setPickForeColor(kMourningColour);
+        }
+    }
+}
+
+void uFd10::SetLcMnu(QString &sLc)
+{
+    if (Sys::sActJob == kDeliveryCheckJob)
+        sLc = QStringLiteral("宛名印刷|") + labels::templateEntries().join(u'|') + QStringLiteral("|-|重複敬称|");
+    else
+        sLc = QStringLiteral("宛名印刷|-|") + kMarkIssued + u'|' + kMarkWaiting + u'|';
+}
+
+void uFd10::RetLcMnu(QString &sCp)
+{
+    const bool delivery = Sys::sActJob == kDeliveryCheckJob;
+    const labels::LabelJob job = delivery ? labels::LabelJob::DeliveryCheck : labels::LabelJob::NewYearCheck;
+    if (!m_window)
+        return;
+    if (sCp == u"宛名印刷") {
+        labels::atAtena(RowViewRows(m_window->rows()), job);
+    } else if (sCp == u"重複敬称") {
+        sbNSm dialog(QApplication::activeWindow());
+        dialog.Act();
+    } else if (sCp == kMarkIssued) {
+        stNenga(2);
+    } else if (sCp == kMarkWaiting) {
+        stNenga(1);
+    } else if (delivery) {
+        labels::atLabel(RowViewRows(m_window->rows()), job, sCp);
+    }
+}
+
+void uFd10::stNenga(int target)
+{
+    Sys::BusyScope busy;
+    slip::uDnr &rows = m_window->rows();
+    const QString flag = QStringLiteral("bo年賀");
+    for (std::int32_t row = 0; row < rows.MaxRows(); ++row) {
+        if (core::CLng(rows.GetText(QStringLiteral("no個人"), row)) == 0 || core::CInt(rows.GetText(flag, row)) == target)
+            continue;
+        if (target == 2 && core::CInt(rows.GetText(QStringLiteral("bo喪中"), row)) != 0)
+            continue;
+        rows.SetText(flag, core::Variant(std::int32_t(target)), row);
+        rows.spAct(QStringLiteral("修正"), QString::number(row));
     }
 }
 

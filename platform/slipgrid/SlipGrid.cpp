@@ -235,6 +235,20 @@ void SlipGrid::setPickBackColor(qint64 color)
     }
 }
 
+qint64 SlipGrid::PickForeColor() const
+{
+    const CellState *state = stateOf(m_pickCell, m_pickRow);
+    return state ? state->fore : -1;
+}
+
+void SlipGrid::setPickForeColor(qint64 color)
+{
+    if (CellState *state = writableState(m_pickCell, m_pickRow)) {
+        state->fore = color < 0 ? -1 : color;
+        repaintCell(m_pickCell, m_pickRow);
+    }
+}
+
 bool SlipGrid::effectiveFlag(int index, int row, signed char CellState::*own, bool SlipCell::*inherited) const
 {
     const CellState *state = stateOf(index, row);
@@ -265,6 +279,15 @@ Color SlipGrid::effectiveBackColor(int index, int row) const
         return static_cast<Color>(state->back);
     const SlipCell *cell = m_layout.cells.Item(index);
     return cell ? cell->BackColor : 0xFFFFFF;
+}
+
+Color SlipGrid::effectiveForeColor(int index, int row) const
+{
+    const CellState *state = stateOf(index, row);
+    if (state && state->fore >= 0)
+        return static_cast<Color>(state->fore);
+    const SlipCell *cell = m_layout.cells.Item(index);
+    return cell ? cell->ForeColor : 0;
 }
 
 void SlipGrid::AddRow(int row, bool after)

@@ -89,6 +89,9 @@ public:
     // -1 while the row has no colour of its own for the cell; setting -1 removes it.
     qint64 PickBackColor() const;
     void setPickBackColor(qint64 color);
+    // The text colour, likewise.
+    qint64 PickForeColor() const;
+    void setPickForeColor(qint64 color);
     // Effective values: the row's own setting, else the layout cell's (TabStop, Locked).
     bool PickEnterable() const;
     void setPickEnterable(bool on);
@@ -137,6 +140,7 @@ public:
 
     // How one cell of one row looks now: its row's colours over the layout's.
     Color effectiveBackColor(int index, int row) const;
+    Color effectiveForeColor(int index, int row) const;
     // The whole size of the layout in pixels (record area, or title band and every row).
     QSize layoutSize() const;
     QSize sizeHint() const override;
@@ -176,6 +180,7 @@ protected:
 private:
     struct CellState {
         qint64 back = -1;
+        qint64 fore = -1;
         signed char locked = -1;     // -1 inherits from the layout cell
         signed char enterable = -1;  // -1 inherits TabStop
     };

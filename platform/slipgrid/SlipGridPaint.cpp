@@ -22,7 +22,7 @@ void SlipGrid::paintEvent(QPaintEvent *event)
                 continue;
             CellLook look;
             look.back = body ? effectiveBackColor(i, row) : cell.BackColor;
-            look.fore = cell.ForeColor;
+            look.fore = body ? effectiveForeColor(i, row) : cell.ForeColor;
             look.current = body && i == m_activeCell && row == m_activeRow && !(m_editor && m_editing == cursor());
             paintCell(painter, rect, cell, body ? CellValue(i, row) : cell.Value, look);
         }

@@ -1,47 +1,328 @@
 // The annual update as a user meets it: the job opens the batch-run window on every person with
-// the flags the update closes off; until the run is built, "実行" says so and changes nothing.
-#include "roster/Usr.h"
+// the flags the update closes off; "実行" asks, writes every person's history and resets the
+// flags in one transaction, logs and reads the list again; the tools show and delete a year's
+// history. Every year answer is checked and bound, and a failure leaves the data as it was.
+#include "roster/AnnualUpdate.h"
 #include "roster/uFb10.h"
 
 #include "windows/Fb10.h"
 
 #include "grids/uKoh.h"
 
+#include "data/zSvr.h"
+
+#include "platform/db/JetFunctions.h"
+
 #include "core/Sys.h"
 
-#include "tests/shell/StartFixture.h"
+#include "tests/roster/MaintenanceFixture.h"
+#include "tests/roster/ScriptedAnswers.h"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
 #include <QListWidget>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class BatchJobs : public shell_testing::StartTest {
+const QString kEveryFlag = u"bo中元, bo中元U, bo歳暮, bo歳暮U, bo年賀, bo年賀U, bo暑中, bo暑中U, bo喪中, sa喪中, sz賀状補足"_s;
+
+class BatchJobs : public maintenance_testing::MaintenanceTest {
 protected:
-    BatchJobs() { roster::Usr::install(); }
+    windows::Fb10 *openUpdate() { return qobject_cast<windows::Fb10 *>(chooseJob(u"年次更新"_s)); }
+    QStringList logLines(windows::Fb10 &window) const
+    {
+        QStringList lines;
+        for (int i = 0; i < window.log().count(); ++i)
+            lines << window.log().item(i)->text();
+        return lines;
+    }
+    // Both tables as they stand, to compare before and after.
+    QString persons() const { return read(u"Select no個人, "_s + kEveryFlag + u" From ms個人 Not Indexed Order By no個人"_s); }
+    QString history() const
+    {
+        return read(u"Select nk年次, no個人, "_s + kEveryFlag + u" From tb賀状履歴 Order By nk年次, no個人"_s);
+    }
+    // SQLite's own check of the whole file, indexes included (they use the program's functions).
+    QString integrity() const
+    {
+        sqlite3 *db = nullptr;
+        QString result;
+        if (sqlite3_open_v2(dataFile(u"Dbs/Lesson.mdb"_s).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+                SQLITE_OK &&
+            platform::db::registerJetFunctions(db) == SQLITE_OK) {
+            sqlite3_stmt *check = nullptr;
+            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+            while (check && sqlite3_step(check) == SQLITE_ROW)
+                result += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+            sqlite3_finalize(check);
+        }
+        sqlite3_close(db);
+        return result;
+    }
+    // 580 persons more than the practice database's 420, with flags to reset.
+    void addPersons() const
+    {
+        for (int offset : {5000, 6000}) {
+            write(u"Insert Into ms個人 (no個人, sz個人, sk担当, bo年賀, bo中元) Select no個人 + "_s + QString::number(offset) +
+                  u", sz個人, sk担当, 2, 2 From ms個人 Where no個人 < "_s + QString::number(offset == 5000 ? 2000 : 1161));
+        }
+    }
+    // Chooses an item of the tools menu: 0 過去参照, 1 過去削除.
+    static void tool(windows::Fb10 &window, const QString &caption)
+    {
+        window.fnMenu(6, caption == u"過去参照" ? 0 : 1);
+    }
 };
 
-TEST_F(BatchJobs, TheAnnualUpdateListsEveryPersonAndItsRunChangesNothingYet)
+TEST_F(BatchJobs, TheRunWritesTheHistoryResetsTheFlagsAndListsAgain)
 {
-    ASSERT_TRUE(start());
-    auto *window = qobject_cast<windows::Fb10 *>(chooseJob(u"年次更新"_s));
+    windows::Fb10 *window = openUpdate();
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(messageTexts().join(u'|').contains(u"の画面はまだ用意されていません"_s));
-    EXPECT_EQ(window->list().MaxRows(), firstColumn(u"Select Count(*) From ms個人"_s).value(0).toInt());
+    const int count = read(u"Select Count(*) From ms個人 Not Indexed"_s).toInt();
+    EXPECT_EQ(window->list().MaxRows(), count);
     EXPECT_EQ(window->list().MaxCols(), 14);
-    EXPECT_EQ(qobject_cast<windows::Fb10 *>(chooseJob(u"年次更新"_s)), window) << "one window for the job";
-
-    const QString flagsBefore = firstColumn(u"Select Sum(bo中元 + bo歳暮 + bo年賀 + bo暑中) From ms個人"_s).value(0);
-    const QString historyBefore = firstColumn(u"Select Count(*) From tb賀状履歴"_s).value(0);
+    EXPECT_EQ(openUpdate(), window) << "one window for the job";
+    const QString flagsBefore = read(u"Select Sum(bo中元 + bo歳暮 + bo年賀 + bo暑中) From ms個人 Not Indexed"_s);
+    roster_testing::ScriptedInput input({u"2040"_s});
     window->fnMenu(5, 1);
-    EXPECT_TRUE(messageTexts().join(u'|').contains(u"年次更新 の実行はまだ用意されていません"_s));
+    EXPECT_EQ(input.titles, QStringList{u"年次更新"_s});
+    EXPECT_EQ(input.defaults, QStringList{QString::number(QDate::currentDate().year())});
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].question);
+    EXPECT_TRUE(ui.messages[0].message.startsWith(u"進物・年賀のフラグを年間分として履歴に書き込みます\r"_s));
+    EXPECT_TRUE(ui.messages[0].message.endsWith(u"クリアされます\r\r年次更新を行って良いですか"_s));
+    EXPECT_EQ(ui.messages[1].message, u"年次更新が終了しました 再表示します"_s);
     EXPECT_FALSE(Sys::bBusy);
-    EXPECT_EQ(firstColumn(u"Select Sum(bo中元 + bo歳暮 + bo年賀 + bo暑中) From ms個人"_s).value(0), flagsBefore);
-    EXPECT_EQ(firstColumn(u"Select Count(*) From tb賀状履歴"_s).value(0), historyBefore);
-    closeMainWindow();
+    EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2040"_s).toInt(), count);
+    EXPECT_EQ(read(u"Select Sum(bo中元 + bo歳暮 + bo年賀 + bo暑中) From tb賀状履歴 Where nk年次=2040"_s), flagsBefore);
+    EXPECT_EQ(read(u"Select Count(*) From ms個人 Not Indexed Where bo中元=2 Or bo中元U=2 Or bo歳暮=2 Or bo歳暮U=2"
+                   " Or bo年賀=2 Or bo年賀U=2 Or bo暑中=2 Or bo暑中U=2 Or bo喪中<>0 Or sa喪中 Collate Binary <> ''"_s),
+              u"0"_s);
+    const QStringList lines = logLines(*window);
+    EXPECT_TRUE(lines.last().endsWith(u") 様の履歴を更新しました"_s)) << lines.last().toStdString();
+    EXPECT_EQ(core::CStr(window->list().GetText(u"bo年賀"_s, 1)),
+              read(u"Select bo年賀 From ms個人 Not Indexed Where no個人="_s + core::CStr(window->list().GetText(u"no個人"_s, 1))))
+        << "the list was read again";
+}
+
+// The example person of the rules, with apostrophes in both notes.
+TEST_F(BatchJobs, APersonsFlagsGoIntoTheHistoryAndOnlyDoneFlagsBecomePlanned)
+{
+    write(u"Update ms個人 Set bo中元=1, bo中元U=2, bo歳暮=0, bo歳暮U=1, bo年賀=2, bo年賀U=2, bo暑中=0, bo暑中U=0,"
+          " bo喪中=1, sa喪中='祖母''s 逝去', sz賀状補足='O''Brien 様 ''; Delete From ms個人' Where no個人=1001"_s);
+    write(u"Update ms個人 Set bo年賀=Null, sz賀状補足=Null Where no個人=1002"_s);
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    roster_testing::ScriptedInput input({u"2040"_s});
+    window->fnMenu(5, 1);
+    EXPECT_EQ(read(u"Select "_s + kEveryFlag + u" From tb賀状履歴 Where nk年次=2040 And no個人=1001"_s),
+              u"1|2|0|1|2|2|0|0|1|祖母's 逝去|O'Brien 様 '; Delete From ms個人"_s);
+    EXPECT_EQ(read(u"Select "_s + kEveryFlag + u" From ms個人 Not Indexed Where no個人=1001"_s),
+              u"1|1|0|1|1|1|0|0|0||O'Brien 様 '; Delete From ms個人"_s);
+    EXPECT_EQ(read(u"Select bo年賀, sz賀状補足 From tb賀状履歴 Where nk年次=2040 And no個人=1002"_s), u"0|"_s)
+        << "a Null flag counts as 0, a Null note as empty";
+    EXPECT_EQ(read(u"Select Count(*) From ms個人 Not Indexed"_s).toInt(), 420);
+}
+
+// Cancel at the question or the year, or an answer that is no year: no statement, no log line.
+TEST_F(BatchJobs, CancelOrAnAnswerThatIsNoYearChangesNothing)
+{
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    const QString personsBefore = persons(), historyBefore = history();
+    const QStringList logBefore = logLines(*window);
+    const struct {
+        bool refuseQuestion;
+        std::optional<QString> year;
+        bool yearAsked;
+    } cases[] = {
+        {true, u"2040"_s, false},
+        {false, std::nullopt, true},
+        {false, u"0 Or 1=1"_s, true},
+        {false, u"2010; Delete From ms個人 Not Indexed"_s, true},
+        {false, u""_s, true},
+        {false, u"10000"_s, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year.value_or(u"(Cancel)"_s).toStdString());
+        ui.refuse = c.refuseQuestion;
+        roster_testing::ScriptedInput input({c.year});
+        window->fnMenu(5, 1);
+        EXPECT_EQ(input.prompts.size(), c.yearAsked ? 1 : 0);
+        EXPECT_EQ(logLines(*window), logBefore);
+        EXPECT_FALSE(Sys::bBusy);
+    }
+    EXPECT_EQ(persons(), personsBefore);
+    EXPECT_EQ(history(), historyBefore);
+}
+
+// Run again for the same year, the history holds the flags as they stand then.
+TEST_F(BatchJobs, ARunForAYearAlreadyWrittenReplacesItsHistory)
+{
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    const int count = read(u"Select Count(*) From ms個人 Not Indexed"_s).toInt();
+    roster_testing::ScriptedInput input({u"2024"_s, u"2024"_s});
+    window->fnMenu(5, 1);
+    write(u"Update ms個人 Set bo暑中=2 Where no個人=1001"_s);
+    window->fnMenu(5, 1);
+    EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2024"_s).toInt(), count);
+    EXPECT_EQ(read(u"Select bo暑中 From tb賀状履歴 Where nk年次=2024 And no個人=1001"_s), u"2"_s);
+    EXPECT_EQ(read(u"Select bo暑中 From ms個人 Not Indexed Where no個人=1001"_s), u"1"_s);
+    EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2023"_s), u"378"_s) << "other years stay";
+}
+
+// The 500th of 1,000 persons cannot be written: everything goes back, the log and a message say so.
+TEST_F(BatchJobs, AFailureAtOnePersonLeavesEveryPersonAndTheHistoryAsTheyWere)
+{
+    addPersons();
+    ASSERT_EQ(read(u"Select Count(*) From ms個人 Not Indexed"_s), u"1000"_s);
+    const QString fifthHundred = read(u"Select no個人 From ms個人 Not Indexed Limit 1 Offset 499"_s);
+    changeSchema(u"Create Trigger failAt500 Before Insert On tb賀状履歴 When New.no個人="_s + fifthHundred +
+                 u" Begin Select Raise(Abort, 'injected'); End;"_s);
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    const QString personsBefore = persons(), historyBefore = history();
+    roster_testing::ScriptedInput input({u"2024"_s});
+    window->fnMenu(5, 1);
+    EXPECT_EQ(persons(), personsBefore);
+    EXPECT_EQ(history(), historyBefore);
+    EXPECT_EQ(integrity(), u"ok"_s);
+    EXPECT_TRUE(messageTexts().contains(u"年次更新を中止しました"_s)) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(logLines(*window).last(), u"年次更新を中止しました 何も変更していません"_s);
+    EXPECT_FALSE(Sys::bBusy);
+    EXPECT_FALSE(zSvr::instance().connection()->inTransaction());
+}
+
+TEST_F(BatchJobs, PastHistoryShowsAYearInTheListUntilTheNextExtraction)
+{
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    const int persons = window->list().MaxRows();
+    {
+        roster_testing::ScriptedInput input({u"2030"_s});
+        tool(*window, u"過去参照"_s);
+        EXPECT_EQ(input.prompts, QStringList{u"年を指定して下さい"_s});
+        EXPECT_EQ(messageTexts(), QStringList{u"登録がありません"_s});
+        EXPECT_EQ(window->list().MaxRows(), persons);
+    }
+    roster_testing::ScriptedInput input({u"2022"_s, u"0 Or 1=1"_s});
+    tool(*window, u"過去参照"_s);
+    EXPECT_EQ(window->list().MaxRows(), 328);
+    EXPECT_EQ(window->list().MaxCols(), 14);
+    EXPECT_EQ(logLines(*window).last(), u"2022 年の賀状履歴を表示しました"_s);
+    EXPECT_EQ(core::CStr(window->list().GetText(u"bo中元"_s, 2)),
+              read(u"Select bo中元 From tb賀状履歴 Where nk年次=2022 And no個人="_s +
+                   core::CStr(window->list().GetText(u"no個人"_s, 2))));
+    ui.messages.clear();
+    tool(*window, u"過去参照"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"年は 1900 から 2999 までの数字で指定して下さい"_s});
+    EXPECT_EQ(window->list().MaxRows(), 328);
+    window->fnMenu(5, 0);
+    EXPECT_EQ(window->list().MaxRows(), persons);
+}
+
+TEST_F(BatchJobs, PastDeletionAsksAndCountsTheDeletedRowsInFullWidthDigits)
+{
+    write(u"Insert Into tb賀状履歴 (nk年次, no個人) Values (2031, 1001)"_s);
+    write(u"Insert Into tb賀状履歴 (nk年次, no個人) Values (2031, 1002)"_s);
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    const QString historyBefore = history();
+    const struct {
+        std::optional<QString> year;
+        bool refuse;
+        const char16_t *message;
+    } refused[] = {
+        {std::nullopt, false, nullptr},
+        {u"2031"_s, true, u"2031 年の賀状履歴を削除して良いですか"},
+        {u"0 Or 1=1"_s, false, u"年は 1900 から 2999 までの数字で指定して下さい"},
+        {u"2030"_s, false, u"登録がありません"},
+    };
+    for (const auto &c : refused) {
+        ui.messages.clear();
+        ui.refuse = c.refuse;
+        roster_testing::ScriptedInput input({c.year});
+        tool(*window, u"過去削除"_s);
+        EXPECT_EQ(messageTexts().value(messageTexts().size() - 1), c.message ? QString::fromUtf16(c.message) : QString());
+    }
+    EXPECT_EQ(history(), historyBefore);
+    ui.refuse = false;
+    roster_testing::ScriptedInput input({u"2031"_s});
+    tool(*window, u"過去削除"_s);
+    EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2031"_s), u"0"_s);
+    EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2022"_s), u"328"_s);
+    EXPECT_EQ(logLines(*window).last(), u"2031 年の賀状履歴(２件)を削除しました"_s);
+}
+
+TEST_F(BatchJobs, TheToolsDoNothingWhileAnotherJobIsCurrent)
+{
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    const QString saved = Sys::sActJob;
+    Sys::sActJob = u"他の業務"_s;
+    roster_testing::ScriptedInput input({u"2022"_s, u"2022"_s, u"2022"_s});
+    tool(*window, u"過去参照"_s);
+    tool(*window, u"過去削除"_s);
+    Sys::sActJob = saved;
+    EXPECT_TRUE(input.prompts.isEmpty());
+    EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2022"_s), u"328"_s);
+}
+
+// The run killed half-way (kill -9) leaves the file as it was: the child is this test program,
+// asked to run the update on the file and to stop at its 500th person.
+TEST_F(BatchJobs, ARunKilledHalfWayLeavesTheDataAsItWas)
+{
+    addPersons();
+    const QString personsBefore = persons(), historyBefore = history();
+    const QString marker = dataFile(u"halfway"_s);
+    zSvr::instance().D_Close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ZELTA_ANNUAL_UPDATE_FILE"_s, dataFile(u"Dbs/Lesson.mdb"_s));
+    environment.insert(u"ZELTA_ANNUAL_UPDATE_MARKER"_s, marker);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=AnnualUpdateChild.*"_s});
+    ASSERT_TRUE(child.waitForStarted());
+    for (int i = 0; i < 600 && !QFile::exists(marker); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(marker)) << child.readAll().toStdString();
+    child.kill();  // SIGKILL
+    child.waitForFinished();
+    EXPECT_EQ(integrity(), u"ok"_s);
+    EXPECT_EQ(persons(), personsBefore);
+    EXPECT_EQ(history(), historyBefore);
+    bool failed = false;
+    zSvr::instance().D_OpenMDB(dataFile(u"Dbs/Lesson.mdb"_s), failed);
+    EXPECT_FALSE(failed);
+}
+
+// Runs only as the child of the test above.
+TEST(AnnualUpdateChild, RunsUntilKilled)
+{
+    const QString file = qEnvironmentVariable("ZELTA_ANNUAL_UPDATE_FILE");
+    const QString marker = qEnvironmentVariable("ZELTA_ANNUAL_UPDATE_MARKER");
+    if (file.isEmpty())
+        GTEST_SKIP() << "the child of ARunKilledHalfWayLeavesTheDataAsItWas";
+    bool failed = false;
+    zSvr::instance().D_OpenMDB(file, failed);
+    ASSERT_FALSE(failed);
+    int lines = 0;
+    roster::runAnnualUpdate(2024, [&](const QString &) {
+        if (++lines == 500) {
+            QFile(marker).open(QIODevice::WriteOnly);
+            QThread::sleep(60);
+        }
+    });
+    FAIL() << "not killed";
 }
 
 TEST(BatchJobsSetUp, TheListStatementComposesTheWorkplaceAndOtherJobsKeepTheirValues)
@@ -57,9 +338,11 @@ TEST(BatchJobsSetUp, TheListStatementComposesTheWorkplaceAndOtherJobsKeepTheirVa
     Sys::sActJob = u"他の業務"_s;
     controller.SetUsr(sSQ, sLc);
     EXPECT_EQ(sSQ, u"given"_s);
+    EXPECT_EQ(sLc, u"given"_s);
     Sys::sActJob = u"年次更新"_s;
     controller.SetUsr(sSQ, sLc);
     EXPECT_EQ(sSQ, sql);
+    EXPECT_EQ(sLc, u"過去参照|過去削除"_s);
     Sys::sActJob = saved;
 }
 

@@ -58,9 +58,9 @@ TEST_F(CheckJobs, EachCheckOpensItsOwnWindowWithItsQuickConditions)
         ASSERT_NE(checks, nullptr);
         EXPECT_FALSE(messageTexts().join(u'|').contains(u"まだ用意されていません"_s));
         EXPECT_TRUE(checks->hasPickList());
-        EXPECT_FALSE(checks->viewOnly());
+        // 届先確認 edits nothing: its rows are read for reference and show the delivery addresses.
+        EXPECT_EQ(checks->viewOnly(), c.job == std::u16string_view(u"届先確認"));
         EXPECT_TRUE(checks->menuItem(u"mnSelc"_s, 5)->isVisible()) << "the sort list";
-        EXPECT_FALSE(checks->menuItem(u"mnJb"_s, 3)->isVisible()) << "no tools yet";
         checks->pickList().setILstNdx(std::int16_t(c.pick));
         checks->fnMenu(5, 0);
         const QStringList expected =
@@ -131,6 +131,9 @@ TEST(CheckJobsSetUp, BothChecksComposeTheirStatementAndAnotherJobKeepsItsValues)
     EXPECT_EQ(sJk, roster::Usr::usLstCols());
     EXPECT_EQ(sSrt, u"K.no個人,K.sz勤務先,K.sa個人"_s);
     EXPECT_FALSE(bVew);
+    Sys::sActJob = u"届先確認"_s;
+    controller.SetUsr(sJk, sSQ, sJK1, sJK2, sFL, sSrt, bVew);
+    EXPECT_TRUE(bVew);
 
     sSQ = u"a"_s;
     sSrt = u"b"_s;

@@ -144,6 +144,11 @@ const std::vector<CorpusStatement> &corpus()
         {"uFb10 年次更新", [] { return roster::uFb10::listSql(); },
          u"no個人,sz勤務,sz個人,"_s + kFlags + u",bo喪中,sa喪中,sz賀状補足"_s, u"no個人,sz勤務"_s,
          u"Select K.no個人, "_s + kWork + u" From ms個人 K"_s},
+        {"uFb10 過去参照", [] { return roster::uFb10::historySql(); },
+         u"no個人,sz勤務,sz個人,"_s + kFlags + u",bo喪中,sa喪中,sz賀状補足"_s, u"no個人,sz勤務,bo年賀"_s,
+         u"Select K.no個人, "_s + kWork + u", T.bo年賀 From ms個人 K, tb賀状履歴 T Where K.no個人 = T.no個人"
+         u" And T.nk年次 = @ Order By K.no個人"_s,
+         u"Select Min(nk年次) From tb賀状履歴"_s},
         {"uFe10 個人住所", [] { return fe10Statement(u"個人住所"_s); },
          u"no個人,sz個人,sa個人,sz勤務先,sz事業所,sz肩書,sa電話,saFAX,sa郵便,sz住所1,sz住所2"_s, u"no個人,sz住所2"_s,
          u"Select K.no個人, K.sz住所2 From ms個人 K"_s},

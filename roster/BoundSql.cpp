@@ -1,0 +1,59 @@
+#include "roster/BoundSql.h"
+
+#include "data/Connection.h"
+#include "data/zSvr.h"
+
+#include "core/ErrorReport.h"
+
+namespace roster {
+namespace {
+
+const core::ErrorReporter &boundSqlReporter()
+{
+    static const core::ErrorReporter reporter(QStringLiteral("Usr"));
+    return reporter;
+}
+
+}  // namespace
+
+data::Connection *mainConnection(const QString &procedure)
+{
+    data::Connection *connection = zSvr::instance().connection().get();
+    if (!connection)
+        boundSqlReporter().report(procedure, QStringLiteral("no main database is open"));
+    return connection;
+}
+
+bool readBound(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
+               platform::db::ResultSet &rows)
+{
+    data::Connection *connection = mainConnection(procedure);
+    if (!connection)
+        return false;
+    std::unique_ptr<data::Cursor> cursor = connection->open(sql, values);
+    if (!cursor) {
+        boundSqlReporter().report(procedure, connection->lastError(), sql);
+        return false;
+    }
+    rows = platform::db::ResultSet(cursor->columns());
+    if (!cursor->fetch(rows)) {
+        boundSqlReporter().report(procedure, cursor->error(), sql);
+        return false;
+    }
+    return true;
+}
+
+bool executeBound(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
+                  qint64 *changed)
+{
+    data::Connection *connection = mainConnection(procedure);
+    if (!connection)
+        return false;
+    if (!connection->execute(sql, values, changed)) {
+        boundSqlReporter().report(procedure, connection->lastError(), sql);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace roster
