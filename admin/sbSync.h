@@ -44,6 +44,8 @@ public:
     bool applied() const { return m_applied; }
     // True when the replay applied every row and recorded the state.
     bool complete() const { return m_complete; }
+    // Esc closes nothing: only the close button does, once the replay has run.
+    void reject() override;
 
     platform::spread::SpreadGrid &list() const { return *m_list; }
     QLabel &status() const { return *m_status; }
@@ -53,7 +55,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     // A reference table as dbTable lists it: its key column and the columns of its copy.

@@ -51,6 +51,22 @@ QStringList RosterStart::localColumn(const QString &sql)
     return values;
 }
 
+QStringList RosterStart::localRows(const QString &sql, const QString &separator)
+{
+    QString query = sql;
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    zClt::instance().R_Ary(query, rows, count);
+    QStringList lines;
+    for (int r = 0; r < count; ++r) {
+        QStringList cells;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            cells << core::CStr(rows(f, r));
+        lines << cells.join(separator);
+    }
+    return lines;
+}
+
 void RosterStart::onMain(const QStringList &statements)
 {
     for (const QString &sql : statements) {

@@ -22,6 +22,8 @@ protected:
     bool startRoster(bool lesson);
     // The first column of a query on the local database, as texts.
     static QStringList localColumn(const QString &sql);
+    // Each row of a query on the local database, its columns joined by the separator.
+    static QStringList localRows(const QString &sql, const QString &separator);
     // Runs statements on the main or the local database through the services; the test fails
     // when one fails.
     static void onMain(const QStringList &statements);
