@@ -6,6 +6,7 @@
 #include "platform/win/Twips.h"
 
 #include "shell/SyncDialog.h"
+#include "shell/sbWait.h"
 
 #include "data/AppHooks.h"
 #include "data/zClt.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -62,7 +64,7 @@ sbSync::sbSync(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("sbSync"));
     setWindowTitle(kSyncCaption);
     // A tool window without a close box: only its own button closes it, once the replay has run.
-    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(platform::win::twipsToPixels(QSize(7740, 5550), this));
 
     auto *grid = new QGridLayout(this);
@@ -129,10 +131,16 @@ void sbSync::Act(const QString &sLb0, const QString &sLb1, std::int32_t nC0, std
     sbSync dialog;
     if (!dialog.fill(sLb0, sLb1, nC0, nC1))
         return;
+    // The start-up's wait banner stays on top of every window: it steps aside while the dialog shows.
+    const QPointer<QWidget> banner = shell::sbWait::shown();
+    if (banner)
+        banner->hide();
     Sys::syEvent(0);
     dialog.exec();
     // Start-up goes on behind the closed dialog.
     Sys::syEvent(1);
+    if (banner)
+        banner->show();
 }
 
 bool sbSync::fill(const QString &sLb0, const QString &sLb1, std::int32_t nC0, std::int32_t nC1)
