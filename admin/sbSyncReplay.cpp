@@ -22,7 +22,7 @@ namespace admin {
 namespace {
 
 // The dialog repaints at most this often while it applies rows.
-constexpr qint64 kSyncPaintMs = 16;
+constexpr qint64 kSyncPaintMs = 40;
 
 platform::db::Database &replayDatabase()
 {
@@ -68,7 +68,7 @@ void sbSync::replay()
     bool complete = inTransaction;
     m_paintClock.start();
     for (int row = 1; row <= m_list->maxRows(); ++row) {
-        showProgress(row, row == 1);
+        showProgress(row, false);
         const QString kind = m_list->text(2, row), table = m_list->text(3, row), key = m_list->text(4, row);
         if (kind.isEmpty() || table.isEmpty() || key.isEmpty())
             continue;
