@@ -2,6 +2,8 @@
 #include "roster/Usr.h"
 
 #include "admin/Bt01.h"
+#include "admin/Fe00.h"
+#include "admin/Nt01.h"
 
 #include "windows/Dn12.h"
 #include "windows/Fb10.h"
@@ -117,6 +119,8 @@ QWidget *Usr::makeWindow(WindowKind kind)
     case WindowKind::Fd10: return new windows::Fd10;
     case WindowKind::Fe10: return new windows::Fe10;
     case WindowKind::Bt01: return new admin::Bt01;
+    case WindowKind::Fe00: return new admin::Fe00;
+    case WindowKind::Nt01: return new admin::Nt01;
     default: return nullptr;
     }
 }
