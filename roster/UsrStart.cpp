@@ -1,6 +1,7 @@
 // The start-up hook and the named hooks.
 #include "roster/Usr.h"
 
+#include "roster/uBt01.h"
 #include "roster/uDn12.h"
 #include "roster/uFb10.h"
 #include "roster/uFd10.h"
@@ -11,6 +12,9 @@
 #include "roster/uRt10.h"
 #include "roster/vKhE.h"
 #include "roster/vDpm.h"
+
+#include "admin/Bt01.h"
+#include "admin/sbSync.h"
 
 #include "windows/AddressCompletion.h"
 #include "windows/Dn12.h"
@@ -70,6 +74,8 @@ void Usr::install()
     windows::Fe10ControllerFactory::install([](windows::Fe10 &) { return std::make_unique<uFe10>(); });
     windows::sbDpmControllerFactory::install([](windows::sbDpm &window) { return std::make_unique<vDpm>(window); });
     windows::sbDpFControllerFactory::install([](windows::sbDpF &window) { return std::make_unique<vDpF>(window); });
+    admin::Bt01ControllerFactory::install([](admin::Bt01 &) { return std::make_unique<uBt01>(); });
+    admin::sbSync::install();
     admin::Fe00ControllerFactory::install([](admin::Fe00 &) { return std::make_unique<uFe00>(); });
     ::Usr::setHookHandler(
         [](const QString &name, ::Usr::HookArguments &arguments) { instance().usHook(name, arguments); });

@@ -52,7 +52,7 @@ public:
 
     // The one command entry: menu clicks, function keys and the tools menu. Refused while the
     // program is busy; every command but closing runs in the busy state.
-    void fnMenu(int group, int index) final;
+    void fnMenu(int group, int index) override;
     // Re-sizes the views after the main window changed size.
     bool fnFrmPos() override;
     QList<QAction *> menuBarActions() const override;

@@ -1,3 +1,4 @@
+#include "admin/Bt01.h"
 #include "admin/Fe00.h"
 #include "admin/Nt01.h"
 #include "core/Convert.h"
@@ -127,6 +128,9 @@ TEST(RosterJobWindows, EachJobBuiltSoFarOpensItsWindow)
             QWidget *again = Usr::instance().usJobFrm(e.sJob);
             EXPECT_NE(again, made) << "a new window for each opening";
             delete again;
+        } else if (e.sJob == u"一括") {
+            EXPECT_NE(qobject_cast<admin::Bt01 *>(made), nullptr);
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
         } else if (e.sJob == u"賀状ﾌﾗｸﾞ") {
             EXPECT_NE(qobject_cast<windows::Fe05 *>(made), nullptr);
             EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
