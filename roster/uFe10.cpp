@@ -1,10 +1,20 @@
 #include "roster/uFe10.h"
 
+#include "roster/InputBox.h"
+#include "roster/LabelTemplates.h"
 #include "roster/Usr.h"
 
 #include "output/zAte.h"
 
+#include "services/QueryText.h"
+
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+#include "core/Messages.h"
 #include "core/Sys.h"
+
+#include <set>
 
 namespace roster {
 namespace {
@@ -18,7 +28,67 @@ struct Fe10Master {
 const Fe10Master kFe10Masters[] = {
     {u"区分1", u"区分1"}, {u"区分2", u"区分2"}, {u"敬称", u"敬称"}, {u"連絡区分", u"連絡"}};
 
+const QString kCheckJob = QStringLiteral("宛名ﾁｪｯｸﾘｽﾄ");
+
+// The fields an honorific check searches, in the order searched.
+QStringList honorificFields(const QString &check)
+{
+    if (check == u"?敬称1")
+        return {QStringLiteral("sz勤務先"), QStringLiteral("sz事業所")};
+    return {QStringLiteral("sz肩書"), QStringLiteral("sz個人")};
+}
+
+QString honorificList(const QString &check)
+{
+    static const QString typedDefault = QStringLiteral("様,殿,御中,各位,皆様");
+    if (check == u"?敬称3") {
+        const std::optional<QString> typed =
+            inputBox(QStringLiteral("名前に含まれる敬称を指定して下さい"), typedDefault);
+        return typed && !typed->trimmed().isEmpty() ? *typed : typedDefault;
+    }
+    QString stored;
+    zAte::instance().GetNoSama(&stored);
+    return stored;
+}
+
 }  // namespace
+
+// Each honorific is bound as a pattern with its wildcards set apart, so a list holding "%", "_"
+// or an apostrophe finds only the text it names. An empty entry would match every person and
+// is skipped. A statement that fails gives nothing for its entry and field, as a failed read of
+// the data services does.
+QString uFe10::chkSama(const QString &check)
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    const QStringList fields = honorificFields(check);
+    std::vector<std::int32_t> found;
+    std::set<std::int32_t> seen;
+    for (const QString &entry : honorificList(check).split(u',')) {
+        const QString honorific = entry.trimmed();
+        if (honorific.isEmpty() || !connection)
+            continue;
+        const core::Variant pattern(u'%' + services::querytext::likePatternLiteral(honorific) + u'%');
+        for (const QString &field : fields) {
+            const std::unique_ptr<data::Cursor> read = connection->open(
+                QStringLiteral("Select no個人 From ms個人 Where ") + field + QStringLiteral(" Like ?"), {pattern});
+            platform::db::ResultSet rows;
+            if (!read || !read->fetch(rows))
+                continue;
+            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+                const std::int32_t number = core::CLng(rows.value(row, 0));
+                if (seen.insert(number).second)
+                    found.push_back(number);
+            }
+        }
+    }
+    if (found.empty())
+        return QStringLiteral(" 1=0");
+    QStringList numbers;
+    numbers.reserve(qsizetype(found.size()));
+    for (const std::int32_t number : found)
+        numbers << QString::number(number);
+    return QStringLiteral(" no個人 in (") + numbers.join(u',') + u')';
+}
 
 void uFe10::SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEd, QString &sJK1, QString &sJK2, QString &, QString &,
                    QString &)
@@ -31,7 +101,7 @@ void uFe10::SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEd, QString &sJK1,
               QStringLiteral(",K.sa電話, K.saFAX, K.sa郵便, K.sz住所1, K.sz住所2") + QStringLiteral(" From ms個人 K");
         return;
     }
-    if (job == u"宛名ﾁｪｯｸﾘｽﾄ") {
+    if (job == kCheckJob) {
         iEd = 1;
         sJk = Usr::usLstCols();
         sSQ = QStringLiteral("Select K.no個人, K.sz勤務先, K.sz事業所, K.sz肩書") +
@@ -59,6 +129,30 @@ void uFe10::SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEd, QString &sJK1,
         sJk = QStringLiteral("区分,,N.sk?").replace(u'?', word);
         sSQ = QStringLiteral("Select N.sk?, N.gs並順, N.sz補足, N.dy更新 From ms? N Order By N.gs並順").replace(u'?', word);
         return;
+    }
+}
+
+// Only the label check has tools: the label data and the label documents.
+void uFe10::SetLcMnu(QString &sLc)
+{
+    if (Sys::sActJob != kCheckJob)
+        return;
+    m_templates = labelTemplates();
+    sLc = QStringLiteral("宛名印刷|");
+    for (const QString &name : m_templates)
+        sLc += name + u'|';
+}
+
+void uFe10::RetLcMnu(QString &sCp)
+{
+    if (Sys::sActJob != kCheckJob)
+        return;
+    if (sCp.startsWith(u"?敬称")) {
+        sCp = chkSama(sCp);
+    } else if (sCp == u"宛名印刷") {
+        Sys::syMsgBox(QStringLiteral("情報:") + sCp + QStringLiteral(" はまだ用意されていません"));
+    } else if (const QString document = labelTemplateOf(m_templates, sCp); !document.isEmpty()) {
+        Sys::syMsgBox(QStringLiteral("情報:") + document + QStringLiteral(" の差込はまだ用意されていません"));
     }
 }
 

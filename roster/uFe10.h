@@ -1,17 +1,35 @@
 // uFe10, the controller of the table and card window for the roster's address table, its label
 // check and its five masters: per job the statement, the conditions, the pick list of the label
-// check and the edit level (1 the rows read are edited, 2 rows are also added and deleted).
+// check and the edit level (1 the rows read are edited, 2 rows are also added and deleted). The
+// label check also hands its rows to the label tools and finds honorifics written into the
+// workplace, title or name fields (chkSama).
 #pragma once
 
 #include "windows/Fe10Controller.h"
+
+#include <QStringList>
 
 namespace roster {
 
 class uFe10 final : public windows::Fe10Controller {
 public:
+    explicit uFe10(windows::Fe10 &window) : m_window(window) {}
+
     // Jobs other than the seven leave every value as it came.
     void SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEd, QString &sJK1, QString &sJK2, QString &sLk,
                 QString &sUnLk, QString &sCryA) override;
+    void SetLcMnu(QString &sLc) override;
+    void RetLcMnu(QString &sCp) override;
+
+    // The condition that finds the persons of an honorific check ("?敬称1" the workplace and
+    // office, "?敬称2" the title and name by the stored list, "?敬称3" by a list the user types):
+    // " no個人 in (...)" with each number once in the order found, " 1=0" when none is.
+    static QString chkSama(const QString &check);
+
+private:
+    windows::Fe10 &m_window;
+    // The label documents the tools menu was built from.
+    QStringList m_templates;
 };
 
 }  // namespace roster

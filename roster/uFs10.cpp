@@ -1,11 +1,25 @@
 #include "roster/uFs10.h"
 
+#include "roster/InputBox.h"
+#include "roster/LabelTemplates.h"
 #include "roster/Usr.h"
 
+#include "windows/Fs10.h"
 #include "windows/sbDpF.h"
 #include "windows/sbDpm.h"
 
+#include "output/sbNSm.h"
+#include "output/zAte.h"
+
+#include "grids/uKoh.h"
+
+#include "platform/spread/SpreadGrid.h"
+#include "platform/win/DesktopOpen.h"
+
+#include "core/Messages.h"
 #include "core/Sys.h"
+
+#include <QFileInfo>
 
 namespace roster {
 namespace {
@@ -43,6 +57,18 @@ const ListJob kListJobs[] = {
       u" From ms担当 T, ms個人 K", u" Where T.sk担当 = K.sk担当 "}},
 };
 
+const QString kLabelJob = QStringLiteral("宛名印刷");
+
+// Whole numbers 1 to 99, full-width digits too; anything else, and Cancel, is none.
+int blankLabelCount(const std::optional<QString> &answer)
+{
+    if (!answer)
+        return 0;
+    bool number = false;
+    const int count = answer->normalized(QString::NormalizationForm_KC).trimmed().toInt(&number);
+    return number && count >= 1 && count <= 99 ? count : 0;
+}
+
 }  // namespace
 
 QString uFs10::listSql(const QString &job)
@@ -58,7 +84,8 @@ QString uFs10::listSql(const QString &job)
     return QString();
 }
 
-// The same answer on every call: at set-up, for the screen description and for a filter.
+// The same answer on every call: at set-up, for the screen description and for a filter. The
+// honorific rules are read anew each time, so that labels follow a list changed meanwhile.
 void uFs10::SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QString &, float &, QString &, QString &)
 {
     sJk = Usr::usLstCols();
@@ -66,21 +93,57 @@ void uFs10::SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QSt
     sJK2.clear();
     if (const QString sql = listSql(Sys::sActJob); !sql.isEmpty())
         sSQ = sql;
+    if (Sys::sActJob == kLabelJob)
+        zAte::instance().GetNoSama();
 }
 
-// Every list finds and corrects persons by conditions or by reading. The label printing tools
-// of 宛名印刷 are not offered yet.
+QString uFs10::toolsList(const QString &job, const QStringList &templates)
+{
+    if (job != kLabelJob)
+        return QStringLiteral("かな検索|条件検索");
+    // Without documents no blank item stands between 宛名印刷 and the line.
+    QString list = QStringLiteral("宛名印刷|");
+    for (const QString &name : templates)
+        list += name + u'|';
+    return list + QStringLiteral("-|差込印刷|-|条件検索|かな検索|-|重複敬称|ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞを開く|-|空行挿入|");
+}
+
+// Built once, when the window sets itself up: documents added later show when it opens again.
 void uFs10::SetLcMnu(QString &sLc)
 {
-    sLc = Sys::sActJob == u"宛名印刷" ? QStringLiteral("条件検索|かな検索") : QStringLiteral("かな検索|条件検索");
+    m_templates = Sys::sActJob == kLabelJob ? labelTemplates() : QStringList();
+    sLc = toolsList(Sys::sActJob, m_templates);
 }
 
 void uFs10::RetLcMnu(QString &sCp)
 {
-    if (sCp == u"条件検索")
+    if (sCp == u"宛名印刷" || sCp == u"差込印刷") {
+        Sys::syMsgBox(QStringLiteral("情報:") + sCp + QStringLiteral(" はまだ用意されていません"));
+    } else if (sCp == u"重複敬称") {
+        sbNSm dialog(&m_window);
+        dialog.Act();
+    } else if (sCp == u"ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞを開く") {
+        if (QFileInfo(Sys::sUsrFld).isDir())
+            platform::win::openWithDesktop(Sys::sUsrFld);
+    } else if (sCp == u"条件検索") {
         windows::sbDpm::Act(QStringLiteral("ms個人"), QStringLiteral("条件検索と個人台帳の登録修正"));
-    else if (sCp == u"かな検索")
+    } else if (sCp == u"かな検索") {
         windows::sbDpF::Act(QStringLiteral("ms個人"), QStringLiteral("かな検索と個人台帳の登録修正"));
+    } else if (sCp == u"空行挿入") {
+        fn空行挿入();
+    } else if (Sys::sActJob == kLabelJob) {
+        if (const QString document = labelTemplateOf(m_templates, sCp); !document.isEmpty())
+            Sys::syMsgBox(QStringLiteral("情報:") + document + QStringLiteral(" の差込はまだ用意されていません"));
+    }
+}
+
+// Blank labels at the head of the list, for a sheet whose first positions are used. Only the
+// shown list changes; the next extraction drops them.
+void uFs10::fn空行挿入()
+{
+    const int count = blankLabelCount(inputBox(QStringLiteral("行数を指定して下さい(白紙のピース)"), QStringLiteral("1")));
+    if (count > 0)
+        m_window.list().GtObject().insertRows(1, count);
 }
 
 }  // namespace roster

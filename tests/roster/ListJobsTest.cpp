@@ -90,7 +90,8 @@ TEST(ListJobsSetUp, TheStatementsComposeTheWorkplaceAndTheAnswerRepeats)
 
     const QString saved = Sys::sActJob;
     Sys::sActJob = u"宛名印刷"_s;
-    roster::uFs10 controller;
+    windows::Fs10 window;
+    roster::uFs10 controller(window);
     QString answers[2][5];
     float height = 0;
     for (auto &a : answers) {
