@@ -41,17 +41,11 @@ bool needsQuotes(const QString &text)
     return false;
 }
 
-void appendQuoted(QString &line, const QString &text)
+QString quotedCsvField(const QString &text)
 {
-    line += kQuote;
-    if (text.contains(kQuote)) {
-        QString doubled = text;
-        doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        line += doubled;
-    } else {
-        line += text;
-    }
-    line += kQuote;
+    QString doubled = text;
+    doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QChar(kQuote) + doubled + QChar(kQuote);
 }
 
 // One CSV line: quoted fields always carry their quotes; trailing empty unquoted fields go.
@@ -63,10 +57,7 @@ void appendLine(QString &out, const std::vector<QString> &fields, const std::vec
     for (size_t i = 0; i < count; ++i) {
         if (i > 0)
             out += u',';
-        if (quoted[i] || needsQuotes(fields[i]))
-            appendQuoted(out, fields[i]);
-        else
-            out += fields[i];
+        out += quoted[i] ? quotedCsvField(fields[i]) : csvField(fields[i]);
     }
     out += QStringLiteral("\r\n");
 }
@@ -151,6 +142,11 @@ QByteArray xmlEncode(const QString &text, bool &lacked)
 }
 
 }  // namespace
+
+QString csvField(const QString &text)
+{
+    return needsQuotes(text) ? quotedCsvField(text) : text;
+}
 
 ExportBytes csvBytes(const platform::spread::GridCells &grid, int cols, int rows)
 {

@@ -20,6 +20,10 @@ struct ExportBytes {
     bool lacked = false;
 };
 
+// One CSV field as spreadsheets and word processors read it: quoted, inner quotes doubled, when
+// it holds a comma, a quote or a line break; as it is otherwise.
+QString csvField(const QString &text);
+
 // Rows 1 .. last, columns 1 .. last of the grid's data area; the grid's display texts.
 ExportBytes csvBytes(const platform::spread::GridCells &grid, int cols, int rows);
 ExportBytes xmlBytes(const platform::spread::GridCells &grid, int cols, int rows, const QString &job);

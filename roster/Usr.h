@@ -51,6 +51,10 @@ public:
     // The standard condition definition of a person list, over ms個人 with the alias K.
     static QString usLstCols();
 
+    // Opens the document with the desktop's word processor for a mail merge with the data file,
+    // and tells the user which data file to attach: Linux has no automation of it.
+    static void usMrgDoc(const QString &sDoc, const QString &sCsv);
+
     // Creates the per-document message table msMbx in the main database when it has none.
     static void usMbxTbl();
 

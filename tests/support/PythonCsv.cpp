@@ -9,7 +9,9 @@
 
 namespace testing_support {
 
-std::optional<QList<QStringList>> readTabTextWithPython(const QString &text)
+namespace {
+
+std::optional<QList<QStringList>> readWithPython(const QString &text, const QString &dialect)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
@@ -19,7 +21,8 @@ std::optional<QList<QStringList>> readTabTextWithPython(const QString &text)
                           QStringLiteral("import csv, io, json, sys\n"
                                          "text = sys.stdin.buffer.read().decode('utf-8')\n"
                                          "print(json.dumps(list(csv.reader(io.StringIO(text, newline=''), "
-                                         "dialect='excel-tab'))))\n")});
+                                         "dialect=sys.argv[1]))))\n"),
+                          dialect});
     reader.write(text.toUtf8());
     reader.closeWriteChannel();
     QList<QStringList> rows;
@@ -34,6 +37,18 @@ std::optional<QList<QStringList>> readTabTextWithPython(const QString &text)
         rows << cells;
     }
     return rows;
+}
+
+}  // namespace
+
+std::optional<QList<QStringList>> readTabTextWithPython(const QString &text)
+{
+    return readWithPython(text, QStringLiteral("excel-tab"));
+}
+
+std::optional<QList<QStringList>> readCommaTextWithPython(const QString &text)
+{
+    return readWithPython(text, QStringLiteral("excel"));
 }
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
-// Tab-separated text read back by Python's csv module (dialect "excel-tab", CR, LF or CR LF
-// line ends): the independent reader that clipboard and export texts are checked against.
+// Tab- or comma-separated text read back by Python's csv module (dialects "excel-tab" and
+// "excel", CR, LF or CR LF line ends): the independent reader that clipboard, export and
+// label texts are checked against.
 #pragma once
 
 #include <QList>
@@ -13,5 +14,6 @@ namespace testing_support {
 // The rows and their cells; nothing when python3 is not installed (the caller skips). A run
 // that fails is a test failure and gives no rows.
 std::optional<QList<QStringList>> readTabTextWithPython(const QString &text);
+std::optional<QList<QStringList>> readCommaTextWithPython(const QString &text);
 
 }  // namespace testing_support
