@@ -57,13 +57,13 @@ void Usr::install()
     services::setLookupDialogs(&shell::fieldLookups());
     search::installSharedDialogs();
     windows::Dn12ControllerFactory::install([](windows::Dn12 &window) { return std::make_unique<uDn12>(window); });
-    windows::Fs10ControllerFactory::install([](windows::Fs10 &window) { return std::make_unique<uFs10>(window); });
+    windows::Fs10ControllerFactory::install([](windows::Fs10 &) { return std::make_unique<uFs10>(); });
     windows::Rt10ControllerFactory::install([](windows::Rt10 &) { return std::make_unique<uRt10>(); });
     windows::Fb10ControllerFactory::install([](windows::Fb10 &) { return std::make_unique<uFb10>(); });
     windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<uFe05>(); });
     windows::Fd10ControllerFactory::install([](windows::Fd10 &) { return std::make_unique<uFd10>(); });
     windows::sbKhEControllerFactory::install([](windows::sbKhE &) { return std::make_unique<vKhE>(); });
-    windows::Fe10ControllerFactory::install([](windows::Fe10 &window) { return std::make_unique<uFe10>(window); });
+    windows::Fe10ControllerFactory::install([](windows::Fe10 &) { return std::make_unique<uFe10>(); });
     windows::sbDpmControllerFactory::install([](windows::sbDpm &window) { return std::make_unique<vDpm>(window); });
     windows::sbDpFControllerFactory::install([](windows::sbDpF &window) { return std::make_unique<vDpF>(window); });
     ::Usr::setHookHandler(

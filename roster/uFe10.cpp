@@ -1,18 +1,22 @@
 #include "roster/uFe10.h"
 
-#include "roster/InputBox.h"
-#include "roster/LabelTemplates.h"
+#include "roster/LabelFiles.h"
 #include "roster/Usr.h"
+
+#include "windows/Fe10.h"
 
 #include "output/zAte.h"
 
 #include "services/QueryText.h"
 
+#include "grids/uKhE.h"
+
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
-#include "core/Messages.h"
 #include "core/Sys.h"
+
+#include <QInputDialog>
 
 #include <set>
 
@@ -38,14 +42,13 @@ QStringList honorificFields(const QString &check)
     return {QStringLiteral("sz肩書"), QStringLiteral("sz個人")};
 }
 
-QString honorificList(const QString &check)
+const QString kTypedHonorifics = QStringLiteral("様,殿,御中,各位,皆様");
+
+// The list a check searches: the typed one (the default when nothing was typed) or the stored.
+QString honorificList(const QString &check, const QString &typed)
 {
-    static const QString typedDefault = QStringLiteral("様,殿,御中,各位,皆様");
-    if (check == u"?敬称3") {
-        const std::optional<QString> typed =
-            inputBox(QStringLiteral("名前に含まれる敬称を指定して下さい"), typedDefault);
-        return typed && !typed->trimmed().isEmpty() ? *typed : typedDefault;
-    }
+    if (check == u"?敬称3")
+        return typed.trimmed().isEmpty() ? kTypedHonorifics : typed;
     QString stored;
     zAte::instance().GetNoSama(&stored);
     return stored;
@@ -57,13 +60,13 @@ QString honorificList(const QString &check)
 // or an apostrophe finds only the text it names. An empty entry would match every person and
 // is skipped. A statement that fails gives nothing for its entry and field, as a failed read of
 // the data services does.
-QString uFe10::chkSama(const QString &check)
+QString uFe10::chkSama(const QString &check, const QString &typed)
 {
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
     const QStringList fields = honorificFields(check);
     std::vector<std::int32_t> found;
     std::set<std::int32_t> seen;
-    for (const QString &entry : honorificList(check).split(u',')) {
+    for (const QString &entry : honorificList(check, typed).split(u',')) {
         const QString honorific = entry.trimmed();
         if (honorific.isEmpty() || !connection)
             continue;
@@ -93,6 +96,7 @@ QString uFe10::chkSama(const QString &check)
 void uFe10::SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEd, QString &sJK1, QString &sJK2, QString &, QString &,
                    QString &)
 {
+    m_window = qobject_cast<windows::Fe10 *>(Sys::oActFrm);
     const QString &job = Sys::sActJob;
     if (job == u"個人住所") {
         iEd = 1;
@@ -137,23 +141,32 @@ void uFe10::SetLcMnu(QString &sLc)
 {
     if (Sys::sActJob != kCheckJob)
         return;
-    m_templates = labelTemplates();
     sLc = QStringLiteral("宛名印刷|");
-    for (const QString &name : m_templates)
+    for (const QString &name : labels::templateEntries())
         sLc += name + u'|';
 }
 
 void uFe10::RetLcMnu(QString &sCp)
 {
-    if (Sys::sActJob != kCheckJob)
+    if (Sys::sActJob != kCheckJob || !m_window)
         return;
-    if (sCp.startsWith(u"?敬称")) {
-        sCp = chkSama(sCp);
-    } else if (sCp == u"宛名印刷") {
-        Sys::syMsgBox(QStringLiteral("情報:") + sCp + QStringLiteral(" はまだ用意されていません"));
-    } else if (const QString document = labelTemplateOf(m_templates, sCp); !document.isEmpty()) {
-        Sys::syMsgBox(QStringLiteral("情報:") + document + QStringLiteral(" の差込はまだ用意されていません"));
-    }
+    const TableRows rows(m_window->table());
+    if (sCp.startsWith(u"?敬称"))
+        sCp = chkSama(sCp, sCp == u"?敬称3" ? askHonorifics() : QString());
+    else if (sCp == u"宛名印刷")
+        labels::atAtena(rows, labels::LabelJob::LabelCheck);
+    else
+        labels::atLabel(rows, labels::LabelJob::LabelCheck, sCp);
+}
+
+// Cancel counts as an empty answer: the default list.
+QString uFe10::askHonorifics()
+{
+    const QString prompt = QStringLiteral("名前に含まれる敬称を指定して下さい");
+    grids::uKhE &table = m_window->table();
+    if (table.askText)
+        return table.askText(prompt, Sys::sActJob, kTypedHonorifics).value_or(QString());
+    return QInputDialog::getText(m_window, Sys::sActJob, prompt, QLineEdit::Normal, kTypedHonorifics);
 }
 
 }  // namespace roster

@@ -7,14 +7,12 @@
 
 #include "windows/Fe10Controller.h"
 
-#include <QStringList>
+#include <QPointer>
 
 namespace roster {
 
 class uFe10 final : public windows::Fe10Controller {
 public:
-    explicit uFe10(windows::Fe10 &window) : m_window(window) {}
-
     // Jobs other than the seven leave every value as it came.
     void SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEd, QString &sJK1, QString &sJK2, QString &sLk,
                 QString &sUnLk, QString &sCryA) override;
@@ -22,14 +20,16 @@ public:
     void RetLcMnu(QString &sCp) override;
 
     // The condition that finds the persons of an honorific check ("?敬称1" the workplace and
-    // office, "?敬称2" the title and name by the stored list, "?敬称3" by a list the user types):
-    // " no個人 in (...)" with each number once in the order found, " 1=0" when none is.
-    static QString chkSama(const QString &check);
+    // office, "?敬称2" the title and name by the stored list, "?敬称3" the title and name by the
+    // typed list, the default one when it is empty): " no個人 in (...)" with each number once in
+    // the order found, " 1=0" when none is.
+    static QString chkSama(const QString &check, const QString &typed = QString());
 
 private:
-    windows::Fe10 &m_window;
-    // The label documents the tools menu was built from.
-    QStringList m_templates;
+    QString askHonorifics();
+
+    // The window that was current at the last SetUsr: the one the tools and questions use.
+    QPointer<windows::Fe10> m_window;
 };
 
 }  // namespace roster

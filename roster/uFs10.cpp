@@ -1,7 +1,6 @@
 #include "roster/uFs10.h"
 
-#include "roster/InputBox.h"
-#include "roster/LabelTemplates.h"
+#include "roster/LabelFiles.h"
 #include "roster/Usr.h"
 
 #include "windows/Fs10.h"
@@ -11,12 +10,8 @@
 #include "output/sbNSm.h"
 #include "output/zAte.h"
 
-#include "grids/uKoh.h"
-
-#include "platform/spread/SpreadGrid.h"
 #include "platform/win/DesktopOpen.h"
 
-#include "core/Messages.h"
 #include "core/Sys.h"
 
 #include <QFileInfo>
@@ -59,16 +54,6 @@ const ListJob kListJobs[] = {
 
 const QString kLabelJob = QStringLiteral("宛名印刷");
 
-// Whole numbers 1 to 99, full-width digits too; anything else, and Cancel, is none.
-int blankLabelCount(const std::optional<QString> &answer)
-{
-    if (!answer)
-        return 0;
-    bool number = false;
-    const int count = answer->normalized(QString::NormalizationForm_KC).trimmed().toInt(&number);
-    return number && count >= 1 && count <= 99 ? count : 0;
-}
-
 }  // namespace
 
 QString uFs10::listSql(const QString &job)
@@ -88,6 +73,7 @@ QString uFs10::listSql(const QString &job)
 // honorific rules are read anew each time, so that labels follow a list changed meanwhile.
 void uFs10::SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QString &, float &, QString &, QString &)
 {
+    m_window = qobject_cast<windows::Fs10 *>(Sys::oActFrm);
     sJk = Usr::usLstCols();
     sJK1.clear();
     sJK2.clear();
@@ -111,16 +97,20 @@ QString uFs10::toolsList(const QString &job, const QStringList &templates)
 // Built once, when the window sets itself up: documents added later show when it opens again.
 void uFs10::SetLcMnu(QString &sLc)
 {
-    m_templates = Sys::sActJob == kLabelJob ? labelTemplates() : QStringList();
-    sLc = toolsList(Sys::sActJob, m_templates);
+    sLc = toolsList(Sys::sActJob, Sys::sActJob == kLabelJob ? labels::templateEntries() : QStringList());
 }
 
 void uFs10::RetLcMnu(QString &sCp)
 {
-    if (sCp == u"宛名印刷" || sCp == u"差込印刷") {
-        Sys::syMsgBox(QStringLiteral("情報:") + sCp + QStringLiteral(" はまだ用意されていません"));
+    if (!m_window)
+        return;
+    const ListRows rows(m_window->list());
+    if (sCp == u"宛名印刷") {
+        labels::atAtena(rows, labels::LabelJob::LabelList);
+    } else if (sCp == u"差込印刷") {
+        labels::atSasikomi(rows);
     } else if (sCp == u"重複敬称") {
-        sbNSm dialog(&m_window);
+        sbNSm dialog(m_window);
         dialog.Act();
     } else if (sCp == u"ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞを開く") {
         if (QFileInfo(Sys::sUsrFld).isDir())
@@ -130,20 +120,11 @@ void uFs10::RetLcMnu(QString &sCp)
     } else if (sCp == u"かな検索") {
         windows::sbDpF::Act(QStringLiteral("ms個人"), QStringLiteral("かな検索と個人台帳の登録修正"));
     } else if (sCp == u"空行挿入") {
-        fn空行挿入();
+        // Blank labels at the head of the shown list only; the next extraction drops them.
+        labels::atBlankRows(m_window->list());
     } else if (Sys::sActJob == kLabelJob) {
-        if (const QString document = labelTemplateOf(m_templates, sCp); !document.isEmpty())
-            Sys::syMsgBox(QStringLiteral("情報:") + document + QStringLiteral(" の差込はまだ用意されていません"));
+        labels::atLabel(rows, labels::LabelJob::LabelList, sCp);
     }
-}
-
-// Blank labels at the head of the list, for a sheet whose first positions are used. Only the
-// shown list changes; the next extraction drops them.
-void uFs10::fn空行挿入()
-{
-    const int count = blankLabelCount(inputBox(QStringLiteral("行数を指定して下さい(白紙のピース)"), QStringLiteral("1")));
-    if (count > 0)
-        m_window.list().GtObject().insertRows(1, count);
 }
 
 }  // namespace roster

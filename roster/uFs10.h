@@ -7,14 +7,13 @@
 
 #include "windows/Fs10Controller.h"
 
+#include <QPointer>
 #include <QStringList>
 
 namespace roster {
 
 class uFs10 final : public windows::Fs10Controller {
 public:
-    explicit uFs10(windows::Fs10 &window) : m_window(window) {}
-
     void SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QString &sSrt, float &gRwHi, QString &sFmr,
                 QString &sGrp) override;
     void SetLcMnu(QString &sLc) override;
@@ -26,11 +25,8 @@ public:
     static QString toolsList(const QString &job, const QStringList &templates);
 
 private:
-    void fn空行挿入();
-
-    windows::Fs10 &m_window;
-    // The label documents the tools menu was built from.
-    QStringList m_templates;
+    // The window that was current at the last SetUsr: the one the tools act on.
+    QPointer<windows::Fs10> m_window;
 };
 
 }  // namespace roster

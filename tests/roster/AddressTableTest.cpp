@@ -124,8 +124,7 @@ TEST(AddressTableSetUp, EachJobGivesItsStatementConditionsAndLevel)
         {u"連絡区分", 2, u"区分,,N.sk連絡", u"Select N.sk連絡, N.gs並順, N.sz補足, N.dy更新 From ms連絡 N Order By N.gs並順", 0},
         {u"担当者", 2, u"担当,ｺ-ﾄﾞ,N.sk担当/,名,N.sz担当/", u"ms担当 N", 0},
     };
-    windows::Fe10 window;
-    roster::uFe10 controller(window);
+    roster::uFe10 controller;
     for (const auto &c : jobs) {
         SCOPED_TRACE(QString::fromUtf16(c.job).toStdString());
         Sys::sActJob = QString::fromUtf16(c.job);

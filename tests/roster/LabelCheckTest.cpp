@@ -1,7 +1,6 @@
 // The honorific check of 宛名ﾁｪｯｸﾘｽﾄ as a user meets it: its three quick conditions find the
 // persons whose workplace, office, title or name carries an honorific of the stored list or of a
 // typed one; hostile lists and apostrophes find only the rows that hold them.
-#include "roster/InputBox.h"
 #include "roster/Usr.h"
 #include "roster/uFe10.h"
 
@@ -27,7 +26,6 @@ using namespace Qt::StringLiterals;
 class LabelCheck : public shell_testing::StartTest {
 protected:
     LabelCheck() { roster::Usr::install(); }
-    ~LabelCheck() override { roster::setTextQuestion(nullptr); }
 
     // Every person plain, then the few that carry honorifics or hostile text.
     bool startOnFixture()
@@ -72,36 +70,24 @@ TEST_F(LabelCheck, EachCheckFindsItsPersonsOnceInTheOrderFound)
     ASSERT_TRUE(startOnFixture());
     const struct {
         const char16_t *check;
-        std::optional<QString> typed;  // the answer to the typed list's question
+        const char16_t *typed;  // the typed list of 肩書名前に敬称(指定)
         const char16_t *condition;
     } cases[] = {
         // 様 finds 1002's workplace, 殿 1008's, 御中 1001's workplace and 1002's office again.
-        {u"?敬称1", std::nullopt, u" no個人 in (1002,1008,1001)"},
-        {u"?敬称2", std::nullopt, u" no個人 in (1004,1003)"},
-        {u"?敬称3", u""_s, u" no個人 in (1004)"},
-        {u"?敬称3", std::nullopt, u" no個人 in (1004)"},
-        {u"?敬称3", u" 先生 ,, 様 "_s, u" no個人 in (1003,1004)"},
-        {u"?敬称3", u"%"_s, u" no個人 in (1005)"},
-        {u"?敬称3", u"_"_s, u" no個人 in (1006)"},
-        {u"?敬称3", u"' Or '1'='1"_s, u" no個人 in (1007)"},
-        {u"?敬称3", u"各位,,"_s, u" 1=0"},
+        {u"?敬称1", u"", u" no個人 in (1002,1008,1001)"},
+        {u"?敬称2", u"", u" no個人 in (1004,1003)"},
+        {u"?敬称3", u"", u" no個人 in (1004)"},
+        {u"?敬称3", u"  ", u" no個人 in (1004)"},
+        {u"?敬称3", u" 先生 ,, 様 ", u" no個人 in (1003,1004)"},
+        {u"?敬称3", u"%", u" no個人 in (1005)"},
+        {u"?敬称3", u"_", u" no個人 in (1006)"},
+        {u"?敬称3", u"' Or '1'='1", u" no個人 in (1007)"},
+        {u"?敬称3", u"各位,,", u" 1=0"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.check).toStdString() + ' ' + c.typed.value_or(u"-"_s).toStdString());
-        QString proposed;
-        int asked = 0;
-        roster::setTextQuestion([&](const QString &prompt, const QString &shown) {
-            EXPECT_EQ(prompt, u"名前に含まれる敬称を指定して下さい"_s);
-            proposed = shown;
-            ++asked;
-            return c.typed;
-        });
-        EXPECT_EQ(roster::uFe10::chkSama(QString::fromUtf16(c.check)), QString::fromUtf16(c.condition));
-        const bool typedList = QString::fromUtf16(c.check) == u"?敬称3";
-        EXPECT_EQ(asked, typedList ? 1 : 0);
-        if (typedList) {
-            EXPECT_EQ(proposed, u"様,殿,御中,各位,皆様"_s);
-        }
+        SCOPED_TRACE(QString::fromUtf16(c.check).toStdString() + " [" + QString::fromUtf16(c.typed).toStdString() + ']');
+        EXPECT_EQ(roster::uFe10::chkSama(QString::fromUtf16(c.check), QString::fromUtf16(c.typed)),
+                  QString::fromUtf16(c.condition));
     }
     EXPECT_EQ(firstColumn(u"Select Count(*) - 3 - (Select Count(*) From ms個人 Where sz個人='名前') From ms個人"_s),
               QStringList{u"0"_s})
@@ -123,11 +109,23 @@ TEST_F(LabelCheck, TheWindowListsThePersonsOfAQuickHonorificCondition)
     shown.sort();
     EXPECT_EQ(shown, (QStringList{u"1001"_s, u"1002"_s, u"1008"_s}));
 
-    roster::setTextQuestion([](const QString &, const QString &) { return std::optional<QString>(u"各位"_s); });
+    // The typed list: asked with the default proposed; Cancel searches with the default.
+    QString proposed;
+    std::optional<QString> typed = u"各位"_s;
+    window->table().askText = [&](const QString &prompt, const QString &, const QString &shown) {
+        EXPECT_EQ(prompt, u"名前に含まれる敬称を指定して下さい"_s);
+        proposed = shown;
+        return typed;
+    };
     window->pickList().setILstNdx(6);
     window->fnMenu(5, 0);
+    EXPECT_EQ(proposed, u"様,殿,御中,各位,皆様"_s);
     EXPECT_TRUE(shownNumbers(window->table()).isEmpty());
     EXPECT_FALSE(messageTexts().join(u'|').contains(u"条件の指定が正しくありません"_s));
+    typed.reset();
+    window->fnMenu(5, 0);
+    EXPECT_EQ(shownNumbers(window->table()), QStringList{u"1004"_s});
+    window->table().askText = nullptr;
     closeMainWindow();
 }
 

@@ -90,8 +90,7 @@ TEST(ListJobsSetUp, TheStatementsComposeTheWorkplaceAndTheAnswerRepeats)
 
     const QString saved = Sys::sActJob;
     Sys::sActJob = u"宛名印刷"_s;
-    windows::Fs10 window;
-    roster::uFs10 controller(window);
+    roster::uFs10 controller;
     QString answers[2][5];
     float height = 0;
     for (auto &a : answers) {

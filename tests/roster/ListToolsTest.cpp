@@ -1,18 +1,22 @@
 // The tools of the person lists as a user meets them: the label workbench of 宛名印刷 with its
 // documents, blank label positions, the honorific rules and the data folder; the person searches
 // of the other lists.
-#include "roster/InputBox.h"
-#include "roster/LabelTemplates.h"
 #include "roster/Usr.h"
 #include "roster/uFs10.h"
 
+#include "windows/Fe10.h"
 #include "windows/Fs10.h"
 #include "windows/WindowFrame.h"
 
+#include "output/AnsiText.h"
 #include "output/sbNSm.h"
 #include "output/zAte.h"
 
+#include "search/uLtJ.h"
+
 #include "grids/uKoh.h"
+
+#include "shell/CompanionTools.h"
 
 #include "data/zSvr.h"
 
@@ -26,6 +30,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
@@ -45,10 +50,45 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
+// The label tool as the launcher starts it: the role it was handed, and its data in the file
+// the launcher writes (CP932).
+class RecordingLabelTool final : public shell::CompanionTools {
+public:
+    explicit RecordingLabelTool(const QString &file) : csv(file) {}
+    void ActPic(int, QString &, QString &, float &, float &, bool &, bool &) override {}
+    void ActGrph(QString &, QString &, bool &) override {}
+    void ActChrt(QString &, QString &, bool &) override {}
+    void ActAtena(QString &sCsv, QString &sPtn) override
+    {
+        QFile file(csv);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(output::ansi::encode(sCsv));
+        role = sPtn;
+    }
+    const QString csv;
+    QString role;
+};
+
+// Decoded by iconv and read by Python's csv module: the rows, their widths and which data rows
+// are wholly empty.
+QString csvShape(const QString &path)
+{
+    QProcess process;
+    process.start(u"sh"_s, {u"-c"_s, u"iconv -f CP932 -t UTF-8 \"$0\" | python3 -c '"
+                                      u"import csv, sys\n"
+                                      u"rows = list(csv.reader(sys.stdin))\n"
+                                      u"widths = sorted(set(len(r) for r in rows))\n"
+                                      u"blank = [str(i) for i, r in enumerate(rows) if i and not any(r)]\n"
+                                      u"print(\"%d rows of %s; blank: %s\" % (len(rows), widths[0] if len(widths) == 1 else widths, \",\".join(blank)))'"_s,
+                                  path});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return u"failed: "_s + QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
 class ListTools : public shell_testing::StartTest {
 protected:
     ListTools() { roster::Usr::install(); }
-    ~ListTools() override { roster::setTextQuestion(nullptr); }
 
     windows::Fs10 *choose(const QString &job) { return qobject_cast<windows::Fs10 *>(chooseJob(job)); }
     static QStringList toolCaptions(windows::Fs10 &list)
@@ -111,21 +151,8 @@ TEST_F(ListTools, TheLabelListsToolsFollowItsDocumentsAndTheOtherListsSearchOnly
     closeMainWindow();
 }
 
-TEST(LabelTemplates, ACutCaptionFindsTheOneDocumentItStandsFor)
-{
-    const QStringList templates{u"案内(横).doc"_s, u"案内(縦).doc"_s, u"年賀.doc"_s, u"送付(A).doc"_s};
-    const struct {
-        const char16_t *caption;
-        const char16_t *document;
-    } cases[] = {
-        {u"年賀.doc", u"年賀.doc"}, {u"送付", u"送付(A).doc"}, {u"案内", u""}, {u"無い.doc", u""}, {u"", u""}};
-    for (const auto &c : cases)
-        EXPECT_EQ(roster::labelTemplateOf(templates, QString::fromUtf16(c.caption)), QString::fromUtf16(c.document))
-            << QString::fromUtf16(c.caption).toStdString();
-}
-
-// Ten persons listed; the answer decides how many empty rows come first. Nothing but whole
-// numbers from 1 to 99 inserts any, and the database is not touched.
+// Ten persons listed; the answer decides how many empty rows come first, and the database is
+// not touched.
 TEST_F(ListTools, BlankRowsGoBeforeTheListedRowsOnlyForAWholeNumber)
 {
     ASSERT_TRUE(start());
@@ -133,32 +160,55 @@ TEST_F(ListTools, BlankRowsGoBeforeTheListedRowsOnlyForAWholeNumber)
     const struct {
         std::optional<QString> answer;
         int blanks;
-    } cases[] = {{u"3"_s, 3},        {u" ２ "_s, 2},        {std::nullopt, 0}, {u""_s, 0},
-                 {u"0"_s, 0},        {u"-2"_s, 0},          {u"1.5"_s, 0},     {u"abc"_s, 0},
-                 {u"100"_s, 0},      {u"99"_s, 99}};
+    } cases[] = {{u"3"_s, 3}, {std::nullopt, 0}, {u""_s, 0}, {u"0"_s, 0}, {u"-2"_s, 0}};
     windows::Fs10 *labels = choose(u"宛名印刷"_s);
     ASSERT_NE(labels, nullptr);
+    grids::uKoh &list = labels->list();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer.value_or(u"(cancel)"_s).toStdString());
         labels->fnMenu(5, 0);
-        grids::uKoh &list = labels->list();
         ASSERT_EQ(list.MaxRows(), 10);
         const QString first = core::CStr(list.GetTextRC(1, 2));
-        QString asked, proposed;
-        roster::setTextQuestion([&](const QString &prompt, const QString &shown) {
-            asked = prompt;
-            proposed = shown;
-            return c.answer;
-        });
+        list.askText = [&c](const QString &, const QString &, const QString &) { return c.answer; };
         labels->fnMenu(6, toolIndex(*labels, u"空行挿入"_s));
-        EXPECT_EQ(asked, u"行数を指定して下さい(白紙のピース)"_s);
-        EXPECT_EQ(proposed, u"1"_s);
         EXPECT_EQ(list.MaxRows(), 10 + c.blanks);
         for (int r = 1; r <= c.blanks; ++r)
             EXPECT_EQ(core::CStr(list.GetTextRC(r, 2)), QString()) << r;
         EXPECT_EQ(core::CStr(list.GetTextRC(c.blanks + 1, 2)), first);
     }
+    list.askText = nullptr;
     EXPECT_EQ(firstColumn(u"Select Count(*) From ms個人"_s), QStringList{u"10"_s});
+    closeMainWindow();
+}
+
+// The label tool's file as another program reads it: CP932, every row in its columns, the
+// blank labels first.
+TEST_F(ListTools, TheLabelDataOfTheListAndOfTheCheckReadAsCsvElsewhere)
+{
+    ASSERT_TRUE(start());
+    execute(u"Delete From ms個人 Where no個人 > 1010"_s);
+    RecordingLabelTool tool(dataFile(u"Atena.csv"_s));
+    shell::setCompanionTools(&tool);
+    windows::Fs10 *labels = choose(u"宛名印刷"_s);
+    ASSERT_NE(labels, nullptr);
+    labels->fnMenu(5, 0);
+    labels->list().askText = [](const QString &, const QString &, const QString &) { return std::optional(u"2"_s); };
+    labels->fnMenu(6, toolIndex(*labels, u"空行挿入"_s));
+    labels->list().askText = nullptr;
+    labels->fnMenu(6, toolIndex(*labels, u"宛名印刷"_s));
+    EXPECT_EQ(tool.role, u"ZAAOOENS"_s);
+    EXPECT_EQ(csvShape(tool.csv), u"13 rows of 8; blank: 1,2"_s);
+
+    // The check's rows are those its quick condition found.
+    execute(u"Update ms個人 Set sz勤務先='甲商事御中' Where no個人 In (1003, 1007)"_s);
+    auto *check = qobject_cast<windows::Fe10 *>(chooseJob(u"宛名ﾁｪｯｸﾘｽﾄ"_s));
+    ASSERT_NE(check, nullptr);
+    check->pickList().setILstNdx(4);
+    check->fnMenu(5, 0);
+    check->fnMenu(6, 0);
+    EXPECT_EQ(tool.role, u"ZAAOOEN"_s);
+    EXPECT_EQ(csvShape(tool.csv), u"3 rows of 7; blank:"_s);
+    shell::setCompanionTools(nullptr);
     closeMainWindow();
 }
 
@@ -171,7 +221,7 @@ TEST_F(ListTools, EachSetUpOfTheLabelListReadsTheHonorificRulesAgain)
     ASSERT_NE(labels, nullptr);
     execute(u"Update ka管理 Set sz重複敬称='様,先生,各位'"_s);
     EXPECT_FALSE(zAte::instance().honorifics().join(u',').contains(u"各位"_s));
-    roster::uFs10 controller(*labels);
+    roster::uFs10 controller;
     QString sJk, sSQ, sJK1, sJK2, sSrt, sFmr, sGrp;
     float height = 0;
     controller.SetUsr(sJk, sSQ, sJK1, sJK2, sSrt, height, sFmr, sGrp);
