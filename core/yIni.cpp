@@ -128,6 +128,11 @@ yIni &yIni::instance()
     return *ini;
 }
 
+void yIni::release()
+{
+    programInstance().reset();
+}
+
 void yIni::GetTxt(const QString &sFL, bool *bOk)
 {
     if (bOk)

@@ -15,8 +15,10 @@ namespace core {
 
 class yIni {
 public:
-    // The program-wide instance, created on first use.
+    // The program-wide instance, created on first use; release() ends it (the end hook), and
+    // a fresh one holds no file until it loads one.
     static yIni &instance();
+    static void release();
 
     // Loads the file ("_DV.xml" at the end of the name, in any case, loads ".xml" instead).
     // A missing file is created empty. A file that cannot be read as this format (damaged,

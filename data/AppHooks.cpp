@@ -22,7 +22,25 @@ ConditionAskHandler &conditionAskHandler()
     return installed;
 }
 
+LookupHandler &lookupHandler()
+{
+    static LookupHandler installed;
+    return installed;
+}
+
 }  // namespace
+
+void usLkUp(const QString &sTb, const QString &sFd, const QString &sEn, QString &sQ, std::int16_t &iAns,
+            QString &sNxt)
+{
+    if (lookupHandler())
+        lookupHandler()(sTb, sFd, sEn, sQ, iAns, sNxt);
+}
+
+void setLookupHandler(LookupHandler handler)
+{
+    lookupHandler() = std::move(handler);
+}
 
 void usJknAsk(ConditionAsk &ask)
 {

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,13 @@ void usHook(const QString &sHook, HookArguments &vAry);
 // Called after a field's label and format were looked up: a label or format the handler leaves
 // in the overrides replaces the looked-up one. sLnh is the field's entry attribute, or empty.
 void usFdLbl(QString &sFd, QString &sLabel, QString &sFormat, const QString &sLnh);
+
+// The application's pick list for a view's cell whose host gave none: it may set the statement,
+// the answer kind and the next cell; a field it has no list for keeps all three.
+using LookupHandler = std::function<void(const QString &sTb, const QString &sFd, const QString &sEn, QString &sQ,
+                                         std::int16_t &iAns, QString &sNxt)>;
+void usLkUp(const QString &sTb, const QString &sFd, const QString &sEn, QString &sQ, std::int16_t &iAns,
+            QString &sNxt);
 
 // The exit before the condition grid asks for a value: an application may set the candidate
 // SQL and the list kind (3 asks nothing). Empty by default.
@@ -45,5 +53,6 @@ void usJknAsk(ConditionAsk &ask);
 void setHookHandler(HookHandler handler);
 void setLabelHandler(LabelHandler handler);
 void setConditionAskHandler(ConditionAskHandler handler);
+void setLookupHandler(LookupHandler handler);
 
 }  // namespace Usr

@@ -1,5 +1,9 @@
 #include "roster/PersonMaintenance.h"
 
+#include "roster/JoinMarks.h"
+
+#include "windows/AddressCompletion.h"
+
 #include "search/s_Snsh.h"
 
 #include "slip/uDnp.h"
@@ -8,6 +12,7 @@
 
 #include "platform/db/SqlText.h"
 
+#include "core/Busy.h"
 #include "core/Convert.h"
 
 namespace roster::personmaintenance {
@@ -39,7 +44,7 @@ void takeWorkplace(slip::uDnp &editor, const QString &sEn, QString &sQ, QString 
 {
     zClt &clt = zClt::instance();
     QString sql = QStringLiteral("Select no個人, sz勤務先_sz事業所 As sz勤務, sa郵便, sz住所1_sz住所2 As sz住所 From ms個人");
-    sql.replace(u'_', QStringLiteral(" + ' ' + "));
+    sql = joinMarks(sql);
     QString entry = sEn;
     clt.Q_EntWhr(sql, QStringLiteral("sz勤務先"), entry, nullptr, 3, false);
     search::s_Snsh &list = search::s_Snsh::instance();
@@ -61,6 +66,26 @@ void takeWorkplace(slip::uDnp &editor, const QString &sEn, QString &sQ, QString 
     sNxt = QStringLiteral("sz事業所");
 }
 
+// The postcode or first address line completed; the answer fills the four cells as a program
+// write and puts the editor into edit mode.
+void completePersonAddress(slip::uDnp &editor, const QString &sFL)
+{
+    std::int32_t top = 0, left = 0, height = 0;
+    editor.GtCllPs(top, left, height);
+    windows::AddressTexts answer;
+    const auto cell = [&editor](const QString &field) { return core::CStr(editor.GetText(field)); };
+    if (!windows::completeAddress(sFL, cell, left, top, height, answer))
+        return;
+    {
+        Sys::NestedBusyScope busy;
+        editor.SetText(QStringLiteral("sa郵便"), answer.postcode);
+        editor.SetText(QStringLiteral("sz住所1"), answer.address1);
+        editor.SetText(QStringLiteral("sz住所2"), answer.address2);
+        editor.SetText(QStringLiteral("sz勤務先"), answer.workplace);
+    }
+    editor.EdtMd(QStringLiteral("修正"));
+}
+
 }  // namespace
 
 void answerAsk(slip::uDnp &editor, const QString &sFL, const QString &sEn, QString &sQ, QString &sNxt,
@@ -74,6 +99,7 @@ void answerAsk(slip::uDnp &editor, const QString &sFL, const QString &sEn, QStri
             takeWorkplace(editor, sEn, sQ, sNxt);
     } else if (sFL == u"sa郵便" || sFL == u"sz住所1") {
         iAns = 3;
+        completePersonAddress(editor, sFL);
     }
 }
 

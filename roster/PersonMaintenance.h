@@ -1,7 +1,6 @@
 // What the two table maintenance controllers (vDpm, vDpF) answer alike for the person table: the
 // list and editor statements, and the editor's question on the workplace, which takes the
-// workplace and address of another person. The postcode and address cells are answered as dealt
-// with; the program has no postcode component yet, so nothing is completed.
+// workplace and address of another person, and the postcode and address completion.
 #pragma once
 
 #include "core/Variant.h"

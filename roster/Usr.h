@@ -27,13 +27,14 @@ public:
 
     void usStart() override;
     QWidget *usJobFrm(const QString &job) override;
-    // "GtUsrIni" puts the default settings text into element 0; "GtCrryFd" answers the cells of
-    // the carry-over groups in element 0 into element 1; "usLkUp" (table, field, entry, SQL,
-    // state, next cell) answers through usLkUp; every other name leaves the arguments as they
-    // are.
+    // "EndJob" releases what the program holds for the run; "GtUsrIni" puts the default settings
+    // text into element 0; "WebHelp" the current job's help page, when it has one; "GtCrryFd"
+    // the cells of the carry-over groups in element 0 into element 1. Every other name, and
+    // these in another letter case, leaves the arguments as they are.
     void usHook(const QString &name, std::vector<core::Variant> &arguments);
-    // The roster's pick list for a slip cell whose host gave none ("usLkUp"): the SQL, the
-    // lookup state and the next cell; any other field is left as it is.
+    // The roster's pick list for a view's cell whose host gave none (the views' lookup hook): the
+    // SQL, the answer kind and the next cell; any other field, or a view of the master itself,
+    // is left as it is.
     static void usLkUp(const QString &table, const QString &field, const QString &entry, QString &sql,
                        std::int16_t &state, QString &next);
 
@@ -51,9 +52,22 @@ public:
     // The standard condition definition of a person list, over ms個人 with the alias K.
     static QString usLstCols();
 
-    // Opens the document with the desktop's word processor for a mail merge with the data file,
-    // and tells the user which data file to attach: Linux has no automation of it.
-    static void usMrgDoc(const QString &sDoc, const QString &sCsv);
+    // Completes an address from the postcode, or a postcode from the first address line, through
+    // the address component, whose choice shows below the cell (left, top and height in screen
+    // twips). An empty postcode afterwards: nothing was chosen.
+    static void usAdComp(QString &postcode, QString &address1, QString &address2, QString &workplace,
+                         std::int32_t left, std::int32_t top, std::int32_t height);
+    // Puts the prefecture of the telephone number into an address line that is empty or holds
+    // only a prefecture; done tells whether it was written.
+    static void usKenByTel(const core::Variant &telephone, QString &address1, bool &done);
+    // The end hook's release of the component; the next request creates it again.
+    static void releaseAddressComponent();
+
+    // Opens the document in the word processor with the data file as its mail-merge data, over
+    // the current window, and leaves it open; throws core::StepFailure when it cannot.
+    static void usMrgDoc(const QString &document, const QString &dataFile);
+    // The value that toggles the display of merge field codes.
+    static constexpr int kFieldCodesToggle = 9999998;
 
     // Creates the per-document message table msMbx in the main database when it has none.
     static void usMbxTbl();

@@ -1,6 +1,9 @@
 // The job menu and the window of each job.
 #include "roster/Usr.h"
 
+#include "admin/Fe00.h"
+#include "admin/Nt01.h"
+
 #include "windows/Dn12.h"
 #include "windows/Fb10.h"
 #include "windows/Fd10.h"
@@ -114,6 +117,8 @@ QWidget *Usr::makeWindow(WindowKind kind)
     case WindowKind::Fe05: return new windows::Fe05;
     case WindowKind::Fd10: return new windows::Fd10;
     case WindowKind::Fe10: return new windows::Fe10;
+    case WindowKind::Fe00: return new admin::Fe00;
+    case WindowKind::Nt01: return new admin::Nt01;
     default: return nullptr;
     }
 }

@@ -1,4 +1,4 @@
-// The roster's own pick lists, offered when a slip's host gives no statement for a cell: the
+// The roster's own pick lists, offered when a view's host gives no statement for a cell: the
 // category, honorific and contact-kind masters (each moving on to a fixed next cell) and the
 // staff master narrowed by what was typed.
 #include "roster/Usr.h"
@@ -43,10 +43,11 @@ void Usr::usLkUp(const QString &table, const QString &field, const QString &entr
         return;
     }
     if ((field == u"sk担当" || field == u"sz担当") && table != u"ms担当") {
-        // What was typed narrows the list as a quoted Like value, never as SQL.
+        // What was typed narrows the list as a quoted value, never as SQL.
         QString narrowed = QStringLiteral("CL:Select sk担当, sz担当 From ms担当");
         QString typed = entry;
-        zClt::instance().Q_EntWhr(narrowed, field, typed);
+        bool local = false;
+        zClt::instance().Q_EntWhr(narrowed, field, typed, &local, 3, false);
         sql = narrowed;
         state = 1;
     }

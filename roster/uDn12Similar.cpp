@@ -2,6 +2,7 @@
 // the first address line of the person shown, listed with their slip so that one can be corrected
 // in place. The shown person's value goes into the list statement only as a quoted value.
 #include "roster/uDn12.h"
+#include "roster/JoinMarks.h"
 
 #include "windows/Dn12.h"
 #include "windows/sbDnp.h"
@@ -28,7 +29,7 @@ void uDn12::fn類似検索(const QString &field)
     QString sql = QStringLiteral("Select K.no個人, K.sz勤務先_K.sz事業所_K.sz肩書 As sz勤務, K.sz個人") +
                   QStringLiteral(", K.sa郵便, K.sz住所1_K.sz住所2 As sz住所, T.sz担当") +
                   QStringLiteral(" From ms個人 K , ms担当 T Where K.sk担当=T.sk担当 And K.");
-    sql.replace(u'_', QStringLiteral(" + ' ' + "));
+    sql = joinMarks(sql);
     sql += field + QStringLiteral("='?'");
     platform::db::fillPlaceholders(sql, {core::Variant(value)});
 

@@ -1,5 +1,6 @@
 #include "roster/uFd10.h"
 
+#include "roster/JoinMarks.h"
 #include "roster/Usr.h"
 
 #include "output/zAte.h"
@@ -36,7 +37,7 @@ const GreetingKind kGreetingKinds[] = {
 QString checkQuery(const QString &tail)
 {
     QString sql = QString::fromUtf16(kCheckColumns) + tail;
-    return sql.replace(u'_', QStringLiteral(" + ' ' + "));
+    return joinMarks(sql);
 }
 
 }  // namespace

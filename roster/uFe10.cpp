@@ -3,6 +3,7 @@
 #include "roster/LabelFiles.h"
 #include "roster/Usr.h"
 
+#include "windows/AddressCompletion.h"
 #include "windows/Fe10.h"
 
 #include "output/zAte.h"
@@ -10,9 +11,11 @@
 #include "services/QueryText.h"
 
 #include "grids/uKhE.h"
+#include "grids/uSho.h"
 
 #include "data/zSvr.h"
 
+#include "core/Busy.h"
 #include "core/Convert.h"
 #include "core/Sys.h"
 
@@ -33,6 +36,7 @@ const Fe10Master kFe10Masters[] = {
     {u"区分1", u"区分1"}, {u"区分2", u"区分2"}, {u"敬称", u"敬称"}, {u"連絡区分", u"連絡"}};
 
 const QString kCheckJob = QStringLiteral("宛名ﾁｪｯｸﾘｽﾄ");
+const QString kAddressJob = QStringLiteral("個人住所");
 
 // The fields an honorific check searches, in the order searched.
 QStringList honorificFields(const QString &check)
@@ -98,7 +102,7 @@ void uFe10::SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEd, QString &sJK1,
 {
     m_window = qobject_cast<windows::Fe10 *>(Sys::oActFrm);
     const QString &job = Sys::sActJob;
-    if (job == u"個人住所") {
+    if (job == kAddressJob) {
         iEd = 1;
         sJk = Usr::usLstCols();
         sSQ = QStringLiteral("Select K.no個人, K.sz個人, K.sa個人, K.sz勤務先, K.sz事業所, K.sz肩書") +
@@ -167,6 +171,43 @@ QString uFe10::askHonorifics()
     if (table.askText)
         return table.askText(prompt, Sys::sActJob, kTypedHonorifics).value_or(QString());
     return QInputDialog::getText(m_window, Sys::sActJob, prompt, QLineEdit::Normal, kTypedHonorifics);
+}
+
+// Completion in 個人住所 only, on the postcode or the first address line of the table's current
+// row or of the card, whichever asked. The answer goes into both and marks the row changed;
+// it is stored with the table's next update.
+void uFe10::eKhEAsk(QString &sFL, QString &, QString &, std::int16_t &iAns, bool &bSho, bool &, bool &)
+{
+    if (Sys::sActJob != kAddressJob || !m_window || (sFL != u"sa郵便" && sFL != u"sz住所1"))
+        return;
+    iAns = 0;
+    grids::uKhE &table = m_window->table();
+    grids::uSho &card = m_window->card();
+    std::int32_t row = table.ActiveRow();
+    std::int32_t top = 0, left = 0, height = 0;
+    if (bSho)
+        card.GtCllPs(top, left, height);
+    else
+        table.GtCllPs(top, left, height);
+    const QPoint at = windows::screenTwips(bSho ? static_cast<QWidget &>(card) : table, left, top);
+    const auto cell = [&](const QString &field) {
+        return core::CStr(bSho ? card.GetText(field) : table.GetText(field, row));
+    };
+    windows::AddressTexts answer;
+    if (!windows::completeAddress(sFL, cell, at.x(), at.y(), height, answer))
+        return;
+    {
+        Sys::NestedBusyScope busy;
+        const std::pair<QString, QString> values[] = {{QStringLiteral("sa郵便"), answer.postcode},
+                                                      {QStringLiteral("sz住所1"), answer.address1},
+                                                      {QStringLiteral("sz住所2"), answer.address2},
+                                                      {QStringLiteral("sz勤務先"), answer.workplace}};
+        for (const auto &[field, value] : values) {
+            table.SetText(field, row, value);
+            card.SetText(2, field, value);
+        }
+    }
+    table.spEntCng(row);
 }
 
 }  // namespace roster

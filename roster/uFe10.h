@@ -18,6 +18,9 @@ public:
                 QString &sUnLk, QString &sCryA) override;
     void SetLcMnu(QString &sLc) override;
     void RetLcMnu(QString &sCp) override;
+    // mFrm_eKhEAsk: the postcode and address completion of 個人住所.
+    void eKhEAsk(QString &sFL, QString &sEn, QString &sQ, std::int16_t &iAns, bool &bSho, bool &bMs,
+                 bool &bMlt) override;
 
     // The condition that finds the persons of an honorific check ("?敬称1" the workplace and
     // office, "?敬称2" the title and name by the stored list, "?敬称3" the title and name by the

@@ -1,5 +1,6 @@
 #include "roster/uFs10.h"
 
+#include "roster/JoinMarks.h"
 #include "roster/LabelFiles.h"
 #include "roster/Usr.h"
 
@@ -64,7 +65,7 @@ QString uFs10::listSql(const QString &job)
         QString sql;
         for (const char16_t *piece : list.pieces)
             sql += QString::fromUtf16(piece);
-        return sql.replace(u'_', QStringLiteral(" + ' ' + "));
+        return joinMarks(sql);
     }
     return QString();
 }

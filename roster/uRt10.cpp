@@ -1,5 +1,6 @@
 #include "roster/uRt10.h"
 
+#include "roster/JoinMarks.h"
 #include "roster/Usr.h"
 
 #include "core/Sys.h"
@@ -44,7 +45,7 @@ QString reportQuery(std::initializer_list<const char16_t *> pieces)
     QString sql;
     for (const char16_t *piece : pieces)
         sql += QString::fromUtf16(piece);
-    return sql.replace(u'_', QStringLiteral(" + ' ' + ")).trimmed();
+    return joinMarks(sql).trimmed();
 }
 
 }  // namespace

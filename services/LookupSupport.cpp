@@ -12,12 +12,7 @@ namespace services {
 void askApplicationLookup(const QString &table, const QString &field, const QString &entry, QString &sql,
                           std::int16_t &answer, QString &next)
 {
-    Usr::HookArguments arguments{core::Variant(table), core::Variant(field),  core::Variant(entry),
-                                 core::Variant(sql),   core::Variant(answer), core::Variant(next)};
-    Usr::usHook(QStringLiteral("usLkUp"), arguments);
-    sql = core::CStr(arguments[3]);
-    answer = core::CInt(arguments[4], answer);
-    next = core::CStr(arguments[5]);
+    Usr::usLkUp(table, field, entry, sql, answer, next);
 }
 
 QString fillFollowUp(const QString &sql, const QString &column, const core::Variant &value)

@@ -12,7 +12,7 @@
 
 namespace services {
 
-// Asks the application hook "usLkUp" about the lookup of field in table; it may set the candidate
+// Asks the application's lookup hook (Usr::usLkUp) about the lookup of field in table; it may set the candidate
 // statement, the lookup state and the next cell.
 void askApplicationLookup(const QString &table, const QString &field, const QString &entry, QString &sql,
                           std::int16_t &answer, QString &next);

@@ -1,6 +1,6 @@
 // The header's answers to its grid's events (a changed value, cell entry, keys, mouse, focus)
-// and its reference lookup, which goes host first (eAsk), the application second (the hook
-// "usLkUp"), the shared field lookups third, and writes the answer back into the slip.
+// and its reference lookup, which goes host first (eAsk), the application second (its lookup
+// hook usLkUp), the shared field lookups third, and writes the answer back into the slip.
 #include "slip/uDnp.h"
 
 #include "services/LookupDialogs.h"

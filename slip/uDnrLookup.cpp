@@ -1,5 +1,5 @@
 // The rows' reference lookup: host first (eAsk, which may allow a multiple choice), the
-// application second (the hook "usLkUp"), the shared field lookups third; a single answer fills
+// application second (its lookup hook usLkUp), the shared field lookups third; a single answer fills
 // its row, a multiple answer fills one row per chosen row from the lookup's row on.
 #include "slip/uDnr.h"
 

@@ -3,6 +3,8 @@
 // the shared dialog's (RecordDialog).
 #include "windows/sbDnp.h"
 
+#include "windows/AddressCompletion.h"
+
 #include "grids/uKoh.h"
 
 #include "slip/uDnp.h"
@@ -15,6 +17,7 @@
 
 #include "data/zClt.h"
 
+#include "core/Busy.h"
 #include "core/Convert.h"
 #include "core/StepRunner.h"
 #include "core/StrConv.h"
@@ -165,12 +168,27 @@ void sbDnp::written(const QString &kind, const QString &key)
     sj抽出後(0);
 }
 
-// Postcode and address lookups are answered here: the dialog has no controller. The program has
-// no postcode component yet, so the cells are left as typed.
+// Postcode and address lookups are answered here: the dialog has no controller. A completed
+// address fills its four cells as a program write and puts the slip into edit mode.
 void sbDnp::relayAsk(QString &sFL, QString &, QString &, QString &, std::int16_t &iAns, bool &)
 {
-    if (sFL == u"sa郵便" || sFL == u"sz住所1")
-        iAns = 3;
+    if (sFL != u"sa郵便" && sFL != u"sz住所1")
+        return;
+    iAns = 3;
+    std::int32_t top = 0, left = 0, height = 0;
+    m_editor->GtCllPs(top, left, height);
+    AddressTexts answer;
+    const auto cell = [this](const QString &field) { return core::CStr(m_editor->GetText(field)); };
+    if (!completeAddress(sFL, cell, left, top, height, answer))
+        return;
+    {
+        Sys::NestedBusyScope busy;
+        m_editor->SetText(QStringLiteral("sa郵便"), answer.postcode);
+        m_editor->SetText(QStringLiteral("sz住所1"), answer.address1);
+        m_editor->SetText(QStringLiteral("sz住所2"), answer.address2);
+        m_editor->SetText(QStringLiteral("sz勤務先"), answer.workplace);
+    }
+    m_editor->EdtMd(QStringLiteral("修正"));
 }
 
 // Stored under the table's own key "_Dn" (the condition dialog's "_Dp" holds other fields):

@@ -1,5 +1,6 @@
 #include "windows/sbKhF.h"
 
+#include "windows/AddressCompletion.h"
 #include "windows/DialogFrame.h"
 
 #include "shell/TwipsGeometry.h"
@@ -76,12 +77,6 @@ sbKhF::sbKhF(QWidget *parent) : KhDialog(QStringLiteral("sbKhF"), kKhFMenus, kKh
 sbKhF::~sbKhF()
 {
     Form_Unload();
-}
-
-sbKhF::AddressCompletion &sbKhF::usAdComp()
-{
-    static AddressCompletion completion;
-    return completion;
 }
 
 void sbKhF::Act(const QString &sSQ, const QString &sKy, const QString &sCp)
@@ -171,35 +166,20 @@ void sbKhF::fn位置(int iJb)
 // answer fills four cells of the row and marks it changed.
 void sbKhF::completeAddress(const QString &sFL)
 {
-    if (sFL != u"sa郵便" && sFL != u"sz住所1")
-        return;
     std::int32_t row = uKhE->ActiveRow();
-    const auto cell = [&](const char16_t *field) { return core::CStr(uKhE->GetText(QString::fromUtf16(field), row)); };
-    QString postcode, address1, address2, workplace;
-    if (sFL == u"sa郵便") {
-        postcode = cell(u"sa郵便");
-        if (postcode.isEmpty())
-            return;
-    } else {
-        address1 = cell(u"sz住所1");
-        if (address1.isEmpty())
-            return;
-        address2 = cell(u"sz住所2");
-        workplace = cell(u"sz勤務先");
-    }
-    if (!usAdComp())
-        return;
     std::int32_t top = 0, left = 0, height = 0;
     uKhE->GtCllPs(top, left, height);
-    usAdComp()(postcode, address1, address2, workplace, left, top, height);
-    if (postcode.isEmpty())
+    AddressTexts answer;
+    const auto cell = [&](const QString &field) { return core::CStr(uKhE->GetText(field, row)); };
+    const QPoint at = screenTwips(*uKhE, left, top);
+    if (!windows::completeAddress(sFL, cell, at.x(), at.y(), height, answer))
         return;
     {
         Sys::NestedBusyScope busy;
-        uKhE->SetText(QStringLiteral("sa郵便"), row, postcode);
-        uKhE->SetText(QStringLiteral("sz住所1"), row, address1);
-        uKhE->SetText(QStringLiteral("sz住所2"), row, address2);
-        uKhE->SetText(QStringLiteral("sz勤務先"), row, workplace);
+        uKhE->SetText(QStringLiteral("sa郵便"), row, answer.postcode);
+        uKhE->SetText(QStringLiteral("sz住所1"), row, answer.address1);
+        uKhE->SetText(QStringLiteral("sz住所2"), row, answer.address2);
+        uKhE->SetText(QStringLiteral("sz勤務先"), row, answer.workplace);
     }
     uKhE->spEntCng(row);
 }

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace windows {
 
@@ -26,13 +25,6 @@ public:
 
     // Loads the dialog (what Act does before it shows it).
     void Form_Load(const QString &sSQ, const QString &sKy, const QString &sCp);
-
-    // The application's postcode and address completion: postcode, address lines 1 and 2 and
-    // workplace by reference, the cell's left, top and height (twips) to place its choice below.
-    // An empty postcode afterwards is no answer. Without one installed nothing is completed.
-    using AddressCompletion = std::function<void(QString &postcode, QString &address1, QString &address2,
-                                                 QString &workplace, int left, int top, int height)>;
-    static AddressCompletion &usAdComp();
 
     // The highlighted person's row, 0 when it is not listed.
     std::int32_t highlightedRow() const { return m_highlighted; }

@@ -154,16 +154,23 @@ QString initStringValue(const QString &value)
 
 bool DataLink::writeJet(const QString &path, const QString &databasePath, QString *error)
 {
-    // The string is one line: a line break would end it inside the value.
-    if (databasePath.contains(u'\r') || databasePath.contains(u'\n')) {
+    return write(path,
+                 QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + initStringValue(databasePath) +
+                     QStringLiteral(";Persist Security Info=False"),
+                 error);
+}
+
+bool DataLink::write(const QString &path, const QString &initString, QString *error)
+{
+    // The string is one line: a line break would end it inside a value.
+    if (initString.contains(u'\r') || initString.contains(u'\n')) {
         if (error)
-            *error = QStringLiteral("%1: the database path holds a line break").arg(path);
+            *error = QStringLiteral("%1: the connection settings hold a line break").arg(path);
         return false;
     }
     const QString text = QStringLiteral("[oledb]\r\n"
-                                        "; Everything after this line is an OLE DB initstring\r\n"
-                                        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                         initStringValue(databasePath) + QStringLiteral(";Persist Security Info=False\r\n");
+                                        "; Everything after this line is an OLE DB initstring\r\n") +
+                         initString + QStringLiteral("\r\n");
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     QSaveFile file(path);

@@ -26,6 +26,9 @@ public:
     // The path is quoted, so that ";" or "=" in it stays part of it; one with a line break is
     // refused.
     static bool writeJet(const QString &path, const QString &databasePath, QString *error = nullptr);
+    // Writes the three lines around any initialisation string, in the same form and mode; one
+    // with a line break is refused.
+    static bool write(const QString &path, const QString &initString, QString *error = nullptr);
 
     // The value of a keyword, compared without regard to case; "" when absent.
     QString value(const QString &keyword) const;

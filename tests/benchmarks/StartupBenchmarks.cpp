@@ -3,11 +3,16 @@
 // folder of its own, and takes the wall time until that process has shown its main window and
 // quit. The program is this file run with --child: it starts exactly as Zelta does (app::Program)
 // and quits once its main window has been shown, telling how long its start took inside the
-// process. Measured twice: the first start, which fills the data folder from the templates, and
-// a later start. Limit: 0.5 s of wall time for each (the median of the repetitions).
+// process. Measured three times: the first start, which fills the data folder from the templates,
+// a later start, and a later start on a practice database of 100,000 persons (the whole start
+// hook runs on it). Limit: 0.5 s of wall time for each (the median of the repetitions).
 #include "app/Program.h"
 
 #include "shell/aMDI.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +31,7 @@
 namespace {
 
 constexpr double kLimitSeconds = 0.5;
+constexpr int kPersons = 100000;
 const char *const kChildFlag = "--child";
 
 // The program's start; prints the milliseconds from entering main to the main window shown.
@@ -85,17 +91,39 @@ public:
         return wall.count();
     }
 
+    // Adds 100,000 persons to the practice database of the data folder a start has made.
+    bool addPersons() const
+    {
+        platform::db::Database database;
+        if (!database.open(m_dir.path() + QStringLiteral("/.local/share/pcVeskar/Zelta/Dbs/Lesson.mdb"), {}))
+            return false;
+        platform::db::Transaction transaction(database);
+        platform::db::Statement person = database.prepare(QStringLiteral(
+            "Insert Into ms個人 (no個人, sz個人, sa個人, sz勤務先, sz住所1, sk敬称, sk担当) Values (?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < kPersons; ++i) {
+            if (!person.execute({100001 + i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("ﾔﾏﾀﾞ%1").arg(i),
+                                 QStringLiteral("株式会社サンプル商事"), QStringLiteral("大阪府大阪市北区梅田"),
+                                 QStringLiteral("様"), QStringLiteral("01")}))
+                return false;
+        }
+        return transaction.commit();
+    }
+
 private:
     QTemporaryDir m_dir;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 };
 
-void measure(benchmark::State &state, bool firstStart)
+void measure(benchmark::State &state, bool firstStart, bool manyPersons = false)
 {
     const Home prepared;
     double inside = 0;
     if (!firstStart && prepared.startProgram(inside) < 0) {
         state.SkipWithError("the program did not start");
+        return;
+    }
+    if (manyPersons && !prepared.addPersons()) {
+        state.SkipWithError("the persons could not be added");
         return;
     }
     double insideTotal = 0;
@@ -122,6 +150,11 @@ void StartToMainWindow(benchmark::State &state)
     measure(state, false);
 }
 
+void StartToMainWindow_100000Persons(benchmark::State &state)
+{
+    measure(state, false, true);
+}
+
 BENCHMARK(StartToMainWindow_FirstStart)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -129,6 +162,12 @@ BENCHMARK(StartToMainWindow_FirstStart)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(StartToMainWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(StartToMainWindow_100000Persons)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)

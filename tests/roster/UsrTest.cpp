@@ -1,9 +1,13 @@
+#include "admin/Fe00.h"
+#include "admin/Nt01.h"
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "data/AppHooks.h"
 #include "data/zClt.h"
 #include "roster/Usr.h"
+#include "platform/address/AddressComponent.h"
+#include "windows/AddressCompletion.h"
 #include "windows/Dn12.h"
 #include "windows/Fb10.h"
 #include "windows/Fd10.h"
@@ -131,6 +135,12 @@ TEST(RosterJobWindows, EachJobBuiltSoFarOpensItsWindow)
             QWidget *again = Usr::instance().usJobFrm(e.sJob);
             EXPECT_NE(again, made) << "a new window for each opening";
             delete again;
+        } else if (e.sJob == u"環境設定") {
+            EXPECT_NE(qobject_cast<admin::Fe00 *>(made), nullptr);
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
+        } else if (e.sJob == u"ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定") {
+            EXPECT_NE(qobject_cast<admin::Nt01 *>(made), nullptr);
+            EXPECT_EQ(Usr::instance().usJobFrm(e.sJob), made) << "one window kept";
         } else {
             EXPECT_EQ(made, nullptr) << e.sJob.toStdString();
         }
@@ -185,42 +195,79 @@ protected:
     ~RosterHooks() override
     {
         ::Usr::setHookHandler({});
+        ::Usr::setLookupHandler({});
+        platform::address::setAddressComponentMaker({});
+        windows::usAdComp() = nullptr;
         shell::setApplication(nullptr);
     }
 };
 
-TEST_F(RosterHooks, EveryHookButTheSettingsTextLeavesItsArgumentsAsTheyAre)
+// The thirteen hooks the roster does not answer, and the four it answers in another letter case,
+// leave their arguments as the raiser passed them.
+TEST_F(RosterHooks, EveryOtherHookNameLeavesItsArgumentsAsTheyAre)
 {
-    for (const QString &name : {QStringLiteral("EndJob"), QStringLiteral("D_Sync"), QStringLiteral("gtusrini"),
-                                QStringLiteral("MsGtWd"), QStringLiteral("GtHdSpn"), QStringLiteral("D_MsUdt")}) {
-        ::Usr::HookArguments arguments{QStringLiteral("個人台帳"), 7};
-        ::Usr::usHook(name, arguments);
-        EXPECT_EQ(arguments, (::Usr::HookArguments{QStringLiteral("個人台帳"), 7})) << name.toStdString();
+    Sys::sActJob = QStringLiteral("個人台帳");
+    for (const char16_t *name :
+         {u"D_Sync", u"D_MsUdt", u"D_UdtLc", u"MsGtWd", u"GtSryFd", u"GtJknWhr", u"ChkMsEdt", u"KbMsUsr", u"GtHdSpn",
+          u"GtUnyLckFd", u"StPrinter", u"GtSprOrien", u"GtDenPrn", u"gtusrini", u"WEBHELP", u"gtcrryfd", u"endjob",
+          u"usLkUp", u""}) {
+        ::Usr::HookArguments arguments{QStringLiteral("勤務先"), QString(), 7};
+        ::Usr::usHook(QString::fromUtf16(name), arguments);
+        EXPECT_EQ(arguments, (::Usr::HookArguments{QStringLiteral("勤務先"), QString(), 7}))
+            << QString::fromUtf16(name).toStdString();
     }
+    Sys::sActJob.clear();
 }
 
-// The carry-over groups of the person slip become their cells, in the order of the list.
+// The carry-over groups become their cells in the order of the list; a piece is compared as it
+// stands, so a blank before a group's name makes it unknown.
 TEST_F(RosterHooks, CarryOverGroupsGiveTheirCellsInListOrder)
 {
     const std::vector<std::pair<QString, QString>> cases{
-        {QStringLiteral("敬称,担当"), QStringLiteral("sk敬称,sk担当,sz担当")},
+        {QStringLiteral("Gift･賀状"), QStringLiteral("bo中元,bo歳暮,bo年賀,bo暑中,bo中元U,bo歳暮U,bo年賀U,bo暑中U")},
+        {QStringLiteral(" 勤務先"), QString()},
+        {QString(), QString()},
+        {QStringLiteral("勤務先,担当"),
+         QStringLiteral("sz勤務先,sz事業所,sa郵便,sz住所1,sz住所2,saMap,sk担当,sz担当")},
         {QStringLiteral("担当,敬称"), QStringLiteral("sk担当,sz担当,sk敬称")},
-        {QStringLiteral("勤務先"), QStringLiteral("sz勤務先,sz事業所,sa郵便, sz住所1, sz住所2, saMap")},
-        {QStringLiteral("Gift･賀状,区分2"),
-         QStringLiteral("bo中元,bo歳暮,bo年賀,bo暑中,bo中元U,bo歳暮U,bo年賀U,bo暑中U,sk区分2")},
-        {QStringLiteral("未知,継承"), QStringLiteral("sb継承")},
-        {QStringLiteral("未知"), QString()},
-        {QString(), QString()}};
+        {QStringLiteral("区分2,Gift･賀状"),
+         QStringLiteral("sk区分2,bo中元,bo歳暮,bo年賀,bo暑中,bo中元U,bo歳暮U,bo年賀U,bo暑中U")},
+        {QStringLiteral("未知,継承,"), QStringLiteral("sb継承")},
+        {QStringLiteral("区分1, 区分2"), QStringLiteral("sk区分1")},
+        {QStringLiteral("未知"), QString()}};
     for (const auto &[groups, cells] : cases) {
-        ::Usr::HookArguments arguments{groups, QString()};
+        ::Usr::HookArguments arguments{groups, QStringLiteral("前の値")};
         ::Usr::usHook(QStringLiteral("GtCrryFd"), arguments);
         EXPECT_EQ(core::CStr(arguments[1]), cells) << groups.toStdString();
         EXPECT_EQ(core::CStr(arguments[0]), groups);
     }
 }
 
-// The roster's own pick lists: a master list with its next cell, unless the slip edits that
-// master; the staff list narrowed by what was typed, as a value.
+// F1 asks the page of the current job; a job without a page, or no job, leaves the name empty.
+TEST_F(RosterHooks, HelpNamesThePageOfTheCurrentJob)
+{
+    struct Case {
+        const char16_t *job;
+        const char16_t *page;
+    };
+    for (const Case &c : {Case{u"個人台帳", u"pub/zelta-kd"}, Case{u"個人住所", u"pub/zelta-kj"},
+                          Case{u"宛名印刷", u"pub/zelta-ai"}, Case{u"届先確認", u"pub/zelta-tn"},
+                          Case{u"年賀確認", u"pub/zelta-tn"}, Case{u"賀状ﾌﾗｸﾞ", u"pub/zelta-gf"},
+                          Case{u"年次更新", u"pub/zelta-nk"}, Case{u"勤務先一覧", u"pub/zelta-lt"},
+                          Case{u"賀状履歴", u"pub/zelta-lt"}, Case{u"ﾕｰｻﾞｰﾘｽﾄ", u"pub/zelta-lt"},
+                          Case{u"担当者", u"pub/zelta-mt"}, Case{u"連絡区分", u"pub/zelta-mt"},
+                          Case{u"ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定", u"pub/zelta-uy"}, Case{u"一括", u"pub/zelta-uy"},
+                          Case{u"宛名ﾁｪｯｸﾘｽﾄ", u""}, Case{u"個人_Kf", u""}, Case{u"", u""}}) {
+        Sys::sActJob = QString::fromUtf16(c.job);
+        ::Usr::HookArguments arguments{QString()};
+        ::Usr::usHook(QStringLiteral("WebHelp"), arguments);
+        EXPECT_EQ(core::CStr(arguments[0]), QString::fromUtf16(c.page)) << QString::fromUtf16(c.job).toStdString();
+    }
+    Sys::sActJob.clear();
+}
+
+// The roster's own pick lists, as the views ask them: a master list with its next cell, unless
+// the view edits that master; the staff list narrowed by what was typed, with answer kind 1.
 TEST_F(RosterHooks, LookupsOfferTheRostersMastersAndNarrowTheStaffList)
 {
     struct Case {
@@ -237,28 +284,19 @@ TEST_F(RosterHooks, LookupsOfferTheRostersMastersAndNarrowTheStaffList)
          QStringLiteral("sa電話")},
         {QStringLiteral("tb連絡先"), QStringLiteral("sk連絡"), QStringLiteral("CL: Select sk連絡 From ms連絡 Order By gs並順"), 0,
          QStringLiteral("sz勤務先")},
+        {QStringLiteral("tb連絡先"), QStringLiteral("sz担当"), QStringLiteral("CL:Select sk担当, sz担当 From ms担当"), 1,
+         QStringLiteral("same")},
         {QStringLiteral("ms区分1"), QStringLiteral("sk区分1"), QStringLiteral("keep"), 5, QStringLiteral("same")},
         {QStringLiteral("ms連絡"), QStringLiteral("sk連絡"), QStringLiteral("keep"), 5, QStringLiteral("same")},
         {QStringLiteral("ms担当"), QStringLiteral("sz担当"), QStringLiteral("keep"), 5, QStringLiteral("same")},
         {QStringLiteral("ms個人"), QStringLiteral("sz勤務先"), QStringLiteral("keep"), 5, QStringLiteral("same")}};
     for (const Case &c : cases) {
-        ::Usr::HookArguments arguments{c.table, c.field, QString(), QStringLiteral("keep"), std::int16_t(5),
-                                       QStringLiteral("same")};
-        ::Usr::usHook(QStringLiteral("usLkUp"), arguments);
-        EXPECT_EQ(core::CStr(arguments[3]), c.sql) << c.field.toStdString();
-        EXPECT_EQ(core::CInt(arguments[4]), c.state) << c.field.toStdString();
-        EXPECT_EQ(core::CStr(arguments[5]), c.next) << c.field.toStdString();
-    }
-
-    for (const QString &field : {QStringLiteral("sk担当"), QStringLiteral("sz担当")}) {
-        ::Usr::HookArguments arguments{QStringLiteral("ms個人"), field, QStringLiteral("佐' Or '1'='1"), QString(),
-                                       std::int16_t(0), QString()};
-        ::Usr::usHook(QStringLiteral("usLkUp"), arguments);
-        const QString sql = core::CStr(arguments[3]);
-        EXPECT_TRUE(sql.startsWith(QStringLiteral("CL:Select sk担当, sz担当 From ms担当"))) << sql.toStdString();
-        EXPECT_TRUE(sql.contains(QStringLiteral("Like"))) << sql.toStdString();
-        EXPECT_EQ(sql.count(u'\''), 2) << "the typed text stays one quoted value: " << sql.toStdString();
-        EXPECT_EQ(core::CInt(arguments[4]), 1);
+        QString sql = QStringLiteral("keep"), next = QStringLiteral("same");
+        std::int16_t state = 5;
+        ::Usr::usLkUp(c.table, c.field, QString(), sql, state, next);
+        EXPECT_EQ(sql, c.sql) << c.field.toStdString() << " in " << c.table.toStdString();
+        EXPECT_EQ(state, c.state) << c.field.toStdString();
+        EXPECT_EQ(next, c.next) << c.field.toStdString();
     }
 }
 

@@ -161,13 +161,12 @@ TEST_F(HeaderEventsTest, TheHostAnswersFirst)
 TEST_F(HeaderEventsTest, TheApplicationAnswersWhenTheHostGivesNoStatement)
 {
     std::vector<QString> fields;
-    Usr::setHookHandler([&fields](const QString &name, Usr::HookArguments &arguments) {
-        if (name != u"usLkUp")
-            return;
-        fields.push_back(core::CStr(arguments[1]));
-        arguments[3] = Variant(u"CL: Select sk区分1 From ms区分1"_s);
-        arguments[4] = Variant(std::int16_t(0));
-        arguments[5] = Variant(u"st備考"_s);
+    Usr::setLookupHandler([&fields](const QString &, const QString &field, const QString &, QString &sql,
+                                    std::int16_t &kind, QString &next) {
+        fields.push_back(field);
+        sql = u"CL: Select sk区分1 From ms区分1"_s;
+        kind = 0;
+        next = u"st備考"_s;
     });
     dialogs.ready = answer({{u"sk区分1"_s, u"K"_s}});
     uDnp &view = loaded(u"sk区分1"_s);
@@ -183,6 +182,7 @@ TEST_F(HeaderEventsTest, TheApplicationAnswersWhenTheHostGivesNoStatement)
     view.logic().setCellLock(0, keyCell, false);
     key(view, Qt::Key_F12);
     EXPECT_TRUE(fields.empty());
+    Usr::setLookupHandler({});
 }
 
 TEST_F(HeaderEventsTest, AFollowUpStatementFillsTheSlipWithTheChosenValueAsALiteral)

@@ -5,6 +5,7 @@
 #include "tests/search/LookupTestSupport.h"
 #include "tests/windows/Fs10TestSupport.h"
 
+#include "windows/AddressCompletion.h"
 #include "windows/sbKhF.h"
 
 #include "grids/uKhE.h"
@@ -34,7 +35,7 @@ protected:
         Sys::sActJob = u"個人台帳"_s;
         mainArea.show();
     }
-    ~SbKhFTest() override { windows::sbKhF::usAdComp() = nullptr; }
+    ~SbKhFTest() override { windows::usAdComp() = nullptr; }
 
     void act(const QString &numbers, const QString &key, const std::function<void(windows::sbKhF &)> &whileShown)
     {
@@ -117,18 +118,18 @@ TEST_F(SbKhFTest, ClearingIsHiddenAndF2DoesNothing)
     });
 }
 
-// The completion's answer fills postcode, both address lines and the workplace (an empty one
-// included) and marks the row changed; an empty cell starts no completion.
+// The completion's answer fills postcode, both address lines and the workplace, which it is
+// asked as it stands, and marks the row changed; an empty cell starts no completion.
 TEST_F(SbKhFTest, ACompletedPostcodeFillsFourCellsAndMarksTheRow)
 {
     QStringList asked;
-    windows::sbKhF::usAdComp() = [&](QString &postcode, QString &address1, QString &address2, QString &workplace, int,
+    windows::usAdComp() = [&](QString &postcode, QString &address1, QString &address2, QString &workplace, int,
                                      int, int) {
-        asked << postcode;
+        asked << postcode + u'|' + workplace;
         postcode = u"100-0001"_s;
         address1 = u"東京都千代田区千代田"_s;
         address2 = u"1-1"_s;
-        workplace.clear();
+        workplace += u"(新)"_s;
     };
     act(u"1003"_s, u"1003"_s, [&](windows::sbKhF &dialog) {
         grids::uKhE &table = dialog.table();
@@ -141,12 +142,13 @@ TEST_F(SbKhFTest, ACompletedPostcodeFillsFourCellsAndMarksTheRow)
         emit table.eAsk(field, entry, sql, answer, mouse, several);
         EXPECT_TRUE(asked.isEmpty()) << "an empty postcode is not completed";
         table.SetText(u"sa郵便"_s, row, u"1000001"_s);
+        const QString workplace = core::CStr(table.GetText(u"sz勤務先"_s, row));
         emit table.eAsk(field, entry, sql, answer, mouse, several);
-        EXPECT_EQ(asked, QStringList{u"1000001"_s});
+        EXPECT_EQ(asked, QStringList{u"1000001|"_s + workplace});
         EXPECT_EQ(core::CStr(table.GetText(u"sa郵便"_s, 1)), u"100-0001"_s);
         EXPECT_EQ(core::CStr(table.GetText(u"sz住所1"_s, 1)), u"東京都千代田区千代田"_s);
         EXPECT_EQ(core::CStr(table.GetText(u"sz住所2"_s, 1)), u"1-1"_s);
-        EXPECT_EQ(core::CStr(table.GetText(u"sz勤務先"_s, 1)), QString());
+        EXPECT_EQ(core::CStr(table.GetText(u"sz勤務先"_s, 1)), workplace + u"(新)"_s);
         EXPECT_TRUE(table.edited());
     });
 }

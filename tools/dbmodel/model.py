@@ -212,7 +212,8 @@ def _cols(*specs):
 
 _FLAGS = ["bo中元", "bo中元U", "bo歳暮", "bo歳暮U", "bo年賀", "bo年賀U", "bo暑中", "bo暑中U"]
 
-_STAMP = Column("dy更新", entry="保護")
+# New rows take the time they were added; every UPDATE the program builds sets it again.
+_STAMP = Column("dy更新", entry="保護", default="Now()")
 
 
 def _master(name, note, extra=(), copy=(), name_col=""):

@@ -59,7 +59,7 @@ Create Table msMbx (
   sz表題 Text(50) Default '',
   st文書 Memo Default '',
   dy登録 DateTime,
-  dy更新 DateTime
+  dy更新 DateTime Default Now()
 );
 Create Index saDoc On msMbx (sa文書, no文書);
 
@@ -102,7 +102,7 @@ Create Table ms個人 (
   賀状補足 Text(100) Default '',
   備考No Long Default 0,
   排他 Text(32) Default '',
-  更新 DateTime
+  更新 DateTime Default Now()
 );
 Create Index 個人_かな On ms個人 (フリガナ);
 Create Index 個人_ふりがな On ms個人 (KanaFold(フリガナ));
@@ -123,7 +123,7 @@ Create Table tb連絡先 (
   届先G Byte Default 0,
   届先L Byte Default 0,
   並順 Single Default 0,
-  更新 DateTime
+  更新 DateTime Default Now()
 );
 Create Index 連絡先_個人 On tb連絡先 (個人No);
 
@@ -152,7 +152,7 @@ Create Table ms担当 (
   担当名 Text(30) Default '',
   補足 Text(100) Default '',
   並順 Single Default 0,
-  更新 DateTime
+  更新 DateTime Default Now()
 );
 
 -- Codes of 区分1; a code is its own display text.
@@ -160,7 +160,7 @@ Create Table ms区分1 (
   区分1 Text(20) Not Null Constraint PrimaryKey Primary Key,
   補足 Text(100) Default '',
   並順 Single Default 0,
-  更新 DateTime
+  更新 DateTime Default Now()
 );
 
 -- Codes of 区分2; a code is its own display text.
@@ -168,7 +168,7 @@ Create Table ms区分2 (
   区分2 Text(20) Not Null Constraint PrimaryKey Primary Key,
   補足 Text(100) Default '',
   並順 Single Default 0,
-  更新 DateTime
+  更新 DateTime Default Now()
 );
 
 -- Codes of 敬称; a code is its own display text.
@@ -176,7 +176,7 @@ Create Table ms敬称 (
   敬称 Text(10) Not Null Constraint PrimaryKey Primary Key,
   補足 Text(100) Default '',
   並順 Single Default 0,
-  更新 DateTime
+  更新 DateTime Default Now()
 );
 
 -- Codes of 連絡; a code is its own display text.
@@ -184,7 +184,7 @@ Create Table ms連絡 (
   連絡区分 Text(20) Not Null Constraint PrimaryKey Primary Key,
   補足 Text(100) Default '',
   並順 Single Default 0,
-  更新 DateTime
+  更新 DateTime Default Now()
 );
 
 -- One row per table and column: caption, key mark, master, entry attribute.

@@ -1,0 +1,128 @@
+// The five buttons of the database settings window. The new database ends where a step did not
+// happen (the dialog cancelled, the template missing, the copy declined or failed, the link not
+// written), so that nothing is reported as made or connected that is not.
+#include "admin/Nt01.h"
+
+#include "admin/ConnectionDialog.h"
+
+#include "data/tSQL.h"
+#include "data/zClt.h"
+
+#include "platform/odbc/DataLink.h"
+
+#include "core/Busy.h"
+#include "core/Convert.h"
+#include "core/Messages.h"
+#include "core/StepRunner.h"
+#include "core/Sys.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+namespace admin {
+
+QString Nt01::dataLinkPath()
+{
+    return Sys::sUsrFld + QStringLiteral("Dbs/") + Sys::sExeNm + QStringLiteral(".udl");
+}
+
+void Nt01::cmRet_Click(int index)
+{
+    if (index == 2) {
+        // The dialog is the user's; nothing waits on its outcome.
+        if (editConnection) {
+            editConnection(dataLinkPath());
+        } else {
+            ConnectionDialog dialog(dataLinkPath(), this);
+            dialog.exec();
+        }
+        return;
+    }
+    runCommand(QStringLiteral("cmRet_Click"), [&] {
+        switch (index) {
+        case 0: synchronise(); break;
+        case 1: compactLocal(); break;
+        case 3: renewProcedure(); break;
+        case 4: newDatabase(); break;
+        default: break;
+        }
+    });
+}
+
+void Nt01::synchronise()
+{
+    zClt::instance().D_UdtLc(*this);
+    LstMsg(QStringLiteral("ｻ-ﾊﾞ-との同期が終了しました"));
+}
+
+// The work tables are emptied first; the compaction runs also when that failed.
+void Nt01::compactLocal()
+{
+    zClt &clt = zClt::instance();
+    core::StepRunner step(m_reporter, QStringLiteral("cmRet_Click"));
+    step([&] { clt.D_DelWrk(QStringLiteral("rp,cr,wk")); });
+    bool failed = true;
+    clt.D_Cmpct(failed);
+    LstMsg(QStringLiteral(" ﾛ-ｶﾙMDB") + (failed ? QStringLiteral("の最適化に失敗しました") : QStringLiteral("を最適化が終了しました")));
+}
+
+void Nt01::renewProcedure()
+{
+    if (Sys::iDbKnd != 3)
+        return;
+    core::StepRunner step(m_reporter, QStringLiteral("cmRet_Click"));
+    step([&] { tSQL::instance().UpDateSQL(); });
+    LstMsg(QStringLiteral("ｽﾄｱｰﾄﾞﾌﾟﾛｼｼﾞｬｰの更新が終了しました"));
+}
+
+void Nt01::newDatabase()
+{
+    const QString path = askNewDatabase ? askNewDatabase() : QString();
+    if (path.isEmpty())
+        return;
+    zClt &clt = zClt::instance();
+    const QString dataTemplate = Sys::sUsrFld + QStringLiteral("Dbs/Moto.mdb");
+    const QString source = QFileInfo::exists(dataTemplate) ? dataTemplate : Sys::sApFld + QStringLiteral("Moto.mdb");
+    if (!QFileInfo(source).isFile()) {
+        Sys::syMsgBox(dataTemplate + QStringLiteral(" が見つかりません"), nullptr, Sys::sAppTtl);
+        return;
+    }
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
+        Sys::syMsgBox(QStringLiteral("注意:") + path + QStringLiteral(" はﾃﾝﾌﾟﾚｰﾄです 別の名前を指定して下さい"),
+                      nullptr, Sys::sAppTtl);
+        return;
+    }
+    bool copyFailed = false;
+    clt.F_Copy(source, path, &copyFailed);
+    if (copyFailed) {
+        // A declined replacement leaves the old file, and says nothing more.
+        if (!QFileInfo::exists(path))
+            Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" を作成できませんでした"), nullptr, Sys::sAppTtl);
+        return;
+    }
+    bool declined = false;
+    Sys::syMsgBox(path + QStringLiteral("を作成しました\r接続先を ") + path + QStringLiteral(" に設定しますか"), &declined,
+                  Sys::sAppTtl);
+    if (declined)
+        return;
+
+    const QString link = dataLinkPath();
+    clt.F_DelFile(link);
+    QString error;
+    if (!platform::odbc::DataLink::writeJet(link, QFileInfo(path).absoluteFilePath(), &error)) {
+        m_reporter.report(QStringLiteral("cmRet_Click"), error);
+        Sys::syMsgBox(QStringLiteral("警告:") + link + QStringLiteral(" を書けませんでした"), nullptr, Sys::sAppTtl);
+        return;
+    }
+    QString report = link + QStringLiteral(" の接続設定をしました\r");
+    if (core::CDbl(clt.PvGtCL(QStringLiteral("boLesson"))) != 0) {
+        report += QStringLiteral("現在ﾚｯｽﾝﾓｰﾄﾞなので、接続先は ") + Sys::sUsrFld + QStringLiteral("Dbs/Lesson.mdbです\r") +
+                  QStringLiteral("新規のﾃﾞｰﾀｰﾍﾞｰｽを使用開始する場合は、環境設定の画面でﾚｯｽﾝﾓｰﾄﾞのﾁｪｯｸを外して下さい\r") +
+                  QStringLiteral("ﾚｯｽﾝﾓｰﾄﾞのﾁｪｯｸを外してﾌﾟﾛｸﾞﾗﾑを再起動し、新しいﾃﾞｰﾀｰﾍﾞｰｽの使用を開始して下さい\r\r");
+    }
+    report += QStringLiteral("接続先の変更を有効にするには、ﾌﾟﾛｸﾞﾗﾑを再起動して下さい");
+    Sys::syMsgBox(report, nullptr, Sys::sAppTtl);
+    m_txMDB->setPlainText(report);
+}
+
+}  // namespace admin

@@ -1,0 +1,285 @@
+// The database settings window as the job ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定 opens it in the started program: the
+// terminal row made and shown, its save with the time-out and name bound, the message list and
+// its log, the new database with its data link file, and the buttons of another database mode.
+#include "roster/Usr.h"
+
+#include "admin/Nt01.h"
+
+#include "data/zClt.h"
+
+#include "platform/db/Database.h"
+#include "platform/odbc/DataLink.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include "tests/shell/StartFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class DatabaseSettings : public shell_testing::StartTest {
+protected:
+    DatabaseSettings() { roster::Usr::install(); }
+
+    admin::Nt01 *open(bool emptyTerminalRow = true)
+    {
+        if (!started && !(started = start()))
+            return nullptr;
+        if (emptyTerminalRow)
+            local().execute(u"Delete From ka共有"_s);
+        auto *window = qobject_cast<admin::Nt01 *>(chooseJob(u"ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定"_s));
+        if (window)
+            window->askNewDatabase = [this] { return newDatabase; };
+        return window;
+    }
+    admin::Nt01 *reopen(admin::Nt01 &window)
+    {
+        window.fnMenu(2, 3);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return open(false);
+    }
+    static platform::db::Database &local() { return *zClt::instance().oLcDb(); }
+    static QStringList terminalRow()
+    {
+        const auto rows = local().query(u"Select sa端末, boSync, boCmpct, boAskLC, inTimeOut From ka共有"_s);
+        QStringList values;
+        for (qsizetype r = 0; rows && r < rows->rowCount(); ++r) {
+            for (int c = 0; c < 5; ++c)
+                values << core::CStr(rows->value(r, c));
+        }
+        return values;
+    }
+
+    bool started = false;
+    QString newDatabase;
+};
+
+TEST_F(DatabaseSettings, AnEmptyTerminalTableGetsItsRowWhichTheWindowShows)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(messageTexts().join(u'|').contains(u"の画面はまだ用意されていません"_s));
+    const QString computer = zClt::instance().AsCmpNm();
+    EXPECT_EQ(terminalRow(), (QStringList{computer, u"0"_s, u"0"_s, u"0"_s, u"30"_s}));
+    EXPECT_EQ(window->terminalName().text(), computer);
+    EXPECT_EQ(window->timeOut().text(), u"30"_s);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(window->option(i).isChecked()) << i;
+    EXPECT_FALSE(window->button(3).isEnabled()) << "no server database";
+    EXPECT_GT(window->tables().count(), 0);
+    EXPECT_FALSE(window->help().toPlainText().isEmpty());
+    closeMainWindow();
+}
+
+TEST_F(DatabaseSettings, AnEmptyTerminalNameShowsTheComputerNameAndIsSavedAsIt)
+{
+    ASSERT_TRUE(start());
+    started = true;
+    local().execute(u"Delete From ka共有"_s);
+    local().execute(u"Insert Into ka共有 (no共有, sa端末, boSync, boCmpct, boAskLC, inTimeOut) Values (1, '', 0, 0, 0, 45)"_s);
+    admin::Nt01 *window = open(false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->terminalName().text(), zClt::instance().AsCmpNm());
+    EXPECT_TRUE(window->GetData());
+    EXPECT_EQ(terminalRow().value(0), zClt::instance().AsCmpNm());
+    EXPECT_EQ(terminalRow().value(4), u"45"_s);
+    closeMainWindow();
+}
+
+TEST_F(DatabaseSettings, OptionsAreStoredAsOneAndShownTickedAgain)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 3; ++i)
+        window->option(i).setChecked(true);
+    window->timeOut().setText(u"120"_s);
+    window->fnMenu(1, 1);
+    EXPECT_TRUE(messageTexts().contains(u"ﾃﾞ-ﾀ-ﾍﾞ-ｽの設定を変更しました\r設定の変更を有効にするには､ﾌﾟﾛｸﾞﾗﾑの再起動が必要です"_s));
+    EXPECT_EQ(terminalRow().mid(1), (QStringList{u"1"_s, u"1"_s, u"1"_s, u"120"_s}));
+    window = reopen(*window);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(window->option(i).isChecked()) << i;
+    EXPECT_EQ(window->timeOut().text(), u"120"_s);
+    closeMainWindow();
+}
+
+// A time-out is a whole number of seconds from 1 to 3600; anything else is refused with a word
+// and stores nothing, and no text typed in either box reaches the statement as SQL.
+TEST_F(DatabaseSettings, TimeOutsOutsideOneTo3600AreRefusedAndHostileTextsChangeNoStatement)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    const QStringList before = terminalRow();
+    for (const QString &bad : {u""_s, u"abc"_s, u"0"_s, u"-5"_s, u"3601"_s, u"1.5"_s, u"30 Or 1=1"_s,
+                               u"30; Drop Table ka共有"_s}) {
+        ui.messages.clear();
+        window->timeOut().setText(bad);
+        EXPECT_FALSE(window->GetData()) << bad.toStdString();
+        ASSERT_EQ(ui.messages.size(), 1u) << bad.toStdString();
+        EXPECT_TRUE(ui.messages[0].message.contains(u"1 から 3600"_s));
+        EXPECT_EQ(terminalRow(), before) << bad.toStdString();
+    }
+    window->timeOut().setText(u"3600"_s);
+    window->terminalName().setText(u"x'; Drop Table ka共有 --"_s);
+    EXPECT_TRUE(window->GetData());
+    EXPECT_EQ(terminalRow().value(0), u"x'; Drop Table ka共有 --"_s);
+    EXPECT_EQ(terminalRow().value(4), u"3600"_s);
+    closeMainWindow();
+}
+
+TEST_F(DatabaseSettings, AFailedSaveSaysSoInsteadOfTheConfirmation)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    local().execute(u"Delete From ka共有"_s);  // no row left to update
+    ui.messages.clear();
+    EXPECT_FALSE(window->GetData());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].message, u"ﾃﾞ-ﾀ-ﾍﾞ-ｽの設定を変更できませんでした"_s);
+    EXPECT_EQ(ui.messages[0].kind, u"警告"_s);
+    closeMainWindow();
+}
+
+TEST_F(DatabaseSettings, LoggedLinesAreDatedStoredInZLogAndKeepApostrophes)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    window->LstMsg(u"O'Brien のﾃﾞｰﾀｰ"_s);
+    window->LstMsg(u"表示だけ"_s, true);
+    const QListWidget &list = window->messages();
+    ASSERT_EQ(list.count(), 4);
+    static const QRegularExpression dated(u"^\\d{4}/\\d{2}/\\d{2}-\\d{2}:\\d{2}:\\d{2}  O'Brien のﾃﾞｰﾀｰ$"_s);
+    EXPECT_TRUE(dated.match(list.item(0)->text()).hasMatch()) << list.item(0)->text().toStdString();
+    EXPECT_EQ(list.item(1)->text(), u""_s);
+    EXPECT_EQ(list.item(2)->text(), u"表示だけ"_s);
+    EXPECT_EQ(list.currentRow(), 2);
+    const auto rows = local().query(u"Select sMSG From zLog Order By noMsg"_s);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(core::CStr(rows->value(0, 0)), list.item(0)->text());
+    closeMainWindow();
+}
+
+TEST_F(DatabaseSettings, TheLocalCompactionReportsItsEnd)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    window->cmRet_Click(1);
+    ASSERT_GE(window->messages().count(), 2);
+    EXPECT_TRUE(window->messages().item(0)->text().endsWith(u"  ﾛ-ｶﾙMDBを最適化が終了しました"_s))
+        << window->messages().item(0)->text().toStdString();
+    EXPECT_FALSE(Sys::bBusy);
+    closeMainWindow();
+}
+
+TEST_F(DatabaseSettings, ACancelledNewDatabaseChangesNothingAndNoLeavesTheLinkAlone)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    const QString link = admin::Nt01::dataLinkPath();
+    const bool linkBefore = QFileInfo::exists(link);
+    newDatabase.clear();
+    window->cmRet_Click(4);
+    EXPECT_TRUE(ui.messages.empty() || !messageTexts().join(u'|').contains(u"作成しました"_s));
+
+    newDatabase = dataFile(u"Dbs/新規.mdb"_s);
+    ui.refuse = true;
+    window->cmRet_Click(4);
+    EXPECT_TRUE(QFileInfo::exists(newDatabase));
+    EXPECT_EQ(QFileInfo::exists(link), linkBefore);
+    EXPECT_TRUE(window->report().toPlainText().isEmpty());
+    closeMainWindow();
+}
+
+TEST_F(DatabaseSettings, ADeclinedReplacementEndsTheActionWithoutConnecting)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    newDatabase = dataFile(u"Dbs/既存.mdb"_s);
+    {
+        QFile existing(newDatabase);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("kept");
+    }
+    ui.refuse = true;  // "同名ﾌｧｲﾙがあります 削除して良いですか": no
+    window->cmRet_Click(4);
+    EXPECT_EQ(messageTexts(), QStringList{u"同名ﾌｧｲﾙがあります 削除して良いですか"_s});
+    QFile kept(newDatabase);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_TRUE(window->report().toPlainText().isEmpty());
+    closeMainWindow();
+}
+
+// The data link file: UTF-16LE, three CR LF lines, the third naming the new file; the owner's only.
+TEST_F(DatabaseSettings, ANewDatabaseIsConnectedThroughADataLinkFileOfThreeLines)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    newDatabase = dataFile(u"Dbs/新規.mdb"_s);
+    window->cmRet_Click(4);
+    ASSERT_TRUE(QFileInfo::exists(newDatabase));
+    const QString link = admin::Nt01::dataLinkPath();
+    ASSERT_TRUE(QFileInfo::exists(link));
+    EXPECT_EQ(QFile::permissions(link) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    QFile file(link);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const QStringList lines = text.split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3], u""_s);
+    EXPECT_EQ(lines[0], u"[oledb]"_s);
+    EXPECT_EQ(lines[1], u"; Everything after this line is an OLE DB initstring"_s);
+    EXPECT_EQ(lines[2], u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\""_s + QFileInfo(newDatabase).absoluteFilePath() +
+                            u"\";Persist Security Info=False"_s);
+    EXPECT_EQ(platform::odbc::DataLink::read(link)->dataSource(), QFileInfo(newDatabase).absoluteFilePath());
+
+    // The outside view: xxd shows the mark and CR LF, iconv reads the same lines.
+    if (const QString iconv = QStandardPaths::findExecutable(u"iconv"_s); !iconv.isEmpty()) {
+        QProcess process;
+        process.start(iconv, {u"-f"_s, u"UTF-16LE"_s, u"-t"_s, u"UTF-8"_s, link});
+        ASSERT_TRUE(process.waitForFinished(10000));
+        QString decoded = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(decoded.remove(QChar(0xFEFF)), text);
+    }
+    if (const QString xxd = QStandardPaths::findExecutable(u"xxd"_s); !xxd.isEmpty()) {
+        QProcess process;
+        process.start(xxd, {u"-p"_s, link});
+        ASSERT_TRUE(process.waitForFinished(10000));
+        const QString hex = QString::fromLatin1(process.readAllStandardOutput()).remove(u'\n');
+        EXPECT_TRUE(hex.startsWith(u"fffe5b006f006c00650064006200"_s)) << "mark and \"[oledb\"";
+        EXPECT_EQ(hex.count(u"0d000a00"_s), 3);
+    }
+
+    // The practice database stays in use until lesson mode is switched off.
+    const QString report = window->report().toPlainText();
+    EXPECT_TRUE(report.startsWith(link + u" の接続設定をしました"_s));
+    EXPECT_TRUE(report.contains(u"現在ﾚｯｽﾝﾓｰﾄﾞなので、接続先は "_s + Sys::sUsrFld + u"Dbs/Lesson.mdbです"_s));
+    EXPECT_TRUE(report.endsWith(u"接続先の変更を有効にするには、ﾌﾟﾛｸﾞﾗﾑを再起動して下さい"_s));
+    closeMainWindow();
+}
+
+}  // namespace
