@@ -1,12 +1,21 @@
 #include "roster/uFs10.h"
 
 #include "roster/JoinMarks.h"
+#include "roster/LabelFiles.h"
 #include "roster/Usr.h"
 
+#include "windows/Fs10.h"
 #include "windows/sbDpF.h"
 #include "windows/sbDpm.h"
 
+#include "output/sbNSm.h"
+#include "output/zAte.h"
+
+#include "platform/win/DesktopOpen.h"
+
 #include "core/Sys.h"
+
+#include <QFileInfo>
 
 namespace roster {
 namespace {
@@ -44,6 +53,8 @@ const ListJob kListJobs[] = {
       u" From ms担当 T, ms個人 K", u" Where T.sk担当 = K.sk担当 "}},
 };
 
+const QString kLabelJob = QStringLiteral("宛名印刷");
+
 }  // namespace
 
 QString uFs10::listSql(const QString &job)
@@ -59,29 +70,62 @@ QString uFs10::listSql(const QString &job)
     return QString();
 }
 
-// The same answer on every call: at set-up, for the screen description and for a filter.
+// The same answer on every call: at set-up, for the screen description and for a filter. The
+// honorific rules are read anew each time, so that labels follow a list changed meanwhile.
 void uFs10::SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QString &, float &, QString &, QString &)
 {
+    m_window = qobject_cast<windows::Fs10 *>(Sys::oActFrm);
     sJk = Usr::usLstCols();
     sJK1.clear();
     sJK2.clear();
     if (const QString sql = listSql(Sys::sActJob); !sql.isEmpty())
         sSQ = sql;
+    if (Sys::sActJob == kLabelJob)
+        zAte::instance().GetNoSama();
 }
 
-// Every list finds and corrects persons by conditions or by reading. The label printing tools
-// of 宛名印刷 are not offered yet.
+QString uFs10::toolsList(const QString &job, const QStringList &templates)
+{
+    if (job != kLabelJob)
+        return QStringLiteral("かな検索|条件検索");
+    // Without documents no blank item stands between 宛名印刷 and the line.
+    QString list = QStringLiteral("宛名印刷|");
+    for (const QString &name : templates)
+        list += name + u'|';
+    return list + QStringLiteral("-|差込印刷|-|条件検索|かな検索|-|重複敬称|ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞを開く|-|空行挿入|");
+}
+
+// Built once, when the window sets itself up: documents added later show when it opens again.
 void uFs10::SetLcMnu(QString &sLc)
 {
-    sLc = Sys::sActJob == u"宛名印刷" ? QStringLiteral("条件検索|かな検索") : QStringLiteral("かな検索|条件検索");
+    sLc = toolsList(Sys::sActJob, Sys::sActJob == kLabelJob ? labels::templateEntries() : QStringList());
 }
 
 void uFs10::RetLcMnu(QString &sCp)
 {
-    if (sCp == u"条件検索")
+    if (!m_window)
+        return;
+    const ListRows rows(m_window->list());
+    if (sCp == u"宛名印刷") {
+        labels::atAtena(rows, labels::LabelJob::LabelList);
+    } else if (sCp == u"差込印刷") {
+        labels::atSasikomi(rows);
+    } else if (sCp == u"重複敬称") {
+        sbNSm dialog(m_window);
+        dialog.Act();
+    } else if (sCp == u"ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞを開く") {
+        if (QFileInfo(Sys::sUsrFld).isDir())
+            platform::win::openWithDesktop(Sys::sUsrFld);
+    } else if (sCp == u"条件検索") {
         windows::sbDpm::Act(QStringLiteral("ms個人"), QStringLiteral("条件検索と個人台帳の登録修正"));
-    else if (sCp == u"かな検索")
+    } else if (sCp == u"かな検索") {
         windows::sbDpF::Act(QStringLiteral("ms個人"), QStringLiteral("かな検索と個人台帳の登録修正"));
+    } else if (sCp == u"空行挿入") {
+        // Blank labels at the head of the shown list only; the next extraction drops them.
+        labels::atBlankRows(m_window->list());
+    } else if (Sys::sActJob == kLabelJob) {
+        labels::atLabel(rows, labels::LabelJob::LabelList, sCp);
+    }
 }
 
 }  // namespace roster

@@ -258,10 +258,15 @@ QString likeText(const QString &typed)
 
 QString likeLiteral(const QString &typed)
 {
+    return doubledQuotes(likePatternLiteral(typed));
+}
+
+QString likePatternLiteral(const QString &typed)
+{
     static const QString wildcards = QStringLiteral("%_*?#[");
     QString out;
     out.reserve(typed.size());
-    for (const QChar c : doubledQuotes(typed)) {
+    for (const QChar c : typed) {
         if (wildcards.contains(c))
             out += u'[' + QString(c) + u']';
         else

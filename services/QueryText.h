@@ -58,6 +58,8 @@ QString likeText(const QString &typed);
 // Typed text that a Like pattern must match as it stands: apostrophes doubled, and every
 // wildcard of either route ("%", "_", "*", "?", "#") and "[" written as a one-character set.
 QString likeLiteral(const QString &typed);
+// The same for a pattern bound as a parameter: the wildcards set apart, apostrophes as they are.
+QString likePatternLiteral(const QString &typed);
 
 // The first select item: the text after "Select" up to the first "," or, with none, up to
 // "From", trimmed; empty when there is no "Select".

@@ -9,10 +9,11 @@ namespace platform::db {
 std::vector<core::Variant> BoundPlaceholders::values(const std::vector<core::Variant> &record) const
 {
     std::vector<core::Variant> bound;
-    bound.reserve(asText.size());
-    for (size_t i = 0; i < asText.size(); ++i) {
+    bound.reserve(kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
         const core::Variant value = i < record.size() ? record[i] : core::Variant::null();
-        bound.push_back(asText[i] ? core::Variant(core::CStr(value)) : value);
+        const bool keep = kinds[i] == Kind::Bare || (kinds[i] == Kind::WholeText && value.isNull());
+        bound.push_back(keep ? value : core::Variant(core::CStr(value)));
     }
     return bound;
 }
@@ -28,7 +29,7 @@ BoundPlaceholders boundPlaceholders(const QString &sql)
         const QChar c = text[i];
         if (c == u'?') {
             out += u'?';
-            bound.asText.push_back(false);
+            bound.kinds.push_back(BoundPlaceholders::Kind::Bare);
             ++i;
             continue;
         }
@@ -52,7 +53,8 @@ BoundPlaceholders boundPlaceholders(const QString &sql)
         for (qsizetype p = 0; p < parts.size(); ++p) {
             if (p > 0) {
                 pieces << QStringLiteral("?");
-                bound.asText.push_back(true);
+                bound.kinds.push_back(inside.size() == 1 ? BoundPlaceholders::Kind::WholeText
+                                                         : BoundPlaceholders::Kind::InText);
             }
             if (!parts[p].isEmpty())
                 pieces << c + parts[p].toString() + c;

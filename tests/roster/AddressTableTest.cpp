@@ -4,6 +4,7 @@
 #include "roster/Usr.h"
 #include "roster/uFe10.h"
 
+#include "windows/AddressCompletion.h"
 #include "windows/Fe10.h"
 
 #include "search/uLtJ.h"
@@ -11,6 +12,7 @@
 #include "grids/uKhE.h"
 #include "grids/uSho.h"
 
+#include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "platform/spread/SpreadGrid.h"
@@ -96,6 +98,101 @@ TEST_F(AddressTable, ANameChangedInTheCardMarksItsRowAndF8WritesIt)
     EXPECT_EQ(grid.text(2, 2), u"修正"_s);
     window->fnMenu(3, 4);
     EXPECT_EQ(read(u"Select sz個人 From ms個人 Where no個人 + 0 = "_s + number), u"札幌 花子"_s);
+    closeMainWindow();
+}
+
+// The address component stood in by a fake that records what it was asked and answers an
+// Osaka address; the table's or the card's question on a field of 個人住所.
+class AddressCompletion : public AddressTable {
+protected:
+    AddressCompletion()
+    {
+        windows::usAdComp() = [this](QString &postcode, QString &address1, QString &address2, QString &workplace,
+                                     int, int, int) {
+            asked << postcode + u'|' + address1 + u'|' + address2 + u'|' + workplace;
+            postcode = answerPostcode;
+            address1 = u"大阪府大阪市北区梅田"_s;
+            address2 = u"梅田ビル"_s;
+        };
+    }
+    ~AddressCompletion() override { windows::usAdComp() = nullptr; }
+
+    static std::int16_t ask(windows::Fe10 &window, const QString &field, bool card)
+    {
+        QString sFL = field, sEn, sQ;
+        std::int16_t iAns = 7;
+        bool bMs = false, bMlt = false;
+        if (card)
+            window.card().eAsk(sFL, sEn, sQ, iAns, bMs);
+        else
+            window.table().eAsk(sFL, sEn, sQ, iAns, bMs, bMlt);
+        return iAns;
+    }
+
+    QStringList asked;
+    QString answerPostcode = u"530-0001"_s;
+};
+
+TEST_F(AddressCompletion, AnAnswerFillsTheRowAndTheCardAndF8StoresIt)
+{
+    ASSERT_TRUE(start());
+    windows::Fe10 *window = open(u"個人住所"_s);
+    ASSERT_NE(window, nullptr);
+    window->fnMenu(5, 0);
+    grids::uKhE &table = window->table();
+    table.GtObject().setActiveCell(5, 2);
+    const QString number = core::CStr(table.GetText(u"no個人"_s, 2));
+    const QString workplace = core::CStr(table.GetText(u"sz勤務先"_s, 2));
+    const QString postcode = core::CStr(table.GetText(u"sa郵便"_s, 2));
+    ASSERT_FALSE(postcode.isEmpty());
+
+    EXPECT_EQ(ask(*window, u"sa郵便"_s, false), 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], postcode + u"|||"_s + workplace) << "asked with the postcode and the workplace";
+    EXPECT_EQ(core::CStr(table.GetText(u"sz住所1"_s, 2)), u"大阪府大阪市北区梅田"_s);
+    EXPECT_EQ(core::CStr(window->card().GetText(u"sz住所2"_s)), u"梅田ビル"_s);
+    EXPECT_EQ(table.GtObject().text(2, 2), u"修正"_s);
+
+    // From the card, on the first address line: asked with both lines.
+    EXPECT_EQ(ask(*window, u"sz住所1"_s, true), 0);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].startsWith(u"|大阪府大阪市北区梅田|梅田ビル|"_s)) << asked[1].toStdString();
+    window->fnMenu(3, 4);
+    EXPECT_EQ(read(u"Select sa郵便 || '/' || sz住所1 || '/' || sz住所2 From ms個人 Where no個人 + 0 = "_s + number),
+              u"530-0001/大阪府大阪市北区梅田/梅田ビル"_s);
+    closeMainWindow();
+}
+
+// An empty field or no answer changes nothing but answers 0; another field, and another job,
+// are not asked about at all.
+TEST_F(AddressCompletion, NothingChangesWithoutAValueOrAnAnswer)
+{
+    ASSERT_TRUE(start());
+    windows::Fe10 *window = open(u"個人住所"_s);
+    ASSERT_NE(window, nullptr);
+    window->fnMenu(5, 0);
+    grids::uKhE &table = window->table();
+    table.GtObject().setActiveCell(5, 2);
+    const QString address = core::CStr(table.GetText(u"sz住所1"_s, 2));
+
+    answerPostcode.clear();
+    EXPECT_EQ(ask(*window, u"sz住所1"_s, false), 0);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(core::CStr(table.GetText(u"sz住所1"_s, 2)), address) << "no postcode came back";
+
+    std::int32_t row = 2;
+    table.SetText(u"sa郵便"_s, row, QString());
+    EXPECT_EQ(ask(*window, u"sa郵便"_s, false), 0);
+    EXPECT_EQ(ask(*window, u"sz個人"_s, true), 7);
+    EXPECT_EQ(asked.size(), 1) << "neither an empty postcode nor another field is asked about";
+
+    windows::Fe10 *check = open(u"宛名ﾁｪｯｸﾘｽﾄ"_s);
+    ASSERT_NE(check, nullptr);
+    check->pickList().setILstNdx(2);
+    check->fnMenu(5, 0);
+    check->table().GtObject().setActiveCell(5, 1);
+    EXPECT_EQ(ask(*check, u"sa郵便"_s, false), 7);
+    EXPECT_EQ(asked.size(), 1);
     closeMainWindow();
 }
 

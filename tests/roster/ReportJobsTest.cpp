@@ -9,6 +9,10 @@
 
 #include "shell/MenuArray.h"
 
+#include "data/zSvr.h"
+
+#include "platform/spread/SpreadGrid.h"
+
 #include "core/Sys.h"
 
 #include "tests/shell/StartFixture.h"
@@ -22,6 +26,86 @@ namespace {
 using namespace Qt::StringLiterals;
 
 using ReportJobs = shell_testing::StartTest;
+
+struct ReportGroup {
+    QString header;
+    QStringList persons;
+    bool operator==(const ReportGroup &) const = default;
+};
+
+void PrintTo(const ReportGroup &group, std::ostream *out)
+{
+    *out << '[' << group.header.toStdString() << ": " << group.persons.join(u',').toStdString() << ']';
+}
+
+// The groups as the report shows them: a row whose first column is a person number is a detail
+// row, one that repeats the caption template (row 3) a caption row, any other a group's value row.
+std::vector<ReportGroup> shownGroups(grids::uKhR &report, int headerColumn)
+{
+    platform::spread::SpreadGrid &grid = report.GtObject();
+    const QString caption = grid.text(1, 3);
+    std::vector<ReportGroup> groups;
+    for (int row = 4; row <= grid.maxRows(); ++row) {
+        const QString first = grid.text(1, row);
+        if (first.toInt() >= 1000 && !groups.empty())
+            groups.back().persons << first;
+        else if (first != caption)
+            groups.push_back({grid.text(headerColumn, row), {}});
+    }
+    return groups;
+}
+
+void executeAll(std::initializer_list<QString> statements)
+{
+    for (const QString &sql : statements) {
+        bool failed = true;
+        zSvr::instance().D_ExeSq(sql, &failed);
+        ASSERT_FALSE(failed) << sql.toStdString();
+    }
+}
+
+// A workplace with an apostrophe lists its persons; a Null workplace (only in data taken over
+// from before the required check) forms a header of its own without rows.
+TEST_F(ReportJobs, EachWorkplaceListsItsOwnPersonsWhateverItsText)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    executeAll({u"Delete From ms個人 Where no個人 > 1006"_s,
+                u"Update ms個人 Set sz勤務先='O''Brien' Where no個人 In (1001, 1002)"_s,
+                u"Update ms個人 Set sz勤務先=Null Where no個人=1003"_s,
+                u"Update ms個人 Set sz勤務先='' Where no個人 In (1004, 1005)"_s,
+                u"Update ms個人 Set sz勤務先='Other' Where no個人=1006"_s});
+    auto *report = qobject_cast<windows::Rt10 *>(chooseJob(u"勤務先別一覧"_s));
+    ASSERT_NE(report, nullptr);
+    report->fnMenu(5, 0);
+    const std::vector<ReportGroup> expected{{u""_s, {}},
+                                            {u""_s, {u"1004"_s, u"1005"_s}},
+                                            {u"O'Brien"_s, {u"1001"_s, u"1002"_s}},
+                                            {u"Other"_s, {u"1006"_s}}};
+    EXPECT_EQ(shownGroups(report->report(), 2), expected);
+    closeMainWindow();
+}
+
+// Every staff member heads a group, one without persons too; a person whose staff code names
+// nobody is in no group.
+TEST_F(ReportJobs, EveryStaffMemberHeadsAGroupOfThePersonsInItsCharge)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    executeAll({u"Delete From ms個人 Where no個人 > 1004"_s,
+                u"Update ms個人 Set sk担当=(Select Min(sk担当) From ms担当)"_s,
+                u"Delete From ms担当 Where sk担当 <> (Select Min(sk担当) From ms担当)"_s,
+                u"Insert Into ms担当 (sk担当, sz担当, gs並順) Values ('ZZ', 'O''Hara', 99)"_s,
+                u"Update ms個人 Set sk担当='99' Where no個人=1003"_s});
+    auto *report = qobject_cast<windows::Rt10 *>(chooseJob(u"担当別一覧"_s));
+    ASSERT_NE(report, nullptr);
+    report->fnMenu(5, 0);
+    const std::vector<ReportGroup> groups = shownGroups(report->report(), 2);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].persons, (QStringList{u"1001"_s, u"1002"_s, u"1004"_s}));
+    EXPECT_EQ(groups[1], (ReportGroup{u"O'Hara"_s, {}}));
+    closeMainWindow();
+}
 
 TEST_F(ReportJobs, EachReportOpensItsOwnWindowAndFindsItsGroups)
 {

@@ -12,8 +12,10 @@ struct BoundCase {
     const char *name;
     const char16_t *sql;
     const char16_t *bound;
-    std::vector<bool> asText;
+    std::vector<platform::db::BoundPlaceholders::Kind> kinds;
 };
+
+using enum platform::db::BoundPlaceholders::Kind;
 
 class Bound : public testing::TestWithParam<BoundCase> {};
 
@@ -22,31 +24,34 @@ TEST_P(Bound, PlaceholdersBecomeParametersAndQuotedOnesTakeText)
     const BoundCase &c = GetParam();
     const platform::db::BoundPlaceholders bound = platform::db::boundPlaceholders(QString::fromUtf16(c.sql));
     EXPECT_EQ(bound.sql, QString::fromUtf16(c.bound));
-    EXPECT_EQ(bound.asText, c.asText);
+    EXPECT_EQ(bound.kinds, c.kinds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SqlText, Bound,
     testing::Values(
-        BoundCase{"BareAndQuoted", u"Where a = ? And b='?'", u"Where a = ? And b=?", {false, true}},
-        BoundCase{"InsideAPattern", u"Where sz Like '%?%'", u"Where sz Like ('%' + ? + '%')", {true}},
+        BoundCase{"BareAndQuoted", u"Where a = ? And b='?'", u"Where a = ? And b=?", {Bare, WholeText}},
+        BoundCase{"InsideAPattern", u"Where sz Like '%?%'", u"Where sz Like ('%' + ? + '%')", {InText}},
         BoundCase{"DoubledQuoteKeptAroundIt", u"Where s = 'it''s ?' Or t = \"?\"",
-                  u"Where s = ('it''s ' + ?) Or t = ?", {true, true}},
-        BoundCase{"TwoInOneText", u"Where s = '?-?'", u"Where s = (? + '-' + ?)", {true, true}},
+                  u"Where s = ('it''s ' + ?) Or t = ?", {InText, WholeText}},
+        BoundCase{"TwoInOneText", u"Where s = '?-?'", u"Where s = (? + '-' + ?)", {InText, InText}},
         BoundCase{"TextsWithoutPlaceholderUnchanged", u"Where s = 'Why' And t = 'a''b' And n = ?",
-                  u"Where s = 'Why' And t = 'a''b' And n = ?", {false}},
+                  u"Where s = 'Why' And t = 'a''b' And n = ?", {Bare}},
         BoundCase{"NoPlaceholder", u"Select 1", u"Select 1", {}}),
     [](const testing::TestParamInfo<BoundCase> &c) { return std::string(c.param.name); });
 
 TEST(Bound, ValuesFollowTheRecordByKind)
 {
-    const platform::db::BoundPlaceholders bound =
-        platform::db::boundPlaceholders(QStringLiteral("Where a = ? And b = '?' And c = '?'"));
-    const std::vector<core::Variant> values = bound.values({core::Variant(7), core::Variant(12)});
-    ASSERT_EQ(values.size(), 3u);
+    const platform::db::BoundPlaceholders bound = platform::db::boundPlaceholders(
+        QStringLiteral("Where a = ? And b = '?' And c Like '%?%' And d = '?' And e = '?'"));
+    const std::vector<core::Variant> values =
+        bound.values({core::Variant(7), core::Variant(12), core::Variant::null(), core::Variant::null()});
+    ASSERT_EQ(values.size(), 5u);
     EXPECT_EQ(values[0].type(), core::Variant::Type::Long) << "a bare placeholder keeps the value's type";
     EXPECT_EQ(values[1], core::Variant(QStringLiteral("12"))) << "a quoted one takes its text";
-    EXPECT_EQ(values[2], core::Variant(QString())) << "past the record's last value: Null, as text empty";
+    EXPECT_EQ(values[2], core::Variant(QString())) << "Null inside a text: the empty text";
+    EXPECT_TRUE(values[3].isNull()) << "Null as the whole text stays Null and matches no row";
+    EXPECT_TRUE(values[4].isNull()) << "past the record's last value: Null";
 }
 
 // Hostile values reach the query only as bound parameters: they find their own rows and
