@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace platform::spread {
 
 class GridAccess {
@@ -26,6 +28,13 @@ public:
     // The cell as setText of the value's text (CStr) leaves it; a grid may skip writing and
     // reading the text where the value tells it what the text would read as.
     virtual void setValueAsText(int col, int row, const core::Variant &value) { setText(col, row, core::CStr(value)); }
+    // The block of cols columns from (col, row), values row after row, each cell as
+    // setValueAsText leaves it; a grid may work out what its columns take once for the block.
+    virtual void setValuesAsText(int col, int row, int cols, std::span<const core::Variant> values)
+    {
+        for (size_t i = 0; cols > 0 && i < values.size(); ++i)
+            setValueAsText(col + int(i % size_t(cols)), row + int(i / size_t(cols)), values[i]);
+    }
     // Fills the block that starts at (col, row) from text: cells separated by TAB, rows by CR LF.
     virtual void setBlockText(int col, int row, const QString &text) = 0;
     virtual void setColumnHeader(int col, const QString &caption) = 0;

@@ -17,7 +17,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -31,6 +33,22 @@ using core::Variant;
 namespace {
 
 // A caption cell or row header: row 0 or a caption row, or column 0 or kHeader (not -1, all).
+// The application's style with the grid lines between cells in a colour of the grid's own.
+class GridLineStyle : public QProxyStyle {
+public:
+    explicit GridLineStyle(const QColor &lines) : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), m_lines(lines) {}
+    const QColor &lines() const { return m_lines; }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_Table_GridLineColor)
+            return int(m_lines.rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+private:
+    QColor m_lines;
+};
+
 bool isHeaderAddress(int col, int row)
 {
     return (row != kAll && row <= 0) || (col != kAll && col <= 0);
@@ -403,6 +421,17 @@ void SpreadGrid::setValueAsText(int col, int row, const Variant &value)
         m_model->recalc();
 }
 
+void SpreadGrid::setValuesAsText(int col, int row, int cols, std::span<const Variant> values)
+{
+    // Caption addresses, and formulas that recalculate after every write, go cell by cell.
+    if (isHeaderAddress(col, row) || col == kAll || row == kAll || m_model->hasFormulas()) {
+        GridCells::setValuesAsText(col, row, cols, values);
+        return;
+    }
+    for (const size_t at : m_model->storeShownBlock(col, row, cols, values))
+        setText(col + int(at % size_t(cols)), row + int(at / size_t(cols)), core::CStr(values[at]));
+}
+
 void SpreadGrid::setClip(int col, int row, const QString &text, bool raw)
 {
     writeRows(col, row, text, raw, false);
@@ -539,12 +568,20 @@ void SpreadGrid::setOutsideColor(Color color)
 
 void SpreadGrid::setGridLineColor(Color color)
 {
-    const QString sheet = QStringLiteral("QTableView { gridline-color: %1; }").arg(spreadColor(color).name());
-    // A style sheet set again re-polishes the views and lays every row out anew.
-    if (m_view->styleSheet() == sheet)
-        return;
-    m_view->setStyleSheet(sheet);
-    m_frozen->setStyleSheet(sheet);
+    // A proxy of the application's style rather than a style sheet: a sheet would re-polish the
+    // views and route every cell's painting through the sheet's style.
+    const QColor lines = spreadColor(color);
+    for (SpreadView *view : {m_view, m_frozen}) {
+        GridLineStyle *old = nullptr;
+        for (QObject *child : view->children())
+            old = old ? old : dynamic_cast<GridLineStyle *>(child);
+        if (old && old->lines() == lines)
+            continue;
+        auto *style = new GridLineStyle(lines);
+        style->setParent(view);
+        view->setStyle(style);
+        delete old;
+    }
 }
 
 void SpreadGrid::setStyle(const Block &block, const CellStyle &overrides)

@@ -384,6 +384,53 @@ std::optional<Variant> SpreadModel::shownValue(int col, int row, const Variant &
     return fromShownValue(value, look);
 }
 
+std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std::span<const Variant> values)
+{
+    std::vector<size_t> unsettled;
+    if (cols <= 0 || !isCell(col, row))
+        return unsettled;
+    const int lastCol = std::min(maxCols(), col + cols - 1);
+    // What shownValue reads of a cell whose row and self have no look of their own: its column's.
+    std::vector<CellStyle> rules(size_t(lastCol - col + 1));
+    for (int c = col; c <= lastCol; ++c) {
+        const CellStyle &own = m_styles[m_cols[size_t(c - 1)].style];
+        const auto ofColumn = [&own, this](auto member) { return (own.*member) ? own.*member : m_default.*member; };
+        CellStyle &rule = rules[size_t(c - col)];
+        rule.type = ofColumn(&CellStyle::type);
+        rule.minimum = ofColumn(&CellStyle::minimum);
+        rule.maximum = ofColumn(&CellStyle::maximum);
+        rule.threeState = ofColumn(&CellStyle::threeState);
+    }
+    int lastRow = row;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int c = col + int(i % size_t(cols));
+        const int r = row + int(i / size_t(cols));
+        if (r > maxRows())
+            break;
+        if (c > lastCol)
+            continue;
+        Row &line = m_rows[size_t(r - 1)];
+        Cell &cell = line.cells[size_t(c - 1)];
+        const Variant &value = values[i];
+        std::optional<Variant> kept;
+        if (line.style == 0 && cell.style == 0) {
+            const CellStyle &rule = rules[size_t(c - col)];
+            kept = isTextLike(*rule.type) || value.type() == Variant::Type::String ? fromShownValue(value, *rule.type)
+                                                                                   : fromShownValue(value, rule);
+        } else {
+            kept = shownValue(c, r, value);
+        }
+        if (kept)
+            cell.value = std::move(*kept);
+        else
+            unsettled.push_back(i);
+        lastRow = r;
+    }
+    if (m_notify)
+        emit dataChanged(index(row - 1, col - 1), index(lastRow - 1, lastCol - 1));
+    return unsettled;
+}
+
 template <class T>
 const std::optional<T> &SpreadModel::field(int col, int row, std::optional<T> CellStyle::*member) const
 {

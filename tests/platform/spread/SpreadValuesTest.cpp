@@ -173,6 +173,51 @@ TEST(SpreadValues, aValueWrittenAsTextIsTheTextWritten)
     }
 }
 
+// A block written as text leaves every cell as writing each value as text does, in cells whose
+// row or self has a look of its own as well as in plain columns; what lies past the grid's
+// last column and row is left out.
+TEST(SpreadValues, aBlockWrittenAsTextIsEachValueWrittenAsText)
+{
+    GridFixture f(4, 5);
+    SpreadGrid &grid = f.grid;
+    CellStyle small;
+    small.type = CellType::Number;
+    small.minimum = -99;
+    small.maximum = 99;
+    grid.setStyle({1, kAll, 1, kAll}, small);
+    grid.setCellType({2, kAll, 2, kAll}, CellType::CheckBox);
+    grid.setCellType({3, kAll, 3, kAll}, CellType::Date);
+    grid.setCellType({kAll, 2, kAll, 2}, CellType::Edit);  // a row of its own
+    grid.setCellType({1, 3, 1, 3}, CellType::Percent);      // a cell of its own
+    GridFixture single(4, 5);
+    single.grid.copyFrom(grid);
+
+    // Five columns over four: the fifth value of each row has no cell, nor has row 6.
+    const Variant values[] = {
+        Variant(std::int32_t(42)), Variant(std::int32_t(1)), Variant::date(45443.5), Variant(QStringLiteral("a")), Variant(1),
+        Variant(std::int32_t(-100)), Variant(std::int32_t(2)), Variant(QStringLiteral("2024/05/31")), Variant::null(), Variant(2),
+        Variant(std::int32_t(7)), Variant(true), Variant(), Variant(0.1 + 0.2), Variant(3),
+        Variant(QStringLiteral(" 12 ")), Variant(std::int16_t(0)), Variant(std::int32_t(45000)), Variant(QString()), Variant(4),
+        Variant(0.5), Variant(QStringLiteral("1")), Variant::null(), Variant(std::int32_t(5)), Variant(5),
+        Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(6),
+    };
+    grid.setValuesAsText(1, 1, 5, values);
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const int col = 1 + int(i % 5);
+        const int row = 1 + int(i / 5);
+        if (col <= 4 && row <= 5)
+            single.grid.setValueAsText(col, row, values[i]);
+    }
+    EXPECT_EQ(grid.maxCols(), 4);
+    EXPECT_EQ(grid.maxRows(), 5);
+    for (int row = 1; row <= 5; ++row) {
+        for (int col = 1; col <= 4; ++col) {
+            EXPECT_EQ(grid.cellValue(col, row), single.grid.cellValue(col, row)) << col << ", " << row;
+            EXPECT_EQ(grid.text(col, row), single.grid.text(col, row)) << col << ", " << row;
+        }
+    }
+}
+
 TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
 {
     GridFixture f;
