@@ -14,14 +14,19 @@ WriteTransactions writeTransactionsOf(bool local)
         if (!db)
             return {};
         return {[db] { return db->beginTransaction(); }, [db] { return db->commitTransaction(); },
-                [db] { return db->rollbackTransaction(); }};
+                [db] { return db->rollbackTransaction(); },
+                [db] { return std::optional<qint64>(db->totalChanges()); }};
     }
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
     if (!connection)
         return {};
     return {[connection] { return connection->beginTransaction(); },
             [connection] { return connection->commitTransaction(); },
-            [connection] { return connection->rollbackTransaction(); }};
+            [connection] { return connection->rollbackTransaction(); },
+            [connection] {
+                const platform::db::Database *file = connection->file();
+                return file ? std::optional<qint64>(file->totalChanges()) : std::nullopt;
+            }};
 }
 
 }  // namespace grids

@@ -3,7 +3,10 @@
 // through zSvr::D_Tran, so that a write never closes the paged cursor of a table beside them.
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
+#include <optional>
 
 namespace grids {
 
@@ -11,6 +14,8 @@ struct WriteTransactions {
     std::function<bool()> begin;
     std::function<bool()> commit;
     std::function<bool()> rollback;
+    // The connection's count of rows written so far; nullopt where it cannot tell (a server).
+    std::function<std::optional<qint64>()> changes;
     explicit operator bool() const { return bool(begin); }
 };
 

@@ -1,6 +1,7 @@
 // The editable table's required check with record numbers and its batch commit. Each written
-// row is atomic with its change-log row: the commit runs in one transaction with a savepoint per
-// row, so a failing row leaves nothing of itself behind while the rows before it are kept.
+// row is atomic with its change-log row and what the pre-update handler writes: the commit runs
+// in one transaction, with a savepoint for each row of more than one statement, so a failing row
+// leaves nothing of itself behind while the rows before it are kept.
 #include "grids/uKhE.h"
 #include "grids/KeyText.h"
 #include "grids/WriteTransactions.h"
@@ -14,6 +15,7 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include <QMetaMethod>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -201,6 +203,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     std::vector<bool> keyField(size_t(fieldCount()) + 1);
     for (int i = 1; i <= fieldCount(); ++i)
         keyField[size_t(i)] = isKeyField(i);
+    const bool preUpdateHeard = isSignalConnected(QMetaMethod::fromSignal(&uKhE::ePrUdt));
     for (int row = first; row <= last && row >= 1; ++row) {
         QString state = systemText(*mKhE, 2, row);
         QString key = systemText(*mKhE, 3, row);
@@ -269,16 +272,28 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 break;
             }
         }
-        if (!transactions.begin()) {
+        // An insert or update without a change-log row is one statement, whole or not written
+        // by itself. Any other row, or one whose pre-update handler writes, runs in a savepoint
+        // of its own; a savepoint held while no handler wrote is let go before the statement,
+        // so that the statement does not keep a second copy of every page it changes.
+        const bool oneStatement = state != u"削除" && !logged;
+        bool savepoint = !oneStatement || (!bLc && preUpdateHeard);
+        if (savepoint && !transactions.begin()) {
             failedRow = row;
             colourFailure = true;
             break;
         }
         bool failed = false;
         if (!bLc) {
+            const std::optional<qint64> before = savepoint ? transactions.changes() : std::nullopt;
             std::int32_t rowNumber = row;
             emit ePrUdt(state, sTb, key, rowNumber);
-            statement.Execute(failed);
+            if (oneStatement && before && transactions.changes() == before) {
+                failed = !transactions.commit();
+                savepoint = false;
+            }
+            if (!failed)
+                statement.Execute(failed);
         } else if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty()) {
             zClt::instance().D_ExeSq(sql, &failed);
         }
@@ -287,8 +302,9 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             failed = !zSvr::instance().D_MsUdt(sTb, change, key, logNumber++);
             --logNumbersLeft;
         }
-        if (failed || !transactions.commit()) {
-            transactions.rollback();
+        if (failed || (savepoint && !transactions.commit())) {
+            if (savepoint)
+                transactions.rollback();
             failedRow = row;
             colourFailure = true;
             break;

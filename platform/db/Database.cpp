@@ -698,6 +698,11 @@ bool Database::isReading() const
     return false;
 }
 
+qint64 Database::totalChanges() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
+}
+
 qint64 Database::fileSize() const
 {
     return QFileInfo(m_path).size();

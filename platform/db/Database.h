@@ -85,6 +85,9 @@ public:
     bool commitTransaction();
     bool rollbackTransaction();
     int transactionDepth() const { return m_depth; }
+    // The rows inserted, updated or deleted on the connection since it opened: unchanged across
+    // a call, nothing was written in it.
+    qint64 totalChanges() const;
 
     void setBusyTimeout(int seconds);
 

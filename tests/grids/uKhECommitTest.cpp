@@ -161,6 +161,36 @@ TEST_F(TableCommit, aRowWhoseLogRowFailsIsNotWrittenEither)
     EXPECT_EQ(grid().backColor(2, 2), platform::spread::Color(kRed));
 }
 
+// What the pre-update handler writes belongs to its row: stored with it, gone with it when the
+// row fails, whether the row also writes a change-log row or not, and whether the handler
+// writes or not.
+class PreUpdateWrites : public TableCommit, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(PreUpdateWrites, goWithTheirRow)
+{
+    const auto [withLog, handlerWrites] = GetParam();
+    startWith(3, {}, withLog ? kLocalCopy : QStringList());
+    setUp(kPersons, 1);
+    readAll();
+    for (int row = 1; row <= 3; ++row)
+        view.dtUdtCll(5, row, QStringLiteral("改%1").arg(row));
+    events.beforeUpdate = [handlerWrites](QString &, QString &, QString &, std::int32_t row) {
+        if (handlerWrites)
+            zSvr::instance().D_ExeSq(QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('H%1', '前')").arg(row));
+        if (row == 2)
+            tSQL::instance().VLU(QStringLiteral("sz無い列"), QStringLiteral("x"));
+    };
+    EXPECT_FALSE(commit());
+    events.beforeUpdate = nullptr;
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:改1:A"), QStringLiteral("2:人2:B"), QStringLiteral("3:人3:A")}));
+    EXPECT_EQ(texts(QStringLiteral("Select sk担当 From ms担当 Where sz担当 = '前'")),
+              handlerWrites ? QStringList{QStringLiteral("H1")} : QStringList());
+    EXPECT_EQ(logged(), withLog ? QStringList{QStringLiteral("修正:1")} : QStringList());
+    EXPECT_EQ(grid().backColor(2, 2), platform::spread::Color(kRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(LoggedOrNot, PreUpdateWrites, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
 TEST_F(TableCommit, onlyARowsOwnChangeOfALocalFieldIsLogged)
 {
     persons(3, 2);
