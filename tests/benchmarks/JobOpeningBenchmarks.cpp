@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,7 +35,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,9 +57,7 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        ++m_depth;
         const bool handled = QApplication::notify(receiver, event);
-        --m_depth;
         ++m_events;
         if (m_clock.isValid()) {
             m_lastEventNs = m_clock.nsecsElapsed();
@@ -92,7 +90,6 @@ private:
 
     QElapsedTimer m_clock;
     bool m_painted = false;
-    int m_depth = 0;
     qint64 m_events = 0;
     qint64 m_lastEventNs = 0;
 };
@@ -317,7 +314,9 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }
-    benchmark::RegisterBenchmark("AnnualUpdateList_SQLite", AnnualUpdateList_SQLite)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AnnualUpdateList_SQLite", AnnualUpdateList_SQLite)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
 
     benchmark::Initialize(&argc, argv);
     const std::string annualUpdate = "Open_" + kAnnualUpdate.toStdString();
