@@ -1,0 +1,342 @@
+// Every job opened from the job panel of the running program, on a practice database of 100,000
+// more persons: the program starts as Zelta does (app::Program) in a home folder of its own, and
+// each iteration clicks the job's item in the panel and takes the wall time until the job's window
+// has painted, holds what it shows at once and has nothing left to do; the window is then closed
+// again, untimed. 年次更新 reads every person at once: against the same select read on SQLite
+// into a plain vector, limit 2 times. Every other job: limit 0.5 s. A message box that a job
+// shows on the way is closed and fails that job. The files lie in the temporary folder.
+#include "app/Program.h"
+
+#include "windows/Fb10.h"
+
+#include "grids/uKoh.h"
+
+#include "shell/aJob.h"
+#include "shell/aMDI.h"
+
+#include "platform/com/ClassRegistry.h"
+
+#include "core/Sys.h"
+
+#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawSqlite.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kAddedPersons = 100000;
+constexpr int kFirstAdded = 100001;
+constexpr double kLimitMs = 500;
+const QString kAnnualUpdate = QStringLiteral("年次更新");
+const char kAnnualUpdateSql[] =
+    "SELECT K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.bo中元, K.bo中元U, K.bo歳暮, "
+    "K.bo歳暮U, K.bo年賀, K.bo年賀U, K.bo暑中, K.bo暑中U, K.bo喪中, K.sa喪中, K.sz賀状補足 FROM ms個人 K";
+
+// Times the application's events: when the last one ended, and whether a window of the current
+// job has painted since the click.
+class JobTimingApplication : public QApplication {
+public:
+    JobTimingApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const bool handled = QApplication::notify(receiver, event);
+        ++m_events;
+        if (m_clock.isValid()) {
+            m_lastEventNs = m_clock.nsecsElapsed();
+            if (event->type() == QEvent::Paint && insideJobWindow(receiver))
+                m_painted = true;
+        }
+        return handled;
+    }
+
+    void startClock()
+    {
+        m_clock.start();
+        m_painted = false;
+        m_lastEventNs = 0;
+    }
+    void stopClock() { m_clock.invalidate(); }
+    bool painted() const { return m_painted; }
+    qint64 events() const { return m_events; }
+    double lastEventMs() const { return double(m_lastEventNs) / 1e6; }
+    double nowMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+
+private:
+    // The start window is current before the switch: only a job's window counts.
+    static bool insideJobWindow(QObject *receiver)
+    {
+        const auto *window = qobject_cast<QWidget *>(Sys::oActFrm.data());
+        const auto *widget = qobject_cast<QWidget *>(receiver);
+        return window && widget && !Sys::sActJob.isEmpty() && (widget == window || window->isAncestorOf(widget));
+    }
+
+    QElapsedTimer m_clock;
+    bool m_painted = false;
+    qint64 m_events = 0;
+    qint64 m_lastEventNs = 0;
+};
+
+JobTimingApplication &timing()
+{
+    return *static_cast<JobTimingApplication *>(QCoreApplication::instance());
+}
+
+// A home of its own, made before the application so that the program's folders lie in it; the
+// key bar registered there as an installation registers it.
+class Home {
+public:
+    Home()
+    {
+        if (!m_dir.isValid())
+            qFatal("the home folder was not made");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/.config")).toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
+    }
+
+    QString lessonDatabase() const { return m_dir.path() + QStringLiteral("/.local/share/pcVeskar/Zelta/Dbs/Lesson.mdb"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void addPersons(sqlite3 *database)
+{
+    sqlite3_stmt *insert = bench::rawPrepare(
+        database, "INSERT INTO ms個人 (no個人, sz個人, sa個人, sz勤務先, sz事業所, sz肩書, sk敬称, sk担当, sa電話, saFAX, sa郵便, "
+                  "sz住所1, sz住所2, bo中元, bo歳暮, bo年賀, bo暑中) VALUES (?1, ?2, ?3, '株式会社サンプル商事', '大阪支店', "
+                  "'課長', '様', ?4, ?5, '06-1234-0000', '530-0001', ?6, 'サンプルビル', ?7, ?8, ?9, 0)");
+    sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kAddedPersons; ++i) {
+        const std::string name = "山田 太郎" + std::to_string(i);
+        const std::string reading = "ﾔﾏﾀﾞ" + std::to_string(i);
+        char staff[8];
+        std::snprintf(staff, sizeof staff, "%02d", 1 + i % 5);
+        const std::string phone = "06-1234-" + std::to_string(1000 + i % 9000);
+        const std::string address = "大阪府大阪市北区梅田" + std::to_string(i % 9) + "-1";
+        sqlite3_bind_int(insert, 1, kFirstAdded + i);
+        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, reading.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, staff, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, phone.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 6, address.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 7, i % 2);
+        sqlite3_bind_int(insert, 8, i % 3 == 0 ? 1 : 0);
+        sqlite3_bind_int(insert, 9, 1 + i % 2);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            qFatal("a person was not added: %s", sqlite3_errmsg(database));
+        sqlite3_reset(insert);
+    }
+    if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("the persons were not added: %s", sqlite3_errmsg(database));
+    sqlite3_finalize(insert);
+}
+
+int countPersons(sqlite3 *database)
+{
+    sqlite3_stmt *count = bench::rawPrepare(database, "SELECT Count(*) FROM ms個人");
+    sqlite3_step(count);
+    const int persons = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return persons;
+}
+
+// The running program with its practice database grown by 100,000 persons.
+struct Program {
+    app::Program program;
+    sqlite3 *raw = nullptr;
+    int persons = 0;
+    std::vector<QString> failures;  // the texts of message boxes closed on the way
+
+    explicit Program(const Home &home)
+    {
+        if (com::ClassRegistry::registerServer(QStringLiteral(ZELTA_PELLOR10)) != com::S_OK)
+            qFatal("the key bar library was not registered");
+        // The first start fills the data folder from the templates; the persons go into its copy.
+        QDir().mkpath(QFileInfo(home.lessonDatabase()).absolutePath());
+        if (!QFile::copy(QStringLiteral(ZELTA_PROGRAM_FOLDER "/apData/Dbs/Lesson$$$.mdb"), home.lessonDatabase()))
+            qFatal("the practice database was not copied");
+        raw = bench::rawOpen(home.lessonDatabase());
+        addPersons(raw);
+        persons = countPersons(raw);
+        if (!program.start(QStringLiteral(ZELTA_PROGRAM_FOLDER "/Zelta")))
+            qFatal("the program did not start");
+        auto *closer = new QTimer(QCoreApplication::instance());
+        QObject::connect(closer, &QTimer::timeout, [this] { closeMessageBox(); });
+        closer->start(200);
+    }
+
+    void closeMessageBox()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        QString text = modal->windowTitle();
+        for (const QLabel *label : modal->findChildren<QLabel *>())
+            text += QStringLiteral(" | ") + label->text();
+        failures.push_back(text);
+        modal->close();
+    }
+
+    shell::aJob &panel() const { return *shell::aMDI::instance()->jobPanel(); }
+
+    QAbstractButton *button(const QString &name) const
+    {
+        const auto *found = panel().findChild<QAbstractButton *>(name);
+        return const_cast<QAbstractButton *>(found);
+    }
+
+    // The job's item in the panel, its group opened first.
+    QAbstractButton *item(const shell::aMnu &job) const
+    {
+        if (panel().openedGroup() != job.iGym) {
+            if (QAbstractButton *group = button(QStringLiteral("ssCmn_%1").arg(job.iGym - 1)))
+                group->click();
+        }
+        for (QAbstractButton *item : panel().findChildren<QAbstractButton *>()) {
+            if (item->objectName().startsWith(QStringLiteral("ssRbn_")) && item->isVisible() && item->text() == job.sJob)
+                return item;
+        }
+        return nullptr;
+    }
+
+    // What the window shows at once is there: 年次更新 holds every person.
+    bool filled(const QString &job) const
+    {
+        if (job != kAnnualUpdate)
+            return true;
+        const auto *window = qobject_cast<windows::Fb10 *>(Sys::oActFrm.data());
+        return window && window->list().MaxRows() == persons;
+    }
+};
+
+Program *g_program = nullptr;
+std::set<std::string> g_failedJobs;
+
+std::string benchmarkName(const shell::aMnu &job)
+{
+    return "Open_" + job.sJob.toStdString();
+}
+
+void failJob(benchmark::State &state, const shell::aMnu &job, const std::string &why)
+{
+    g_failedJobs.insert(benchmarkName(job));
+    state.SkipWithError(why.c_str());
+}
+
+// Clicks the item and lets events run until the job's window has painted, is filled and a turn
+// of the loop found nothing to do; the time until the last event before that turn.
+void OpenJob(benchmark::State &state, const shell::aMnu *job)
+{
+    Program &program = *g_program;
+    for (auto _ : state) {
+        const size_t failuresBefore = program.failures.size();
+        QAbstractButton *item = program.item(*job);
+        if (!item) {
+            failJob(state, *job, "the job has no item in the panel");
+            return;
+        }
+        timing().startClock();
+        item->click();
+        bool done = false;
+        while (timing().nowMs() < 10000) {
+            const qint64 before = timing().events();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const bool idle = timing().events() == before;
+            if (idle && timing().painted() && Sys::sActJob == job->sJob && program.filled(job->sJob)) {
+                done = true;
+                break;
+            }
+        }
+        const double ms = timing().lastEventMs();
+        timing().stopClock();
+        if (!done || program.failures.size() != failuresBefore) {
+            failJob(state, *job, done ? program.failures.back().toStdString() : std::string("the window did not settle"));
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+        program.panel().aClose();
+        QCoreApplication::processEvents();
+        if (!Sys::sActJob.isEmpty()) {
+            failJob(state, *job, "the window did not close");
+            return;
+        }
+    }
+}
+
+void AnnualUpdateList_SQLite(benchmark::State &state)
+{
+    sqlite3_stmt *statement = bench::rawPrepare(g_program->raw, kAnnualUpdateSql);
+    const size_t persons = size_t(g_program->persons);
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        values.reserve(persons * size_t(sqlite3_column_count(statement)));
+        if (bench::readAll(statement, values) != persons)
+            state.SkipWithError("the rows were not read");
+        benchmark::DoNotOptimize(values);
+    }
+    sqlite3_finalize(statement);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const Home home;
+    JobTimingApplication application(argc, argv);
+    Program program(home);
+    g_program = &program;
+    std::vector<std::string> jobs;
+    for (const shell::aMnu &job : program.panel().entries()) {
+        jobs.push_back(benchmarkName(job));
+        benchmark::RegisterBenchmark(jobs.back().c_str(), OpenJob, &job)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    benchmark::RegisterBenchmark("AnnualUpdateList_SQLite", AnnualUpdateList_SQLite)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+
+    benchmark::Initialize(&argc, argv);
+    const std::string annualUpdate = "Open_" + kAnnualUpdate.toStdString();
+    benchsupport::RatioReporter reporter({{annualUpdate.c_str(), "AnnualUpdateList_SQLite", 2.0}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    bool within = reporter.reportRatios();
+    std::printf("\n%-40s %8s %8s\n", "job", "ms", "limit");
+    for (const std::string &job : jobs) {
+        if (job == annualUpdate)
+            continue;
+        // A job the filter left out is not reported.
+        const double ms = reporter.timeOf(job);
+        if (ms < 0)
+            continue;
+        const bool failed = g_failedJobs.count(job) != 0;
+        const bool ok = !failed && ms <= kLimitMs;
+        within = within && ok;
+        std::printf("%-40s %8.1f %8.0f %s\n", job.c_str(), ms, kLimitMs, failed ? "FAILED" : ok ? "ok" : "TOO SLOW");
+    }
+    sqlite3_close(program.raw);
+    return within ? 0 : 1;
+}
