@@ -50,13 +50,14 @@ std::optional<std::unordered_map<std::int32_t, int>> historyOfYear(const QString
     return history;
 }
 
+// One row is enough to know; counting them all would walk the whole year.
 bool yearHasHistory(int year)
 {
     platform::db::ResultSet rows;
     return readBound(QStringLiteral("mFrm_eKhERightClick"),
-                     QStringLiteral("Select Count(*) From tb賀状履歴 Where nk年次=?"),
+                     QStringLiteral("Select Top 1 no個人 From tb賀状履歴 Where nk年次=?"),
                      {core::Variant(std::int32_t(year))}, rows) &&
-           rows.rowCount() > 0 && core::CLng(rows.value(0, 0)) > 0;
+           rows.rowCount() > 0;
 }
 
 }  // namespace
@@ -118,7 +119,12 @@ void uFe05::runColumnOperation(int column)
     const QString field = QString::fromUtf16(kFlagColumnFields[column - kFirstFlagColumn]);
     Sys::BusyScope busy;
     grids::uKhE &table = m_window->table();
-    const QString numberField = QStringLiteral("no個人");
+    // Cells are addressed by column number, found once rather than by name in every cell.
+    QString numberName = QStringLiteral("no個人"), flagName = field;
+    std::int32_t numberColumn = 0, flagColumn = 0;
+    table.SetColID(numberName, numberColumn);
+    table.SetColID(flagName, flagColumn);
+    const core::Variant numberField(numberColumn), flagField(flagColumn);
     std::optional<std::unordered_map<std::int32_t, int>> history;
     if (operation == FromHistory) {
         const std::optional<int> year = askYear(QStringLiteral("前年を指定して下さい"), QStringLiteral("前年踏襲"),
@@ -144,7 +150,7 @@ void uFe05::runColumnOperation(int column)
         const std::int32_t number = core::CLng(table.GetText(numberField, row));
         if (number == 0)
             continue;
-        const int value = core::CInt(table.GetText(field, row));
+        const int value = core::CInt(table.GetText(flagField, row));
         std::optional<int> past;
         if (history) {
             if (const auto found = history->find(number); found != history->end())
@@ -153,7 +159,7 @@ void uFe05::runColumnOperation(int column)
         const std::optional<int> after = flagAfter(operation, value, past);
         if (!after || *after == value)
             continue;
-        table.SetText(field, row, core::Variant(std::int32_t(*after)));
+        table.SetText(flagField, row, core::Variant(std::int32_t(*after)));
         table.spEntCng(row);
     }
 }
