@@ -137,7 +137,12 @@ void Fb10::LstMsg(const QString &sMsg)
 {
     if (m_log->count() > kFb10LogLines)
         m_log->clear();
-    m_log->addItems(sMsg.split(u'/'));
+    // Of a long batch only the last lines stay: the earlier ones would go at the next start anyway,
+    // and laying out thousands of items is most of a long run's cost.
+    QStringList lines = sMsg.split(u'/');
+    if (lines.size() > kFb10LogLines)
+        lines.remove(0, lines.size() - kFb10LogLines);
+    m_log->addItems(lines);
     m_log->setCurrentRow(m_log->count() - 1);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

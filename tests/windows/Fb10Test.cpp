@@ -201,6 +201,23 @@ TEST_F(Fb10Test, PastAHundredLinesTheLogStartsAgain)
     EXPECT_EQ(logLines(), (QStringList{u"x"_s, u"y"_s}));
 }
 
+// A long batch (a run's log handed on a few times a second) keeps its last hundred lines, in order.
+TEST_F(Fb10Test, ALongBatchKeepsItsLastHundredLines)
+{
+    open();
+    window->log().clear();
+    window->LstMsg(u"before"_s);
+    QStringList batch;
+    for (int i = 0; i < 250; ++i)
+        batch << QString::number(i);
+    window->LstMsg(batch.join(u'/'));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 101);
+    EXPECT_EQ(lines.first(), u"before"_s);
+    EXPECT_EQ(lines.mid(1), batch.mid(150));
+    EXPECT_EQ(window->log().currentRow(), 100);
+}
+
 // The run holds the busy state; its re-read counts only once it left it, and the window leaves
 // the busy state whatever the run did.
 TEST_F(Fb10Test, TheRunsReReadNeedsTheBusyStateLeftFirst)
