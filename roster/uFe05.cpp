@@ -17,7 +17,9 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace roster {
 namespace {
@@ -125,6 +127,10 @@ void uFe05::runColumnOperation(int column)
     table.SetColID(numberName, numberColumn);
     table.SetColID(flagName, flagColumn);
     const core::Variant numberField(numberColumn), flagField(flagColumn);
+    // Each listed row's person, read once (0: an empty row).
+    std::vector<std::int32_t> rowNumbers(size_t(std::max(table.MaxRows(), 0)));
+    for (size_t r = 0; r < rowNumbers.size(); ++r)
+        rowNumbers[r] = core::CLng(table.GetText(numberField, std::int32_t(r + 1)));
     std::optional<std::unordered_map<std::int32_t, int>> history;
     if (operation == FromHistory) {
         const std::optional<int> year = askYear(QStringLiteral("前年を指定して下さい"), QStringLiteral("前年踏襲"),
@@ -136,8 +142,8 @@ void uFe05::runColumnOperation(int column)
             return;
         }
         QStringList numbers;
-        for (std::int32_t row = 1; row <= table.MaxRows(); ++row) {
-            if (const std::int32_t number = core::CLng(table.GetText(numberField, row)); number != 0)
+        for (const std::int32_t number : rowNumbers) {
+            if (number != 0)
                 numbers << QString::number(number);
         }
         if (numbers.isEmpty())
@@ -146,8 +152,8 @@ void uFe05::runColumnOperation(int column)
         if (!history)
             return;
     }
-    for (std::int32_t row = 1; row <= table.MaxRows(); ++row) {
-        const std::int32_t number = core::CLng(table.GetText(numberField, row));
+    for (std::int32_t row = 1; row <= std::int32_t(rowNumbers.size()); ++row) {
+        const std::int32_t number = rowNumbers[size_t(row - 1)];
         if (number == 0)
             continue;
         const int value = core::CInt(table.GetText(flagField, row));
