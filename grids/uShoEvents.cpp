@@ -78,6 +78,8 @@ void uSho::KeyDown(int &keyCode, int shift)
         return;
     const bool explicitRequest = keyCode == kF12;
     keyCode = 0;
+    // What is being typed is the row's value first, so that the lookup reads the new text.
+    mSho->commitEdit();
     dt参照(explicitRequest, 0);
 }
 

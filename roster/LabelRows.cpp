@@ -43,8 +43,10 @@ QString TableRows::text(int row, const QString &field) const
 // The entry row that an editable rows view keeps at the end is no row shown.
 int RowViewRows::count() const
 {
+    // The entry row an editable view keeps at its end is no person; a view-only one keeps none.
     const int rows = m_rows.MaxRows();
-    return m_rows.addSwitch() && rows > 0 ? rows - 1 : rows;
+    const bool entryRowLast = m_rows.addSwitch() && rows > 0 && text(rows - 1, QStringLiteral("no個人")).isEmpty();
+    return entryRowLast ? rows - 1 : rows;
 }
 
 QString RowViewRows::text(int row, const QString &field) const

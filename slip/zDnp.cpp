@@ -293,8 +293,8 @@ void zDnp::GtCeInfo(QString &sTp)
             int left = 0, top = 0, width = 0, height = 0;
             if (grid.CellRect(0, name, 0, left, top, width, height))
                 edges.push_back({name, left, top});
-            else
-                missing << name;
+            else if (!grid.Cells().Item(name))
+                missing << name;  // a hidden cell, such as a kept update stamp, is simply not walked
         }
         m_cellMap.build(std::move(edges));
         if (!missing.isEmpty())

@@ -29,6 +29,9 @@ ListWindow::ListWindow(const QString &name, std::span<const MenuItemDesign> desi
     : QWidget(parent), m_reporter(name), m_items(items)
 {
     setObjectName(name);
+    // The start window and its key bar lie beneath every job window: a window that places its
+    // own controls must not let them show through between those controls.
+    setAutoFillBackground(true);
     m_splitter = new shell::PaneSplitter(Qt::Vertical, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

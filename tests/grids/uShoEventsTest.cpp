@@ -5,8 +5,13 @@
 #include "tests/grids/uShoTestSupport.h"
 
 #include "core/Sys.h"
+#include "platform/spread/SpreadModel.h"
+#include "platform/spread/SpreadView.h"
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
 
 using namespace usho_test;
 using grids_test::FakeLookup;
@@ -203,4 +208,28 @@ TEST_F(CardUse, codesAndSymbolsAreNormalisedWithAMessageBeforeTheChange)
     type(2, QStringLiteral("ab  cd"));
     EXPECT_EQ(folder.ui.messages.size(), 1u);
     EXPECT_EQ(events.taken(), (QStringList{QStringLiteral("eChng 4 sk担当 AB CD"), QStringLiteral("eChng 2 sz個人 ab  cd")}));
+}
+
+TEST_F(CardUse, theLookupReadsTheTextStillBeingTyped)
+{
+    for (const auto &[key, asked] : {std::pair{Qt::Key_F12, 1}, std::pair{Qt::Key_Return, 0}}) {
+        SCOPED_TRACE(key);
+        card(false);
+        view.show();
+        grid().setActiveCell(2, 2);
+        grid().view().edit(grid().model().index(1, 1));
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *open : grid().view().findChildren<QLineEdit *>()) {
+            if (open->isVisible())
+                editor = open;
+        }
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("hana"));
+        QTest::keyClick(editor, key);
+        const QStringList seen = events.taken();
+        EXPECT_TRUE(seen.contains(QStringLiteral("eChng 2 sz個人 hana"))) << seen.join(u'|').toStdString();
+        EXPECT_TRUE(seen.contains(QStringLiteral("eAsk sz個人 hana %1").arg(asked))) << seen.join(u'|').toStdString();
+        view.cOff();
+    }
 }

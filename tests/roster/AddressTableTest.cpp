@@ -19,6 +19,7 @@
 
 #include "tests/shell/StartFixture.h"
 
+#include <QDateTime>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,19 @@ protected:
         if (window)
             window->askOkCancel = [](const QString &) { return true; };
         return window;
+    }
+    // Lists every row and types the texts into the first columns of the blank row at the end.
+    static void typeIntoTheBlankRow(windows::Fe10 &window, const QStringList &texts)
+    {
+        window.fnMenu(5, 0);
+        platform::spread::SpreadGrid &grid = window.table().GtObject();
+        const int blank = grid.maxRows();
+        ASSERT_GT(blank, 1);
+        EXPECT_EQ(grid.text(4, blank), QString());
+        for (int i = 0; i < texts.size(); ++i) {
+            grid.setActiveCell(4 + i, blank);
+            grid.userEdit(4 + i, blank, texts[i]);
+        }
     }
     QString read(const QString &sql) const
     {
@@ -58,13 +72,7 @@ TEST_F(AddressTable, ACodeTypedIntoTheBlankRowOfAMasterIsWrittenWithItsLogRow)
     EXPECT_FALSE(messageTexts().join(u'|').contains(u"まだ用意されていません"_s));
     EXPECT_EQ(window->editLevel(), 2);
     const QString logBefore = read(u"Select Count(*) From km更新 Where no更新 + 0 > 0"_s);
-    window->fnMenu(5, 0);
-    platform::spread::SpreadGrid &grid = window->table().GtObject();
-    const int blank = grid.maxRows();
-    ASSERT_GT(blank, 1);
-    EXPECT_EQ(grid.text(4, blank), QString());
-    grid.setActiveCell(4, blank);
-    grid.userEdit(4, blank, u"新しい区分"_s);
+    typeIntoTheBlankRow(*window, {u"新しい区分"_s});
     EXPECT_EQ(window->dataState(), 4);
     window->fnMenu(3, 4);
     EXPECT_EQ(window->dataState(), 5);
@@ -75,6 +83,30 @@ TEST_F(AddressTable, ACodeTypedIntoTheBlankRowOfAMasterIsWrittenWithItsLogRow)
     EXPECT_EQ(read(u"Select Count(*) From km更新 Where no更新 + 0 > 0"_s).toInt(), logBefore.toInt() + logged);
     if (logged) {
         EXPECT_EQ(read(u"Select sa表名 From km更新 Where no更新 + 0 > 0 Order By no更新 Desc Limit 1"_s), u"ms区分1"_s);
+    }
+    closeMainWindow();
+}
+
+// The editable table names no stamp in its inserts: the database's default gives a new master
+// row the time it was added.
+TEST_F(AddressTable, ANewMasterRowTakesTheTimeItWasAdded)
+{
+    ASSERT_TRUE(start());
+    const QString before = QDateTime::currentDateTime().addSecs(-2).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    const struct {
+        const char16_t *job, *table, *key;
+    } masters[] = {{u"区分1", u"ms区分1", u"sk区分1"}, {u"担当者", u"ms担当", u"sk担当"}};
+    for (const auto &master : masters) {
+        const QString table = QString::fromUtf16(master.table);
+        SCOPED_TRACE(table.toStdString());
+        windows::Fe10 *window = open(QString::fromUtf16(master.job));
+        ASSERT_NE(window, nullptr);
+        typeIntoTheBlankRow(*window, {u"Z9"_s, u"新任"_s});
+        window->fnMenu(3, 4);
+        const QString row = u" From "_s + table + u" Where "_s + QString::fromUtf16(master.key) + u" || '' = 'Z9'"_s;
+        ASSERT_EQ(read(u"Select Count(*)"_s + row), u"1"_s) << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(read(u"Select Count(*)"_s + row + u" And dy更新 >= '"_s + before + u"'"_s), u"1"_s)
+            << read(u"Select dy更新"_s + row).toStdString();
     }
     closeMainWindow();
 }

@@ -52,9 +52,9 @@ public slots:
 
 // The label tool as the launcher starts it: the role it was handed, and its data in the file
 // the launcher writes (CP932).
-class ListCsvLabelTool final : public shell::CompanionTools {
+class ListLabelTool final : public shell::CompanionTools {
 public:
-    explicit ListCsvLabelTool(const QString &file) : csv(file) {}
+    explicit ListLabelTool(const QString &file) : csv(file) {}
     void ActPic(int, QString &, QString &, float &, float &, bool &, bool &) override {}
     void ActGrph(QString &, QString &, bool &) override {}
     void ActChrt(QString &, QString &, bool &) override {}
@@ -187,7 +187,7 @@ TEST_F(ListTools, TheLabelDataOfTheListAndOfTheCheckReadAsCsvElsewhere)
 {
     ASSERT_TRUE(start());
     execute(u"Delete From ms個人 Where no個人 > 1010"_s);
-    ListCsvLabelTool tool(dataFile(u"Atena.csv"_s));
+    ListLabelTool tool(dataFile(u"Atena.csv"_s));
     shell::setCompanionTools(&tool);
     windows::Fs10 *labels = choose(u"宛名印刷"_s);
     ASSERT_NE(labels, nullptr);

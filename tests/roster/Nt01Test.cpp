@@ -5,10 +5,15 @@
 
 #include "admin/Nt01.h"
 
+#include "shell/TwipsGeometry.h"
+#include "shell/aStr.h"
+#include "shell/uFky.h"
+
 #include "data/zClt.h"
 
 #include "platform/db/Database.h"
 #include "platform/odbc/DataLink.h"
+#include "platform/win/Twips.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -20,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -86,6 +92,51 @@ TEST_F(DatabaseSettings, AnEmptyTerminalTableGetsItsRowWhichTheWindowShows)
     EXPECT_FALSE(window->button(3).isEnabled()) << "no server database";
     EXPECT_GT(window->tables().count(), 0);
     EXPECT_FALSE(window->help().toPlainText().isEmpty());
+    closeMainWindow();
+}
+
+// The window fills the room beside the job panel with its own controls and has no key bar: every
+// control lies inside its parent, the help and the lower frame keep 100 twips to the edges, and
+// nothing of the start window beneath (its key bar across the foot) shows between them.
+TEST_F(DatabaseSettings, TheControlsStayInsideTheWindowWhichHidesTheStartWindowBeneath)
+{
+    ASSERT_TRUE(start());
+    started = true;
+    mainWindow()->resize(1280, 800);
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    QWidget &client = *mainWindow()->clientArea();
+    EXPECT_TRUE(client.rect().contains(window->geometry())) << "the window inside the client area";
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->isVisibleTo(window) && control->parentWidget()->isVisibleTo(window))
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+    }
+    for (const shell::uFky *bar : window->findChildren<shell::uFky *>())
+        EXPECT_FALSE(bar->isVisibleTo(window)) << "the window has no key bar";
+
+    const QRect room = shell::geometryTwips(*window);
+    const QRect help = shell::geometryTwips(window->help());
+    const QWidget &lowerFrame = *window->messages().parentWidget();
+    const QRect lower = shell::geometryTwips(lowerFrame);
+    const QRect messages = shell::geometryTwips(window->messages());
+    const int pixel = int(platform::win::pixelsToTwips(1, window)) + 1;
+    EXPECT_NEAR(room.width() - help.right() - 1, 100, pixel);
+    EXPECT_NEAR(room.height() - help.bottom() - 1, 100, pixel);
+    EXPECT_NEAR(room.height() - lower.bottom() - 1, 100, pixel);
+    EXPECT_NEAR(lower.height() - messages.bottom() - 1, 100, pixel);
+
+    // The start window lies in the same room; what the client area shows of this window's part
+    // is the same whether it is there or not.
+    QWidget &startWindow = *mainWindow()->startWindow();
+    ASSERT_TRUE(startWindow.isVisible());
+    ASSERT_TRUE(startWindow.geometry().intersects(window->geometry()));
+    const QImage withStart = client.grab(window->geometry()).toImage();
+    startWindow.hide();
+    const QImage without = client.grab(window->geometry()).toImage();
+    startWindow.show();
+    EXPECT_TRUE(withStart == without) << "the start window shows through";
     closeMainWindow();
 }
 

@@ -31,7 +31,6 @@ public:
             postcode = u"100-0001"_s;
             address1 = u"東京都千代田区千代田"_s;
             address2 = QString();
-            workplace = QString();
         } else if (postcode == u"100-8111") {
             address1 = u"東京都千代田区千代田１－１"_s;
             address2 = QString();

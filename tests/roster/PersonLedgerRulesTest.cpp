@@ -277,6 +277,36 @@ TEST_F(LedgerRules, OneDeliveryAddressPerKindAndTheSaveStampsTheContacts)
     closeMainWindow();
 }
 
+// A new person is written without a stamp of its own (the builder stamps updates only): the
+// database's default gives it the time of the save, as the save stamps its contact rows.
+TEST_F(LedgerRules, ANewPersonAndItsContactTakeTheTimeOfTheSave)
+{
+    ledger();
+    const QString before = QDateTime::currentDateTime().addSecs(-2).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    newSlip();
+    ledger().header().SetText(u"sz個人"_s, u"新井　一郎"_s);
+    ledger().header().SetText(u"sa個人"_s, u"あらい　いちろう"_s);
+    ledger().header().SetText(u"sk担当"_s, u"01"_s);
+    ledger().header().EdtMd(u"修正"_s);
+    platform::slipgrid::SlipGrid &rows = ledger().sheet(0).grid();
+    const int row = rows.RowCount() - 1;
+    rows.setCellValue(u"sk連絡"_s, row, u"自宅"_s);
+    rows.setCellValue(u"sa電話"_s, row, u"03-1111-2222"_s);
+    rows.setCellValue(slip::kKeyCell, row, u"追加"_s);
+    rows.AddRow(-1, true);
+    ledger().fnMenu(3, 9);
+    const QString number = read(u"Select no個人 From ms個人 Not Indexed Where sz個人 || '' = '新井　一郎'"_s);
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(read(u"Select Count(*) From ms個人 Not Indexed Where no個人="_s + number + u" And dy更新 >= '"_s + before + u"'"_s),
+              u"1"_s)
+        << read(u"Select dy更新 From ms個人 Not Indexed Where no個人="_s + number).toStdString();
+    EXPECT_EQ(read(u"Select Count(*) From tb連絡先 Not Indexed Where no個人="_s + number + u" And dy更新 >= '"_s + before +
+                   u"'"_s),
+              u"1"_s)
+        << read(u"Select dy更新 From tb連絡先 Not Indexed Where no個人="_s + number).toStdString();
+    closeMainWindow();
+}
+
 TEST_F(LedgerRules, ASaveNeedsAStaffMemberOfTheMaster)
 {
     ledger();

@@ -14,12 +14,14 @@
 #include "shell/uFky.h"
 
 #include "core/Convert.h"
+#include "core/Format.h"
 #include "core/Sys.h"
 
 #include "tests/shell/StartFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,22 @@ TEST_F(PersonLedger, OpensWithOneContactSheetAndShowsAPersonWithContacts)
     EXPECT_EQ(core::CStr(ledger->header().GetText(u"sz担当"_s)), u"野村　隼人"_s);
     EXPECT_EQ(core::CStr(ledger->sheet(0).GetText(u"sk連絡"_s, 1)), u"支店"_s);
     EXPECT_EQ(ledger->menuState(), 2);
+    closeMainWindow();
+}
+
+// The update stamps of the header and the contact rows are kept in hidden cells: opening the
+// ledger and showing a person reports nothing of the slip logic, and the card still reads the stamp.
+TEST_F(PersonLedger, OpeningAndShowingAPersonWritesNoDiagnostics)
+{
+    ASSERT_TRUE(start());
+    windows::Dn12 *ledger = choose(u"個人台帳"_s);
+    ASSERT_NE(ledger, nullptr);
+    ledger->fnKensaku(u"1227"_s);
+    ASSERT_EQ(core::CStr(ledger->header().GetText(u"sz個人"_s)), u"今井　哲也"_s);
+    EXPECT_EQ(core::Format(ledger->header().GetText(u"dy更新"_s), u"yyyy/mm/dd"_s), u"2023/08/17"_s);
+    QFile log(dataFile(u"diagnostic.log"_s));
+    const QString written = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    EXPECT_FALSE(written.contains(u"\tzDnp\t"_s)) << written.toStdString();
     closeMainWindow();
 }
 

@@ -162,15 +162,26 @@ TEST_F(SlipTest, FirstEntryCellSkipsLockedAndNonStopCells)
     EXPECT_EQ(first, u"unchanged"_s);
 }
 
-TEST_F(SlipTest, AMappedNameTheLayoutLacksIsReportedAndLeftOut)
+// A name the layout lacks is a fault of the statement or the template; a cell the layout hides
+// (a kept update stamp) is there by design and only stays off the arrow keys' walk.
+TEST_F(SlipTest, AMappedNameTheLayoutLacksIsReportedAndAHiddenCellIsOnlyLeftOut)
 {
+    struct Case {
+        QString fields;
+        bool reported;
+    };
     setUpHeader();
-    logic.StNep(QString(), QString(), u"sz名前,nothing"_s);
-    QString first;
-    logic.GtCeInfo(first);
-    EXPECT_FALSE(logic.cellMap().find(u"nothing"_s));
-    EXPECT_TRUE(logic.cellMap().find(u"sz名前"_s));
-    EXPECT_TRUE(reported(u"GtCeInfo"_s));
+    grid->Cells().Item(u"sa電話"_s)->visible = false;
+    for (const Case &c : {Case{u"sz名前,sa電話"_s, false}, Case{u"sz名前,nothing"_s, true}}) {
+        const QStringList before = core::DiagnosticLog::recent();
+        logic.StNep(QString(), QString(), c.fields);
+        QString first;
+        logic.GtCeInfo(first);
+        EXPECT_TRUE(logic.cellMap().find(u"sz名前"_s)) << c.fields.toStdString();
+        EXPECT_FALSE(logic.cellMap().find(c.fields.section(u',', 1))) << c.fields.toStdString();
+        const bool added = core::DiagnosticLog::recent() != before;
+        EXPECT_EQ(added && reported(u"GtCeInfo"_s), c.reported) << c.fields.toStdString();
+    }
 }
 
 TEST_F(SlipTest, GeneratedColumnsSplitEvenlyWithoutAWidthText)
