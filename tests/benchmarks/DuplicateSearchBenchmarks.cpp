@@ -16,7 +16,7 @@
 
 #include "core/Sys.h"
 
-#include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/LedgerWindow.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -52,23 +52,9 @@ void fillDuplicatePersons(platform::db::Database &database)
     }
 }
 
-struct Fixture : bench::BenchFixture {
-    std::unique_ptr<QWidget> mainArea;
-    windows::Dn12 *window = nullptr;
-
-    Fixture() : BenchFixture("duplicate-search")
+struct Fixture : bench::LedgerWindow {
+    Fixture() : LedgerWindow("duplicate-search", fillDuplicatePersons)
     {
-        Sys::bPfx = true;
-        Sys::syClNm(true);
-        bench::createMain(mainPath(), fillDuplicatePersons);
-        bench::createLocal(localPath());
-        open(mainPath());
-        Sys::sApFld = QStringLiteral(ZELTA_TEMPLATES);
-        Sys::sActJob = QStringLiteral("個人台帳");
-        Sys::sTrmNm = QStringLiteral("PC");
-        windows::Dn12ControllerFactory::install(
-            [](windows::Dn12 &shown) { return std::make_unique<roster::uDn12>(shown); });
-        window = bench::showInMainArea<windows::Dn12>(mainArea);
         // "既存照合" on the workplace and the telephone number.
         window->menuArray(QStringLiteral("mnUsrX2"))->item(0)->trigger();
         window->menuArray(QStringLiteral("mnUsrX2"))->item(2)->trigger();

@@ -21,7 +21,7 @@
 
 #include "core/Sys.h"
 
-#include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/LedgerWindow.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -78,24 +78,8 @@ void fillPersons(platform::db::Database &database)
                          QStringLiteral("2024-02-%1 10:00:00").arg(1 + n % 28, 2, 10, QLatin1Char('0'))});
 }
 
-struct Fixture : bench::BenchFixture {
-    std::unique_ptr<QWidget> mainArea;
-    windows::Dn12 *window = nullptr;
-
-    Fixture() : BenchFixture("slip-window")
-    {
-        Sys::bPfx = true;
-        Sys::syClNm(true);
-        bench::createMain(mainPath(), fillPersons);
-        bench::createLocal(localPath());
-        open(mainPath());
-        Sys::sApFld = QStringLiteral(ZELTA_TEMPLATES);
-        Sys::sActJob = QStringLiteral("個人台帳");
-        Sys::sTrmNm = QStringLiteral("PC");
-        windows::Dn12ControllerFactory::install(
-            [](windows::Dn12 &shown) { return std::make_unique<roster::uDn12>(shown); });
-        window = bench::showInMainArea<windows::Dn12>(mainArea);
-    }
+struct Fixture : bench::LedgerWindow {
+    Fixture() : LedgerWindow("slip-window", fillPersons) {}
 };
 
 Fixture &fixture()
