@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "roster/Usr.h"
+#include "shell/QtTranslation.h"
 #include "shell/Startup.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
@@ -9,6 +10,7 @@ namespace app {
 
 Program::Program()
 {
+    shell::installQtTranslation();
     roster::Usr::install();
 }
 

@@ -1,5 +1,6 @@
-// The program as a whole: the shell's user-interface services, the roster application built
-// on the shell, and start-up. The executable and the start-up benchmark run exactly this.
+// The program as a whole: Qt's own texts in Japanese, the shell's user-interface services, the
+// roster application built on the shell, and start-up. The executable and the start-up
+// benchmark run exactly this.
 #pragma once
 
 #include "shell/ShellUiHost.h"
