@@ -5,6 +5,7 @@
 #include "platform/spread/SpreadHeader.h"
 #include "platform/spread/SpreadGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -97,17 +98,28 @@ void drawBorder(QPainter *painter, const QRect &rect, const Border &border)
     painter->restore();
 }
 
+// As in a spreadsheet, the active cell of a cell selection is not shaded: it keeps its own
+// colours and text, so that a cell being set (a colour, a number) stays readable.
+bool isActiveCellOfCellSelection(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    return view && view->selectionBehavior() == QAbstractItemView::SelectItems && index == view->currentIndex();
+}
+
 }  // namespace
 
 SpreadDelegate::SpreadDelegate(SpreadGrid &grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid)
 {
 }
 
-void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &given, const QModelIndex &index) const
 {
     const int col = index.column() + 1;
     const int row = index.row() + 1;
     const CellStyle look = m_grid.style(col, row);
+    QStyleOptionViewItem option = given;
+    if (isActiveCellOfCellSelection(option, index))
+        option.state &= ~QStyle::State_Selected;
     if (*look.type == CellType::Button) {
         painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
         QStyleOptionButton button;

@@ -12,6 +12,7 @@
 #include "data/zClt.h"
 
 #include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 #include "platform/win/Printers.h"
 
 #include "core/Sys.h"
@@ -21,14 +22,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -199,6 +206,47 @@ TEST_F(SettingsEditor, ACancelledColourDialogKeepsTheColourButEntersTheEditedSta
     EXPECT_EQ(window->colourOf(row), before);
     EXPECT_TRUE(window->edited());
     EXPECT_TRUE(saveEnabled(*window));
+    closeMainWindow();
+}
+
+// While the colour dialog is open over the window, the grid still shows every value, and the
+// clicked colour cell its colour rather than the selection.
+TEST_F(SettingsEditor, TheGridShowsItsValuesAndTheClickedColourWhileTheColourDialogIsOpen)
+{
+    admin::Fe00 *window = open();
+    ASSERT_NE(window, nullptr);
+    platform::spread::SpreadGrid &grid = window->grid();
+    platform::spread::SpreadView &view = grid.view();
+    const int colour = window->rowOf(u"ns背景削除行"_s);
+    const auto cellShot = [&](const QImage &shot, int row) {
+        return shot.copy(view.visualRect(view.model()->index(row - 1, 1)));
+    };
+    const QImage before = view.viewport()->grab().toImage();
+    QImage during;
+    window->chooseColour = [&](std::int32_t preset) {
+        QDialog dialog(window);
+        QTimer::singleShot(0, &dialog, [&] {
+            during = view.viewport()->grab().toImage();
+            dialog.reject();
+        });
+        dialog.exec();
+        return preset;
+    };
+    const QPoint colourCell = view.visualRect(view.model()->index(colour - 1, 1)).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, colourCell);
+    ASSERT_FALSE(during.isNull());
+    for (const QString key : {u"in最大候補"_s, u"inLBL_C"_s, u"inLBL_R"_s, u"ns文字数値"_s}) {
+        const int row = window->rowOf(key);
+        EXPECT_EQ(cellShot(during, row), cellShot(before, row)) << key.toStdString();
+    }
+    // The active cell's frame may tint it a little; the selection would paint it over.
+    const QImage clicked = cellShot(during, colour);
+    const QColor shown = clicked.pixelColor(clicked.width() / 2, clicked.height() / 2);
+    const QColor expected = platform::spread::spreadColor(window->colourOf(colour));
+    EXPECT_LE(std::max({std::abs(shown.red() - expected.red()), std::abs(shown.green() - expected.green()),
+                        std::abs(shown.blue() - expected.blue())}),
+              32)
+        << shown.name().toStdString() << " for " << expected.name().toStdString();
     closeMainWindow();
 }
 

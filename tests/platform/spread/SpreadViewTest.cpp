@@ -229,3 +229,28 @@ TEST(SpreadView, theAreaBeyondTheCellsGridLinesAndAnUnfocusedSelectionTakeTheirC
     EXPECT_EQ(grid.view().palette().color(QPalette::Inactive, QPalette::Highlight),
               grid.view().palette().color(QPalette::Active, QPalette::Highlight));
 }
+
+// The active cell of a cell selection keeps its own colours, inside the selection or alone; the
+// other cells of a block and a selected row in row mode are shaded.
+TEST(SpreadView, theActiveCellOfACellSelectionKeepsItsColoursAndOnlyTheRestIsShaded)
+{
+    GridFixture f(3, 3);
+    SpreadGrid &grid = f.grid;
+    grid.setSelectionShownUnfocused(true);
+    for (int col = 1; col <= 3; ++col)
+        grid.setBackColor(col, 2, 0x0000FF);
+    const QColor red(Qt::red);
+    const auto shown = [&grid](int col, int row) {
+        const QImage shot = grid.view().viewport()->grab().toImage();
+        return shot.pixelColor(grid.view().visualRect(grid.model().index(row - 1, col - 1)).center());
+    };
+    grid.setActiveCell(2, 2);
+    grid.selectBlock({2, 2, 2, 2});
+    EXPECT_EQ(shown(2, 2), red) << "a single selected cell";
+    grid.selectBlock({1, 2, 3, 2});
+    EXPECT_EQ(shown(2, 2), red) << "the active cell of a block";
+    EXPECT_NE(shown(1, 2), red) << "another cell of the block";
+    grid.setOperationMode(OperationMode::RowMode);
+    grid.setActiveCell(2, 2);
+    EXPECT_NE(shown(2, 2), red) << "a selected row";
+}
