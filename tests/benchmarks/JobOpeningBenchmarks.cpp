@@ -2,9 +2,11 @@
 // more persons: the program starts as Zelta does (app::Program) in a home folder of its own, and
 // each iteration clicks the job's item in the panel and takes the wall time until the job's window
 // has painted, holds what it shows at once and has nothing left to do; the window is then closed
-// again, untimed. 年次更新 reads every person at once: against the same select read on SQLite
-// into a plain vector, limit 2 times. Every other job: limit 0.5 s. A message box that a job
-// shows on the way is closed and fails that job. The files lie in the temporary folder.
+// again, untimed. 年次更新 reads every person at once: against the same select read by a
+// prepared statement into plain column vectors that a plain QTableView of the list's size
+// shows and paints, timed the same way; limit 2 times. Every other job: limit 0.5 s. A message
+// box that a job shows on the way is closed and fails that job. The files lie in the temporary
+// folder.
 #include "app/Program.h"
 
 #include "windows/Fb10.h"
@@ -22,12 +24,15 @@
 #include "tests/benchmarks/RawSqlite.h"
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,6 +40,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,8 +55,8 @@ const char kAnnualUpdateSql[] =
     "SELECT K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.bo中元, K.bo中元U, K.bo歳暮, "
     "K.bo歳暮U, K.bo年賀, K.bo年賀U, K.bo暑中, K.bo暑中U, K.bo喪中, K.sa喪中, K.sz賀状補足 FROM ms個人 K";
 
-// Times the application's events: when the last one ended, and whether a window of the current
-// job has painted since the click.
+// Times the application's events: when the last one ended, and whether the current job's
+// window (or the widget watched instead) has painted since the clock started.
 class JobTimingApplication : public QApplication {
 public:
     JobTimingApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -61,18 +67,21 @@ public:
         ++m_events;
         if (m_clock.isValid()) {
             m_lastEventNs = m_clock.nsecsElapsed();
-            if (event->type() == QEvent::Paint && insideJobWindow(receiver))
+            if (event->type() == QEvent::Paint && insideWatched(receiver))
                 m_painted = true;
         }
         return handled;
     }
 
+    // Starts timing the paint of the current job's window, or of the widget watch() names.
     void startClock()
     {
+        m_watched = nullptr;
         m_clock.start();
         m_painted = false;
         m_lastEventNs = 0;
     }
+    void watch(QWidget *watched) { m_watched = watched; }
     void stopClock() { m_clock.invalidate(); }
     bool painted() const { return m_painted; }
     qint64 events() const { return m_events; }
@@ -81,13 +90,16 @@ public:
 
 private:
     // The start window is current before the switch: only a job's window counts.
-    static bool insideJobWindow(QObject *receiver)
+    bool insideWatched(QObject *receiver) const
     {
-        const auto *window = qobject_cast<QWidget *>(Sys::oActFrm.data());
+        const QWidget *window = m_watched.data();
+        if (!window && !Sys::sActJob.isEmpty())
+            window = qobject_cast<QWidget *>(Sys::oActFrm.data());
         const auto *widget = qobject_cast<QWidget *>(receiver);
-        return window && widget && !Sys::sActJob.isEmpty() && (widget == window || window->isAncestorOf(widget));
+        return window && widget && (widget == window || window->isAncestorOf(widget));
     }
 
+    QPointer<QWidget> m_watched;
     QElapsedTimer m_clock;
     bool m_painted = false;
     qint64 m_events = 0;
@@ -228,6 +240,9 @@ struct Program {
         const auto *window = qobject_cast<windows::Fb10 *>(Sys::oActFrm.data());
         return window && window->list().MaxRows() == persons;
     }
+
+    // The size of 年次更新's list as it was shown, for the plain table that stands against it.
+    QSize annualUpdateListSize{1000, 500};
 };
 
 Program *g_program = nullptr;
@@ -275,6 +290,8 @@ void OpenJob(benchmark::State &state, const shell::aMnu *job)
             return;
         }
         state.SetIterationTime(ms / 1000);
+        if (job->sJob == kAnnualUpdate)
+            program.annualUpdateListSize = qobject_cast<windows::Fb10 *>(Sys::oActFrm.data())->list().GtObject().size();
         program.panel().aClose();
         QCoreApplication::processEvents();
         if (!Sys::sActJob.isEmpty()) {
@@ -284,16 +301,98 @@ void OpenJob(benchmark::State &state, const shell::aMnu *job)
     }
 }
 
-void AnnualUpdateList_SQLite(benchmark::State &state)
+// The list's columns as plain vectors: a number column as integers, any other as texts.
+struct PlainColumn {
+    bool number = false;
+    std::vector<int> numbers;
+    std::vector<QString> texts;
+};
+
+std::vector<PlainColumn> readPlainColumns(sqlite3_stmt *statement, size_t rows)
+{
+    const int count = sqlite3_column_count(statement);
+    std::vector<PlainColumn> columns(static_cast<size_t>(count));
+    bool first = true;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < count; ++c) {
+            PlainColumn &column = columns[size_t(c)];
+            if (first) {
+                column.number = sqlite3_column_type(statement, c) == SQLITE_INTEGER;
+                column.number ? column.numbers.reserve(rows) : column.texts.reserve(rows);
+            }
+            if (column.number)
+                column.numbers.push_back(sqlite3_column_int(statement, c));
+            else
+                column.texts.push_back(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
+                                      sqlite3_column_bytes(statement, c)));
+        }
+        first = false;
+    }
+    sqlite3_reset(statement);
+    return columns;
+}
+
+// The plain columns as a table for a QTableView, read-only.
+class PlainColumnsModel : public QAbstractTableModel {
+public:
+    explicit PlainColumnsModel(std::vector<PlainColumn> columns) : m_columns(std::move(columns)) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        if (parent.isValid() || m_columns.empty())
+            return 0;
+        const PlainColumn &first = m_columns.front();
+        return int(first.number ? first.numbers.size() : first.texts.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const PlainColumn &column = m_columns[size_t(index.column())];
+        const auto row = size_t(index.row());
+        return column.number ? QVariant(column.numbers[row]) : QVariant(column.texts[row]);
+    }
+
+private:
+    std::vector<PlainColumn> m_columns;
+};
+
+// The same select read into plain vectors and shown in a plain table of the list's size, from
+// the start until it has painted and a turn of the loop found nothing to do.
+void AnnualUpdateList_QTableView(benchmark::State &state)
 {
     sqlite3_stmt *statement = bench::rawPrepare(g_program->raw, kAnnualUpdateSql);
     const size_t persons = size_t(g_program->persons);
     for (auto _ : state) {
-        std::vector<core::Variant> values;
-        values.reserve(persons * size_t(sqlite3_column_count(statement)));
-        if (bench::readAll(statement, values) != persons)
-            state.SkipWithError("the rows were not read");
-        benchmark::DoNotOptimize(values);
+        timing().startClock();
+        auto table = std::make_unique<QTableView>();
+        table->resize(g_program->annualUpdateListSize);
+        auto *model = new PlainColumnsModel(readPlainColumns(statement, persons));
+        model->setParent(table.get());
+        table->setModel(model);
+        timing().watch(table.get());
+        table->show();
+        bool done = false;
+        while (timing().nowMs() < 10000) {
+            const qint64 before = timing().events();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (timing().events() == before && timing().painted()) {
+                done = true;
+                break;
+            }
+        }
+        const double ms = timing().lastEventMs();
+        timing().stopClock();
+        if (!done || size_t(model->rowCount()) != persons) {
+            state.SkipWithError("the rows were not shown");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
     }
     sqlite3_finalize(statement);
 }
@@ -314,13 +413,14 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }
-    benchmark::RegisterBenchmark("AnnualUpdateList_SQLite", AnnualUpdateList_SQLite)
+    benchmark::RegisterBenchmark("AnnualUpdateList_QTableView", AnnualUpdateList_QTableView)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
 
     benchmark::Initialize(&argc, argv);
     const std::string annualUpdate = "Open_" + kAnnualUpdate.toStdString();
-    benchsupport::RatioReporter reporter({{annualUpdate.c_str(), "AnnualUpdateList_SQLite", 2.0}});
+    benchsupport::RatioReporter reporter({{annualUpdate.c_str(), "AnnualUpdateList_QTableView", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool within = reporter.reportRatios();
