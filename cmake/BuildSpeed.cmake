@@ -21,7 +21,7 @@ set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_
 # share a batch say so with SKIP_UNITY_BUILD_INCLUSION.
 if(ZELTA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
   # Inside a batch every source is an included file, and GCC warns of its file-local types as it
   # would of a header's.
   add_compile_options(-Wno-subobject-linkage)

@@ -22,12 +22,6 @@ namespace {
 
 constexpr double kWidestStored = 100;
 
-services::PopupMenus &popups()
-{
-    services::PopupMenus *installed = services::popupMenus();
-    return installed ? *installed : static_cast<services::PopupMenus &>(s_Pop::instance());
-}
-
 }  // namespace
 
 // Row 1's height in the grid's height units, which the window's rules count with. Every row has
@@ -140,7 +134,7 @@ void s_Jkn::StSize(double h, double w)
 void s_Jkn::vJkn_RightClick()
 {
     try {
-        services::PopupMenus &menus = popups();
+        services::PopupMenus &menus = s_Pop::menus();
         menus.setAns(-1);
         menus.popUp(services::PopupMenus::ConditionWidths);
         switch (menus.iAns()) {

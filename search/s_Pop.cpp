@@ -35,6 +35,12 @@ s_Pop &s_Pop::instance()
     return *holder;
 }
 
+services::PopupMenus &s_Pop::menus()
+{
+    services::PopupMenus *installed = services::popupMenus();
+    return installed ? *installed : static_cast<services::PopupMenus &>(instance());
+}
+
 s_Pop::s_Pop() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("s_Pop"));

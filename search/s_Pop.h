@@ -19,6 +19,8 @@ class s_Pop : public QWidget, public services::PopupMenus {
 public:
     // The program-wide instance, made on first use.
     static s_Pop &instance();
+    // The popup menus installed for the program (a test's), else the program-wide instance.
+    static services::PopupMenus &menus();
 
     std::int16_t iAns() const override { return m_iAns; }
     void setAns(std::int16_t index) override { m_iAns = index; }

@@ -31,12 +31,6 @@ constexpr ButtonMode kFourButtons[4] = {{u"閉じる", u"この画面を閉じ�
                                         {u"リスト", u"抽出候補を参照リストにｾｯﾄします"},
                                         {u"該当", u"この登録を呼び出して修正します"}};
 
-services::PopupMenus &popups()
-{
-    services::PopupMenus *installed = services::popupMenus();
-    return installed ? *installed : static_cast<services::PopupMenus &>(s_Pop::instance());
-}
-
 }  // namespace
 
 void s_Snsh::StDfRw()
@@ -140,7 +134,7 @@ void s_Snsh::StBtnMd(bool flag)
 
 void s_Snsh::vSnsh_RightClick()
 {
-    services::PopupMenus &menus = popups();
+    services::PopupMenus &menus = s_Pop::menus();
     menus.setAns(-1);
     menus.popUp(services::PopupMenus::ListWidths);
     switch (menus.iAns()) {

@@ -3,11 +3,11 @@
 namespace shell {
 
 namespace {
-LookupDialogSet *installed = nullptr;
+LookupDialogSet *installedDialogs = nullptr;
 }
 
-LookupDialogSet *lookupDialogSet() { return installed; }
+LookupDialogSet *lookupDialogSet() { return installedDialogs; }
 
-void setLookupDialogSet(LookupDialogSet *dialogs) { installed = dialogs; }
+void setLookupDialogSet(LookupDialogSet *dialogs) { installedDialogs = dialogs; }
 
 }  // namespace shell

@@ -24,7 +24,7 @@ struct StatusKind {
 };
 
 // Indexed by kind, which is also the index of the kind's icon.
-constexpr std::array<StatusKind, 4> kKinds{{
+constexpr std::array<StatusKind, 4> kStatusKinds{{
     {0, 8421376},   // normal: teal
     {4, 255},       // warning: red
     {2, 16711680},  // information: blue
@@ -33,8 +33,8 @@ constexpr std::array<StatusKind, 4> kKinds{{
 
 int kindOf(int option)
 {
-    const auto found = std::find_if(kKinds.begin(), kKinds.end(), [option](const StatusKind &kind) { return kind.option == option; });
-    return found != kKinds.end() ? static_cast<int>(found - kKinds.begin()) : 0;
+    const auto found = std::find_if(kStatusKinds.begin(), kStatusKinds.end(), [option](const StatusKind &kind) { return kind.option == option; });
+    return found != kStatusKinds.end() ? static_cast<int>(found - kStatusKinds.begin()) : 0;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void uFky::PanelTx(const QString &sTx, std::int32_t fOpt)
         m_kind = kind;
         m_picture->setPixmap(statusIcon(kind, platform::win::twipsToPixels(kIconSide, this)));
         QPalette palette = m_caption->palette();
-        palette.setColor(QPalette::WindowText, QColor::fromRgb(*com::translateColor(kKinds[static_cast<std::size_t>(kind)].colour)));
+        palette.setColor(QPalette::WindowText, QColor::fromRgb(*com::translateColor(kStatusKinds[static_cast<std::size_t>(kind)].colour)));
         m_caption->setPalette(palette);
     }
     m_caption->setText(sTx + QStringLiteral("     "));

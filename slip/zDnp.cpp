@@ -20,7 +20,6 @@ using platform::slipgrid::SlipGrid;
 
 namespace {
 
-constexpr Color kSilver = 0xC0C0C0;
 constexpr Color kActiveBorder = 0x8000000A;
 constexpr Color kButtonFace = 0x8000000F;
 constexpr Color k3DLight = 0x80000016;

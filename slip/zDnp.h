@@ -28,6 +28,9 @@ namespace slip {
 
 using platform::slipgrid::Color;
 
+// Silver, the grey the slip gives its end marker and its currency cells.
+constexpr Color kSilver = 0xC0C0C0;
+
 class zDnp {
 public:
     // Reads one per-user setting; the program's preferences unless a test gives its own.

@@ -14,8 +14,6 @@ using platform::slipgrid::SlipCell;
 
 namespace {
 
-constexpr Color kSilver = 0xC0C0C0;
-
 // The allowed-character code of a text cell by the first letter of its format.
 QString characterClass(const QString &letter)
 {

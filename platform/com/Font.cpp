@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::uint16_t formatVersion = 1;
+constexpr std::uint16_t fontFormatVersion = 1;
 constexpr qsizetype maxNameLength = 256;  // what the stream holds: a longer name is refused when set
 constexpr std::uint32_t maxNameBytes = 2 * maxNameLength + 2;
 constexpr std::int64_t maxSize = 4096LL * 10000;
@@ -244,7 +244,7 @@ HRESULT Font::Load(IStream *stream)
     std::int16_t charset = 0;
     std::uint8_t flags = 0;
     HRESULT hr = in.read(version);
-    if (succeeded(hr) && version != formatVersion)
+    if (succeeded(hr) && version != fontFormatVersion)
         hr = E_FAIL;
     if (succeeded(hr))
         hr = in.readString(name, maxNameBytes);
@@ -281,7 +281,7 @@ HRESULT Font::Save(IStream *stream, bool clearDirty)
     get_Size(&size);
     const std::uint8_t flags = static_cast<std::uint8_t>((m_font.italic() ? Italic : 0) | (m_font.underline() ? Underline : 0)
                                                          | (m_font.strikeOut() ? Strikethrough : 0));
-    HRESULT hr = out.write(formatVersion);
+    HRESULT hr = out.write(fontFormatVersion);
     if (succeeded(hr))
         hr = out.writeString(m_font.family().left(maxNameLength));
     if (succeeded(hr))

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::uint16_t formatVersion = 1;
+constexpr std::uint16_t pictureFormatVersion = 1;
 constexpr std::int32_t maxHimetric = 1'000'000;
 constexpr std::uint32_t maxImageBytes = 8 * 1024 * 1024;
 
@@ -127,7 +127,7 @@ HRESULT Picture::Load(IStream *stream)
         hr = in.read(byteCount);
     if (failed(hr))
         return hr;
-    if (version != formatVersion || (type != PictureNone && type != PictureBitmap && type != PictureIcon)
+    if (version != pictureFormatVersion || (type != PictureNone && type != PictureBitmap && type != PictureIcon)
         || width < 0 || width > maxHimetric || height < 0 || height > maxHimetric || byteCount > maxImageBytes
         || (type == PictureNone) != (byteCount == 0))
         return E_FAIL;
@@ -163,7 +163,7 @@ HRESULT Picture::Save(IStream *stream, bool)
             return E_FAIL;
     }
     BinaryStream out(*stream);
-    HRESULT hr = out.write(formatVersion);
+    HRESULT hr = out.write(pictureFormatVersion);
     if (succeeded(hr))
         hr = out.write(static_cast<std::int16_t>(m_type));
     if (succeeded(hr))

@@ -2,16 +2,11 @@
 
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxPageSetup.h"
+#include "platform/richtext/TxTypes.h"
 
 #include <QPainter>
 
 namespace platform::richtext {
-
-namespace {
-
-constexpr double kTwipsPerCentimetre = 567.0;
-
-}  // namespace
 
 TxRuler::TxRuler(QWidget *parent) : QWidget(parent) {}
 

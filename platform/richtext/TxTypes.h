@@ -7,6 +7,8 @@
 
 namespace platform::richtext {
 
+constexpr double kTwipsPerCentimetre = 567.0;
+
 // Document formats of load and save.
 enum TxFormat : int {
     kFormatText = 1,

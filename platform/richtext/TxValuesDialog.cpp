@@ -1,5 +1,7 @@
 #include "platform/richtext/TxValuesDialog.h"
 
+#include "platform/richtext/TxTypes.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -7,12 +9,6 @@
 #include <QVBoxLayout>
 
 namespace platform::richtext {
-
-namespace {
-
-constexpr double kTwipsPerCentimetre = 567.0;
-
-}  // namespace
 
 TxValuesDialog::TxValuesDialog(const QString &title, QWidget *parent) : QDialog(parent), m_form(new QFormLayout)
 {

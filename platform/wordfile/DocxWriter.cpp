@@ -404,9 +404,9 @@ private:
     int &m_mediaCount;
 };
 
-class Writer {
+class DocxDocumentWriter {
 public:
-    explicit Writer(const Document &document) : m_document(document) {}
+    explicit DocxDocumentWriter(const Document &document) : m_document(document) {}
 
     QByteArray write()
     {
@@ -536,7 +536,7 @@ private:
 
 QByteArray DocxWriter::write(const Document &document)
 {
-    return Writer(document).write();
+    return DocxDocumentWriter(document).write();
 }
 
 }  // namespace platform::wordfile

@@ -125,9 +125,9 @@ private:
     int m_skip = 1;
 };
 
-class Writer {
+class RtfDocumentWriter {
 public:
-    explicit Writer(const Document &document) : m_document(document) {}
+    explicit RtfDocumentWriter(const Document &document) : m_document(document) {}
 
     QByteArray write()
     {
@@ -554,7 +554,7 @@ private:
 
 QByteArray RtfWriter::write(const Document &document)
 {
-    return Writer(document).write();
+    return RtfDocumentWriter(document).write();
 }
 
 }  // namespace platform::wordfile

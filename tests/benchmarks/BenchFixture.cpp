@@ -14,6 +14,11 @@
 
 #include <QDir>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace bench {
 
 namespace {
@@ -26,12 +31,28 @@ QString benchFolder(const char *name)
            QStringLiteral("/zelta-%1-bench-XXXXXX").arg(QString::fromLatin1(name));
 }
 
+// Most benchmarks keep their fixture for the whole process and never destroy it (Qt would be
+// gone first), so its folder, with databases of up to a gigabyte, is removed at exit instead.
+void removeAtExit(const QString &folder)
+{
+    static std::vector<std::string> folders;
+    if (folders.empty())
+        std::atexit([] {
+            for (const std::string &path : folders) {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        });
+    folders.push_back(folder.toStdString());
+}
+
 }  // namespace
 
 BenchFixture::BenchFixture(const char *name) : dir(benchFolder(name))
 {
     if (!dir.isValid())
         qFatal("the benchmark folder was not made: %s", qPrintable(dir.errorString()));
+    removeAtExit(dir.path());
     Sys::sUsrFld = dir.path() + QStringLiteral("/");
     Sys::sApFld = dir.path() + QStringLiteral("/");
     Sys::sExeNm = QStringLiteral("Zelta");

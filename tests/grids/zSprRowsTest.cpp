@@ -249,10 +249,10 @@ TEST(zSprRows, copiedRowsAndTablesParseAsSpreadsheetText)
 
 namespace {
 
-class FakeLookup : public services::LookupDialogs {
+class ListPlacementLookup : public services::LookupDialogs {
 public:
-    FakeLookup() { services::setLookupDialogs(this); }
-    ~FakeLookup() override { services::setLookupDialogs(nullptr); }
+    ListPlacementLookup() { services::setLookupDialogs(this); }
+    ~ListPlacementLookup() override { services::setLookupDialogs(nullptr); }
     std::int16_t prepare(const QString &, const QString &, QString &, std::int16_t &, QString &, bool &,
                          bool &) override
     {
@@ -285,7 +285,7 @@ TEST(zSprRows, theCellLookupAnswersFromTheListOrTheDialogAtTheCell)
     Bound b;
     b.f.grid.resize(400, 300);
     b.f.grid.setActiveCell(2, 3);
-    FakeLookup lookup;
+    ListPlacementLookup lookup;
     data::Array2D answer;
     std::int16_t state = 2;
     b.spr.tbSnsho(7, state, QStringLiteral("A1"), 0, 0, answer);

@@ -347,9 +347,9 @@ TEST_F(Control, TheContainersAlignmentTravelsBothWays)
     EXPECT_EQ(control->containerAlignment(), 0);
 }
 
-class RecordingEvents final : public Object<IFkeyEvents> {
+class FkeyRecordingEvents final : public Object<IFkeyEvents> {
 public:
-    RecordingEvents(std::vector<QString> &log, QString name) : m_log(log), m_name(std::move(name)) {}
+    FkeyRecordingEvents(std::vector<QString> &log, QString name) : m_log(log), m_name(std::move(name)) {}
     VariantBool setHandled = VariantFalse;
     std::function<void()> during;
 
@@ -390,8 +390,8 @@ TEST(ControlEvents, ReachEverySinkInConnectionOrderSharingOneHandledFlag)
     ComPtr<Fkey> control = newControl();
     ComPtr<IConnectionPoint> point;
     ASSERT_EQ(control->FindConnectionPoint(IFkeyEvents::iid, point.put()), S_OK);
-    ComPtr<RecordingEvents> first = make<RecordingEvents>(log, u"a"_s);
-    ComPtr<RecordingEvents> second = make<RecordingEvents>(log, u"b"_s);
+    ComPtr<FkeyRecordingEvents> first = make<FkeyRecordingEvents>(log, u"a"_s);
+    ComPtr<FkeyRecordingEvents> second = make<FkeyRecordingEvents>(log, u"b"_s);
     std::uint32_t cookies[2] = {};
     point->Advise(static_cast<IFkeyEvents *>(first.get()), &cookies[0]);
     point->Advise(static_cast<IFkeyEvents *>(second.get()), &cookies[1]);
@@ -423,7 +423,7 @@ TEST(ControlEvents, ASinkMayLetGoOfTheControlInsideAnEvent)
     ComPtr<Fkey> control = newControl();
     ComPtr<IConnectionPoint> point;
     control->FindConnectionPoint(IFkeyEvents::iid, point.put());
-    ComPtr<RecordingEvents> sink = make<RecordingEvents>(log, u"a"_s);
+    ComPtr<FkeyRecordingEvents> sink = make<FkeyRecordingEvents>(log, u"a"_s);
     std::uint32_t cookie = 0;
     point->Advise(static_cast<IFkeyEvents *>(sink.get()), &cookie);
     Fkey *raw = control.get();

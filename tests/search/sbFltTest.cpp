@@ -41,7 +41,7 @@ const QString kJob = text(u"個人一覧");
 // The roster's kind of definition: groups sharing a caption, the last row without its "/".
 const QString kFilterDefinition = text(u"お名前,名前,K.sz個人/,かな,K.sa個人/住所,住所1,K.sz住所1/,住所2,K.sz住所2/"
                                  u",住所3,K.sz住所3/担当,担当,K.sk担当");
-const QString kSelect = text(u"番号\tK.no個人\rお名前\tK.sz個人\rかな\tK.sa個人\r住所\tK.sz住所1 + ' ' + K.sz住所2\r"
+const QString kFilterFields = text(u"番号\tK.no個人\rお名前\tK.sz個人\rかな\tK.sa個人\r住所\tK.sz住所1 + ' ' + K.sz住所2\r"
                              u"担当\tK.sk担当\r\r");
 
 class SavedFilters : public ::testing::Test {
@@ -114,7 +114,7 @@ protected:
     std::unique_ptr<sbFlt> open(const QString &current = QString())
     {
         auto dialog = std::make_unique<sbFlt>();
-        QString definition = kFilterDefinition, select = kSelect;
+        QString definition = kFilterDefinition, select = kFilterFields;
         dialog->prepare(definition, select, current);
         dialog->askName = [this](const QString &prompt, const QString &suggested, const QPoint &) {
             prompts << prompt + u'|' + suggested;
@@ -333,10 +333,10 @@ TEST_F(SavedFilters, loadingTicksWholeFieldsAndShowsApostrophesAgain)
                   u"'住所,住所2,K.sz住所2/担当,担当,K.sk担当/', 'K.no個人,K.sz住所1 + Ξ Ξ + K.sz住所2,K.sz個人')")});
     auto dialog = open();
     QString definition = text(u"住所,住所1,sz住所2/,住所2,K.sz住所2/担当,担当,K.sk担当");
-    QString select = kSelect;
+    QString select = kFilterFields;
     dialog->prepare(definition, select, QStringLiteral("f"));
     EXPECT_EQ(definition, text(u"住所\t住所1\tsz住所2\r\t住所2\tK.sz住所2\r担当\t担当\tK.sk担当"));
-    EXPECT_EQ(select, kSelect.chopped(2));
+    EXPECT_EQ(select, kFilterFields.chopped(2));
     EXPECT_EQ(column(dialog->conditionGrid(), 1), (QStringList{"0", "1", "1"}));
     auto &fields = dialog->fieldGrid();
     EXPECT_EQ(column(fields, 4), (QStringList{text(u"K.no個人"), text(u"K.sz住所1 + ' ' + K.sz住所2"), text(u"K.sz個人"),
@@ -495,7 +495,7 @@ TEST_F(SavedFilters, actAnswersThePickedNameOrNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QString definition = kFilterDefinition, select = kSelect, current = QStringLiteral("a?b");
+        QString definition = kFilterDefinition, select = kFilterFields, current = QStringLiteral("a?b");
         std::int32_t top = 3000, left = 6000;
         lookup_test::whenShown([] { return QApplication::activeModalWidget(); },
                                [&c](QWidget &shown) {

@@ -56,7 +56,7 @@ public:
     ConditionAnswer reply;
 };
 
-const QStringList kPersons = {
+const QStringList kPromptPersons = {
     QStringLiteral("(1, '山田', 'A社', '本店', '1', #04/01/2010#)"),
     QStringLiteral("(2, '山本', 'O''Brien社', '大阪', '3', #04/02/2010#)"),
     QStringLiteral("(3, '佐藤', 'O''Brien社', '京都', '2', #04/03/2010#)"),
@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         QStringList statements;
-        for (const QString &values : kPersons)
+        for (const QString &values : kPromptPersons)
             statements << QStringLiteral("Insert Into ms個人 (no個人, sz個人, sz勤務先, sz事業所, sk担当, dy更新) Values ") +
                               values;
         start(Naming::Prefixed, Main::New,

@@ -25,7 +25,7 @@ const QString kConditionDefinition = QStringLiteral(
     "登録,No,K.no個人/担当,ｺｰﾄﾞ,K.sk担当/お名前,,K.sz個人/年賀,出,K.bo年賀/,受,K.bo年賀U/"
     "更新,,K.dy更新{>=2010#4#1:2010/4/1 以上}/他,,T.sz担当");
 constexpr int kNo = 1, kStaff = 2, kName = 3, kSent = 4, kReceived = 5, kUpdated = 6;
-constexpr int kOp = 4, kValue = 5, kDescription = 7;
+constexpr int kOp = 4, kValueColumn = 5, kDescription = 7;
 
 class ConditionGrid : public ::testing::Test {
 protected:
@@ -64,12 +64,12 @@ protected:
         grid->setActiveCell(col, row);
         QTest::keyClick(&grid->view(), pressed);
     }
-    void type(int row, const QString &typed) { grid->userEdit(kValue, row, typed); }
+    void type(int row, const QString &typed) { grid->userEdit(kValueColumn, row, typed); }
     // The value cell's editor, opened as a user's typing opens it.
     QLineEdit *openEditor(int row)
     {
-        grid->setActiveCell(kValue, row);
-        grid->view().edit(grid->model().index(row - 1, kValue - 1));
+        grid->setActiveCell(kValueColumn, row);
+        grid->view().edit(grid->model().index(row - 1, kValueColumn - 1));
         for (QLineEdit *editor : grid->view().findChildren<QLineEdit *>()) {
             if (editor->isVisible())
                 return editor;
@@ -97,9 +97,9 @@ TEST_F(ConditionGrid, SetUpReadsTheRowsOfTheListsAliasesAndConsumesTheDefinition
     EXPECT_EQ(text(1, kName), QStringLiteral("お名前"));
     EXPECT_EQ(text(3, kReceived), QStringLiteral("K.bo年賀U"));
     EXPECT_TRUE(grid->colHidden(3));
-    EXPECT_EQ(text(kValue, kSent), QStringLiteral("2"));  // a flag without preset is grey
+    EXPECT_EQ(text(kValueColumn, kSent), QStringLiteral("2"));  // a flag without preset is grey
     EXPECT_EQ(text(kOp, kUpdated), QStringLiteral(">="));
-    EXPECT_EQ(text(kValue, kUpdated), QStringLiteral("2010/4/1"));
+    EXPECT_EQ(text(kValueColumn, kUpdated), QStringLiteral("2010/4/1"));
     EXPECT_EQ(text(6, kNo), QStringLiteral(":"));
 
     QString definition = kConditionDefinition, sql = QStringLiteral("  Select * From ms個人 K  ");
@@ -133,15 +133,15 @@ TEST_F(ConditionGrid, FlagRowsStepThroughThreeStatesAndRaiseNoRowEvent)
     const QString captions[] = {QStringLiteral("No"), QStringLiteral("Yes"), QString()};
     const QString values[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
     for (int step = 0; step < 3; ++step) {
-        grid->userButton(kValue, kSent);
-        EXPECT_EQ(text(kValue, kSent), values[step]);
-        EXPECT_EQ(grid->style(kValue, kSent).caption.value_or(QStringLiteral("?")), captions[step]);
+        grid->userButton(kValueColumn, kSent);
+        EXPECT_EQ(text(kValueColumn, kSent), values[step]);
+        EXPECT_EQ(grid->style(kValueColumn, kSent).caption.value_or(QStringLiteral("?")), captions[step]);
     }
     EXPECT_EQ(changes.count(), 0);
 
-    grid->userButton(kValue, kSent);   // off
-    grid->userButton(kValue, kReceived);
-    grid->userButton(kValue, kReceived);  // on
+    grid->userButton(kValueColumn, kSent);   // off
+    grid->userButton(kValueColumn, kReceived);
+    grid->userButton(kValueColumn, kReceived);  // on
     QString definition;
     view.DxmJkn(definition);
     EXPECT_TRUE(definition.contains(QStringLiteral("年賀,出,K.bo年賀{=0:}/,受,K.bo年賀U{=1:}/")));
@@ -157,7 +157,7 @@ TEST_F(ConditionGrid, TypedEntryDescribesTheRowAndTellsTheHost)
     QSignalSpy changes(&view, &uJkn::eJknChng);
     type(kNo, QStringLiteral("> 5"));
     EXPECT_EQ(text(kOp, kNo), QStringLiteral(">"));
-    EXPECT_EQ(text(kValue, kNo), QStringLiteral("5"));
+    EXPECT_EQ(text(kValueColumn, kNo), QStringLiteral("5"));
     EXPECT_EQ(text(kDescription, kNo), QStringLiteral("5 より大きい"));
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).toInt(), kNo);
@@ -196,18 +196,18 @@ TEST_F(ConditionGrid, TheDispatcherOpensTheChooserOrTheValuePrompt)
     key(kOp, kStaff, Qt::Key_Return);
     EXPECT_EQ(text(kOp, kStaff), QStringLiteral("=*"));
 
-    key(kValue, kName, Qt::Key_Return);  // empty value: the prompt, not explicit
-    key(kValue, kStaff, Qt::Key_Return);  // "=*" with a value: nothing
-    key(kValue, kStaff, Qt::Key_F12);     // explicit request
+    key(kValueColumn, kName, Qt::Key_Return);  // empty value: the prompt, not explicit
+    key(kValueColumn, kStaff, Qt::Key_Return);  // "=*" with a value: nothing
+    key(kValueColumn, kStaff, Qt::Key_F12);     // explicit request
     view.SetText(kNo, QString(), QStringLiteral("12-3"), QString());
-    key(kValue, kNo, Qt::Key_F12);  // the check only describes, so the prompt is asked; unanswered,
-    EXPECT_EQ(text(kValue, kNo), QStringLiteral("12"));  // the value is then parsed as typed
+    key(kValueColumn, kNo, Qt::Key_F12);  // the check only describes, so the prompt is asked; unanswered,
+    EXPECT_EQ(text(kValueColumn, kNo), QStringLiteral("12"));  // the value is then parsed as typed
     const std::vector<std::pair<QString, bool>> expected = {
         {QStringLiteral("sz個人"), false}, {QStringLiteral("sk担当"), true}, {QStringLiteral("no個人"), true}};
     EXPECT_EQ(asks, expected);
 
-    grid->setActiveCell(kValue, kSent);  // the right click does nothing over a check box
-    grid->events()->RightClick(0, kValue, kName, 0, 0);
+    grid->setActiveCell(kValueColumn, kSent);  // the right click does nothing over a check box
+    grid->events()->RightClick(0, kValueColumn, kName, 0, 0);
     EXPECT_EQ(asks.size(), 3u);
 }
 
@@ -218,7 +218,7 @@ TEST_F(ConditionGrid, AnOpenEditorIsCommittedBeforeEnterReadsTheRow)
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("abc"));
     QTest::keyClick(editor, Qt::Key_F12);
-    EXPECT_EQ(text(kValue, kName), QStringLiteral("abc"));
+    EXPECT_EQ(text(kValueColumn, kName), QStringLiteral("abc"));
     EXPECT_EQ(text(kOp, kName), QStringLiteral("="));
     EXPECT_EQ(text(kDescription, kName), QStringLiteral("'abc' と等しい"));
     ASSERT_EQ(asks.size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(ConditionGrid, AnOpenEditorIsCommittedBeforeEnterReadsTheRow)
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("7"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(text(kValue, kStaff), QStringLiteral("7"));
+    EXPECT_EQ(text(kValueColumn, kStaff), QStringLiteral("7"));
     EXPECT_EQ(text(kOp, kStaff), QStringLiteral("="));
     EXPECT_EQ(asks.size(), 2u);
 }
@@ -236,9 +236,9 @@ TEST_F(ConditionGrid, AnOpenEditorIsCommittedBeforeEnterReadsTheRow)
 TEST_F(ConditionGrid, CommandWordsClearAndReadTheRowAbove)
 {
     type(kName, QStringLiteral("山"));
-    grid->userButton(kValue, kSent);
+    grid->userButton(kValueColumn, kSent);
     QString above;
-    grid->setActiveCell(kValue, kName + 1);
+    grid->setActiveCell(kValueColumn, kName + 1);
     view.spAct(QStringLiteral("前指定"), &above);
     EXPECT_EQ(above, QStringLiteral("山"));
 
@@ -247,7 +247,7 @@ TEST_F(ConditionGrid, CommandWordsClearAndReadTheRowAbove)
     EXPECT_EQ(changes.count(), 0);
     for (int row = 1; row <= view.GetMaxRw(); ++row) {
         EXPECT_TRUE(text(kOp, row).isEmpty()) << row;
-        EXPECT_EQ(text(kValue, row), row == kSent || row == kReceived ? QStringLiteral("2") : QString()) << row;
+        EXPECT_EQ(text(kValueColumn, row), row == kSent || row == kReceived ? QStringLiteral("2") : QString()) << row;
     }
     QString where = QStringLiteral("x");
     bool bEr = true;
@@ -256,7 +256,7 @@ TEST_F(ConditionGrid, CommandWordsClearAndReadTheRowAbove)
     EXPECT_FALSE(bEr);
 
     view.spAct(QStringLiteral("表頭"));
-    EXPECT_EQ(grid->activeCol(), kValue);
+    EXPECT_EQ(grid->activeCol(), kValueColumn);
     EXPECT_EQ(grid->activeRow(), 1);
 }
 
@@ -273,8 +273,8 @@ TEST_F(ConditionGrid, TipsBelongToTheirOwnRowAndTheInputMethodFollowsTheField)
 
     imeModes.clear();
     bool cancel = false;
-    grid->events()->LeaveCell(kValue, kNo, kValue, kName, cancel);
-    grid->events()->LeaveCell(kValue, kName, kValue, kUpdated, cancel);
+    grid->events()->LeaveCell(kValueColumn, kNo, kValueColumn, kName, cancel);
+    grid->events()->LeaveCell(kValueColumn, kName, kValueColumn, kUpdated, cancel);
     EXPECT_EQ(imeModes, (std::vector<std::int16_t>{1, 0}));
 }
 
@@ -289,11 +289,11 @@ TEST_F(ConditionGrid, WidthsFitTheViewAndTheDescriptionWidthIsKept)
 
     view.resize(250, 100);  // too narrow for the value column's 31 units
     view.StSize();
-    EXPECT_LT(grid->colWidth(kValue), 31);
+    EXPECT_LT(grid->colWidth(kValueColumn), 31);
     EXPECT_EQ(view.CoLsWd(), QStringLiteral("25.5"));
     view.resize(1200, 100);
     view.StSize(1);
-    EXPECT_EQ(grid->colWidth(kValue), 31);
+    EXPECT_EQ(grid->colWidth(kValueColumn), 31);
     EXPECT_GT(grid->colWidth(kDescription), 25.5);
     EXPECT_EQ(grid->geometry(), view.rect());
     Sys::bRun = running;

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString contentOf(const QString &path)
+QString textOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
@@ -109,7 +109,7 @@ TEST_P(DataFolderChoice, ResolvesCreatesAndRemembers)
     EXPECT_EQ(Sys::sUsrFld, expected);
     EXPECT_EQ(Sys::sWrkFld, expected + QStringLiteral("Wrk/"));
     EXPECT_TRUE(QFileInfo(Sys::sWrkFld).isDir());
-    EXPECT_EQ(contentOf(choiceFile()), QString(c.contentAfter).replace(QStringLiteral("<home>"), home()));
+    EXPECT_EQ(textOf(choiceFile()), QString(c.contentAfter).replace(QStringLiteral("<home>"), home()));
     EXPECT_EQ(ui.messages.size(), c.message ? 1u : 0u);
 }
 
@@ -161,7 +161,7 @@ TEST_F(DataFolder, AProgramFolderThatCannotBeWrittenNeverStopsStartUp)
     QString folder = program();
     ASSERT_TRUE(Fld::fdUsrFld(folder));
     EXPECT_EQ(Sys::sUsrFld, defaultFolder());
-    EXPECT_EQ(contentOf(home() + QStringLiteral("/.config/pcVeskar/Zelta/UserData.ini")),
+    EXPECT_EQ(textOf(home() + QStringLiteral("/.config/pcVeskar/Zelta/UserData.ini")),
               QStringLiteral("%applicaion data%"));
 }
 

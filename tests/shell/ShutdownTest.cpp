@@ -24,15 +24,10 @@
 
 namespace {
 
+using shell_testing::contentOf;
 using shell_testing::StartTest;
 
 const QString kPositionQuestion = QStringLiteral("画面の表示位置が起動時と異なります\r次回この位置･ｻｲｽﾞで起動しますか");
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The local database's recorded size, read from the closed file.
 qint64 recordedSize(const QString &path)

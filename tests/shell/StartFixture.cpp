@@ -151,4 +151,10 @@ QStringList StartTest::messageTexts() const
     return texts;
 }
 
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace shell_testing

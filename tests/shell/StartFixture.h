@@ -7,6 +7,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FakeUiHost.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -55,5 +56,8 @@ private:
     QTemporaryDir m_home;
     QTemporaryDir m_program;
 };
+
+// A file's bytes; empty when it cannot be read.
+QByteArray contentOf(const QString &path);
 
 }  // namespace shell_testing

@@ -24,6 +24,7 @@
 
 namespace {
 
+using shell_testing::contentOf;
 using shell_testing::StartTest;
 
 const QString kCheckDataFolder = QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞの指定(UserData.ini)を確認して下さい");
@@ -31,12 +32,6 @@ const QString kCheckDataFolder = QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰ�
 bool isDatabase(const QString &path)
 {
     return platform::db::databaseFileKind(path) == platform::db::DatabaseFileKind::SQLite;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
