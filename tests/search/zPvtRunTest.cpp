@@ -151,6 +151,32 @@ TEST_F(PivotRunTest, sharesAndRatiosFollowTheirDividendAndDivisor)
     EXPECT_EQ(pvt->sLb1, QStringLiteral("ｼｪｱ →"));
 }
 
+// Numbers order as numbers (0.5, 1, 2, ... 10, not "10" after "1"), texts by the program's
+// comparison, and counts stay whole numbers in every total, as the database gives them.
+TEST_F(PivotRunTest, keysComeInTheDatabasesOrderAndCountsTotalAsWholeNumbers)
+{
+    define("Select nkV, saC, Count(nkW) From tPv", QStringLiteral("ALL"), QStringLiteral("ALL"));
+    ASSERT_TRUE(run());
+    const zPvt &p = *pvt;
+    const auto rowKeys = oracle("Select nkV, Count(nkW) From tPv Group By nkV Order By nkV");
+    const auto colKeys = oracle("Select saC, Count(nkW) From tPv Group By saC Order By saC");
+    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+    ASSERT_EQ(R - p.X.iHd, int(rowKeys.size()));
+    ASSERT_EQ(K - p.Y.iHd, int(colKeys.size()));
+    for (size_t i = 0; i < rowKeys.size(); ++i) {
+        const int r = p.X.iHd + int(i);
+        EXPECT_DOUBLE_EQ(core::CDbl(p.vDtG(r, 0)), core::CDbl(rowKeys[i][0]));
+        EXPECT_EQ(p.vDtG(r, K), core::Variant(std::int32_t(core::CDbl(rowKeys[i][1]))));
+    }
+    for (size_t j = 0; j < colKeys.size(); ++j) {
+        const int c = p.Y.iHd + int(j);
+        EXPECT_EQ(core::compareText(core::CStr(p.vDtG(0, c)), core::CStr(colKeys[j][0])), 0);
+        EXPECT_EQ(p.vDtG(R, c), core::Variant(std::int32_t(core::CDbl(colKeys[j][1]))));
+    }
+    EXPECT_EQ(p.vDtG(R, K), core::Variant(std::int32_t(14)));
+    expectCells("Select nkV, saC, Count(nkW) From tPv Group By nkV, saC");
+}
+
 TEST_F(PivotRunTest, twoPlainValuesFillBothColumnsOfEveryGroup)
 {
     define(kPairSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
