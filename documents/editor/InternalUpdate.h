@@ -1,7 +1,8 @@
 // Holds the view's internal-update flag for a scope: while it is set the view's handlers of its
 // control's events do nothing, so the view's own changes are not taken for the user's edits.
 // Like every member that brackets its work, the end of the scope clears the flag. The control's
-// status notices wait for the end too, so that the bars follow the caret once, where it ends up.
+// status notices wait for the end too, so that its bars follow the caret once, where it ends up;
+// they are let go while the flag still holds, so the view's own handlers stay out as before.
 #pragma once
 
 #include "documents/editor/uTxm.h"
@@ -19,8 +20,8 @@ public:
     }
     ~InternalUpdate()
     {
-        m_view.m_bInUpd = false;
         m_control->releaseStatus();
+        m_view.m_bInUpd = false;
     }
     InternalUpdate(const InternalUpdate &) = delete;
     InternalUpdate &operator=(const InternalUpdate &) = delete;

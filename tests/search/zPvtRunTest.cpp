@@ -183,6 +183,20 @@ TEST_F(PivotRunTest, twoPlainValuesFillBothColumnsOfEveryGroup)
     ASSERT_TRUE(run());
     EXPECT_EQ(pvt->X.iHd, 1);  // no name row with two values
     expectCells("Select " + kRowKey + ", saC, Sum(nkV), Sum(nkW) From tPv Group By " + kRowKey + ", saC", 2);
+    // Both totals of every row and column, and both grand totals.
+    const zPvt &p = *pvt;
+    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+    for (const auto &row : oracle("Select " + kRowKey + ", Sum(nkV), Sum(nkW) From tPv Group By " + kRowKey)) {
+        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0])), K - 1), core::CDbl(row[1]));
+        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0])), K), core::CDbl(row[2]));
+    }
+    for (const auto &row : oracle("Select saC, Sum(nkV), Sum(nkW) From tPv Group By saC")) {
+        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0]))), core::CDbl(row[1]));
+        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0])) + 1), core::CDbl(row[2]));
+    }
+    const auto grand = oracle("Select Sum(nkV), Sum(nkW) From tPv")[0];
+    EXPECT_DOUBLE_EQ(cell(R, K - 1), core::CDbl(grand[0]));
+    EXPECT_DOUBLE_EQ(cell(R, K), core::CDbl(grand[1]));
 }
 
 TEST_F(PivotRunTest, bandsEqualACaseGroupBy)
