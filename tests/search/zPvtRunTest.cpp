@@ -151,12 +151,52 @@ TEST_F(PivotRunTest, sharesAndRatiosFollowTheirDividendAndDivisor)
     EXPECT_EQ(pvt->sLb1, QStringLiteral("ｼｪｱ →"));
 }
 
+// Numbers order as numbers (0.5, 1, 2, ... 10, not "10" after "1"), texts by the program's
+// comparison, and counts stay whole numbers in every total, as the database gives them.
+TEST_F(PivotRunTest, keysComeInTheDatabasesOrderAndCountsTotalAsWholeNumbers)
+{
+    define("Select nkV, saC, Count(nkW) From tPv", QStringLiteral("ALL"), QStringLiteral("ALL"));
+    ASSERT_TRUE(run());
+    const zPvt &p = *pvt;
+    const auto rowKeys = oracle("Select nkV, Count(nkW) From tPv Group By nkV Order By nkV");
+    const auto colKeys = oracle("Select saC, Count(nkW) From tPv Group By saC Order By saC");
+    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+    ASSERT_EQ(R - p.X.iHd, int(rowKeys.size()));
+    ASSERT_EQ(K - p.Y.iHd, int(colKeys.size()));
+    for (size_t i = 0; i < rowKeys.size(); ++i) {
+        const int r = p.X.iHd + int(i);
+        EXPECT_DOUBLE_EQ(core::CDbl(p.vDtG(r, 0)), core::CDbl(rowKeys[i][0]));
+        EXPECT_EQ(p.vDtG(r, K), core::Variant(std::int32_t(core::CDbl(rowKeys[i][1]))));
+    }
+    for (size_t j = 0; j < colKeys.size(); ++j) {
+        const int c = p.Y.iHd + int(j);
+        EXPECT_EQ(core::compareText(core::CStr(p.vDtG(0, c)), core::CStr(colKeys[j][0])), 0);
+        EXPECT_EQ(p.vDtG(R, c), core::Variant(std::int32_t(core::CDbl(colKeys[j][1]))));
+    }
+    EXPECT_EQ(p.vDtG(R, K), core::Variant(std::int32_t(14)));
+    expectCells("Select nkV, saC, Count(nkW) From tPv Group By nkV, saC");
+}
+
 TEST_F(PivotRunTest, twoPlainValuesFillBothColumnsOfEveryGroup)
 {
     define(kPairSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
     ASSERT_TRUE(run());
     EXPECT_EQ(pvt->X.iHd, 1);  // no name row with two values
     expectCells("Select " + kRowKey + ", saC, Sum(nkV), Sum(nkW) From tPv Group By " + kRowKey + ", saC", 2);
+    // Both totals of every row and column, and both grand totals.
+    const zPvt &p = *pvt;
+    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+    for (const auto &row : oracle("Select " + kRowKey + ", Sum(nkV), Sum(nkW) From tPv Group By " + kRowKey)) {
+        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0])), K - 1), core::CDbl(row[1]));
+        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0])), K), core::CDbl(row[2]));
+    }
+    for (const auto &row : oracle("Select saC, Sum(nkV), Sum(nkW) From tPv Group By saC")) {
+        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0]))), core::CDbl(row[1]));
+        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0])) + 1), core::CDbl(row[2]));
+    }
+    const auto grand = oracle("Select Sum(nkV), Sum(nkW) From tPv")[0];
+    EXPECT_DOUBLE_EQ(cell(R, K - 1), core::CDbl(grand[0]));
+    EXPECT_DOUBLE_EQ(cell(R, K), core::CDbl(grand[1]));
 }
 
 TEST_F(PivotRunTest, bandsEqualACaseGroupBy)
