@@ -17,6 +17,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::wordfile {
 
@@ -255,7 +256,7 @@ public:
 
     void append(const QString &text, const CharFormat &format)
     {
-        const QByteArray props = chpx(format, m_fonts);
+        const QByteArray props = charProps(format);
         m_flow.text.reserve(m_flow.text.size() + text.size());
         for (QChar c : text) {
             switch (c.unicode()) {
@@ -283,13 +284,13 @@ public:
         Grpprl mark;
         mark.add8(sprm::CFSpec, 1);
         m_flow.text += c;
-        endRun(chpx(format, m_fonts) + mark.bytes() + more);
+        endRun(charProps(format) + mark.bytes() + more);
     }
 
     void mark(QChar c, const CharFormat &format)
     {
         m_flow.text += c;
-        endRun(chpx(format, m_fonts));
+        endRun(charProps(format));
     }
 
     void paragraph(const Paragraph &p, const TablePlace &place = {})
@@ -376,6 +377,16 @@ public:
     Flow take() { return std::move(m_flow); }
 
 private:
+    // Runs and paragraph marks mostly repeat the format before them: its list is made once.
+    const QByteArray &charProps(const CharFormat &format)
+    {
+        if (!m_lastFormat || !(*m_lastFormat == format)) {
+            m_lastProps = chpx(format, m_fonts);
+            m_lastFormat = format;
+        }
+        return m_lastProps;
+    }
+
     // The characters added since the last stretch take the property list.
     void endRun(const QByteArray &props)
     {
@@ -391,6 +402,8 @@ private:
 
     FontTable &m_fonts;
     Flow m_flow;
+    std::optional<CharFormat> m_lastFormat;
+    QByteArray m_lastProps;
 };
 
 // Formatted disk pages: each 512-byte page maps a run of file offsets to one property list.
