@@ -167,10 +167,13 @@ void TxControl::updateView()
         m_edit->setPageBreakMarks({});
     }
     QTextOption option = currentStory()->defaultTextOption();
-    option.setFlags(m_document->controlChars
-                        ? option.flags() | QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
-                        : option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
-    currentStory()->setDefaultTextOption(option);
+    const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+    const QTextOption::Flags flags = m_document->controlChars ? option.flags() | marks : option.flags() & ~marks;
+    // A new option lays the whole story out again: only when the marks are switched.
+    if (flags != option.flags()) {
+        option.setFlags(flags);
+        currentStory()->setDefaultTextOption(option);
+    }
     m_edit->setReadOnly(m_editMode == 1);
     m_edit->setTextInteractionFlags(m_editMode == 1 ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                                     : Qt::TextEditorInteraction);
