@@ -210,13 +210,27 @@ void SpreadGrid::applySizes()
         QHeaderView *rows = view->verticalHeader();
         if (rows->defaultSectionSize() != defaultHeight)
             rows->setDefaultSectionSize(defaultHeight);
-        for (int r = firstRow; r <= lastRow; ++r) {
-            const int height = heightToPixels(m_model->rowHeight(r), dpi);
-            if (rows->sectionSize(r - 1) != height && height > 0)
-                rows->resizeSection(r - 1, height);
-            const bool hidden = m_model->rowHidden(r) || height == 0;
-            if (rows->isSectionHidden(r - 1) != hidden)
-                rows->setSectionHidden(r - 1, hidden);
+        // The view hears of each row resized on its own, which costs more than the resize (a
+        // report sizes every group's rows): here it is told once, when any row changed.
+        bool changed = false;
+        {
+            const QSignalBlocker quiet(rows);
+            for (int r = firstRow; r <= lastRow; ++r) {
+                const int height = heightToPixels(m_model->rowHeight(r), dpi);
+                if (rows->sectionSize(r - 1) != height && height > 0) {
+                    rows->resizeSection(r - 1, height);
+                    changed = true;
+                }
+                const bool hidden = m_model->rowHidden(r) || height == 0;
+                if (rows->isSectionHidden(r - 1) != hidden) {
+                    rows->setSectionHidden(r - 1, hidden);
+                    changed = true;
+                }
+            }
+        }
+        if (changed) {
+            view->refreshGeometry();
+            view->viewport()->update();
         }
         for (int c = 1; c <= maxCols(); ++c) {
             const int width = widthToPixels(m_model->colWidth(c), this);

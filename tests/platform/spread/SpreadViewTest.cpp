@@ -200,6 +200,28 @@ TEST(SpreadView, rowHeightsAndHiddenRowsMoveWithTheirRowsAndWaitForRedraw)
     EXPECT_EQ(grid.rowHeight(3), 0) << "a hidden row reads height 0";
 }
 
+// A fill sizes many rows with drawing off; once drawing is back the view scrolls over the rows
+// as they are now, and the frozen columns keep in step.
+TEST(SpreadView, rowsSizedWithDrawingOffReachTheScrollRangeWhenDrawingResumes)
+{
+    GridFixture f(3, 60);
+    SpreadGrid &grid = f.grid;
+    grid.setFrozenCols(1);
+    const int before = grid.view().verticalScrollBar()->maximum();
+    {
+        RedrawOff off(grid);
+        for (int row = 1; row <= 60; row += 2)
+            grid.setRowHeight(row, 40);
+        grid.setRowHidden(60, true);
+    }
+    EXPECT_GT(grid.view().verticalScrollBar()->maximum(), before);
+    EXPECT_EQ(grid.frozenView().rowHeight(0), heightToPixels(40, &grid));
+    EXPECT_TRUE(grid.frozenView().isRowHidden(59));
+    grid.setTopRow(50);
+    EXPECT_EQ(grid.topRow(), 50);
+    EXPECT_EQ(grid.frozenView().verticalScrollBar()->value(), grid.view().verticalScrollBar()->value());
+}
+
 TEST(SpreadView, aLookOverACaptionRowReachesEachColumnsCaption)
 {
     GridFixture f(4, 2);
