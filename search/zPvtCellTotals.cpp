@@ -104,7 +104,10 @@ public:
         if (m_last < 0 || text != m_lastText) {
             auto at = m_byText.constFind(text);
             if (at == m_byText.cend()) {
+                // The database's comparison ignores trailing blanks, so its groups do too.
                 QString folded = core::foldForCompare(text);
+                while (folded.endsWith(u' '))
+                    folded.chop(1);
                 auto group = m_byFolded.constFind(folded);
                 if (group == m_byFolded.cend()) {
                     m_keys.push_back({key, rank, rank == 1 ? core::CDbl(key) : 0.0, folded, {}, {}});

@@ -1,12 +1,16 @@
 // Every cell, total and "その他" cell of a run equals what hand-written SQL gives on SQLite.
 #include "tests/search/PivotFixture.h"
 
+#include "platform/db/JetFunctions.h"
+
 #include "core/Convert.h"
 #include "core/TextCompare.h"
 
 #include <QStringList>
 
 #include <cmath>
+
+#include <sqlite3.h>
 
 namespace pivot_test {
 namespace {
@@ -175,6 +179,31 @@ TEST_F(PivotRunTest, keysComeInTheDatabasesOrderAndCountsTotalAsWholeNumbers)
     }
     EXPECT_EQ(p.vDtG(R, K), core::Variant(std::int32_t(14)));
     expectCells("Select nkV, saC, Count(nkW) From tPv Group By nkV, saC");
+}
+
+// Keys stored with trailing blanks (an emptied text is stored as one blank) join the key the
+// database groups them with.
+TEST_F(PivotRunTest, keysWithTrailingBlanksJoinTheKeyTheDatabaseGroupsThemWith)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(folder.path(mainFile()).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    platform::db::registerJetFunctions(db);
+    // Each in a group of its own, so that the group's key keeps its blanks.
+    const char *insert =
+        "Insert Into tPv (saR, saC, nkV, nkW) Values ('a ', 'w', 1, 1), (' ', 'z', 2, 1), ('c', 'y  ', 4, 1)";
+    EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    define(kRunSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
+    ASSERT_TRUE(run());
+    const zPvt &p = *pvt;
+    EXPECT_EQ(p.vDtG.count1(), p.X.iHd + 6 + 1);
+    EXPECT_EQ(p.vDtG.count2(), 1 + 4 + 1);
+    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+    for (const auto &row : oracle("Select " + kRowKey + ", Sum(nkV) From tPv Group By " + kRowKey))
+        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0]).trimmed()), K), core::CDbl(row[1]));
+    for (const auto &row : oracle("Select saC, Sum(nkV) From tPv Group By saC"))
+        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0]).trimmed())), core::CDbl(row[1]));
 }
 
 TEST_F(PivotRunTest, twoPlainValuesFillBothColumnsOfEveryGroup)
