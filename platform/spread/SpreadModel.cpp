@@ -415,6 +415,12 @@ std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std
         std::optional<Variant> kept;
         if (line.style == 0 && cell.style == 0) {
             const CellStyle &rule = rules[size_t(c - col)];
+            // A text cell keeps a text as it comes: shared, not copied through its shown text.
+            if (isTextLike(*rule.type) && value.type() == Variant::Type::String) {
+                cell.value = value;
+                lastRow = r;
+                continue;
+            }
             kept = isTextLike(*rule.type) || value.type() == Variant::Type::String ? fromShownValue(value, *rule.type)
                                                                                    : fromShownValue(value, rule);
         } else {
