@@ -280,6 +280,18 @@ std::optional<QDate> readDate(const QString &text)
 // are printed by the thousand.
 QString wholeText(qint64 value)
 {
+    // Flags, codes and small counts repeat over every row of a list: their texts are made once
+    // and shared, rather than allocated again for each cell.
+    constexpr qint64 kSharedWholeTexts = 256;
+    if (value >= 0 && value < kSharedWholeTexts) {
+        static const std::array<QString, kSharedWholeTexts> shared = [] {
+            std::array<QString, kSharedWholeTexts> texts;
+            for (qint64 i = 0; i < kSharedWholeTexts; ++i)
+                texts[size_t(i)] = QString::number(i);
+            return texts;
+        }();
+        return shared[size_t(value)];
+    }
     char16_t digits[24];
     char16_t *end = digits + std::size(digits);
     char16_t *first = end;

@@ -111,7 +111,11 @@ QString StrConv(const QString &text, int flags)
 
 QString fullWidthNumber(qint64 number)
 {
-    return StrConv(QString::number(number), vbWide);
+    // Digits and the minus sign widen one to one: no transliterator is needed.
+    QString text = QString::number(number);
+    for (QChar &c : text)
+        c = QChar(char16_t(c.unicode() - u'!' + u'！'));
+    return text;
 }
 
 }  // namespace core

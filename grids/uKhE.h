@@ -66,6 +66,9 @@ public:
     std::int32_t ActiveRow() const;
     std::int32_t ActiveCol() const;
     core::Variant GetText(const core::Variant &vFd, std::int32_t nR = 0);
+    // The cell's stored value (a number, a check box's state), for reading numbers back without
+    // parsing the text shown; Empty for an empty cell.
+    core::Variant GetValue(const core::Variant &vFd, std::int32_t nR);
     QString GetHeadTxt(std::int32_t nC);
     void SetText(const core::Variant &vFd, std::int32_t &nR, const core::Variant &vCL);
     void SetColID(QString &sFd, std::int32_t &nCL);

@@ -36,13 +36,17 @@ QString systemText(const SpreadGrid &grid, int col, int row)
 }
 
 // The row's place in the loaded values (column 1), 0 when it has none. The table puts it there
-// as a whole number, read as it is; anything else is read from the cell's text.
+// as a number, or as its text in a text cell: read as stored, without formatting the cell's text.
 int loadedIndex(const SpreadGrid &grid, int row)
 {
     const core::Variant index = grid.cellValue(1, row);
-    if (index.type() == core::Variant::Type::Integer || index.type() == core::Variant::Type::Long)
-        return core::CLng(index);
-    return int(core::Val(grid.text(1, row)));
+    switch (index.type()) {
+    case core::Variant::Type::Integer:
+    case core::Variant::Type::Long:
+    case core::Variant::Type::Double: return core::CLng(index);
+    case core::Variant::Type::String: return int(core::Val(index.stringValue()));
+    default: return int(core::Val(grid.text(1, row)));
+    }
 }
 
 // The field named by each term of a key template ("no個人 = ? And skBrand = ?"), empty where a
@@ -82,7 +86,7 @@ bool uKhE::dt発番(int first, int last)
 {
     std::vector<int> rows;
     for (int row = first; row <= last; ++row) {
-        if (cell(2, row) == u"追加")
+        if (systemText(*mKhE, 2, row) == u"追加")
             rows.push_back(row);
     }
     if (rows.empty())
@@ -114,7 +118,7 @@ void uKhE::db必須(bool &bEr, QString &sMsg)
         return;
     }
     for (int row = first; row <= last && row >= 1; ++row) {
-        const QString state = cell(2, row);
+        const QString state = systemText(*mKhE, 2, row);
         if (state != u"追加" && state != u"修正")
             continue;
         bool empty = false;

@@ -174,7 +174,8 @@ void uKhE::NllChkCl(bool &bEr, int first, int last, int row, QString &message)
     const Color required = helper().nSprClr(QStringLiteral("Nep"));
     const Color error = helper().nSprClr(QStringLiteral("Err"));
     for (int col = first; col <= last; ++col) {
-        if (col < 4 || attributes.mid(col - 4, 1) != u"1" || mKhE->cellType(col, row) > int(CellType::Time))
+        if (col < 4 || col - 4 >= attributes.size() || attributes.at(col - 4) != u'1' ||
+            mKhE->cellType(col, row) > int(CellType::Time))
             continue;
         const bool empty = mKhE->cellValue(col, row).isNull() || cell(col, row).trimmed().isEmpty();
         const Color wanted = empty ? error : required;

@@ -41,6 +41,13 @@ core::Variant uKhE::GetText(const core::Variant &vFd, std::int32_t nR)
     return helper().vGtTxt(c, r);
 }
 
+core::Variant uKhE::GetValue(const core::Variant &vFd, std::int32_t nR)
+{
+    std::int32_t col = 0;
+    helper().StFdCr(vFd, col);
+    return helper().vGtVal(col, nR);
+}
+
 QString uKhE::GetHeadTxt(std::int32_t nC)
 {
     QString field = fieldOf(nC);

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -90,7 +91,9 @@ private:
     // False when the fill must stop: the view was switched off, replaced by a newer fill or gone.
     bool writeGroups(Fill &fill);
     void writeValueRow(const std::vector<core::Variant> &record, int row);
-    int pasteDetails(const QString &sql, const std::vector<core::Variant> &values, int row);
+    int pasteDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values, int row);
+    std::optional<qsizetype> readDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values);
+    void growTo(int lastRow);
     static std::unique_ptr<data::Cursor> holdRead(const QString &headerSql);
 
     platform::spread::SpreadGrid *mKhR;

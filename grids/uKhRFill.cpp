@@ -1,8 +1,9 @@
 // The grouped report's fill: the header records, then per record its value row, its caption
 // row and its detail rows. The detail query runs as one statement with the record's values
-// bound to its placeholders, never written into its text. In background mode queued messages
-// run between the steps; the host may then switch the view off, start another fill or close
-// the view, and the fill stops without touching it again.
+// bound to its placeholders, never written into its text; inside the fill's one read on a
+// database file it is prepared once and bound again per record. In background mode queued
+// messages run between the steps; the host may then switch the view off, start another fill or
+// close the view, and the fill stops without touching it again.
 #include "grids/uKhR.h"
 
 #include "grids/GridLooks.h"
@@ -13,6 +14,7 @@
 #include "data/zSvr.h"
 #include "data/ResultShapes.h"
 #include "platform/db/BoundPlaceholders.h"
+#include "platform/db/Database.h"
 
 #include "core/Messages.h"
 #include "core/Sys.h"
@@ -61,6 +63,12 @@ struct uKhR::Fill {
     QString headerSql;  // as it was read
     std::int32_t count = 0;
     data::FieldRowArray headers;
+    // The detail statement, prepared once while the fill holds its one read.
+    platform::db::Statement detail;
+    // The detail rows read so far (each record's appended to the last) and the block of
+    // values written from them, kept for the whole fill: no record allocates its own.
+    platform::db::ResultSet details;
+    std::vector<core::Variant> block;
 };
 
 void uKhR::dbSLC(const QString &sWhr, const QString &sOrd, std::int32_t *nCn)
@@ -136,8 +144,7 @@ bool uKhR::writeGroups(Fill &fill)
         mKhR->setMaxRows(kFirstGroupRow - 1);
         mKhR->setMaxRows(kFirstGroupRow);
     }
-    // The grid grows ahead in steps and is cut to the rows written at the end: growing it row by
-    // row costs more than the groups themselves.
+    // The grid grows ahead and is cut to the rows written at the end.
     int used = kFirstGroupRow;
     const auto cutToUsed = [&] { setRowsQuietly(used); };
     // Switched off, the view keeps the groups written so far; a newer fill owns the grid, and a
@@ -151,6 +158,8 @@ bool uKhR::writeGroups(Fill &fill)
     if (!background)
         Sys::syPbVAL(0, fill.count);
     const std::unique_ptr<data::Cursor> oneRead = background ? nullptr : holdRead(fill.headerSql);
+    if (oneRead)
+        fill.detail = zSvr::instance().connection()->file()->prepare(detail.sql);
 
     for (qsizetype record = 0; record < fill.headers.rowCount(); ++record) {
         if (!letMessagesRun())
@@ -159,8 +168,7 @@ bool uKhR::writeGroups(Fill &fill)
         {
             zSpr &spr = helper();
             zSpr::NoEvents quiet(spr);
-            if (mKhR->maxRows() < row + 1)
-                mKhR->setMaxRows(row + 1 + kGrowth);
+            growTo(row + 1);
             used = std::max(used, row + 1);
             // The template's design brings the value row's outline along.
             spr.DsgnCpy(1, 2, last, 3, 1, row);
@@ -172,7 +180,7 @@ bool uKhR::writeGroups(Fill &fill)
         const std::vector<core::Variant> bound = detail.values(values);
         if (!letMessagesRun())
             return stop();
-        const int pasted = pasteDetails(detail.sql, bound, row);
+        const int pasted = pasteDetails(fill, detail.sql, bound, row);
         used = std::max(used, row + pasted - 1);
         // Without detail rows the next value row replaces this record's caption row.
         row += pasted > 0 ? pasted : -1;
@@ -183,6 +191,8 @@ bool uKhR::writeGroups(Fill &fill)
         else if (!letMessagesRun())
             return stop();
     }
+    // A detail read cut at the row limit would keep the file read until the fill is gone.
+    fill.detail = platform::db::Statement();
     cutToUsed();
     Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けました"), Sys::PanelNormal);
     return true;
@@ -205,24 +215,52 @@ std::unique_ptr<data::Cursor> uKhR::holdRead(const QString &headerSql)
 
 // The detail rows of one record at (nLT + 1, row), the grid growing as needed; the number of
 // rows pasted. Every record runs the same text, so the connection prepares it once per fill.
-int uKhR::pasteDetails(const QString &sql, const std::vector<core::Variant> &values, int row)
+int uKhR::pasteDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values, int row)
 {
-    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
-    platform::db::ResultSet rows;
+    const std::optional<qsizetype> first = readDetails(fill, sql, values);
+    if (!first)
+        return 0;
+    const int count = int(fill.details.rowCount() - *first);
+    if (count == 0)
+        return 0;
+    const int cols = fill.details.columnCount();
+    fill.block.clear();
+    for (qsizetype r = *first; r < fill.details.rowCount(); ++r) {
+        for (int c = 0; c < cols; ++c)
+            fill.block.push_back(fill.details.value(r, c));
+    }
+    zSpr::NoEvents quiet(helper());
+    growTo(row + count - 1);
+    mKhR->setValuesAsText(m_left + 1, row, cols, fill.block);
+    return count;
+}
+
+// Reads the record's detail rows onto the end of fill.details: where they begin there, or
+// nothing after a failure (reported).
+std::optional<qsizetype> uKhR::readDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values)
+{
+    const qint64 maxRows = zClt::instance().nKmx;
     QString error = QStringLiteral("no main database is open");
-    if (!connection || !data::readRows(*connection, sql, zClt::instance().nKmx, rows, error, nullptr, values)) {
-        m_reporter.report(QStringLiteral("dbSLC"), error, sql);
+    if (fill.detail.isValid()) {
+        const qsizetype first = fill.details.rowCount();
+        if (fill.detail.bind(values) && fill.detail.fetch(fill.details, maxRows))
+            return first;
+        error = fill.detail.error().message;
+    } else if (const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+               connection && data::readRows(*connection, sql, maxRows, fill.details, error, nullptr, values)) {
         return 0;
     }
-    if (rows.isEmpty())
-        return 0;
-    zSpr::NoEvents quiet(helper());
-    data::GridFill fill;
-    fill.firstCol = m_left + 1;
-    fill.firstRow = row;
-    fill.keepLargerRowCount = true;
-    data::fillGrid(*mKhR, rows, fill);
-    return int(rows.rowCount());
+    m_reporter.report(QStringLiteral("dbSLC"), error, sql);
+    return std::nullopt;
+}
+
+// At least rows up to lastRow, grown ahead: each growth is announced to both views at a cost
+// that rows alone do not explain, so the grid doubles, up to about the rows a fill writes.
+void uKhR::growTo(int lastRow)
+{
+    const int rows = mKhR->maxRows();
+    if (rows < lastRow)
+        mKhR->setMaxRows(std::max(lastRow + kGrowth, std::min(2 * rows, kMaxGridRows + kGrowth)));
 }
 
 void uKhR::writeValueRow(const std::vector<core::Variant> &record, int row)

@@ -177,6 +177,11 @@ core::Variant zSpr::vGtTxt(int &nC, int &nR, bool bHd, bool bTrim)
     return text;
 }
 
+core::Variant zSpr::vGtVal(int nC, int nR) const
+{
+    return m_grid ? m_grid->cellValue(nC, nR) : core::Variant();
+}
+
 void zSpr::vStTxt(int nC, int nR, const core::Variant &vVL)
 {
     if (!m_grid) {

@@ -67,6 +67,9 @@ public:
     void Actn(int nCL, int nRw, int iAC);
     void BlkClear(int nC1, int nC2, int nR1, int nR2);
     core::Variant vGtTxt(int &nC, int &nR, bool bHd = false, bool bTrim = false);
+    // A cell's stored value as it is, without the display formatting vGtTxt's text goes through:
+    // a number cell's number, a check box's state, Empty for an empty cell or no cell.
+    core::Variant vGtVal(int nC, int nR) const;
     void vStTxt(int nC, int nR, const core::Variant &vVL);
     bool bGtLck(int &nC, int &nR) const;
     void ChkIME(int nCr);

@@ -110,4 +110,18 @@ void uDn12::eFrmPrUdt(QString &sEd, QString &, bool &bNg)
     Sys::syMsgBox(QStringLiteral("警告:担当者ﾏｽﾀにない担当です。担当を選んでから更新してください"));
 }
 
+// Without the re-read after a save the window keeps the values as typed; the update stamp is
+// the database's own (an update stamps it, an insert takes the column's default), so it is
+// shown as stored, and the card printed next shows it.
+void uDn12::fn更新日表示(const QString &sEd, const QString &sKy)
+{
+    bool numeric = false;
+    const qlonglong number = sKy.toLongLong(&numeric);
+    if (sEd == u"削除" || mFrm.readsAgainAfterSave() || !numeric)
+        return;
+    core::Variant stamp;
+    zSvr::instance().R_PAry(QStringLiteral("Select dy更新 From ms個人 Where no個人=") + QString::number(number), stamp);
+    mFrm.header().showStored(QStringLiteral("dy更新"), stamp);
+}
+
 }  // namespace roster

@@ -96,6 +96,7 @@ private:
     void fn文書解放();
     core::Variant gtHdVL(const QString &field) const;
     QString gtDrTx(const QString &field, std::int32_t row) const;
+    void fn更新日表示(const QString &sEd, const QString &sKy);
 
     windows::Dn12 &mFrm;
     // ".", then each field checked for duplicates followed by "."; empty when never stored.

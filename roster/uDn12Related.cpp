@@ -46,6 +46,7 @@ void uDn12::eDnpPrUdt(QString &sEd, QString &vKy)
 
 void uDn12::eFrmAftCmt(QString &sEd, QString &sKy)
 {
+    fn更新日表示(sEd, sKy);
     const QString related = std::exchange(m_related, QString());
     if (sEd == u"削除" || related.isEmpty())
         return;
@@ -55,7 +56,6 @@ void uDn12::eFrmAftCmt(QString &sEd, QString &sKy)
     // The save's wait banner would stand over the dialog while the user works in it.
     shell::sbWait::cEnd();
     windows::sbKhF::Act(sql, related.section(u',', 0, 0), QStringLiteral("社名･住所･電話 変更時の関連更新確認"));
-    (void)sKy;
 }
 
 }  // namespace roster

@@ -130,7 +130,7 @@ void uFe05::runColumnOperation(int column)
     // Each listed row's person, read once (0: an empty row).
     std::vector<std::int32_t> rowNumbers(size_t(std::max(table.MaxRows(), 0)));
     for (size_t r = 0; r < rowNumbers.size(); ++r)
-        rowNumbers[r] = core::CLng(table.GetText(numberField, std::int32_t(r + 1)));
+        rowNumbers[r] = core::CLng(table.GetValue(numberField, std::int32_t(r + 1)));
     std::optional<std::unordered_map<std::int32_t, int>> history;
     if (operation == FromHistory) {
         const std::optional<int> year = askYear(QStringLiteral("前年を指定して下さい"), QStringLiteral("前年踏襲"),
@@ -156,7 +156,7 @@ void uFe05::runColumnOperation(int column)
         const std::int32_t number = rowNumbers[size_t(row - 1)];
         if (number == 0)
             continue;
-        const int value = core::CInt(table.GetText(flagField, row));
+        const int value = core::CInt(table.GetValue(flagField, row));
         std::optional<int> past;
         if (history) {
             if (const auto found = history->find(number); found != history->end())

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace search {
@@ -119,6 +120,14 @@ private:
     void OrdRkyKys(const QString &list, PivotKeys &keys);
     void FilYmn(std::int32_t count, PivotKeys &keys);
     void mergeEqualKeys(PivotKeys &keys) const;
+    // The totals of a table summed from its cells: the grand total and where each cell goes
+    // (the place of its row key and of its column key among the keys).
+    struct CellTotals {
+        core::Variant total1, total2;
+        std::vector<std::pair<int, int>> places;
+    };
+    bool totalsFromCells() const;
+    bool keysFromCells(const data::FieldRowArray &cells, PivotKeys &rowKeys, PivotKeys &colKeys, CellTotals &totals);
     void OthRow(int m, int n, int K, int R, bool pair);
     void OthCol(int m, int n, int K, int R, bool pair);
     void SumYM(const QString &sWh, bool &bOk);

@@ -157,13 +157,35 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
 
     PivotKeys rowKeys, colKeys;
     QString W_Y, W_X;
-    if (!GtAxKys(leadIn && !bYmn_Y ? C1 : C2, Y, rowKeys, W_Y, false))
+    const auto cellStatement = [&] {
+        QString statement = sSQ;
+        if (!calcField.isEmpty())
+            statement.replace(QStringLiteral("[@]"), calcField);
+        for (const QString &condition : {W_Y, W_X, C2}) {
+            if (!condition.isEmpty())
+                clt.Q_WhrOrd(statement, condition);
+        }
+        return statement;
+    };
+    // Every key of both axes with sums: the cells are read first and give the totals too.
+    data::FieldRowArray cellRows;
+    const bool cellsRead = totalsFromCells();
+    CellTotals summed;
+    bool totalsSummed = false;
+    if (cellsRead) {
+        if (!query(cellStatement(), cellRows))
+            return fail(bOk, QStringLiteral("警告:集計できませんでした"));
+        if (cellRows.rowCount() == 0)
+            return fail(bOk, kNothing);
+        totalsSummed = keysFromCells(cellRows, rowKeys, colKeys, summed);
+    }
+    if (!totalsSummed && !GtAxKys(leadIn && !bYmn_Y ? C1 : C2, Y, rowKeys, W_Y, false))
         return fail(bOk, kNothing);
     const int n = int(rowKeys.rows.size());
     if (n == 0)
         return fail(bOk, kNothing);
     shell::sbWait::cMsg(QStringLiteral("縦軸の集計をしました ") + core::fullWidthNumber(n) + QStringLiteral("行"));
-    if (!GtAxKys(leadIn && bYmn_Y ? C1 : C2, X, colKeys, W_X, true))
+    if (!totalsSummed && !GtAxKys(leadIn && bYmn_Y ? C1 : C2, X, colKeys, W_X, true))
         return fail(bOk, kNothing);
     const int m = int(colKeys.rows.size());
     if (m == 0)
@@ -176,16 +198,22 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
     const int R = rowCount - 1, K = colCount - 1;
     const bool pair = pairLayout();
 
-    QString total = QStringLiteral("Select ") + sVl1 + (pair ? QStringLiteral(", ") + sVl2 : QString()) + u' ' + sSqFrm;
-    clt.Q_WhrOrd(total, C1);
     data::FieldRowArray rows;
-    if (query(total, rows) && rows.rowCount() > 0) {
-        if (pair) {
-            vDtG(R, K - 1) = rows(0, 0);
-            vDtG(R, K) = rows(1, 0);
-        } else {
-            vDtG(R, K) = rows(0, 0);
+    core::Variant &total1 = summed.total1, &total2 = summed.total2;
+    if (!totalsSummed) {
+        QString total = QStringLiteral("Select ") + sVl1 + (pair ? QStringLiteral(", ") + sVl2 : QString()) + u' ' + sSqFrm;
+        clt.Q_WhrOrd(total, C1);
+        if (query(total, rows) && rows.rowCount() > 0) {
+            total1 = rows(0, 0);
+            if (pair)
+                total2 = rows(1, 0);
         }
+    }
+    if (pair) {
+        vDtG(R, K - 1) = total1;
+        vDtG(R, K) = total2;
+    } else {
+        vDtG(R, K) = total1;
     }
     shell::sbWait::cMsg(QStringLiteral("個々の集計をします"));
 
@@ -249,13 +277,7 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
     if (m_queryFailed)
         return fail(bOk, QStringLiteral("警告:集計できませんでした"));
 
-    QString cells = sSQ;
-    if (!calcField.isEmpty())
-        cells.replace(QStringLiteral("[@]"), calcField);
-    for (const QString &condition : {W_Y, W_X, C2}) {
-        if (!condition.isEmpty())
-            clt.Q_WhrOrd(cells, condition);
-    }
+    const QString cells = cellStatement();
     // Values land in the group's last column(s); shares fill the first column afterwards.
     const auto place = [&](int r, int c, const data::FieldRowArray &result, int i, int firstValue) {
         if (pair) {
@@ -267,11 +289,18 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
         }
     };
     if (Y.sKnd != u"LNK" && X.sKnd != u"LNK") {
-        if (!query(cells, rows))
+        if (cellsRead)
+            rows = std::move(cellRows);
+        else if (!query(cells, rows))
             return fail(bOk, QStringLiteral("警告:集計できませんでした"));
         if (rows.rowCount() == 0)
             return fail(bOk, kNothing);
         for (qsizetype i = 0; i < rows.rowCount(); ++i) {
+            if (totalsSummed) {
+                const auto [row, column] = summed.places[size_t(i)];
+                place(X.iHd + row, Y.iHd + column * iVl_S, rows, int(i), 2);
+                continue;
+            }
             const int r = Y.sKyIx.keyPosition(keyText(rows(0, i)));
             const int c = X.sKyIx.keyPosition(keyText(rows(1, i)));
             if (r >= 0 && c >= 0)

@@ -90,6 +90,9 @@ public:
     // transaction back it calls this, so that the edits count as edits again and the next
     // save writes them.
     void restoreAfterRollback();
+    // A value the database stored beside the saved cells (the update stamp) shown and kept as
+    // the cell's stored value: no edit, no events.
+    void showStored(const QString &sCel, const core::Variant &vVL);
 
     // State the host and the tests read.
     QString mode() const { return m_previousMode; }

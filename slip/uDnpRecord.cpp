@@ -410,6 +410,13 @@ void uDnp::takeSavedValues()
     takeStoredValues(*m_grid, logic(), m_fields, 0);
 }
 
+void uDnp::showStored(const QString &sCel, const core::Variant &vVL)
+{
+    NoEvents quiet(logic().bNEvn);
+    m_grid->setCellValue(sCel, 0, vVL);
+    m_grid->setCellStoredValue(sCel, 0, vVL);
+}
+
 QString uDnp::historyText(const data::Array2D &changed, std::int32_t count) const
 {
     const auto oneLine = [](const core::Variant &value) {

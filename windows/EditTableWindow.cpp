@@ -140,4 +140,11 @@ bool EditTableWindow::writeRows(QString &message)
     return !bEr;
 }
 
+void EditTableWindow::relayPreUpdate(bool hasRule, PreUpdateRelay relay)
+{
+    disconnect(m_preUpdateRelay);
+    m_preUpdateRelay = hasRule ? connect(m_table, &grids::uKhE::ePrUdt, this, std::move(relay), Qt::DirectConnection)
+                               : QMetaObject::Connection();
+}
+
 }  // namespace windows

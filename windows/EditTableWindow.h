@@ -67,9 +67,16 @@ protected:
     // The required cells, then every added, changed and deleted row, each row on its own (the
     // table stops at its first failing row). False with the table's message, if it gave one.
     bool writeRows(QString &message);
+    // The table's pre-update event goes to `relay` only when the controller has a rule for it:
+    // unheard, the table writes a row of one statement without a savepoint.
+    using PreUpdateRelay = std::function<void(QString &sEdt, QString &sTb, QString &sKy, std::int32_t &nR)>;
+    void relayPreUpdate(bool hasRule, PreUpdateRelay relay);
 
     search::uJkn *m_conditions = nullptr;
     grids::uKhE *m_table = nullptr;
+
+private:
+    QMetaObject::Connection m_preUpdateRelay;
 };
 
 }  // namespace windows

@@ -86,6 +86,12 @@ void Fe05::fn初期()
     std::int16_t iEdt = 0;
     step([&] { controller().SetUsr(sJk, sSQ, iEdt, sLk, sUnLk); });
     step([&] {
+        relayPreUpdate(controller().hasPreUpdateRule(),
+                       [this](QString &sEdt, QString &sTb, QString &sKy, std::int32_t &nR) {
+                           controller().eKhEPrUdt(sEdt, sTb, sKy, nR);
+                       });
+    });
+    step([&] {
         if (!sSQ.contains(QLatin1String("Select"), Qt::CaseInsensitive))
             clt.Q_GtMsSq(sSQ);
     });

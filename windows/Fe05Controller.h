@@ -33,6 +33,9 @@ public:
     virtual void eKhEAsk(QString &sFL, QString &sEn, QString &sQ, std::int16_t &iAns, bool &bMs, bool &bMlt);
     virtual void eKhECng(QString &sFds, std::int32_t &nR1, std::int32_t &nR2);
     virtual void eKhEPrUdt(QString &sEdt, QString &sTb, QString &sKy, std::int32_t &nR);
+    // True when eKhEPrUdt has a rule: only then is it called, and each row written gets a
+    // savepoint of its own for what the rule writes.
+    virtual bool hasPreUpdateRule() const;
     virtual void eKhEAftUdt();
     virtual void eKhEDelRw(std::int32_t &nRw, bool &bCn);
     virtual void eKhENewRow(std::int16_t &iJb, std::int32_t &nRw);

@@ -138,11 +138,6 @@ void Fe05::connectViews()
     connect(m_table, &grids::uKhE::eChng, this,
             [this](QString &sFds, std::int32_t &nR1, std::int32_t &nR2) { controller().eKhECng(sFds, nR1, nR2); },
             direct);
-    connect(m_table, &grids::uKhE::ePrUdt, this,
-            [this](QString &sEdt, QString &sTb, QString &sKy, std::int32_t &nR) {
-                controller().eKhEPrUdt(sEdt, sTb, sKy, nR);
-            },
-            direct);
     connect(m_table, &grids::uKhE::eBfrDelRw, this,
             [this](std::int32_t &nRw, bool &bCn) { controller().eKhEDelRw(nRw, bCn); }, direct);
     connect(m_table, &grids::uKhE::eNewRow, this,

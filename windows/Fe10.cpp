@@ -94,6 +94,12 @@ void Fe10::fn初期()
     QString sJk, sSQ, sJK1, sJK2, sLk, sUnLk;
     std::int16_t iEd = 0;
     step([&] { controller().SetUsr(sJk, sSQ, iEd, sJK1, sJK2, sLk, sUnLk, m_sCryA); });
+    step([&] {
+        relayPreUpdate(controller().hasPreUpdateRule(),
+                       [this](QString &sEdt, QString &sTb, QString &sKy, std::int32_t &nR) {
+                           controller().eKhEPrUdt(sEdt, sTb, sKy, nR);
+                       });
+    });
     m_iEdt = iEd;
     step([&] { menuItem(QStringLiteral("mnUsr"), 1)->setEnabled(!m_sCryA.isEmpty()); });
     step([&] { setUpPagingItems(); });

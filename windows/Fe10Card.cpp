@@ -38,11 +38,6 @@ void Fe10::connectViews()
             },
             direct);
     connect(m_table, &grids::uKhE::eEdtRw, this, [this](bool &bEdt) { prEdtMode(bEdt ? 4 : 5); }, direct);
-    connect(m_table, &grids::uKhE::ePrUdt, this,
-            [this](QString &sEdt, QString &sTb, QString &sKy, std::int32_t &nR) {
-                controller().eKhEPrUdt(sEdt, sTb, sKy, nR);
-            },
-            direct);
     // A header narrowing reads again with the column's condition added.
     connect(m_table, &grids::uKhE::ePopSQ, this,
             [this](QString &sWhr) {

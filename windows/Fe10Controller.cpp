@@ -12,6 +12,7 @@ void Fe10Controller::eAftSelect() {}
 void Fe10Controller::eKhEAsk(QString &, QString &, QString &, std::int16_t &, bool &, bool &, bool &) {}
 void Fe10Controller::eKhEChng(QString &, std::int32_t &, std::int32_t &, bool &) {}
 void Fe10Controller::eKhEPrUdt(QString &, QString &, QString &, std::int32_t &) {}
+bool Fe10Controller::hasPreUpdateRule() const { return false; }
 void Fe10Controller::eKhEAftUdt() {}
 void Fe10Controller::eKhEDelRw(std::int32_t &, bool &) {}
 void Fe10Controller::eKhENewRow(std::int16_t &, std::int32_t &) {}

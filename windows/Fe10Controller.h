@@ -37,6 +37,9 @@ public:
     virtual void eKhEChng(QString &sFds, std::int32_t &nR1, std::int32_t &nR2, bool &bSho);
     // Before each row write of the batch commit.
     virtual void eKhEPrUdt(QString &sEdt, QString &sTb, QString &sKy, std::int32_t &nR);
+    // True when eKhEPrUdt has a rule: only then is it called, and each row written gets a
+    // savepoint of its own for what the rule writes.
+    virtual bool hasPreUpdateRule() const;
     // After a successful batch commit.
     virtual void eKhEAftUdt();
     // Before a row is deleted; bCn true keeps it.

@@ -21,6 +21,7 @@
 #include "data/zClt.h"
 
 #include "platform/db/SqlText.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Busy.h"
 #include "core/KanaFold.h"
@@ -161,6 +162,9 @@ bool sbDpF::load(const QString &sTb, const QString &sCp)
         m_nameColumn = aliases.mid(2, 1) + u'.' + items.value(2).mid(1);
     });
     step([&] { m_list->cOn(sQK, sWhr, 11); });
+    // The list's rows change with every keystroke: a scroll bar kept in place spares the columns
+    // a jump sideways, and the list a relayout, each time the rows outgrow the pane or fit it again.
+    m_list->GtObject().view().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     step([&] { clt.Q_WhrOrd(sQD, sWhr); });
     step([&] { m_editor->cOn(sQD, sEnb, sFL); });
     step([&] {

@@ -357,11 +357,14 @@ void uTxm::SetText(const QString &sTx)
 {
     InternalUpdate update(*this);
     setUnreadable(false);
-    m_txt->setSelStart(0);
-    m_txt->setSelLength(-1);
-    m_txt->setSelText(sTx);
-    if (sTx.isEmpty())
+    if (sTx.isEmpty()) {
+        // Emptied at once: removing a long text through the selection would lay it out first.
         m_txt->clear();
+    } else {
+        m_txt->setSelStart(0);
+        m_txt->setSelLength(-1);
+        m_txt->setSelText(sTx);
+    }
     bool edited = false;
     emit eEdtCng(edited);
     m_bDcEdt = false;

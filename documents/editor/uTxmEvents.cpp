@@ -239,7 +239,7 @@ void uTxm::enterRule(int shift)
     const bool atEnd = p >= textLength() || charAt(p) == QChar(kParagraphEnd);
     {
         // The break and the body style after a heading lay out once.
-        StoryEdit edit(m_txt->currentStory());
+        StoryEdit edit(*m_txt);
         {
             InternalUpdate update(*this);
             m_txt->setSelLength(0);

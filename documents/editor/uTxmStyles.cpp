@@ -90,7 +90,7 @@ void uTxm::txSetStyle(int iSty, std::optional<int> nCol, bool bQuiet)
             }
         }
         const int column = nCol ? *nCol : m_txt->caretPlace(false).column;
-        std::optional<StoryEdit> edit(std::in_place, m_txt->currentStory());
+        std::optional<StoryEdit> edit(std::in_place, *m_txt);
         // The paragraph settings stop at a selected paragraph end: the paragraph after it keeps its own.
         const int styledStart = m_txt->selStart();
         const int styledLength = m_txt->selLength();

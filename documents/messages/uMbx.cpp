@@ -240,9 +240,10 @@ void uMbx::mbRdLst(const QString &sNo)
         addItem(item.number, item.title, icon);
     }
     if (m_listView) {
+        // The current item is scrolled into view now, or when a hidden list is next shown:
+        // laying out a list that is not shown would be wasted.
         QListWidgetItem *last = m_list->item(m_list->count() - 1);
         m_list->setCurrentItem(last);
-        m_list->scrollToItem(last);
         mbShow(last);
     } else {
         mbDump();

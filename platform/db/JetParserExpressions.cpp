@@ -183,15 +183,19 @@ JetParser::Expr JetParser::parseAdditive()
     }
 }
 
-// Jet's "+" adds numbers and joins texts; Null on either side gives Null.
+// Jet's "+" adds numbers and joins texts; Null on either side gives Null. Two texts known as
+// such join with SQLite's own "||", which passes Null on the same way without a function call
+// per row (reports join texts on every row); a side that may hold a number needs jet_add.
 JetParser::Expr JetParser::plus(const Expr &left, const Expr &right)
 {
     if (left.type == ValueType::Number && right.type == ValueType::Number)
         return binary(left, u"+", right, ValueType::Number);
+    if (left.type == ValueType::Text && right.type == ValueType::Text)
+        return binary(left, u"||", right, ValueType::Text);
     Expr e;
+    // A text holding a number adds to a number, so the sum may be either.
     e.sql = QStringLiteral("jet_add(") + left.sql + QStringLiteral(", ") + right.sql + u')';
-    e.type = left.type == ValueType::Text || right.type == ValueType::Text ? ValueType::Text
-                                                                           : ValueType::Unknown;
+    e.type = ValueType::Unknown;
     return e;
 }
 

@@ -87,6 +87,17 @@ private:
     char16_t m_low = 0;
 };
 
+// Whether nothing but blanks (after folding) is left to read.
+bool onlyBlanksLeft(Utf16Reader reader, const FoldTable &table)
+{
+    char16_t unit = 0;
+    while (reader.next(unit)) {
+        if (table[unit] != u' ')
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 char16_t fold(char16_t unit)
@@ -111,17 +122,25 @@ int compareUtf8(const char *a, int aLength, const char *b, int bLength)
     const FoldTable &table = foldTable();
     Utf16Reader left(a + same, aLength - same);
     Utf16Reader right(b + same, bLength - same);
+    // Trailing blanks are no part of the text: a text ends where only blanks follow.
     for (;;) {
         char16_t x = 0;
         char16_t y = 0;
         const bool hasX = left.next(x);
         const bool hasY = right.next(y);
-        if (!hasX || !hasY)
-            return int(hasX) - int(hasY);
+        if (!hasX)
+            return !hasY || (table[y] == u' ' && onlyBlanksLeft(right, table)) ? 0 : -1;
+        if (!hasY)
+            return table[x] == u' ' && onlyBlanksLeft(left, table) ? 0 : 1;
         const char16_t fx = table[x];
         const char16_t fy = table[y];
-        if (fx != fy)
-            return fx < fy ? -1 : 1;
+        if (fx == fy)
+            continue;
+        if (fx == u' ' && onlyBlanksLeft(left, table))
+            return -1;
+        if (fy == u' ' && onlyBlanksLeft(right, table))
+            return 1;
+        return fx < fy ? -1 : 1;
     }
 }
 

@@ -1,5 +1,5 @@
 // Text as the database's text columns compare it: letter case and full-width ASCII folded the
-// way core::foldForCompare folds them. The fold is taken one UTF-16 unit at a time from a
+// way core::foldForCompare folds them, trailing blanks ignored. The fold is taken one UTF-16 unit at a time from a
 // table made once from that function, so sorting and matching need no allocation per value.
 #pragma once
 
@@ -10,7 +10,8 @@ namespace platform::db::textfold {
 char16_t fold(char16_t unit);
 
 // Compares two UTF-8 texts unit by unit in their folded UTF-16 form: the order of
-// core::compareText, without converting either text.
+// core::compareText, without converting either text, except that trailing blanks are ignored
+// (as Jet's "=" and sort ignore them): "a " equals "a" and " " equals "".
 int compareUtf8(const char *a, int aLength, const char *b, int bLength);
 
 // The folded UTF-16 units of UTF-8 text, written into out (which is cleared first).

@@ -29,7 +29,7 @@ TxControl::TxControl(QWidget *parent)
     setFocusProxy(m_edit);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, [this] {
         emit caretMoved();
-        emit statusChanged();
+        noteStatus();
     });
     connect(m_edit, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat &format) {
         // Typing right after a field goes on as plain text: a field grows only from inside.
@@ -37,7 +37,7 @@ TxControl::TxControl(QWidget *parent)
         if (TxFields::isField(format) && !cursor.hasSelection() &&
             TxFields(*m_document, *currentStory()).at(cursor.position()) == 0)
             m_edit->setCurrentCharFormat(TxFields::withoutField(format));
-        emit statusChanged();
+        noteStatus();
     });
     // Page-break marks follow the text once typing rests.
     m_marksPending.setSingleShot(true);
@@ -167,10 +167,13 @@ void TxControl::updateView()
         m_edit->setPageBreakMarks({});
     }
     QTextOption option = currentStory()->defaultTextOption();
-    option.setFlags(m_document->controlChars
-                        ? option.flags() | QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
-                        : option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
-    currentStory()->setDefaultTextOption(option);
+    const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+    const QTextOption::Flags flags = m_document->controlChars ? option.flags() | marks : option.flags() & ~marks;
+    // A new option lays the whole story out again: only when the marks are switched.
+    if (flags != option.flags()) {
+        option.setFlags(flags);
+        currentStory()->setDefaultTextOption(option);
+    }
     m_edit->setReadOnly(m_editMode == 1);
     m_edit->setTextInteractionFlags(m_editMode == 1 ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                                     : Qt::TextEditorInteraction);
@@ -179,7 +182,7 @@ void TxControl::updateView()
         m_ruler->update();
     if (m_verticalRuler)
         m_verticalRuler->update();
-    emit statusChanged();
+    noteStatus();
 }
 
 int TxControl::viewMode() const { return m_document->viewMode; }
@@ -228,6 +231,20 @@ QVariant TxControl::option(int identifier, int index) const { return m_document-
 void TxControl::setOption(int identifier, int index, const QVariant &value)
 {
     m_document->setOpaque(identifier, index, value);
+}
+
+void TxControl::noteStatus()
+{
+    if (m_statusHolds > 0)
+        m_statusDue = true;
+    else
+        emit statusChanged();
+}
+
+void TxControl::releaseStatus()
+{
+    if (m_statusHolds > 0 && --m_statusHolds == 0 && std::exchange(m_statusDue, false))
+        emit statusChanged();
 }
 
 void TxControl::refresh()

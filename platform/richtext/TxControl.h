@@ -233,6 +233,10 @@ public:
 
     // A key-down handler may cancel the key's own effect.
     void suppressKey() { m_keySuppressed = true; }
+    // While held, the status notices of several changes wait: one follows the last release,
+    // when any was due, so that the bars follow the caret once.
+    void holdStatus() { ++m_statusHolds; }
+    void releaseStatus();
 
 signals:
     void changed();                              // 1
@@ -267,6 +271,7 @@ private:
     int insertObject(TxObject object, int position);
     int objectAtCursor() const;
     void updateView();
+    void noteStatus();
     // Key and mouse events of the editing widget, as the control reports them.
     bool reportKey(int key, int shift, bool down);
     void reportMouse(int kind, int button, int shift, QPoint viewportPoint);
@@ -282,6 +287,8 @@ private:
     int m_editMode = 0;
     int m_mousePointer = 0;
     bool m_keySuppressed = false;
+    int m_statusHolds = 0;
+    bool m_statusDue = false;
     QPainter *m_printDevice = nullptr;
     // The pages of the document as last laid out, kept while no story, object or page value
     // changed: printing every page lays out once.

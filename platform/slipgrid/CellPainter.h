@@ -18,6 +18,7 @@ struct CellLook {
     Color back = 0xFFFFFF;
     Color fore = 0;
     bool current = false;  // the grid's active cell: drawn with a focus frame
+    bool operator==(const CellLook &) const = default;
 };
 
 // scale converts the template's pixels to the painter's units (1 on the screen).

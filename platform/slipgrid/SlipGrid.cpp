@@ -33,6 +33,8 @@ SlipGrid::SlipGrid(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    // The grid fills all it paints: what lies behind it is never painted for it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_layout.cells.cellsInserted = [this](int index, int count) { insertCellSlots(index, count); };
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->hide();
@@ -65,6 +67,8 @@ bool SlipGrid::LoadLayout(const QString &path, bool /*unused*/)
         return false;
     }
     m_layout = std::move(*loaded.layout);
+    m_shownTitles.clear();
+    m_shownBody.clear();
     setFont(templateFont(m_layout.fontFamily, m_layout.fontPoints));
     updateScrollBar();
     updateGeometry();
@@ -305,8 +309,8 @@ void SlipGrid::AddRow(int row, bool after)
     // Filling a slip adds rows one by one: the scroll bar follows once, and only a row that
     // is shown asks for paint.
     scheduleScrollBar();
-    if (m_redraw && (!isRowsLayout() || at < m_topRow + visibleRowCount()))
-        updateAll();
+    if (!isRowsLayout() || at < m_topRow + visibleRowCount())
+        updateChangedCells();
     emit InsertedRow(at);
 }
 
@@ -323,7 +327,7 @@ void SlipGrid::DeleteRow(int row)
         --m_editing.row;
     m_topRow = std::clamp(m_topRow, 0, std::max(0, RowCount() - 1));
     updateScrollBar();
-    updateAll();
+    updateChangedCells();
 }
 
 void SlipGrid::DeleteRows(std::vector<int> rows)
@@ -358,7 +362,7 @@ void SlipGrid::DeleteRows(std::vector<int> rows)
     m_rows.resize(kept);
     m_topRow = std::clamp(m_topRow, 0, std::max(0, RowCount() - 1));
     updateScrollBar();
-    updateAll();
+    updateChangedCells();
 }
 
 void SlipGrid::ClearRows()
@@ -368,7 +372,7 @@ void SlipGrid::ClearRows()
     m_activeCell = m_activeRow = -1;
     m_topRow = 0;
     updateScrollBar();
-    updateAll();
+    updateChangedCells();
 }
 
 void SlipGrid::insertCellSlots(int index, int count)
@@ -384,6 +388,9 @@ void SlipGrid::insertCellSlots(int index, int count)
     }
     if (m_activeCell >= index)
         m_activeCell += count;
+    m_shownTitles.clear();
+    m_shownBody.clear();
+    updateAll();
 }
 
 void SlipGrid::setAllowInput(bool on)
@@ -396,11 +403,13 @@ void SlipGrid::setAllowInput(bool on)
 void SlipGrid::setRedraw(bool on)
 {
     m_redraw = on;
-    setUpdatesEnabled(on);
-    if (on) {
-        updateScrollBar();
-        updateAll();
-    }
+    if (!on)
+        return;
+    updateScrollBar();
+    if (m_fullUpdatePending)
+        update();
+    else
+        updateChangedCells();
 }
 
 void SlipGrid::setProtectLevel(int level)
@@ -567,13 +576,15 @@ void SlipGrid::scheduleScrollBar()
 void SlipGrid::updateAll()
 {
     m_fullUpdatePending = true;
-    update();
+    if (m_redraw)
+        update();
 }
 
 void SlipGrid::repaintCell(int index, int row)
 {
-    // A whole repaint on its way covers every cell.
-    if (!m_redraw || m_fullUpdatePending)
+    // A whole repaint on its way covers every cell; a hidden cell shows nothing.
+    const SlipCell *cell = m_layout.cells.Item(index);
+    if (!m_redraw || m_fullUpdatePending || !cell || !cell->visible)
         return;
     const QRect rect = cellRectOf(index, row);
     if (rect.intersects(this->rect()))

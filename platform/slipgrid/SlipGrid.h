@@ -4,6 +4,7 @@
 // which are raised synchronously in the order README.md ("Event timing") fixes.
 #pragma once
 
+#include "platform/slipgrid/CellPainter.h"
 #include "platform/slipgrid/KeyMap.h"
 #include "platform/slipgrid/SlipLayout.h"
 
@@ -110,7 +111,7 @@ public:
     void setBlankRowAtEnd(bool on) { m_blankRowAtEnd = on; }
     bool AllowInput() const { return m_allowInput; }
     void setAllowInput(bool on);
-    // While off nothing is painted; on again repaints once.
+    // While off nothing is painted; on again repaints what changed meanwhile.
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
     // 0 editable; 1 and 3 take no input (rows, header), the cursor still moves.
@@ -205,6 +206,14 @@ private:
         int row = -1;
         friend bool operator==(const Cursor &, const Cursor &) = default;
     };
+    // What one cell showed when it was last painted whole; a row not there shows nothing.
+    struct ShownCell {
+        bool known = false;
+        bool rowThere = false;
+        core::Variant value;
+        CellLook look;
+        bool operator==(const ShownCell &) const = default;
+    };
 
     // Model (SlipGrid.cpp)
     const core::Variant *valueSlot(int index, int row, bool stored) const;
@@ -224,6 +233,16 @@ private:
     void scheduleScrollBar();
     void repaintCell(int index, int row);
     void updateAll();
+    // Rows, values, colours or the cursor changed: the cells that now look other than they were
+    // painted are repainted, once the current batch of changes is done.
+    void updateChangedCells();
+
+    // Painting (SlipGridPaint.cpp)
+    template <typename Visit>
+    void forEachShownCell(Visit visit) const;
+    ShownCell lookOf(const SlipCells &band, int index, int row, bool body) const;
+    ShownCell &shownSlot(bool body, int slot, int index);
+    void repaintChangedCells();
 
     // Cursor and input (SlipGridInput.cpp)
     Cursor cursor() const { return {m_activeCell, m_activeRow}; }
@@ -269,6 +288,11 @@ private:
     bool m_forwarding = false;
     bool m_scrollBarPending = false;
     bool m_fullUpdatePending = false;
+    bool m_changeCheckPending = false;
+    // What each shown cell looked like when last painted: the title band, then the body by its
+    // place on the screen (row minus TopRow; 0 for a record).
+    std::vector<ShownCell> m_shownTitles;
+    std::vector<ShownCell> m_shownBody;
     QScrollBar *m_scrollBar = nullptr;
 };
 

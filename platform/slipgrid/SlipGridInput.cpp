@@ -31,7 +31,7 @@ void SlipGrid::moveCursor(Cursor target)
     m_activeCell = target.cell;
     m_activeRow = target.row;
     ensureRowVisible(m_activeRow);
-    updateAll();
+    updateChangedCells();
     emit CellEntered(ActiveCell(), m_activeRow);
     if (m_activeRow != before.row)
         emit RowChanged(before.row);

@@ -114,8 +114,7 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     m_view->verticalHeader()->setMinimumSectionSize(1);
     m_header->setMinimumSectionSize(1);
 
-    m_frozen->setModel(m_model);
-    m_frozen->setSelectionModel(m_view->selectionModel());
+    // The frozen columns' view takes the model only while columns are frozen (attachFrozen).
     m_frozen->setHorizontalHeader(m_frozenHeader);
     m_frozen->setItemDelegate(new SpreadDelegate(*this, m_frozen));
     m_frozen->setFocusPolicy(Qt::NoFocus);
@@ -206,17 +205,31 @@ void SpreadGrid::applySizes()
     const int lastRow = newDefault ? maxRows() : std::min(maxRows(), m_pendingLastRow);
     m_pendingFirstRow = INT_MAX;
     m_pendingLastRow = 0;
-    for (SpreadView *view : {m_view, m_frozen}) {
+    for (SpreadView *view : modelViews()) {
         QHeaderView *rows = view->verticalHeader();
         if (rows->defaultSectionSize() != defaultHeight)
             rows->setDefaultSectionSize(defaultHeight);
-        for (int r = firstRow; r <= lastRow; ++r) {
-            const int height = heightToPixels(m_model->rowHeight(r), dpi);
-            if (rows->sectionSize(r - 1) != height && height > 0)
-                rows->resizeSection(r - 1, height);
-            const bool hidden = m_model->rowHidden(r) || height == 0;
-            if (rows->isSectionHidden(r - 1) != hidden)
-                rows->setSectionHidden(r - 1, hidden);
+        // The view hears of each row resized on its own, which costs more than the resize (a
+        // report sizes every group's rows): here it is told once, when any row changed.
+        bool changed = false;
+        {
+            const QSignalBlocker quiet(rows);
+            for (int r = firstRow; r <= lastRow; ++r) {
+                const int height = heightToPixels(m_model->rowHeight(r), dpi);
+                if (rows->sectionSize(r - 1) != height && height > 0) {
+                    rows->resizeSection(r - 1, height);
+                    changed = true;
+                }
+                const bool hidden = m_model->rowHidden(r) || height == 0;
+                if (rows->isSectionHidden(r - 1) != hidden) {
+                    rows->setSectionHidden(r - 1, hidden);
+                    changed = true;
+                }
+            }
+        }
+        if (changed) {
+            view->refreshGeometry();
+            view->viewport()->update();
         }
         for (int c = 1; c <= maxCols(); ++c) {
             const int width = widthToPixels(m_model->colWidth(c), this);
@@ -235,7 +248,7 @@ void SpreadGrid::applySizes()
 
 void SpreadGrid::applySpans()
 {
-    for (SpreadView *view : {m_view, m_frozen}) {
+    for (SpreadView *view : modelViews()) {
         view->clearSpans();
         for (const spread::Span &span : m_model->spans()) {
             if (span.row >= 1 && span.col >= 1)
@@ -304,7 +317,42 @@ void SpreadGrid::setColHeadersVisible(bool on)
 void SpreadGrid::setFrozenCols(int cols)
 {
     m_frozenCols = std::max(0, cols);
+    if (attachFrozen(m_frozenCols > 0)) {
+        // A view that took the model anew has every row, size and span to learn.
+        m_pendingFirstRow = 1;
+        m_pendingLastRow = maxRows();
+        applySpans();
+        m_frozenHeader->setSortIndicatorShown(m_header->isSortIndicatorShown());
+        m_frozenHeader->setSortIndicator(m_header->sortIndicatorSection(), m_header->sortIndicatorOrder());
+    }
     applySizes();
+}
+
+// Without frozen columns their view leaves the model, so that a fill's row inserts and removals
+// reach one view rather than two.
+bool SpreadGrid::attachFrozen(bool on)
+{
+    if (on == (m_frozen->model() == m_model))
+        return false;
+    // Each setModel makes the view a selection model of its own; the frozen view shares the
+    // scrolling view's while attached, so the one it had and the one it was given go.
+    QItemSelectionModel *had = m_frozen->selectionModel();
+    m_frozen->setModel(on ? m_model : nullptr);
+    if (on) {
+        QItemSelectionModel *made = m_frozen->selectionModel();
+        m_frozen->setSelectionModel(m_view->selectionModel());
+        delete made;
+        if (had != m_view->selectionModel())
+            delete had;
+    }
+    return true;
+}
+
+std::vector<SpreadView *> SpreadGrid::modelViews() const
+{
+    if (m_frozen->model() == m_model)
+        return {m_view, m_frozen};
+    return {m_view};
 }
 
 int SpreadGrid::frozenWidth() const

@@ -235,6 +235,10 @@ private:
     void applySpans();
     void placeFrozen();
     void syncFrozen();
+    // Gives the frozen columns' view the model, or takes it away; true if that changed.
+    bool attachFrozen(bool on);
+    // The views that show the model: the scrolling one, and the frozen one while attached.
+    std::vector<SpreadView *> modelViews() const;
     void applyMode();
     void replayScrolls();
     SpreadView &viewOf(int col);

@@ -20,6 +20,10 @@ using core::Variant;
 
 namespace {
 
+// Rows a grid keeps, cleared, after deleting them: a fill that shrinks the grid and grows it
+// again takes back their cells' storage.
+constexpr std::size_t kSpareRows = 4096;
+
 // Enough of a style to tell most styles apart; equal styles always hash alike.
 size_t styleHash(const CellStyle &style)
 {
@@ -201,9 +205,22 @@ void SpreadModel::setNegativeRed(bool on)
     cellsChanged(Block());
 }
 
-SpreadModel::Row SpreadModel::newRow() const
+void SpreadModel::clearRow(Row &row)
+{
+    std::fill(row.cells.begin(), row.cells.end(), Cell());
+    row.style = 0;
+    row.height = -1;
+    row.hidden = false;
+    row.header = QString();
+}
+
+SpreadModel::Row SpreadModel::newRow()
 {
     Row row;
+    if (!m_spareRows.empty()) {
+        row = std::move(m_spareRows.back());
+        m_spareRows.pop_back();
+    }
     row.cells.resize(m_cols.size());
     return row;
 }
@@ -270,7 +287,9 @@ void SpreadModel::insertRows(int row, int count)
     if (count <= 0)
         return;
     beginInsertRows(QModelIndex(), row - 1, row + count - 2);
-    m_rows.insert(m_rows.begin() + (row - 1), size_t(count), newRow());
+    const auto inserted = m_rows.insert(m_rows.begin() + (row - 1), size_t(count), Row());
+    for (auto line = inserted; line != inserted + count; ++line)
+        *line = newRow();
     shiftSpans(true, row, count);
     endInsertRows();
 }
@@ -281,7 +300,12 @@ void SpreadModel::deleteRows(int row, int count)
         return;
     count = std::min(count, maxRows() - row + 1);
     beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
-    m_rows.erase(m_rows.begin() + (row - 1), m_rows.begin() + (row - 1 + count));
+    const auto first = m_rows.begin() + (row - 1), last = first + count;
+    for (auto line = first; line != last && m_spareRows.size() < kSpareRows; ++line) {
+        clearRow(*line);
+        m_spareRows.push_back(std::move(*line));
+    }
+    m_rows.erase(first, last);
     shiftSpans(true, row, -count);
     endRemoveRows();
 }
@@ -296,11 +320,7 @@ void SpreadModel::resetRows(int count)
     bool ownHeaders = false;
     for (Row &line : m_rows) {
         ownHeaders = ownHeaders || !line.header.isNull();
-        line.style = 0;
-        line.height = -1;
-        line.hidden = false;
-        line.header = QString();
-        std::fill(line.cells.begin(), line.cells.end(), Cell());
+        clearRow(line);
     }
     m_cellStyles = false;
     if (std::erase_if(m_spans, [](const Span &span) { return span.row >= 1; }) > 0)
@@ -415,6 +435,12 @@ std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std
         std::optional<Variant> kept;
         if (line.style == 0 && cell.style == 0) {
             const CellStyle &rule = rules[size_t(c - col)];
+            // A text cell keeps a text as it comes: shared, not copied through its shown text.
+            if (isTextLike(*rule.type) && value.type() == Variant::Type::String) {
+                cell.value = value;
+                lastRow = r;
+                continue;
+            }
             kept = isTextLike(*rule.type) || value.type() == Variant::Type::String ? fromShownValue(value, *rule.type)
                                                                                    : fromShownValue(value, rule);
         } else {

@@ -179,9 +179,13 @@ private:
     template <class T>
     const std::optional<T> &field(int col, int row, std::optional<T> CellStyle::*member) const;
     void shiftSpans(bool rows, int at, int delta);
-    Row newRow() const;
+    static void clearRow(Row &row);
+    // An empty row, made of a spare one where there is one.
+    Row newRow();
 
     std::vector<Row> m_rows;
+    // Rows deleted lately, cleared, kept with their cells' storage for rows inserted next.
+    std::vector<Row> m_spareRows;
     // Some cell may have a look of its own; false only when none can.
     bool m_cellStyles = false;
     std::vector<Column> m_cols;

@@ -17,6 +17,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::wordfile {
 
@@ -34,14 +35,15 @@ void putAt(QByteArray &out, qsizetype at, std::uint32_t value)
 
 void putUtf16(QByteArray &out, const QString &text)
 {
-    for (QChar c : text)
-        put<quint16>(out, c.unicode());
+    const qsizetype at = out.size();
+    out.resize(at + 2 * text.size());
+    qToLittleEndian<quint16>(text.utf16(), text.size(), out.data() + at);
 }
 
 void padTo(QByteArray &out, qsizetype multiple)
 {
-    while (out.size() % multiple)
-        out.append('\0');
+    if (const qsizetype over = out.size() % multiple)
+        out.append(multiple - over, '\0');
 }
 
 // A property list under construction.
@@ -224,7 +226,10 @@ QByteArray papx(const ParaFormat &format, const TablePlace &place = {})
 // The text laid out with the property lists of each character and each paragraph.
 struct Flow {
     QString text;
-    std::vector<QByteArray> charProps;  // one per character
+    // The property list of each stretch of characters, neighbours with the same list merged: a
+    // stretch ends where the next begins.
+    struct CharRun { qsizetype end; QByteArray props; };
+    std::vector<CharRun> charRuns;
     struct Para { qsizetype end; QByteArray props; };  // end: one past the paragraph mark
     std::vector<Para> paragraphs;
     // Each field character with its two bytes of the field table (the character and, at the
@@ -251,17 +256,20 @@ public:
 
     void append(const QString &text, const CharFormat &format)
     {
-        const QByteArray props = chpx(format, m_fonts);
+        const QByteArray props = charProps(format);
+        m_flow.text.reserve(m_flow.text.size() + text.size());
         for (QChar c : text) {
-            // Marks the model keeps as structure never appear as text of a run.
-            static const QString structural = QStringLiteral("\x07\x0d\x13\x14\x15");
-            if (c == QChar(10))
-                c = QChar(11);
-            else if (structural.contains(c))
-                continue;
-            m_flow.text += c;
-            m_flow.charProps.push_back(props);
+            switch (c.unicode()) {
+            case 10:
+                m_flow.text += QChar(11);
+                break;
+            case 0x07: case 0x0d: case 0x13: case 0x14: case 0x15:
+                break;  // marks the model keeps as structure never appear as text of a run
+            default:
+                m_flow.text += c;
+            }
         }
+        endRun(props);
     }
 
     void fieldMark(std::uint8_t ch, std::uint8_t info, const CharFormat &format)
@@ -276,13 +284,13 @@ public:
         Grpprl mark;
         mark.add8(sprm::CFSpec, 1);
         m_flow.text += c;
-        m_flow.charProps.push_back(chpx(format, m_fonts) + mark.bytes() + more);
+        endRun(charProps(format) + mark.bytes() + more);
     }
 
     void mark(QChar c, const CharFormat &format)
     {
         m_flow.text += c;
-        m_flow.charProps.push_back(chpx(format, m_fonts));
+        endRun(charProps(format));
     }
 
     void paragraph(const Paragraph &p, const TablePlace &place = {})
@@ -369,8 +377,33 @@ public:
     Flow take() { return std::move(m_flow); }
 
 private:
+    // Runs and paragraph marks mostly repeat the format before them: its list is made once.
+    const QByteArray &charProps(const CharFormat &format)
+    {
+        if (!m_lastFormat || !(*m_lastFormat == format)) {
+            m_lastProps = chpx(format, m_fonts);
+            m_lastFormat = format;
+        }
+        return m_lastProps;
+    }
+
+    // The characters added since the last stretch take the property list.
+    void endRun(const QByteArray &props)
+    {
+        std::vector<Flow::CharRun> &runs = m_flow.charRuns;
+        const qsizetype end = m_flow.text.size();
+        if (end == (runs.empty() ? 0 : runs.back().end))
+            return;  // nothing was added
+        if (!runs.empty() && runs.back().props == props)
+            runs.back().end = end;
+        else
+            runs.push_back({end, props});
+    }
+
     FontTable &m_fonts;
     Flow m_flow;
+    std::optional<CharFormat> m_lastFormat;
+    QByteArray m_lastProps;
 };
 
 // Formatted disk pages: each 512-byte page maps a run of file offsets to one property list.
@@ -620,17 +653,17 @@ QByteArray WordWriter::write(const Document &document)
 
     // WordDocument: FIB, text, then the formatted disk pages and the section properties.
     QByteArray word(TextStart, '\0');
+    word.reserve(TextStart + 2 * ccp + 8 * fib::FkpSize);
     putUtf16(word, flow.text);
     padTo(word, fib::FkpSize);
     auto fcOf = [](qsizetype cp) { return static_cast<std::uint32_t>(TextStart + 2 * cp); };
 
     std::vector<FkpEntry> chars;
-    for (qsizetype cp = 0; cp < flow.text.size(); ++cp) {
-        const QByteArray &props = flow.charProps[static_cast<std::size_t>(cp)];
-        if (!chars.empty() && chars.back().props == props)
-            chars.back().end = fcOf(cp + 1);
-        else
-            chars.push_back({fcOf(cp), fcOf(cp + 1), props});
+    chars.reserve(flow.charRuns.size());
+    qsizetype runStart = 0;
+    for (const Flow::CharRun &run : flow.charRuns) {
+        chars.push_back({fcOf(runStart), fcOf(run.end), run.props});
+        runStart = run.end;
     }
     const auto chpxPage = static_cast<std::uint32_t>(word.size() / fib::FkpSize);
     const FkpResult chpxPages = fkps(chars, false);

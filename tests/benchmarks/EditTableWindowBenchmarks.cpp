@@ -148,7 +148,11 @@ void FlagCommit_Window(benchmark::State &state)
         state.ResumeTiming();
         window.fnMenu(3, 4);
         state.PauseTiming();
-        const int ticked = zSvr::instance().RnSqlRc(QStringLiteral("Select no個人 From ms個人 Where bo年賀 = 1"));
+        // Only the changed rows, by key: a scan of the whole table would evict the commit's pages.
+        const int ticked = zSvr::instance().RnSqlRc(
+            QStringLiteral("Select no個人 From ms個人 Where no個人 Between %1 And %2 And bo年賀 = 1")
+                .arg(kFirst)
+                .arg(kFirst + kChanged - 1));
         zSvr::instance().D_Tran(2);
         if (window.dataState() != 5 || ticked != kChanged) {
             state.SkipWithError("the flags were not written");

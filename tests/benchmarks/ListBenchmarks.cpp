@@ -17,9 +17,8 @@
 
 #include "platform/spread/SpreadView.h"
 
-#include <QTableWidget>
-
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/PlainTable.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -144,46 +143,13 @@ void FarEnd_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-// The longest event of each window benchmark until its window settled, over all its runs.
-std::map<std::string, double> &longestEvents()
-{
-    static std::map<std::string, double> longest;
-    return longest;
-}
-
-// Times each opening with the manual clock (to the paint) and records the settling.
-void timeOpenings(benchmark::State &state, const std::string &name, const std::function<QWidget *()> &open,
-                  const std::function<bool()> &settled, const std::function<void()> &close)
-{
-    double settledMs = 0;
-    double longest = 0;
-    double longestWall = 0;
-    for (auto _ : state) {
-        const bench::WindowTimes times = bench::timeWindow(open, settled);
-        if (times.paintedMs < 0 || times.settledMs < 0) {
-            state.SkipWithError("the window did not paint or settle");
-            break;
-        }
-        state.SetIterationTime(times.paintedMs / 1000);
-        settledMs += times.settledMs;
-        longest = std::max(longest, times.longestEventMs);
-        longestWall = std::max(longestWall, times.longestEventWallMs);
-        close();
-    }
-    state.counters["settled ms"] = settledMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["longest event ms"] = longest;
-    state.counters["wall ms"] = longestWall;
-    double &worst = longestEvents()[name];
-    worst = std::max(worst, longest);
-}
-
 // The list window opened on the first page, as a search shows it.
 void FirstPaint_List(benchmark::State &state, const char *name, const char *order)
 {
     fixture();
     std::unique_ptr<QWidget> window;
     grids::uKoh *list = nullptr;
-    timeOpenings(
+    bench::timeOpenings(
         state, name,
         [&] {
             window = std::make_unique<QWidget>();
@@ -208,25 +174,9 @@ void FirstPaint_QTableWidget(benchmark::State &state, const char *name, const ch
 {
     sqlite3_stmt *statement = bench::rawPrepare(
         fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY " + order + " LIMIT 500");
-    const int columns = sqlite3_column_count(statement);
     std::unique_ptr<QWidget> window;
-    timeOpenings(
-        state, name,
-        [&] {
-            window = std::make_unique<QWidget>();
-            window->resize(900, 600);
-            auto *table = new QTableWidget(kPage, columns, window.get());
-            table->resize(900, 600);
-            for (int row = 0; sqlite3_step(statement) == SQLITE_ROW; ++row) {
-                for (int c = 0; c < columns; ++c)
-                    table->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(
-                                               reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
-                                               sqlite3_column_bytes(statement, c))));
-            }
-            sqlite3_reset(statement);
-            window->show();
-            return table->viewport();
-        },
+    bench::timeOpenings(
+        state, name, [&] { return bench::showPlainTable(window, statement, kPage); },
         [] { return true; }, [&] { window.reset(); });
     sqlite3_finalize(statement);
 }
@@ -289,5 +239,5 @@ int main(int argc, char **argv)
                                                 {"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
                                                 {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
                                                 {"FarEnd_List", "FarEnd_SQLite", 2.0}});
-    return bench::longestEventsWithin(longestEvents(), 50) ? status : 1;
+    return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }

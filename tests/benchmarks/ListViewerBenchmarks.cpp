@@ -1,15 +1,18 @@
 // The list viewer against SQLite itself, in one run: 10,000 greeting-history rows, from the
 // dialog filled to the dialog shown and painted, against the same select prepared on SQLite into
-// a plain vector. Limit: 2 times. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
-// when set.
+// a plain vector that a plain Qt table in a dialog of the same size shows and paints. Limit: 2
+// times. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "windows/sbKoh.h"
 
 #include "grids/uKoh.h"
+
+#include "platform/spread/SpreadView.h"
 
 #include "data/zClt.h"
 
 #include "platform/db/Database.h"
 
+#include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
@@ -17,13 +20,19 @@
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,14 +89,85 @@ void Shown_Viewer(benchmark::State &state)
     }
 }
 
+// The least a plain Qt table needs to show the values read: their texts, asked for by the cells
+// it paints.
+class PlainRowsModel : public QAbstractTableModel {
+public:
+    PlainRowsModel(std::vector<core::Variant> values, int columns, QObject *parent)
+        : QAbstractTableModel(parent), m_values(std::move(values)), m_columns(columns)
+    {
+    }
+    int rowCount(const QModelIndex &) const override { return int(m_values.size()) / m_columns; }
+    int columnCount(const QModelIndex &) const override { return m_columns; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return core::CStr(m_values[size_t(index.row()) * size_t(m_columns) + size_t(index.column())]);
+    }
+
+private:
+    std::vector<core::Variant> m_values;
+    int m_columns;
+};
+
+// What the viewer shows of its rows, so that the plain table shows and paints the same cells:
+// the dialog's size, the column widths, the row height and the row numbers' width.
+struct ViewerShape {
+    QSize size;
+    std::vector<int> widths;
+    int rowHeight = 0;
+    int rowNumbers = 0;
+};
+
+ViewerShape viewerShape()
+{
+    windows::sbKoh dialog;
+    dialog.prepare(QStringLiteral("賀状履歴"), QString::fromUtf8(kViewerSql));
+    const QTableView &view = dialog.list().GtObject().view();
+    ViewerShape shape{dialog.size(), {}, view.verticalHeader()->defaultSectionSize(),
+                      view.verticalHeader()->isVisible() ? view.verticalHeader()->width() : 0};
+    for (int c = 0; c < view.model()->columnCount(); ++c)
+        shape.widths.push_back(view.isColumnHidden(c) ? 0 : view.columnWidth(c));
+    dialog.close();
+    return shape;
+}
+
+// The same rows read into a plain vector, shown by a plain table in a dialog of the viewer's
+// size with the viewer's column widths and row height, and painted as the viewer is.
 void Shown_SQLite(benchmark::State &state)
 {
+    viewerFixture();
+    const ViewerShape shape = viewerShape();
     sqlite3_stmt *statement =
         bench::rawPrepare(viewerFixture().raw,
                           "SELECT T.nk年次, T.bo中元, T.bo中元U, T.bo歳暮, T.bo歳暮U, T.bo年賀, T.bo年賀U, T.bo暑中, "
                           "T.bo暑中U, T.bo喪中, T.sa喪中, T.sz賀状補足 FROM tb賀状履歴 T WHERE T.no個人=1001 "
                           "ORDER BY T.nk年次");
-    bench::timeReadAll(state, statement, kViewerRows);
+    const int columns = sqlite3_column_count(statement);
+    for (auto _ : state) {
+        std::vector<core::Variant> values;
+        if (bench::readAll(statement, values) != kViewerRows)
+            state.SkipWithError("the rows were not read");
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *table = new QTableView(&dialog);
+        table->setModel(new PlainRowsModel(std::move(values), columns, table));
+        for (int c = 0; c < columns && c < int(shape.widths.size()); ++c)
+            table->setColumnWidth(c, shape.widths[size_t(c)]);
+        table->verticalHeader()->setDefaultSectionSize(shape.rowHeight);
+        table->verticalHeader()->setFixedWidth(shape.rowNumbers);
+        layout->addWidget(table);
+        dialog.resize(shape.size);
+        dialog.show();
+        dialog.repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        dialog.close();
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(statement);
 }
 
 BENCHMARK(Shown_Viewer)->Unit(benchmark::kMillisecond);

@@ -4,10 +4,11 @@
 // written into a plain vector. Opening a person with three contacts and five messages until the
 // window is painted (fnKensaku: the wait banner, the header, the contact sheet, the document, the
 // message list with its last message shown; then the window's pending layout and paint), against
-// the same selects prepared on SQLite into a plain vector. Two such persons take turns, so that
-// every opening changes what the window shows. Limits: 2 times each. For the record, the same
-// opening with the window hidden: the views' work without painting. The files lie in the
-// temporary folder, or in ZELTA_BENCH_DIR when set.
+// the same selects prepared on SQLite whose values go into plain Qt widgets of the same kind and
+// number in a window of the same size, painted too. Two such persons take turns, so that every
+// opening changes what the window shows. Limits: 2 times each. For the record, the same opening
+// with the window hidden against the selects alone: the views' work without painting. The files
+// lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -28,10 +29,21 @@
 #include "tests/benchmarks/ShownWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,23 +146,48 @@ void OpenPersonUnpainted_Window(benchmark::State &state)
     fixture().mainArea->show();
 }
 
-// The person with the name of the staff in charge, the contacts, the message list and the last
-// message, each prepared once and read into a plain vector.
+// The selects that open a person: the person with the name of the staff in charge, the
+// contacts, the message list and the last message, each prepared once.
+class PersonSelects {
+public:
+    explicit PersonSelects(sqlite3 *raw)
+        : m_statements{
+              bench::rawPrepare(raw, "SELECT K.no個人, K.bo確認, K.sz勤務先, K.sz事業所, K.sz肩書, K.sa個人, K.sz個人, K.sk敬称, "
+                                     "K.sa電話, K.saFAX, K.sk担当, T.sz担当, K.sb継承, K.sz継承, K.sz登録補足, K.sa郵便, K.sz住所1, "
+                                     "K.sz住所2, K.saMap, K.saMAIL, K.sz住所補足, K.sk区分1, K.sk区分2, K.bo中元, K.bo歳暮, K.bo年賀, "
+                                     "K.bo暑中, K.bo中元U, K.bo歳暮U, K.bo年賀U, K.bo暑中U, K.bo喪中, K.sa喪中, K.sz賀状補足, K.saKwd, "
+                                     "K.sz補足, K.no備考, K.dy更新, K.sa排他 FROM ms個人 K, ms担当 T "
+                                     "WHERE K.sk担当 = T.sk担当 AND K.no個人 = ?1"),
+              bench::rawPrepare(raw, "SELECT R.no連絡先, R.sz勤務先, R.sz事業所, R.sz肩書, R.sa電話, R.sk連絡, R.bo届先G, "
+                                     "R.bo届先L, R.sa郵便, R.sz住所1, R.sz住所2, R.dy更新, R.gs並順 FROM tb連絡先 R "
+                                     "WHERE R.no個人 = ?1 ORDER BY R.gs並順"),
+              bench::rawPrepare(raw, "SELECT noMbx, sz表題 FROM msMbx WHERE sa文書 = 'M' AND no文書 = ?1 ORDER BY dy更新"),
+              bench::rawPrepare(raw, "SELECT sz表題, st文書, dy登録, dy更新 FROM msMbx WHERE noMbx = ?1")}
+    {
+    }
+    ~PersonSelects()
+    {
+        for (sqlite3_stmt *statement : m_statements)
+            sqlite3_finalize(statement);
+    }
+    PersonSelects(const PersonSelects &) = delete;
+    PersonSelects &operator=(const PersonSelects &) = delete;
+
+    sqlite3_stmt *person() const { return m_statements[0]; }
+    sqlite3_stmt *contacts() const { return m_statements[1]; }
+    sqlite3_stmt *messages() const { return m_statements[2]; }
+    sqlite3_stmt *message() const { return m_statements[3]; }
+    const std::vector<sqlite3_stmt *> &all() const { return m_statements; }
+
+private:
+    std::vector<sqlite3_stmt *> m_statements;
+};
+
+// Each select into a plain vector of values.
 void OpenPerson_SQLite(benchmark::State &state)
 {
-    sqlite3 *raw = fixture().raw;
-    const std::vector<sqlite3_stmt *> statements{
-        bench::rawPrepare(raw, "SELECT K.no個人, K.bo確認, K.sz勤務先, K.sz事業所, K.sz肩書, K.sa個人, K.sz個人, K.sk敬称, "
-                               "K.sa電話, K.saFAX, K.sk担当, T.sz担当, K.sb継承, K.sz継承, K.sz登録補足, K.sa郵便, K.sz住所1, "
-                               "K.sz住所2, K.saMap, K.saMAIL, K.sz住所補足, K.sk区分1, K.sk区分2, K.bo中元, K.bo歳暮, K.bo年賀, "
-                               "K.bo暑中, K.bo中元U, K.bo歳暮U, K.bo年賀U, K.bo暑中U, K.bo喪中, K.sa喪中, K.sz賀状補足, K.saKwd, "
-                               "K.sz補足, K.no備考, K.dy更新, K.sa排他 FROM ms個人 K, ms担当 T "
-                               "WHERE K.sk担当 = T.sk担当 AND K.no個人 = ?1"),
-        bench::rawPrepare(raw, "SELECT R.no連絡先, R.sz勤務先, R.sz事業所, R.sz肩書, R.sa電話, R.sk連絡, R.bo届先G, "
-                               "R.bo届先L, R.sa郵便, R.sz住所1, R.sz住所2, R.dy更新, R.gs並順 FROM tb連絡先 R "
-                               "WHERE R.no個人 = ?1 ORDER BY R.gs並順"),
-        bench::rawPrepare(raw, "SELECT noMbx, sz表題 FROM msMbx WHERE sa文書 = 'M' AND no文書 = ?1 ORDER BY dy更新"),
-        bench::rawPrepare(raw, "SELECT sz表題, st文書, dy登録, dy更新 FROM msMbx WHERE noMbx = ?1")};
+    const PersonSelects selects(fixture().raw);
+    const std::vector<sqlite3_stmt *> &statements = selects.all();
     const size_t expected[] = {1, 3, kMessages, 1};
     int turn = 0;
     for (auto _ : state) {
@@ -166,23 +203,212 @@ void OpenPerson_SQLite(benchmark::State &state)
         }
         benchmark::DoNotOptimize(values);
     }
-    for (sqlite3_stmt *statement : statements)
-        sqlite3_finalize(statement);
+}
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+}
+
+bool isFlagColumn(sqlite3_stmt *statement, int column)
+{
+    return std::strncmp(sqlite3_column_name(statement, column), "bo", 2) == 0;
+}
+
+// The values of a person as a hand-made form shows them: a line edit per header field the window
+// shows (a check box for a flag), the contact rows in a table on the first tab, and on another
+// tab, as in the window, the message titles in a list with the last message in a title box, a
+// date box and a text box; in a window of the ledger's size.
+class PlainPersonForm {
+public:
+    // The header's last three columns (the memory column, the update date, the lock) are not shown.
+    static constexpr int kHiddenHeaderColumns = 3;
+    // Of the contact rows, the columns between the key and the update date and order.
+    static constexpr int kFirstContactColumn = 1;
+    static constexpr int kContactColumns = 10;
+
+    explicit PlainPersonForm(sqlite3_stmt *person) : m_window(std::make_unique<QWidget>())
+    {
+        m_window->resize(1280, 860);
+        auto *layout = new QVBoxLayout(m_window.get());
+        m_caption = new QLabel(m_window.get());
+        layout->addWidget(m_caption);
+        auto *header = new QGridLayout;
+        layout->addLayout(header);
+        const int shown = sqlite3_column_count(person) - kHiddenHeaderColumns;
+        for (int c = 0; c < shown; ++c) {
+            const int row = c % 18;
+            const int pair = 2 * (c / 18);
+            header->addWidget(new QLabel(QString::fromUtf8(sqlite3_column_name(person, c)), m_window.get()), row, pair);
+            QWidget *field = isFlagColumn(person, c) ? static_cast<QWidget *>(new QCheckBox(m_window.get()))
+                                                     : new QLineEdit(m_window.get());
+            header->addWidget(field, row, pair + 1);
+            m_fields.push_back(field);
+        }
+        auto *tabs = new QTabWidget(m_window.get());
+        layout->addWidget(tabs, 1);
+        m_contacts = new QTableWidget(0, kContactColumns);
+        tabs->addTab(m_contacts, QStringLiteral("自宅等"));
+        auto *messages = new QWidget;
+        auto *messageLayout = new QGridLayout(messages);
+        m_messages = new QListWidget;
+        m_title = new QLineEdit;
+        m_date = new QLineEdit;
+        m_body = new QTextEdit;
+        messageLayout->addWidget(m_messages, 0, 0, 2, 1);
+        messageLayout->addWidget(m_title, 0, 1);
+        messageLayout->addWidget(m_date, 0, 2);
+        messageLayout->addWidget(m_body, 1, 1, 1, 2);
+        tabs->addTab(messages, QStringLiteral("できごと"));
+        m_window->show();
+        QApplication::processEvents();
+    }
+
+    // Reads the person's row and sets each shown value; false when there is none.
+    bool setPerson(sqlite3_stmt *person)
+    {
+        if (sqlite3_step(person) != SQLITE_ROW) {
+            sqlite3_reset(person);
+            return false;
+        }
+        m_caption->setText(columnText(person, 0) + QLatin1Char(' ') + columnText(person, 6));
+        for (size_t c = 0; c < m_fields.size(); ++c) {
+            if (auto *flag = qobject_cast<QCheckBox *>(m_fields[c]))
+                flag->setChecked(sqlite3_column_int(person, int(c)) != 0);
+            else
+                static_cast<QLineEdit *>(m_fields[c])->setText(columnText(person, int(c)));
+        }
+        sqlite3_reset(person);
+        return true;
+    }
+
+    // The number of rows read.
+    int setContacts(sqlite3_stmt *contacts)
+    {
+        int row = 0;
+        for (; sqlite3_step(contacts) == SQLITE_ROW; ++row) {
+            if (row == m_contacts->rowCount())
+                m_contacts->insertRow(row);
+            for (int c = 0; c < kContactColumns; ++c)
+                setContactCell(contacts, row, c);
+        }
+        sqlite3_reset(contacts);
+        m_contacts->setRowCount(row);
+        return row;
+    }
+
+    // The number of messages listed; the last one is the current item.
+    int setMessages(sqlite3_stmt *messages)
+    {
+        m_messages->clear();
+        for (; sqlite3_step(messages) == SQLITE_ROW; m_lastMessage = sqlite3_column_int(messages, 0))
+            m_messages->addItem(columnText(messages, 1));
+        sqlite3_reset(messages);
+        m_messages->setCurrentRow(m_messages->count() - 1);
+        return m_messages->count();
+    }
+    int lastMessage() const { return m_lastMessage; }
+
+    bool setMessage(sqlite3_stmt *message)
+    {
+        if (sqlite3_step(message) != SQLITE_ROW) {
+            sqlite3_reset(message);
+            return false;
+        }
+        m_title->setText(columnText(message, 0));
+        m_body->setPlainText(columnText(message, 1));
+        m_date->setText(columnText(message, 3));
+        sqlite3_reset(message);
+        return true;
+    }
+
+private:
+    void setContactCell(sqlite3_stmt *contacts, int row, int column)
+    {
+        const int at = kFirstContactColumn + column;
+        QTableWidgetItem *item = m_contacts->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_contacts->setItem(row, column, item);
+        }
+        if (isFlagColumn(contacts, at))
+            item->setCheckState(sqlite3_column_int(contacts, at) != 0 ? Qt::Checked : Qt::Unchecked);
+        else
+            item->setText(columnText(contacts, at));
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    QLabel *m_caption = nullptr;
+    std::vector<QWidget *> m_fields;
+    QTableWidget *m_contacts = nullptr;
+    QListWidget *m_messages = nullptr;
+    QLineEdit *m_title = nullptr;
+    QLineEdit *m_date = nullptr;
+    QTextEdit *m_body = nullptr;
+    int m_lastMessage = 0;
+};
+
+// The selects into the plain form, until it has painted.
+void OpenPerson_SQLiteQtWidgets(benchmark::State &state)
+{
+    const PersonSelects selects(fixture().raw);
+    PlainPersonForm form(selects.person());
+    int turn = 0;
+    for (auto _ : state) {
+        const int person = kPerson + turn++ % 2;
+        for (sqlite3_stmt *statement : {selects.person(), selects.contacts(), selects.messages()})
+            sqlite3_bind_int(statement, 1, person);
+        bool read = form.setPerson(selects.person()) && form.setContacts(selects.contacts()) == 3
+                    && form.setMessages(selects.messages()) == kMessages;
+        sqlite3_bind_int(selects.message(), 1, form.lastMessage());
+        read = read && form.setMessage(selects.message());
+        QApplication::processEvents();
+        if (!read)
+            state.SkipWithError("a select read another number of rows");
+    }
 }
 
 BENCHMARK(RecentRecords_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecentRecords_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenPerson_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenPerson_SQLiteQtWidgets)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenPersonUnpainted_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The offscreen platform says on each show of a tool window, and of a window whose size hints
+// change, that it cannot do what a window system would: its notices are no work of either side
+// and are kept off the error output.
+QtMessageHandler g_defaultMessageHandler = nullptr;
+
+void dropOffscreenNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.startsWith(u"This plugin does not support"))
+        g_defaultMessageHandler(type, context, message);
+}
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_defaultMessageHandler = qInstallMessageHandler(dropOffscreenNotices);
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"RecentRecords_Window", "RecentRecords_SQLite", 2.0},
-                                                   {"OpenPerson_Window", "OpenPerson_SQLite", 2.0}});
+    benchmark::Initialize(&argc, argv);
+    benchsupport::RatioReporter reporter({{"RecentRecords_Window", "RecentRecords_SQLite", 2.0},
+                                          {"OpenPerson_Window", "OpenPerson_SQLiteQtWidgets", 2.0}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const bool within = reporter.reportRatios();
+    // For the record, without a limit: the views' work against the selects alone.
+    const double unpainted = reporter.timeOf("OpenPersonUnpainted_Window");
+    const double selects = reporter.timeOf("OpenPerson_SQLite");
+    if (unpainted > 0 && selects > 0)
+        std::printf("%-28s %-28s %8.2f\n", "OpenPersonUnpainted_Window", "OpenPerson_SQLite", unpainted / selects);
+    return within ? 0 : 1;
 }

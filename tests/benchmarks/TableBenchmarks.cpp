@@ -3,7 +3,10 @@
 // log row) from "更新" to the cleared grid, against the same statements and change-log rows
 // (each with its counter number) prepared directly on SQLite in one transaction. Each iteration
 // is rolled back and the table set up again with the same edits outside the timing. The first
-// page: 500 of 100,000 persons read into the table against the same page select on SQLite.
+// page: 500 of 100,000 persons read into the table against the same page select on SQLite; and
+// the table opened on that page in a window until it has painted, against the same rows read by
+// one prepared select into a plain QTableWidget that then paints, with the time until the table
+// has fixed its whole result and the longest event until then (limit: no event over 50 ms).
 // Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
@@ -11,14 +14,17 @@
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/CounterRun.h"
+#include "tests/benchmarks/PlainTable.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/WindowTiming.h"
 
 #include <QApplication>
 
@@ -237,17 +243,63 @@ void FirstPage_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
+// The table opened on its first page in a window, as the editable-table windows open it.
+void FirstPaint_Table(benchmark::State &state)
+{
+    listFiles();
+    zClt::instance().nKmx = kPage;
+    QStringList items;
+    QString elements;
+    zClt::instance().M_FmEls(kPersons, 1, items, elements);
+    std::unique_ptr<QWidget> window;
+    grids::uKhE *table = nullptr;
+    bench::timeOpenings(
+        state, "FirstPaint_Table",
+        [&] {
+            window = std::make_unique<QWidget>();
+            window->resize(900, 600);
+            table = new grids::uKhE(window.get());
+            table->resize(900, 600);
+            table->cOn(nullptr, kPersons, items, elements);
+            std::int16_t next = 0;
+            table->dbRtSLC(QString(), false, false, next);
+            window->show();
+            return table->GtObject().view().viewport();
+        },
+        [&] { return !table->settling(); },
+        [&] {
+            window.reset();
+            zSvr::instance().B_Cls();
+        });
+}
+
+void FirstPaint_QTableWidget(benchmark::State &state)
+{
+    sqlite3_stmt *statement =
+        bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
+    std::unique_ptr<QWidget> window;
+    bench::timeOpenings(
+        state, "FirstPaint_QTableWidget", [&] { return bench::showPlainTable(window, statement, kPage); },
+        [] { return true; }, [&] { window.reset(); });
+    sqlite3_finalize(statement);
+}
+
 BENCHMARK(Commit_Table)->Unit(benchmark::kMillisecond);
 BENCHMARK(Commit_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPage_Table)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaint_Table)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaint_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv,
-                                      {{"Commit_Table", "Commit_SQLite", 2.0}, {"FirstPage_Table", "FirstPage_SQLite", 2.0}});
+    bench::TimedApplication app(argc, argv);
+    const int status = benchsupport::runAndReport(argc, argv,
+                                                  {{"Commit_Table", "Commit_SQLite", 2.0},
+                                                   {"FirstPage_Table", "FirstPage_SQLite", 2.0},
+                                                   {"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}});
+    return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }

@@ -7,6 +7,8 @@
 // recorded beside it.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -114,6 +116,39 @@ inline WindowTimes timeWindow(const std::function<QWidget *()> &open, const std:
     times.longestEventMs = application->longestEventMs();
     times.longestEventWallMs = application->longestEventWallMs();
     return times;
+}
+
+// The longest event of each window benchmark until its window settled, over all its runs.
+inline std::map<std::string, double> &longestEvents()
+{
+    static std::map<std::string, double> longest;
+    return longest;
+}
+
+// Times each opening with the manual clock (to the paint) and records the settling.
+inline void timeOpenings(benchmark::State &state, const std::string &name, const std::function<QWidget *()> &open,
+                         const std::function<bool()> &settled, const std::function<void()> &close)
+{
+    double settledMs = 0;
+    double longest = 0;
+    double longestWall = 0;
+    for (auto _ : state) {
+        const WindowTimes times = timeWindow(open, settled);
+        if (times.paintedMs < 0 || times.settledMs < 0) {
+            state.SkipWithError("the window did not paint or settle");
+            break;
+        }
+        state.SetIterationTime(times.paintedMs / 1000);
+        settledMs += times.settledMs;
+        longest = std::max(longest, times.longestEventMs);
+        longestWall = std::max(longestWall, times.longestEventWallMs);
+        close();
+    }
+    state.counters["settled ms"] = settledMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["longest event ms"] = longest;
+    state.counters["wall ms"] = longestWall;
+    double &worst = longestEvents()[name];
+    worst = std::max(worst, longest);
 }
 
 // Prints the longest event of each window benchmark against the limit; false when one is over.

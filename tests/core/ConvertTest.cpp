@@ -317,6 +317,23 @@ TEST(CStr, IntegersAndLongsPrintAsTheirDigits)
     }
 }
 
+// Small whole numbers share their texts: each still reads its own digits, and a text its holder
+// changes leaves the next one as it was.
+TEST(CStr, SmallWholeNumbersGiveTheirDigitsWhateverTheHolderDoes)
+{
+    for (std::int32_t value = -300; value <= 300; ++value) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(core::CStr(Variant(value)), QString::number(value));
+        EXPECT_EQ(core::CStr(Variant(std::int16_t(value))), QString::number(value));
+    }
+    QString one = core::CStr(Variant(std::int32_t(1)));
+    one += u'0';
+    one[0] = u'9';
+    EXPECT_EQ(one, QStringLiteral("90"));
+    EXPECT_EQ(core::CStr(Variant(std::int32_t(1))), QStringLiteral("1"));
+    EXPECT_EQ(core::CStr(Variant(1.0)), QStringLiteral("1"));
+}
+
 // --- dates from text -------------------------------------------------------------------
 
 struct DateTextCase {

@@ -397,3 +397,54 @@ TEST_F(Readers, TheGridControlTakesAResultInItsCellTypes)
     svr.R_ClpRev(sql, grid, count);
     EXPECT_EQ(grid.clipText({1, 1, 1, 3}), QStringLiteral("3\r\n2\r\n1\r\n"));
 }
+
+// Text cells, as a list shows its rows: every kind of column reads as the text of its value, in
+// the rows' order, whatever the fill shares or converts on the way.
+TEST_F(Readers, TextCellsShowEveryColumnKindAsItsText)
+{
+    {
+        std::unique_ptr<platform::db::Database> db = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+        run(*db, {QStringLiteral("Create Table tk (no番号 Long Not Null Constraint PrimaryKey Primary Key, "
+                                 "sz名前 Text(20), nk数 Long, gs率 Double, dy日付 DateTime, bo済 YesNo, by区分 Byte)"),
+                  QStringLiteral("Insert Into tk Values (3, 'ｶﾀｵｶ 様', 255, 0.5, #11/15/2010 13:05:00#, True, 2)"),
+                  QStringLiteral("Insert Into tk Values (1, '', 256, -1.25, #1/2/2011#, False, 0)"),
+                  QStringLiteral("Insert Into tk (no番号) Values (2)"),
+                  QStringLiteral("Insert Into tk Values (4, ' 空白 ', -7, 1e20, #12/30/1899 08:00:00#, True, 1)")});
+    }
+    bool failed = true;
+    svr.D_Open(failed);
+    ASSERT_FALSE(failed);
+    const QString select = QStringLiteral("Select no番号, sz名前, nk数, gs率, dy日付, bo済, by区分 From tk Order By no番号");
+    QString sql = select;
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    svr.R_Ary(sql, rows, count, false, false);
+    ASSERT_EQ(count, 4);
+
+    platform::spread::SpreadGrid grid;
+    grid.setMaxCols(7);
+    std::int32_t col = 0, row = 0, filled = 0;
+    sql = select;
+    svr.R_Clp(sql, grid, col, row, filled, false, false, false);
+    EXPECT_EQ(filled, count);
+    ASSERT_EQ(grid.maxRows(), count);
+    for (int r = 0; r < count; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r + 1 << ", column " << c + 1);
+            EXPECT_EQ(grid.text(c + 1, r + 1), core::CStr(rows(c, r)));
+            EXPECT_EQ(grid.cellValue(c + 1, r + 1), core::Variant(core::CStr(rows(c, r))));
+        }
+    }
+    EXPECT_EQ(grid.clipText({1, 1, 7, 1}), QStringLiteral("1\t\t256\t-1.25\t2011/01/02\t") + core::CStr(rows(5, 0)) +
+                                               QStringLiteral("\t0\r\n"));
+    EXPECT_EQ(grid.clipText({1, 2, 7, 2}), QStringLiteral("2\t\t\t\t\t") + core::CStr(rows(5, 1)) + u'\t' +
+                                               core::CStr(rows(6, 1)) + QStringLiteral("\r\n"));
+    EXPECT_EQ(grid.text(2, 3), QStringLiteral("ｶﾀｵｶ 様"));
+    EXPECT_EQ(grid.text(3, 3), QStringLiteral("255"));
+    EXPECT_EQ(grid.text(5, 3), QStringLiteral("2010/11/15 13:05:00"));
+    EXPECT_EQ(grid.text(7, 3), QStringLiteral("2"));
+    EXPECT_EQ(grid.text(2, 4), QStringLiteral(" 空白 ")) << "texts keep their blanks";
+    EXPECT_EQ(grid.text(3, 4), QStringLiteral("-7"));
+    EXPECT_EQ(grid.text(5, 4), QStringLiteral("8:00:00"));
+    EXPECT_NE(grid.text(6, 3), grid.text(6, 1)) << "a flag's two states read apart";
+}

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "documents/editor/Frmt.h"
+#include "platform/richtext/TxFormatBar.h"
 #include "platform/richtext/TxTextEdit.h"
 
 #include <QAction>
@@ -43,6 +44,42 @@ TEST_F(KeyTest, EnterAtTheEndOfAHeadingContinuesInBodyText)
         EXPECT_EQ(control().fontSize(), Frmt::preset(Frmt::Body).fontSize);
         EXPECT_TRUE(view->bDcEdt());
     }
+}
+
+// The view's own changes tell the bars once, at their end: the format bar and the status panel
+// show where the caret ends up, not a step on the way.
+TEST_F(KeyTest, TheBarsFollowTheCaretIntoTheBodyAfterAHeadingAndBack)
+{
+    startWith(QStringLiteral("Title\nbody"));
+    heading(0);
+    auto *bar = view->findChild<platform::richtext::TxFormatBar *>();
+    ASSERT_NE(bar, nullptr);
+    const QList<QComboBox *> boxes = bar->findChildren<QComboBox *>();
+    ASSERT_EQ(boxes.size(), 2);
+    QAction *bold = nullptr;
+    QAction *left = nullptr;
+    for (QAction *action : bar->actions()) {
+        if (action->text() == u"B")
+            bold = action;
+        else if (action->text() == u"左")
+            left = action;
+    }
+    ASSERT_TRUE(bold && left);
+    const auto expectShown = [&](int style, const QString &panel) {
+        const Frmt::FmtRec &rec = Frmt::preset(style);
+        EXPECT_EQ(boxes[0]->currentText(), rec.fontName) << style;
+        EXPECT_EQ(boxes[1]->currentText(), QString::number(rec.fontSize)) << style;
+        EXPECT_EQ(bold->isChecked(), Frmt::field(rec, Frmt::iBold) != 0) << style;
+        EXPECT_TRUE(left->isChecked()) << style;
+        EXPECT_EQ(view->statusPanel()->text(), panel) << style;
+    };
+    caretTo(5);
+    key(Qt::Key_Return);
+    ASSERT_EQ(control().selStart(), 6);
+    expectShown(Frmt::Body, QStringLiteral("本文"));
+    key(Qt::Key_Backspace);
+    ASSERT_EQ(control().selStart(), 5);
+    expectShown(Frmt::Heading1, QStringLiteral("見出１(頁見出)"));
 }
 
 TEST_F(KeyTest, EnterInTheMiddleOfAHeadingBreaksItAndKeepsTheStyle)

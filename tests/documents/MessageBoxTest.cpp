@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -185,6 +186,27 @@ TEST_F(MessageBoxTest, AfterALoadTheMostRecentlyUpdatedMessageIsShownAndUndatedO
     EXPECT_EQ(box.editState(), 1);
     // Showing a message raises the read word and the delete word, no third word.
     EXPECT_EQ(words.mid(words.size() - 3), (QStringList{u"既読不可"_s, u"削除可"_s, u"更新不可"_s}));
+}
+
+// The last message is the current one and in view, whether the box was shown while it loaded
+// or only afterwards.
+TEST_F(MessageBoxTest, TheLastOfManyMessagesIsInViewWhenTheListShows)
+{
+    start(-1);
+    for (int number = 1; number <= 60; ++number)
+        store(number, 7, u"件名 %1"_s.arg(number), u"2024-01-01 09:%1:00"_s.arg(number % 60, 2, 10, QLatin1Char('0')));
+    for (const bool shownWhileLoading : {true, false}) {
+        SCOPED_TRACE(shownWhileLoading ? "shown while loading" : "shown afterwards");
+        box.setVisible(shownWhileLoading);
+        box.mbAct(u"消去"_s);
+        box.mbAct(u"抽出"_s, u"7"_s);
+        box.show();
+        QApplication::processEvents();
+        QListWidgetItem *last = box.list()->item(box.list()->count() - 1);
+        ASSERT_EQ(box.list()->currentItem(), last);
+        EXPECT_TRUE(box.list()->viewport()->rect().contains(box.list()->visualItemRect(last)));
+        EXPECT_FALSE(box.list()->viewport()->rect().contains(box.list()->visualItemRect(box.list()->item(0))));
+    }
 }
 
 TEST_F(MessageBoxTest, SaveButtonTellsWhatASaveWouldDo)

@@ -81,6 +81,40 @@ TEST_F(ReportFill, twoPlaceholdersTakeTheFirstAndSecondFieldsAsValues)
                                         QStringLiteral("携帯|x' Or 'a'='a|t携帯")}));
 }
 
+// Every record's details come from the same statement, read again with the record's values:
+// a read cut at the row limit leaves nothing behind for the next record, and a fill whose
+// messages run (read per record) gives the same groups.
+TEST_F(ReportFill, eachRecordsDetailsStopAtTheRowLimitAndTheNextRecordGetsItsOwn)
+{
+    startWith({{1, QStringLiteral("社1"), QStringLiteral("人1"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+               {2, QStringLiteral("社2"), QStringLiteral("人2"), {QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")}}});
+    zClt::instance().nKmx = 2;
+    for (const bool background : {false, true}) {
+        setUp(ukhr_test::kHeaderQuery, ukhr_test::kDetailQuery, ukhr_test::kPositions, 0, background);
+        view->dbSLC(QString(), QStringLiteral("K.no個人"));
+        const QString captions = rowText(3);
+        EXPECT_EQ(groupRows(), (QStringList{QStringLiteral("1|社1|人1"), captions, QStringLiteral("a|社1|ta"),
+                                            QStringLiteral("b|社1|tb"), QStringLiteral("2|社2|人2"), captions,
+                                            QStringLiteral("d|社2|td"), QStringLiteral("e|社2|te")}))
+            << (background ? "messages running" : "in one read");
+    }
+}
+
+// A detail query the database refuses is reported; the groups are written without details.
+TEST_F(ReportFill, aRefusedDetailQueryIsReportedAndTheValueRowsStay)
+{
+    threePersons();
+    setUp(ukhr_test::kHeaderQuery,
+          QStringLiteral("Select R.sk連絡, R.szNoSuchColumn From tb連絡先 R Where R.no個人 = ?"));
+    std::int32_t count = 0;
+    view->dbSLC(QString(), QString(), &count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(groupRows().mid(0, 3), (QStringList{QStringLiteral("1|社1|人1"), QStringLiteral("2|社2|人2"),
+                                                   QStringLiteral("3|社3|人3")}))
+        << "a group without details is its value row alone";
+    EXPECT_TRUE(data_test::logLines().join(u'\n').contains(QStringLiteral("szNoSuchColumn")));
+}
+
 TEST_F(ReportFill, tooManyHeadersAskAndOkStopsOnceTheGridPasses500Rows)
 {
     startWithMany(600, 1);

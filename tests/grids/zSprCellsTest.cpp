@@ -1,7 +1,8 @@
-// Cell access through the helper: default addresses, moving to the first open cell, locks,
-// state colours per row, striping, and the no-events flag held for a scope.
+// Cell access through the helper: default addresses, stored values, moving to the first open
+// cell, locks, state colours per row, striping, and the no-events flag held for a scope.
 #include "grids/zSpr.h"
 
+#include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/platform/spread/SpreadTestSupport.h"
@@ -178,4 +179,36 @@ TEST(zSprCells, blockClearEmptiesLockedCellsAndKeepsTheirLooks)
     EXPECT_TRUE(b.f.grid.cellValue(2, 2).isEmpty());
     EXPECT_TRUE(b.f.grid.locked(2, 2));
     EXPECT_EQ(b.f.grid.backColor(2, 2), 255u);
+}
+
+// The stored value reads back the same number as the text shown, without the formatting.
+TEST(zSprCells, theStoredValueReadsTheSameNumberAsTheShownText)
+{
+    BoundGrid b;
+    CellStyle number;
+    number.type = CellType::Number;
+    number.separator = true;
+    b.f.grid.setStyle({1, kAll, 1, kAll}, number);
+    CellStyle flag;
+    flag.type = CellType::CheckBox;
+    flag.threeState = true;
+    b.f.grid.setStyle({2, kAll, 2, kAll}, flag);
+    b.f.grid.setValue(1, 1, core::Variant(std::int32_t(12345)));
+    b.f.grid.setValue(2, 1, core::Variant(std::int32_t(2)));
+    b.f.grid.setValue(2, 2, core::Variant(std::int32_t(1)));
+    b.f.grid.setText(3, 1, QStringLiteral("1001"));
+    const struct {
+        int col, row;
+        std::int32_t number;
+    } cells[] = {{1, 1, 12345}, {1, 2, 0}, {2, 1, 2}, {2, 2, 1}, {2, 3, 0}, {3, 1, 1001}, {3, 2, 0}};
+    for (const auto &cell : cells) {
+        SCOPED_TRACE(QStringLiteral("%1:%2").arg(cell.col).arg(cell.row).toStdString());
+        int col = cell.col, row = cell.row;
+        EXPECT_EQ(core::CLng(b.spr.vGtVal(col, row)), cell.number);
+        EXPECT_EQ(core::CLng(b.spr.vGtTxt(col, row)), cell.number);
+    }
+    int col = 1, row = 1;
+    EXPECT_EQ(b.spr.vGtTxt(col, row).stringValue(), QStringLiteral("12,345"));
+    EXPECT_TRUE(b.spr.vGtVal(1, 2).isEmpty());
+    EXPECT_TRUE(b.spr.vGtVal(99, 1).isEmpty());
 }

@@ -4,11 +4,13 @@
 #include "roster/Usr.h"
 #include "roster/uFe10.h"
 
+#include "windows/Dn12.h"
 #include "windows/Fe10.h"
 
 #include "search/uLtJ.h"
 
 #include "grids/uKhE.h"
+#include "slip/uDnp.h"
 
 #include "data/zSvr.h"
 
@@ -126,6 +128,40 @@ TEST_F(LabelCheck, TheWindowListsThePersonsOfAQuickHonorificCondition)
     window->fnMenu(5, 0);
     EXPECT_EQ(shownNumbers(window->table()), QStringList{u"1004"_s});
     window->table().askText = nullptr;
+    closeMainWindow();
+}
+
+// An address the program emptied is stored as one blank; 住所無 finds it as it finds one stored
+// empty, and not a person with an address.
+TEST_F(LabelCheck, NoAddressFindsAddressesEmptiedByTheProgram)
+{
+    ASSERT_TRUE(start());
+    // Everyone has an address, and no one shares the one that is emptied (nothing to carry over).
+    for (const QString &sql : {u"Update ms個人 Set sz住所1='大阪府' Where sz住所1=''"_s,
+                               u"Update ms個人 Set sz住所1='東京都千代田区一番町', sz住所2='1-1' Where no個人=1001"_s,
+                               u"Update ms個人 Set sz住所1='', sz住所2='' Where no個人=1002"_s}) {
+        bool failed = true;
+        zSvr::instance().D_ExeSq(sql, &failed);
+        ASSERT_FALSE(failed) << sql.toStdString();
+    }
+    auto *ledger = qobject_cast<windows::Dn12 *>(chooseJob(u"個人台帳"_s));
+    ASSERT_NE(ledger, nullptr);
+    ledger->fnKensaku(u"1001"_s);
+    ledger->header().SetText(u"sz住所1"_s, QString());
+    ledger->header().SetText(u"sz住所2"_s, QString());
+    ledger->header().EdtMd(u"修正"_s);
+    ledger->fnMenu(3, 9);
+    ASSERT_EQ(firstColumn(u"Select '[' + sz住所1 + '|' + sz住所2 + ']' From ms個人 Where no個人 In (1001, 1002) Order By no個人"_s),
+              (QStringList{u"[ | ]"_s, u"[|]"_s}))
+        << messageTexts().join(u'|').toStdString();
+
+    auto *window = qobject_cast<windows::Fe10 *>(chooseJob(u"宛名ﾁｪｯｸﾘｽﾄ"_s));
+    ASSERT_NE(window, nullptr);
+    window->pickList().setILstNdx(3);
+    window->fnMenu(5, 0);
+    QStringList shown = shownNumbers(window->table());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{u"1001"_s, u"1002"_s}));
     closeMainWindow();
 }
 

@@ -8,18 +8,27 @@
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbRtx.h"
 #include "shell/CompanionTools.h"
+#include "shell/uFky.h"
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
+
+#include "keybar/IFkey.h"
+#include "platform/com/ClassRegistry.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/roster/LedgerFixture.h"
+#include "tests/support/TestPaths.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +43,13 @@ class LedgerCard : public roster_test::LedgerTest {
 protected:
     ~LedgerCard() override { roster::uDn12::mapTools() = {}; }
 
-    // Prints the card with F6 and reads the cells it shows; the window is closed afterwards.
+    // Prints the card by its tools entry and reads the cells it shows; the window is closed
+    // afterwards.
     CardCells card(const QString &pdf = QString())
+    {
+        return cardBy([this] { ledger().fnMenu(6, 0); }, pdf);
+    }
+    CardCells cardBy(const std::function<void()> &print, const QString &pdf = QString())
     {
         CardCells cells;
         whenOpened<documents::sbRtx>([&](documents::sbRtx &window) {
@@ -55,7 +69,7 @@ protected:
                 editor.txSaveAs(&file, true);
             }
         });
-        ledger().fnMenu(6, 0);
+        print();
         return cells;
     }
     void contacts(int count)
@@ -121,6 +135,72 @@ TEST_F(LedgerCard, TheCardShowsTheSlipAsTheWindowShowsIt)
     EXPECT_EQ(m_cardWindow, first) << "one card window per ledger window";
     EXPECT_EQ(cells[u"1.2.2"_s], QString());
     EXPECT_EQ(cells[u"7.1.2"_s], QString()) << "no mourning prints nothing, whatever sa喪中 holds";
+    closeMainWindow();
+}
+
+// F6 typed in the window and F6 clicked on its key bar print the card, as the tools entry does.
+TEST_F(LedgerCard, F6PrintsTheCardTypedAndClickedOnTheKeyBar)
+{
+    // The key bar shows only where its library is registered (this home's registry).
+    ASSERT_EQ(com::ClassRegistry::registerServer(testing_support::buildPath(u"bin/libPellor10.so"_s)), com::S_OK);
+    ledger().fnKensaku(u"1001"_s);
+    QWidget &main = *ledger().window();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QWidget *focus = &ledger().header().grid();
+    focus->setFocus();
+    ASSERT_EQ(cardBy([focus] { QTest::keyClick(focus, Qt::Key_F6); })[u"1.2.1"_s], u"1001"_s) << "typed";
+
+    QWidget *bar = nullptr;
+    for (QWidget *child : ledger().keyBar().findChildren<QWidget *>()) {
+        if (QString::fromLatin1(child->metaObject()->className()).contains(u"FkBarWindow"_s))
+            bar = child;
+    }
+    ASSERT_NE(bar, nullptr);
+    QString groups;
+    ASSERT_NE(ledger().keyBar().control(), nullptr);
+    ledger().keyBar().control()->get_ColGroups(&groups);
+    int columns = 0;
+    for (const QString &group : groups.split(u'|'))
+        columns += group.toInt();
+    ASSERT_GE(columns, 6) << groups.toStdString();
+    const QPoint f6(bar->width() * 11 / (2 * columns), bar->height() / 2);
+    ledger().fnKensaku(u"1002"_s);
+    EXPECT_EQ(cardBy([bar, f6] { QTest::mouseClick(bar, Qt::LeftButton, {}, f6); })[u"1.2.1"_s], u"1002"_s) << "clicked";
+    EXPECT_FALSE(Sys::bBusy);
+    closeMainWindow();
+}
+
+// The window keeps what was typed after a save; the update date it shows, and the card prints,
+// is the one stored.
+TEST_F(LedgerCard, TheCardPrintedAfterASaveShowsTheStoredUpdateDate)
+{
+    ledger();
+    ASSERT_TRUE(writeFromOutside(u"Update ms個人 Set dy更新='2001-02-03 04:05:06' Where no個人=1001"_s));
+    ledger().fnKensaku(u"1001"_s);
+    ASSERT_FALSE(ledger().readsAgainAfterSave());
+    EXPECT_EQ(card()[u"7.1.6"_s], u"2001/02/03"_s);
+    header().SetText(u"sz肩書"_s, u"更新確認役"_s);
+    header().EdtMd(u"修正"_s);
+    ledger().fnMenu(3, 9);
+    ASSERT_EQ(read(u"Select sz肩書 From ms個人 Not Indexed Where no個人=1001"_s), u"更新確認役"_s)
+        << messageTexts().join(u'|').toStdString();
+    const QString stored = read(u"Select strftime('%Y/%m/%d', dy更新) From ms個人 Not Indexed Where no個人=1001"_s);
+    EXPECT_NE(stored, u"2001/02/03"_s);
+    EXPECT_EQ(card()[u"7.1.6"_s], stored);
+    EXPECT_EQ(ledger().menuState(), 2) << "the stamp shown is no edit";
+
+    ledger().fnMenu(5, 3);
+    header().SetText(u"sz個人"_s, u"日付　確認"_s);
+    header().SetText(u"sa個人"_s, u"ひづけ　かくにん"_s);
+    header().SetText(u"sk担当"_s, u"01"_s);
+    header().EdtMd(u"修正"_s);
+    EXPECT_EQ(card()[u"7.1.6"_s], QString()) << "not stored yet";
+    ledger().fnMenu(3, 9);
+    const QString number = read(u"Select no個人 From ms個人 Not Indexed Where sz個人 || '' = '日付　確認'"_s);
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(card()[u"7.1.6"_s],
+              read(u"Select strftime('%Y/%m/%d', dy更新) From ms個人 Not Indexed Where no個人="_s + number));
     closeMainWindow();
 }
 

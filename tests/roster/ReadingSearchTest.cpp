@@ -10,11 +10,14 @@
 #include "slip/ComposingLineEdit.h"
 #include "slip/uDnp.h"
 
+#include "platform/spread/SpreadView.h"
+
 #include "core/Convert.h"
 #include "core/KanaFold.h"
 
 #include <QInputMethodEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,6 +144,25 @@ TEST_F(ReadingSearch, ACompositionInKanaNarrowsByReadingAndOnlyWhenItChanges)
     EXPECT_EQ(searches(), afterFirst + 1) << "an unchanged reading searches nothing";
     compose(QString());
     EXPECT_TRUE(listedKeys().isEmpty()) << "an emptied reading empties the list";
+}
+
+// The list keeps its width whether a reading finds more rows than the pane shows or a single
+// one: the columns do not jump sideways under the typing.
+TEST_F(ReadingSearch, TheListKeepsItsWidthWhileTheRowsComeAndGo)
+{
+    for (int i = 0; i < 60; ++i)
+        write(u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当) Values (%1, '布施', 'ぬぬの %2', '01')"_s.arg(9100 + i).arg(i));
+    write(u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当) Values (9200, '布施', 'ぬぬね', '01')"_s);
+    const QWidget &cells = *dialog->list().GtObject().view().viewport();
+    compose(u"ぬぬ"_s);
+    QApplication::processEvents();
+    ASSERT_EQ(listedKeys().size(), 61);
+    const int wide = cells.width();
+    compose(u"ぬぬね"_s);
+    QApplication::processEvents();
+    ASSERT_EQ(listedKeys(), QStringList{u"9200"_s});
+    EXPECT_EQ(cells.width(), wide);
+    EXPECT_TRUE(dialog->list().GtObject().view().verticalScrollBar()->isVisible());
 }
 
 TEST_F(ReadingSearch, AConvertedOrFinishedCompositionNarrowsByName)

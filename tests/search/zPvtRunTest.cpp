@@ -1,12 +1,16 @@
 // Every cell, total and "その他" cell of a run equals what hand-written SQL gives on SQLite.
 #include "tests/search/PivotFixture.h"
 
+#include "platform/db/JetFunctions.h"
+
 #include "core/Convert.h"
 #include "core/TextCompare.h"
 
 #include <QStringList>
 
 #include <cmath>
+
+#include <sqlite3.h>
 
 namespace pivot_test {
 namespace {
@@ -151,12 +155,77 @@ TEST_F(PivotRunTest, sharesAndRatiosFollowTheirDividendAndDivisor)
     EXPECT_EQ(pvt->sLb1, QStringLiteral("ｼｪｱ →"));
 }
 
+// Numbers order as numbers (0.5, 1, 2, ... 10, not "10" after "1"), texts by the program's
+// comparison, and counts stay whole numbers in every total, as the database gives them.
+TEST_F(PivotRunTest, keysComeInTheDatabasesOrderAndCountsTotalAsWholeNumbers)
+{
+    define("Select nkV, saC, Count(nkW) From tPv", QStringLiteral("ALL"), QStringLiteral("ALL"));
+    ASSERT_TRUE(run());
+    const zPvt &p = *pvt;
+    const auto rowKeys = oracle("Select nkV, Count(nkW) From tPv Group By nkV Order By nkV");
+    const auto colKeys = oracle("Select saC, Count(nkW) From tPv Group By saC Order By saC");
+    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+    ASSERT_EQ(R - p.X.iHd, int(rowKeys.size()));
+    ASSERT_EQ(K - p.Y.iHd, int(colKeys.size()));
+    for (size_t i = 0; i < rowKeys.size(); ++i) {
+        const int r = p.X.iHd + int(i);
+        EXPECT_DOUBLE_EQ(core::CDbl(p.vDtG(r, 0)), core::CDbl(rowKeys[i][0]));
+        EXPECT_EQ(p.vDtG(r, K), core::Variant(std::int32_t(core::CDbl(rowKeys[i][1]))));
+    }
+    for (size_t j = 0; j < colKeys.size(); ++j) {
+        const int c = p.Y.iHd + int(j);
+        EXPECT_EQ(core::compareText(core::CStr(p.vDtG(0, c)), core::CStr(colKeys[j][0])), 0);
+        EXPECT_EQ(p.vDtG(R, c), core::Variant(std::int32_t(core::CDbl(colKeys[j][1]))));
+    }
+    EXPECT_EQ(p.vDtG(R, K), core::Variant(std::int32_t(14)));
+    expectCells("Select nkV, saC, Count(nkW) From tPv Group By nkV, saC");
+}
+
+// Keys stored with trailing blanks (an emptied text is stored as one blank) join the key the
+// database groups them with.
+TEST_F(PivotRunTest, keysWithTrailingBlanksJoinTheKeyTheDatabaseGroupsThemWith)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(folder.path(mainFile()).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    platform::db::registerJetFunctions(db);
+    // Each in a group of its own, so that the group's key keeps its blanks.
+    const char *insert =
+        "Insert Into tPv (saR, saC, nkV, nkW) Values ('a ', 'w', 1, 1), (' ', 'z', 2, 1), ('c', 'y  ', 4, 1)";
+    EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    define(kRunSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
+    ASSERT_TRUE(run());
+    const zPvt &p = *pvt;
+    EXPECT_EQ(p.vDtG.count1(), p.X.iHd + 6 + 1);
+    EXPECT_EQ(p.vDtG.count2(), 1 + 4 + 1);
+    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+    for (const auto &row : oracle("Select " + kRowKey + ", Sum(nkV) From tPv Group By " + kRowKey))
+        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0]).trimmed()), K), core::CDbl(row[1]));
+    for (const auto &row : oracle("Select saC, Sum(nkV) From tPv Group By saC"))
+        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0]).trimmed())), core::CDbl(row[1]));
+}
+
 TEST_F(PivotRunTest, twoPlainValuesFillBothColumnsOfEveryGroup)
 {
     define(kPairSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
     ASSERT_TRUE(run());
     EXPECT_EQ(pvt->X.iHd, 1);  // no name row with two values
     expectCells("Select " + kRowKey + ", saC, Sum(nkV), Sum(nkW) From tPv Group By " + kRowKey + ", saC", 2);
+    // Both totals of every row and column, and both grand totals.
+    const zPvt &p = *pvt;
+    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+    for (const auto &row : oracle("Select " + kRowKey + ", Sum(nkV), Sum(nkW) From tPv Group By " + kRowKey)) {
+        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0])), K - 1), core::CDbl(row[1]));
+        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0])), K), core::CDbl(row[2]));
+    }
+    for (const auto &row : oracle("Select saC, Sum(nkV), Sum(nkW) From tPv Group By saC")) {
+        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0]))), core::CDbl(row[1]));
+        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0])) + 1), core::CDbl(row[2]));
+    }
+    const auto grand = oracle("Select Sum(nkV), Sum(nkW) From tPv")[0];
+    EXPECT_DOUBLE_EQ(cell(R, K - 1), core::CDbl(grand[0]));
+    EXPECT_DOUBLE_EQ(cell(R, K), core::CDbl(grand[1]));
 }
 
 TEST_F(PivotRunTest, bandsEqualACaseGroupBy)

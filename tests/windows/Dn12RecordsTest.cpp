@@ -7,6 +7,8 @@
 
 #include "grids/uKoh.h"
 
+#include "platform/richtext/TxControl.h"
+#include "platform/slipgrid/SlipGrid.h"
 #include "platform/spread/SpreadGrid.h"
 
 #include "slip/uDnp.h"
@@ -20,8 +22,11 @@
 #include "core/Sys.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTimer>
 
 namespace dn12test {
@@ -69,6 +74,72 @@ TEST_F(Dn12Records, AStoredRecordOpensWithItsRowsAndIsAnnouncedOnce)
     EXPECT_FALSE(shown.sheet(0).isProtected());
     EXPECT_EQ(shown.menuState(), 2);
     EXPECT_EQ(shell::sbWait::shown(), nullptr);
+}
+
+// What the window's backing store holds where the widget is, against the widget painted whole.
+void expectOnScreenAsPaintedWhole(QWidget &widget)
+{
+    QWidget &top = *widget.window();
+    const QRect place(widget.mapTo(&top, QPoint(0, 0)), widget.size());
+    const QImage screen =
+        top.screen()->grabWindow(top.winId(), place.x(), place.y(), place.width(), place.height()).toImage();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen.convertToFormat(QImage::Format_RGB32), widget.grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+// The wait banner's texts as it was shown.
+class BannerShows : public QObject {
+public:
+    BannerShows() { qApp->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"sbWait"_s)
+            texts << watched->findChild<QLabel *>()->text();
+        return false;
+    }
+};
+
+// Two persons opened in turn, as a user goes from one to the next: each time the banner shows
+// while the person is read and goes, and then the header, the contact rows and the messages
+// are the person's, on the screen as painted whole.
+TEST_F(Dn12Records, PersonsOpenedInTurnShowWholeWithTheBannerOnlyWhileReading)
+{
+    auto terminal = data.open(u"Dbs/Zelta.mdb"_s);
+    QStringList rows;
+    for (const int person : {12, 13}) {
+        const QString n = QString::number(person);
+        rows << u"Insert Into ms個人 (no個人, sz個人, sk担当) Values (%1, '北村 %1', '01')"_s.arg(n);
+        for (int contact = 1; contact <= person - 10; ++contact)
+            rows << u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz住所1, gs並順) Values (%1%2, %1, '自宅', '東京都 %1-%2', %2)"_s.arg(n).arg(contact);
+        for (int message = 1; message <= 3; ++message)
+            rows << u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題, st文書, dy更新) Values (%1%2, 'M', %1, '件名 %1-%2', '本文 %1-%2', '2024-02-0%2 10:00:00')"_s.arg(n).arg(message);
+    }
+    data_test::run(*terminal, rows);
+    windows::Dn12 &shown = open();
+    BannerShows banner;
+    for (const int person : {12, 13, 12, 13}) {
+        const QString n = QString::number(person);
+        SCOPED_TRACE(n.toStdString());
+        banner.texts.clear();
+        shown.fnKensaku(n);
+        QApplication::processEvents();
+        EXPECT_EQ(banner.texts, QStringList{n + u" の登録を検索しています"_s});
+        EXPECT_EQ(shell::sbWait::shown(), nullptr);
+        EXPECT_FALSE(Sys::bBusy);
+        EXPECT_EQ(core::CStr(shown.header().GetText(u"sz個人"_s)), u"北村 "_s + n);
+        EXPECT_EQ(contactRows(shown), person - 10);
+        for (int contact = 1; contact <= person - 10; ++contact)
+            EXPECT_EQ(core::CStr(shown.sheet(0).GetText(u"sz住所1"_s, contact - 1)), u"東京都 %1-%2"_s.arg(n).arg(contact));
+        ASSERT_EQ(shown.messages().list()->count(), 3);
+        EXPECT_EQ(shown.messages().list()->currentRow(), 2);
+        EXPECT_EQ(shown.messages().titleBox()->text(), u"件名 "_s + n + u"-3"_s);
+        EXPECT_EQ(shown.messages().body()->text(), u"本文 "_s + n + u"-3"_s);
+        expectOnScreenAsPaintedWhole(shown.header().grid());
+        expectOnScreenAsPaintedWhole(shown.sheet(0).grid());
+    }
 }
 
 // A number not stored clears the slip and its messages; the controller hears of no opening and

@@ -1,7 +1,7 @@
 // The editable table window on the practice database: the opening by edit level, the keys and
 // panes of output mode, extraction and paging with F4, the question before pending edits are
-// dropped, clearing, and the bulk update with the controller's say over its question, read back
-// with sqlite3.
+// dropped, clearing, and the bulk update with the controller's say over its question and its
+// pre-update rule, read back with sqlite3.
 #include "tests/windows/EditTableTestSupport.h"
 
 #include "windows/Fe05.h"
@@ -17,6 +17,7 @@
 #include "shell/uFky.h"
 
 #include "data/zClt.h"
+#include "data/zSvr.h"
 
 #include "platform/spread/SpreadGrid.h"
 
@@ -40,6 +41,7 @@ struct Fe05Script {
     QString updateMessage;    // ePrUdtMsg's answer
     bool cancelUpdate = false;
     QString whereRewrite;     // eBfrSelect's answer, "" leaves the text alone
+    bool preUpdateRule = false;  // eKhEPrUdt writes a staff row named after each row's key
 };
 
 class Fe05Recorder : public windows::Fe05Controller {
@@ -67,6 +69,12 @@ public:
         sMsg = m_script.updateMessage;
         bEr = m_script.cancelUpdate;
     }
+    void eKhEPrUdt(QString &sEdt, QString &, QString &sKy, std::int32_t &) override
+    {
+        m_calls << u"eKhEPrUdt "_s + sEdt + u' ' + sKy;
+        zSvr::instance().D_ExeSq(u"Insert Into ms担当 (sk担当, sz担当) Values ('%1', '前')"_s.arg(sKy));
+    }
+    bool hasPreUpdateRule() const override { return m_script.preUpdateRule; }
     void eKhEAftUdt() override { m_calls << u"eKhEAftUdt"_s; }
     void eUdtRet() override { m_calls << u"eUdtRet"_s; }
 
@@ -212,6 +220,33 @@ TEST_F(Fe05Test, TheUpdateWritesTheChangedRowsAfterItsQuestionAndEndsThePaging)
     EXPECT_FALSE(enabled(u"mnSelc"_s, 1));
     EXPECT_EQ(command(u"F4"_s), u"5.0"_s);
     EXPECT_EQ(shownNumbers().size(), 200u);
+}
+
+// The pre-update event reaches only a controller with a rule for it, and what the rule writes
+// goes with its row: kept with a written row, gone with a failing one. Without a rule each row is
+// still whole: the rows before the failing one are stored, it and the rows after it are not.
+TEST_F(Fe05Test, APreUpdateRuleWritesWithItsRowAndAControllerWithoutOneIsNotAsked)
+{
+    read(u"Create Trigger refuse1002 Before Update On ms個人 When New.no個人 = 1002 "
+         u"Begin Select Raise(Abort, 'refused'); End"_s);
+    const QString name1001 = read(u"Select sz個人 From ms個人 Where no個人 = 1001"_s);
+    for (const bool rule : {false, true}) {
+        SCOPED_TRACE(rule);
+        fe05.preUpdateRule = rule;
+        windows::Fe05 &shown = openWindow();
+        shown.fnMenu(5, 0);
+        for (int row : {1, 2, 3})
+            type(5, row, u"改名%1"_s.arg(row));
+        takeCalls();
+        shown.fnMenu(3, 4);
+        EXPECT_EQ(read(u"Select no個人 From ms個人 Where sz個人 Like '改名%'"_s), u"1001"_s);
+        // Text compared as plain bytes: sqlite3 does not know the program's collation.
+        EXPECT_EQ(read(u"Select sk担当 From ms担当 Where sz担当 || '' = '前'"_s), rule ? u"1001"_s : QString());
+        EXPECT_EQ(joined(takeCalls()), rule ? "ePrUdtMsg|eKhEPrUdt 修正 1001|eKhEPrUdt 修正 1002" : "ePrUdtMsg");
+        EXPECT_EQ(shown.dataState(), 4);
+        zSvr::instance().D_ExeSq(u"Update ms個人 Set sz個人 = '%1' Where no個人 = 1001"_s.arg(name1001));
+        zSvr::instance().D_ExeSq(u"Delete From ms担当 Where sz担当 = '前'"_s);
+    }
 }
 
 TEST_F(Fe05Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)

@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"PlusAddsNumbers", Both,
                   u"Select ns金額 + 1, ns金額 + '2', 1 + 2 From ms個人 Where no個人 = 1001",
                   rows({u"1201|1202|3"})},
+        // A sum of a number and a text holding one goes on adding: it is no text to join.
+        QueryCase{"PlusGoesOnAddingToASum", Both,
+                  u"Select ns金額 + '2' + '3', '1' + '2' + ns金額 From ms個人 Where no個人 = 1001",
+                  rows({u"1205|1212"})},
         QueryCase{"DivisionIsFloating", Both,
                   u"Select ns金額 / 8 From ms個人 Where no個人 = 1002", rows({u"37.5"})},
         // Like: the route's wildcards, without regard to case and width.

@@ -57,4 +57,63 @@ TEST(TextOrder, TextsWithACommonBeginningCompareAsTheProgramCompares)
     }
 }
 
+// Trailing blanks, half-width or full-width (which folds to half-width), are no part of a text,
+// as in Jet's "=" and sort; blanks before or between characters count, and so does a character
+// below the blank after them.
+TEST(TextOrder, TrailingBlanksAreIgnored)
+{
+    const struct {
+        const char16_t *a;
+        const char16_t *b;
+        int order;
+    } cases[] = {
+        {u" ", u"", 0},          {u"   ", u"", 0},        {u"a ", u"a", 0},         {u"a  ", u"a ", 0},
+        {u"a\u3000", u"a", 0},   {u"a \u3000 ", u"a", 0}, {u"A ", u"ａ", 0},         {u"Ａｂ　", u"ab", 0},
+        {u"a", u"a  b", -1},     {u"a ", u"a  b", -1},    {u"a b", u"ab", -1},      {u" a", u"a", -1},
+        {u"a!", u"a ", 1},       {u"a \t", u"a", 1},      {u"a \t", u"a  ", 1},     {u"a", u"a\t", -1},
+        {u"", u"\t", -1},        {u"", u"a", -1},         {u"𠮷 ", u"𠮷", 0},       {u"𠮷 a", u"𠮷", 1},
+    };
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (const auto &c : cases) {
+        const QByteArray x = QString::fromUtf16(c.a).toUtf8(), y = QString::fromUtf16(c.b).toUtf8();
+        SCOPED_TRACE('"' + x.toStdString() + "\" : \"" + y.toStdString() + '"');
+        EXPECT_EQ(sign(platform::db::textfold::compareUtf8(x.constData(), int(x.size()), y.constData(), int(y.size()))),
+                  c.order);
+        EXPECT_EQ(sign(platform::db::textfold::compareUtf8(y.constData(), int(y.size()), x.constData(), int(x.size()))),
+                  -c.order);
+    }
+}
+
+// Every comparison of the database agrees: conditions, sort, grouping, Distinct and an index;
+// Like still sees the blanks.
+TEST(TextOrder, TheDatabaseIgnoresTrailingBlanksButLikeDoesNot)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.create(QStringLiteral("t.mdb"),
+                                QStringLiteral("Create Table t (no Long, sz Text(20));\n"
+                                               "Create Index sz On t (sz);\n"
+                                               "Create Table k (sk Text(20), Constraint PrimaryKey Primary Key (sk));\n"));
+    const QStringList texts{QStringLiteral(""),   QStringLiteral(" "),    QStringLiteral("a"),
+                            QStringLiteral("a "), QStringLiteral("a  b"), QStringLiteral("b")};
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(database->execute(QStringLiteral("Insert Into t Values (?, ?)"), {int(i + 1), texts[i]}));
+    const auto rows = [&](const char *sql) { return db_test::queryRows(*database, QString::fromUtf8(sql)).join(u','); };
+    EXPECT_EQ(rows("Select no From t Where sz = '' Order By no"), QStringLiteral("1,2"));
+    EXPECT_EQ(rows("Select no From t Where sz = ' ' Order By no"), QStringLiteral("1,2"));
+    EXPECT_EQ(rows("Select no From t Where sz <> '' Order By no"), QStringLiteral("3,4,5,6"));
+    EXPECT_EQ(rows("Select no From t Where sz = 'A' Order By no"), QStringLiteral("3,4"));
+    EXPECT_EQ(rows("Select no From t Where sz < 'a' Order By no"), QStringLiteral("1,2"));
+    EXPECT_EQ(rows("Select no From t Where sz > 'a ' Order By no"), QStringLiteral("5,6"));
+    EXPECT_EQ(rows("Select no From t Order By sz Desc, no"), QStringLiteral("6,5,3,4,1,2"));
+    EXPECT_EQ(rows("Select Count(*) From t Group By sz Order By sz"), QStringLiteral("2,2,1,1"));
+    EXPECT_EQ(rows("Select Count(*) From (Select Distinct sz From t) As d"), QStringLiteral("4"));
+    EXPECT_EQ(rows("Select no From t Where sz Like 'a' Order By no"), QStringLiteral("3"));
+    EXPECT_EQ(rows("Select no From t Where sz Like '' Order By no"), QStringLiteral("1"));
+    EXPECT_EQ(rows("Select no From t Where sz Like 'a %' Order By no"), QStringLiteral("4,5"));
+    // A text key takes no second value that differs only in trailing blanks.
+    ASSERT_TRUE(database->execute(QStringLiteral("Insert Into k Values ('k1')")));
+    EXPECT_FALSE(database->execute(QStringLiteral("Insert Into k Values ('k1 ')")));
+    EXPECT_EQ(database->lastError().code, platform::db::DbError::Code::Constraint);
+}
+
 }  // namespace

@@ -504,6 +504,49 @@ TEST(SpreadStructure, resetRowsLeavesNothingOfTheOldRows)
     }
 }
 
+// Rows let go by shrinking come back empty when the grid grows, whatever they held, also after
+// the columns changed in between; the rows kept keep everything.
+TEST(SpreadStructure, rowsGrownAfterAShrinkAreEmptyAndTheKeptOnesWhole)
+{
+    GridFixture f(3, 6);
+    SpreadGrid &grid = f.grid;
+    for (int row = 1; row <= 6; ++row)
+        grid.setBlockText(1, row, QStringLiteral("a%1\tb%1\tc%1").arg(row));
+    CellStyle bold;
+    bold.bold = true;
+    grid.setStyle({kAll, 2, kAll, 5}, bold);
+    for (int row = 2; row <= 5; ++row) {
+        grid.setRowHeight(row, 30);
+        grid.setHeaderText(0, row, QStringLiteral("見出し"));
+    }
+    grid.setRowHidden(5, true);
+    for (const int cols : {3, 5, 2}) {
+        SCOPED_TRACE(cols);
+        grid.setMaxRows(2);
+        grid.setMaxCols(cols);
+        grid.setMaxRows(7);
+        EXPECT_EQ(grid.view().model()->rowCount(), 7);
+        EXPECT_EQ(grid.text(1, 2), QStringLiteral("a2"));
+        EXPECT_TRUE(*grid.style(1, 2).bold);
+        EXPECT_EQ(grid.headerText(0, 2), QStringLiteral("見出し"));
+        for (int row = 3; row <= 7; ++row) {
+            for (int col = 1; col <= cols; ++col) {
+                EXPECT_TRUE(grid.cellValue(col, row).isEmpty()) << col << "," << row;
+                EXPECT_FALSE(*grid.style(col, row).bold) << col << "," << row;
+            }
+            EXPECT_EQ(grid.rowHeight(row), grid.model().defaultRowHeight()) << row;
+            EXPECT_FALSE(grid.rowHidden(row)) << row;
+            EXPECT_EQ(grid.headerText(0, row), QString::number(row));
+        }
+        grid.setText(cols, 7, QStringLiteral("last"));
+        EXPECT_EQ(grid.text(cols, 7), QStringLiteral("last"));
+        grid.setMaxCols(3);
+        grid.setBlockText(1, 3, QStringLiteral("x\ty\tz\r\nx\ty\tz\r\nx\ty\tz"));
+        grid.setStyle({kAll, 3, kAll, 5}, bold);
+        grid.setRowHidden(5, true);
+    }
+}
+
 TEST(SpreadStructure, aColumnsLookClearsACellsOwnEvenAfterTheRowsWereReset)
 {
     GridFixture f(3, 3);

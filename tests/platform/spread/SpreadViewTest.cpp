@@ -58,6 +58,50 @@ TEST(SpreadView, frozenColumnsStayWhileTheRestScrolls)
     EXPECT_FALSE(grid.frozenView().isVisible());
 }
 
+// Frozen after the rows are there, and kept while rows come and go and while the columns thaw
+// and freeze again: the frozen cells show the grid's rows, heights, spans and selection.
+TEST(SpreadView, frozenColumnsFollowRowsSetBeforeAndAfterFreezing)
+{
+    GridFixture f(6, 30);
+    SpreadGrid &grid = f.grid;
+    for (int row = 1; row <= 30; ++row)
+        grid.setText(1, row, QStringLiteral("r%1").arg(row));
+    grid.setRowHeight(3, 30);
+    grid.addSpan(1, 5, 1, 2);
+    grid.setSortIndicator(1, 2);
+    const auto expectInStep = [&grid](const char *when) {
+        SCOPED_TRACE(when);
+        SpreadView &frozen = grid.frozenView();
+        ASSERT_TRUE(frozen.isVisible());
+        EXPECT_EQ(frozen.model()->rowCount(), grid.view().model()->rowCount());
+        EXPECT_EQ(frozen.selectionModel(), grid.view().selectionModel());
+        for (int row = 1; row <= grid.maxRows(); ++row) {
+            EXPECT_EQ(frozen.model()->index(row - 1, 0).data().toString(), grid.text(1, row));
+            EXPECT_EQ(frozen.rowHeight(row - 1), grid.view().rowHeight(row - 1)) << row;
+        }
+        EXPECT_EQ(frozen.rowSpan(4, 0), grid.view().rowSpan(4, 0));
+        EXPECT_EQ(frozen.horizontalHeader()->sortIndicatorSection(), 0);
+        EXPECT_EQ(frozen.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    };
+    grid.setFrozenCols(1);
+    expectInStep("frozen after the rows");
+    EXPECT_EQ(grid.view().rowSpan(4, 0), 2);
+    grid.insertRows(2, 3);
+    grid.setText(1, 2, QStringLiteral("new"));
+    grid.deleteRows(10, 5);
+    grid.setMaxRows(40);
+    expectInStep("rows inserted, deleted and added");
+    f.click(3, 8);
+    EXPECT_EQ(grid.frozenView().currentIndex().row(), 7);
+    grid.setFrozenCols(0);
+    grid.deleteRows(1, 2);
+    grid.setRowHeight(5, 24);
+    grid.setFrozenCols(2);
+    expectInStep("thawed, changed and frozen again");
+    EXPECT_FALSE(grid.frozenView().isColumnHidden(1));
+    EXPECT_TRUE(grid.frozenView().isColumnHidden(2));
+}
+
 // A wheel or a touchpad over the frozen columns moves the whole grid: the frozen columns keep
 // showing the rows beside them, drawn as when the grid is moved by code.
 TEST(SpreadView, aMoveOverTheFrozenColumnsKeepsThemBesideTheirRows)
@@ -198,6 +242,28 @@ TEST(SpreadView, rowHeightsAndHiddenRowsMoveWithTheirRowsAndWaitForRedraw)
     EXPECT_TRUE(grid.view().isRowHidden(2));
     EXPECT_FALSE(grid.view().isRowHidden(1));
     EXPECT_EQ(grid.rowHeight(3), 0) << "a hidden row reads height 0";
+}
+
+// A fill sizes many rows with drawing off; once drawing is back the view scrolls over the rows
+// as they are now, and the frozen columns keep in step.
+TEST(SpreadView, rowsSizedWithDrawingOffReachTheScrollRangeWhenDrawingResumes)
+{
+    GridFixture f(3, 60);
+    SpreadGrid &grid = f.grid;
+    grid.setFrozenCols(1);
+    const int before = grid.view().verticalScrollBar()->maximum();
+    {
+        RedrawOff off(grid);
+        for (int row = 1; row <= 60; row += 2)
+            grid.setRowHeight(row, 40);
+        grid.setRowHidden(60, true);
+    }
+    EXPECT_GT(grid.view().verticalScrollBar()->maximum(), before);
+    EXPECT_EQ(grid.frozenView().rowHeight(0), heightToPixels(40, &grid));
+    EXPECT_TRUE(grid.frozenView().isRowHidden(59));
+    grid.setTopRow(50);
+    EXPECT_EQ(grid.topRow(), 50);
+    EXPECT_EQ(grid.frozenView().verticalScrollBar()->value(), grid.view().verticalScrollBar()->value());
 }
 
 TEST(SpreadView, aLookOverACaptionRowReachesEachColumnsCaption)

@@ -468,6 +468,26 @@ TEST(WordRoundTrip, ManyParagraphsSpanSeveralFormattedPages)
     EXPECT_EQ(roundTrip(document), document);
 }
 
+// Formats that come back after another, and a paragraph whose mark and neighbours share its
+// runs' format, keep every run where it was.
+TEST(WordRoundTrip, RunsThatRepeatAFormatKeepTheirPlaces)
+{
+    CharFormat bold = msGothic();
+    bold.bold = true;
+    CharFormat large = msGothic();
+    large.halfPoints = 32;
+    Paragraph mixed = para(u"一"_s);
+    mixed.content.emplace_back(TextRun{u"二\x0b改行"_s, bold});
+    mixed.content.emplace_back(TextRun{u"三"_s, msGothic()});
+    mixed.content.emplace_back(TextRun{u"四"_s, large});
+    mixed.markFormat = bold;
+    Paragraph next = para(u"五"_s, bold);
+    next.content.emplace_back(TextRun{u"六"_s, msGothic()});
+    Document document;
+    document.body.blocks = {mixed, next, para(u"七"_s), para(QString(), large), para(u"八"_s, large)};
+    EXPECT_EQ(roundTrip(document), document);
+}
+
 TEST(WordRoundTrip, AnEmptyDocumentIsOneEmptyParagraph)
 {
     const Document back = roundTrip(Document{});

@@ -1,0 +1,196 @@
+// The axes' keys with their totals and the grand total summed from the cells a grouped scan
+// gave, for a table whose axes are every key of a plain column and whose values are sums or
+// counts: one scan of the rows instead of one for each axis and the total.
+#include "search/zPvt.h"
+
+#include "search/PivotValues.h"
+
+#include "core/TextCompare.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace search {
+
+using pivot::hasValue;
+using pivot::keyText;
+
+namespace {
+
+bool plainColumn(const QString &item)
+{
+    return !item.isEmpty() && std::all_of(item.begin(), item.end(), [](QChar ch) {
+        return ch.isLetterOrNumber() || ch == u'_' || ch == u'.';
+    });
+}
+
+// A sum as the database gives it: whole while every part is whole, Null when no part has a value.
+class CellSum {
+public:
+    void add(const core::Variant &value)
+    {
+        if (!hasValue(value))
+            return;
+        m_any = true;
+        if (value.type() == core::Variant::Type::Double || !value.isNumber()) {
+            m_real = true;
+            m_fraction += core::CDbl(value);
+        } else {
+            m_whole += std::int64_t(core::CDbl(value));
+        }
+    }
+    core::Variant value() const
+    {
+        if (!m_any)
+            return core::Variant::null();
+        if (m_real)
+            return core::Variant(double(m_whole) + m_fraction);
+        if (m_whole >= std::numeric_limits<std::int32_t>::min() && m_whole <= std::numeric_limits<std::int32_t>::max())
+            return core::Variant(std::int32_t(m_whole));
+        return core::Variant(double(m_whole));
+    }
+
+private:
+    std::int64_t m_whole = 0;
+    double m_fraction = 0;
+    bool m_any = false;
+    bool m_real = false;
+};
+
+// The database's order of keys: no value, then numbers, then texts by the program's comparison
+// (their folded forms); -1 for a key of another kind (dates, bytes), whose stored form decides
+// its place.
+int keyRank(const core::Variant &key)
+{
+    if (!hasValue(key))
+        return 0;
+    if (key.isNumber())
+        return 1;
+    return key.type() == core::Variant::Type::String ? 2 : -1;
+}
+
+struct KeyTotals {
+    core::Variant key;
+    int rank = 0;
+    double number = 0;
+    QString folded;
+    CellSum value1, value2;
+
+    bool before(const KeyTotals &other) const
+    {
+        if (rank != other.rank)
+            return rank < other.rank;
+        if (rank == 1)
+            return number < other.number;
+        return rank == 2 && folded < other.folded;
+    }
+};
+
+// Keys equal by the program's comparison are one key (Null and "" too), at the first one's place.
+class AxisTotals {
+public:
+    // The key's group, -1 for a key of another kind.
+    int add(const core::Variant &key, const core::Variant &value1, const core::Variant &value2)
+    {
+        const int rank = keyRank(key);
+        if (rank < 0)
+            return -1;
+        // Cells come grouped, so most keys were met before as they are (often just before):
+        // each key is folded once.
+        const QString text = keyText(key);
+        if (m_last < 0 || text != m_lastText) {
+            auto at = m_byText.constFind(text);
+            if (at == m_byText.cend()) {
+                // The database's comparison ignores trailing blanks, so its groups do too.
+                QString folded = core::foldForCompare(text);
+                while (folded.endsWith(u' '))
+                    folded.chop(1);
+                auto group = m_byFolded.constFind(folded);
+                if (group == m_byFolded.cend()) {
+                    m_keys.push_back({key, rank, rank == 1 ? core::CDbl(key) : 0.0, folded, {}, {}});
+                    group = m_byFolded.insert(std::move(folded), int(m_keys.size() - 1));
+                }
+                at = m_byText.insert(text, *group);
+            }
+            m_last = *at;
+            m_lastText = text;
+        }
+        KeyTotals &totals = m_keys[size_t(m_last)];
+        if (rank < totals.rank || (rank == 1 && totals.rank == 1 && core::CDbl(key) < totals.number)) {
+            totals.key = key;
+            totals.rank = rank;
+            totals.number = rank == 1 ? core::CDbl(key) : 0.0;
+        }
+        totals.value1.add(value1);
+        totals.value2.add(value2);
+        return m_last;
+    }
+    // The keys in order into keys; gives each group's place among them.
+    std::vector<int> into(PivotKeys &keys) const
+    {
+        std::vector<int> order(m_keys.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [this](int a, int b) { return m_keys[size_t(a)].before(m_keys[size_t(b)]); });
+        std::vector<int> place(m_keys.size());
+        keys.rows.clear();
+        keys.rows.reserve(m_keys.size());
+        for (const int group : order) {
+            const KeyTotals &totals = m_keys[size_t(group)];
+            place[size_t(group)] = int(keys.rows.size());
+            keys.rows.push_back({totals.key, totals.value1.value(), keys.pair ? totals.value2.value() : core::Variant()});
+        }
+        return place;
+    }
+
+private:
+    QHash<QString, int> m_byText;
+    QHash<QString, int> m_byFolded;
+    std::vector<KeyTotals> m_keys;
+    QString m_lastText;
+    int m_last = -1;
+};
+
+}  // namespace
+
+bool zPvt::totalsFromCells() const
+{
+    return Y.sKnd == u"ALL" && X.sKnd == u"ALL" && !Y.bOth && !X.bOth && iYmn == 0 && additive() &&
+           plainColumn(Y.sKyFd) && plainColumn(X.sKyFd);
+}
+
+bool zPvt::keysFromCells(const data::FieldRowArray &cells, PivotKeys &rowKeys, PivotKeys &colKeys, CellTotals &totals)
+{
+    const bool pair = pairLayout();
+    rowKeys = PivotKeys();
+    colKeys = PivotKeys();
+    rowKeys.pair = colKeys.pair = pair;
+    AxisTotals rows, columns;
+    CellSum grand1, grand2;
+    const bool second = pair && cells.fieldCount() > 3;
+    std::vector<std::pair<int, int>> groups(size_t(cells.rowCount()));
+    for (qsizetype i = 0; i < cells.rowCount(); ++i) {
+        const core::Variant value1 = cells(2, i);
+        const core::Variant value2 = second ? cells(3, i) : core::Variant();
+        const int row = rows.add(cells(0, i), value1, value2);
+        const int column = columns.add(cells(1, i), value1, value2);
+        if (row < 0 || column < 0)
+            return false;
+        groups[size_t(i)] = {row, column};
+        grand1.add(value1);
+        grand2.add(value2);
+    }
+    const std::vector<int> rowPlace = rows.into(rowKeys);
+    const std::vector<int> columnPlace = columns.into(colKeys);
+    totals.places.resize(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i)
+        totals.places[i] = {rowPlace[size_t(groups[i].first)], columnPlace[size_t(groups[i].second)]};
+    totals.total1 = grand1.value();
+    totals.total2 = grand2.value();
+    return true;
+}
+
+}  // namespace search
