@@ -18,6 +18,7 @@
 #include "core/Sys.h"
 
 #include "tests/roster/MaintenanceFixture.h"
+#include "tests/roster/RecordingLabelTool.h"
 #include "tests/support/PythonCsv.h"
 
 
@@ -191,24 +192,6 @@ TEST_F(GreetingChecks, BothMarkingsChangeTheRightRowsAndF8WritesThem)
               u"1\n1\n1\n1"_s);
 }
 
-// The label tool as the launcher would start it: the text and role it was handed.
-class NewYearLabelTool final : public shell::CompanionTools {
-public:
-    NewYearLabelTool() { shell::setCompanionTools(this); }
-    ~NewYearLabelTool() override { shell::setCompanionTools(nullptr); }
-    NewYearLabelTool(const NewYearLabelTool &) = delete;
-    NewYearLabelTool &operator=(const NewYearLabelTool &) = delete;
-    void ActPic(int, QString &, QString &, float &, float &, bool &, bool &) override {}
-    void ActGrph(QString &, QString &, bool &) override {}
-    void ActChrt(QString &, QString &, bool &) override {}
-    void ActAtena(QString &sCsv, QString &sPtn) override
-    {
-        csv = sCsv;
-        role = sPtn;
-    }
-    QString csv, role;
-};
-
 // 宛名印刷 of 年賀確認: the issued rows are counted in a question first; Atena.csv holds the
 // eight columns and no row in mourning.
 TEST_F(GreetingChecks, TheNewYearLabelsAskAboutIssuedCardsAndLeaveOutMourning)
@@ -220,7 +203,7 @@ TEST_F(GreetingChecks, TheNewYearLabelsAskAboutIssuedCardsAndLeaveOutMourning)
     windows::Fd10 *checks = openCheck(u"年賀確認"_s, 0);
     ASSERT_NE(checks, nullptr);
     ui.messages.clear();
-    NewYearLabelTool tool;
+    roster_test::RecordingLabelTool tool;
     checks->fnMenu(6, 0);  // 宛名印刷
     EXPECT_EQ(tool.role, u"ZAAOOENS"_s);
     EXPECT_TRUE(messageTexts().contains(u"リスト中には、出力済が、２件ありますが　続けますか"_s))

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include "tests/roster/RecordingLabelTool.h"
 #include "tests/support/FakeUiHost.h"
 #include "tests/support/PythonCsv.h"
 #include "tests/support/TempDataFolder.h"
@@ -60,22 +61,6 @@ private:
     QList<QMap<QString, QString>> m_rows;
 };
 
-// The label tool as the launcher would start it: the text and role it was handed.
-class RecordingLabelTool final : public shell::CompanionTools {
-public:
-    void ActPic(int, QString &, QString &, float &, float &, bool &, bool &) override {}
-    void ActGrph(QString &, QString &, bool &) override {}
-    void ActChrt(QString &, QString &, bool &) override {}
-    void ActAtena(QString &sCsv, QString &sPtn) override
-    {
-        csv = sCsv;
-        role = sPtn;
-        ++calls;
-    }
-    QString csv, role;
-    int calls = 0;
-};
-
 const QString kYamada = u"100-0001|東京都千代田区1-1|丸ビル|甲商事|営業部|部長|山田 太郎|様|yamada@example.jp|0|0"_s;
 const QString kYamadaAtena = u"100-0001,東京都千代田区1-1,丸ビル,甲商事,営業部,部長,山田 太郎,様"_s;
 const QString kAddressOnly = u"530-0001|大阪府大阪市北区|梅田1-1||||||"_s;
@@ -86,12 +71,10 @@ protected:
     {
         m_savedWork = Sys::sWrkFld;
         Sys::sWrkFld = m_folder.path() + u"Wrk/"_s;
-        shell::setCompanionTools(&tool);
         zAte::release();
     }
     ~LabelFiles() override
     {
-        shell::setCompanionTools(nullptr);
         zAte::release();
         Sys::sWrkFld = m_savedWork;
     }
@@ -107,7 +90,7 @@ protected:
     QString workFile(const QString &name) const { return Sys::sWrkFld + name; }
 
     testing_support::FakeUiHost ui;
-    RecordingLabelTool tool;
+    roster_test::RecordingLabelTool tool;
 
 private:
     testing_support::TempDataFolder m_folder;
@@ -147,7 +130,7 @@ TEST_F(LabelFiles, EachWindowWritesItsRowsIntoTheLabelToolsFile)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rule);
-        tool = RecordingLabelTool();
+        tool.clear();
         roster::labels::atAtena(c.rows, c.job);
         ASSERT_EQ(tool.calls, 1) << "the label tool starts, also for an empty list";
         EXPECT_EQ(tool.role, c.role);

@@ -19,6 +19,7 @@
 #include "core/Sys.h"
 
 #include "tests/roster/LedgerFixture.h"
+#include "tests/roster/RecordingLabelTool.h"
 #include "tests/support/TestPaths.h"
 
 #include <QApplication>
@@ -294,19 +295,9 @@ TEST_F(LedgerCard, TheMapSearchTakesBackAWebLink)
 }
 
 // The label tool as the launcher would start it: the text it was handed.
-class LedgerLabelTool final : public shell::CompanionTools {
-public:
-    void ActPic(int, QString &, QString &, float &, float &, bool &, bool &) override {}
-    void ActGrph(QString &, QString &, bool &) override {}
-    void ActChrt(QString &, QString &, bool &) override {}
-    void ActAtena(QString &sCsv, QString &) override { texts << sCsv; }
-    QStringList texts;
-};
-
 TEST_F(LedgerCard, TheLabelToolGetsThePersonShown)
 {
-    LedgerLabelTool labelTool;
-    shell::setCompanionTools(&labelTool);
+    roster_test::RecordingLabelTool labelTool;
     ledger().fnKensaku(u"1001"_s);
     header().SetText(u"sz肩書"_s, u"宛名確認役"_s);
     tool(u"宛名印刷"_s);
