@@ -146,27 +146,45 @@ public:
 
 private:
     // The group of a key by its folded text, made when new; the key that ranks first shows it.
+    // While the keys come in order, as a grouped scan mostly gives them, a key after the last
+    // group starts a new one without a look-up; the first key out of order indexes the groups.
     int place(const core::Variant &key)
     {
         const int rank = keyRank(key);
         if (rank < 0)
             return -1;
         platform::db::textfold::foldKey(keyText(key), m_folded);
-        auto group = m_byFolded.constFind(m_folded);
-        if (group == m_byFolded.cend()) {
-            m_keys.push_back({key, rank, rank == 1 ? core::CDbl(key) : 0.0, m_folded, {}, {}});
-            return *m_byFolded.insert(m_folded, int(m_keys.size() - 1));
+        int group = -1;
+        if (m_inOrder && !m_keys.empty() && m_keys.back().folded == m_folded) {
+            group = int(m_keys.size()) - 1;
+        } else if (m_inOrder && (m_keys.empty() || m_keys.back().folded < m_folded)) {
+            group = -1;
+        } else {
+            if (m_inOrder) {
+                m_inOrder = false;
+                for (size_t i = 0; i < m_keys.size(); ++i)
+                    m_byFolded.insert(m_keys[i].folded, int(i));
+            }
+            if (const auto found = m_byFolded.constFind(m_folded); found != m_byFolded.cend())
+                group = *found;
         }
-        KeyTotals &totals = m_keys[size_t(*group)];
+        if (group < 0) {
+            m_keys.push_back({key, rank, rank == 1 ? core::CDbl(key) : 0.0, m_folded, {}, {}});
+            if (!m_inOrder)
+                m_byFolded.insert(m_folded, int(m_keys.size() - 1));
+            return int(m_keys.size() - 1);
+        }
+        KeyTotals &totals = m_keys[size_t(group)];
         if (rank < totals.rank || (rank == 1 && totals.rank == 1 && core::CDbl(key) < totals.number)) {
             totals.key = key;
             totals.rank = rank;
             totals.number = rank == 1 ? core::CDbl(key) : 0.0;
         }
-        return *group;
+        return group;
     }
 
-    QHash<QString, int> m_byFolded;
+    QHash<QString, int> m_byFolded;  // once the keys came out of order
+    bool m_inOrder = true;
     QString m_folded;  // the last key folded, its room reused
     // Texts by their characters in the cells, which outlive this.
     QHash<QStringView, int> m_byText;
