@@ -1,6 +1,10 @@
 #include "search/PivotKeyIndex.h"
 
+#include "platform/db/TextFold.h"
+
 #include "core/TextCompare.h"
+
+#include <algorithm>
 
 namespace search {
 
@@ -8,29 +12,34 @@ void PivotKeyIndex::clear()
 {
     m_entries.clear();
     m_byKey.clear();
-    m_byPosition.clear();
+    m_indexed = false;
     m_closing = -1;
 }
 
 void PivotKeyIndex::add(int position, const QString &key)
 {
     m_entries.emplace_back(position, key);
-    const QString folded = core::foldForCompare(key);
-    if (!m_byKey.contains(folded))
-        m_byKey.insert(folded, position);
-    if (!m_byPosition.contains(position))
-        m_byPosition.insert(position, key);
+    m_indexed = false;
 }
 
-void PivotKeyIndex::close(int position)
+void PivotKeyIndex::close(int position) { m_closing = position; }
+
+int PivotKeyIndex::keyPosition(const QString &key) const
 {
-    m_entries.emplace_back(position, QStringLiteral("ALL"));
-    m_closing = position;
-    if (!m_byPosition.contains(position))
-        m_byPosition.insert(position, QStringLiteral("ALL"));
+    QString folded;
+    if (!m_indexed) {
+        m_byKey.clear();
+        m_byKey.reserve(qsizetype(m_entries.size()));
+        for (const auto &[position, entry] : m_entries) {
+            platform::db::textfold::foldKey(entry, folded);
+            if (!m_byKey.contains(folded))
+                m_byKey.insert(folded, position);
+        }
+        m_indexed = true;
+    }
+    platform::db::textfold::foldKey(key, folded);
+    return m_byKey.value(folded, -1);
 }
-
-int PivotKeyIndex::keyPosition(const QString &key) const { return m_byKey.value(core::foldForCompare(key), -1); }
 
 int PivotKeyIndex::position(const QString &key) const
 {
@@ -40,14 +49,13 @@ int PivotKeyIndex::position(const QString &key) const
     return core::compareText(key, QStringLiteral("ALL")) == 0 ? m_closing : -1;
 }
 
-QString PivotKeyIndex::keyAt(int position) const { return m_byPosition.value(position); }
-
-QString PivotKeyIndex::text() const
+QString PivotKeyIndex::keyAt(int position) const
 {
-    QString text;
-    for (const auto &[position, key] : m_entries)
-        text += QStringLiteral("%1:").arg(position, 4, 10, QChar(u'0')) + key + u'\t';
-    return text;
+    const auto at = std::lower_bound(m_entries.cbegin(), m_entries.cend(), position,
+                                     [](const std::pair<int, QString> &entry, int p) { return entry.first < p; });
+    if (at != m_entries.cend() && at->first == position)
+        return at->second;
+    return position == m_closing ? QStringLiteral("ALL") : QString();
 }
 
 }  // namespace search

@@ -29,6 +29,7 @@ namespace search {
 struct PivotAxis {
     QString sNmSq;          // name query: "?" the key; "CL:" sends it to the local database
     QString sNmIn;          // the same names for a list of keys ("... In " and the list), when built
+    QString sNmAll;         // the same names of every key in the name table, when built
     std::int16_t iHd = 1;   // header columns (Y) or rows (X): 1 key, 2 and more key and names
     QString sKyFd;          // the key item of the select list
     QString sNmFd;          // the name field(s), joined by ","
@@ -133,12 +134,12 @@ private:
     void SumYM(const QString &sWh, bool &bOk);
     void ratios(int R, int K);
     bool names(const PivotAxis &axis, const QString &key, data::FieldRowArray &rows);
-    QHash<QString, core::Variant> namesOf(const PivotAxis &axis, const PivotKeys &keys);
+    std::vector<core::Variant> namesOf(const PivotAxis &axis, const PivotKeys &keys);
     QString periodCondition(const QString &from) const;
 
     // Queries on the main or local database; false (reported) when the statement failed.
     bool query(const QString &sql, data::FieldRowArray &rows, bool local = false,
-               const std::vector<core::Variant> &values = {});
+               const std::vector<core::Variant> &values = {}, qint64 maxRows = -1);
     void fail(bool &bOk, const QString &message);
 
     // Grid

@@ -9,10 +9,11 @@
 
 #include "data/zClt.h"
 
+#include "platform/db/TextFold.h"
+
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/StrConv.h"
-#include "core/TextCompare.h"
 
 #include <QHash>
 
@@ -123,8 +124,9 @@ void zPvt::mergeEqualKeys(PivotKeys &keys) const
 {
     QHash<QString, size_t> seen;
     std::vector<PivotKeys::Row> merged;
+    QString folded;
     for (PivotKeys::Row &row : keys.rows) {
-        const QString folded = core::foldForCompare(keyText(row.key));
+        platform::db::textfold::foldKey(keyText(row.key), folded);
         if (const auto found = seen.constFind(folded); found != seen.cend()) {
             if (additive()) {
                 PivotKeys::Row &into = merged[*found];

@@ -5,7 +5,7 @@
 
 #include "search/PivotValues.h"
 
-#include "core/TextCompare.h"
+#include "platform/db/TextFold.h"
 
 #include <QHash>
 
@@ -92,41 +92,36 @@ struct KeyTotals {
 // Keys equal by the program's comparison are one key (Null and "" too), at the first one's place.
 class AxisTotals {
 public:
-    // The key's group, -1 for a key of another kind.
-    int add(const core::Variant &key, const core::Variant &value1, const core::Variant &value2)
+    // The group of the key in a column of the cells, -1 for a key of another kind. Cells come
+    // grouped, so a text key is mostly the one just before, or one met before: such a text is
+    // found by its characters as the cells hold them (kept once it comes again), and folded
+    // only until then.
+    int add(const platform::db::ResultSet &cells, qsizetype row, int column, const core::Variant &value1,
+            const core::Variant &value2)
     {
-        const int rank = keyRank(key);
-        if (rank < 0)
-            return -1;
-        // Cells come grouped, so most keys were met before as they are (often just before):
-        // each key is folded once.
-        const QString text = keyText(key);
-        if (m_last < 0 || text != m_lastText) {
-            auto at = m_byText.constFind(text);
-            if (at == m_byText.cend()) {
-                // The database's comparison ignores trailing blanks, so its groups do too.
-                QString folded = core::foldForCompare(text);
-                while (folded.endsWith(u' '))
-                    folded.chop(1);
-                auto group = m_byFolded.constFind(folded);
-                if (group == m_byFolded.cend()) {
-                    m_keys.push_back({key, rank, rank == 1 ? core::CDbl(key) : 0.0, folded, {}, {}});
-                    group = m_byFolded.insert(std::move(folded), int(m_keys.size() - 1));
-                }
-                at = m_byText.insert(text, *group);
-            }
-            m_last = *at;
-            m_lastText = text;
+        int group = -1;
+        const bool text = cells.typeAt(row, column) == core::Variant::Type::String;
+        const QStringView characters = text ? cells.textAt(row, column) : QStringView();
+        if (text && m_lastWasText && characters == m_lastText) {
+            group = m_last;
+        } else if (const auto known = text ? m_byText.constFind(characters) : m_byText.cend();
+                   known != m_byText.cend()) {
+            group = *known;
+        } else {
+            const qsizetype groups = qsizetype(m_keys.size());
+            group = place(cells.value(row, column));
+            if (group < 0)
+                return -1;
+            if (text && group < groups)
+                m_byText.insert(characters, group);
         }
-        KeyTotals &totals = m_keys[size_t(m_last)];
-        if (rank < totals.rank || (rank == 1 && totals.rank == 1 && core::CDbl(key) < totals.number)) {
-            totals.key = key;
-            totals.rank = rank;
-            totals.number = rank == 1 ? core::CDbl(key) : 0.0;
-        }
+        m_last = group;
+        m_lastWasText = text;
+        m_lastText = characters;
+        KeyTotals &totals = m_keys[size_t(group)];
         totals.value1.add(value1);
         totals.value2.add(value2);
-        return m_last;
+        return group;
     }
     // The keys in order into keys; gives each group's place among them.
     std::vector<int> into(PivotKeys &keys) const
@@ -134,7 +129,10 @@ public:
         std::vector<int> order(m_keys.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
-        std::sort(order.begin(), order.end(), [this](int a, int b) { return m_keys[size_t(a)].before(m_keys[size_t(b)]); });
+        const auto before = [this](int a, int b) { return m_keys[size_t(a)].before(m_keys[size_t(b)]); };
+        // The database mostly gives the groups in key order already.
+        if (!std::is_sorted(order.begin(), order.end(), before))
+            std::sort(order.begin(), order.end(), before);
         std::vector<int> place(m_keys.size());
         keys.rows.clear();
         keys.rows.reserve(m_keys.size());
@@ -147,10 +145,52 @@ public:
     }
 
 private:
-    QHash<QString, int> m_byText;
-    QHash<QString, int> m_byFolded;
+    // The group of a key by its folded text, made when new; the key that ranks first shows it.
+    // While the keys come in order, as a grouped scan mostly gives them, a key after the last
+    // group starts a new one without a look-up; the first key out of order indexes the groups.
+    int place(const core::Variant &key)
+    {
+        const int rank = keyRank(key);
+        if (rank < 0)
+            return -1;
+        platform::db::textfold::foldKey(keyText(key), m_folded);
+        int group = -1;
+        if (m_inOrder && !m_keys.empty() && m_keys.back().folded == m_folded) {
+            group = int(m_keys.size()) - 1;
+        } else if (m_inOrder && (m_keys.empty() || m_keys.back().folded < m_folded)) {
+            group = -1;
+        } else {
+            if (m_inOrder) {
+                m_inOrder = false;
+                for (size_t i = 0; i < m_keys.size(); ++i)
+                    m_byFolded.insert(m_keys[i].folded, int(i));
+            }
+            if (const auto found = m_byFolded.constFind(m_folded); found != m_byFolded.cend())
+                group = *found;
+        }
+        if (group < 0) {
+            m_keys.push_back({key, rank, rank == 1 ? core::CDbl(key) : 0.0, m_folded, {}, {}});
+            if (!m_inOrder)
+                m_byFolded.insert(m_folded, int(m_keys.size() - 1));
+            return int(m_keys.size() - 1);
+        }
+        KeyTotals &totals = m_keys[size_t(group)];
+        if (rank < totals.rank || (rank == 1 && totals.rank == 1 && core::CDbl(key) < totals.number)) {
+            totals.key = key;
+            totals.rank = rank;
+            totals.number = rank == 1 ? core::CDbl(key) : 0.0;
+        }
+        return group;
+    }
+
+    QHash<QString, int> m_byFolded;  // once the keys came out of order
+    bool m_inOrder = true;
+    QString m_folded;  // the last key folded, its room reused
+    // Texts by their characters in the cells, which outlive this.
+    QHash<QStringView, int> m_byText;
     std::vector<KeyTotals> m_keys;
-    QString m_lastText;
+    QStringView m_lastText;
+    bool m_lastWasText = false;
     int m_last = -1;
 };
 
@@ -175,8 +215,8 @@ bool zPvt::keysFromCells(const data::FieldRowArray &cells, PivotKeys &rowKeys, P
     for (qsizetype i = 0; i < cells.rowCount(); ++i) {
         const core::Variant value1 = cells(2, i);
         const core::Variant value2 = second ? cells(3, i) : core::Variant();
-        const int row = rows.add(cells(0, i), value1, value2);
-        const int column = columns.add(cells(1, i), value1, value2);
+        const int row = rows.add(cells.result(), i, 0, value1, value2);
+        const int column = columns.add(cells.result(), i, 1, value1, value2);
         if (row < 0 || column < 0)
             return false;
         groups[size_t(i)] = {row, column};

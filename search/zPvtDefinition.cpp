@@ -142,6 +142,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
             iVl_S = 1;
             X.sNmSq.clear();
             X.sNmIn.clear();
+            X.sNmAll.clear();
             X.sKyFd.clear();
             X.sNmFd.clear();
             sVl1 = GtVlExp(item);
@@ -158,6 +159,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
         if (i == 0 && !sQY.isEmpty()) {
             Y.sNmSq = sQY;
             Y.sNmIn.clear();
+            Y.sNmAll.clear();
             Y.sKyFd = item;
             Y.sKyLb = labelOf(field);
             SetNmFds();
@@ -167,23 +169,26 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
         QString metadata = QStringLiteral("Select sTbl, sName, sFlds From dbTable Where sKey='?'");
         clt.T_CnvSq(metadata, {core::Variant(field)});
         clt.R_PAry(metadata, table, nameField, copied);
-        QString nameQuery, nameList;
+        QString nameQuery, nameList, nameAll;
         const QString tableText = core::CStr(table), nameText = core::CStr(nameField);
         if (!tableText.isEmpty() && !nameText.isEmpty()) {
             // The key's place stays a placeholder that each run fills safely with the key.
             nameQuery = QStringLiteral("Select ") + nameText + QStringLiteral(" From ") + tableText +
                         QStringLiteral(" Where ") + field + QStringLiteral(" = ") +
                         (prefix.startsWith(u's') ? QStringLiteral("'?'") : QStringLiteral("?"));
-            nameList = QStringLiteral("Select ") + field + QStringLiteral(", ") + nameText + QStringLiteral(" From ") +
-                       tableText + QStringLiteral(" Where ") + field + QStringLiteral(" In ");
+            nameAll = QStringLiteral("Select ") + field + QStringLiteral(", ") + nameText + QStringLiteral(" From ") +
+                      tableText;
+            nameList = nameAll + QStringLiteral(" Where ") + field + QStringLiteral(" In ");
             if (clt.TbExWd(core::CStr(copied), nameText)) {
                 nameQuery.prepend(QStringLiteral("CL:"));
                 nameList.prepend(QStringLiteral("CL:"));
+                nameAll.prepend(QStringLiteral("CL:"));
             }
         }
         if (i == 1) {
             X.sNmSq = nameQuery;
             X.sNmIn = nameList;
+            X.sNmAll = nameAll;
             X.sKyFd = item;
             X.sNmFd = nameText;
             if (!nameQuery.isEmpty())
@@ -194,6 +199,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
             if (!nameText.isEmpty()) {
                 Y.sNmSq = nameQuery;
                 Y.sNmIn = nameList;
+                Y.sNmAll = nameAll;
                 Y.sNmFd = nameText;
                 Y.sNmLb = labelOf(nameText);
                 if (!nameQuery.isEmpty())
@@ -219,6 +225,7 @@ void zPvt::cOn(const QString &sSQIn, const QString &sQY, const QString &sLbs, co
     if (!X.sNmSq.isEmpty() && iVl_S == 2) {
         X.sNmSq.clear();
         X.sNmIn.clear();
+        X.sNmAll.clear();
         X.iHd = 1;
     }
 

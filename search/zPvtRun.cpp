@@ -14,11 +14,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TextFold.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/StrConv.h"
-#include "core/TextCompare.h"
 
 #include <cmath>
 
@@ -51,7 +51,8 @@ void zPvt::fail(bool &bOk, const QString &message)
     shell::sbWait::cEnd();
 }
 
-bool zPvt::query(const QString &sql, data::FieldRowArray &rows, bool local, const std::vector<core::Variant> &values)
+bool zPvt::query(const QString &sql, data::FieldRowArray &rows, bool local, const std::vector<core::Variant> &values,
+                 qint64 maxRows)
 {
     rows.clear();
     platform::db::ResultSet result;
@@ -59,7 +60,7 @@ bool zPvt::query(const QString &sql, data::FieldRowArray &rows, bool local, cons
     bool ok = false;
     if (local) {
         if (platform::db::Database *db = zClt::instance().oLcDb()) {
-            if (auto read = db->query(sql, values)) {
+            if (auto read = db->query(sql, values, maxRows)) {
                 result = std::move(*read);
                 ok = true;
             } else {
@@ -67,16 +68,7 @@ bool zPvt::query(const QString &sql, data::FieldRowArray &rows, bool local, cons
             }
         }
     } else if (const auto connection = zSvr::instance().connection()) {
-        if (values.empty()) {
-            ok = data::readRows(*connection, sql, -1, result, error);
-        } else if (auto cursor = connection->open(sql, values)) {
-            result = platform::db::ResultSet(cursor->columns());
-            ok = cursor->fetch(result);
-            if (!ok)
-                error = cursor->error();
-        } else {
-            error = connection->lastError();
-        }
+        ok = data::readRows(*connection, sql, maxRows, result, error, nullptr, values);
     }
     if (!ok) {
         m_queryFailed = true;
@@ -227,7 +219,7 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
         vDtG(R - 1, 0) = kOther;
 
     const bool rowNameList = Y.iHd > 1 && !Y.sNmIn.isEmpty();
-    const QHash<QString, core::Variant> rowNames = rowNameList ? namesOf(Y, rowKeys) : QHash<QString, core::Variant>();
+    const std::vector<core::Variant> rowNames = rowNameList ? namesOf(Y, rowKeys) : std::vector<core::Variant>();
     Y.sKyIx.clear();
     for (int k = 0; k < n; ++k) {
         const int r = X.iHd + k;
@@ -236,8 +228,7 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
         Y.sKyIx.add(r, text);
         vDtG(r, 0) = text.isEmpty() ? QStringLiteral(" ") : key.key;
         if (rowNameList) {
-            if (const auto name = rowNames.constFind(core::foldForCompare(text)); name != rowNames.cend())
-                vDtG(r, 1) = *name;
+            vDtG(r, 1) = rowNames[size_t(k)];
         } else if (Y.iHd > 1 && names(Y, text, rows)) {
             for (int f = 0; f < rows.fieldCount() && f + 1 < Y.iHd; ++f)
                 vDtG(r, 1 + f) = rows(f, 0);
@@ -252,7 +243,7 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
     Y.sKyIx.close(X.iHd + n);
 
     const bool colNameList = X.iHd == 2 && !X.sNmIn.isEmpty();
-    const QHash<QString, core::Variant> colNames = colNameList ? namesOf(X, colKeys) : QHash<QString, core::Variant>();
+    const std::vector<core::Variant> colNames = colNameList ? namesOf(X, colKeys) : std::vector<core::Variant>();
     X.sKyIx.clear();
     for (int j = 0; j < m; ++j) {
         const int c = Y.iHd + j * iVl_S;
@@ -261,8 +252,7 @@ void zPvt::cDat(const QString &sWh, bool &bOk, const QString &sYmn, QString *sCf
         X.sKyIx.add(c, text);
         vDtG(0, c) = text.isEmpty() ? QStringLiteral(" ") : key.key;
         if (colNameList) {
-            if (const auto name = colNames.constFind(core::foldForCompare(text)); name != colNames.cend())
-                vDtG(1, c) = *name;
+            vDtG(1, c) = colNames[size_t(j)];
         } else if (X.iHd == 2 && names(X, text, rows)) {
             vDtG(1, c) = rows(0, 0);
         }
@@ -373,47 +363,73 @@ bool zPvt::names(const PivotAxis &axis, const QString &key, data::FieldRowArray 
     return query(bound, rows, local, values) && rows.rowCount() > 0;
 }
 
-// The names of an axis's keys from its built name query, a few hundred keys a statement (bound
-// as a list) rather than one statement a key: by the key's folded text, the first name of a key
-// as its own query would give it. A key the name query could not take gets none.
-QHash<QString, core::Variant> zPvt::namesOf(const PivotAxis &axis, const PivotKeys &keys)
+// The names of an axis's keys (Empty where a key has none), each the first name its own name
+// query would give: matched as the database compares texts. For text keys, a name table not
+// much larger than the keys is read whole in one statement (it may hold up to twice as many rows
+// as there are keys); otherwise names are read by lists of a few hundred keys, bound. A key the
+// name query could not take gets none.
+std::vector<core::Variant> zPvt::namesOf(const PivotAxis &axis, const PivotKeys &keys)
 {
     constexpr size_t kNamesPerRead = 500;
+    std::vector<core::Variant> names(keys.rows.size());
     const bool local = axis.sNmIn.startsWith(u"CL:");
-    const QString head = local ? axis.sNmIn.mid(3) : axis.sNmIn;
     const bool textKeys = axis.sNmSq.endsWith(u"'?'");
     QHash<QString, core::Variant> found;
     found.reserve(qsizetype(keys.rows.size()));
-    std::vector<core::Variant> values;
+    QString folded;
     data::FieldRowArray rows;
-    const auto read = [&] {
-        QString sql = head + QStringLiteral("(?");
-        for (size_t i = 1; i < values.size(); ++i)
-            sql += QStringLiteral(", ?");
-        sql += u')';
-        const bool ok = query(sql, rows, local, values);
-        for (qsizetype i = 0; ok && i < rows.rowCount(); ++i) {
-            const QString key = core::foldForCompare(keyText(rows(0, i)));
-            if (!found.contains(key))
-                found.insert(key, rows(1, i));
+    // From the last row to the first, so that the first name of a key is the one left.
+    const auto take = [&] {
+        for (qsizetype i = rows.rowCount() - 1; i >= 0; --i) {
+            platform::db::textfold::foldKey(keyText(rows(0, i)), folded);
+            found.insert(folded, rows(1, i));
         }
-        values.clear();
-        return ok;
     };
-    for (const PivotKeys::Row &row : keys.rows) {
-        const core::Variant key(keyText(row.key));
-        if (textKeys)
-            values.push_back(key);
-        else if (core::IsNumeric(key))
-            values.emplace_back(core::CDbl(key));
-        else
-            continue;
-        if (values.size() == kNamesPerRead && !read())
-            return found;
+
+    const qint64 wholeRows = 2 * qint64(keys.rows.size());
+    bool whole = false;
+    if (textKeys) {
+        if (!query(local ? axis.sNmAll.mid(3) : axis.sNmAll, rows, local, {}, wholeRows))
+            return names;
+        whole = rows.rowCount() < wholeRows;
     }
-    if (!values.empty())
-        read();
-    return found;
+    if (whole) {
+        take();
+    } else {
+        const QString head = local ? axis.sNmIn.mid(3) : axis.sNmIn;
+        std::vector<core::Variant> values;
+        const auto read = [&] {
+            QString sql = head + QStringLiteral("(?");
+            for (size_t i = 1; i < values.size(); ++i)
+                sql += QStringLiteral(", ?");
+            sql += u')';
+            const bool ok = query(sql, rows, local, values);
+            if (ok)
+                take();
+            values.clear();
+            return ok;
+        };
+        for (const PivotKeys::Row &row : keys.rows) {
+            const core::Variant key(keyText(row.key));
+            if (textKeys)
+                values.push_back(key);
+            else if (core::IsNumeric(key))
+                values.emplace_back(core::CDbl(key));
+            else
+                continue;
+            if (values.size() == kNamesPerRead && !read())
+                return names;
+        }
+        if (!values.empty())
+            read();
+    }
+
+    for (size_t k = 0; k < keys.rows.size(); ++k) {
+        platform::db::textfold::foldKey(keyText(keys.rows[k].key), folded);
+        if (const auto name = found.constFind(folded); name != found.cend())
+            names[k] = *name;
+    }
+    return names;
 }
 
 void zPvt::ratios(int R, int K)

@@ -154,4 +154,16 @@ void foldUtf8(const char *text, int length, std::u16string &out)
         out.push_back(table[unit]);
 }
 
+void foldKey(QStringView text, QString &key)
+{
+    const FoldTable &table = foldTable();
+    qsizetype length = text.size();
+    while (length > 0 && table[text[length - 1].unicode()] == u' ')
+        --length;
+    key.resize(length);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = table[text[i].unicode()];
+}
+
 }  // namespace platform::db::textfold

@@ -3,6 +3,9 @@
 // table made once from that function, so sorting and matching need no allocation per value.
 #pragma once
 
+#include <QString>
+#include <QStringView>
+
 #include <string>
 
 namespace platform::db::textfold {
@@ -16,5 +19,10 @@ int compareUtf8(const char *a, int aLength, const char *b, int bLength);
 
 // The folded UTF-16 units of UTF-8 text, written into out (which is cleared first).
 void foldUtf8(const char *text, int length, std::u16string &out);
+
+// The text as this comparison sees it, written into key (whose room is reused): folded, trailing
+// blanks dropped. Two texts compare equal exactly when their keys are equal, and keys compared
+// unit by unit keep the texts' order, so a key stands for its text in a hash or a sort.
+void foldKey(QStringView text, QString &key);
 
 }  // namespace platform::db::textfold

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -182,7 +183,8 @@ TEST_F(PivotRunTest, keysComeInTheDatabasesOrderAndCountsTotalAsWholeNumbers)
 }
 
 // Keys stored with trailing blanks (an emptied text is stored as one blank) join the key the
-// database groups them with.
+// database groups them with: whether the keys and totals are summed from the cells (every key)
+// or read on their own (the top keys), where a cell's key may keep blanks its axis key lacks.
 TEST_F(PivotRunTest, keysWithTrailingBlanksJoinTheKeyTheDatabaseGroupsThemWith)
 {
     sqlite3 *db = nullptr;
@@ -194,16 +196,25 @@ TEST_F(PivotRunTest, keysWithTrailingBlanksJoinTheKeyTheDatabaseGroupsThemWith)
         "Insert Into tPv (saR, saC, nkV, nkW) Values ('a ', 'w', 1, 1), (' ', 'z', 2, 1), ('c', 'y  ', 4, 1)";
     EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
-    define(kRunSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
-    ASSERT_TRUE(run());
-    const zPvt &p = *pvt;
-    EXPECT_EQ(p.vDtG.count1(), p.X.iHd + 6 + 1);
-    EXPECT_EQ(p.vDtG.count2(), 1 + 4 + 1);
-    const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
-    for (const auto &row : oracle("Select " + kRowKey + ", Sum(nkV) From tPv Group By " + kRowKey))
-        EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0]).trimmed()), K), core::CDbl(row[1]));
-    for (const auto &row : oracle("Select saC, Sum(nkV) From tPv Group By saC"))
-        EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0]).trimmed())), core::CDbl(row[1]));
+    for (const QString &rowAxis : {QStringLiteral("ALL"), QStringLiteral("TOP 10")}) {
+        SCOPED_TRACE(rowAxis.toStdString());
+        define(kRunSql, rowAxis, QStringLiteral("ALL"));
+        ASSERT_TRUE(run());
+        const zPvt &p = *pvt;
+        const int other = p.Y.bOth ? 1 : 0;
+        EXPECT_EQ(p.vDtG.count1(), p.X.iHd + 6 + other + 1);
+        EXPECT_EQ(p.vDtG.count2(), 1 + 4 + 1);
+        const int R = p.vDtG.count1() - 1, K = p.vDtG.count2() - 1;
+        for (const auto &row : oracle("Select " + kRowKey + ", Sum(nkV) From tPv Group By " + kRowKey))
+            EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0]).trimmed()), K), core::CDbl(row[1]));
+        for (const auto &row : oracle("Select saC, Sum(nkV) From tPv Group By saC"))
+            EXPECT_DOUBLE_EQ(cell(R, colOf(core::CStr(row[0]).trimmed())), core::CDbl(row[1]));
+        // Every cell of a stored key, those with blanks too.
+        for (const auto &row : oracle("Select saR, saC, Sum(nkV) From tPv Where saR Is Not Null Group By saR, saC"))
+            EXPECT_DOUBLE_EQ(cell(rowOf(core::CStr(row[0]).trimmed()), colOf(core::CStr(row[1]).trimmed())),
+                             core::CDbl(row[2]))
+                << core::CStr(row[0]).toStdString() << "/" << core::CStr(row[1]).toStdString();
+    }
 }
 
 TEST_F(PivotRunTest, twoPlainValuesFillBothColumnsOfEveryGroup)
@@ -329,10 +340,14 @@ TEST_F(PivotRunTest, namesComeFromTheNameTableOfTheColumnKey)
     EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf("y"))), QStringLiteral("Why"));
 }
 
-// Names are read for many keys at a time: every key of more than one such read gets its own
-// name, a key stored in another letter case finds its name, a key with two names gets the first,
-// and a key without one none.
-TEST_F(PivotRunTest, namesOfManyKeysAreEachKeysOwn)
+// Names are read for many keys at a time: the name table whole where it holds about as many rows
+// as there are keys, by lists of a few hundred keys where it holds many more. Either way every
+// key gets its own name, a key stored in another letter case finds its name, so does a key with
+// trailing blanks in the name table or in the cells (the database's "=" ignores them), a key
+// with two names gets the first, and a key without one none.
+class PivotNamesTest : public PivotRunTest, public testing::WithParamInterface<int> {};
+
+TEST_P(PivotNamesTest, namesOfManyKeysAreEachKeysOwn)
 {
     auto database = folder.open(mainFile());
     ASSERT_TRUE(database->beginTransaction());
@@ -341,25 +356,32 @@ TEST_F(PivotRunTest, namesOfManyKeysAreEachKeysOwn)
     const auto key = [](int i) { return QStringLiteral("k%1").arg(i, 4, 10, QChar(u'0')); };
     constexpr int kKeys = 1200;
     for (int i = 0; i < kKeys; ++i) {
-        ASSERT_TRUE(cellRow.execute({key(i)}));
+        ASSERT_TRUE(cellRow.execute({i == 4 ? key(i) + QStringLiteral("  ") : key(i)}));
         if (i == 11)
             continue;  // no name
-        const QString stored = i == 7 ? key(i).toUpper() : key(i);
+        const QString stored = i == 7 ? key(i).toUpper() : i == 3 ? key(i) + QStringLiteral(" ") : key(i);
         ASSERT_TRUE(nameRow.execute({stored, i == 10 ? QStringLiteral("First") : QStringLiteral("Name %1").arg(i)}));
     }
     ASSERT_TRUE(nameRow.execute({key(10), QStringLiteral("Second")}));
+    for (int i = 0; i < GetParam(); ++i)
+        ASSERT_TRUE(nameRow.execute({QStringLiteral("other %1").arg(i), QStringLiteral("Other")}));
     cellRow = platform::db::Statement();
     nameRow = platform::db::Statement();
     ASSERT_TRUE(database->commitTransaction());
 
     define(kRunSql, QStringLiteral("ALL"), QStringLiteral("ALL"));
     ASSERT_TRUE(run(QStringLiteral("saR = 'm'")));
-    for (const int i : {0, 499, 500, 501, 1199})
+    for (const int i : {0, 3, 4, 7, 499, 500, 501, 1199})
         EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf(key(i)))), QStringLiteral("Name %1").arg(i)) << i;
-    EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf(key(7)))), QStringLiteral("Name 7"));
     EXPECT_EQ(core::CStr(pvt->vDtG(1, colOf(key(10)))), QStringLiteral("First"));
     EXPECT_TRUE(pvt->vDtG(1, colOf(key(11))).isEmpty());
 }
+
+// No other names: the table read whole; 3,000 other names: by lists of keys.
+INSTANTIATE_TEST_SUITE_P(NameTables, PivotNamesTest, testing::Values(0, 3000),
+                         [](const testing::TestParamInfo<int> &tables) {
+                             return tables.param == 0 ? std::string("ReadWhole") : std::string("ReadByKeyLists");
+                         });
 
 }  // namespace
 }  // namespace pivot_test

@@ -12,6 +12,13 @@
 
 namespace {
 
+QString key(const QString &text)
+{
+    QString folded = QStringLiteral("room left from a longer key");
+    platform::db::textfold::foldKey(text, folded);
+    return folded;
+}
+
 TEST(TextOrder, TheDatabaseSortsAsTheProgramCompares)
 {
     const QStringList texts{QStringLiteral("b"),         QStringLiteral("Ａc"),
@@ -38,7 +45,8 @@ TEST(TextOrder, TheDatabaseSortsAsTheProgramCompares)
 }
 
 // Texts that share their beginning, differ inside a character of several bytes, or only in
-// letter case or width after it: every pair orders as the program compares them.
+// letter case or width after it: every pair orders as the program compares them, by the
+// database's comparison and by their keys.
 TEST(TextOrder, TextsWithACommonBeginningCompareAsTheProgramCompares)
 {
     const QStringList texts{QStringLiteral("得意先1"),  QStringLiteral("得意先10"), QStringLiteral("得意先あ"),
@@ -52,6 +60,8 @@ TEST(TextOrder, TextsWithACommonBeginningCompareAsTheProgramCompares)
             const QByteArray x = a.toUtf8(), y = b.toUtf8();
             EXPECT_EQ(sign(platform::db::textfold::compareUtf8(x.constData(), int(x.size()), y.constData(), int(y.size()))),
                       sign(core::compareText(a, b)))
+                << a.toStdString() << " : " << b.toStdString();
+            EXPECT_EQ(sign(key(a).compare(key(b))), sign(core::compareText(a, b)))
                 << a.toStdString() << " : " << b.toStdString();
         }
     }
@@ -81,6 +91,10 @@ TEST(TextOrder, TrailingBlanksAreIgnored)
                   c.order);
         EXPECT_EQ(sign(platform::db::textfold::compareUtf8(y.constData(), int(y.size()), x.constData(), int(x.size()))),
                   -c.order);
+        // A text's key stands for it: equal, and in order, as the comparison has it.
+        const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
+        EXPECT_EQ(sign(key(a).compare(key(b))), c.order);
+        EXPECT_EQ(key(a) == key(b), c.order == 0);
     }
 }
 
