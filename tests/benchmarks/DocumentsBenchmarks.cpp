@@ -82,9 +82,14 @@ struct Fixture {
         plain->setDocument(view->control()->currentStory()->clone(plain.get()));
         plain->show();
         QApplication::processEvents();
-        // The same text area as the view's, so that both wrap their lines alike.
+        // The same text area as the view's, so that both wrap their lines alike; both laid out
+        // and scrolled to the heading before the timing, as the view is after building.
         const QWidget *area = view->control()->editor()->viewport();
         plain->resize(plain->size() + area->size() - plain->viewport()->size());
+        QTextCursor at(plain->document());
+        at.setPosition(headingEnd);
+        plain->setTextCursor(at);
+        view->control()->setSelStart(headingEnd);
         QApplication::processEvents();
     }
 };
