@@ -33,6 +33,7 @@ class QToolButton;
 namespace platform::richtext {
 class TxControl;
 class TxFormatBar;
+class TxFormatChange;
 class TxRuler;
 class TxStatusBar;
 }  // namespace platform::richtext
@@ -317,6 +318,11 @@ private:
 
     // ---- styles (uTxmStyles.cpp) ----
     void txSetStyle(int iSty, std::optional<int> nCol = std::nullopt, bool bQuiet = false);
+    // What style t sets in its paragraphs: out of any list, alignment and frame values, and
+    // with `spacing` the indent, spacings and line spacing (and character attribute 47).
+    static platform::richtext::TxFormatChange styleParagraph(int t, bool spacing);
+    // What style iSty (0 to 8) sets in its characters.
+    static void addStyleCharacters(platform::richtext::TxFormatChange &change, int iSty);
     void txParaSel(bool bHead, bool &bBreak);
     void txLinePara();
     QChar charAt(int position) const;

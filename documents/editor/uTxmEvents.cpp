@@ -8,6 +8,7 @@
 #include "documents/editor/InternalUpdate.h"
 #include "documents/editor/StoryEdit.h"
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxFormatChange.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/win/Twips.h"
 
@@ -208,15 +209,11 @@ void uTxm::enterRule(int shift)
     if (m_iTy < 0)
         return;
     const int p = m_txt->selStart();
-    const int length = m_txt->selLength();
     bool body = false;
     {
-        // A look at the format before the caret, not a caret move of the user's.
-        InternalUpdate update(*this);
-        m_txt->setSelStart(p - 1);
+        // A look at the format before the caret, where it is: the caret stays.
+        const TxControl::ReadAt before(*m_txt, p - 1);
         body = txIsBody();
-        m_txt->setSelStart(p);
-        m_txt->setSelLength(length);
     }
     const bool shifted = shift == 1;
     const bool inField = m_txt->fieldAtCaret() > 0;
@@ -243,12 +240,19 @@ void uTxm::enterRule(int shift)
         {
             InternalUpdate update(*this);
             m_txt->setSelLength(0);
-            m_txt->setSelText(QString(QChar(s >= 3 && Sys::bEntShift ? kLineBreak : kParagraphEnd)));
-            m_txt->setSelStart(p + 1);
+            if (s <= 2 && atEnd) {
+                // Body text follows a heading: its paragraph is made in the body style at once,
+                // as the quiet body style at its start would make it.
+                TxFormatChange bodyText = styleParagraph(Frmt::Body, true);
+                addStyleCharacters(bodyText, Frmt::Body);
+                m_txt->insertParagraphEnd(bodyText);
+                m_iCurSty = Frmt::Body;
+            } else {
+                m_txt->setSelText(QString(QChar(s >= 3 && Sys::bEntShift ? kLineBreak : kParagraphEnd)));
+                m_txt->setSelStart(p + 1);
+            }
         }
         setModified(true);
-        if (s <= 2 && atEnd)
-            txSetStyle(Frmt::Body, 0, true);
     }
     txBarState();
 }
@@ -270,10 +274,8 @@ void uTxm::onKeyUp(int key, int shift)
         return;
     int s = 3;
     {
-        InternalUpdate update(*this);
-        m_txt->setSelStart(p - 1);
+        const TxControl::ReadAt before(*m_txt, p - 1);
         txStyNo(s);
-        m_txt->setSelStart(p);
     }
     if (s <= 2)
         txSetStyle(Frmt::Body, std::nullopt, true);

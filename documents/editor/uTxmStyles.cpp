@@ -9,6 +9,7 @@
 #include "documents/editor/InternalUpdate.h"
 #include "documents/editor/StoryEdit.h"
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxFormatChange.h"
 #include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
@@ -31,6 +32,38 @@ bool isBreak(QChar c)
 }
 
 }  // namespace
+
+TxFormatChange uTxm::styleParagraph(int t, bool spacing)
+{
+    const Frmt::FmtRec &rec = Frmt::preset(t);
+    const bool heading = t < Frmt::Body;
+    TxFormatChange change;
+    change.noList()
+        .alignment(heading ? Frmt::field(rec, Frmt::iAlign) : 0)
+        .frameValue(17, heading ? Frmt::field(rec, Frmt::iFrm1) : 0)
+        .frameValue(18, heading ? Frmt::field(rec, Frmt::iFrm2) : 0)
+        .frameValue(19, heading ? Frmt::field(rec, Frmt::iFrm3) : Frmt::kNoFrame);
+    if (spacing) {
+        change.indent(75, Frmt::field(rec, Frmt::iIndL));
+        for (int i = 0; i < 4; ++i)
+            change.indent(Frmt::kPrgIdentifiers[i], Frmt::field(rec, Frmt::Field(Frmt::iPrg1 + i)));
+        change.charAttribute47(0).lineSpacing(int(std::lround(rec.fontSize * 20 * Sys::gLnSp)));
+    }
+    return change;
+}
+
+void uTxm::addStyleCharacters(TxFormatChange &change, int iSty)
+{
+    const Frmt::FmtRec &rec = Frmt::preset(iSty >= 6 ? Frmt::Body : iSty);
+    change.fontName(rec.fontName).fontSize(rec.fontSize);
+    if (iSty <= Frmt::Supplement) {
+        change.foreColor(rec.foreColor).bold(Frmt::field(rec, Frmt::iBold)).backColor(rec.backColor).underline(0);
+        return;
+    }
+    // Styles 6, 7 and 8 take the look of a link, a tag and a tooltip.
+    static constexpr int kLook[] = {Frmt::kLinkColour, Frmt::kTagColour, Frmt::kTipColour};
+    change.foreColor(kLook[iSty - 6]).backColor(kWhite).bold(0).underline(1);
+}
 
 // One character of the story text, without building the whole text.
 QChar uTxm::charAt(int position) const
@@ -96,45 +129,14 @@ void uTxm::txSetStyle(int iSty, std::optional<int> nCol, bool bQuiet)
         const int styledLength = m_txt->selLength();
         if (styledLength > 1 && charAt(styledStart + styledLength - 1) == QChar(kParagraphEnd))
             m_txt->setSelLength(styledLength - 1);
-        m_txt->setListKind(1);
-        const Frmt::FmtRec &rec = Frmt::preset(t);
-        if (t < Frmt::Body) {
-            m_txt->setAlignment(Frmt::field(rec, Frmt::iAlign));
-            m_txt->setFrameValue(17, Frmt::field(rec, Frmt::iFrm1));
-            m_txt->setFrameValue(18, Frmt::field(rec, Frmt::iFrm2));
-            m_txt->setFrameValue(19, Frmt::field(rec, Frmt::iFrm3));
-        } else {
-            m_txt->setAlignment(0);
-            m_txt->setFrameValue(17, 0);
-            m_txt->setFrameValue(18, 0);
-            m_txt->setFrameValue(19, Frmt::kNoFrame);
-        }
         // A quiet style in the middle of a line changes only the characters.
-        if (m_txt->listKind() == 1 && (!bQuiet || column == 0) && t <= Frmt::Body) {
-            m_txt->setIndent(75, Frmt::field(rec, Frmt::iIndL));
-            for (int i = 0; i < 4; ++i)
-                m_txt->setIndent(Frmt::kPrgIdentifiers[i], Frmt::field(rec, Frmt::Field(Frmt::iPrg1 + i)));
-            m_txt->setCharAttribute47(0);
-            m_txt->setLineSpacing(int(std::lround(rec.fontSize * 20 * Sys::gLnSp)));
-        }
+        m_txt->applyFormat(styleParagraph(t, (!bQuiet || column == 0) && t <= Frmt::Body));
         m_txt->setSelStart(styledStart);
         m_txt->setSelLength(styledLength);
         // With nothing selected the settings become the format typed next at the caret.
-        m_txt->setFontName(rec.fontName);
-        m_txt->setFontSize(rec.fontSize);
-        if (iSty <= Frmt::Supplement) {
-            m_txt->setForeColor(rec.foreColor);
-            m_txt->setBold(Frmt::field(rec, Frmt::iBold));
-            m_txt->setBackColor(rec.backColor);
-            m_txt->setUnderline(0);
-        } else {
-            // Styles 6, 7 and 8 take the look of a link, a tag and a tooltip.
-            static constexpr int kLook[] = {Frmt::kLinkColour, Frmt::kTagColour, Frmt::kTipColour};
-            m_txt->setForeColor(kLook[iSty - 6]);
-            m_txt->setBackColor(kWhite);
-            m_txt->setBold(0);
-            m_txt->setUnderline(1);
-        }
+        TxFormatChange characters;
+        addStyleCharacters(characters, iSty);
+        m_txt->applyFormat(characters);
         if (m_txt->selLength() > 0 && iSty <= Frmt::Supplement)
             txFdColor(m_txt->selStart(), m_txt->selLength());
         m_iCurSty = t;

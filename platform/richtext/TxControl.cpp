@@ -66,11 +66,12 @@ QTextDocument *TxControl::currentStory() const
 
 QTextCursor TxControl::textCursor() const
 {
-    return m_edit->textCursor();
+    return m_readAt ? *m_readAt : m_edit->textCursor();
 }
 
 void TxControl::setCursor(const QTextCursor &cursor)
 {
+    Q_ASSERT(!m_readAt);
     m_edit->setTextCursor(cursor);
 }
 

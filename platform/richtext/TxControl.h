@@ -9,23 +9,23 @@
 #include "platform/richtext/TxDocument.h"
 
 #include <QPointer>
+#include <QTextCursor>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
-class QTextBlockFormat;
 class QTextCharFormat;
-class QTextCursor;
 class QTextDocument;
 
 namespace platform::richtext {
 
 class TxFormatBar;
+class TxFormatChange;
 class TxPageLayout;
 class TxRuler;
 class TxStatusBar;
@@ -110,6 +110,27 @@ public:
     void setParagraphAttribute(int identifier, const QVariant &value);
     int listKind() const;                        // 155: 1 no list, 2 bullets, 3 numbers; others kept
     void setListKind(int kind);
+
+    // Several paragraph and character values in one step, as their setters would set them.
+    void applyFormat(const TxFormatChange &change);
+    // A paragraph end in place of the selection: the new paragraph after it takes the caret's
+    // paragraph values changed by `next`, and typing goes on in the caret's format changed by
+    // its character values. One step, so that only the two paragraphs lay out again.
+    void insertParagraphEnd(const TxFormatChange &next);
+
+    // While one lives, the readers of this section answer for the caret at `position`, without
+    // a selection; the caret itself stays (moving it scrolls the view and tells the bars).
+    // Nothing may be set meanwhile.
+    class ReadAt {
+    public:
+        ReadAt(TxControl &control, int position);
+        ~ReadAt();
+        ReadAt(const ReadAt &) = delete;
+        ReadAt &operator=(const ReadAt &) = delete;
+
+    private:
+        TxControl &m_control;
+    };
 
     // ---- marked fields ----
     int fieldAtCaret() const;                    // 145
@@ -266,8 +287,6 @@ private:
     bool loadContent(const QByteArray &bytes, int format, bool insert, const QString &folder);
     void setCursor(const QTextCursor &cursor);
     QTextCharFormat selectionFormat() const;
-    void mergeFormat(const QTextCharFormat &format);
-    void applyBlockFormat(const std::function<void(QTextBlockFormat &)> &change);
     int insertObject(TxObject object, int position);
     int objectAtCursor() const;
     void updateView();
@@ -287,6 +306,7 @@ private:
     int m_editMode = 0;
     int m_mousePointer = 0;
     bool m_keySuppressed = false;
+    std::optional<QTextCursor> m_readAt;  // see ReadAt
     int m_statusHolds = 0;
     bool m_statusDue = false;
     QPainter *m_printDevice = nullptr;

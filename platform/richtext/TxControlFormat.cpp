@@ -3,6 +3,9 @@
 // format); setting changes the selection, or the typing format when nothing is selected.
 #include "platform/richtext/TxControl.h"
 
+#include "platform/richtext/TxFields.h"
+#include "platform/richtext/TxFormatChange.h"
+#include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/richtext/TxTypes.h"
 
@@ -11,6 +14,9 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::richtext {
 
 namespace {
@@ -18,11 +24,6 @@ namespace {
 int toColorValue(const QColor &color)
 {
     return color.red() + 256 * color.green() + 65536 * color.blue();
-}
-
-QColor fromColorValue(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 // Paragraph measures: identifier → the block format's side.
@@ -38,38 +39,62 @@ double blockMeasure(const QTextBlockFormat &format, int identifier)
     }
 }
 
-void setBlockMeasure(QTextBlockFormat &format, int identifier, double px)
-{
-    switch (identifier) {
-    case 75: format.setLeftMargin(px); break;
-    case 76: format.setTextIndent(px); break;
-    case 77: format.setRightMargin(px); break;
-    case 78: format.setTopMargin(px); break;
-    case 79: format.setBottomMargin(px); break;
-    default: break;
-    }
-}
-
-int frameProperty(int identifier)
-{
-    return identifier == 17 ? prop::FrameStyle : identifier == 18 ? prop::FrameLineWidth : prop::FrameDistance;
-}
-
 }  // namespace
 
 QTextCharFormat TxControl::selectionFormat() const
 {
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
-        return m_edit->currentCharFormat();
+        return m_readAt ? cursor.charFormat() : m_edit->currentCharFormat();
     QTextCursor first(cursor.document());
     first.setPosition(cursor.selectionStart() + 1);
     return first.charFormat();
 }
 
-void TxControl::mergeFormat(const QTextCharFormat &format)
+void TxControl::applyFormat(const TxFormatChange &change)
 {
-    m_edit->mergeCurrentCharFormat(format);  // the selection, or the typing format
+    if (change.changesParagraphs()) {
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        const QTextBlock last = currentStory()->findBlock(cursor.selectionEnd());
+        for (QTextBlock block = currentStory()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+            const QTextBlockFormat format = change.appliedTo(block.blockFormat());
+            // An unchanged paragraph is left alone: Qt would lay it out again all the same.
+            if (format != block.blockFormat())
+                QTextCursor(block).setBlockFormat(format);
+            if (block == last)
+                break;
+        }
+        cursor.endEditBlock();
+    }
+    if (change.changesCharacters())
+        m_edit->mergeCurrentCharFormat(change.characters());  // the selection, or the typing format
+}
+
+void TxControl::insertParagraphEnd(const TxFormatChange &next)
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    QTextCharFormat typing = cursor.charFormat();
+    if (TxFields::isField(typing) && TxFields(*m_document, *currentStory()).at(cursor.position()) == 0)
+        typing = TxFields::withoutField(typing);
+    typing.merge(next.characters());
+    cursor.insertBlock(next.appliedTo(cursor.blockFormat()), typing);
+    cursor.endEditBlock();
+    setCursor(cursor);
+}
+
+TxControl::ReadAt::ReadAt(TxControl &control, int position) : m_control(control)
+{
+    QTextCursor at(control.currentStory());
+    at.setPosition(std::clamp(position, 0, storyEnd(*control.currentStory())));
+    control.m_readAt = at;
+}
+
+TxControl::ReadAt::~ReadAt()
+{
+    m_control.m_readAt.reset();
 }
 
 QString TxControl::fontName() const
@@ -78,12 +103,7 @@ QString TxControl::fontName() const
     return families.isEmpty() ? currentStory()->defaultFont().families().value(0) : families.first();
 }
 
-void TxControl::setFontName(const QString &name)
-{
-    QTextCharFormat format;
-    format.setFontFamilies({name});  // kept as requested; drawing substitutes
-    mergeFormat(format);
-}
+void TxControl::setFontName(const QString &name) { applyFormat(TxFormatChange().fontName(name)); }
 
 double TxControl::fontSize() const
 {
@@ -91,50 +111,19 @@ double TxControl::fontSize() const
     return size > 0 ? size : currentStory()->defaultFont().pointSizeF();
 }
 
-void TxControl::setFontSize(double points)
-{
-    if (points <= 0)
-        return;
-    QTextCharFormat format;
-    format.setFontPointSize(points);
-    mergeFormat(format);
-}
+void TxControl::setFontSize(double points) { applyFormat(TxFormatChange().fontSize(points)); }
 
 int TxControl::bold() const { return selectionFormat().fontWeight() >= QFont::Bold ? 1 : 0; }
-
-void TxControl::setBold(int on)
-{
-    QTextCharFormat format;
-    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    mergeFormat(format);
-}
+void TxControl::setBold(int on) { applyFormat(TxFormatChange().bold(on)); }
 
 int TxControl::italic() const { return selectionFormat().fontItalic() ? 1 : 0; }
-
-void TxControl::setItalic(int on)
-{
-    QTextCharFormat format;
-    format.setFontItalic(on != 0);
-    mergeFormat(format);
-}
+void TxControl::setItalic(int on) { applyFormat(TxFormatChange().italic(on)); }
 
 int TxControl::strikethrough() const { return selectionFormat().fontStrikeOut() ? 1 : 0; }
-
-void TxControl::setStrikethrough(int on)
-{
-    QTextCharFormat format;
-    format.setFontStrikeOut(on != 0);
-    mergeFormat(format);
-}
+void TxControl::setStrikethrough(int on) { applyFormat(TxFormatChange().strikethrough(on)); }
 
 int TxControl::underline() const { return selectionFormat().fontUnderline() ? 1 : 0; }
-
-void TxControl::setUnderline(int on)
-{
-    QTextCharFormat format;
-    format.setFontUnderline(on != 0);
-    mergeFormat(format);
-}
+void TxControl::setUnderline(int on) { applyFormat(TxFormatChange().underline(on)); }
 
 int TxControl::foreColor() const
 {
@@ -142,12 +131,7 @@ int TxControl::foreColor() const
     return format.hasProperty(QTextFormat::ForegroundBrush) ? toColorValue(format.foreground().color()) : 0;
 }
 
-void TxControl::setForeColor(int color)
-{
-    QTextCharFormat format;
-    format.setForeground(fromColorValue(color));
-    mergeFormat(format);
-}
+void TxControl::setForeColor(int color) { applyFormat(TxFormatChange().foreColor(color)); }
 
 int TxControl::backColor() const
 {
@@ -155,39 +139,13 @@ int TxControl::backColor() const
     return format.hasProperty(QTextFormat::BackgroundBrush) ? toColorValue(format.background().color()) : 0xFFFFFF;
 }
 
-void TxControl::setBackColor(int color)
-{
-    QTextCharFormat format;
-    format.setBackground(fromColorValue(color));
-    mergeFormat(format);
-}
+void TxControl::setBackColor(int color) { applyFormat(TxFormatChange().backColor(color)); }
 
 QVariant TxControl::charAttribute47() const { return selectionFormat().property(prop::CharAttribute47); }
 
-void TxControl::setCharAttribute47(const QVariant &value)
-{
-    QTextCharFormat format;
-    format.setProperty(prop::CharAttribute47, value);
-    mergeFormat(format);
-}
+void TxControl::setCharAttribute47(const QVariant &value) { applyFormat(TxFormatChange().charAttribute47(value)); }
 
 // ---- paragraph ----
-
-void TxControl::applyBlockFormat(const std::function<void(QTextBlockFormat &)> &change)
-{
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    const QTextBlock last = currentStory()->findBlock(cursor.selectionEnd());
-    for (QTextBlock block = currentStory()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
-        QTextCursor at(block);
-        QTextBlockFormat format = block.blockFormat();
-        change(format);
-        at.setBlockFormat(format);
-        if (block == last)
-            break;
-    }
-    cursor.endEditBlock();
-}
 
 int TxControl::alignment() const
 {
@@ -201,33 +159,21 @@ int TxControl::alignment() const
     return 0;
 }
 
-void TxControl::setAlignment(int value)
-{
-    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
-    if (value < 0 || value > 3)
-        return;
-    applyBlockFormat([value](QTextBlockFormat &format) { format.setAlignment(kAlign[value] | Qt::AlignAbsolute); });
-}
+void TxControl::setAlignment(int value) { applyFormat(TxFormatChange().alignment(value)); }
 
 int TxControl::frameValue(int identifier) const
 {
-    return textCursor().blockFormat().intProperty(frameProperty(identifier));
+    return textCursor().blockFormat().intProperty(prop::frameValue(identifier));
 }
 
-void TxControl::setFrameValue(int identifier, int value)
-{
-    applyBlockFormat([&](QTextBlockFormat &format) { format.setProperty(frameProperty(identifier), value); });
-}
+void TxControl::setFrameValue(int identifier, int value) { applyFormat(TxFormatChange().frameValue(identifier, value)); }
 
 int TxControl::indent(int identifier) const
 {
     return int(std::lround(layoutToTwips(blockMeasure(textCursor().blockFormat(), identifier))));
 }
 
-void TxControl::setIndent(int identifier, int twips)
-{
-    applyBlockFormat([&](QTextBlockFormat &format) { setBlockMeasure(format, identifier, twipsToLayout(twips)); });
-}
+void TxControl::setIndent(int identifier, int twips) { applyFormat(TxFormatChange().indent(identifier, twips)); }
 
 int TxControl::lineSpacing() const
 {
@@ -237,15 +183,7 @@ int TxControl::lineSpacing() const
     return int(std::lround(layoutToTwips(format.lineHeight())));
 }
 
-void TxControl::setLineSpacing(int twips)
-{
-    applyBlockFormat([twips](QTextBlockFormat &format) {
-        if (twips > 0)
-            format.setLineHeight(twipsToLayout(twips), QTextBlockFormat::FixedHeight);
-        else
-            format.setLineHeight(0, QTextBlockFormat::SingleHeight);
-    });
-}
+void TxControl::setLineSpacing(int twips) { applyFormat(TxFormatChange().lineSpacing(twips)); }
 
 QVariant TxControl::paragraphAttribute(int identifier) const
 {
@@ -254,8 +192,7 @@ QVariant TxControl::paragraphAttribute(int identifier) const
 
 void TxControl::setParagraphAttribute(int identifier, const QVariant &value)
 {
-    const int property = identifier == 48 ? prop::ParaAttribute48 : prop::ParaAttribute53;
-    applyBlockFormat([&](QTextBlockFormat &format) { format.setProperty(property, value); });
+    applyFormat(TxFormatChange().paragraphAttribute(identifier, value));
 }
 
 int TxControl::listKind() const
@@ -271,27 +208,14 @@ int TxControl::listKind() const
 
 void TxControl::setListKind(int kind)
 {
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
     if (kind == 1) {
-        const QTextBlock last = currentStory()->findBlock(cursor.selectionEnd());
-        for (QTextBlock block = currentStory()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
-            if (QTextList *list = block.textList())
-                list->remove(block);
-            QTextCursor at(block);
-            QTextBlockFormat format = block.blockFormat();
-            format.setIndent(0);
-            at.setBlockFormat(format);
-            if (block == last)
-                break;
-        }
-    } else {
-        QTextListFormat format;
-        format.setStyle(kind == 3 ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
-        format.setProperty(prop::ListKind, kind);
-        cursor.createList(format);
+        applyFormat(TxFormatChange().noList());
+        return;
     }
-    cursor.endEditBlock();
+    QTextListFormat format;
+    format.setStyle(kind == 3 ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+    format.setProperty(prop::ListKind, kind);
+    textCursor().createList(format);
 }
 
 }  // namespace platform::richtext

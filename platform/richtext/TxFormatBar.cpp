@@ -71,8 +71,14 @@ void TxFormatBar::refresh()
     if (!m_control)
         return;
     m_refreshing = true;
-    m_font->setEditText(m_control->fontName());
-    m_size->setEditText(QString::number(m_control->fontSize()));
+    // Each key asks again; a box is told only what it does not show yet (setting a text
+    // resets its line edit).
+    const auto show = [](QComboBox *box, const QString &text) {
+        if (box->currentText() != text)
+            box->setEditText(text);
+    };
+    show(m_font, m_control->fontName());
+    show(m_size, QString::number(m_control->fontSize()));
     m_bold->setChecked(m_control->bold());
     m_italic->setChecked(m_control->italic());
     m_underline->setChecked(m_control->underline());

@@ -13,6 +13,12 @@ TxStatusBar::TxStatusBar(QWidget *parent) : QLabel(parent)
     connect(&m_pending, &QTimer::timeout, this, &TxStatusBar::refresh);
 }
 
+void TxStatusBar::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    refresh();
+}
+
 void TxStatusBar::attach(TxControl *control)
 {
     if (m_control)
@@ -25,7 +31,8 @@ void TxStatusBar::attach(TxControl *control)
 
 void TxStatusBar::refresh()
 {
-    if (!m_control)
+    // The page needs the whole document laid out in pages: only for a bar that shows it.
+    if (!m_control || !isVisible())
         return;
     const TxCaretPlace place = m_control->caretPlace();
     QString story = QStringLiteral("本文");

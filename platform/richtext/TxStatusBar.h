@@ -18,6 +18,9 @@ public:
     void attach(TxControl *control);
     void refresh();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QPointer<TxControl> m_control;
     QTimer m_pending;

@@ -190,6 +190,8 @@ void TxTextEdit::contextMenuEvent(QContextMenuEvent *event)
 void TxTextEdit::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);
+    if (m_control.document().objects().empty() && m_pageStarts.empty())
+        return;  // finding the anchors reads the whole story
     QPainter painter(viewport());
     const QPointF scroll(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     painter.translate(scroll);

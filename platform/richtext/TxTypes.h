@@ -69,6 +69,12 @@ constexpr int ParaAttribute53 = QTextFormat::UserProperty + 14;
 constexpr int ListKind = QTextFormat::UserProperty + 15;
 constexpr int TableId = QTextFormat::UserProperty + 20;
 constexpr int CellAttribute = QTextFormat::UserProperty + 21;
+
+// The slot of paragraph frame value 17, 18 or 19.
+constexpr int frameValue(int identifier)
+{
+    return identifier == 17 ? FrameStyle : identifier == 18 ? FrameLineWidth : FrameDistance;
+}
 }  // namespace prop
 
 constexpr int kObjectTextFormat = QTextFormat::UserObject + 1;

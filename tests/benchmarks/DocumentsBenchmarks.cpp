@@ -1,7 +1,8 @@
-// The document editor view against a plain QTextEdit holding the same 20-page document, in one
-// run: Enter at the end of a heading near the end, one typed character, and two backspaces
-// that put the document back. The view runs its key rules, the automatic body style after a
-// heading, the caret rule and the tool-bar refresh; the baseline only edits. Limit: 2 times.
+// The document editor view against a plain QTextEdit holding the same 20-page document in a
+// text area of the same size, in one run: Enter at the end of a heading near the end, one typed
+// character, and two backspaces that put the document back. The view runs its key rules, the
+// automatic body style after a heading, the caret rule and the tool-bar refresh; the baseline
+// only edits. Limit: 2 times.
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "documents/editor/uTxm.h"
@@ -80,6 +81,15 @@ struct Fixture {
         plain->resize(900, 700);
         plain->setDocument(view->control()->currentStory()->clone(plain.get()));
         plain->show();
+        QApplication::processEvents();
+        // The same text area as the view's, so that both wrap their lines alike; both laid out
+        // and scrolled to the heading before the timing, as the view is after building.
+        const QWidget *area = view->control()->editor()->viewport();
+        plain->resize(plain->size() + area->size() - plain->viewport()->size());
+        QTextCursor at(plain->document());
+        at.setPosition(headingEnd);
+        plain->setTextCursor(at);
+        view->control()->setSelStart(headingEnd);
         QApplication::processEvents();
     }
 };

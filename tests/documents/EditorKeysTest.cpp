@@ -46,6 +46,31 @@ TEST_F(KeyTest, EnterAtTheEndOfAHeadingContinuesInBodyText)
     }
 }
 
+// The paragraph Enter makes after a heading is a body paragraph in its own right: empty, it
+// still shows the body style when the caret comes back to it, and typing there is body text.
+TEST_F(KeyTest, TheEmptyParagraphAfterAHeadingStaysInTheBodyStyle)
+{
+    startWith(QStringLiteral("Title\nbody"));
+    heading(0);
+    caretTo(5);
+    key(Qt::Key_Return);
+    const Frmt::FmtRec &body = Frmt::preset(Frmt::Body);
+    caretTo(2);
+    caretTo(6);
+    EXPECT_EQ(control().fontSize(), body.fontSize);
+    EXPECT_EQ(control().fontName(), body.fontName);
+    EXPECT_EQ(control().indent(75), Frmt::field(body, Frmt::iIndL));
+    EXPECT_EQ(control().lineSpacing(), 240);  // 10 points x 20 x 1.2
+    EXPECT_EQ(view->statusPanel()->text(), QStringLiteral("本文"));
+    key(Qt::Key_B);
+    caretTo(7);
+    EXPECT_EQ(control().fontSize(), body.fontSize);
+    EXPECT_EQ(control().bold(), Frmt::field(body, Frmt::iBold));
+    caretTo(3);
+    EXPECT_EQ(control().fontSize(), Frmt::preset(Frmt::Heading1).fontSize);
+    EXPECT_EQ(shown(), QStringLiteral("Title¶b¶body"));
+}
+
 // The view's own changes tell the bars once, at their end: the format bar and the status panel
 // show where the caret ends up, not a step on the way.
 TEST_F(KeyTest, TheBarsFollowTheCaretIntoTheBodyAfterAHeadingAndBack)

@@ -56,6 +56,9 @@ TEST_F(RichTextTest, StatusBarShowsPageLineAndStory)
     control.attachStatusBar(&bar);
     type(QStringLiteral("a\nb"));
     bar.refresh();
+    // A hidden bar lays out no pages for its page number; it catches up when shown.
+    EXPECT_TRUE(bar.text().isEmpty());
+    bar.show();
     EXPECT_TRUE(bar.text().startsWith(QStringLiteral("1 ページ  2 行  2 桁"))) << bar.text().toStdString();
     control.setHeaderFooterFlags(1);
     control.editHeaderFooter(1);
