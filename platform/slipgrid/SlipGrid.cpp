@@ -122,10 +122,9 @@ core::Variant *SlipGrid::valueSlot(int index, int row, bool stored)
     Row &line = m_rows[static_cast<std::size_t>(row)];
     if (!stored)
         return &line.current[static_cast<std::size_t>(index)];
-    std::vector<core::Variant> &storedValues = line.more().stored;
-    if (storedValues.empty())
-        storedValues.resize(line.current.size());
-    return &storedValues[static_cast<std::size_t>(index)];
+    if (line.stored.empty())
+        line.stored.resize(line.current.size());
+    return &line.stored[static_cast<std::size_t>(index)];
 }
 
 core::Variant SlipGrid::CellValue(const QString &name, int row) const { return CellValue(m_layout.cells.indexOf(name), row); }
@@ -142,25 +141,14 @@ void SlipGrid::setCellValue(const QString &name, int row, const core::Variant &v
     setCellValue(m_layout.cells.indexOf(name), row, value);
 }
 
-void SlipGrid::setCellValue(int index, int row, const core::Variant &value)
-{
-    // The common case, a cell of an existing row, goes straight to its slot: filling a long
-    // slip writes thousands of values.
-    const bool inRows = row >= 0 && row < RowCount() && index >= 0 && index < m_layout.cells.Count();
-    core::Variant *slot = inRows ? &m_rows[static_cast<std::size_t>(row)].current[static_cast<std::size_t>(index)] : valueSlot(index, row, false);
-    if (!slot || *slot == value)
-        return;
-    *slot = value;
-    repaintCell(index, row);
-    // A fill writes thousands of values, mostly where no one listens.
-    if (m_changeHeard)
-        emit Change(m_layout.cells.Item(index)->Name, row);
-}
+void SlipGrid::emitChange(int index, int row) { emit Change(m_layout.cells.Item(index)->Name, row); }
 
 void SlipGrid::connectNotify(const QMetaMethod &signal)
 {
     if (signal == QMetaMethod::fromSignal(&SlipGrid::Change))
         m_changeHeard = true;
+    else if (signal == QMetaMethod::fromSignal(&SlipGrid::InsertedRow))
+        m_insertedRowHeard = true;
     QWidget::connectNotify(signal);
 }
 
@@ -174,18 +162,12 @@ core::Variant SlipGrid::CellStoredValue(int index, int row) const
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return {};
     const Row &line = m_rows[static_cast<std::size_t>(row)];
-    return !line.extra || line.extra->stored.empty() ? core::Variant() : line.extra->stored[static_cast<std::size_t>(index)];
+    return line.stored.empty() ? core::Variant() : line.stored[static_cast<std::size_t>(index)];
 }
 
 void SlipGrid::setCellStoredValue(const QString &name, int row, const core::Variant &value)
 {
     setCellStoredValue(m_layout.cells.indexOf(name), row, value);
-}
-
-void SlipGrid::setCellStoredValue(int index, int row, const core::Variant &value)
-{
-    if (core::Variant *slot = valueSlot(index, row, true))
-        *slot = value;
 }
 
 std::vector<core::Variant> SlipGrid::RowValues(int row, bool stored) const
@@ -195,9 +177,9 @@ std::vector<core::Variant> SlipGrid::RowValues(int row, bool stored) const
     const Row &line = m_rows[static_cast<std::size_t>(row)];
     if (!stored)
         return line.current;
-    if (!line.extra || line.extra->stored.empty())
+    if (line.stored.empty())
         return std::vector<core::Variant>(line.current.size());
-    return line.extra->stored;
+    return line.stored;
 }
 
 QString SlipGrid::PickCellName() const
@@ -211,7 +193,7 @@ const SlipGrid::CellState *SlipGrid::stateOf(int index, int row) const
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return nullptr;
     const Row &line = m_rows[static_cast<std::size_t>(row)];
-    return !line.extra || line.extra->states.empty() ? nullptr : &line.extra->states[static_cast<std::size_t>(index)];
+    return line.states.empty() ? nullptr : &line.states[static_cast<std::size_t>(index)];
 }
 
 SlipGrid::CellState *SlipGrid::writableState(int index, int row)
@@ -219,10 +201,9 @@ SlipGrid::CellState *SlipGrid::writableState(int index, int row)
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return nullptr;
     Row &line = m_rows[static_cast<std::size_t>(row)];
-    std::vector<CellState> &states = line.more().states;
-    if (states.empty())
-        states.resize(line.current.size());
-    return &states[static_cast<std::size_t>(index)];
+    if (line.states.empty())
+        line.states.resize(line.current.size());
+    return &line.states[static_cast<std::size_t>(index)];
 }
 
 qint64 SlipGrid::PickBackColor() const
@@ -299,9 +280,7 @@ void SlipGrid::AddRow(int row, bool after)
     int at = RowCount();
     if (row >= 0 && row < RowCount())
         at = after ? row + 1 : row;
-    Row line;
-    line.current.resize(static_cast<std::size_t>(m_layout.cells.Count()));
-    m_rows.insert(m_rows.begin() + at, std::move(line));
+    m_rows.emplace(m_rows.begin() + at)->current.resize(static_cast<std::size_t>(m_layout.cells.Count()));
     if (m_activeRow >= at)
         ++m_activeRow;
     if (m_editor && m_editing.row >= at)
@@ -309,9 +288,10 @@ void SlipGrid::AddRow(int row, bool after)
     // Filling a slip adds rows one by one: the scroll bar follows once, and only a row that
     // is shown asks for paint.
     scheduleScrollBar();
-    if (!isRowsLayout() || at < m_topRow + visibleRowCount())
+    if (changeCheckWanted() && (!isRowsLayout() || at < m_topRow + visibleRowCount()))
         updateChangedCells();
-    emit InsertedRow(at);
+    if (m_insertedRowHeard)
+        emit InsertedRow(at);
 }
 
 void SlipGrid::DeleteRow(int row)
@@ -379,12 +359,10 @@ void SlipGrid::insertCellSlots(int index, int count)
 {
     for (Row &line : m_rows) {
         line.current.insert(line.current.begin() + index, static_cast<std::size_t>(count), core::Variant());
-        if (!line.extra)
-            continue;
-        if (!line.extra->stored.empty())
-            line.extra->stored.insert(line.extra->stored.begin() + index, static_cast<std::size_t>(count), core::Variant());
-        if (!line.extra->states.empty())
-            line.extra->states.insert(line.extra->states.begin() + index, static_cast<std::size_t>(count), CellState());
+        if (!line.stored.empty())
+            line.stored.insert(line.stored.begin() + index, static_cast<std::size_t>(count), core::Variant());
+        if (!line.states.empty())
+            line.states.insert(line.states.begin() + index, static_cast<std::size_t>(count), CellState());
     }
     if (m_activeCell >= index)
         m_activeCell += count;
@@ -582,9 +560,12 @@ void SlipGrid::updateAll()
 
 void SlipGrid::repaintCell(int index, int row)
 {
-    // A whole repaint on its way covers every cell; a hidden cell shows nothing.
+    // A whole repaint or a check of the changed cells on its way covers every cell; a hidden
+    // cell shows nothing.
+    if (!changeCheckWanted())
+        return;
     const SlipCell *cell = m_layout.cells.Item(index);
-    if (!m_redraw || m_fullUpdatePending || !cell || !cell->visible)
+    if (!cell || !cell->visible)
         return;
     const QRect rect = cellRectOf(index, row);
     if (rect.intersects(this->rect()))
