@@ -117,10 +117,8 @@ void zDnp::StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::in
             // The value's last use takes it: a text is shared once less.
             switch (column.place.slot) {
             case Slot::Ordinary:
-                if (column.cell >= 0) {
-                    grid->setCellValue(column.cell, i, value);
-                    grid->setCellStoredValue(column.cell, i, std::move(value));
-                }
+                if (column.cell >= 0)
+                    grid->setCellValueAndStored(column.cell, i, std::move(value));
                 break;
             case Slot::Memory:
                 memorySlot(false, column.place.column, i) = value;

@@ -105,26 +105,52 @@ void SlipGrid::setTopRow(int row)
     updateAll();
 }
 
-const core::Variant *SlipGrid::valueSlot(int index, int row, bool stored) const
+const core::Variant *SlipGrid::valueSlot(int index, int row) const
 {
-    return const_cast<SlipGrid *>(this)->valueSlot(index, row, stored);
+    return const_cast<SlipGrid *>(this)->valueSlot(index, row);
 }
 
-core::Variant *SlipGrid::valueSlot(int index, int row, bool stored)
+core::Variant *SlipGrid::valueSlot(int index, int row)
 {
     SlipCell *cell = m_layout.cells.Item(index);
     if (!cell)
         return nullptr;
     if (row == -1)
-        return stored ? nullptr : &cell->Value;
+        return &cell->Value;
     if (row < 0 || row >= RowCount())
         return nullptr;
-    Row &line = m_rows[static_cast<std::size_t>(row)];
-    if (!stored)
-        return &line.current[static_cast<std::size_t>(index)];
+    return &m_rows[static_cast<std::size_t>(row)].current[static_cast<std::size_t>(index)];
+}
+
+core::Variant &SlipGrid::storedSlot(Row &line, int index)
+{
+    line.storedIsCurrent &= ~cellBit(index);
     if (line.stored.empty())
         line.stored.resize(line.current.size());
-    return &line.stored[static_cast<std::size_t>(index)];
+    return line.stored[static_cast<std::size_t>(index)];
+}
+
+void SlipGrid::keepStoredValue(Row &line, int index)
+{
+    core::Variant &current = line.current[static_cast<std::size_t>(index)];
+    storedSlot(line, index) = std::move(current);
+}
+
+void SlipGrid::setCellValueAndStored(int index, int row, core::Variant &&value)
+{
+    if (!cellBit(index) || !rowOfCell(index, row)) {
+        setCellValue(index, row, value);
+        setCellStoredValue(index, row, std::move(value));
+        return;
+    }
+    writeValue(index, row, std::move(value));
+    // Found again: a receiver of Change may have added or deleted rows.
+    Row *line = rowOfCell(index, row);
+    if (!line)
+        return;
+    if (!line->stored.empty() && !line->stored[static_cast<std::size_t>(index)].isEmpty())
+        line->stored[static_cast<std::size_t>(index)] = core::Variant();
+    line->storedIsCurrent |= cellBit(index);
 }
 
 core::Variant SlipGrid::CellValue(const QString &name, int row) const { return CellValue(m_layout.cells.indexOf(name), row); }
@@ -133,7 +159,7 @@ core::Variant SlipGrid::CellValue(int index, int row) const
 {
     if (!m_layout.cells.Item(index) || (row != -1 && (row < 0 || row >= RowCount())))
         return {};
-    return *valueSlot(index, row, false);
+    return *valueSlot(index, row);
 }
 
 void SlipGrid::setCellValue(const QString &name, int row, const core::Variant &value)
@@ -162,6 +188,8 @@ core::Variant SlipGrid::CellStoredValue(int index, int row) const
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return {};
     const Row &line = m_rows[static_cast<std::size_t>(row)];
+    if (line.storedIsCurrent & cellBit(index))
+        return line.current[static_cast<std::size_t>(index)];
     return line.stored.empty() ? core::Variant() : line.stored[static_cast<std::size_t>(index)];
 }
 
@@ -177,9 +205,12 @@ std::vector<core::Variant> SlipGrid::RowValues(int row, bool stored) const
     const Row &line = m_rows[static_cast<std::size_t>(row)];
     if (!stored)
         return line.current;
-    if (line.stored.empty())
-        return std::vector<core::Variant>(line.current.size());
-    return line.stored;
+    std::vector<core::Variant> values = line.stored.empty() ? std::vector<core::Variant>(line.current.size()) : line.stored;
+    for (std::size_t i = 0; line.storedIsCurrent != 0 && i < values.size(); ++i) {
+        if (line.storedIsCurrent & cellBit(int(i)))
+            values[i] = line.current[i];
+    }
+    return values;
 }
 
 QString SlipGrid::PickCellName() const
@@ -358,6 +389,11 @@ void SlipGrid::ClearRows()
 void SlipGrid::insertCellSlots(int index, int count)
 {
     for (Row &line : m_rows) {
+        // The cells move: stored values that were the current ones are kept as such first.
+        for (int i = 0; line.storedIsCurrent != 0; ++i) {
+            if (line.storedIsCurrent & cellBit(i))
+                storedSlot(line, i) = line.current[static_cast<std::size_t>(i)];
+        }
         line.current.insert(line.current.begin() + index, static_cast<std::size_t>(count), core::Variant());
         if (!line.stored.empty())
             line.stored.insert(line.stored.begin() + index, static_cast<std::size_t>(count), core::Variant());

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class QScrollBar;
@@ -66,6 +67,9 @@ public:
     void setCellStoredValue(const QString &name, int row, const core::Variant &value);
     void setCellStoredValue(int index, int row, const core::Variant &value) { writeStoredValue(index, row, value); }
     void setCellStoredValue(int index, int row, core::Variant &&value) { writeStoredValue(index, row, std::move(value)); }
+    // Both at once, as a fill from a query writes a value read: the stored value is the current
+    // one, without a copy, until either is written again.
+    void setCellValueAndStored(int index, int row, core::Variant &&value);
 
     // A row's current or stored values, one per cell in cell order, copied at once (as a
     // save keeps every row before it writes them); empty for a row that does not exist.
@@ -190,7 +194,11 @@ private:
         std::vector<core::Variant> current;
         std::vector<core::Variant> stored;  // empty until a stored value is written
         std::vector<CellState> states;      // empty until a row setting is written
+        // The cells (of the first 64) whose stored value is the current one: their slot in
+        // stored is left Empty.
+        std::uint64_t storedIsCurrent = 0;
     };
+    static constexpr std::uint64_t cellBit(int index) { return index >= 0 && index < 64 ? std::uint64_t(1) << index : 0; }
     struct Cursor {
         int cell = -1;
         int row = -1;
@@ -206,8 +214,13 @@ private:
     };
 
     // Model (SlipGrid.cpp)
-    const core::Variant *valueSlot(int index, int row, bool stored) const;
-    core::Variant *valueSlot(int index, int row, bool stored);
+    // The current value's slot: a row's cell, or the layout cell's own Value for row -1.
+    const core::Variant *valueSlot(int index, int row) const;
+    core::Variant *valueSlot(int index, int row);
+    // The row's own stored slot of the cell, no longer shared with the current value.
+    core::Variant &storedSlot(Row &line, int index);
+    // Before the current value of a cell whose stored value it is changes: the stored value keeps it.
+    void keepStoredValue(Row &line, int index);
     // The row when index and row name a cell of an existing row, else null. Filling a slip
     // writes thousands of values into such cells: the writes below reach them inline.
     Row *rowOfCell(int index, int row)
@@ -219,10 +232,12 @@ private:
     void writeValue(int index, int row, Value &&value)
     {
         Row *line = rowOfCell(index, row);
-        core::Variant *slot = line ? &line->current[static_cast<std::size_t>(index)] : valueSlot(index, row, false);
+        core::Variant *slot = line ? &line->current[static_cast<std::size_t>(index)] : valueSlot(index, row);
         // Values of two types always differ: a new row's Empty cells take a value without a comparison.
         if (!slot || (slot->type() == value.type() && *slot == value))
             return;
+        if (line && (line->storedIsCurrent & cellBit(index)))
+            keepStoredValue(*line, index);
         *slot = std::forward<Value>(value);
         if (changeCheckWanted())
             repaintCell(index, row);
@@ -233,11 +248,8 @@ private:
     template <typename Value>
     void writeStoredValue(int index, int row, Value &&value)
     {
-        Row *line = rowOfCell(index, row);
-        if (line && !line->stored.empty())
-            line->stored[static_cast<std::size_t>(index)] = std::forward<Value>(value);
-        else if (core::Variant *slot = valueSlot(index, row, true))
-            *slot = std::forward<Value>(value);
+        if (Row *line = rowOfCell(index, row))
+            storedSlot(*line, index) = std::forward<Value>(value);
     }
     void emitChange(int index, int row);
     const CellState *stateOf(int index, int row) const;
