@@ -102,35 +102,32 @@ void zDnp::StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::in
     for (std::int32_t i = 0; i < nCn; ++i) {
         for (int c = 0; c < int(columns.size()); ++c) {
             const Column &column = columns[std::size_t(c)];
-            const core::Variant &read = rows(c, i);
-            if (read.isNull())
+            core::Variant value = rows(c, i);
+            if (value.isNull())
                 continue;
-            core::Variant converted;
             if (column.longText)
-                converted = core::CStr(read).replace(QStringLiteral("∥"), QStringLiteral("\r\n"));
+                value = core::CStr(value).replace(QStringLiteral("∥"), QStringLiteral("\r\n"));
             else if (column.numeric)
                 // A number read is its own text's value; only a text needs reading.
-                converted = read.isNumber() ? core::CDbl(read) : core::Val(core::CStr(read));
-            const core::Variant &value = column.longText || column.numeric ? converted : read;
+                value = value.isNumber() ? core::CDbl(value) : core::Val(core::CStr(value));
+            if (column.key && keyCell >= 0) {
+                grid->setCellValue(keyCell, i, QString());
+                grid->setCellStoredValue(keyCell, i, value);
+            }
+            // The value's last use takes it: a text is shared once less.
             switch (column.place.slot) {
             case Slot::Ordinary:
-                if (column.cell >= 0) {
-                    grid->setCellValue(column.cell, i, value);
-                    grid->setCellStoredValue(column.cell, i, value);
-                }
+                if (column.cell >= 0)
+                    grid->setCellValueAndStored(column.cell, i, std::move(value));
                 break;
             case Slot::Memory:
                 memorySlot(false, column.place.column, i) = value;
-                memorySlot(true, column.place.column, i) = value;
+                memorySlot(true, column.place.column, i) = std::move(value);
                 break;
             case Slot::SortOrder:
                 if (endCell >= 0)
                     grid->setCellStoredValue(endCell, i, core::Val(core::CStr(value)));
                 break;
-            }
-            if (column.key && keyCell >= 0) {
-                grid->setCellValue(keyCell, i, QString());
-                grid->setCellStoredValue(keyCell, i, value);
             }
         }
         if (i < nCn - 1)

@@ -274,10 +274,14 @@ void zDnp::RdmMemRow(std::int32_t highestRow, bool clear)
     const std::vector<core::Variant> empty(std::size_t(m_memoryNames.size()));
     const std::size_t rows = highestRow < 0 ? 1 : std::size_t(highestRow) + 1;
     for (auto *table : {&m_memCurrent, &m_memStored}) {
-        if (highestRow < 0 || clear)
-            table->assign(rows, empty);
-        else
+        if (highestRow < 0 || clear) {
+            // Refilling keeps the rows' storage: a fill of a thousand rows allocates none again.
+            table->resize(rows);
+            for (std::vector<core::Variant> &row : *table)
+                row.assign(empty.size(), core::Variant());
+        } else {
             table->resize(rows, empty);
+        }
     }
 }
 

@@ -105,27 +105,52 @@ void SlipGrid::setTopRow(int row)
     updateAll();
 }
 
-const core::Variant *SlipGrid::valueSlot(int index, int row, bool stored) const
+const core::Variant *SlipGrid::valueSlot(int index, int row) const
 {
-    return const_cast<SlipGrid *>(this)->valueSlot(index, row, stored);
+    return const_cast<SlipGrid *>(this)->valueSlot(index, row);
 }
 
-core::Variant *SlipGrid::valueSlot(int index, int row, bool stored)
+core::Variant *SlipGrid::valueSlot(int index, int row)
 {
     SlipCell *cell = m_layout.cells.Item(index);
     if (!cell)
         return nullptr;
     if (row == -1)
-        return stored ? nullptr : &cell->Value;
+        return &cell->Value;
     if (row < 0 || row >= RowCount())
         return nullptr;
-    Row &line = m_rows[static_cast<std::size_t>(row)];
-    if (!stored)
-        return &line.current[static_cast<std::size_t>(index)];
-    std::vector<core::Variant> &storedValues = line.more().stored;
-    if (storedValues.empty())
-        storedValues.resize(line.current.size());
-    return &storedValues[static_cast<std::size_t>(index)];
+    return &m_rows[static_cast<std::size_t>(row)].current[static_cast<std::size_t>(index)];
+}
+
+core::Variant &SlipGrid::storedSlot(Row &line, int index)
+{
+    line.storedIsCurrent &= ~cellBit(index);
+    if (line.stored.empty())
+        line.stored.resize(line.current.size());
+    return line.stored[static_cast<std::size_t>(index)];
+}
+
+void SlipGrid::keepStoredValue(Row &line, int index)
+{
+    core::Variant &current = line.current[static_cast<std::size_t>(index)];
+    storedSlot(line, index) = std::move(current);
+}
+
+void SlipGrid::setCellValueAndStored(int index, int row, core::Variant &&value)
+{
+    if (!cellBit(index) || !rowOfCell(index, row)) {
+        setCellValue(index, row, value);
+        setCellStoredValue(index, row, std::move(value));
+        return;
+    }
+    writeValue(index, row, std::move(value));
+    // Found again: a receiver of Change may have added or deleted rows.
+    Row *line = rowOfCell(index, row);
+    if (!line)
+        return;
+    if (!line->stored.empty() && !line->stored[static_cast<std::size_t>(index)].isEmpty())
+        line->stored[static_cast<std::size_t>(index)] = core::Variant();
+    line->storedIsCurrent |= cellBit(index);
 }
 
 core::Variant SlipGrid::CellValue(const QString &name, int row) const { return CellValue(m_layout.cells.indexOf(name), row); }
@@ -134,7 +159,7 @@ core::Variant SlipGrid::CellValue(int index, int row) const
 {
     if (!m_layout.cells.Item(index) || (row != -1 && (row < 0 || row >= RowCount())))
         return {};
-    return *valueSlot(index, row, false);
+    return *valueSlot(index, row);
 }
 
 void SlipGrid::setCellValue(const QString &name, int row, const core::Variant &value)
@@ -142,25 +167,14 @@ void SlipGrid::setCellValue(const QString &name, int row, const core::Variant &v
     setCellValue(m_layout.cells.indexOf(name), row, value);
 }
 
-void SlipGrid::setCellValue(int index, int row, const core::Variant &value)
-{
-    // The common case, a cell of an existing row, goes straight to its slot: filling a long
-    // slip writes thousands of values.
-    const bool inRows = row >= 0 && row < RowCount() && index >= 0 && index < m_layout.cells.Count();
-    core::Variant *slot = inRows ? &m_rows[static_cast<std::size_t>(row)].current[static_cast<std::size_t>(index)] : valueSlot(index, row, false);
-    if (!slot || *slot == value)
-        return;
-    *slot = value;
-    repaintCell(index, row);
-    // A fill writes thousands of values, mostly where no one listens.
-    if (m_changeHeard)
-        emit Change(m_layout.cells.Item(index)->Name, row);
-}
+void SlipGrid::emitChange(int index, int row) { emit Change(m_layout.cells.Item(index)->Name, row); }
 
 void SlipGrid::connectNotify(const QMetaMethod &signal)
 {
     if (signal == QMetaMethod::fromSignal(&SlipGrid::Change))
         m_changeHeard = true;
+    else if (signal == QMetaMethod::fromSignal(&SlipGrid::InsertedRow))
+        m_insertedRowHeard = true;
     QWidget::connectNotify(signal);
 }
 
@@ -174,18 +188,14 @@ core::Variant SlipGrid::CellStoredValue(int index, int row) const
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return {};
     const Row &line = m_rows[static_cast<std::size_t>(row)];
-    return !line.extra || line.extra->stored.empty() ? core::Variant() : line.extra->stored[static_cast<std::size_t>(index)];
+    if (line.storedIsCurrent & cellBit(index))
+        return line.current[static_cast<std::size_t>(index)];
+    return line.stored.empty() ? core::Variant() : line.stored[static_cast<std::size_t>(index)];
 }
 
 void SlipGrid::setCellStoredValue(const QString &name, int row, const core::Variant &value)
 {
     setCellStoredValue(m_layout.cells.indexOf(name), row, value);
-}
-
-void SlipGrid::setCellStoredValue(int index, int row, const core::Variant &value)
-{
-    if (core::Variant *slot = valueSlot(index, row, true))
-        *slot = value;
 }
 
 std::vector<core::Variant> SlipGrid::RowValues(int row, bool stored) const
@@ -195,9 +205,12 @@ std::vector<core::Variant> SlipGrid::RowValues(int row, bool stored) const
     const Row &line = m_rows[static_cast<std::size_t>(row)];
     if (!stored)
         return line.current;
-    if (!line.extra || line.extra->stored.empty())
-        return std::vector<core::Variant>(line.current.size());
-    return line.extra->stored;
+    std::vector<core::Variant> values = line.stored.empty() ? std::vector<core::Variant>(line.current.size()) : line.stored;
+    for (std::size_t i = 0; line.storedIsCurrent != 0 && i < values.size(); ++i) {
+        if (line.storedIsCurrent & cellBit(int(i)))
+            values[i] = line.current[i];
+    }
+    return values;
 }
 
 QString SlipGrid::PickCellName() const
@@ -211,7 +224,7 @@ const SlipGrid::CellState *SlipGrid::stateOf(int index, int row) const
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return nullptr;
     const Row &line = m_rows[static_cast<std::size_t>(row)];
-    return !line.extra || line.extra->states.empty() ? nullptr : &line.extra->states[static_cast<std::size_t>(index)];
+    return line.states.empty() ? nullptr : &line.states[static_cast<std::size_t>(index)];
 }
 
 SlipGrid::CellState *SlipGrid::writableState(int index, int row)
@@ -219,10 +232,9 @@ SlipGrid::CellState *SlipGrid::writableState(int index, int row)
     if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
         return nullptr;
     Row &line = m_rows[static_cast<std::size_t>(row)];
-    std::vector<CellState> &states = line.more().states;
-    if (states.empty())
-        states.resize(line.current.size());
-    return &states[static_cast<std::size_t>(index)];
+    if (line.states.empty())
+        line.states.resize(line.current.size());
+    return &line.states[static_cast<std::size_t>(index)];
 }
 
 qint64 SlipGrid::PickBackColor() const
@@ -299,9 +311,7 @@ void SlipGrid::AddRow(int row, bool after)
     int at = RowCount();
     if (row >= 0 && row < RowCount())
         at = after ? row + 1 : row;
-    Row line;
-    line.current.resize(static_cast<std::size_t>(m_layout.cells.Count()));
-    m_rows.insert(m_rows.begin() + at, std::move(line));
+    m_rows.emplace(m_rows.begin() + at)->current.resize(static_cast<std::size_t>(m_layout.cells.Count()));
     if (m_activeRow >= at)
         ++m_activeRow;
     if (m_editor && m_editing.row >= at)
@@ -309,9 +319,10 @@ void SlipGrid::AddRow(int row, bool after)
     // Filling a slip adds rows one by one: the scroll bar follows once, and only a row that
     // is shown asks for paint.
     scheduleScrollBar();
-    if (!isRowsLayout() || at < m_topRow + visibleRowCount())
+    if (changeCheckWanted() && (!isRowsLayout() || at < m_topRow + visibleRowCount()))
         updateChangedCells();
-    emit InsertedRow(at);
+    if (m_insertedRowHeard)
+        emit InsertedRow(at);
 }
 
 void SlipGrid::DeleteRow(int row)
@@ -378,13 +389,16 @@ void SlipGrid::ClearRows()
 void SlipGrid::insertCellSlots(int index, int count)
 {
     for (Row &line : m_rows) {
+        // The cells move: stored values that were the current ones are kept as such first.
+        for (int i = 0; line.storedIsCurrent != 0; ++i) {
+            if (line.storedIsCurrent & cellBit(i))
+                storedSlot(line, i) = line.current[static_cast<std::size_t>(i)];
+        }
         line.current.insert(line.current.begin() + index, static_cast<std::size_t>(count), core::Variant());
-        if (!line.extra)
-            continue;
-        if (!line.extra->stored.empty())
-            line.extra->stored.insert(line.extra->stored.begin() + index, static_cast<std::size_t>(count), core::Variant());
-        if (!line.extra->states.empty())
-            line.extra->states.insert(line.extra->states.begin() + index, static_cast<std::size_t>(count), CellState());
+        if (!line.stored.empty())
+            line.stored.insert(line.stored.begin() + index, static_cast<std::size_t>(count), core::Variant());
+        if (!line.states.empty())
+            line.states.insert(line.states.begin() + index, static_cast<std::size_t>(count), CellState());
     }
     if (m_activeCell >= index)
         m_activeCell += count;
@@ -582,9 +596,12 @@ void SlipGrid::updateAll()
 
 void SlipGrid::repaintCell(int index, int row)
 {
-    // A whole repaint on its way covers every cell; a hidden cell shows nothing.
+    // A whole repaint or a check of the changed cells on its way covers every cell; a hidden
+    // cell shows nothing.
+    if (!changeCheckWanted())
+        return;
     const SlipCell *cell = m_layout.cells.Item(index);
-    if (!m_redraw || m_fullUpdatePending || !cell || !cell->visible)
+    if (!cell || !cell->visible)
         return;
     const QRect rect = cellRectOf(index, row);
     if (rect.intersects(this->rect()))

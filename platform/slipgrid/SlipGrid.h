@@ -15,7 +15,7 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 class QScrollBar;
@@ -60,11 +60,16 @@ public:
     core::Variant CellValue(const QString &name, int row) const;
     core::Variant CellValue(int index, int row) const;
     void setCellValue(const QString &name, int row, const core::Variant &value);
-    void setCellValue(int index, int row, const core::Variant &value);
+    void setCellValue(int index, int row, const core::Variant &value) { writeValue(index, row, value); }
+    void setCellValue(int index, int row, core::Variant &&value) { writeValue(index, row, std::move(value)); }
     core::Variant CellStoredValue(const QString &name, int row) const;
     core::Variant CellStoredValue(int index, int row) const;
     void setCellStoredValue(const QString &name, int row, const core::Variant &value);
-    void setCellStoredValue(int index, int row, const core::Variant &value);
+    void setCellStoredValue(int index, int row, const core::Variant &value) { writeStoredValue(index, row, value); }
+    void setCellStoredValue(int index, int row, core::Variant &&value) { writeStoredValue(index, row, std::move(value)); }
+    // Both at once, as a fill from a query writes a value read: the stored value is the current
+    // one, without a copy, until either is written again.
+    void setCellValueAndStored(int index, int row, core::Variant &&value);
 
     // A row's current or stored values, one per cell in cell order, copied at once (as a
     // save keeps every row before it writes them); empty for a row that does not exist.
@@ -185,22 +190,15 @@ private:
         signed char locked = -1;     // -1 inherits from the layout cell
         signed char enterable = -1;  // -1 inherits TabStop
     };
-    // Most rows only ever hold current values: stored values and row settings come later,
-    // and a row stays small until they do.
-    struct RowExtra {
-        std::vector<core::Variant> stored;  // empty until a stored value is written
-        std::vector<CellState> states;      // empty until a row setting is written
-    };
     struct Row {
         std::vector<core::Variant> current;
-        std::unique_ptr<RowExtra> extra;
-        RowExtra &more()
-        {
-            if (!extra)
-                extra = std::make_unique<RowExtra>();
-            return *extra;
-        }
+        std::vector<core::Variant> stored;  // empty until a stored value is written
+        std::vector<CellState> states;      // empty until a row setting is written
+        // The cells (of the first 64) whose stored value is the current one: their slot in
+        // stored is left Empty.
+        std::uint64_t storedIsCurrent = 0;
     };
+    static constexpr std::uint64_t cellBit(int index) { return index >= 0 && index < 64 ? std::uint64_t(1) << index : 0; }
     struct Cursor {
         int cell = -1;
         int row = -1;
@@ -216,8 +214,44 @@ private:
     };
 
     // Model (SlipGrid.cpp)
-    const core::Variant *valueSlot(int index, int row, bool stored) const;
-    core::Variant *valueSlot(int index, int row, bool stored);
+    // The current value's slot: a row's cell, or the layout cell's own Value for row -1.
+    const core::Variant *valueSlot(int index, int row) const;
+    core::Variant *valueSlot(int index, int row);
+    // The row's own stored slot of the cell, no longer shared with the current value.
+    core::Variant &storedSlot(Row &line, int index);
+    // Before the current value of a cell whose stored value it is changes: the stored value keeps it.
+    void keepStoredValue(Row &line, int index);
+    // The row when index and row name a cell of an existing row, else null. Filling a slip
+    // writes thousands of values into such cells: the writes below reach them inline.
+    Row *rowOfCell(int index, int row)
+    {
+        const bool inRows = row >= 0 && row < RowCount() && index >= 0 && index < m_layout.cells.Count();
+        return inRows ? &m_rows[static_cast<std::size_t>(row)] : nullptr;
+    }
+    template <typename Value>
+    void writeValue(int index, int row, Value &&value)
+    {
+        Row *line = rowOfCell(index, row);
+        core::Variant *slot = line ? &line->current[static_cast<std::size_t>(index)] : valueSlot(index, row);
+        // Values of two types always differ: a new row's Empty cells take a value without a comparison.
+        if (!slot || (slot->type() == value.type() && *slot == value))
+            return;
+        if (line && (line->storedIsCurrent & cellBit(index)))
+            keepStoredValue(*line, index);
+        *slot = std::forward<Value>(value);
+        if (changeCheckWanted())
+            repaintCell(index, row);
+        // A fill writes thousands of values, mostly where no one listens.
+        if (m_changeHeard)
+            emitChange(index, row);
+    }
+    template <typename Value>
+    void writeStoredValue(int index, int row, Value &&value)
+    {
+        if (Row *line = rowOfCell(index, row))
+            storedSlot(*line, index) = std::forward<Value>(value);
+    }
+    void emitChange(int index, int row);
     const CellState *stateOf(int index, int row) const;
     CellState *writableState(int index, int row);
     // The row's own setting of the cell when it has one, else the layout cell's.
@@ -236,6 +270,8 @@ private:
     // Rows, values, colours or the cursor changed: the cells that now look other than they were
     // painted are repainted, once the current batch of changes is done.
     void updateChangedCells();
+    // False while drawing is off or a whole repaint or a check is already on its way.
+    bool changeCheckWanted() const { return m_redraw && !m_fullUpdatePending && !m_changeCheckPending; }
 
     // Painting (SlipGridPaint.cpp)
     template <typename Visit>
@@ -274,7 +310,9 @@ private:
     bool m_blankRowAtEnd = false;
     bool m_allowInput = true;
     bool m_redraw = true;
-    bool m_changeHeard = false;  // Change has (or had) a receiver; a fill need not raise it before
+    // Change and InsertedRow have (or had) a receiver; a fill need not raise them before.
+    bool m_changeHeard = false;
+    bool m_insertedRowHeard = false;
     int m_protectLevel = 0;
     std::array<core::Variant, 8> m_setupOptions;
     Color m_setupColor = 0x8000000F;

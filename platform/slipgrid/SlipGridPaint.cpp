@@ -63,7 +63,7 @@ SlipGrid::ShownCell &SlipGrid::shownSlot(bool body, int slot, int index)
 
 void SlipGrid::updateChangedCells()
 {
-    if (!m_redraw || m_fullUpdatePending || m_changeCheckPending)
+    if (!changeCheckWanted())
         return;
     // Once the changes of this pass are made: a refill that clears its rows and writes them
     // again repaints only the cells whose value differs. The window's paint request waits

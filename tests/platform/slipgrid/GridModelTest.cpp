@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace slipgridtest {
@@ -51,6 +52,53 @@ TEST(GridModel, RowsKeepCurrentAndStoredValuesApartAndInsertWhereAsked)
     EXPECT_EQ(grid.RowCount(), 0);
     EXPECT_EQ(grid.ActiveRow(), -1);
     EXPECT_EQ(grid.ActiveCell(), QString());
+}
+
+// A value written as read is the current and the stored value until either is written again, in
+// the first cells and past the 64th; cells inserted before them keep each value with its cell.
+TEST(GridModel, AValueWrittenAsReadIsCurrentAndStoredUntilEitherIsWritten)
+{
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "cells past the 64th" : "the first cells");
+        GridHost host(rowsLayout(), 2);
+        SlipGrid &grid = *host.grid;
+        if (wide)
+            grid.Cells().SplitEven(0, 70, 1);
+        const auto both = [&grid](const QString &name, int row) {
+            return std::pair(grid.CellValue(name, row), grid.CellStoredValue(name, row));
+        };
+        const auto write = [&grid](const QString &name, int row, const Variant &value) {
+            grid.setCellValueAndStored(grid.Cells().indexOf(name), row, Variant(value));
+        };
+        write(u"x"_s, 0, Variant(u"read"_s));
+        write(u"y"_s, 0, Variant(std::int32_t(5)));
+        write(u"x"_s, 1, Variant(u"other"_s));
+        EXPECT_EQ(both(u"x"_s, 0), std::pair(Variant(u"read"_s), Variant(u"read"_s)));
+        EXPECT_EQ(both(u"y"_s, 0), std::pair(Variant(std::int32_t(5)), Variant(std::int32_t(5))));
+        EXPECT_EQ(both(u"dEnd"_s, 0), std::pair(Variant(), Variant()));
+        // Typing changes the current value; the stored one keeps what was read.
+        grid.setCellValue(u"x"_s, 0, Variant(u"typed"_s));
+        EXPECT_EQ(both(u"x"_s, 0), std::pair(Variant(u"typed"_s), Variant(u"read"_s)));
+        // A save writes the stored value; the current one stays.
+        grid.setCellStoredValue(u"y"_s, 0, Variant(std::int32_t(6)));
+        EXPECT_EQ(both(u"y"_s, 0), std::pair(Variant(std::int32_t(5)), Variant(std::int32_t(6))));
+        // Read again over an edited cell.
+        write(u"y"_s, 0, Variant(std::int32_t(7)));
+        EXPECT_EQ(both(u"y"_s, 0), std::pair(Variant(std::int32_t(7)), Variant(std::int32_t(7))));
+        if (!wide) {
+            grid.Cells().SplitEven(0, 3, 1);
+            EXPECT_EQ(both(u"x"_s, 0), std::pair(Variant(u"typed"_s), Variant(u"read"_s)));
+            EXPECT_EQ(both(u"y"_s, 0), std::pair(Variant(std::int32_t(7)), Variant(std::int32_t(7))));
+            EXPECT_EQ(both(u"x"_s, 1), std::pair(Variant(u"other"_s), Variant(u"other"_s)));
+            EXPECT_EQ(both(u"vKey_2"_s, 1), std::pair(Variant(), Variant()));
+        }
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            const std::vector<Variant> stored = grid.RowValues(row, true);
+            ASSERT_EQ(int(stored.size()), grid.Cells().Count()) << row;
+            for (int cell = 0; cell < grid.Cells().Count(); ++cell)
+                EXPECT_EQ(stored[std::size_t(cell)], grid.CellStoredValue(cell, row)) << row << " " << cell;
+        }
+    }
 }
 
 // Deleting several rows at once leaves the grid as deleting them one by one from the last does.

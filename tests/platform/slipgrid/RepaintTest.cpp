@@ -104,6 +104,14 @@ TEST(Repaint, AChangeRepaintsOnlyTheCellsThatLookOtherwise)
              grid.setActiveRow(1);
              grid.setActiveCell(u"y"_s);
          }},
+        // The cursor's move asks for a check of the changed cells; the value written before it
+        // runs is found by it.
+        {"a value written while a check is on its way",
+         [](SlipGrid &grid) {
+             grid.setActiveCell(u"x"_s);
+             grid.setCellValue(u"y"_s, 2, Variant(std::int32_t(9)));
+         },
+         [](SlipGrid &grid) { return cellArea(grid, u"x"_s, 0) + cellArea(grid, u"y"_s, 2); }},
         {"a row's own colour while drawing is off",
          [](SlipGrid &grid) {
              grid.setRedraw(false);
