@@ -1,8 +1,7 @@
 #include "BarHost.h"
 
 #include "keybar/FkBarPainter.h"
-
-#include <QPaintEvent>
+#include "tests/support/PaintedArea.h"
 
 #include <functional>
 #include <utility>
@@ -266,21 +265,6 @@ TEST(Painting, WithRedrawOffAPaintRequestDrawsNothingUntilAKeyTurnsItBackOn)
     EXPECT_EQ(host.pixel(100, 28), qRgb(255, 0, 0));
 }
 
-// Writes down the region of every paint the bar window gets.
-class PaintWitness final : public QObject {
-public:
-    explicit PaintWitness(QObject *watched) { watched->installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-
 TEST(Painting, AnItemsChangeDrawsOnlyItsButtonAndLooksAsTheWholeBarDrawsIt)
 {
     BarHost host(QSize(200, 40), QFont(u"DejaVu Sans"_s));
@@ -293,11 +277,11 @@ TEST(Painting, AnItemsChangeDrawsOnlyItsButtonAndLooksAsTheWholeBarDrawsIt)
     };
     for (const auto &[key, change] : changes) {
         SCOPED_TRACE(key.toStdString());
-        PaintWitness witness(host.bar());
+        testing_support::PaintedArea painted(host.bar());
         change(*host.item(key));
         BarHost::settle();
         const FkRect button = key == u"F1"_s ? FkRect{3, 3, 17, 37} : FkRect{59, 3, 73, 37};
-        EXPECT_EQ(witness.painted, QRegion(button.toQRect())) << "only the item's button is drawn";
+        EXPECT_EQ(painted.area, QRegion(button.toQRect())) << "only the item's button is drawn";
         const QImage drawn = host.bar()->surface().copy();
         host.bar()->update();
         BarHost::settle();
