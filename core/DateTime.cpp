@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace core {
 namespace {
@@ -162,11 +163,24 @@ std::optional<DateAndTime> dateAndTime(double serial)
     return DateAndTime{moment->date, QTime::fromMSecsSinceStartOfDay(int(moment->seconds * 1000))};
 }
 
+// Asking the clock for local time reads the time zone each time. A zone's offset from UTC
+// changes only at its transitions, and those fall on a quarter hour of UTC (every zone's
+// offsets are whole quarter hours), so the offset is asked once per quarter hour.
 double Now()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QTime time = now.time();
-    return toSerial(now.date(), QTime(time.hour(), time.minute(), time.second()));
+    constexpr qint64 quarterHour = 900;
+    static qint64 offsetQuarter = std::numeric_limits<qint64>::min();
+    static qint64 offset = 0;
+    const qint64 utc = QDateTime::currentSecsSinceEpoch();
+    const qint64 quarter = floorDiv(utc, quarterHour);
+    if (quarter != offsetQuarter) {
+        offset = QDateTime::fromSecsSinceEpoch(utc).offsetFromUtc();
+        offsetQuarter = quarter;
+    }
+    const qint64 local = utc + offset;
+    const qint64 day = floorDiv(local, secondsPerDay);
+    static const QDate unixEpoch(1970, 1, 1);
+    return toSerial(unixEpoch.addDays(day), QTime::fromMSecsSinceStartOfDay(int(local - day * secondsPerDay) * 1000));
 }
 
 double Today()

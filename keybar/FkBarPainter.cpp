@@ -118,6 +118,12 @@ void FkBarPainter::PaintBar(QPainter &painter, const FkRect &client, bool flatAt
     });
 }
 
+void FkBarPainter::PaintButtonAgain(QPainter &painter, FkRect rect, int position, bool flatAtRest)
+{
+    painter.fillRect(rect.toQRect(), QColor(toRgb(m_metrics.barBackColor(), systemButtonFace)));
+    PaintButton(painter, rect, position, flatAtRest, Normal);
+}
+
 // When several items claim a button, the one latest in the key set shows.
 int FkBarPainter::itemOnButton(int position) const
 {

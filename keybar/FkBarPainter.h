@@ -28,6 +28,8 @@ public:
     void PaintBar(QPainter &painter, const FkRect &client, bool flatAtRest);
     // One button; `rect` is left as the area inside its frame.
     void PaintButton(QPainter &painter, FkRect &rect, int position, bool flatAtRest, Mode mode);
+    // One button of a bar already painted, drawn again as the whole bar would draw it.
+    void PaintButtonAgain(QPainter &painter, FkRect rect, int position, bool flatAtRest);
 
     // Each channel scaled by (percent + 100) / 100 and kept within 0 to 255.
     static QRgb ScaleColor(QRgb colour, int percent);

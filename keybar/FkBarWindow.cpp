@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace keybar {
 
 FkBarWindow::FkBarWindow(Fkey &control, QWidget *parent)
@@ -81,6 +83,46 @@ void FkBarWindow::drawButtonNow(const FkRect &rect, int position, bool flatAtRes
     update(rect.toQRect());
 }
 
+void FkBarWindow::updateButton(int position)
+{
+    if (std::find(m_changedButtons.begin(), m_changedButtons.end(), position) == m_changedButtons.end())
+        m_changedButtons.push_back(position);
+    bool found = false;
+    if (!m_surface.isNull() && m_surface.size() == size() * devicePixelRatio())
+        m_layout.forEachButton(m_layout.area(client()), [&](int at, const FkRect &rect) {
+            if (at == position && !rect.isEmpty()) {
+                update(rect.toQRect());
+                found = true;
+            }
+        });
+    if (!found)
+        update();
+}
+
+// The buttons are laid out as at the last whole paint, which a change of size or layout
+// repeats; each is drawn over the bar's background, as a whole paint draws it.
+bool FkBarWindow::paintChangedButtons(const QRegion &stale)
+{
+    if (m_changedButtons.empty() || m_surface.size() != size() * devicePixelRatio())
+        return false;
+    std::vector<std::pair<int, FkRect>> buttons;
+    QRegion covered;
+    const FkRect area = m_layout.area(client());
+    m_layout.forEachButton(area, [&](int position, const FkRect &rect) {
+        if (!rect.isEmpty() && std::find(m_changedButtons.begin(), m_changedButtons.end(), position) != m_changedButtons.end()) {
+            buttons.emplace_back(position, rect);
+            covered += rect.toQRect();
+        }
+    });
+    if (!(stale - covered).isEmpty())
+        return false;
+    QPainter target(&m_surface);
+    FkBarPainter painter = barPainter();
+    for (const auto &[position, rect] : buttons)
+        painter.PaintButtonAgain(target, rect, position, flatButtons());
+    return true;
+}
+
 void FkBarWindow::paintEvent(QPaintEvent *event)
 {
     if (!m_control)
@@ -90,11 +132,12 @@ void FkBarWindow::paintEvent(QPaintEvent *event)
     QRegion shown = event->region();
     if (!stale.isEmpty()) {
         // With Redraw off the bar does not paint itself; the parent's background shows.
-        if (m_control->redraw())
-            PaintBar();
-        else
+        if (!m_control->redraw())
             shown -= stale;
+        else if (!paintChangedButtons(stale))
+            PaintBar();
     }
+    m_changedButtons.clear();
     QPainter window(this);
     window.setClipRegion(shown);
     window.drawImage(0, 0, m_surface);

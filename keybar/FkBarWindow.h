@@ -6,7 +6,8 @@
 // The window draws into an image of itself: painting the whole bar renders the image off screen,
 // and the hover and press looks of single buttons are drawn into it straight away. Qt then shows
 // the image. A part of the window that Qt asks to paint and that was not just drawn is painted
-// afresh as a whole bar, as the platform's paint request would.
+// afresh as a whole bar, as the platform's paint request would, unless it is made of buttons
+// whose items changed: those are drawn again on their own.
 #pragma once
 
 #include "keybar/FkBarLayout.h"
@@ -18,6 +19,8 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+
+#include <vector>
 
 namespace keybar {
 
@@ -42,6 +45,8 @@ public:
     std::optional<FkBarLayout::Hit> HitTestButton(QPoint point) const;
     // Draws what the window shows into a container's painter.
     void drawInto(QPainter &painter, const QRect &bounds) const;
+    // An item on the button changed: the button is drawn again at the next paint.
+    void updateButton(int position);
 
     // Keyboard
     // True when the window takes the key: the key event is then swallowed.
@@ -68,6 +73,9 @@ private:
     FkRect client() const { return FkRect::fromQRect(rect()); }
     bool flatButtons() const;
     void PaintBar();
+    // Draws the changed buttons again when they make up all of the stale region; false when
+    // the whole bar must be painted.
+    bool paintChangedButtons(const QRegion &stale);
     // Draws one button into the window at once, without a whole paint.
     void drawButtonNow(const FkRect &rect, int position, bool flatAtRest, FkBarPainter::Mode mode);
     // Lays out and draws the whole bar into the window at once.
@@ -101,6 +109,7 @@ private:
     FkBarLayout m_layout;
     QImage m_surface;
     QRegion m_fresh;  // drawn into the image since Qt last showed it
+    std::vector<int> m_changedButtons;  // positions asked to be drawn again since the last paint
 
     // Keyboard
     int m_heldKey = -1;

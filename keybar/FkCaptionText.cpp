@@ -1,5 +1,7 @@
 #include "keybar/FkCaptionText.h"
 
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -16,6 +18,33 @@ const QColor effectShade(128, 128, 128);
 // overhang corrections of italic fonts are always 0.
 constexpr char16_t breakCharacter = u' ';
 
+// What a caption's lines depend on. A single line is not broken, so its width is left out.
+struct LinesKey {
+    QString text;
+    QFont font;
+    int dpi;
+    int width;
+    bool wordWrap;
+
+    bool operator==(const LinesKey &) const = default;
+};
+
+size_t qHash(const LinesKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.dpi, key.width, key.wordWrap);
+}
+
+// The bar paints every button again whenever a key changes, and measuring a caption takes the
+// width of each character in turn: the lines of the captions shown are kept. A bar shows a few
+// dozen captions, so the store is simply emptied when it grows past that many times over.
+QHash<LinesKey, std::vector<FkCaptionText::Line>> &measuredLines()
+{
+    static QHash<LinesKey, std::vector<FkCaptionText::Line>> lines;
+    return lines;
+}
+
+constexpr qsizetype measuredLinesKept = 512;
+
 }  // namespace
 
 FkCaptionText::FkCaptionText(const QString &text, const QFont &font, const QPaintDevice *device, Wrapping wrapping,
@@ -23,6 +52,7 @@ FkCaptionText::FkCaptionText(const QString &text, const QFont &font, const QPain
     : m_text(text),
       m_font(font),
       m_metrics(font, device),
+      m_dpi(device ? device->logicalDpiY() : 0),
       m_wrapping(wrapping),
       m_justify(justify),
       m_effect(effect)
@@ -153,13 +183,23 @@ FkCaptionText::Line FkCaptionText::BreakTextLine(int &position, int width) const
 
 std::vector<FkCaptionText::Line> FkCaptionText::lines(int width) const
 {
-    if (m_wrapping == SingleLine)
-        return {MeasureTextLine()};
+    const bool wordWrap = m_wrapping == WordWrap;
+    LinesKey key{m_text, m_font, m_dpi, wordWrap ? width : 0, wordWrap};
+    auto &known = measuredLines();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
     std::vector<Line> result;
-    int position = 0;
-    do
-        result.push_back(BreakTextLine(position, width));
-    while (position < m_text.size());
+    if (!wordWrap) {
+        result.push_back(MeasureTextLine());
+    } else {
+        int position = 0;
+        do
+            result.push_back(BreakTextLine(position, width));
+        while (position < m_text.size());
+    }
+    if (known.size() >= measuredLinesKept)
+        known.clear();
+    known.insert(std::move(key), result);
     return result;
 }
 

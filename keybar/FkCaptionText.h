@@ -63,6 +63,7 @@ private:
     QString m_text;
     QFont m_font;
     QFontMetrics m_metrics;
+    int m_dpi;
     Wrapping m_wrapping;
     bool m_justify;
     fkFont3DConst m_effect;

@@ -81,8 +81,10 @@ HRESULT FkKeyItem::put_ButtonIndex(std::int32_t value)
         return S_OK;
     if (value >= 0 && m_owner && m_owner->buttonTaken(value, this))
         return CTL_E_INVALIDPROPERTYVALUE;
+    // The item leaves one button and takes another: the whole bar is drawn again.
     m_buttonIndex = value;
-    repaintOwner();
+    if (m_owner)
+        m_owner->repaint();
     return S_OK;
 }
 
@@ -238,7 +240,7 @@ const DispatchTable<IFkKeyItem> &FkKeyItem::dispatchTable()
 void FkKeyItem::repaintOwner() const
 {
     if (m_owner)
-        m_owner->repaint();
+        m_owner->repaintButton(m_buttonIndex);
 }
 
 void FkKeyItem::rebuildDrawingRecord()

@@ -1,5 +1,6 @@
 #include "keybar/FkKeySet.h"
 
+#include "keybar/FkBarWindow.h"
 #include "keybar/FkModule.h"
 #include "keybar/FkStream.h"
 #include "platform/com/IPropertyBag.h"
@@ -108,6 +109,16 @@ void FkKeySet::repaint() const
 {
     if (m_window)
         m_window->update();
+}
+
+void FkKeySet::repaintButton(std::int32_t button) const
+{
+    if (button < 0)
+        return;
+    if (auto *bar = qobject_cast<FkBarWindow *>(m_window.data()))
+        bar->updateButton(button);
+    else
+        repaint();
 }
 
 void FkKeySet::applyRecords(const std::vector<FkKeyItem::Record> &records)

@@ -42,6 +42,9 @@ public:
     QWidget *window() const { return m_window; }
     // Invalidates the control's window while the set is active.
     void repaint() const;
+    // Invalidates only the button an item shows on, while the set is active; an item without a
+    // button shows nowhere.
+    void repaintButton(std::int32_t button) const;
 
     com::HRESULT LoadFromStream(FkStream &stream);
     void SaveToStream(FkStream &stream) const;

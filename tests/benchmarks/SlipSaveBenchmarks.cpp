@@ -27,6 +27,7 @@
 #include "core/yIni.h"
 
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/OffscreenNotices.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -246,6 +247,7 @@ BENCHMARK(SavePerson_SQLite)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::keepOffscreenNoticesOut();
     QApplication application(argc, argv);
     saveFixture();
     return benchsupport::runAndReport(argc, argv, {{"SavePerson_Window", "SavePerson_SQLite", 2.0}});

@@ -23,6 +23,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/LedgerWindow.h"
+#include "tests/benchmarks/OffscreenNotices.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -378,25 +379,10 @@ BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-namespace {
-
-// The offscreen platform says on each show of a tool window, and of a window whose size hints
-// change, that it cannot do what a window system would: its notices are no work of either side
-// and are kept off the error output.
-QtMessageHandler g_defaultMessageHandler = nullptr;
-
-void dropOffscreenNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (!message.startsWith(u"This plugin does not support"))
-        g_defaultMessageHandler(type, context, message);
-}
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_defaultMessageHandler = qInstallMessageHandler(dropOffscreenNotices);
+    bench::keepOffscreenNoticesOut();
     QApplication application(argc, argv);
     fixture();
     benchmark::Initialize(&argc, argv);

@@ -75,6 +75,8 @@ TEST(Serial, NowAndTodayAreOnTheClockInWholeSeconds)
     EXPECT_GE(now, today);
     EXPECT_LT(now, today + 1.001);
     EXPECT_EQ(core::fromSerial(now).time().msec(), 0);
+    // The local wall clock, not UTC: the zone's offset is applied.
+    EXPECT_NEAR(now, core::toSerial(QDateTime::currentDateTime()), 2.0 / 86400);
 }
 
 struct PartsCase {

@@ -1,6 +1,11 @@
 #include "BarHost.h"
 
 #include "keybar/FkBarPainter.h"
+#include "tests/support/PaintedArea.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace keybartest {
 namespace {
@@ -258,6 +263,30 @@ TEST(Painting, WithRedrawOffAPaintRequestDrawsNothingUntilAKeyTurnsItBackOn)
     host.control->get_Redraw(&redraw);
     EXPECT_EQ(redraw, VariantTrue);
     EXPECT_EQ(host.pixel(100, 28), qRgb(255, 0, 0));
+}
+
+TEST(Painting, AnItemsChangeDrawsOnlyItsButtonAndLooksAsTheWholeBarDrawsIt)
+{
+    BarHost host(QSize(200, 40), QFont(u"DejaVu Sans"_s));
+    const auto changes = std::vector<std::pair<QString, std::function<void(IFkKeyItem &)>>>{
+        {u"F1"_s, [](IFkKeyItem &item) { item.put_Enabled(VariantFalse); }},
+        {u"F5"_s, [](IFkKeyItem &item) { item.put_Caption(u"更新 登録"_s); }},
+        {u"F5"_s, [](IFkKeyItem &item) { item.put_ForeColor(0x0000FF); }},
+        {u"F1"_s, [](IFkKeyItem &item) { item.put_BackColor(0x00FF00); }},
+        {u"F1"_s, [](IFkKeyItem &item) { item.put_Enabled(VariantTrue); }},
+    };
+    for (const auto &[key, change] : changes) {
+        SCOPED_TRACE(key.toStdString());
+        testing_support::PaintedArea painted(host.bar());
+        change(*host.item(key));
+        BarHost::settle();
+        const FkRect button = key == u"F1"_s ? FkRect{3, 3, 17, 37} : FkRect{59, 3, 73, 37};
+        EXPECT_EQ(painted.area, QRegion(button.toQRect())) << "only the item's button is drawn";
+        const QImage drawn = host.bar()->surface().copy();
+        host.bar()->update();
+        BarHost::settle();
+        EXPECT_EQ(host.bar()->surface(), drawn) << "a whole paint draws the same pixels";
+    }
 }
 
 TEST(Painting, ADisabledPictureIsCoveredByItsSilhouette)

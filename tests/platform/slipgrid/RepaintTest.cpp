@@ -2,6 +2,8 @@
 // screen afterwards shows what painting the whole grid anew shows.
 #include "SlipFixtures.h"
 
+#include "tests/support/PaintedArea.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -14,20 +16,7 @@ namespace {
 
 using core::Variant;
 
-// The union of the areas the grid was asked to paint.
-class PaintedArea : public QObject {
-public:
-    explicit PaintedArea(SlipGrid *grid) { grid->installEventFilter(this); }
-    QRegion area;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            area += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
+using testing_support::PaintedArea;
 
 void settle()
 {
