@@ -311,6 +311,9 @@ private:
         return out;
     }
 
+    // Most stories have no empty fields: their positions are then never asked for.
+    bool emptyFieldsLeft() const { return m_nextEmpty < m_empty.size(); }
+
     void emptyFieldsUpTo(int position, std::vector<wf::Inline> &content)
     {
         while (m_nextEmpty < m_empty.size() && m_empty[m_nextEmpty]->anchor.position() <= position) {
@@ -366,7 +369,8 @@ private:
         int lastField = 0;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            emptyFieldsUpTo(fragment.position(), out.content);
+            if (emptyFieldsLeft())
+                emptyFieldsUpTo(fragment.position(), out.content);
             const CharFormatEntry &format = charFormat(fragment.charFormatIndex());
             const QString fragmentText = fragment.text();
             // Only the object character stands for the object: text typed after one may carry
@@ -387,7 +391,8 @@ private:
             }
             lastField = format.field;
         }
-        emptyFieldsUpTo(block.position() + block.length() - 1, out.content);
+        if (emptyFieldsLeft())
+            emptyFieldsUpTo(block.position() + block.length() - 1, out.content);
         return out;
     }
 
