@@ -82,10 +82,8 @@ void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
         break;
     case DocumentAction::Add:
     case DocumentAction::Change: {
-        QByteArray bytes;
-        QString text, title;
         bool ok = false;
-        m_document->GetData(bytes, text, title, ok);
+        const QByteArray bytes = m_document->documentBytes(ok);
         if (!ok)
             throw std::runtime_error("the document could not be taken from the editor");
         std::int32_t stored = number;

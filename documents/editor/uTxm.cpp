@@ -26,7 +26,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -297,22 +299,29 @@ void uTxm::ApndData(const QByteArray &yDt, bool *bOk)
 
 void uTxm::GetData(QByteArray &yDt, QString &sTx, QString &sTtl, bool &bOk)
 {
+    QByteArray bytes = documentBytes(bOk);
     if (m_unreadable) {
-        yDt = m_unreadableBytes;
+        yDt = bytes;
         sTx.clear();
         sTtl.clear();
-        bOk = false;
         return;
     }
-    const QByteArray bytes = m_txt->saveBytes(kFormatWord);
-    if (bytes.isEmpty()) {
-        bOk = false;
+    if (!bOk)
         return;
-    }
     yDt = bytes;
     sTx = m_txt->text();
     sTtl = m_txTitle->text();
-    bOk = true;
+}
+
+QByteArray uTxm::documentBytes(bool &bOk)
+{
+    if (m_unreadable) {
+        bOk = false;
+        return m_unreadableBytes;
+    }
+    QByteArray bytes = m_txt->saveBytes(kFormatWord);
+    bOk = !bytes.isEmpty();
+    return bytes;
 }
 
 bool uTxm::hasDocument() const
@@ -325,10 +334,9 @@ bool uTxm::bHaveData() const
 {
     if (m_unreadable)
         return true;
-    QString text = m_txt->text();
-    text.remove(u"\r\n"_s);
-    text.remove(QChar(kParagraphEnd));
-    if (!text.trimmed().isEmpty())
+    // Line ends are blanks too; the marks Qt's raw text keeps for objects and frames are not.
+    const QString raw = m_txt->currentStory()->toRawText();
+    if (std::any_of(raw.cbegin(), raw.cend(), [](QChar c) { return !c.isSpace(); }))
         return true;
     return m_txt->nextObject(0, kEnumPictures) != 0 || m_txt->nextObject(0, kEnumFrames) != 0;
 }

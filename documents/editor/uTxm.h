@@ -81,6 +81,8 @@ public:
     // The document as bytes. While the view holds bytes it could not read (see bUnreadable),
     // yDt gets those bytes back unchanged, sTx and sTtl are emptied and bOk is false.
     void GetData(QByteArray &yDt, QString &sTx, QString &sTtl, bool &bOk);
+    // GetData's bytes and flag alone, for a host that stores the document and needs no text.
+    QByteArray documentBytes(bool &bOk);
     // Some text other than blanks and line breaks, or an object; also true while the view
     // holds unreadable bytes, which stand for a stored document that is not empty.
     bool bHaveData() const;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace platform::richtext::TxWordFormat {
@@ -171,13 +172,27 @@ void appendRun(std::vector<wf::Inline> &content, const QString &text, const wf::
     content.emplace_back(wf::Run{text, format});
 }
 
-// Qt's line separator is the model's line break; Qt's frame marks are no text.
+// Qt's line separator is the model's line break; Qt's frame marks are no text. Text without
+// them is handed on as it is.
 QString modelText(QString text)
 {
-    text.replace(QChar(kQtLine), QChar(kLineBreak));
-    text.remove(QChar(kQtObject));
-    text.remove(QChar(kQtBeginFrame));
-    text.remove(QChar(kQtEndFrame));
+    const auto isQtMark = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == kQtLine || u == kQtObject || u == kQtBeginFrame || u == kQtEndFrame;
+    };
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), isQtMark) - text.cbegin();
+    if (first == text.size())
+        return text;
+    QChar *const data = text.data();
+    QChar *write = data + first;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const QChar c = data[i];
+        if (c.unicode() == kQtLine)
+            *write++ = QChar(kLineBreak);
+        else if (!isQtMark(c))
+            *write++ = c;
+    }
+    text.truncate(write - data);
     return text;
 }
 
@@ -205,6 +220,7 @@ public:
     wf::Story build()
     {
         wf::Story out;
+        out.blocks.reserve(std::size_t(m_story.blockCount()));
         QTextFrame *root = m_story.rootFrame();
         blocks(root->begin(), root->end(), out.blocks);
         dropLeadingParagraph(out.blocks);
@@ -295,6 +311,9 @@ private:
         return out;
     }
 
+    // Most stories have no empty fields: their positions are then never asked for.
+    bool emptyFieldsLeft() const { return m_nextEmpty < m_empty.size(); }
+
     void emptyFieldsUpTo(int position, std::vector<wf::Inline> &content)
     {
         while (m_nextEmpty < m_empty.size() && m_empty[m_nextEmpty]->anchor.position() <= position) {
@@ -303,37 +322,77 @@ private:
         }
     }
 
+    // What a character format gives the model, taken from it once per story: a long story
+    // repeats a few formats over many paragraphs.
+    struct CharFormatEntry {
+        wf::CharFormat model;
+        bool object = false;
+        int objectId = 0;
+        int field = 0;
+        int fieldType = 0;
+        QString fieldData;
+        int fieldEditAttribute = 0;
+    };
+
+    const CharFormatEntry &charFormat(int index)
+    {
+        auto found = m_charFormats.find(index);
+        if (found == m_charFormats.end()) {
+            const QTextCharFormat format = m_story.allFormats().value(index).toCharFormat();
+            CharFormatEntry entry;
+            entry.model = modelCharFormat(format, m_story.defaultFont());
+            entry.object = format.objectType() == kObjectTextFormat;
+            entry.objectId = format.intProperty(prop::ObjectId);
+            entry.field = format.intProperty(prop::FieldId);
+            entry.fieldType = format.intProperty(prop::FieldType);
+            entry.fieldData = format.stringProperty(prop::FieldData);
+            entry.fieldEditAttribute = format.intProperty(prop::FieldEditAttribute);
+            found = m_charFormats.emplace(index, std::move(entry)).first;
+        }
+        return found->second;
+    }
+
+    const wf::ParaFormat &paraFormat(const QTextBlock &block)
+    {
+        const int index = block.blockFormatIndex();
+        auto found = m_paraFormats.find(index);
+        if (found == m_paraFormats.end())
+            found = m_paraFormats.emplace(index, modelParaFormat(block.blockFormat())).first;
+        return found->second;
+    }
+
     wf::Paragraph paragraph(const QTextBlock &block)
     {
         wf::Paragraph out;
-        out.format = modelParaFormat(block.blockFormat());
-        out.markFormat = modelCharFormat(block.charFormat(), m_story.defaultFont());
+        out.format = paraFormat(block);
+        out.markFormat = charFormat(block.charFormatIndex()).model;
         int lastField = 0;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            emptyFieldsUpTo(fragment.position(), out.content);
-            const QTextCharFormat format = fragment.charFormat();
-            const wf::CharFormat modelFormat = modelCharFormat(format, m_story.defaultFont());
+            if (emptyFieldsLeft())
+                emptyFieldsUpTo(fragment.position(), out.content);
+            const CharFormatEntry &format = charFormat(fragment.charFormatIndex());
+            const QString fragmentText = fragment.text();
             // Only the object character stands for the object: text typed after one may carry
             // its format.
-            if (format.objectType() == kObjectTextFormat && fragment.text() == QString(QChar(kQtObject))) {
+            if (format.object && fragmentText.size() == 1 && fragmentText.front() == QChar(kQtObject)) {
                 lastField = 0;
-                picture(format.intProperty(prop::ObjectId), modelFormat, out.content);
+                picture(format.objectId, format.model, out.content);
                 continue;
             }
-            const QString text = modelText(fragment.text());
-            const int field = format.intProperty(prop::FieldId);
-            if (field && field == lastField) {
-                appendRun(std::get<wf::Field>(out.content.back()).result, text, modelFormat);
-            } else if (field) {
-                out.content.push_back(modelField(format.intProperty(prop::FieldType), format.stringProperty(prop::FieldData),
-                                                 format.intProperty(prop::FieldEditAttribute), {wf::Run{text, modelFormat}}));
+            const QString text = modelText(fragmentText);
+            if (format.field && format.field == lastField) {
+                appendRun(std::get<wf::Field>(out.content.back()).result, text, format.model);
+            } else if (format.field) {
+                out.content.push_back(
+                    modelField(format.fieldType, format.fieldData, format.fieldEditAttribute, {wf::Run{text, format.model}}));
             } else {
-                appendRun(out.content, text, modelFormat);
+                appendRun(out.content, text, format.model);
             }
-            lastField = field;
+            lastField = format.field;
         }
-        emptyFieldsUpTo(block.position() + block.length() - 1, out.content);
+        if (emptyFieldsLeft())
+            emptyFieldsUpTo(block.position() + block.length() - 1, out.content);
         return out;
     }
 
@@ -359,6 +418,8 @@ private:
     std::vector<int> m_placed;
     std::vector<const TxDocument::EmptyField *> m_empty;
     std::size_t m_nextEmpty = 0;
+    std::unordered_map<int, CharFormatEntry> m_charFormats;
+    std::unordered_map<int, wf::ParaFormat> m_paraFormats;
 };
 
 // ---- the model into the engine's document ----

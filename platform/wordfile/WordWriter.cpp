@@ -257,18 +257,22 @@ public:
     void append(const QString &text, const CharFormat &format)
     {
         const QByteArray props = charProps(format);
-        m_flow.text.reserve(m_flow.text.size() + text.size());
-        for (QChar c : text) {
-            switch (c.unicode()) {
-            case 10:
-                m_flow.text += QChar(11);
-                break;
-            case 0x07: case 0x0d: case 0x13: case 0x14: case 0x15:
-                break;  // marks the model keeps as structure never appear as text of a run
-            default:
-                m_flow.text += c;
-            }
+        // A line feed is a line break; the marks the model keeps as structure (7, 13, 19 to 21)
+        // never appear as text of a run.
+        constexpr std::uint32_t kChanged = 1u << 7 | 1u << 10 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 21;
+        QString &out = m_flow.text;
+        const qsizetype start = out.size();
+        out.resize(start + text.size());
+        char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+        char16_t *write = begin;
+        for (const char16_t *in = reinterpret_cast<const char16_t *>(text.constData()), *end = in + text.size(); in != end; ++in) {
+            const char16_t c = *in;
+            if (c > 21 || !(kChanged >> c & 1u))
+                *write++ = c;
+            else if (c == 10)
+                *write++ = 11;
         }
+        out.truncate(start + (write - begin));
         endRun(props);
     }
 
@@ -318,7 +322,7 @@ public:
         // An outermost table's cells and rows end with 7, a nested table's with paragraph marks.
         const bool endsCell = place.cellEnd || place.row;
         mark(place.depth == 1 && endsCell ? QChar(7) : QChar(13), p.markFormat);
-        m_flow.paragraphs.push_back({m_flow.text.size(), papx(p.format, place)});
+        m_flow.paragraphs.push_back({m_flow.text.size(), place.depth == 0 ? paraProps(p.format) : papx(p.format, place)});
     }
 
     // textWidth: the width a row of cells without widths shares equally.
@@ -387,6 +391,16 @@ private:
         return m_lastProps;
     }
 
+    // Paragraphs outside tables mostly repeat the format before them too.
+    const QByteArray &paraProps(const ParaFormat &format)
+    {
+        if (!m_lastParaFormat || !(*m_lastParaFormat == format)) {
+            m_lastParaProps = papx(format);
+            m_lastParaFormat = format;
+        }
+        return m_lastParaProps;
+    }
+
     // The characters added since the last stretch take the property list.
     void endRun(const QByteArray &props)
     {
@@ -404,6 +418,8 @@ private:
     Flow m_flow;
     std::optional<CharFormat> m_lastFormat;
     QByteArray m_lastProps;
+    std::optional<ParaFormat> m_lastParaFormat;
+    QByteArray m_lastParaProps;
 };
 
 // Formatted disk pages: each 512-byte page maps a run of file offsets to one property list.
@@ -441,19 +457,25 @@ FkpResult fkps(const std::vector<FkpEntry> &entries, bool paragraphs)
 {
     FkpResult result;
     const int slot = paragraphs ? 13 : 1;  // BxPap or one offset byte
+    // Neighbouring entries mostly share their list: its record is made once.
+    std::optional<QByteArray> lastProps;
+    QByteArray record;
     std::size_t i = 0;
     while (i < entries.size()) {
         QByteArray page(fib::FkpSize, '\0');
         int top = fib::FkpSize - 1;  // records grow down from the count byte
         std::vector<std::pair<std::uint32_t, int>> placed;  // start fc, word offset
         while (i < entries.size()) {
-            const QByteArray record = paragraphs ? papxRecord(entries[i].props) : chpxRecord(entries[i].props);
+            if (!lastProps || *lastProps != entries[i].props) {
+                record = paragraphs ? papxRecord(entries[i].props) : chpxRecord(entries[i].props);
+                lastProps = entries[i].props;
+            }
             const int n = static_cast<int>(placed.size()) + 1;
             const int headerEnd = 4 * (n + 1) + slot * n;
             int at = (top - static_cast<int>(record.size())) & ~1;
             if (at < headerEnd || n > (paragraphs ? 29 : 101))
                 break;
-            std::copy(record.begin(), record.end(), page.begin() + at);
+            std::copy(record.cbegin(), record.cend(), page.data() + at);
             top = at;
             placed.emplace_back(entries[i].start, at / 2);
             ++i;

@@ -58,7 +58,7 @@ TEST_F(EditorTest, TitleWithTheBoxIsTheBoxAndSettingItIsNoEdit)
 TEST_F(EditorTest, OnlyLineEndsAndBlanksAreNoDataButAPictureIs)
 {
     start(1);
-    setText(QStringLiteral("  \n \n") + kLine);
+    setText(QStringLiteral("  \n \t\n\u3000") + kLine);
     EXPECT_FALSE(view->bHaveData());
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
