@@ -4,6 +4,7 @@
 #include "data/zSvr.h"
 
 #include <QEvent>
+#include <QWindow>
 
 #include <utility>
 
@@ -36,6 +37,8 @@ void FirstPageRead::read(bool local, QString &sql, data::FieldRowArray &rows, st
 
 // The page is painted in the window's first turn of the event loop after the read, unless the
 // window is hidden; a shown window whose page never paints (covered) is not waited for long.
+// An exposed window's paint is waited for longer: on a busy machine it comes late, and a copy
+// step before it would only make it later.
 void FirstPageRead::next()
 {
     switch (m_stage) {
@@ -44,18 +47,28 @@ void FirstPageRead::next()
     case Stage::Begin:
         if (m_shownIn && m_shownIn->isVisible()) {
             m_stage = Stage::Painting;
+            m_painting.start();
             m_timer.start(kPaintWait);
         } else {
             beginCopy();
         }
         break;
     case Stage::Painting:
-        beginCopy();
+        if (exposed() && !m_painting.hasExpired(kExposedPaintWait.count()))
+            m_timer.start(kPaintWait);
+        else
+            beginCopy();
         break;
     case Stage::Copying:
         copySlice();
         break;
     }
+}
+
+bool FirstPageRead::exposed() const
+{
+    const QWindow *window = m_shownIn ? m_shownIn->window()->windowHandle() : nullptr;
+    return window && window->isExposed() && m_shownIn->isVisible();
 }
 
 bool FirstPageRead::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 
 #include "data/FieldRowArray.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,8 +36,10 @@ public:
 
     // The time one slice of the copy may take: well within a frame.
     static constexpr std::chrono::milliseconds kSlice{8};
-    // How long a shown page may wait for its paint (a covered window never paints).
+    // How long a shown page may wait for its paint (a covered window never paints), and how
+    // long while its window is exposed, whose paint only comes late on a busy machine.
     static constexpr std::chrono::milliseconds kPaintWait{200};
+    static constexpr std::chrono::milliseconds kExposedPaintWait{2000};
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,6 +49,8 @@ private:
     enum class Stage { Idle, Begin, Painting, Copying };
 
     void next();
+    // The window showing the page is on the screen, so its paint will come.
+    bool exposed() const;
     void beginCopy();
     void copySlice();
 
@@ -55,6 +60,7 @@ private:
     Stage m_stage = Stage::Idle;
     QTimer m_timer;               // runs the stage's next step
     QPointer<QWidget> m_shownIn;  // watched for its paint until the copy begins
+    QElapsedTimer m_painting;     // since the paint is waited for
 };
 
 }  // namespace grids

@@ -89,6 +89,27 @@ private:
     bool m_was;
 };
 
+// The grid line style a view was given, if any.
+GridLineStyle *gridLineStyle(const QWidget &view)
+{
+    for (QObject *child : view.children()) {
+        if (auto *style = dynamic_cast<GridLineStyle *>(child))
+            return style;
+    }
+    return nullptr;
+}
+
+void setGridLines(QWidget &view, const QColor &lines)
+{
+    GridLineStyle *old = gridLineStyle(view);
+    if (old && old->lines() == lines)
+        return;
+    auto *style = new GridLineStyle(lines);
+    style->setParent(&view);
+    view.setStyle(style);
+    delete old;
+}
+
 }  // namespace
 
 SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
@@ -96,9 +117,7 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     platform::win::mapJapaneseFonts();
     m_model = new SpreadModel(this);
     m_view = new SpreadView(*this, this);
-    m_frozen = new SpreadView(*this, m_view);
     m_header = new SpreadHeader(*m_model, m_view);
-    m_frozenHeader = new SpreadHeader(*m_model, m_frozen);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,23 +133,8 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     m_view->verticalHeader()->setMinimumSectionSize(1);
     m_header->setMinimumSectionSize(1);
 
-    // The frozen columns' view takes the model only while columns are frozen (attachFrozen).
-    m_frozen->setHorizontalHeader(m_frozenHeader);
-    m_frozen->setItemDelegate(new SpreadDelegate(*this, m_frozen));
-    m_frozen->setFocusPolicy(Qt::NoFocus);
-    m_frozen->verticalHeader()->hide();
-    m_frozen->verticalHeader()->setMinimumSectionSize(1);
-    m_frozenHeader->setMinimumSectionSize(1);
-    m_frozen->setFrameShape(QFrame::NoFrame);
-    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->hide();
-
-    // The frozen columns follow the scrolling view's rows; they never scroll on their own.
-    m_frozen->setAutoScroll(false);
     // A key reaches a viewport only from the editor inside it, on its way up to the view.
     m_view->viewport()->installEventFilter(this);
-    m_frozen->viewport()->installEventFilter(this);
     connect(m_view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &SpreadGrid::syncFrozen);
     connect(m_view->verticalScrollBar(), &QAbstractSlider::rangeChanged, this, &SpreadGrid::syncFrozen);
     connect(m_model, &SpreadModel::sizesChanged, this, &SpreadGrid::sizesChanged);
@@ -145,15 +149,7 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &SpreadGrid::applySizes);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentMoved(current); });
-    for (SpreadHeader *header : {m_header, m_frozenHeader}) {
-        connect(header, &QHeaderView::sectionClicked, this, [this](int section) { captionClicked(section + 1); });
-        // A right click on a column's caption is a right click on row 0 of that column.
-        header->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint &at) {
-            if (const int section = header->logicalIndexAt(at); section >= 0)
-                clicked(section + 1, 0, Qt::RightButton, false, at);
-        });
-    }
+    connectCaptions(m_header);
     connect(m_view->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (m_events)
             m_events->Click(0, section + 1);
@@ -170,6 +166,70 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
             m_model->setColWidth(section + 1, pixelsToWidth(size, this));
     });
     applySizes();
+}
+
+void SpreadGrid::connectCaptions(SpreadHeader *header)
+{
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) { captionClicked(section + 1); });
+    // A right click on a column's caption is a right click on row 0 of that column.
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint &at) {
+        if (const int section = header->logicalIndexAt(at); section >= 0)
+            clicked(section + 1, 0, Qt::RightButton, false, at);
+    });
+}
+
+SpreadView &SpreadGrid::frozenView()
+{
+    if (!m_frozen)
+        makeFrozen();
+    return *m_frozen;
+}
+
+// The frozen columns' view is made when columns are first frozen (most grids never freeze any),
+// with what was set on both views until then. It takes the model only while columns are frozen
+// (attachFrozen).
+void SpreadGrid::makeFrozen()
+{
+    m_frozen = new SpreadView(*this, m_view);
+    m_frozenHeader = new SpreadHeader(*m_model, m_frozen);
+    m_frozen->setHorizontalHeader(m_frozenHeader);
+    m_frozen->setItemDelegate(new SpreadDelegate(*this, m_frozen));
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setMinimumSectionSize(1);
+    m_frozenHeader->setMinimumSectionSize(1);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->hide();
+    // The frozen columns follow the scrolling view's rows; they never scroll on their own.
+    m_frozen->setAutoScroll(false);
+    m_frozen->viewport()->installEventFilter(this);
+    connectCaptions(m_frozenHeader);
+
+    m_frozenHeader->setHidden(m_header->isHidden());
+    if (m_view->testAttribute(Qt::WA_SetPalette))
+        m_frozen->setPalette(m_view->palette());
+    if (const GridLineStyle *lines = gridLineStyle(*m_view))
+        setGridLines(*m_frozen, lines->lines());
+    m_frozen->setSelectionMode(m_view->selectionMode());
+    m_frozen->setSelectionBehavior(m_view->selectionBehavior());
+    m_frozen->setUpdatesEnabled(m_redraw);
+}
+
+std::vector<SpreadView *> SpreadGrid::views() const
+{
+    if (m_frozen)
+        return {m_view, m_frozen};
+    return {m_view};
+}
+
+std::vector<SpreadHeader *> SpreadGrid::captionHeaders() const
+{
+    if (m_frozenHeader)
+        return {m_header, m_frozenHeader};
+    return {m_header};
 }
 
 // The views go first, while the grid they call back is still whole.
@@ -199,13 +259,15 @@ void SpreadGrid::applySizes()
     // A new default height resizes every row section, so then every row is walked.
     const int dpi = logicalDpiY();
     const int defaultHeight = heightToPixels(m_model->defaultRowHeight(), dpi);
-    const bool newDefault = m_view->verticalHeader()->defaultSectionSize() != defaultHeight
-                            || m_frozen->verticalHeader()->defaultSectionSize() != defaultHeight;
+    const std::vector<SpreadView *> shown = modelViews();
+    const bool newDefault = std::any_of(shown.begin(), shown.end(), [defaultHeight](const SpreadView *view) {
+        return view->verticalHeader()->defaultSectionSize() != defaultHeight;
+    });
     const int firstRow = newDefault ? 1 : std::max(1, m_pendingFirstRow);
     const int lastRow = newDefault ? maxRows() : std::min(maxRows(), m_pendingLastRow);
     m_pendingFirstRow = INT_MAX;
     m_pendingLastRow = 0;
-    for (SpreadView *view : modelViews()) {
+    for (SpreadView *view : shown) {
         QHeaderView *rows = view->verticalHeader();
         if (rows->defaultSectionSize() != defaultHeight)
             rows->setDefaultSectionSize(defaultHeight);
@@ -255,17 +317,18 @@ void SpreadGrid::applySpans()
                 view->setSpan(span.row - 1, span.col - 1, span.rows, span.cols);
         }
     }
-    m_header->viewport()->update();
-    m_frozenHeader->viewport()->update();
+    for (SpreadHeader *header : captionHeaders())
+        header->viewport()->update();
 }
 
 void SpreadGrid::placeFrozen()
 {
-    m_header->updateGeometry();
-    m_frozenHeader->updateGeometry();
+    for (SpreadHeader *header : captionHeaders())
+        header->updateGeometry();
     m_view->refreshGeometry();
     if (m_frozenCols <= 0) {
-        m_frozen->hide();
+        if (m_frozen)
+            m_frozen->hide();
         return;
     }
     const int frame = m_view->frameWidth();
@@ -297,8 +360,8 @@ void SpreadGrid::resizeEvent(QResizeEvent *event)
 void SpreadGrid::setColHeaderRows(int count)
 {
     m_model->setHeaderRows(count);
-    m_header->setVisible(count > 0);
-    m_frozenHeader->setVisible(count > 0);
+    for (SpreadHeader *header : captionHeaders())
+        header->setVisible(count > 0);
 }
 
 void SpreadGrid::setRowHeadersVisible(bool on)
@@ -309,8 +372,8 @@ void SpreadGrid::setRowHeadersVisible(bool on)
 
 void SpreadGrid::setColHeadersVisible(bool on)
 {
-    m_header->setVisible(on);
-    m_frozenHeader->setVisible(on);
+    for (SpreadHeader *header : captionHeaders())
+        header->setVisible(on);
     placeFrozen();
 }
 
@@ -332,8 +395,9 @@ void SpreadGrid::setFrozenCols(int cols)
 // reach one view rather than two.
 bool SpreadGrid::attachFrozen(bool on)
 {
-    if (on == (m_frozen->model() == m_model))
+    if (on == (m_frozen && m_frozen->model() == m_model))
         return false;
+    frozenView();
     // Each setModel makes the view a selection model of its own; the frozen view shares the
     // scrolling view's while attached, so the one it had and the one it was given go.
     QItemSelectionModel *had = m_frozen->selectionModel();
@@ -350,7 +414,7 @@ bool SpreadGrid::attachFrozen(bool on)
 
 std::vector<SpreadView *> SpreadGrid::modelViews() const
 {
-    if (m_frozen->model() == m_model)
+    if (m_frozen && m_frozen->model() == m_model)
         return {m_view, m_frozen};
     return {m_view};
 }
@@ -401,7 +465,7 @@ void SpreadGrid::setTopRow(int row)
 QRect SpreadGrid::cellRect(int col, int row) const
 {
     const QModelIndex at = m_model->index(row - 1, col - 1);
-    const SpreadView *view = col <= m_frozenCols && m_frozen->isVisible() ? m_frozen : m_view;
+    const SpreadView *view = col <= m_frozenCols && m_frozen && m_frozen->isVisible() ? m_frozen : m_view;
     const QRect rect = view->cellRect(at);
     return rect.translated(view->viewport()->mapTo(const_cast<SpreadGrid *>(this), QPoint(0, 0)));
 }
@@ -594,7 +658,7 @@ void SpreadGrid::pasteText(int col, int row, const QString &text)
 void SpreadGrid::setSelectionShownUnfocused(bool on)
 {
     m_selectionUnfocused = on;
-    for (SpreadView *view : {m_view, m_frozen}) {
+    for (SpreadView *view : views()) {
         QPalette palette = view->palette();
         const QPalette::ColorGroup from = on ? QPalette::Active : QPalette::Inactive;
         const QPalette base = QApplication::palette(view);
@@ -607,7 +671,7 @@ void SpreadGrid::setSelectionShownUnfocused(bool on)
 void SpreadGrid::setOutsideColor(Color color)
 {
     // Cells paint their own backgrounds, so the view's base shows only beyond them.
-    for (SpreadView *view : {m_view, m_frozen}) {
+    for (SpreadView *view : views()) {
         QPalette palette = view->palette();
         palette.setColor(QPalette::Base, spreadColor(color));
         view->setPalette(palette);
@@ -618,18 +682,8 @@ void SpreadGrid::setGridLineColor(Color color)
 {
     // A proxy of the application's style rather than a style sheet: a sheet would re-polish the
     // views and route every cell's painting through the sheet's style.
-    const QColor lines = spreadColor(color);
-    for (SpreadView *view : {m_view, m_frozen}) {
-        GridLineStyle *old = nullptr;
-        for (QObject *child : view->children())
-            old = old ? old : dynamic_cast<GridLineStyle *>(child);
-        if (old && old->lines() == lines)
-            continue;
-        auto *style = new GridLineStyle(lines);
-        style->setParent(view);
-        view->setStyle(style);
-        delete old;
-    }
+    for (SpreadView *view : views())
+        setGridLines(*view, spreadColor(color));
 }
 
 void SpreadGrid::setStyle(const Block &block, const CellStyle &overrides)
@@ -690,8 +744,8 @@ void SpreadGrid::setFormula(int col, int row, const QString &formula)
 void SpreadGrid::copyFrom(const SpreadGrid &other)
 {
     m_model->copyFrom(*other.m_model);
-    m_header->setVisible(other.m_header->isVisibleTo(&other));
-    m_frozenHeader->setVisible(other.m_frozenHeader->isVisibleTo(&other));
+    for (SpreadHeader *header : captionHeaders())
+        header->setVisible(other.m_header->isVisibleTo(&other));
     m_rowHeaders = other.m_rowHeaders;
     applySizes();
     applySpans();
@@ -829,7 +883,7 @@ void SpreadGrid::applyMode()
         {View::ExtendedSelection, View::SelectRows, true},    // extended selection
     };
     const Form &form = forms[int(m_mode)];
-    for (SpreadView *view : {m_view, m_frozen}) {
+    for (SpreadView *view : views()) {
         view->setSelectionMode(form.selection);
         view->setSelectionBehavior(form.behavior);
     }
@@ -855,7 +909,7 @@ void SpreadGrid::sortRows(int first, int last, const std::vector<SpreadModel::So
 
 void SpreadGrid::setSortIndicator(int col, int order)
 {
-    for (SpreadHeader *header : {m_header, m_frozenHeader}) {
+    for (SpreadHeader *header : captionHeaders()) {
         header->setSortIndicatorShown(order != 0);
         header->setSortIndicator(order == 0 ? -1 : col - 1, order == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
@@ -898,8 +952,8 @@ void SpreadGrid::setRedraw(bool on)
     m_resuming = now;
     m_model->setNotify(now);
     m_resuming = false;
-    m_view->setUpdatesEnabled(now);
-    m_frozen->setUpdatesEnabled(now);
+    for (SpreadView *view : views())
+        view->setUpdatesEnabled(now);
     if (now) {
         applySizes();  // lays the views out and places the frozen columns
         applySpans();
@@ -932,7 +986,7 @@ void SpreadGrid::replayScrolls()
 
 SpreadView &SpreadGrid::viewOf(int col)
 {
-    return col <= m_frozenCols && m_frozenCols > 0 ? *m_frozen : *m_view;
+    return col <= m_frozenCols && m_frozenCols > 0 ? frozenView() : *m_view;
 }
 
 void SpreadGrid::currentMoved(const QModelIndex &current)
@@ -1110,13 +1164,13 @@ void SpreadGrid::keyUp(QKeyEvent *event)
 
 bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == m_view->viewport() || watched == m_frozen->viewport())) {
+    if (event->type() == QEvent::KeyPress && (watched == m_view->viewport() || (m_frozen && watched == m_frozen->viewport()))) {
         m_toldKey = static_cast<QKeyEvent *>(event);
         return false;
     }
     // The frozen columns never scroll on their own: a wheel or a touchpad over them moves the
     // scrolling view, which they follow.
-    if (event->type() == QEvent::Wheel && watched == m_frozen->viewport()) {
+    if (event->type() == QEvent::Wheel && m_frozen && watched == m_frozen->viewport()) {
         QCoreApplication::sendEvent(m_view->viewport(), event);
         return true;
     }

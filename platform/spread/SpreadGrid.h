@@ -30,7 +30,7 @@ public:
     SpreadModel &model() { return *m_model; }
     const SpreadModel &model() const { return *m_model; }
     SpreadView &view() { return *m_view; }
-    SpreadView &frozenView() { return *m_frozen; }
+    SpreadView &frozenView();
     // The host that receives the events; none by default.
     void setEvents(SpreadEvents *events) { m_events = events; }
 
@@ -239,6 +239,11 @@ private:
     bool attachFrozen(bool on);
     // The views that show the model: the scrolling one, and the frozen one while attached.
     std::vector<SpreadView *> modelViews() const;
+    // The views and their caption headers, the frozen ones once made.
+    std::vector<SpreadView *> views() const;
+    std::vector<SpreadHeader *> captionHeaders() const;
+    void makeFrozen();
+    void connectCaptions(SpreadHeader *header);
     void applyMode();
     void replayScrolls();
     SpreadView &viewOf(int col);
@@ -247,9 +252,9 @@ private:
 
     SpreadModel *m_model;
     SpreadView *m_view;
-    SpreadView *m_frozen;
+    SpreadView *m_frozen = nullptr;  // made when columns are first frozen
     SpreadHeader *m_header;
-    SpreadHeader *m_frozenHeader;
+    SpreadHeader *m_frozenHeader = nullptr;
     SpreadEvents *m_events = nullptr;
     QPointer<QWidget> m_editor;
     QPointer<SpreadView> m_editorView;

@@ -1,13 +1,13 @@
 // The list table against the best SQLite and Qt do for the same page, in one run, on a main
 // database of 100,000 persons. Opening the list window on its first page (500 rows), in key
 // order and in reading (kana) order, until the grid has painted it, against the same rows read
-// by one prepared select into a plain QTableWidget that then paints; the list then fixes its
-// whole result in slices, and the time until it has settled and the longest event until then
-// are recorded (limit: no event over 50 ms). The first page until the grid holds it, against the
-// same page select with its values written into a plain vector. The next and the previous page
-// at the far end of the list, shown in the grid, against reading that page on SQLite by key
-// (Where key > ? Order By key Limit 500). Limits: 2 times each. The files lie in the temporary
-// folder, or in ZELTA_BENCH_DIR when set.
+// by one prepared select into a plain QTableWidget with rows as high as the list's that then
+// paints; the list then fixes its whole result in slices, and the time until it has settled and
+// the longest event until then are recorded (limit: no event over 50 ms). The first page until
+// the grid holds it, against the same page select with its values written into a plain vector.
+// The next and the previous page at the far end of the list, shown in the grid, against reading
+// that page on SQLite by key (Where key > ? Order By key Limit 500). Limits: 2 times each. The
+// files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKoh.h"
 
 #include "data/zClt.h"
@@ -169,14 +169,23 @@ void FirstPaint_List(benchmark::State &state, const char *name, const char *orde
         });
 }
 
+// The height the list gives its rows, so that the plain table shows as many.
+int listRowHeight(const char *order)
+{
+    grids::uKoh list;
+    list.cOn(select(order));
+    return list.GtObject().view().verticalHeader()->defaultSectionSize();
+}
+
 // The same rows by one prepared select, as texts, into a plain table that paints them.
 void FirstPaint_QTableWidget(benchmark::State &state, const char *name, const char *order)
 {
     sqlite3_stmt *statement = bench::rawPrepare(
         fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY " + order + " LIMIT 500");
+    const int rowHeight = listRowHeight(order);
     std::unique_ptr<QWidget> window;
     bench::timeOpenings(
-        state, name, [&] { return bench::showPlainTable(window, statement, kPage); },
+        state, name, [&] { return bench::showPlainTable(window, statement, kPage, rowHeight); },
         [] { return true; }, [&] { window.reset(); });
     sqlite3_finalize(statement);
 }

@@ -5,9 +5,10 @@
 // is rolled back and the table set up again with the same edits outside the timing. The first
 // page: 500 of 100,000 persons read into the table against the same page select on SQLite; and
 // the table opened on that page in a window until it has painted, against the same rows read by
-// one prepared select into a plain QTableWidget that then paints, with the time until the table
-// has fixed its whole result and the longest event until then (limit: no event over 50 ms).
-// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// one prepared select into a plain QTableWidget with rows as high as the table's that then
+// paints, with the time until the table has fixed its whole result and the longest event until
+// then (limit: no event over 50 ms). Limits: 2 times each. The files lie in the temporary
+// folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -27,6 +28,7 @@
 #include "tests/benchmarks/WindowTiming.h"
 
 #include <QApplication>
+#include <QHeaderView>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -273,13 +275,25 @@ void FirstPaint_Table(benchmark::State &state)
         });
 }
 
+// The height the editable table gives its rows, so that the plain table shows as many.
+int tableRowHeight()
+{
+    QStringList items;
+    QString elements;
+    zClt::instance().M_FmEls(kPersons, 1, items, elements);
+    grids::uKhE table;
+    table.cOn(nullptr, kPersons, items, elements);
+    return table.GtObject().view().verticalHeader()->defaultSectionSize();
+}
+
 void FirstPaint_QTableWidget(benchmark::State &state)
 {
     sqlite3_stmt *statement =
         bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
+    const int rowHeight = tableRowHeight();
     std::unique_ptr<QWidget> window;
     bench::timeOpenings(
-        state, "FirstPaint_QTableWidget", [&] { return bench::showPlainTable(window, statement, kPage); },
+        state, "FirstPaint_QTableWidget", [&] { return bench::showPlainTable(window, statement, kPage, rowHeight); },
         [] { return true; }, [&] { window.reset(); });
     sqlite3_finalize(statement);
 }

@@ -11,12 +11,27 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace ukhe_test;
 
 namespace {
+
+// Holds back a widget's paints while it lives, as a machine too busy to paint yet does. Made
+// after the table's read, it sees each paint before the table does.
+class PaintsHeld : public QObject {
+public:
+    explicit PaintsHeld(QWidget &widget) : m_widget(widget) { widget.installEventFilter(this); }
+    ~PaintsHeld() override { m_widget.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Paint; }
+
+private:
+    QWidget &m_widget;
+};
 
 class TableReads : public TableTest {
 protected:
@@ -128,6 +143,30 @@ TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)
     // Later pages follow on from the fixed result.
     view.dbReSLC(false, next);
     EXPECT_EQ(grid().text(3, 1), QStringLiteral("99"));
+}
+
+// On a busy machine the page of a shown table paints late: the copy waits for that paint, so a
+// save made before it still shows the page again.
+TEST_F(TableReads, theCopyWaitsForTheLatePaintOfAShownTable)
+{
+    startWith(250);
+    clt.nKmx = 100;
+    setUp(kPersons, 1);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    std::int16_t next = 0;
+    view.dbRtSLC(QString(), false, false, next);
+    {
+        const PaintsHeld held(*grid().view().viewport());
+        QTest::qWait(int(grids::FirstPageRead::kPaintWait.count()) * 2);
+        EXPECT_TRUE(view.settling()) << "nothing is copied before the page is painted";
+        std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+        other->setBusyTimeout(1);
+        ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (0, '新', 'B')")));
+    }
+    grid().view().viewport()->update();
+    ASSERT_TRUE(grids_test::settle(view));
+    EXPECT_EQ(rowText(1, 4), QStringLiteral("0|新|B"));
 }
 
 // The user finds the entry cell of the current row in edit mode once the page is shown; reads
