@@ -382,21 +382,20 @@ bool Database::executeFilled(const QString &sql, const std::vector<SqlArgument> 
         *changed = 0;
     if (!m_db)
         return fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
-    FilledRun &run = *filledRun(sql);
-    std::optional<std::vector<core::Variant>> parameters =
-        run.bound.isValid() ? run.shape->parameters(values) : std::nullopt;
+    const std::shared_ptr<FilledRun> &found = filledRun(sql);
+    FilledRun &run = *found;
     QString filled = sql;
-    if (!parameters) {
+    if (!run.bound.isValid() || !run.shape->parameters(values, run.parameters)) {
         QString refusal;
         if (!fillPlaceholders(filled, values, &refusal))
             return fail(DbError::Code::Parameters, refusal, filled);
         // A schema statement run here forgets every run: this one is kept to the end.
-        const std::shared_ptr<FilledRun> kept = filledRun(sql);
+        const std::shared_ptr<FilledRun> kept = found;
         const bool done = execute(filled, {}, changed);
         bindFilledRun(*kept);
         return done;
     }
-    if (executeStatement(run.bound, *parameters, changed))
+    if (executeStatement(run.bound, run.parameters, changed))
         return true;
     // Reports show the statement as it ran.
     fillPlaceholders(filled, values);
@@ -414,7 +413,7 @@ const std::shared_ptr<Database::FilledRun> &Database::filledRun(const QString &s
             m_recentTemplates.clear();
             m_templates.clear();
         }
-        found = m_templates.insert(sql, std::make_shared<FilledRun>(FilledRun{FilledTemplate::of(sql), {}}));
+        found = m_templates.insert(sql, std::make_shared<FilledRun>(FilledRun{FilledTemplate::of(sql), {}, {}}));
     }
     m_recentTemplates.insert(sql, *found);
     return *found;

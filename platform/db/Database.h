@@ -132,6 +132,7 @@ private:
     struct FilledRun {
         std::optional<FilledTemplate> shape;
         Statement bound;  // none yet: filled
+        std::vector<core::Variant> parameters;  // of the last run, their room kept
     };
     // Kept by the memo of recent texts or by the texts' table, until the next call.
     const std::shared_ptr<FilledRun> &filledRun(const QString &sql);
@@ -179,8 +180,8 @@ private:
         LiteralValues literals;
     };
     QHash<QString, KnownText> m_knownTexts;
-    // The same text run again as the same QString: what it compiled to, found without hashing
-    // it, and from its second run through execute() a statement of its own kept ready to run.
+    // A text met before and run again as the same QString: what it compiled to, found without
+    // hashing it, and once found so by execute(), a statement of its own kept ready to run.
     struct RecentText {
         Compiled compiled;  // its entry valid while the cache has dropped none since (drops)
         QString shape;

@@ -124,23 +124,22 @@ std::optional<Translation> FilledTemplate::boundTranslation(const Translation &f
 }
 
 // A bare placeholder's literal is the number itself; a quoted one's is text, whatever the value.
-std::optional<std::vector<core::Variant>> FilledTemplate::parameters(const std::vector<SqlArgument> &values) const
+bool FilledTemplate::parameters(const std::vector<SqlArgument> &values, std::vector<core::Variant> &into) const
 {
     if (values.size() < m_placeholders)
-        return std::nullopt;
-    std::vector<core::Variant> parameters;
-    parameters.reserve(m_slots.size());
+        return false;
+    into.clear();
     for (const Slot &slot : m_slots) {
         const SqlArgument &first = values[slot.firstValue];
         if (slot.pieces.isEmpty()) {
             if (!isPlainDigits(first))
-                return std::nullopt;
-            parameters.push_back(std::get<core::Variant>(first));
+                return false;
+            into.push_back(std::get<core::Variant>(first));
             continue;
         }
-        parameters.emplace_back(slotText(slot, values));
+        into.emplace_back(slotText(slot, values));
     }
-    return parameters;
+    return true;
 }
 
 }  // namespace platform::db

@@ -32,10 +32,10 @@ public:
     // its text or reads it as a file's path: those texts are always filled.
     std::optional<Translation> boundTranslation(const Translation &filled) const;
     // The parameters of boundTranslation for these values, each the value its literal would
-    // read; nullopt when the template does not take them: too few, or a bare one other than a
-    // whole number of zero or more (its text would have another form, or be refused). Those are
-    // filled in as ever.
-    std::optional<std::vector<core::Variant>> parameters(const std::vector<SqlArgument> &values) const;
+    // read, written over into; false when the template does not take them: too few, or a bare
+    // one other than a whole number of zero or more (its text would have another form, or be
+    // refused). Those are filled in as ever.
+    bool parameters(const std::vector<SqlArgument> &values, std::vector<core::Variant> &into) const;
 
 private:
     // A literal of the filled text that takes values: a bare placeholder's number (no pieces),
