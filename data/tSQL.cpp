@@ -19,10 +19,6 @@
 
 namespace {
 
-const QString kInsert = QStringLiteral("追加");
-const QString kUpdate = QStringLiteral("修正");
-const QString kDelete = QStringLiteral("削除");
-
 // The naming mode's update-time column ("dy更新" or "更新").
 const QString &updateColumn()
 {
@@ -63,7 +59,18 @@ bool bindsValues()
 // The prefixes whose columns take a bare number.
 bool takesNumber(QStringView prefix)
 {
-    return !prefix.isEmpty() && QStringView(u"yingw").contains(prefix.front());
+    if (prefix.isEmpty())
+        return false;
+    switch (prefix.front().unicode()) {
+    case u'y':
+    case u'i':
+    case u'n':
+    case u'g':
+    case u'w':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A whole number that the text route would write unchanged: integers, and doubles without a
@@ -153,7 +160,7 @@ tSQL &tSQL::instance()
     return builder;
 }
 
-void tSQL::RstSQL(const QString &mode, const QString &table)
+void tSQL::RstSQL(Mode mode, const QString &table)
 {
     m_mode = mode;
     m_table = table.trimmed();
@@ -165,11 +172,11 @@ void tSQL::RstSQL(const QString &mode, const QString &table)
     // tables, so the set stays small, and it is bounded all the same. No column refers to a
     // record now.
     if (m_names.size() >= 512) {
+        m_recentNames.fill({});
         m_names.clear();
-        if (m_batch)
-            m_batch->m_shapes.clear();
+        m_shapes.clear();
     }
-    if (mode != kUpdate)
+    if (mode != Mode::Update)
         return;
     // The update time goes first, its literal already written.
     m_values.push_back(stampNow());
@@ -201,33 +208,36 @@ tSQL::Batch::Batch(tSQL &builder) : m_builder(builder), m_outermost(!builder.m_b
 
 tSQL::Batch::~Batch()
 {
-    if (m_outermost)
-        m_builder.m_batch = nullptr;
+    if (!m_outermost)
+        return;
+    m_builder.m_batch = nullptr;
+    for (Shape &shape : m_builder.m_shapes)
+        shape.statement = platform::db::Statement();
 }
 
 void tSQL::INS(const QString &sTb)
 {
-    RstSQL(kInsert, sTb);
+    RstSQL(Mode::Insert, sTb);
 }
 
 void tSQL::UDT(const QString &sTb)
 {
-    RstSQL(kUpdate, sTb);
+    RstSQL(Mode::Update, sTb);
 }
 
 void tSQL::DEL(const QString &sTb)
 {
-    RstSQL(kDelete, sTb);
+    RstSQL(Mode::Delete, sTb);
 }
 
 namespace {
 
 // The value's text as its column stores it: trimmed; numbers without thousands separators and 0
 // when empty; a never-empty column one blank when empty; line breaks of a long text as stored.
-QString storedText(const QString &prefix, bool neverEmpty, bool keepsLines, const core::Variant &vVL)
+QString storedText(bool numeric, bool neverEmpty, bool keepsLines, const core::Variant &vVL)
 {
     QString text = vVL.isNull() ? QString() : data::trimBlanks(core::CStr(vVL));
-    if (data::isNumericPrefix(prefix)) {
+    if (numeric) {
         if (text.isEmpty())
             text = QStringLiteral("0");
         text.remove(u',');
@@ -273,7 +283,7 @@ QString tSQL::CnvVl(const ColumnName &column, const core::Variant &vVL)
         if (column.prefix.startsWith(u'b'))
             return QString::number(flagOf(*whole));
     }
-    return literalOf(column.prefix, storedText(column.prefix, column.neverEmpty, column.keepsLines, vVL));
+    return literalOf(column.prefix, storedText(column.numeric, column.neverEmpty, column.keepsLines, vVL));
 }
 
 // The same value boundValueOf gives for CnvVl's literal; a quoted text binds as the text itself.
@@ -286,7 +296,7 @@ std::optional<core::Variant> tSQL::bindingOf(const ColumnName &column, const cor
         if (column.prefix.startsWith(u'b'))
             return core::Variant(flagOf(*whole));
     }
-    QString text = storedText(column.prefix, column.neverEmpty, column.keepsLines, vVL);
+    QString text = storedText(column.numeric, column.neverEmpty, column.keepsLines, vVL);
     const QChar first = column.prefix.isEmpty() ? QChar() : column.prefix.front();
     if (takesNumber(column.prefix)) {
         // "%.15G" writes a whole number below 10^15 in plain digits.
@@ -309,10 +319,19 @@ const QString &tSQL::writtenLiteral(const Column &column)
     return *column.literal;
 }
 
-const tSQL::ColumnName &tSQL::columnName(const QString &sFd)
+tSQL::ColumnName &tSQL::columnName(const QString &sFd)
 {
-    if (const auto found = m_names.find(sFd); found != m_names.end())
+    // A caller names its columns with the same texts (mostly literals) row after row: a text
+    // sharing its storage with a key is that key, found without hashing it. The key, a copy,
+    // keeps the storage from changing.
+    auto &[key, record] = m_recentNames[(quintptr(sFd.constData()) / sizeof(QChar)) % m_recentNames.size()];
+    if (key && key->constData() == sFd.constData() && key->size() == sFd.size())
+        return *record;
+    if (const auto found = m_names.find(sFd); found != m_names.end()) {
+        key = &found->first;
+        record = &found->second;
         return found->second;
+    }
     const auto beginsWith = [&sFd](char16_t first, char16_t second) {
         return sFd.size() >= 2 && sFd[0].toLower() == first && sFd[1].toLower() == second;
     };
@@ -321,52 +340,84 @@ const tSQL::ColumnName &tSQL::columnName(const QString &sFd)
     column.keepsLines = beginsWith(u's', u't');
     QStringView name = withoutBlanks(sFd);
     column.name = name.sliced(name.indexOf(u'.') + 1).toString();
+    column.column = columnOf(name).toString();
     column.prefix = data::commonServices().ksPfx(column.name);
-    return m_names.emplace(sFd, std::move(column)).first->second;
+    column.numeric = data::isNumericPrefix(column.prefix);
+    column.id = ++m_lastId;
+    for (const auto &[spelling, known] : m_names) {
+        if (sameName(known.name, column.name)) {
+            column.id = known.id;
+            break;
+        }
+    }
+    const auto made = m_names.emplace(sFd, std::move(column)).first;
+    key = &made->first;
+    record = &made->second;
+    return made->second;
+}
+
+// The naming mode can change between statements: a name's answer is kept for the mode it was
+// worked out in.
+bool tSQL::isStamp(ColumnName &column)
+{
+    const QString &stamp = updateColumn();
+    // The kept copy shares the name's storage, so the same storage holds the same name.
+    if (stamp.constData() != m_stampName.constData() || stamp.size() != m_stampName.size()) {
+        m_stampName = stamp;
+        ++m_stampMode;
+    }
+    if (column.stampMode != m_stampMode) {
+        column.stampMode = m_stampMode;
+        column.stamp = sameName(column.column, stamp);
+    }
+    return column.stamp;
 }
 
 // A name set again (in any case of letters) keeps its place and takes the new value. The name
 // loses blanks and a table qualifier.
-void tSQL::setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL)
+void tSQL::setColumn(Columns &columns, const ColumnName &name, const core::Variant &vVL)
 {
-    const ColumnName &name = columnName(sFd);
-    std::optional<QString> literal;
-    std::optional<core::Variant> value;
-    if (bindsValues())
-        value = bindingOf(name, vVL, literal);
-    else
-        literal = CnvVl(name, vVL);
-    for (Column &column : columns) {
-        if (column.column == &name || sameName(column.column->name, name.name)) {
-            column.literal = std::move(literal);
-            column.value = std::move(value);
-            return;
+    Column *column = nullptr;
+    for (Column &known : columns) {
+        if (known.column->id == name.id) {
+            column = &known;
+            column->literal.reset();
+            break;
         }
     }
-    columns.push_back({&name, std::move(literal), std::move(value)});
+    if (!column)
+        column = &columns.emplace_back(Column{&name, std::nullopt, std::nullopt});
+    if (bindsValues()) {
+        column->value = bindingOf(name, vVL, column->literal);
+    } else {
+        column->value.reset();
+        column->literal = CnvVl(name, vVL);
+    }
 }
 
 void tSQL::VLU(const QString &sFd, const core::Variant &vVL)
 {
-    if (m_mode == kDelete || sameName(columnOf(sFd), updateColumn()))
+    if (m_mode == Mode::Delete)
         return;
-    setColumn(m_values, sFd, vVL);
+    ColumnName &name = columnName(sFd);
+    if (!isStamp(name))
+        setColumn(m_values, name, vVL);
 }
 
 void tSQL::VLU_UDT(const core::Variant &vVL)
 {
-    if (m_mode == kDelete)
+    if (m_mode == Mode::Delete)
         return;
-    setColumn(m_values, updateColumn(), vVL);
+    setColumn(m_values, columnName(updateColumn()), vVL);
 }
 
 void tSQL::VLU_UDT()
 {
-    if (m_mode == kDelete)
+    if (m_mode == Mode::Delete)
         return;
     Column stamp = stampNow();
     for (Column &column : m_values) {
-        if (sameName(column.column->name, stamp.column->name)) {
+        if (column.column->id == stamp.column->id) {
             column = std::move(stamp);
             return;
         }
@@ -376,28 +427,28 @@ void tSQL::VLU_UDT()
 
 void tSQL::TAG(const QString &sFd, const core::Variant &vVL)
 {
-    if (sameName(columnOf(sFd), updateColumn()))
-        return;
-    setColumn(m_kept, sFd, vVL);
+    ColumnName &name = columnName(sFd);
+    if (!isStamp(name))
+        setColumn(m_kept, name, vVL);
 }
 
 void tSQL::WHR(const QString &sFd, const core::Variant &vVL)
 {
-    setColumn(m_conditions, sFd, vVL);
+    setColumn(m_conditions, columnName(sFd), vVL);
 }
 
 bool tSQL::refusesEveryRow() const
 {
-    return m_mode != kInsert && m_conditions.empty() && !m_allRows;
+    return m_mode != Mode::Insert && m_conditions.empty() && !m_allRows;
 }
 
 bool tSQL::runnable() const
 {
     if (m_table.isEmpty() || refusesEveryRow())
         return false;
-    if (m_mode == kDelete)
+    if (m_mode == Mode::Delete)
         return true;
-    return (m_mode == kInsert || m_mode == kUpdate) && !m_values.empty();
+    return (m_mode == Mode::Insert || m_mode == Mode::Update) && !m_values.empty();
 }
 
 QString tSQL::QsGtSQL(bool bSV) const
@@ -410,13 +461,13 @@ QString tSQL::text(bool bSV, bool placeholders) const
 {
     if (!runnable())
         return QString();
-    const bool insert = m_mode == kInsert;
+    const bool insert = m_mode == Mode::Insert;
     const QString &stamp = updateColumn();
     const auto written = [&](const Column &column) { return bSV || !sameName(column.column->name, stamp); };
     const auto literalSize = [placeholders](const Column &column) { return placeholders ? 1 : writtenLiteral(column).size(); };
     qsizetype size = m_table.size() + 24;
     bool any = false;
-    if (m_mode != kDelete) {
+    if (m_mode != Mode::Delete) {
         for (const Column &column : m_values) {
             if (written(column)) {
                 any = true;
@@ -463,7 +514,7 @@ QString tSQL::text(bool bSV, bool placeholders) const
         sql += QLatin1StringView(") ");
         return sql;
     }
-    if (m_mode == kUpdate) {
+    if (m_mode == Mode::Update) {
         sql += QLatin1StringView("Update ");
         sql += m_table;
         sql += QLatin1StringView(" Set ");
@@ -522,8 +573,8 @@ std::optional<qint64> tSQL::runText(QString &)
 // takes the statement then.
 std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool &bound, QString &error)
 {
-    std::vector<core::Variant> values;
-    values.reserve(m_values.size() + m_conditions.size());
+    std::vector<core::Variant> &values = m_boundValues;
+    values.clear();
     const auto take = [&values](const Columns &columns) {
         for (const Column &column : columns) {
             if (!column.value)
@@ -532,31 +583,35 @@ std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool &bound, 
         }
         return true;
     };
-    if ((m_mode != kDelete && !take(m_values)) || !take(m_conditions))
+    if ((m_mode != Mode::Delete && !take(m_values)) || !take(m_conditions))
         return std::nullopt;
     bound = true;
+    Shape &shape = shapeNow();
     if (!m_batch) {
         qint64 changed = 0;
-        if (file.execute(text(true, true), values, &changed))
+        if (file.execute(shape.text, values, &changed))
             return changed;
         error = file.lastError().message;
         return std::nullopt;
     }
-    platform::db::Statement *statement = boundStatement(file, error);
-    if (!statement)
-        return std::nullopt;
-    const std::optional<qint64> count = statement->execute(values);
+    if (!shape.statement.isValid()) {
+        shape.statement = file.prepare(shape.text);
+        if (!shape.statement.isValid()) {
+            error = file.lastError().message;
+            return std::nullopt;
+        }
+    }
+    const std::optional<qint64> count = shape.statement.execute(values);
     if (!count)
-        error = statement->error().message;
+        error = shape.statement.error().message;
     return count;
 }
 
-// Rows of one save come in a few shapes: a shape met before is known by its name records
-// without writing its text.
-platform::db::Statement *tSQL::boundStatement(platform::db::Database &file, QString &error)
+// Rows of one save come in a few shapes, and a program saves the same shapes again and again:
+// a shape met before is known by its name records, its text already written.
+tSQL::Shape &tSQL::shapeNow()
 {
-    std::vector<Batch::Shape> &shapes = m_batch->m_shapes;
-    const auto sameShape = [this](const Batch::Shape &shape) {
+    const auto sameShape = [this](const Shape &shape) {
         if (shape.mode != m_mode || shape.table != m_table)
             return false;
         std::size_t i = 0;
@@ -568,29 +623,18 @@ platform::db::Statement *tSQL::boundStatement(platform::db::Database &file, QStr
         }
         return i == shape.columns.size();
     };
-    for (const Batch::Shape &shape : shapes) {
+    for (Shape &shape : m_shapes) {
         if (sameShape(shape))
-            return shape.statement;
+            return shape;
     }
-    const QString sql = text(true, true);
-    auto found = m_batch->m_statements.find(sql);
-    if (found == m_batch->m_statements.end()) {
-        platform::db::Statement statement = file.prepare(sql);
-        if (!statement.isValid()) {
-            error = file.lastError().message;
-            return nullptr;
-        }
-        found = m_batch->m_statements.emplace(sql, std::move(statement)).first;
+    if (m_shapes.size() == 64)
+        m_shapes.clear();
+    Shape shape{m_mode, m_table, {}, text(true, true), {}};
+    for (const Columns *part : {&m_values, &m_conditions}) {
+        for (const Column &column : *part)
+            shape.columns.push_back(column.column);
     }
-    if (shapes.size() < 64) {
-        Batch::Shape shape{m_mode, m_table, {}, &found->second};
-        for (const Columns *part : {&m_values, &m_conditions}) {
-            for (const Column &column : *part)
-                shape.columns.push_back(column.column);
-        }
-        shapes.push_back(std::move(shape));
-    }
-    return &found->second;
+    return m_shapes.emplace_back(std::move(shape));
 }
 
 platform::db::Database *tSQL::boundFile() const
@@ -604,7 +648,7 @@ platform::db::Database *tSQL::boundFile() const
 // Deleting a person also deletes the person's contacts, by the number the caller kept.
 bool tSQL::fnAftExe()
 {
-    if (m_table != QStringLiteral("ms個人") || m_mode != kDelete)
+    if (m_table != QStringLiteral("ms個人") || m_mode != Mode::Delete)
         return true;
     bool failed = false;
     zSvr::instance().D_ExeSq(QStringLiteral("Delete From tb連絡先 Where no個人=") + GtTagVl(QStringLiteral("no個人")),

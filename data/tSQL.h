@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,14 +57,10 @@ public:
     // here (as the settings window does for the one row of ka管理).
     void allowAllRows() { m_allRows = true; }
 
-private:
-    struct ColumnName;
-
-public:
     // While one lives: every UPDATE started takes the update time read when it began (the
     // records of one save carry one stamp, and the clock is read once for all of them), and on
-    // a database file each statement shape is kept compiled and found again by its columns,
-    // without writing its text. An inner one leaves the work to the outer one.
+    // a database file each statement shape keeps its statement compiled. An inner one leaves
+    // the work to the outer one.
     class Batch {
     public:
         explicit Batch(tSQL &builder);
@@ -73,20 +70,10 @@ public:
 
     private:
         friend class tSQL;
-        // A statement shape met before, known by its columns' name records: found again
-        // without writing its text.
-        struct Shape {
-            QString mode;
-            QString table;
-            std::vector<const ColumnName *> columns;  // the values', then the conditions'
-            platform::db::Statement *statement = nullptr;
-        };
         tSQL &m_builder;
         bool m_outermost;
         QString m_stamp;
         std::optional<core::Variant> m_stampValue;
-        std::unordered_map<QString, platform::db::Statement> m_statements;  // by text with "?"
-        std::vector<Shape> m_shapes;
     };
 
     void Execute(bool &bEr, std::int32_t *nEx = nullptr);
@@ -94,12 +81,19 @@ public:
     QString QsGtSQL(bool bSV = false) const;
 
 private:
+    enum class Mode { None, Insert, Update, Delete };
     // What the literal of a column depends on in its name, worked out once per name written.
     struct ColumnName {
         QString name;    // without blanks and table qualifier
+        QString column;  // without blanks and every table qualifier
         QString prefix;  // ksPfx of the name
+        bool numeric = false;  // its text is a number's (isNumericPrefix)
         bool neverEmpty = false;
         bool keepsLines = false;
+        int id = 0;  // the same for names equal without regard to case
+        // Whether the name sets the update-time column, in the naming mode numbered stampMode.
+        bool stamp = false;
+        int stampMode = -1;
     };
     struct Column {
         const ColumnName *column;  // as first spelled in the statement
@@ -112,10 +106,20 @@ private:
     };
     using Columns = std::vector<Column>;
 
-    void RstSQL(const QString &mode, const QString &table);
+    // A statement's form, known by its mode, table and columns' name records: its text with a
+    // "?" for each value is written once, and within a batch its statement is kept compiled.
+    struct Shape {
+        Mode mode;
+        QString table;
+        std::vector<const ColumnName *> columns;  // the values', then the conditions'
+        QString text;
+        platform::db::Statement statement;
+    };
+
+    void RstSQL(Mode mode, const QString &table);
     // The update-time column with the save's stamp (the batch's, else the clock's).
     Column stampNow();
-    void setColumn(Columns &columns, const QString &sFd, const core::Variant &vVL);
+    void setColumn(Columns &columns, const ColumnName &name, const core::Variant &vVL);
     // The literal of a value in its column.
     static QString CnvVl(const ColumnName &column, const core::Variant &vVL);
     // The value bound for it. The literal is left unwritten only where the value says it
@@ -128,23 +132,30 @@ private:
     QString text(bool bSV, bool placeholders) const;
     std::optional<qint64> runText(QString &error);
     std::optional<qint64> runBound(platform::db::Database &file, bool &bound, QString &error);
-    platform::db::Statement *boundStatement(platform::db::Database &file, QString &error);
+    Shape &shapeNow();
     // The main database file, which takes the values bound; null on a server.
     platform::db::Database *boundFile() const;
     // The record of a name; it stays where it is until a statement is started with 512 known.
-    const ColumnName &columnName(const QString &sFd);
+    ColumnName &columnName(const QString &sFd);
+    bool isStamp(ColumnName &column);
     bool refusesEveryRow() const;
     bool fnAftExe();
     QString GtTagVl(const QString &sFd) const;
     void ReCrtProc(const QString &sProc, const QString &sText);
     static QString QsDnNoProc();
 
-    QString m_mode;
+    Mode m_mode = Mode::None;
     QString m_table;
     Columns m_values;
     Columns m_conditions;
     Columns m_kept;
     std::unordered_map<QString, ColumnName> m_names;
+    std::array<std::pair<const QString *, ColumnName *>, 64> m_recentNames{};  // see columnName
+    int m_lastId = 0;
+    QString m_stampName;  // the update-time column's name in the naming mode numbered m_stampMode
+    int m_stampMode = 0;
+    std::vector<Shape> m_shapes;
+    std::vector<core::Variant> m_boundValues;  // the values of the run under way, their room kept
     bool m_allRows = false;
     Batch *m_batch = nullptr;
     std::weak_ptr<data::Connection> m_connection;

@@ -173,7 +173,7 @@ void Database::close()
 {
     if (!m_db)
         return;
-    m_cache.clear();
+    forgetCompiled();
     m_transactions.clear();
     m_alive.reset();
     // A statement a caller still holds keeps the connection until it is released.
@@ -240,11 +240,19 @@ void Database::loadDateColumns()
 
 std::optional<Database::Compiled> Database::compile(const QString &sql)
 {
+    if (const RecentText *recent = m_recentTexts.find(sql); recent && recent->drops == m_cache.drops()) {
+        m_shapeBuffer = recent->shape;  // a snapshot reads the shape of the text compiled last
+        return recent->compiled;
+    }
     try {
         TokenizedStatement shape;
+        // Only a text met before is kept among the recent ones: one-off texts (values written
+        // in) would push out those run again and again.
+        bool again = false;
         if (const auto known = m_knownTexts.constFind(sql); known != m_knownTexts.cend()) {
             shape.shape = known->shape;
             shape.literals = known->literals;
+            again = true;
         } else {
             shape = JetTokenizer::tokenize(sql, JetTokenizer::Output::ShapeOnly, std::move(m_shapeBuffer));
             if (m_knownTexts.size() >= qsizetype(kCachedShapes))
@@ -257,8 +265,12 @@ std::optional<Database::Compiled> Database::compile(const QString &sql)
             bool same = true;
             for (const auto &[literal, text] : entry->translation->inlinedLiterals)
                 same = same && shape.literals[size_t(literal)] == text;
-            if (same)
-                return Compiled{entry->translation, std::move(shape.literals), entry};
+            if (same) {
+                Compiled compiled{entry->translation, std::move(shape.literals), entry};
+                if (again)
+                    m_recentTexts.insert(sql, {compiled, m_shapeBuffer, m_cache.drops(), {}});
+                return compiled;
+            }
         }
         TokenizedStatement tokens = JetTokenizer::tokenize(sql);
         auto translation =
@@ -267,7 +279,10 @@ std::optional<Database::Compiled> Database::compile(const QString &sql)
         if (translation->kind == Translation::Kind::Query ||
             translation->kind == Translation::Kind::Change)
             entry = &m_cache.insert(tokens.shape, {translation, nullptr});
-        return Compiled{std::move(translation), std::move(tokens.literals), entry};
+        Compiled compiled{std::move(translation), std::move(tokens.literals), entry};
+        if (entry && again)
+            m_recentTexts.insert(sql, {compiled, m_shapeBuffer, m_cache.drops(), {}});
+        return compiled;
     } catch (const JetSqlError &error) {
         fail(codeOf(error.reason()), QString::fromStdString(error.what()), sql);
         return std::nullopt;
@@ -323,6 +338,11 @@ bool Database::execute(const QString &sql, const std::vector<core::Variant> &val
         *changed = 0;
     if (!m_db)
         return fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
+    if (RecentText *recent = m_recentTexts.find(sql)) {
+        if (!recent->kept.isValid())
+            recent->kept = statementFor(sql, Compiled{recent->compiled.translation, recent->compiled.literals});
+        return recent->kept.isValid() && executeStatement(recent->kept, values, changed);
+    }
     std::optional<Compiled> compiled = compile(sql);
     if (!compiled)
         return false;
@@ -342,8 +362,11 @@ bool Database::executeCompiled(const QString &sql, Compiled compiled, const std:
                                qint64 *changed)
 {
     Statement statement = statementFor(sql, std::move(compiled));
-    if (!statement.isValid())
-        return false;
+    return statement.isValid() && executeStatement(statement, values, changed);
+}
+
+bool Database::executeStatement(Statement &statement, const std::vector<core::Variant> &values, qint64 *changed)
+{
     const std::optional<qint64> count = statement.execute(values);
     if (!count)
         return failFromStatement(statement);
@@ -359,15 +382,20 @@ bool Database::executeFilled(const QString &sql, const std::vector<SqlArgument> 
         *changed = 0;
     if (!m_db)
         return fail(DbError::Code::Engine, QStringLiteral("no database is open"), sql);
-    std::optional<Compiled> compiled = compileFilled(sql, values);
+    const std::shared_ptr<FilledRun> &found = filledRun(sql);
+    FilledRun &run = *found;
     QString filled = sql;
-    QString refusal;
-    if (!compiled) {
+    if (!run.bound.isValid() || !run.shape->parameters(values, run.parameters)) {
+        QString refusal;
         if (!fillPlaceholders(filled, values, &refusal))
             return fail(DbError::Code::Parameters, refusal, filled);
-        return execute(filled, {}, changed);
+        // A schema statement run here forgets every run: this one is kept to the end.
+        const std::shared_ptr<FilledRun> kept = found;
+        const bool done = execute(filled, {}, changed);
+        bindFilledRun(*kept);
+        return done;
     }
-    if (executeCompiled(sql, std::move(*compiled), {}, changed))
+    if (executeStatement(run.bound, run.parameters, changed))
         return true;
     // Reports show the statement as it ran.
     fillPlaceholders(filled, values);
@@ -375,25 +403,54 @@ bool Database::executeFilled(const QString &sql, const std::vector<SqlArgument> 
     return false;
 }
 
-std::optional<Database::Compiled> Database::compileFilled(const QString &sql, const std::vector<SqlArgument> &values)
+const std::shared_ptr<Database::FilledRun> &Database::filledRun(const QString &sql)
 {
+    if (const std::shared_ptr<FilledRun> *recent = m_recentTemplates.find(sql))
+        return *recent;
     auto found = m_templates.constFind(sql);
     if (found == m_templates.cend()) {
-        if (m_templates.size() >= qsizetype(kCachedShapes))
+        if (m_templates.size() >= qsizetype(kCachedShapes)) {
+            m_recentTemplates.clear();
             m_templates.clear();
-        found = m_templates.insert(sql, FilledTemplate::of(sql));
+        }
+        found = m_templates.insert(sql, std::make_shared<FilledRun>(FilledRun{FilledTemplate::of(sql), {}, {}}));
     }
-    if (!*found)
-        return std::nullopt;
-    std::optional<LiteralValues> literals = (*found)->literals(values);
-    StatementCache::Entry *entry = literals ? m_cache.find((*found)->shape()) : nullptr;
-    if (!entry)
-        return std::nullopt;  // filled, it is compiled and cached for the next time
-    for (const auto &[literal, text] : entry->translation->inlinedLiterals) {
-        if ((*literals)[size_t(literal)] != text)
-            return std::nullopt;
+    m_recentTemplates.insert(sql, *found);
+    return *found;
+}
+
+void Database::bindFilledRun(FilledRun &run)
+{
+    if (!run.shape || run.bound.isValid())
+        return;
+    const StatementCache::Entry *filled = m_cache.find(run.shape->shape());
+    if (!filled) {
+        run.shape.reset();  // not a statement the cache keeps, or one that does not compile
+        return;
     }
-    return Compiled{entry->translation, std::move(*literals), entry};
+    // Literals the translation wrote into its text must be the template's own.
+    for (const auto &[literal, text] : filled->translation->inlinedLiterals) {
+        if (run.shape->literals()[size_t(literal)] != text)
+            return;
+    }
+    std::optional<Translation> bound = run.shape->boundTranslation(*filled->translation);
+    if (!bound) {
+        run.shape.reset();
+        return;
+    }
+    // A statement of its own, not the cache's: it is kept, and would keep the cache's busy.
+    const DbError error = m_error;
+    StatementCache::Entry own{std::make_shared<const Translation>(std::move(*bound)), nullptr};
+    run.bound = statementFor(run.shape->shape(), Compiled{own.translation, run.shape->literals(), &own});
+    m_error = error;
+}
+
+void Database::forgetCompiled()
+{
+    m_recentTexts.clear();
+    m_recentTemplates.clear();
+    m_templates.clear();
+    m_cache.clear();
 }
 
 std::optional<ResultSet> Database::query(const QString &sql, const std::vector<core::Variant> &values,
@@ -417,7 +474,7 @@ bool Database::executeSchema(const QString &sql, const Compiled &compiled)
         m_error.statement = sql;
         return false;
     }
-    m_cache.clear();
+    forgetCompiled();
     loadDateColumns();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FilledTemplate.h"
 #include "platform/db/JetTranslator.h"
+#include "platform/db/RecentTexts.h"
 #include "platform/db/ResultSet.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Statement.h"
@@ -66,8 +67,9 @@ public:
                  qint64 *changed = nullptr);
     // A text with the program's "?" placeholders and their values, run as the text that
     // fillPlaceholders fills would run; but each value is bound as the literal that text would
-    // hold, so that a text run again with other values is neither written nor read again.
-    // False, with nothing run, when a value is refused there.
+    // hold, so that a text run again with other values is neither written nor read again (nor
+    // hashed, when it is the same QString or a copy of it). False, with nothing run, when a
+    // value is refused there.
     bool executeFilled(const QString &sql, const std::vector<SqlArgument> &values, qint64 *changed = nullptr);
     // The rows of a query, at most maxRows of them when that is not negative.
     std::optional<ResultSet> query(const QString &sql, const std::vector<core::Variant> &values = {},
@@ -125,11 +127,24 @@ private:
     bool failFromEngine(const QString &statement = QString());
     bool failFromStatement(const Statement &statement);
     std::optional<Compiled> compile(const QString &sql);
-    // The compiled statement of a filled template met before; nullopt when it must be filled.
-    std::optional<Compiled> compileFilled(const QString &sql, const std::vector<SqlArgument> &values);
+    // A text of executeFilled: its template (none: always filled) and, once the template's filled
+    // shape is compiled, that statement taking the values as parameters, kept ready to run.
+    struct FilledRun {
+        std::optional<FilledTemplate> shape;
+        Statement bound;  // none yet: filled
+        std::vector<core::Variant> parameters;  // of the last run, their room kept
+    };
+    // Kept by the memo of recent texts or by the texts' table, until the next call.
+    const std::shared_ptr<FilledRun> &filledRun(const QString &sql);
+    // After a filled run: the template's values become parameters of the statement its shape
+    // compiled to, or the text is always filled where they cannot.
+    void bindFilledRun(FilledRun &run);
+    // Statements compiled against the schema as it was, and every way to them.
+    void forgetCompiled();
     Statement statementFor(const QString &sql, Compiled compiled);
     bool executeCompiled(const QString &sql, Compiled compiled, const std::vector<core::Variant> &values,
                          qint64 *changed);
+    bool executeStatement(Statement &statement, const std::vector<core::Variant> &values, qint64 *changed);
     // firstRows < 0: the whole result at once.
     std::unique_ptr<Snapshot> takeSnapshot(const QString &sql, const std::vector<core::Variant> &values,
                                            qint64 firstRows);
@@ -156,7 +171,8 @@ private:
     JetTranslator::Context m_context;
     QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
     QString m_shapeBuffer;        // storage reused for the shapes of statements
-    QHash<QString, std::optional<FilledTemplate>> m_templates;  // by text; nullopt: always filled
+    QHash<QString, std::shared_ptr<FilledRun>> m_templates;  // by text
+    RecentTexts<std::shared_ptr<FilledRun>> m_recentTemplates;
     // Texts run again as they are (statements with "?" placeholders, a report's detail query)
     // are not read again: their shapes and literals by text.
     struct KnownText {
@@ -164,6 +180,15 @@ private:
         LiteralValues literals;
     };
     QHash<QString, KnownText> m_knownTexts;
+    // A text met before and run again as the same QString: what it compiled to, found without
+    // hashing it, and once found so by execute(), a statement of its own kept ready to run.
+    struct RecentText {
+        Compiled compiled;  // its entry valid while the cache has dropped none since (drops)
+        QString shape;
+        quint64 drops = 0;
+        Statement kept;
+    };
+    RecentTexts<RecentText> m_recentTexts;
     int m_depth = 0;
     std::shared_ptr<const void> m_alive;  // lives while the connection is open: snapshots watch it
     int m_snapshots = 0;                  // names every snapshot's table afresh

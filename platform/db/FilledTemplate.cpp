@@ -7,19 +7,16 @@ namespace platform::db {
 namespace {
 
 // A bare placeholder writes these as plain digits: one number literal, whatever the value.
-std::optional<qint64> digitsOf(const SqlArgument &value)
+bool isPlainDigits(const SqlArgument &value)
 {
     const auto *variant = std::get_if<core::Variant>(&value);
     if (!variant)
-        return std::nullopt;
-    qint64 whole = 0;
+        return false;
     if (variant->type() == core::Variant::Type::Integer)
-        whole = variant->integerValue();
-    else if (variant->type() == core::Variant::Type::Long)
-        whole = variant->longValue();
-    else
-        return std::nullopt;
-    return whole >= 0 ? std::optional(whole) : std::nullopt;
+        return variant->integerValue() >= 0;
+    if (variant->type() == core::Variant::Type::Long)
+        return variant->longValue() >= 0;
+    return false;
 }
 
 // What a quoted placeholder holds, read back without its doubled quotes.
@@ -101,23 +98,48 @@ std::optional<FilledTemplate> FilledTemplate::of(const QString &sql)
     return made;
 }
 
-std::optional<LiteralValues> FilledTemplate::literals(const std::vector<SqlArgument> &values) const
+std::optional<Translation> FilledTemplate::boundTranslation(const Translation &filled) const
+{
+    std::vector<int> slotOf(m_literals.size(), -1);
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        slotOf[m_slots[i].literal] = int(i);
+    const auto filledByValues = [&slotOf](int literal) { return literal >= 0 && slotOf[size_t(literal)] >= 0; };
+    if (filled.parameterCount != 0 || filledByValues(filled.intoPathLiteral))
+        return std::nullopt;
+    for (const auto &inlined : filled.inlinedLiterals) {
+        if (filledByValues(inlined.first))
+            return std::nullopt;
+    }
+    Translation bound = filled;
+    for (Binding &binding : bound.bindings) {
+        if (binding.source == Binding::Source::Literal && filledByValues(binding.index)) {
+            binding.source = Binding::Source::Parameter;
+            binding.index = slotOf[size_t(binding.index)];
+        }
+    }
+    bound.parameterCount = int(m_slots.size());
+    if (filledByValues(bound.limitLiteral))
+        bound.limitLiteral = -1;  // only a guess of the rows to expect
+    return bound;
+}
+
+// A bare placeholder's literal is the number itself; a quoted one's is text, whatever the value.
+bool FilledTemplate::parameters(const std::vector<SqlArgument> &values, std::vector<core::Variant> &into) const
 {
     if (values.size() < m_placeholders)
-        return std::nullopt;
-    LiteralValues filled = m_literals;
-    filled.reserve(m_slots.size());
+        return false;
+    into.clear();
     for (const Slot &slot : m_slots) {
-        if (!slot.pieces.isEmpty()) {
-            filled.set(slot.literal, slotText(slot, values));
+        const SqlArgument &first = values[slot.firstValue];
+        if (slot.pieces.isEmpty()) {
+            if (!isPlainDigits(first))
+                return false;
+            into.push_back(std::get<core::Variant>(first));
             continue;
         }
-        const std::optional<qint64> whole = digitsOf(values[slot.firstValue]);
-        if (!whole)
-            return std::nullopt;
-        filled.set(slot.literal, QString::number(*whole));
+        into.emplace_back(slotText(slot, values));
     }
-    return filled;
+    return true;
 }
 
 }  // namespace platform::db

@@ -1,12 +1,13 @@
 // A text with the program's "?" placeholders known by what filling it gives (see
 // fillPlaceholders): the shape of the filled text and which of its literals take the values.
-// A later run with other values finds its statement by that shape and binds each value as the
-// literal the filled text would hold, without writing or reading a text again; the values never
-// enter the SQL.
+// Once that shape is compiled, the same statement reads those literals from parameters, and a
+// later run binds each value as the literal it would have been, without writing or reading a
+// text again; the values never enter the SQL.
 #pragma once
 
 #include "platform/db/JetTokenizer.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Translation.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,10 +25,17 @@ public:
     static std::optional<FilledTemplate> of(const QString &sql);
 
     const QString &shape() const { return m_shape; }
-    // The filled text's literals for these values; nullopt when the template does not take
-    // them: too few, or a bare one other than a whole number of zero or more (its text would
-    // have another form, or be refused). Those are filled in as ever.
-    std::optional<LiteralValues> literals(const std::vector<SqlArgument> &values) const;
+    // The literals of the filled text; those the values fill are read from parameters instead.
+    const LiteralValues &literals() const { return m_literals; }
+    // The translation of the filled shape with each literal the values fill read from a
+    // parameter, one per slot in order; nullopt when the translation writes such a literal into
+    // its text or reads it as a file's path: those texts are always filled.
+    std::optional<Translation> boundTranslation(const Translation &filled) const;
+    // The parameters of boundTranslation for these values, each the value its literal would
+    // read, written over into; false when the template does not take them: too few, or a bare
+    // one other than a whole number of zero or more (its text would have another form, or be
+    // refused). Those are filled in as ever.
+    bool parameters(const std::vector<SqlArgument> &values, std::vector<core::Variant> &into) const;
 
 private:
     // A literal of the filled text that takes values: a bare placeholder's number (no pieces),

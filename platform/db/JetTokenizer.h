@@ -4,6 +4,7 @@
 // their literal values share one translation and one prepared statement.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <stdexcept>
@@ -44,7 +45,8 @@ private:
 };
 
 // The values of a statement's literals, in order, kept as places in its text: only a text with
-// doubled quotes needs a copy of its own.
+// doubled quotes needs a copy of its own. Copies share their storage until one is changed, so
+// a statement run again takes its literals without copying them.
 class LiteralValues {
 public:
     LiteralValues() = default;
@@ -57,18 +59,18 @@ public:
         m_owned.push_back(std::move(value));
     }
     // Room for n more values of their own.
-    void reserve(size_t n) { m_owned.reserve(m_owned.size() + n); }
+    void reserve(size_t n) { m_owned.reserve(m_owned.size() + qsizetype(n)); }
     // Another value for literal i.
     void set(size_t i, QString value)
     {
-        m_entries[i] = {0, value.size(), int(m_owned.size())};
+        m_entries[qsizetype(i)] = {0, value.size(), int(m_owned.size())};
         m_owned.push_back(std::move(value));
     }
-    size_t size() const { return m_entries.size(); }
+    size_t size() const { return size_t(m_entries.size()); }
     QStringView operator[](size_t i) const
     {
-        const Entry &e = m_entries[i];
-        return e.owned < 0 ? QStringView(m_source).mid(e.start, e.length) : QStringView(m_owned[size_t(e.owned)]);
+        const Entry &e = m_entries[qsizetype(i)];
+        return e.owned < 0 ? QStringView(m_source).mid(e.start, e.length) : QStringView(m_owned[e.owned]);
     }
 
 private:
@@ -78,8 +80,8 @@ private:
         int owned;
     };
     QString m_source;
-    std::vector<Entry> m_entries;
-    std::vector<QString> m_owned;
+    QList<Entry> m_entries;
+    QList<QString> m_owned;
 };
 
 struct TokenizedStatement {

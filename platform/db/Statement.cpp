@@ -120,8 +120,8 @@ bool Statement::bind(const std::vector<core::Variant> &values)
                         .arg(translation.parameterCount)
                         .arg(values.size()));
     sqlite3_stmt *handle = m_prepared->handle();
+    // Every placeholder is bound again below: nothing of the last run is left to clear.
     sqlite3_reset(handle);
-    sqlite3_clear_bindings(handle);
     sqlitevalue::BoundTexts &texts = m_prepared->boundTexts;
     texts.clear();
     m_bound = false;

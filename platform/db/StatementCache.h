@@ -27,6 +27,9 @@ public:
     Entry *find(const QString &shape);
     Entry &insert(const QString &shape, Entry entry);
     void clear();
+    // Entries dropped so far (replaced, pushed out or cleared): while it stays the same, every
+    // entry found before is still where it was.
+    quint64 drops() const { return m_drops; }
 
 private:
     using Order = std::list<std::pair<QString, Entry>>;
@@ -34,6 +37,7 @@ private:
     size_t m_capacity;
     Order m_order;
     QHash<QString, Order::iterator> m_index;
+    quint64 m_drops = 0;
 };
 
 }  // namespace platform::db

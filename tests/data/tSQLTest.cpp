@@ -231,6 +231,22 @@ TEST_F(Builder, TheUpdateColumnFollowsTheNamingMode)
     EXPECT_TRUE(sql.QsGtSQL(true).startsWith(QStringLiteral("Update ms担当 Set 更新 = #")));
 }
 
+// The builder's own update-time column is left out of what a caller sets, whatever the naming
+// mode was when the name was first met.
+TEST_F(Builder, TheUpdateColumnLeftOutFollowsTheNamingModeOfEachStatement)
+{
+    for (const bool prefixed : {true, false, true}) {
+        Sys::syClNm(prefixed);
+        sql.INS(QStringLiteral("ms担当"));
+        sql.VLU(QStringLiteral("sk担当"), QStringLiteral("01"));
+        for (const char16_t *stamp : {u"dy更新", u" A.DY更新 ", u"更新", u"B.C.更新"})
+            sql.VLU(QString::fromUtf16(stamp), QStringLiteral("2001/1/1"));
+        EXPECT_EQ(sql.QsGtSQL(), prefixed ? QStringLiteral("Insert Into ms担当 (sk担当, 更新, C.更新) ValueS ('01', '2001/1/1', '2001/1/1') ")
+                                          : QStringLiteral("Insert Into ms担当 (sk担当, dy更新) ValueS ('01', #1/1/2001#) "))
+            << prefixed;
+    }
+}
+
 TEST_F(Builder, AColumnSetTwiceKeepsItsPlaceAndTakesTheLastValue)
 {
     sql.INS(QStringLiteral("ms担当"));

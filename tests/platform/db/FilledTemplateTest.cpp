@@ -1,12 +1,15 @@
 // The filled execute: a text with "?" placeholders and its values run with the values bound as
 // the literals the filled text would hold. Every step runs on one file through executeFilled and
 // on another through fillPlaceholders and execute; both must answer alike and end with the same
-// rows, on the first run of a text (filled) and on the runs after it (bound).
+// rows, on the first run of a text (filled) and on the runs after it (bound), whether each run
+// hands over a new text or the same QString again (found by its storage).
 #include "platform/db/SqlText.h"
 
 #include "tests/platform/db/DbTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -26,23 +29,29 @@ struct FilledStep {
     std::vector<SqlArgument> values;
 };
 
-// Runs the steps on both files and compares each answer and the rows at the end.
+// Runs the steps on both files and compares each answer and the rows at the end: once with a
+// new QString for every run, once with one QString for each text.
 void expectSameAsFilled(const std::vector<FilledStep> &steps)
 {
-    db_test::TempDatabases temp;
-    auto bound = temp.create(QStringLiteral("bound.mdb"), kFilledScript);
-    auto filled = temp.create(QStringLiteral("filled.mdb"), kFilledScript);
-    for (const FilledStep &step : steps) {
-        const QString sql = QString::fromUtf16(step.sql);
-        qint64 boundChanged = -1, filledChanged = -1;
-        const bool boundOk = bound->executeFilled(sql, step.values, &boundChanged);
-        QString text = sql;
-        const bool filledOk = fillPlaceholders(text, step.values) && filled->execute(text, {}, &filledChanged);
-        EXPECT_EQ(boundOk, filledOk) << text.toStdString() << ": " << bound->lastError().message.toStdString();
-        EXPECT_EQ(boundChanged, filledOk ? filledChanged : 0) << text.toStdString();
+    for (const bool sameTexts : {false, true}) {
+        SCOPED_TRACE(sameTexts ? "one QString for each text" : "a new QString for every run");
+        db_test::TempDatabases temp;
+        auto bound = temp.create(QStringLiteral("bound.mdb"), kFilledScript);
+        auto filled = temp.create(QStringLiteral("filled.mdb"), kFilledScript);
+        std::map<const char16_t *, QString> texts;
+        for (const FilledStep &step : steps) {
+            const QString sql = sameTexts ? texts.try_emplace(step.sql, QString::fromUtf16(step.sql)).first->second
+                                          : QString::fromUtf16(step.sql);
+            qint64 boundChanged = -1, filledChanged = -1;
+            const bool boundOk = bound->executeFilled(sql, step.values, &boundChanged);
+            QString text = sql;
+            const bool filledOk = fillPlaceholders(text, step.values) && filled->execute(text, {}, &filledChanged);
+            EXPECT_EQ(boundOk, filledOk) << text.toStdString() << ": " << bound->lastError().message.toStdString();
+            EXPECT_EQ(boundChanged, filledOk ? filledChanged : 0) << text.toStdString();
+        }
+        const QString all = QStringLiteral("Select no, sz, dy, gs From t Order By no");
+        EXPECT_EQ(db_test::queryRows(*bound, all), db_test::queryRows(*filled, all));
     }
-    const QString all = QStringLiteral("Select no, sz, dy, gs From t Order By no");
-    EXPECT_EQ(db_test::queryRows(*bound, all), db_test::queryRows(*filled, all));
 }
 
 TEST(FilledExecute, InsertsAsTheFilledTextDoesOnEveryRun)
@@ -107,6 +116,52 @@ TEST(FilledExecute, AFailedBoundRunReportsTheTextAsFilled)
     EXPECT_FALSE(database->executeFilled(insert, {core::Variant(5), core::Variant("it's taken")}));
     EXPECT_EQ(database->lastError().code, DbError::Code::Constraint);
     EXPECT_EQ(database->lastError().statement, QStringLiteral("Insert Into t (no, sz) Values (5, 'it''s taken')"));
+}
+
+// A text run before and then changed where it stands is read again, not taken for what it was;
+// both ways of running a text with placeholders.
+TEST(FilledExecute, ATextChangedInPlaceIsReadAgain)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.create(QStringLiteral("changed.mdb"), kFilledScript);
+    QString remove = QString::fromUtf16(u"Delete From t Where no = ?");
+    for (const int missing : {3, 4})
+        ASSERT_TRUE(database->executeFilled(remove, {core::Variant(missing)}));
+    remove.replace(remove.indexOf(u"no"), 2, QStringLiteral("gs"));
+    qint64 changed = -1;
+    ASSERT_TRUE(database->executeFilled(remove, {core::Variant(1)}, &changed));
+    EXPECT_EQ(changed, 0);  // no gs is 1; row 1 has no = 1
+
+    QString select = QString::fromUtf16(u"Select sz From t Where no = 1");
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(db_test::queryRows(*database, select), QStringList{QStringLiteral("Apple")});
+    select[select.size() - 1] = u'2';
+    EXPECT_EQ(db_test::queryRows(*database, select), QStringList{QStringLiteral("apricot")});
+}
+
+// What a text compiled to is forgotten when the schema changes: a text column that was a date
+// column stores a date text as typed.
+TEST(FilledExecute, ASchemaChangeIsSeenByTheTextsRunBefore)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.create(QStringLiteral("schema.mdb"), kFilledScript);
+    const QString filledInsert = QStringLiteral("Insert Into t (no, dy) Values (?, '?')");
+    const QString boundInsert = QStringLiteral("Insert Into t (no, dy) Values (?, ?)");
+    const auto insert = [&](int no) {
+        EXPECT_TRUE(database->executeFilled(filledInsert, {core::Variant(no), core::Variant("2010/11/15")}));
+        EXPECT_TRUE(database->execute(boundInsert, {core::Variant(no + 1), core::Variant("2010/11/15")}));
+    };
+    insert(10);
+    insert(20);
+    const QString dates = QStringLiteral("Select no, dy From t Where no >= 10 Order By no");
+    EXPECT_EQ(db_test::queryRows(*database, dates),
+              QStringList({QStringLiteral("10|#2010-11-15 00:00:00#"), QStringLiteral("11|#2010-11-15 00:00:00#"),
+                           QStringLiteral("20|#2010-11-15 00:00:00#"), QStringLiteral("21|#2010-11-15 00:00:00#")}));
+    ASSERT_TRUE(database->execute(QStringLiteral("Drop Table t")));
+    ASSERT_TRUE(database->execute(QStringLiteral("Create Table t (no Long Primary Key, dy Text(20))")));
+    insert(30);
+    EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select no, dy From t Order By no")),
+              QStringList({QStringLiteral("30|2010/11/15"), QStringLiteral("31|2010/11/15")}));
 }
 
 }  // namespace

@@ -35,6 +35,27 @@ TEST_F(Cache, EachTextKeepsItsOwnValues)
     }
 }
 
+// Texts of one shape run in turn, each as the same QString every time: found again by their
+// storage, each runs with its own values, whether few texts take turns or more than are kept.
+TEST_F(Cache, TextsRunAgainInTurnEachKeepTheirOwnValues)
+{
+    for (const int turns : {3, 12}) {
+        QStringList texts;
+        for (int i = 0; i < turns; ++i)
+            texts.append(QStringLiteral("Update ms個人 Set sa個人 = 'turn %1' Where no個人 = %2").arg(i).arg(1001 + i % 5));
+        for (int round = 0; round < 4; ++round) {
+            for (int i = 0; i < turns; ++i) {
+                qint64 changed = -1;
+                ASSERT_TRUE(database->execute(texts[i], {}, &changed)) << database->lastError().message.toStdString();
+                EXPECT_EQ(changed, 1);
+                EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select sa個人 From ms個人 Where no個人 = %1").arg(1001 + i % 5)),
+                          QStringList{QStringLiteral("turn %1").arg(i)})
+                    << turns << " texts, round " << round;
+            }
+        }
+    }
+}
+
 // A number in ORDER BY names a column, so it is part of the statement, not a value.
 TEST_F(Cache, NumbersThatNameColumnsAreNotShared)
 {
