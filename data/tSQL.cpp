@@ -63,7 +63,14 @@ bool bindsValues()
 // The prefixes whose columns take a bare number.
 bool takesNumber(QStringView prefix)
 {
-    return !prefix.isEmpty() && QStringView(u"yingw").contains(prefix.front());
+    switch (prefix.isEmpty() ? u'\0' : prefix.front().unicode()) {
+    case u'y':
+    case u'i':
+    case u'n':
+    case u'g':
+    case u'w': return true;
+    default: return false;
+    }
 }
 
 // A whole number that the text route would write unchanged: integers, and doubles without a
@@ -378,7 +385,14 @@ void tSQL::TAG(const QString &sFd, const core::Variant &vVL)
 {
     if (sameName(columnOf(sFd), updateColumn()))
         return;
-    setColumn(m_kept, sFd, vVL);
+    const ColumnName &name = columnName(sFd);
+    for (Kept &kept : m_kept) {
+        if (kept.column == &name || sameName(kept.column->name, name.name)) {
+            kept.value = vVL;
+            return;
+        }
+    }
+    m_kept.push_back({&name, vVL});
 }
 
 void tSQL::WHR(const QString &sFd, const core::Variant &vVL)
@@ -614,11 +628,12 @@ bool tSQL::fnAftExe()
 
 QString tSQL::GtTagVl(const QString &sFd) const
 {
-    for (const Column &column : m_kept) {
-        if (!sameName(column.column->name, sFd))
+    for (const Kept &kept : m_kept) {
+        if (!sameName(kept.column->name, sFd))
             continue;
+        const QString literal = CnvVl(*kept.column, kept.value);
         const QChar first = sFd.isEmpty() ? QChar() : sFd.front().toLower();
-        return first == u's' || first == u'd' ? QString(writtenLiteral(column)).remove(u'\'') : writtenLiteral(column);
+        return first == u's' || first == u'd' ? QString(literal).remove(u'\'') : literal;
     }
     return core::CStr(data::nullDefaultOf(sFd));
 }

@@ -111,6 +111,11 @@ private:
         std::optional<core::Variant> value;
     };
     using Columns = std::vector<Column>;
+    // A kept value stays as given until GtTagVl asks for its literal: most statements never do.
+    struct Kept {
+        const ColumnName *column;
+        core::Variant value;
+    };
 
     void RstSQL(const QString &mode, const QString &table);
     // The update-time column with the save's stamp (the batch's, else the clock's).
@@ -143,7 +148,7 @@ private:
     QString m_table;
     Columns m_values;
     Columns m_conditions;
-    Columns m_kept;
+    std::vector<Kept> m_kept;
     std::unordered_map<QString, ColumnName> m_names;
     bool m_allRows = false;
     Batch *m_batch = nullptr;
