@@ -428,8 +428,15 @@ void tSQL::VLU_UDT()
 void tSQL::TAG(const QString &sFd, const core::Variant &vVL)
 {
     ColumnName &name = columnName(sFd);
-    if (!isStamp(name))
-        setColumn(m_kept, name, vVL);
+    if (isStamp(name))
+        return;
+    for (Kept &kept : m_kept) {
+        if (kept.column->id == name.id) {
+            kept.value = vVL;
+            return;
+        }
+    }
+    m_kept.push_back({&name, vVL});
 }
 
 void tSQL::WHR(const QString &sFd, const core::Variant &vVL)
@@ -658,11 +665,12 @@ bool tSQL::fnAftExe()
 
 QString tSQL::GtTagVl(const QString &sFd) const
 {
-    for (const Column &column : m_kept) {
-        if (!sameName(column.column->name, sFd))
+    for (const Kept &kept : m_kept) {
+        if (!sameName(kept.column->name, sFd))
             continue;
+        const QString literal = CnvVl(*kept.column, kept.value);
         const QChar first = sFd.isEmpty() ? QChar() : sFd.front().toLower();
-        return first == u's' || first == u'd' ? QString(writtenLiteral(column)).remove(u'\'') : writtenLiteral(column);
+        return first == u's' || first == u'd' ? QString(literal).remove(u'\'') : literal;
     }
     return core::CStr(data::nullDefaultOf(sFd));
 }

@@ -105,6 +105,11 @@ private:
         std::optional<core::Variant> value;
     };
     using Columns = std::vector<Column>;
+    // A kept value stays as given until GtTagVl asks for its literal: most statements never do.
+    struct Kept {
+        const ColumnName *column;
+        core::Variant value;
+    };
 
     // A statement's form, known by its mode, table and columns' name records: its text with a
     // "?" for each value is written once, and within a batch its statement is kept compiled.
@@ -148,7 +153,7 @@ private:
     QString m_table;
     Columns m_values;
     Columns m_conditions;
-    Columns m_kept;
+    std::vector<Kept> m_kept;
     std::unordered_map<QString, ColumnName> m_names;
     std::array<std::pair<const QString *, ColumnName *>, 64> m_recentNames{};  // see columnName
     int m_lastId = 0;

@@ -216,6 +216,17 @@ private:
         QString key;
     };
     int keepWrittenRows(const std::vector<WrittenRow> &written);
+    struct CommitField {
+        int column;
+        QString name;
+        bool local;  // one of the local copy's fields: a change of it is logged
+    };
+    struct CommitFields {
+        std::vector<CommitField> inserted;  // every field an insert writes
+        std::vector<CommitField> updated;   // the fields an update writes when changed
+    };
+    CommitFields commitFields() const;
+    void loadGridValues();
     bool dbAdWhr(const QString &sKy, bool alsoKeep = false);
     QString newRowKey(int row) const;
 

@@ -32,21 +32,63 @@ constexpr Color kRed = 255;
 // the display formatting a cell's text goes through, which a commit would pay on every row.
 QString systemText(const SpreadGrid &grid, int col, int row)
 {
-    return core::CStr(grid.cellValue(col, row));
+    return core::CStr(grid.model().value(col, row));
+}
+
+// The same text is empty, told without making it.
+bool systemBlank(const SpreadGrid &grid, int col, int row)
+{
+    const core::Variant &value = grid.model().value(col, row);
+    return value.type() == core::Variant::Type::String ? value.stringValue().isEmpty() : core::CStr(value).isEmpty();
 }
 
 // The row's place in the loaded values (column 1), 0 when it has none. The table puts it there
 // as a number, or as its text in a text cell: read as stored, without formatting the cell's text.
 int loadedIndex(const SpreadGrid &grid, int row)
 {
-    const core::Variant index = grid.cellValue(1, row);
+    const core::Variant &index = grid.model().value(1, row);
     switch (index.type()) {
     case core::Variant::Type::Integer:
     case core::Variant::Type::Long:
     case core::Variant::Type::Double: return core::CLng(index);
-    case core::Variant::Type::String: return int(core::Val(index.stringValue()));
+    case core::Variant::Type::String: {
+        // The table's own index texts are plain digits, read here without the general parse.
+        const QString &text = index.stringValue();
+        int number = 0;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9' || number > 99999999)
+                return int(core::Val(text));
+            number = number * 10 + (c.unicode() - u'0');
+        }
+        return text.isEmpty() ? int(core::Val(text)) : number;
+    }
     default: return int(core::Val(grid.text(1, row)));
     }
+}
+
+// Exact equality, as Variant's ==, with the table's common cells (texts, numbers, check
+// boxes, nothing) told without visiting the variant: a commit compares every field of a row.
+bool sameValue(const core::Variant &a, const core::Variant &b)
+{
+    using Type = core::Variant::Type;
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Type::Empty: return true;
+    case Type::Integer: return a.integerValue() == b.integerValue();
+    case Type::Long: return a.longValue() == b.longValue();
+    case Type::String: return a.stringValue() == b.stringValue();
+    default: return a == b;
+    }
+}
+
+// Two unequal values whose texts surely differ too: of one type that writes every value its own
+// way (a double may round to the text of another).
+bool textsDiffer(const core::Variant &a, const core::Variant &b)
+{
+    using Type = core::Variant::Type;
+    const Type type = a.type();
+    return type == b.type() && (type == Type::Integer || type == Type::Long || type == Type::String);
 }
 
 // The field named by each term of a key template ("no個人 = ? And skBrand = ?"), empty where a
@@ -203,10 +245,11 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     const bool logging = !bLc && !sLcKyFd.isEmpty() && Sys::iDbKnd != 0;
     std::int32_t logNumber = 0;
     std::int32_t logNumbersLeft = 0;
-    const QStringList localFields = sLcKyFd.split(u',', Qt::SkipEmptyParts);
-    std::vector<bool> keyField(size_t(fieldCount()) + 1);
-    for (int i = 1; i <= fieldCount(); ++i)
-        keyField[size_t(i)] = isKeyField(i);
+    const CommitFields fields = commitFields();
+    const SpreadModel &cells = mKhE->model();
+    // The master check's arguments, kept in one place for every row.
+    Usr::HookArguments arguments;
+    const QString checkHook = QStringLiteral("ChkMsEdt");
     const bool preUpdateHeard = isSignalConnected(QMetaMethod::fromSignal(&uKhE::ePrUdt));
     for (int row = first; row <= last && row >= 1; ++row) {
         QString state = systemText(*mKhE, 2, row);
@@ -214,8 +257,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         if (state == u"削除" || state == u"修正") {
             if (key.isEmpty())
                 continue;
-            Usr::HookArguments arguments{state, sTb, key, sKnrnFd, sKyVL};
-            Usr::usHook(QStringLiteral("ChkMsEdt"), arguments);
+            arguments = {state, sTb, key, sKnrnFd, sKyVL};
+            Usr::usHook(checkHook, arguments);
         }
         bool master = false;
         if (state == u"追加") {
@@ -226,30 +269,27 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             }
             if (!sKnrnFd.isEmpty() && !sKyVL.isEmpty())
                 statement.VLU(sKnrnFd, sKyVL);
-            for (int i = 1; i <= fieldCount(); ++i) {
-                const QChar marker = markerOf(i);
-                if (marker != u'-' && marker != u'/')
-                    statement.VLU(fieldOf(i + 3), mKhE->cellValue(i + 3, row));
-            }
+            for (const CommitField &field : fields.inserted)
+                statement.VLU(field.name, cells.value(field.column, row));
             master = true;
         } else if (state == u"修正") {
             const int index = loadedIndex(*mKhE, row);
+            const bool loaded = index >= 0 && index < vOrg.count2();
             statement.UDT(sTb);
-            for (int i = 1; i <= fieldCount(); ++i) {
-                const QChar marker = markerOf(i);
-                if (keyField[size_t(i)] || (marker != u'+' && marker != u',' && marker != u'*'))
-                    continue;
-                const core::Variant now = mKhE->cellValue(i + 3, row);
-                const core::Variant before =
-                    index >= 0 && index < vOrg.count2() && i - 1 < vOrg.count1() ? vOrg(i - 1, index) : core::Variant();
+            for (const CommitField &field : fields.updated) {
+                static const core::Variant none;
+                const core::Variant &now = cells.value(field.column, row);
+                const core::Variant &before =
+                    loaded && field.column - 4 < vOrg.count1() ? vOrg(field.column - 4, index) : none;
                 // A value left as it was loaded is unchanged without comparing texts.
-                if (now == before || core::CStr(now) == core::CStr(before))
+                if (sameValue(now, before))
                     continue;
-                const QString field = fieldOf(i + 3);
-                statement.VLU(field, now);
-                statement.TAG(field, core::CStr(before));
-                if (!master && localFields.contains(field, Qt::CaseInsensitive))
-                    master = true;
+                QString beforeText = core::CStr(before);
+                if (!textsDiffer(now, before) && core::CStr(now) == beforeText)
+                    continue;
+                statement.VLU(field.name, now);
+                statement.TAG(field.name, std::move(beforeText));
+                master = master || field.local;
             }
             if (!dbAdWhr(key)) {
                 failedRow = row;
@@ -356,17 +396,64 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         }
     }
 
-    // The loaded values become the grid's: rows with a key are loaded rows from now on, rows
-    // without one (the blank entry row) stay new, so that typing into them still adds a row.
+    loadGridValues();
+    dtEdtFlg(false);
+}
+
+// Each field's part in a commit's statements, worked out once for all its rows.
+uKhE::CommitFields uKhE::commitFields() const
+{
+    CommitFields fields;
+    const QStringList localFields = sLcKyFd.split(u',', Qt::SkipEmptyParts);
+    for (int i = 1; i <= fieldCount(); ++i) {
+        const QChar marker = markerOf(i);
+        const QString name = fieldOf(i + 3);
+        CommitField field{i + 3, name, localFields.contains(name, Qt::CaseInsensitive)};
+        if (marker != u'-' && marker != u'/')
+            fields.inserted.push_back(field);
+        if ((marker == u'+' || marker == u',' || marker == u'*') && !isKeyField(i))
+            fields.updated.push_back(std::move(field));
+    }
+    return fields;
+}
+
+// The loaded values become the grid's: rows with a key are loaded rows from now on, each
+// referring to its own place; rows without one (the blank entry row) stay new, so that typing
+// into them still adds a row. The values are kept where they are while the grid keeps its shape,
+// else moved to their rows' new places, and only the cells that differ are copied: a commit
+// changes a few cells of each row.
+void uKhE::loadGridValues()
+{
+    const SpreadModel &cells = mKhE->model();
     const int fields = std::max(0, mKhE->maxCols() - 3);
     const int rows = mKhE->maxRows();
-    vOrg = data::Array2D(fields, rows);
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 4; c <= mKhE->maxCols(); ++c)
-            vOrg(c - 4, r - 1) = mKhE->cellValue(c, r);
-        mKhE->setValue(1, r, systemText(*mKhE, 3, r).isEmpty() ? core::Variant() : core::Variant(r - 1));
+    const auto placedAt = [&](int row) {
+        return systemBlank(*mKhE, 1, row) ? std::optional<int>() : std::optional(loadedIndex(*mKhE, row));
+    };
+    if (vOrg.count1() != fields || vOrg.count2() != rows) {
+        data::Array2D moved(fields, rows);
+        const int kept = std::min(fields, vOrg.count1());
+        for (int row = 1; row <= rows; ++row) {
+            const std::optional<int> index = placedAt(row);
+            for (int field = 0; index && *index >= 0 && *index < vOrg.count2() && field < kept; ++field)
+                moved(field, row - 1) = std::move(vOrg(field, *index));
+        }
+        vOrg = std::move(moved);
     }
-    dtEdtFlg(false);
+    for (int row = 1; row <= rows; ++row) {
+        for (int field = 0; field < fields; ++field) {
+            const core::Variant &value = cells.value(field + 4, row);
+            if (core::Variant &loaded = vOrg(field, row - 1); !sameValue(loaded, value))
+                loaded = value;
+        }
+        const std::optional<int> index = placedAt(row);
+        if (systemBlank(*mKhE, 3, row)) {
+            if (index)
+                mKhE->setValue(1, row, core::Variant());
+        } else if (index != row - 1) {
+            mKhE->setValue(1, row, core::Variant(row - 1));
+        }
+    }
 }
 
 // The rows a commit wrote before a later row failed are stored: they become loaded rows as after

@@ -171,12 +171,15 @@ void uKhE::NllChkCl(bool &bEr, int first, int last, int row, QString &message)
     bEr = false;
     message.clear();
     const QString attributes = attributesOf(row);
-    const Color required = helper().nSprClr(QStringLiteral("Nep"));
-    const Color error = helper().nSprClr(QStringLiteral("Err"));
+    // Looked up at the first required cell: a commit checks every changed row.
+    std::optional<std::pair<Color, Color>> colours;
     for (int col = first; col <= last; ++col) {
         if (col < 4 || col - 4 >= attributes.size() || attributes.at(col - 4) != u'1' ||
             mKhE->cellType(col, row) > int(CellType::Time))
             continue;
+        if (!colours)
+            colours.emplace(helper().nSprClr(QStringLiteral("Nep")), helper().nSprClr(QStringLiteral("Err")));
+        const auto [required, error] = *colours;
         const bool empty = mKhE->cellValue(col, row).isNull() || cell(col, row).trimmed().isEmpty();
         const Color wanted = empty ? error : required;
         if (mKhE->backColor(col, row) != wanted)

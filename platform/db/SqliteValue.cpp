@@ -28,20 +28,32 @@ void BoundTexts::clear()
     m_used = 0;
 }
 
-int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
+char *BoundTexts::room(qsizetype needed)
 {
     constexpr qsizetype kBlock = 4096;
-    const qsizetype needed = text.size() * 3;  // UTF-8 of a UTF-16 unit takes at most 3 bytes
     while (m_block < m_blocks.size() && m_blocks[m_block].size() - m_used < needed) {
         ++m_block;
         m_used = 0;
     }
     if (m_block == m_blocks.size())
         m_blocks.emplace_back(std::max(needed, kBlock), Qt::Uninitialized);
-    char *out = m_blocks[m_block].data() + m_used;
+    return m_blocks[m_block].data() + m_used;
+}
+
+int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
+{
+    char *out = room(text.size() * 3);  // UTF-8 of a UTF-16 unit takes at most 3 bytes
     char *end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
     m_used += end - out;
     return sqlite3_bind_text(statement, index, out, int(end - out), SQLITE_STATIC);
+}
+
+int BoundTexts::bindUtf8(sqlite3_stmt *statement, int index, QByteArrayView utf8)
+{
+    char *out = room(utf8.size());
+    std::copy(utf8.begin(), utf8.end(), out);
+    m_used += utf8.size();
+    return sqlite3_bind_text(statement, index, out, int(utf8.size()), SQLITE_STATIC);
 }
 
 int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTexts &texts)
@@ -60,8 +72,15 @@ int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTe
     case Type::Double:
         return sqlite3_bind_double(statement, index, value.doubleValue());
     case Type::Date: {
-        const std::optional<QString> stored = storeddate::fromSerial(value.dateValue());
-        return stored ? texts.bind(statement, index, *stored) : SQLITE_RANGE;
+        // A save binds one update stamp row after row: its text is made once.
+        thread_local double lastSerial = std::numeric_limits<double>::quiet_NaN();
+        thread_local std::optional<QByteArray> lastStored;
+        if (value.dateValue() != lastSerial) {
+            lastSerial = value.dateValue();
+            const std::optional<QString> stored = storeddate::fromSerial(lastSerial);
+            lastStored = stored ? std::optional(stored->toUtf8()) : std::nullopt;
+        }
+        return lastStored ? texts.bindUtf8(statement, index, *lastStored) : SQLITE_RANGE;
     }
     case Type::String:
         return texts.bind(statement, index, value.stringValue());

@@ -23,8 +23,11 @@ class BoundTexts {
 public:
     void clear();
     int bind(sqlite3_stmt *statement, int index, QStringView text);
+    int bindUtf8(sqlite3_stmt *statement, int index, QByteArrayView utf8);
 
 private:
+    // Room for needed bytes after the texts bound so far.
+    char *room(qsizetype needed);
     std::vector<QByteArray> m_blocks;
     size_t m_block = 0;
     qsizetype m_used = 0;

@@ -352,14 +352,6 @@ void SpreadModel::shiftSpans(bool rows, int at, int delta)
     emit spansChanged();
 }
 
-const Variant &SpreadModel::value(int col, int row) const
-{
-    static const Variant empty;
-    if (!isCell(col, row))
-        return empty;
-    return m_rows[size_t(row - 1)].cells[size_t(col - 1)].value;
-}
-
 void SpreadModel::storeValue(int col, int row, Variant value)
 {
     if (!isCell(col, row))

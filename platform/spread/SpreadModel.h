@@ -47,7 +47,12 @@ public:
     void resetRows(int count);
 
     bool isCell(int col, int row) const { return col >= 1 && col <= maxCols() && row >= 1 && row <= maxRows(); }
-    const core::Variant &value(int col, int row) const;
+    // Inline: a commit or a fill reads tens of thousands of cells.
+    const core::Variant &value(int col, int row) const
+    {
+        static const core::Variant empty;
+        return isCell(col, row) ? m_rows[size_t(row - 1)].cells[size_t(col - 1)].value : empty;
+    }
     // Stores as it is: callers convert first.
     void storeValue(int col, int row, core::Variant value);
     // A value as the cell keeps it by its type, as the program writes it.

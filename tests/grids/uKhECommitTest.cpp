@@ -423,6 +423,67 @@ TEST_F(TableCommit, rowsWrittenBeforeAFailingRowAreLoadedRowsFromThenOn)
     EXPECT_FALSE(stored().join(u',').contains(third + u':'));
 }
 
+// However the rows moved before a commit, afterwards each row with a key refers to its own place
+// in the loaded values, which hold the grid's values, and a row without a key stays new.
+struct Rearrangement {
+    const char *name;
+    int mode;
+};
+
+class LoadedAfterCommit : public TableCommit, public ::testing::WithParamInterface<Rearrangement> {
+protected:
+    void rearrange(const std::string &name)
+    {
+        if (name == "whereTheyWereRead") {
+            type(5, 1, QStringLiteral("一"));
+            type(5, 3, QStringLiteral("三"));
+        } else if (name == "sorted") {
+            grid().sortRows(1, 4, {{4, false}});
+            type(5, 1, QStringLiteral("四"));
+            type(6, 4, QStringLiteral("B"));
+        } else if (name == "afterADeletedRow") {
+            view.helper().nTmpRow = 1;
+            act(QStringLiteral("行編集"), QStringLiteral("削除"));
+            type(5, 2, QStringLiteral("二"));
+        } else if (name == "withAnAddedRow") {
+            type(5, 1, QStringLiteral("一"));
+            type(5, 5, QStringLiteral("新"));
+            type(6, 5, QStringLiteral("A"));
+            act(QStringLiteral("必須"));
+        }
+    }
+};
+
+TEST_P(LoadedAfterCommit, everyRowWithAKeyRefersToItsOwnPlaceHoldingTheGridsValues)
+{
+    persons(4, GetParam().mode);
+    rearrange(GetParam().name);
+    ASSERT_TRUE(commit());
+    for (int row = 1; row <= grid().maxRows(); ++row) {
+        SCOPED_TRACE(row);
+        if (grid().text(3, row).isEmpty()) {
+            EXPECT_EQ(grid().text(1, row), QString());
+            continue;
+        }
+        ASSERT_EQ(grid().text(1, row), QString::number(row - 1));
+        for (int col = 4; col <= grid().maxCols(); ++col)
+            EXPECT_TRUE(view.loaded()(col - 4, row - 1) == grid().cellValue(col, row))
+                << col << ": " << core::CStr(view.loaded()(col - 4, row - 1)).toStdString();
+    }
+    // The stored name typed back leaves a row unchanged; its name before the commit changes it.
+    const QString name = grid().text(5, 1);
+    type(5, 1, QStringLiteral("別"));
+    type(5, 1, name);
+    EXPECT_EQ(grid().text(2, 1), QString());
+    type(5, 1, QStringLiteral("人1"));
+    EXPECT_EQ(grid().text(2, 1), name == u"人1" ? QString() : QStringLiteral("修正"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoadedAfterCommit,
+                         ::testing::Values(Rearrangement{"whereTheyWereRead", 1}, Rearrangement{"sorted", 1},
+                                           Rearrangement{"afterADeletedRow", 1}, Rearrangement{"withAnAddedRow", 2}),
+                         [](const ::testing::TestParamInfo<Rearrangement> &info) { return std::string(info.param.name); });
+
 TEST_F(TableCommit, aGridWithoutRowsWritesNothingAndEndsUnedited)
 {
     persons(0, 1);
