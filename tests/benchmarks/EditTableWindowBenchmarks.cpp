@@ -5,7 +5,8 @@
 // written by F8 until the window is in state 5, against the same update statements (and the
 // change-log rows the table writes, none for flags that have no local copy) prepared on SQLite in
 // one transaction; each iteration is rolled back and the edits made again outside the timing.
-// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// Limits: 2 times each, on the medians of five repetitions (a single pass moves by a third either
+// way on a busy machine). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFe05.h"
 #include "roster/uFe10.h"
 
@@ -190,10 +191,10 @@ void FlagCommit_SQLite(benchmark::State &state)
     sqlite3_finalize(update);
 }
 
-BENCHMARK(AddressPage_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddressPage_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(FlagCommit_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(FlagCommit_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressPage_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(AddressPage_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FlagCommit_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FlagCommit_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
