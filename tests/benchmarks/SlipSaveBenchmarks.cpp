@@ -4,7 +4,8 @@
 // against the same writes prepared on SQLite in one transaction: the counters of the person, its
 // contacts and its document read and stepped, the document, the person and three contacts
 // inserted (the person ledger keeps no change-log rows for persons, so neither side writes one).
-// Limit: 2 times. The files lie in the temporary
+// Limit: 2 times, on the medians of five repetitions (a single pass moves by a third either way on a
+// busy machine). The files lie in the temporary
 // folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
@@ -239,8 +240,8 @@ void SavePerson_SQLite(benchmark::State &state)
         sqlite3_finalize(statement);
 }
 
-BENCHMARK(SavePerson_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(SavePerson_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePerson_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SavePerson_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
