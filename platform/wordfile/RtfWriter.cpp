@@ -71,10 +71,9 @@ public:
             } else if (u < 0x20) {
                 continue;  // the engine's object marks have no place in the file's text
             } else {
-                QString unit(c);
-                if (c.isHighSurrogate() && i + 1 < text.size())
-                    unit += text[++i];
-                unicode(out, unit);
+                const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                unicode(out, QStringView(units + i, length));
+                i += length - 1;
             }
         }
     }
@@ -98,7 +97,7 @@ private:
         out.append(digits, end - digits);
     }
 
-    void unicode(QByteArray &out, const QString &unit)
+    void unicode(QByteArray &out, QStringView unit)
     {
         // A pair of surrogates is two \u, each with "?" as its fallback, as Word writes them.
         static const QByteArray question("?");
@@ -111,9 +110,12 @@ private:
             m_skip = count;
         }
         static constexpr char hex[] = "0123456789abcdef";
+        // Each escape is made on the stack and appended in one piece: most of a Japanese text
+        // goes through here.
         for (QChar c : unit) {
-            out += "\\u";
-            number(out, qint16(c.unicode()));
+            char head[8] = {'\\', 'u'};
+            const auto end = std::to_chars(head + 2, head + sizeof head, qint16(c.unicode())).ptr;
+            out.append(head, end - head);
             for (char byte : fallback) {
                 const auto b = static_cast<unsigned char>(byte);
                 const char escape[4] = {'\\', '\'', hex[b >> 4], hex[b & 15]};
