@@ -51,17 +51,7 @@ int loadedIndex(const SpreadGrid &grid, int row)
     case core::Variant::Type::Integer:
     case core::Variant::Type::Long:
     case core::Variant::Type::Double: return core::CLng(index);
-    case core::Variant::Type::String: {
-        // The table's own index texts are plain digits, read here without the general parse.
-        const QString &text = index.stringValue();
-        int number = 0;
-        for (const QChar c : text) {
-            if (c < u'0' || c > u'9' || number > 99999999)
-                return int(core::Val(text));
-            number = number * 10 + (c.unicode() - u'0');
-        }
-        return text.isEmpty() ? int(core::Val(text)) : number;
-    }
+    case core::Variant::Type::String: return int(core::Val(index.stringValue()));
     default: return int(core::Val(grid.text(1, row)));
     }
 }

@@ -482,7 +482,7 @@ TEST_P(LoadedAfterCommit, everyRowWithAKeyRefersToItsOwnPlaceHoldingTheGridsValu
 INSTANTIATE_TEST_SUITE_P(Rows, LoadedAfterCommit,
                          ::testing::Values(Rearrangement{"whereTheyWereRead", 1}, Rearrangement{"sorted", 1},
                                            Rearrangement{"afterADeletedRow", 1}, Rearrangement{"withAnAddedRow", 2}),
-                         [](const ::testing::TestParamInfo<Rearrangement> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Rearrangement> &rearrangement) { return std::string(rearrangement.param.name); });
 
 TEST_F(TableCommit, aGridWithoutRowsWritesNothingAndEndsUnedited)
 {
