@@ -56,22 +56,6 @@ int loadedIndex(const SpreadGrid &grid, int row)
     }
 }
 
-// Exact equality, as Variant's ==, with the table's common cells (texts, numbers, check
-// boxes, nothing) told without visiting the variant: a commit compares every field of a row.
-bool sameValue(const core::Variant &a, const core::Variant &b)
-{
-    using Type = core::Variant::Type;
-    if (a.type() != b.type())
-        return false;
-    switch (a.type()) {
-    case Type::Empty: return true;
-    case Type::Integer: return a.integerValue() == b.integerValue();
-    case Type::Long: return a.longValue() == b.longValue();
-    case Type::String: return a.stringValue() == b.stringValue();
-    default: return a == b;
-    }
-}
-
 // Two unequal values whose texts surely differ too: of one type that writes every value its own
 // way (a double may round to the text of another).
 bool textsDiffer(const core::Variant &a, const core::Variant &b)
@@ -272,7 +256,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 const core::Variant &before =
                     loaded && field.column - 4 < vOrg.count1() ? vOrg(field.column - 4, index) : none;
                 // A value left as it was loaded is unchanged without comparing texts.
-                if (sameValue(now, before))
+                if (now == before)
                     continue;
                 QString beforeText = core::CStr(before);
                 if (!textsDiffer(now, before) && core::CStr(now) == beforeText)
@@ -433,7 +417,7 @@ void uKhE::loadGridValues()
     for (int row = 1; row <= rows; ++row) {
         for (int field = 0; field < fields; ++field) {
             const core::Variant &value = cells.value(field + 4, row);
-            if (core::Variant &loaded = vOrg(field, row - 1); !sameValue(loaded, value))
+            if (core::Variant &loaded = vOrg(field, row - 1); !(loaded == value))
                 loaded = value;
         }
         const std::optional<int> index = placedAt(row);
