@@ -24,4 +24,12 @@ Window *showInMainArea(std::unique_ptr<QWidget> &mainArea)
     return window;
 }
 
+// What is marked for painting gets painted: a pass of the event loop paints what was marked
+// before it, and the layout it runs may mark more for the next pass.
+inline void paintPending()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+}
+
 }  // namespace bench

@@ -135,7 +135,7 @@ struct SaveFixture : bench::BenchFixture {
         window->document().SetText(note);
         window->document().bDcEdt(true);
         // On screen before F8 is pressed, as the user typed it.
-        QApplication::processEvents();
+        bench::paintPending();
     }
 };
 
