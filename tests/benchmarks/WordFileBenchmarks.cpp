@@ -1,5 +1,9 @@
-// The rich-text and Word 2007 codecs against the Word 97-2003 codec, in one run, on the same
-// 20-page document: each format's save and load. Limits: 2 times each.
+// The Word 97-2003, rich-text and Word 2007 codecs against QTextDocument itself, in one run, on
+// the same 20-page model: each format's save and load against toHtml and setHtml of the same
+// document, made the engine's story once, before any timing, by the editor's own conversion.
+// Limits: 2 times each.
+#include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxWordFormat.h"
 #include "platform/wordfile/DocxReader.h"
 #include "platform/wordfile/DocxWriter.h"
 #include "platform/wordfile/RtfReader.h"
@@ -9,7 +13,12 @@
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/TwentyPageDocument.h"
 
+#include <QApplication>
+#include <QTextDocument>
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -19,6 +28,17 @@ const Document &document()
 {
     static const Document d = benchsupport::twentyPageDocument();
     return d;
+}
+
+// The same document as the editor shows it: the story Qt writes and reads as HTML.
+const QTextDocument &story()
+{
+    static const platform::richtext::TxDocument *d = [] {
+        auto *converted = new platform::richtext::TxDocument;
+        platform::richtext::TxWordFormat::load(*converted, document());
+        return converted;
+    }();
+    return *d->mainStory();
 }
 
 template <QByteArray (*Write)(const Document &)> void save(benchmark::State &state)
@@ -40,6 +60,23 @@ void load(benchmark::State &state)
     }
 }
 
+void Save_Html(benchmark::State &state)
+{
+    const QTextDocument &source = story();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(source.toHtml());
+}
+
+void Load_Html(benchmark::State &state)
+{
+    const QString html = story().toHtml();
+    for (auto _ : state) {
+        QTextDocument target;
+        target.setHtml(html);
+        benchmark::DoNotOptimize(target.characterCount());
+    }
+}
+
 void Save_Doc(benchmark::State &state) { save<&WordWriter::write>(state); }
 void Save_Rtf(benchmark::State &state) { save<&RtfWriter::write>(state); }
 void Save_Docx(benchmark::State &state) { save<&DocxWriter::write>(state); }
@@ -47,9 +84,11 @@ void Load_Doc(benchmark::State &state) { load<&WordWriter::write, &WordReader::r
 void Load_Rtf(benchmark::State &state) { load<&RtfWriter::write, &RtfReader::read>(state); }
 void Load_Docx(benchmark::State &state) { load<&DocxWriter::write, &DocxReader::read>(state); }
 
+BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Doc)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Doc)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond);
@@ -58,12 +97,18 @@ BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    std::printf("document: %zu blocks; .doc %lld, .rtf %lld, .docx %lld bytes\n", document().body.blocks.size(),
-                static_cast<long long>(WordWriter::write(document()).size()),
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::printf("document: %zu blocks; .doc %lld, .rtf %lld, .docx %lld bytes; HTML %lld characters\n",
+                document().body.blocks.size(), static_cast<long long>(WordWriter::write(document()).size()),
                 static_cast<long long>(RtfWriter::write(document()).size()),
-                static_cast<long long>(DocxWriter::write(document()).size()));
-    return benchsupport::runAndReport(argc, argv, {{"Save_Rtf", "Save_Doc", 2.0},
-                                                   {"Save_Docx", "Save_Doc", 2.0},
-                                                   {"Load_Rtf", "Load_Doc", 2.0},
-                                                   {"Load_Docx", "Load_Doc", 2.0}});
+                static_cast<long long>(DocxWriter::write(document()).size()),
+                static_cast<long long>(story().toHtml().size()));
+    return benchsupport::runAndReport(argc, argv, {{"Save_Doc", "Save_Html", 2.0},
+                                                   {"Save_Rtf", "Save_Html", 2.0},
+                                                   {"Save_Docx", "Save_Html", 2.0},
+                                                   {"Load_Doc", "Load_Html", 2.0},
+                                                   {"Load_Rtf", "Load_Html", 2.0},
+                                                   {"Load_Docx", "Load_Html", 2.0}});
 }
