@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 
 namespace platform::richtext::TxWordFormat {
@@ -154,32 +153,37 @@ wf::TextFrame modelFrame(const TxObject &object)
 }
 
 // Adds text to the pieces, joining the run before it when the format is the same.
-void appendRun(std::vector<wf::Run> &runs, const QString &text, const wf::CharFormat &format)
+void appendRun(std::vector<wf::Run> &runs, QString &&text, const wf::CharFormat &format)
 {
     if (!runs.empty() && runs.back().format == format)
         runs.back().text += text;
     else
-        runs.push_back({text, format});
+        runs.push_back({std::move(text), format});
 }
 
-void appendRun(std::vector<wf::Inline> &content, const QString &text, const wf::CharFormat &format)
+void appendRun(std::vector<wf::Inline> &content, QString &&text, const wf::CharFormat &format)
 {
     if (!content.empty())
         if (auto *run = std::get_if<wf::Run>(&content.back()); run && run->format == format) {
             run->text += text;
             return;
         }
-    content.emplace_back(wf::Run{text, format});
+    content.emplace_back(wf::Run{std::move(text), format});
+}
+
+// The marks are the line separator and three characters from the frame marks up: most text
+// is told apart by two comparisons.
+bool isQtMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    static_assert(kQtBeginFrame + 1 == kQtEndFrame && kQtEndFrame < kQtObject && kQtLine < kQtBeginFrame);
+    return u == kQtLine || (u >= kQtBeginFrame && (u <= kQtEndFrame || u == kQtObject));
 }
 
 // Qt's line separator is the model's line break; Qt's frame marks are no text. Text without
 // them is handed on as it is.
 QString modelText(QString text)
 {
-    const auto isQtMark = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == kQtLine || u == kQtObject || u == kQtBeginFrame || u == kQtEndFrame;
-    };
     const qsizetype first = std::find_if(text.cbegin(), text.cend(), isQtMark) - text.cbegin();
     if (first == text.size())
         return text;
@@ -236,10 +240,14 @@ private:
             } else if (QTextFrame *frame = it.currentFrame()) {
                 blocks(frame->begin(), frame->end(), out);
             } else {
-                wf::Paragraph p = paragraph(it.currentBlock());
+                paragraph(it.currentBlock(), std::get<wf::Paragraph>(out.emplace_back(std::in_place_type<wf::Paragraph>)));
                 // A Word frame stands before the paragraph it is anchored to.
-                placedObjects(out);
-                out.emplace_back(std::move(p));
+                if (!m_placed.empty()) {
+                    wf::Block anchor = std::move(out.back());
+                    out.pop_back();
+                    placedObjects(out);
+                    out.push_back(std::move(anchor));
+                }
             }
         }
     }
@@ -336,8 +344,13 @@ private:
 
     const CharFormatEntry &charFormat(int index)
     {
-        auto found = m_charFormats.find(index);
-        if (found == m_charFormats.end()) {
+        if (index < 0)
+            index = -1;  // no format: Qt's default
+        const auto slot = std::size_t(index + 1);
+        if (slot >= m_charFormats.size())
+            m_charFormats.resize(slot + 1);
+        std::optional<CharFormatEntry> &found = m_charFormats[slot];
+        if (!found) {
             const QTextCharFormat format = m_story.allFormats().value(index).toCharFormat();
             CharFormatEntry entry;
             entry.model = modelCharFormat(format, m_story.defaultFont());
@@ -347,23 +360,24 @@ private:
             entry.fieldType = format.intProperty(prop::FieldType);
             entry.fieldData = format.stringProperty(prop::FieldData);
             entry.fieldEditAttribute = format.intProperty(prop::FieldEditAttribute);
-            found = m_charFormats.emplace(index, std::move(entry)).first;
+            found = std::move(entry);
         }
-        return found->second;
+        return *found;
     }
 
     const wf::ParaFormat &paraFormat(const QTextBlock &block)
     {
-        const int index = block.blockFormatIndex();
-        auto found = m_paraFormats.find(index);
-        if (found == m_paraFormats.end())
-            found = m_paraFormats.emplace(index, modelParaFormat(block.blockFormat())).first;
-        return found->second;
+        const auto slot = std::size_t(std::max(-1, block.blockFormatIndex()) + 1);
+        if (slot >= m_paraFormats.size())
+            m_paraFormats.resize(slot + 1);
+        std::optional<wf::ParaFormat> &found = m_paraFormats[slot];
+        if (!found)
+            found = modelParaFormat(block.blockFormat());
+        return *found;
     }
 
-    wf::Paragraph paragraph(const QTextBlock &block)
+    void paragraph(const QTextBlock &block, wf::Paragraph &out)
     {
-        wf::Paragraph out;
         out.format = paraFormat(block);
         out.markFormat = charFormat(block.charFormatIndex()).model;
         int lastField = 0;
@@ -372,7 +386,7 @@ private:
             if (emptyFieldsLeft())
                 emptyFieldsUpTo(fragment.position(), out.content);
             const CharFormatEntry &format = charFormat(fragment.charFormatIndex());
-            const QString fragmentText = fragment.text();
+            QString fragmentText = fragment.text();
             // Only the object character stands for the object: text typed after one may carry
             // its format.
             if (format.object && fragmentText.size() == 1 && fragmentText.front() == QChar(kQtObject)) {
@@ -380,20 +394,19 @@ private:
                 picture(format.objectId, format.model, out.content);
                 continue;
             }
-            const QString text = modelText(fragmentText);
+            QString text = modelText(std::move(fragmentText));
             if (format.field && format.field == lastField) {
-                appendRun(std::get<wf::Field>(out.content.back()).result, text, format.model);
+                appendRun(std::get<wf::Field>(out.content.back()).result, std::move(text), format.model);
             } else if (format.field) {
-                out.content.push_back(
-                    modelField(format.fieldType, format.fieldData, format.fieldEditAttribute, {wf::Run{text, format.model}}));
+                out.content.push_back(modelField(format.fieldType, format.fieldData, format.fieldEditAttribute,
+                                                 {wf::Run{std::move(text), format.model}}));
             } else {
-                appendRun(out.content, text, format.model);
+                appendRun(out.content, std::move(text), format.model);
             }
             lastField = format.field;
         }
         if (emptyFieldsLeft())
             emptyFieldsUpTo(block.position() + block.length() - 1, out.content);
-        return out;
     }
 
     // Inline pictures go as they are stored; frames and positioned pictures become Word frames
@@ -418,8 +431,9 @@ private:
     std::vector<int> m_placed;
     std::vector<const TxDocument::EmptyField *> m_empty;
     std::size_t m_nextEmpty = 0;
-    std::unordered_map<int, CharFormatEntry> m_charFormats;
-    std::unordered_map<int, wf::ParaFormat> m_paraFormats;
+    // By format index, one past it: Qt's indexes are small and dense.
+    std::vector<std::optional<CharFormatEntry>> m_charFormats;
+    std::vector<std::optional<wf::ParaFormat>> m_paraFormats;
 };
 
 // ---- the model into the engine's document ----

@@ -11,6 +11,7 @@
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/TableProperties.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -28,11 +29,6 @@ using namespace Qt::StringLiterals;
 constexpr int TextStart = 0x400;  // first byte of the text, after the FIB
 constexpr int DopSize = 500;
 
-void putAt(QByteArray &out, qsizetype at, std::uint32_t value)
-{
-    qToLittleEndian(value, out.data() + at);
-}
-
 void putUtf16(QByteArray &out, const QString &text)
 {
     const qsizetype at = out.size();
@@ -45,6 +41,20 @@ void padTo(QByteArray &out, qsizetype multiple)
     if (const qsizetype over = out.size() % multiple)
         out.append(multiple - over, '\0');
 }
+
+// Little-endian values one after another in a buffer already sized for them.
+class FixedWriter {
+public:
+    explicit FixedWriter(char *at) : m_at(at) {}
+    template <class T> void put(T value)
+    {
+        qToLittleEndian(value, m_at);
+        m_at += sizeof(T);
+    }
+
+private:
+    char *m_at;
+};
 
 // A property list under construction.
 class Grpprl {
@@ -223,15 +233,38 @@ QByteArray papx(const ParaFormat &format, const TablePlace &place = {})
     return bytes;
 }
 
+// Distinct property lists, each kept once and known by its number: a long text repeats a few.
+class PropertyLists {
+public:
+    int id(const QByteArray &props)
+    {
+        const auto found = m_ids.constFind(props);
+        if (found != m_ids.cend())
+            return *found;
+        const int id = static_cast<int>(m_lists.size());
+        m_lists.push_back(props);
+        m_ids.insert(props, id);
+        return id;
+    }
+    const QByteArray &list(int id) const { return m_lists[static_cast<std::size_t>(id)]; }
+    std::size_t size() const { return m_lists.size(); }
+
+private:
+    std::vector<QByteArray> m_lists;
+    QHash<QByteArray, int> m_ids;
+};
+
 // The text laid out with the property lists of each character and each paragraph.
 struct Flow {
     QString text;
     // The property list of each stretch of characters, neighbours with the same list merged: a
     // stretch ends where the next begins.
-    struct CharRun { qsizetype end; QByteArray props; };
+    struct CharRun { qsizetype end; int props; };
     std::vector<CharRun> charRuns;
-    struct Para { qsizetype end; QByteArray props; };  // end: one past the paragraph mark
+    PropertyLists charLists;
+    struct Para { qsizetype end; int props; };  // end: one past the paragraph mark
     std::vector<Para> paragraphs;
+    PropertyLists paraLists;
     // Each field character with its two bytes of the field table (the character and, at the
     // start, the field's kind; at the end its flags).
     struct FieldMark { qsizetype cp; std::uint8_t ch; std::uint8_t info; };
@@ -256,23 +289,30 @@ public:
 
     void append(const QString &text, const CharFormat &format)
     {
-        const QByteArray props = charProps(format);
+        const int props = charProps(format);
         // A line feed is a line break; the marks the model keeps as structure (7, 13, 19 to 21)
-        // never appear as text of a run.
+        // never appear as text of a run. Text without them is copied as it is.
         constexpr std::uint32_t kChanged = 1u << 7 | 1u << 10 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 21;
+        const auto changed = [](char16_t c) { return c <= 21 && (kChanged >> c & 1u); };
+        const auto *in = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *const end = in + text.size();
+        const char16_t *const first = std::find_if(in, end, changed);
         QString &out = m_flow.text;
-        const qsizetype start = out.size();
-        out.resize(start + text.size());
-        char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
-        char16_t *write = begin;
-        for (const char16_t *in = reinterpret_cast<const char16_t *>(text.constData()), *end = in + text.size(); in != end; ++in) {
-            const char16_t c = *in;
-            if (c > 21 || !(kChanged >> c & 1u))
-                *write++ = c;
-            else if (c == 10)
-                *write++ = 11;
+        out.append(reinterpret_cast<const QChar *>(in), first - in);
+        if (first != end) {
+            const qsizetype start = out.size();
+            out.resize(start + (end - first));
+            char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+            char16_t *write = begin;
+            for (in = first; in != end; ++in) {
+                const char16_t c = *in;
+                if (!changed(c))
+                    *write++ = c;
+                else if (c == 10)
+                    *write++ = 11;
+            }
+            out.truncate(start + (write - begin));
         }
-        out.truncate(start + (write - begin));
         endRun(props);
     }
 
@@ -288,13 +328,14 @@ public:
         Grpprl mark;
         mark.add8(sprm::CFSpec, 1);
         m_flow.text += c;
-        endRun(charProps(format) + mark.bytes() + more);
+        endRun(m_flow.charLists.id(m_flow.charLists.list(charProps(format)) + mark.bytes() + more));
     }
 
     void mark(QChar c, const CharFormat &format)
     {
+        const int props = charProps(format);
         m_flow.text += c;
-        endRun(charProps(format));
+        endRun(props);
     }
 
     void paragraph(const Paragraph &p, const TablePlace &place = {})
@@ -322,7 +363,7 @@ public:
         // An outermost table's cells and rows end with 7, a nested table's with paragraph marks.
         const bool endsCell = place.cellEnd || place.row;
         mark(place.depth == 1 && endsCell ? QChar(7) : QChar(13), p.markFormat);
-        m_flow.paragraphs.push_back({m_flow.text.size(), place.depth == 0 ? paraProps(p.format) : papx(p.format, place)});
+        m_flow.paragraphs.push_back({m_flow.text.size(), place.depth == 0 ? paraProps(p.format) : m_flow.paraLists.id(papx(p.format, place))});
     }
 
     // textWidth: the width a row of cells without widths shares equally.
@@ -382,27 +423,27 @@ public:
 
 private:
     // Runs and paragraph marks mostly repeat the format before them: its list is made once.
-    const QByteArray &charProps(const CharFormat &format)
+    int charProps(const CharFormat &format)
     {
         if (!m_lastFormat || !(*m_lastFormat == format)) {
-            m_lastProps = chpx(format, m_fonts);
+            m_lastProps = m_flow.charLists.id(chpx(format, m_fonts));
             m_lastFormat = format;
         }
         return m_lastProps;
     }
 
     // Paragraphs outside tables mostly repeat the format before them too.
-    const QByteArray &paraProps(const ParaFormat &format)
+    int paraProps(const ParaFormat &format)
     {
         if (!m_lastParaFormat || !(*m_lastParaFormat == format)) {
-            m_lastParaProps = papx(format);
+            m_lastParaProps = m_flow.paraLists.id(papx(format));
             m_lastParaFormat = format;
         }
         return m_lastParaProps;
     }
 
     // The characters added since the last stretch take the property list.
-    void endRun(const QByteArray &props)
+    void endRun(int props)
     {
         std::vector<Flow::CharRun> &runs = m_flow.charRuns;
         const qsizetype end = m_flow.text.size();
@@ -417,19 +458,14 @@ private:
     FontTable &m_fonts;
     Flow m_flow;
     std::optional<CharFormat> m_lastFormat;
-    QByteArray m_lastProps;
+    int m_lastProps = 0;
     std::optional<ParaFormat> m_lastParaFormat;
-    QByteArray m_lastParaProps;
+    int m_lastParaProps = 0;
 };
 
-// Formatted disk pages: each 512-byte page maps a run of file offsets to one property list.
-struct FkpResult {
-    QByteArray pages;                // whole pages, to be placed at a page boundary
-    std::vector<std::uint32_t> fcs;  // first fc of each page, then the end fc
-};
-
-// One entry: the file-offset range and its property list (for paragraphs: the istd and grpprl).
-struct FkpEntry { std::uint32_t start; std::uint32_t end; QByteArray props; };
+// One entry: the file-offset range and the number of its property list (for paragraphs: the
+// istd and grpprl).
+struct FkpEntry { std::uint32_t start; std::uint32_t end; int props; };
 
 QByteArray chpxRecord(const QByteArray &props)
 {
@@ -453,53 +489,58 @@ QByteArray papxRecord(const QByteArray &props)
     return r + grpprlAndIstd;
 }
 
-FkpResult fkps(const std::vector<FkpEntry> &entries, bool paragraphs)
+// Formatted disk pages: each 512-byte page maps a run of file offsets to one property list. The
+// whole pages are appended to out, which ends at a page boundary; the result is the first fc of
+// each page, then the end fc.
+std::vector<std::uint32_t> fkps(const std::vector<FkpEntry> &entries, const PropertyLists &lists, bool paragraphs, QByteArray &out)
 {
-    FkpResult result;
+    std::vector<std::uint32_t> fcs;
     const int slot = paragraphs ? 13 : 1;  // BxPap or one offset byte
-    // Neighbouring entries mostly share their list: its record is made once.
-    std::optional<QByteArray> lastProps;
-    QByteArray record;
+    // Each list's record is made once, when first placed.
+    std::vector<QByteArray> records(lists.size());
+    std::vector<std::pair<std::uint32_t, int>> placed;  // start fc, word offset
     std::size_t i = 0;
     while (i < entries.size()) {
-        QByteArray page(fib::FkpSize, '\0');
+        const qsizetype pageAt = out.size();
+        out.append(fib::FkpSize, '\0');
+        char *const page = out.data() + pageAt;
         int top = fib::FkpSize - 1;  // records grow down from the count byte
-        std::vector<std::pair<std::uint32_t, int>> placed;  // start fc, word offset
+        placed.clear();
         while (i < entries.size()) {
-            if (!lastProps || *lastProps != entries[i].props) {
-                record = paragraphs ? papxRecord(entries[i].props) : chpxRecord(entries[i].props);
-                lastProps = entries[i].props;
+            QByteArray &record = records[static_cast<std::size_t>(entries[i].props)];
+            if (record.isEmpty()) {
+                const QByteArray &props = lists.list(entries[i].props);
+                record = paragraphs ? papxRecord(props) : chpxRecord(props);
             }
             const int n = static_cast<int>(placed.size()) + 1;
             const int headerEnd = 4 * (n + 1) + slot * n;
             int at = (top - static_cast<int>(record.size())) & ~1;
             if (at < headerEnd || n > (paragraphs ? 29 : 101))
                 break;
-            std::copy(record.cbegin(), record.cend(), page.data() + at);
+            std::copy(record.cbegin(), record.cend(), page + at);
             top = at;
             placed.emplace_back(entries[i].start, at / 2);
             ++i;
         }
         const int n = static_cast<int>(placed.size());
         for (int k = 0; k < n; ++k) {
-            putAt(page, 4 * k, placed[static_cast<std::size_t>(k)].first);
+            qToLittleEndian(placed[static_cast<std::size_t>(k)].first, page + 4 * k);
             page[4 * (n + 1) + slot * k] = static_cast<char>(placed[static_cast<std::size_t>(k)].second);
         }
-        putAt(page, 4 * n, entries[i - 1].end);
+        qToLittleEndian(entries[i - 1].end, page + 4 * n);
         page[fib::FkpSize - 1] = static_cast<char>(n);
-        result.fcs.push_back(placed.front().first);
-        result.pages += page;
+        fcs.push_back(placed.front().first);
     }
-    result.fcs.push_back(entries.back().end);
-    return result;
+    fcs.push_back(entries.back().end);
+    return fcs;
 }
 
-QByteArray bteTable(const FkpResult &fkp, std::uint32_t firstPage)
+QByteArray bteTable(const std::vector<std::uint32_t> &fcs, std::uint32_t firstPage)
 {
     QByteArray plc;
-    for (std::uint32_t fc : fkp.fcs)
+    for (std::uint32_t fc : fcs)
         put<quint32>(plc, fc);
-    for (std::size_t k = 0; k + 1 < fkp.fcs.size(); ++k)
+    for (std::size_t k = 0; k + 1 < fcs.size(); ++k)
         put<quint32>(plc, firstPage + static_cast<std::uint32_t>(k));
     return plc;
 }
@@ -675,7 +716,9 @@ QByteArray WordWriter::write(const Document &document)
 
     // WordDocument: FIB, text, then the formatted disk pages and the section properties.
     QByteArray word(TextStart, '\0');
-    word.reserve(TextStart + 2 * ccp + 8 * fib::FkpSize);
+    // Room for the text and the pages of properties, which hold at least 101 runs or 29 paragraphs.
+    const auto pages = static_cast<qsizetype>(flow.charRuns.size() / 101 + flow.paragraphs.size() / 29 + 4);
+    word.reserve(TextStart + 2 * ccp + pages * fib::FkpSize);
     putUtf16(word, flow.text);
     padTo(word, fib::FkpSize);
     auto fcOf = [](qsizetype cp) { return static_cast<std::uint32_t>(TextStart + 2 * cp); };
@@ -688,18 +731,17 @@ QByteArray WordWriter::write(const Document &document)
         runStart = run.end;
     }
     const auto chpxPage = static_cast<std::uint32_t>(word.size() / fib::FkpSize);
-    const FkpResult chpxPages = fkps(chars, false);
-    word += chpxPages.pages;
+    const std::vector<std::uint32_t> chpxPages = fkps(chars, flow.charLists, false, word);
 
     std::vector<FkpEntry> paras;
+    paras.reserve(flow.paragraphs.size());
     qsizetype start = 0;
     for (const Flow::Para &p : flow.paragraphs) {
         paras.push_back({fcOf(start), fcOf(p.end), p.props});
         start = p.end;
     }
     const auto papxPage = static_cast<std::uint32_t>(word.size() / fib::FkpSize);
-    const FkpResult papxPages = fkps(paras, true);
-    word += papxPages.pages;
+    const std::vector<std::uint32_t> papxPages = fkps(paras, flow.paraLists, true, word);
 
     // One section with the first section's page: the editor has one page setup per document.
     const auto sepxFc = static_cast<std::uint32_t>(word.size());
@@ -731,44 +773,44 @@ QByteArray WordWriter::write(const Document &document)
     place(fib::Dop, dop());
     place(fib::Clx, clx(ccp));
 
-    // The FIB.
-    QByteArray fibBytes;
-    put<quint16>(fibBytes, fib::Ident);
-    put<quint16>(fibBytes, fib::Word97);
-    put<quint16>(fibBytes, 0);
-    put<quint16>(fibBytes, LanguageJapanese);
-    put<quint16>(fibBytes, 0);
-    put<quint16>(fibBytes, fib::FlagWhichTable | fib::FlagExtChar | fib::FlagFarEast);
-    put<quint16>(fibBytes, 0x00BF);
-    put<quint32>(fibBytes, 0);
-    put<quint8>(fibBytes, 0);
-    put<quint8>(fibBytes, 0);
-    put<quint16>(fibBytes, 0);
-    put<quint16>(fibBytes, 0);
+    // The FIB, in the space kept for it before the text.
+    static_assert(32 + 2 + 2 * fib::RgWCount + 2 + 4 * fib::RgLwCount + 2 + 8 * fib::RgFcLcb97Count + 2 <= TextStart);
+    FixedWriter fibOut(word.data());
+    fibOut.put<quint16>(fib::Ident);
+    fibOut.put<quint16>(fib::Word97);
+    fibOut.put<quint16>(0);
+    fibOut.put<quint16>(LanguageJapanese);
+    fibOut.put<quint16>(0);
+    fibOut.put<quint16>(fib::FlagWhichTable | fib::FlagExtChar | fib::FlagFarEast);
+    fibOut.put<quint16>(0x00BF);
+    fibOut.put<quint32>(0);
+    fibOut.put<quint8>(0);
+    fibOut.put<quint8>(0);
+    fibOut.put<quint16>(0);
+    fibOut.put<quint16>(0);
     // The first and last byte of the text, where the older readers and extractors look for it.
-    put<quint32>(fibBytes, TextStart);
-    put<quint32>(fibBytes, fcOf(ccp));
-    put<quint16>(fibBytes, fib::RgWCount);
+    fibOut.put<quint32>(TextStart);
+    fibOut.put<quint32>(fcOf(ccp));
+    fibOut.put<quint16>(fib::RgWCount);
     for (int i = 0; i < fib::RgWCount; ++i)
-        put<quint16>(fibBytes, i == fib::RgWLidFE ? LanguageJapanese : 0);
-    put<quint16>(fibBytes, fib::RgLwCount);
+        fibOut.put<quint16>(i == fib::RgWLidFE ? LanguageJapanese : 0);
+    fibOut.put<quint16>(fib::RgLwCount);
     for (int i = 0; i < fib::RgLwCount; ++i) {
         if (i == fib::RgLwCbMac)
-            put<quint32>(fibBytes, static_cast<quint32>(word.size()));
+            fibOut.put<quint32>(static_cast<quint32>(word.size()));
         else if (i == fib::RgLwCcpText)
-            put<quint32>(fibBytes, ccpText);
+            fibOut.put<quint32>(ccpText);
         else if (i == fib::RgLwCcpHdd)
-            put<quint32>(fibBytes, ccpHdd);
+            fibOut.put<quint32>(ccpHdd);
         else
-            put<quint32>(fibBytes, 0);
+            fibOut.put<quint32>(0);
     }
-    put<quint16>(fibBytes, fib::RgFcLcb97Count);
+    fibOut.put<quint16>(fib::RgFcLcb97Count);
     for (const auto &[fc, lcb] : pairs) {
-        put<quint32>(fibBytes, fc);
-        put<quint32>(fibBytes, lcb);
+        fibOut.put<quint32>(fc);
+        fibOut.put<quint32>(lcb);
     }
-    put<quint16>(fibBytes, 0);  // cswNew: a Word 97 FIB
-    word.replace(0, fibBytes.size(), fibBytes);
+    fibOut.put<quint16>(0);  // cswNew: a Word 97 FIB
 
     std::vector<std::pair<QString, QByteArray>> streams{{u"WordDocument"_s, word}, {u"1Table"_s, table}};
     if (!flow.data.isEmpty())
