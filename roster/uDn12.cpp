@@ -15,6 +15,8 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <utility>
+
 namespace roster {
 
 uDn12::uDn12(windows::Dn12 &window) : mFrm(window) {}
@@ -112,16 +114,29 @@ void uDn12::eFrmPrUdt(QString &sEd, QString &, bool &bNg)
 
 // Without the re-read after a save the window keeps the values as typed; the update stamp is
 // the database's own (an update stamps it, an insert takes the column's default), so it is
-// shown as stored, and the card printed next shows it.
-void uDn12::fn更新日表示(const QString &sEd, const QString &sKy)
+// shown as stored, and the card printed next shows it. It is read inside the save's transaction,
+// where the row is the one just written, so that no read of its own follows the commit.
+void uDn12::fn更新日読込(const QString &sEd, const QString &sKy)
 {
+    m_savedStamp.reset();
     bool numeric = false;
     const qlonglong number = sKy.toLongLong(&numeric);
     if (sEd == u"削除" || mFrm.readsAgainAfterSave() || !numeric)
         return;
     core::Variant stamp;
     zSvr::instance().R_PAry(QStringLiteral("Select dy更新 From ms個人 Where no個人=") + QString::number(number), stamp);
-    mFrm.header().showStored(QStringLiteral("dy更新"), stamp);
+    m_savedStamp = stamp;
+}
+
+void uDn12::eFrmAftUdt(QString &sEd, QString &sKy)
+{
+    fn更新日読込(sEd, sKy);
+}
+
+void uDn12::fn更新日表示()
+{
+    if (const std::optional<core::Variant> stamp = std::exchange(m_savedStamp, std::nullopt))
+        mFrm.header().showStored(QStringLiteral("dy更新"), *stamp);
 }
 
 }  // namespace roster

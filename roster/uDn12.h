@@ -7,8 +7,11 @@
 
 #include "windows/Dn12Controller.h"
 
+#include "core/Variant.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace documents {
 class sbRtx;
@@ -51,6 +54,8 @@ public:
     void eDnrPrUdt(std::int16_t iNdx, QString &sEd, core::Variant &vKy, std::int32_t &nRw) override;
     // The related persons: found before the header is written, listed after the commit.
     void eDnpPrUdt(QString &sEd, QString &vKy) override;
+    // The update stamp is read inside the save's transaction and shown after the commit.
+    void eFrmAftUdt(QString &sEd, QString &sKy) override;
     void eFrmAftCmt(QString &sEd, QString &sKy) override;
 
     // The header statement: a person with the name of the staff member in charge.
@@ -96,7 +101,8 @@ private:
     void fn文書解放();
     core::Variant gtHdVL(const QString &field) const;
     QString gtDrTx(const QString &field, std::int32_t row) const;
-    void fn更新日表示(const QString &sEd, const QString &sKy);
+    void fn更新日読込(const QString &sEd, const QString &sKy);
+    void fn更新日表示();
 
     windows::Dn12 &mFrm;
     // ".", then each field checked for duplicates followed by "."; empty when never stored.
@@ -105,6 +111,8 @@ private:
     QString m_f9Field;
     // The saved person's number followed by those of the persons who shared a changed value.
     QString m_related;
+    // The stamp the save being committed stored, read inside its transaction.
+    std::optional<core::Variant> m_savedStamp;
     std::unique_ptr<documents::sbRtx> m_card;
     // "" no card window, "*" prepared, "個人台帳" the template loaded.
     QString m_cardState;

@@ -46,7 +46,7 @@ void uDn12::eDnpPrUdt(QString &sEd, QString &vKy)
 
 void uDn12::eFrmAftCmt(QString &sEd, QString &sKy)
 {
-    fn更新日表示(sEd, sKy);
+    fn更新日表示();
     const QString related = std::exchange(m_related, QString());
     if (sEd == u"削除" || related.isEmpty())
         return;

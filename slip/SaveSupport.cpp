@@ -11,11 +11,6 @@
 
 namespace slip {
 
-void takeStoredValues(platform::slipgrid::SlipGrid &grid, const zDnp &logic, const QStringList &fields, int row)
-{
-    takeStoredValues(grid, storedCellsOf(grid, logic, fields), row);
-}
-
 std::vector<StoredCell> storedCellsOf(const platform::slipgrid::SlipGrid &grid, const zDnp &logic, const QStringList &fields)
 {
     zClt &clt = zClt::instance();

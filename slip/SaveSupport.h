@@ -16,10 +16,8 @@ namespace slip {
 class zDnp;
 
 // The stored values of a written row take its current values: an empty date becomes Empty and an
-// empty flag 0. Memory columns and fields without a cell are passed over.
-void takeStoredValues(platform::slipgrid::SlipGrid &grid, const zDnp &logic, const QStringList &fields, int row);
-
-// The cells of those fields, found once for a save of many rows.
+// empty flag 0. Memory columns and fields without a cell are passed over: the cells of the
+// fields are found once for a save (of the header, or of many rows).
 struct StoredCell {
     enum class Empty { AsIs, Cleared, Zero };  // how an empty text is stored
     int index = -1;

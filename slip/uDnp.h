@@ -6,6 +6,7 @@
 
 #include "slip/CommandWords.h"
 #include "slip/ReadingMerge.h"
+#include "slip/SaveSupport.h"
 #include "slip/zDnp.h"
 
 #include "core/ErrorReport.h"
@@ -173,10 +174,10 @@ private:
     // The mode change of a record shown as free whose lock another terminal took meanwhile.
     void showHeldElsewhere(const QString &holder);
     QString lockHolder(const QString &n);
-    void takeSavedValues();
     QString historyText(const data::Array2D &changed, std::int32_t count) const;
     bool logsChange(const QString &kind, const data::Array2D &changed, std::int32_t count) const;
-    void noteBeforeSave();
+    // cells: the header's stored cells (storedCellsOf), worked out once for the save.
+    void noteBeforeSave(const std::vector<StoredCell> &cells);
 
     // Grid events and the reference lookup (uDnpEvents.cpp)
     void connectGrid();
@@ -234,7 +235,7 @@ private:
 
     // What a save is about to change, for restoreAfterRollback.
     struct BeforeSave {
-        std::vector<std::pair<QString, core::Variant>> stored;
+        std::vector<std::pair<int, core::Variant>> stored;  // by cell index
         core::Variant keyValue;
         QString number;
         QString saveKind;

@@ -26,7 +26,6 @@
 #include "core/Sys.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace slip {
 
@@ -38,12 +37,17 @@ namespace {
 // A record number as typed or passed on: a whole number and nothing else, in its plain form.
 std::optional<std::int32_t> recordNumber(const QString &text)
 {
-    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    if (!whole.match(text).hasMatch())
+    const QStringView number = QStringView(text).trimmed();
+    const QStringView digits = number.startsWith(u'+') || number.startsWith(u'-') ? number.sliced(1) : number;
+    if (digits.isEmpty())
         return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
     bool ok = false;
-    const std::int32_t number = text.trimmed().toInt(&ok);
-    return ok ? std::optional(number) : std::nullopt;
+    const std::int32_t value = number.toInt(&ok);
+    return ok ? std::optional(value) : std::nullopt;
 }
 
 bool isIn(const QString &word, std::initializer_list<const char16_t *> list)
@@ -316,14 +320,12 @@ void uDnp::sj抽出(const QString &n, bool &bEr, bool view)
 
 // ---- Save ----
 
-void uDnp::noteBeforeSave()
+void uDnp::noteBeforeSave(const std::vector<StoredCell> &cells)
 {
     BeforeSave before;
-    for (const QString &item : std::as_const(m_fields)) {
-        const QString name = item.mid(1);
-        if (!logic().bMemCL(name) && m_grid->Cells().Item(name))
-            before.stored.emplace_back(name, m_grid->CellStoredValue(name, 0));
-    }
+    before.stored.reserve(cells.size());
+    for (const StoredCell &cell : cells)
+        before.stored.emplace_back(cell.index, m_grid->CellStoredValue(cell.index, 0));
     before.keyValue = m_grid->CellValue(m_keyField, 0);
     before.number = m_number;
     before.saveKind = m_saveKind;
@@ -341,8 +343,8 @@ void uDnp::restoreAfterRollback()
     NoEvents quiet(logic().bNEvn);
     const BeforeSave before = std::move(*m_beforeSave);
     m_beforeSave.reset();
-    for (const auto &[name, value] : before.stored)
-        m_grid->setCellStoredValue(name, 0, value);
+    for (const auto &[index, value] : before.stored)
+        m_grid->setCellStoredValue(index, 0, value);
     m_grid->setCellValue(m_keyField, 0, before.keyValue);
     m_number = before.number;
     m_saveKind = before.saveKind;
@@ -356,7 +358,8 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
 {
     bEr = false;
     try {
-        noteBeforeSave();
+        const std::vector<StoredCell> cells = storedCellsOf(*m_grid, logic(), m_fields);
+        noteBeforeSave(cells);
         setNoEvents(true);
         m_grid->setActiveCell(kEndCell);
         if (!n.isEmpty())
@@ -389,7 +392,8 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
             throw StepFailure(QStringLiteral("the statement failed"));
         kind = k;
         emit eAftUdt(kind, m_number);
-        takeSavedValues();
+        // The stored values become what was saved: an emptied date is Empty, an emptied flag 0.
+        takeStoredValues(*m_grid, cells, 0);
         if (k == u"修正" && m_historySwitch)
             m_history = historyText(changed, count);
         if (!m_localFields.isEmpty() && logsChange(k, changed, count)) {
@@ -402,12 +406,6 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
         bEr = true;
         m_reporter.report(QStringLiteral("sj更新"), QString::fromStdString(error.what()));
     }
-}
-
-// The stored values become what was saved: an emptied date is Empty, an emptied flag 0.
-void uDnp::takeSavedValues()
-{
-    takeStoredValues(*m_grid, logic(), m_fields, 0);
 }
 
 void uDnp::showStored(const QString &sCel, const core::Variant &vVL)

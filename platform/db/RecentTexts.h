@@ -1,5 +1,8 @@
 // The last few statement texts a connection ran, each with what was made of it, found again by
-// the storage the caller's text shares with the copy kept here: neither read nor hashed.
+// the storage the caller's text shares with the copy kept here: neither read nor hashed. A text
+// built afresh with the same characters (a statement written out again for each save) is found
+// by comparing it with the kept texts of its length, and from then on by its own storage, so
+// that it does not push out the texts run again and again.
 // A kept copy shares that storage, so it is neither changed nor reused while kept (Qt copies a
 // shared text before writing to it; a raw-data text must not change while any copy of it lives).
 #pragma once
@@ -12,7 +15,7 @@
 
 namespace platform::db {
 
-template <typename Value, size_t Capacity = 8>
+template <typename Value, size_t Capacity = 16>
 class RecentTexts {
 public:
     Value *find(const QString &text)
@@ -20,6 +23,12 @@ public:
         for (std::optional<Kept> &kept : m_kept) {
             if (kept && kept->text.constData() == text.constData() && kept->text.size() == text.size())
                 return &kept->value;
+        }
+        for (std::optional<Kept> &kept : m_kept) {
+            if (kept && kept->text.size() == text.size() && kept->text == text) {
+                kept->text = text;
+                return &kept->value;
+            }
         }
         return nullptr;
     }

@@ -56,6 +56,48 @@ TEST_F(Cache, TextsRunAgainInTurnEachKeepTheirOwnValues)
     }
 }
 
+// A save writes some of its statements out afresh each time: texts of the same characters in new
+// storage are found again by their characters, each still with its own values; a text changed
+// in place after it ran runs as changed; a kept statement follows a change of its table.
+TEST_F(Cache, TextsWrittenAfreshOrChangedInPlaceRunAsTheyReadNow)
+{
+    const auto text = [](int i) {
+        return QStringLiteral("Update ms個人 Set sa個人 = 'fresh %1' Where no個人 = %2").arg(i).arg(1001 + i % 5);
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            qint64 changed = -1;
+            ASSERT_TRUE(database->execute(text(i), {}, &changed)) << database->lastError().message.toStdString();
+            EXPECT_EQ(changed, 1);
+            EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select sa個人 From ms個人 Where no個人 = %1").arg(1001 + i % 5)),
+                      QStringList{QStringLiteral("fresh %1").arg(i)})
+                << "round " << round << ", text " << i;
+        }
+    }
+
+    QString changing = QStringLiteral("Update ms個人 Set sa個人 = 'before' Where no個人 = 1002");
+    for (int run = 0; run < 3; ++run)
+        ASSERT_TRUE(database->execute(changing));
+    changing.replace(QStringLiteral("before"), QStringLiteral("after!"));  // same length
+    ASSERT_TRUE(database->execute(changing));
+    EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select sa個人 From ms個人 Where no個人 = 1002")),
+              QStringList{QStringLiteral("after!")});
+
+    const auto staff = [] { return QStringLiteral("Select * From ms担当 Where sk担当 = ") + QStringLiteral("'A01'"); };
+    const auto stamp = [] { return QStringLiteral("Update ms担当 Set sz担当 = ? Where sk担当 = ") + QStringLiteral("'A01'"); };
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(database->execute(stamp(), {QStringLiteral("佐藤")}));
+        EXPECT_EQ(db_test::queryRows(*database, staff()), QStringList{QStringLiteral("A01|佐藤|1")});
+    }
+    auto other = temp.open(QStringLiteral("roster.mdb"), Route::Main);
+    ASSERT_TRUE(other->execute(QStringLiteral("Alter Table ms担当 Add sz補足 Text(50)")));
+    ASSERT_TRUE(database->execute(stamp(), {QStringLiteral("鈴木")}));
+    EXPECT_EQ(db_test::queryRows(*database, staff()), QStringList{QStringLiteral("A01|鈴木|1|Null")});
+    ASSERT_TRUE(database->execute(QStringLiteral("Alter Table ms担当 Add dy登録 DateTime")));
+    ASSERT_TRUE(database->execute(stamp(), {QStringLiteral("高橋")}));
+    EXPECT_EQ(db_test::queryRows(*database, staff()), QStringList{QStringLiteral("A01|高橋|1|Null|Null")});
+}
+
 // A number in ORDER BY names a column, so it is part of the statement, not a value.
 TEST_F(Cache, NumbersThatNameColumnsAreNotShared)
 {
