@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -175,6 +176,36 @@ TEST_F(KeyTest, TheBarsPaintedAfterKeysEqualAFullRepaint)
         EXPECT_TRUE(shown == repainted()) << k;
     }
     EXPECT_EQ(shown(), QStringLiteral("Title¶body"));
+}
+
+// A bar whose height changes from inside (a row of it hidden) still moves the text below it; a
+// change that keeps its height moves nothing.
+TEST_F(KeyTest, TheTextFollowsTheBarsHeight)
+{
+    startWith(QStringLiteral("Title\nbody"));
+    view->show();
+    QApplication::processEvents();
+    QMainWindow *bar = view->coolBar();
+    const int top = control().geometry().top();
+    ASSERT_GE(top, bar->geometry().bottom());
+    QList<QToolBar *> secondRow;
+    for (QToolBar *band : bar->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        if (band->isVisible() && band->y() > 0)
+            secondRow << band;
+    ASSERT_FALSE(secondRow.isEmpty());
+    heading(0);
+    caretTo(5);
+    key(Qt::Key_Return);  // the format bar's buttons change, its height does not
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(control().geometry().top(), top);
+    for (QToolBar *band : secondRow)
+        band->hide();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    EXPECT_LT(bar->height(), top);
+    EXPECT_LT(control().geometry().top(), top);
+    EXPECT_GE(control().geometry().top(), bar->geometry().bottom());
 }
 
 TEST_F(KeyTest, EnterWithASelectionInAHeadingKeepsTheSelectedText)
