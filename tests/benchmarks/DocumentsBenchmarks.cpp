@@ -3,7 +3,7 @@
 // character, and two backspaces that put the document back, each key until what it changed is
 // painted. The view runs its key rules, the automatic body style after a heading, the caret rule
 // and the refresh of its tool bar, ruler and status bar; the baseline only edits and paints.
-// Limit: 2 times.
+// Limit: 2 times, of the medians of five repetitions.
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "documents/editor/uTxm.h"
@@ -117,7 +117,7 @@ void EnterAfterHeading_View(benchmark::State &state)
         f.view->control()->setSelStart(f.headingEnd);
     }
 }
-BENCHMARK(EnterAfterHeading_View)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnterAfterHeading_View)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void EnterAfterHeading_QTextEdit(benchmark::State &state)
 {
@@ -129,7 +129,7 @@ void EnterAfterHeading_QTextEdit(benchmark::State &state)
         keys(f.plain.get());
     }
 }
-BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
