@@ -467,8 +467,12 @@ void uTxm::resizeEvent(QResizeEvent *event)
 
 bool uTxm::eventFilter(QObject *watched, QEvent *event)
 {
+    // The view follows the bar's height; a bar that kept it (a button's state changed) moves nothing.
     if (watched == m_clBar && event->type() == QEvent::LayoutRequest && m_bOn && !txBusy())
-        QMetaObject::invokeMethod(this, [this] { txLayout(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_clBar->isVisible() || m_clBar->sizeHint().height() != m_clBar->height())
+                txLayout();
+        }, Qt::QueuedConnection);
     if (watched == m_txTitle) {
         if (event->type() == QEvent::FocusIn && !txBusy() && m_sImeMd == u"ON"_s)
             txIME(true);

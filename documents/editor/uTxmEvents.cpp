@@ -6,7 +6,6 @@
 #include "core/Sys.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
-#include "documents/editor/StoryEdit.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxFormatChange.h"
 #include "platform/richtext/TxTypes.h"
@@ -235,25 +234,26 @@ void uTxm::enterRule(int shift)
     txStyNo(s);
     const bool atEnd = p >= textLength() || charAt(p) == QChar(kParagraphEnd);
     {
-        // The break and the body style after a heading lay out once.
-        StoryEdit edit(*m_txt);
-        {
-            InternalUpdate update(*this);
-            m_txt->setSelLength(0);
-            if (s <= 2 && atEnd) {
-                // Body text follows a heading: its paragraph is made in the body style at once,
-                // as the quiet body style at its start would make it.
-                TxFormatChange bodyText = styleParagraph(Frmt::Body, true);
-                addStyleCharacters(bodyText, Frmt::Body);
-                m_txt->insertParagraphEnd(bodyText);
-                m_iCurSty = Frmt::Body;
-            } else {
-                m_txt->setSelText(QString(QChar(s >= 3 && Sys::bEntShift ? kLineBreak : kParagraphEnd)));
-                m_txt->setSelStart(p + 1);
-            }
+        // Each branch is one edit that lays out once. The caret moves after it, not inside an
+        // edit still open: there the new paragraph has no place yet and the view would scroll
+        // to the top of the story.
+        InternalUpdate update(*this);
+        m_txt->setSelLength(0);
+        if (s <= 2 && atEnd) {
+            // Body text follows a heading: its paragraph is made in the body style at once,
+            // as the quiet body style at its start would make it.
+            TxFormatChange bodyText = styleParagraph(Frmt::Body, true);
+            addStyleCharacters(bodyText, Frmt::Body);
+            m_txt->insertParagraphEnd(bodyText);
+            m_iCurSty = Frmt::Body;
+        } else {
+            m_txt->setSelText(QString(QChar(s >= 3 && Sys::bEntShift ? kLineBreak : kParagraphEnd)));
+            m_txt->setSelStart(p + 1);
         }
-        setModified(true);
     }
+    setModified(true);
+    // The bars heard of the new paragraph while the flag held: the style panel follows it here.
+    txStsSty();
     txBarState();
 }
 

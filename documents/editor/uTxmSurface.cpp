@@ -329,7 +329,7 @@ void uTxm::txLayout(bool applyVisibility)
     } else {
         place(m_txt, 0, T, W, textHeight);
     }
-    m_clBar->update();
+    // What moved or changed size repaints itself; a layout that changed nothing paints nothing.
     m_bNoLay = false;
 }
 

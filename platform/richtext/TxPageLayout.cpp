@@ -28,12 +28,14 @@ std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDoc
     if (!story)
         return nullptr;
     std::unique_ptr<QTextDocument> copy(story->clone());
+    // Set before the copy has a layout: on a laid out copy each would lay all of it out again.
     // Formatting marks belong to the editing view; pages show the document as it prints.
     QTextOption option = copy->defaultTextOption();
     option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
     copy->setDefaultTextOption(option);
-    copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
     copy->setDocumentMargin(0);
+    copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
+    // The width (or the body's page size) starts the layout afresh, objects measured.
     if (width > 0)
         copy->setTextWidth(width);
     return copy;

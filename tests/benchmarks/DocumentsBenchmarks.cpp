@@ -1,17 +1,20 @@
 // The document editor view against a plain QTextEdit holding the same 20-page document in a
 // text area of the same size, in one run: Enter at the end of a heading near the end, one typed
-// character, and two backspaces that put the document back. The view runs its key rules, the
-// automatic body style after a heading, the caret rule and the tool-bar refresh; the baseline
-// only edits. Limit: 2 times.
+// character, and two backspaces that put the document back, each key until what it changed is
+// painted. The view runs its key rules, the automatic body style after a heading, the caret rule
+// and the refresh of its tool bar, ruler and status bar; the baseline only edits and paints.
+// Limit: 2 times, of the medians of five repetitions.
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "documents/editor/uTxm.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTextEdit.h"
 #include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/ShownWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -33,9 +36,10 @@ void press(QWidget *widget, int key, const QString &text = QString())
     QApplication::sendEvent(widget, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &up);
+    bench::paintPending();
 }
 
-// Enter at the end of a heading, a character, and back to where it started.
+// Enter at the end of a heading, a character, and back to where it started, painted after each key.
 void keys(QWidget *editor)
 {
     press(editor, Qt::Key_Return, QStringLiteral("\r"));
@@ -91,6 +95,9 @@ struct Fixture {
         plain->setTextCursor(at);
         view->control()->setSelStart(headingEnd);
         QApplication::processEvents();
+        // Both show the heading at the same height: the same lines are in view and repainted.
+        plain->verticalScrollBar()->setValue(view->control()->editor()->verticalScrollBar()->value());
+        QApplication::processEvents();
     }
 };
 
@@ -110,7 +117,7 @@ void EnterAfterHeading_View(benchmark::State &state)
         f.view->control()->setSelStart(f.headingEnd);
     }
 }
-BENCHMARK(EnterAfterHeading_View)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnterAfterHeading_View)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void EnterAfterHeading_QTextEdit(benchmark::State &state)
 {
@@ -122,7 +129,7 @@ void EnterAfterHeading_QTextEdit(benchmark::State &state)
         keys(f.plain.get());
     }
 }
-BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -13,9 +13,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace documents_test {
 namespace {
@@ -115,6 +120,92 @@ TEST_F(KeyTest, EnterInTheMiddleOfAHeadingBreaksItAndKeepsTheStyle)
     key(Qt::Key_Return);
     EXPECT_EQ(shown(), QStringLiteral("Ti¶tle¶body"));
     EXPECT_EQ(control().fontSize(), Frmt::preset(Frmt::Heading1).fontSize);
+}
+
+// Enter on a heading far down the story keeps the text around the caret in view: the view never
+// passes through the top of the story on the way (a jump the user would see).
+TEST_F(KeyTest, EnterOnAHeadingFarDownKeepsTheCaretInView)
+{
+    QString text;
+    for (int p = 0; p < 80; ++p)
+        text += QStringLiteral("body paragraph %1\n").arg(p);
+    const int titleAt = int(text.size());
+    text += QStringLiteral("Title\nlast");
+    for (const int caret : {titleAt + 5, titleAt + 2}) {
+        SCOPED_TRACE(caret == titleAt + 5 ? "at the heading's end" : "inside the heading");
+        startWith(text);
+        heading(titleAt);
+        view->show();
+        caretTo(caret);
+        QApplication::processEvents();
+        QScrollBar *bar = control().editor()->verticalScrollBar();
+        ASSERT_GT(bar->value(), 0);
+        int lowest = bar->value();
+        QObject::connect(bar, &QScrollBar::valueChanged, bar, [&lowest](int value) { lowest = std::min(lowest, value); });
+        key(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(control().selStart(), caret + 1);
+        EXPECT_GT(lowest, 0);
+        const QRect caretRect = control().editor()->cursorRect();
+        EXPECT_TRUE(control().editor()->viewport()->rect().contains(caretRect.center()));
+    }
+}
+
+// What the window shows after keys that change the bars is what it shows repainted in full: a
+// layout of the bars that changed nothing repaints nothing, and nothing that changed is left out
+// (the offscreen screen's grab is the window as painted).
+TEST_F(KeyTest, TheBarsPaintedAfterKeysEqualAFullRepaint)
+{
+    startWith(QStringLiteral("Title\nbody"));
+    heading(0);
+    view->show();
+    const auto painted = [this] {
+        for (int pass = 0; pass < 5; ++pass)
+            QApplication::processEvents();
+        return view->screen()->grabWindow(view->winId()).toImage();
+    };
+    const auto repainted = [this] {
+        view->repaint();
+        return view->screen()->grabWindow(view->winId()).toImage();
+    };
+    caretTo(5);
+    painted();
+    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_B, Qt::Key_Backspace, Qt::Key_Backspace}) {
+        key(k);
+        const QImage shown = painted();
+        EXPECT_TRUE(shown == repainted()) << k;
+    }
+    EXPECT_EQ(shown(), QStringLiteral("Title¶body"));
+}
+
+// A bar whose height changes from inside (a row of it hidden) still moves the text below it; a
+// change that keeps its height moves nothing.
+TEST_F(KeyTest, TheTextFollowsTheBarsHeight)
+{
+    startWith(QStringLiteral("Title\nbody"));
+    view->show();
+    QApplication::processEvents();
+    QMainWindow *bar = view->coolBar();
+    const int top = control().geometry().top();
+    ASSERT_GE(top, bar->geometry().bottom());
+    QList<QToolBar *> secondRow;
+    for (QToolBar *band : bar->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        if (band->isVisible() && band->y() > 0)
+            secondRow << band;
+    ASSERT_FALSE(secondRow.isEmpty());
+    heading(0);
+    caretTo(5);
+    key(Qt::Key_Return);  // the format bar's buttons change, its height does not
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(control().geometry().top(), top);
+    for (QToolBar *band : secondRow)
+        band->hide();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    EXPECT_LT(bar->height(), top);
+    EXPECT_LT(control().geometry().top(), top);
+    EXPECT_GE(control().geometry().top(), bar->geometry().bottom());
 }
 
 TEST_F(KeyTest, EnterWithASelectionInAHeadingKeepsTheSelectedText)
