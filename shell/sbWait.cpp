@@ -7,8 +7,11 @@
 #include "shell/aMDI.h"
 #include "platform/win/Twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 
@@ -25,6 +28,67 @@ QPointer<sbWait> &banner()
 
 }  // namespace
 
+// The banner's line, shown from a picture kept per text: a save shows the same text each time,
+// and laying the line out and drawing its frame again was about a tenth of a save's processor
+// time. The line fills its own background, so the picture does not depend on what lies below.
+class BannerLine final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // The picture is drawn here, outside any paint (a widget cannot draw itself inside its own
+    // paint); a paint without a fitting picture paints the label itself.
+    void showText(const QString &text)
+    {
+        setText(text);
+        if (pictureFits())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        m_picture = QPixmap(size() * ratio);
+        m_picture.setDevicePixelRatio(ratio);
+        m_drawingPicture = true;
+        render(&m_picture);
+        m_drawingPicture = false;
+        m_pictureText = text;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_drawingPicture || !pictureFits())
+            QLabel::paintEvent(event);
+        else
+            QPainter(this).drawPixmap(0, 0, m_picture);
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        // The frame and alignment are set once, before the first text; a change of font,
+        // palette, style or state draws the picture anew.
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::EnabledChange:
+            m_picture = QPixmap();
+            break;
+        default:
+            break;
+        }
+        QLabel::changeEvent(event);
+    }
+
+private:
+    bool pictureFits() const
+    {
+        return !m_picture.isNull() && m_pictureText == text() && m_picture.deviceIndependentSize() == QSizeF(size()) &&
+               m_picture.devicePixelRatio() == devicePixelRatioF();
+    }
+
+    QPixmap m_picture;
+    QString m_pictureText;
+    bool m_drawingPicture = false;
+};
+
 sbWait::sbWait() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("sbWait"));
@@ -33,8 +97,9 @@ sbWait::sbWait() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::Win
     look.setColor(QPalette::Window, look.color(QPalette::Light));
     setPalette(look);
     resizeTwips(*this, kWidthTwips, kHeightTwips);
-    SSPanel1 = new QLabel(this);
+    SSPanel1 = new BannerLine(this);
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1->setAutoFillBackground(true);
     SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SSPanel1->setAlignment(Qt::AlignCenter);
     setGeometryTwips(*SSPanel1, 60, 60, 7545, 345);
@@ -64,7 +129,7 @@ void sbWait::cMsg(QString &text)
     // where it is.
     if (!window.isVisible())
         window.place();
-    window.SSPanel1->setText(text);
+    window.SSPanel1->showText(text);
     Sys::syEvent(1);
     window.show();
     window.repaint();

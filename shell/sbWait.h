@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace shell {
+
+class BannerLine;
 
 class sbWait : public QWidget {
     Q_OBJECT
@@ -29,7 +29,7 @@ private:
     sbWait();
     void place();
 
-    QLabel *SSPanel1 = nullptr;
+    BannerLine *SSPanel1 = nullptr;
 };
 
 }  // namespace shell

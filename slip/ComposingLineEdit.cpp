@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace slip {
 
@@ -16,6 +18,25 @@ int ComposingLineEdit::keyCodeOf(int qtKey)
     if (const int code = platform::slipgrid::virtualKeyOf(Qt::Key(qtKey)))
         return code;
     return extra.value(qtKey, 0);
+}
+
+void ComposingLineEdit::showText(const QString &text)
+{
+    if (text == this->text())
+        return;
+    if (!isVisible() || !updatesEnabled()) {
+        setText(text);
+        return;
+    }
+    // The box's paint clips the text to its contents rectangle; outside it only the frame
+    // and the background are drawn, which the text does not change.
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect textArea = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(text);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    update(textArea);
 }
 
 void ComposingLineEdit::keyPressEvent(QKeyEvent *event)

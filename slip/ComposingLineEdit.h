@@ -19,6 +19,10 @@ public:
     static int keyCodeOf(int qtKey);
     // Tab goes to keyPressed instead of moving the focus.
     void setTabIsKey(bool on) { m_tabIsKey = on; }
+    // Sets the text and repaints only the text area: setText repaints the whole box, but its
+    // frame does not change with the text, and drawing the frame's rounded outline costs more
+    // than the text. Nothing happens when the text is already there.
+    void showText(const QString &text);
 
 signals:
     // Before the box sees the key; consumed stops it there.

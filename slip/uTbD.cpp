@@ -237,7 +237,7 @@ void uTbD::tbAct(const QString &sJb, const QString &sDt)
             if (txNo->isEnabled())
                 txNo->setFocus();
         } else if (sJb == u"番号") {
-            txNo->setText(sDt);
+            txNo->showText(sDt);
         }
     });
 }
@@ -255,7 +255,7 @@ void uTbD::tbEdt(QString sKn, const QString &sNo)
             txNo->clear();
             txNo->setEnabled(true);
         } else {
-            txNo->setText(sNo);
+            txNo->showText(sNo);
             txNo->setEnabled(false);
         }
     }

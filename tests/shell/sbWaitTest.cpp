@@ -5,7 +5,9 @@
 #include "shell/sbWait.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -20,7 +22,8 @@ protected:
         shell::sbWait::cEnd();
         Sys::sAppTtl = m_title;
     }
-    static QString text() { return shell::sbWait::shown()->findChild<QLabel *>(QStringLiteral("SSPanel1"))->text(); }
+    static QLabel &line() { return *shell::sbWait::shown()->findChild<QLabel *>(QStringLiteral("SSPanel1")); }
+    static QString text() { return line().text(); }
 
 private:
     QString m_title;
@@ -78,6 +81,41 @@ TEST_F(WaitBanner, ShownAgainItIsTheSameWindowPlacedAnew)
     shell::sbWait::cMsg(QStringLiteral("出力中です"));
     EXPECT_EQ(shell::sbWait::shown(), banner);
     EXPECT_EQ(banner->pos(), placed);
+}
+
+// The line is shown from a picture kept per text: on the screen it must equal a label of the
+// same look painted whole, for a new text, a text shown before and the banner shown again.
+TEST_F(WaitBanner, TheLineOnTheScreenEqualsTheLinePaintedWhole)
+{
+    const auto expectScreenShowsTheLine = [](const char *when) {
+        const shell::sbWait &banner = *shell::sbWait::shown();
+        const QLabel &shown = line();
+        const QImage screen = banner.screen()->grabWindow(banner.winId()).toImage().copy(shown.geometry());
+        QLabel whole;
+        whole.setFrameStyle(shown.frameStyle());
+        whole.setAlignment(shown.alignment());
+        whole.setFont(shown.font());
+        // The banner's light background, set on the label itself: a palette only inherited
+        // would not carry over.
+        QPalette look = shown.palette();
+        look.setColor(QPalette::Window, look.color(QPalette::Window));
+        whole.setPalette(look);
+        whole.setAutoFillBackground(true);
+        whole.setText(shown.text());
+        whole.resize(shown.size());
+        ASSERT_FALSE(screen.isNull()) << when;
+        EXPECT_EQ(screen.convertToFormat(QImage::Format_RGB32), whole.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << when;
+    };
+    shell::sbWait::cMsg(QStringLiteral("更新中です しばらくお待ち下さい"));
+    expectScreenShowsTheLine("first text");
+    shell::sbWait::cMsg(QStringLiteral("出力中です"));
+    expectScreenShowsTheLine("second text");
+    shell::sbWait::cMsg(QStringLiteral("更新中です しばらくお待ち下さい"));
+    expectScreenShowsTheLine("first text again");
+    shell::sbWait::cEnd();
+    shell::sbWait::cMsg(QStringLiteral("更新中です しばらくお待ち下さい"));
+    expectScreenShowsTheLine("shown again");
 }
 
 TEST_F(WaitBanner, ClosingLeavesTheProgramIdleWhateverItWasBefore)

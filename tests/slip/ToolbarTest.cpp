@@ -7,12 +7,17 @@
 #include "slip/uTbD.h"
 
 #include "tests/slip/HeaderTestSupport.h"
+#include "tests/support/PaintedArea.h"
 
 #include "data/FieldRowArray.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -281,6 +286,46 @@ TEST_F(ToolbarTest, TheEditStateShowsPicturesCaptionsAndHeaderValues)
     uTbD &noNew = makeBar(false, true);
     noNew.tbEdt(u"消去"_s, QString());
     EXPECT_TRUE(noNew.editCaption().text().isEmpty()) << "bNoNew shows no 新規";
+}
+
+// A save shows its number in the box: only the text area is repainted, and the screen then shows
+// what painting the whole box anew shows, in the edit state and the state after the save, and
+// when the box is enabled again.
+TEST_F(ToolbarTest, ANewNumberRepaintsOnlyTheTextAndTheScreenEqualsAWholePaint)
+{
+    uTbD &bar = makeBar(false);
+    bar.StSize();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    QLineEdit &box = bar.numberBox();
+    const auto expectScreenShowsTheBox = [&](const QString &when) {
+        const QRect onWindow(box.mapTo(&window, QPoint(0, 0)), box.size());
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage().copy(onWindow);
+        ASSERT_FALSE(screen.isNull()) << when.toStdString();
+        EXPECT_EQ(screen.convertToFormat(QImage::Format_RGB32), box.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << when.toStdString();
+    };
+    bar.tbEdt(u"修正"_s, QString());
+    settle();
+    for (const QString &number : {u"100001"_s, u"100002"_s, u"7"_s, u"7"_s}) {
+        testing_support::PaintedArea painted(&box);
+        bar.tbAct(u"番号"_s, number);
+        bar.tbEdt(u"更新"_s, number);
+        settle();
+        EXPECT_EQ(box.text(), number);
+        EXPECT_FALSE(painted.area.intersects(QRect(0, 0, box.width(), 1))) << "the frame is not drawn again";
+        expectScreenShowsTheBox(number);
+    }
+    bar.tbEdt(u"消去"_s, QString());
+    settle();
+    EXPECT_TRUE(box.isEnabled());
+    testing_support::PaintedArea painted(&box);
+    bar.tbAct(u"番号"_s, u"12"_s);
+    settle();
+    EXPECT_FALSE(painted.area.isEmpty());
+    expectScreenShowsTheBox(u"enabled"_s);
 }
 
 TEST_F(ToolbarTest, ArrowKeysWalkTheChooserAndChoosingEmptiesTheBox)
