@@ -151,12 +151,11 @@ void uKhE::db必須(bool &bEr, QString &sMsg)
 // not the cell's display format).
 QString uKhE::newRowKey(int row, const std::vector<int> &keyColumns) const
 {
-    const SpreadModel &cells = mKhE->model();
     if (keyColumns.size() == 1)
-        return core::CStr(cells.value(keyColumns.front(), row));
+        return core::CStr(mKhE->cellValue(keyColumns.front(), row));
     QStringList values;
     for (const int column : keyColumns)
-        values << escapedKeyValue(core::CStr(cells.value(column, row)));
+        values << escapedKeyValue(core::CStr(mKhE->cellValue(column, row)));
     return values.join(u'|');
 }
 
@@ -319,10 +318,12 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 --logNumbersLeft;
             }
             if (!failed) {
-                const std::optional<qint64> stored = savepoint ? std::nullopt : transactions.changes();
+                // Only a deletion runs more than one statement.
+                const bool several = !savepoint && state == u"削除";
+                const std::optional<qint64> stored = several ? transactions.changes() : std::nullopt;
                 statement.Execute(failed);
                 if (failed && !savepoint) {
-                    partlyStored = transactions.changes() != stored;
+                    partlyStored = several && transactions.changes() != stored;
                     if (!partlyStored && logRow)
                         partlyStored = !zSvr::instance().D_MsUdtUndo(*logRow);
                 }
