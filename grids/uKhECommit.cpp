@@ -219,7 +219,6 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     Usr::HookArguments arguments;
     const QString checkHook = QStringLiteral("ChkMsEdt");
     const bool preUpdateHeard = isSignalConnected(QMetaMethod::fromSignal(&uKhE::ePrUdt));
-    const bool countsChanges = transactions.changes().has_value();
     for (int row = first; row <= last && row >= 1; ++row) {
         QString state = systemText(*mKhE, 2, row);
         QString key = systemText(*mKhE, 3, row);
@@ -285,14 +284,14 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 break;
             }
         }
-        // A row is written whole or not at all, without a savepoint of its own where it can be
-        // told what a failed row left: its change-log row goes first, and when its statements
-        // fail, a row that stored nothing takes its log row back, while one that stored a part
-        // (a deletion whose contacts could not follow) undoes the whole commit. A deletion on a
-        // connection that cannot count its changes, or a row whose pre-update handler writes,
-        // runs in a savepoint; one held while no handler wrote is let go before the statement,
-        // so that the statement does not keep a second copy of every page it changes.
-        bool savepoint = (state == u"削除" && !countsChanges) || (!bLc && preUpdateHeard);
+        // A row is written whole or not at all. An insert or update is one statement: its
+        // change-log row goes first and is taken back when the statement fails (should even that
+        // fail, nothing of the commit is kept). A deletion (the person and its contacts) or a row
+        // whose pre-update handler writes runs in a savepoint of its own; one held while no
+        // handler wrote is let go before the statement, so that the statement does not keep a
+        // second copy of every page it changes.
+        const bool deletion = state == u"削除";
+        bool savepoint = deletion || (!bLc && preUpdateHeard);
         if (savepoint && !transactions.begin()) {
             failedRow = row;
             colourFailure = true;
@@ -304,7 +303,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             const std::optional<qint64> before = savepoint ? transactions.changes() : std::nullopt;
             std::int32_t rowNumber = row;
             emit ePrUdt(state, sTb, key, rowNumber);
-            if (before && transactions.changes() == before) {
+            if (!deletion && before && transactions.changes() == before) {
                 failed = !transactions.commit();
                 savepoint = false;
             }
@@ -318,22 +317,16 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 --logNumbersLeft;
             }
             if (!failed) {
-                // Only a deletion runs more than one statement.
-                const bool several = !savepoint && state == u"削除";
-                const std::optional<qint64> stored = several ? transactions.changes() : std::nullopt;
                 statement.Execute(failed);
-                if (failed && !savepoint) {
-                    partlyStored = several && transactions.changes() != stored;
-                    if (!partlyStored && logRow)
-                        partlyStored = !zSvr::instance().D_MsUdtUndo(*logRow);
-                }
+                if (failed && !savepoint && logRow)
+                    partlyStored = !zSvr::instance().D_MsUdtUndo(*logRow);
             }
         } else if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty()) {
             zClt::instance().D_ExeSq(sql, &failed);
         }
         if (partlyStored) {
             transactions.rollback();
-            ErrRpt(QStringLiteral("db更新"), QStringLiteral("a failed row left part of itself: nothing of the commit is kept"));
+            ErrRpt(QStringLiteral("db更新"), QStringLiteral("a failed row's change-log row could not be taken back: nothing of the commit is kept"));
             bEr = true;
             return;
         }
