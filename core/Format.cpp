@@ -112,6 +112,14 @@ Decimal decimalOf(double magnitude)
 {
     if (magnitude == 0)
         return {};
+    // A whole number of at most 15 digits is its own 15-digit form: written without the
+    // floating-point conversion, which costs far more.
+    if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+        Decimal number{QByteArray::number(qint64(magnitude)), 0};
+        number.point = int(number.digits.size());
+        dropTrailingZeros(number);
+        return number;
+    }
     const QByteArray text = QByteArray::number(magnitude, 'e', 14);  // "d.dddddddddddddde+xx"
     const qsizetype e = text.indexOf('e');
     Decimal number{text.left(1) + text.mid(2, e - 2), text.mid(e + 1).toInt() + 1};

@@ -658,8 +658,13 @@ bool tSQL::fnAftExe()
     if (m_table != QStringLiteral("ms個人") || m_mode != Mode::Delete)
         return true;
     bool failed = false;
-    zSvr::instance().D_ExeSq(QStringLiteral("Delete From tb連絡先 Where no個人=") + GtTagVl(QStringLiteral("no個人")),
-                             &failed);
+    const QString person = GtTagVl(QStringLiteral("no個人"));
+    // A whole number is bound, so that one compiled statement serves every deleted person.
+    bool whole = false;
+    if (const std::int32_t number = person.toInt(&whole); whole)
+        zSvr::instance().D_ExeSq(QStringLiteral("Delete From tb連絡先 Where no個人=?"), {core::Variant(number)}, &failed);
+    else
+        zSvr::instance().D_ExeSq(QStringLiteral("Delete From tb連絡先 Where no個人=") + person, &failed);
     return !failed;
 }
 

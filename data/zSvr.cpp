@@ -162,8 +162,14 @@ QString zSvr::DsDtFrmt() const
 
 void zSvr::D_ExeSq(const QString &sQ, bool *bEr, std::int32_t *nCn, bool bNoMsg)
 {
+    D_ExeSq(sQ, {}, bEr, nCn, bNoMsg);
+}
+
+void zSvr::D_ExeSq(const QString &sQ, const std::vector<core::Variant> &values, bool *bEr, std::int32_t *nCn,
+                   bool bNoMsg)
+{
     qint64 changed = 0;
-    const bool ok = m_connection && m_connection->execute(sQ, {}, &changed);
+    const bool ok = m_connection && m_connection->execute(sQ, values, &changed);
     if (nCn)
         *nCn = ok ? std::int32_t(changed) : 0;
     if (bEr)

@@ -53,6 +53,9 @@ public:
     QString DsDtFrmt() const;
     void setDsDtFrmt(const QString &sFmt) { m_dateFormat = sFmt; }
     void D_ExeSq(const QString &sQ, bool *bEr = nullptr, std::int32_t *nCn = nullptr, bool bNoMsg = false);
+    // The same with the statement's "?" bound to values in order.
+    void D_ExeSq(const QString &sQ, const std::vector<core::Variant> &values, bool *bEr, std::int32_t *nCn = nullptr,
+                 bool bNoMsg = false);
     // Fills the "?" placeholders in the safe form (platform::db::fillPlaceholders).
     void T_CnvSq(QString &sQ, const std::vector<platform::db::SqlArgument> &vAry);
     QString TsCnvDt(const std::optional<core::Variant> &vDate = std::nullopt);
@@ -90,6 +93,9 @@ public:
     // The same with a log number the caller took from the km更新 counter beforehand, so that
     // a batch takes its numbers at once.
     bool D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy, std::int32_t nNo);
+    // Takes back the change-log row numbered nNo, written in the transaction under way before a
+    // change that then failed; false unless exactly that row was removed.
+    bool D_MsUdtUndo(std::int32_t nNo);
     // While one lives, the change log's insert stays compiled on the main database file, so
     // that a batch writing a log row per record compiles it once and binds each row's values.
     // They nest; the outermost keeps the statement.

@@ -97,6 +97,19 @@ bool zSvr::D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy, std::in
     return false;
 }
 
+bool zSvr::D_MsUdtUndo(std::int32_t nNo)
+{
+    if (Sys::iDbKnd == 0)
+        return true;
+    const QString remove = QStringLiteral("Delete From km更新 Where no更新=?");
+    qint64 changed = 0;
+    if (m_connection && m_connection->execute(remove, {core::Variant(nNo)}, &changed) && changed == 1)
+        return true;
+    report(QStringLiteral("D_MsUdtUndo"), m_connection ? m_connection->lastError() : QString(),
+           withValues(remove, {core::Variant(nNo)}));
+    return false;
+}
+
 bool zSvr::writeLogRow(const std::vector<core::Variant> &values, QString &error)
 {
     if (!m_connection)

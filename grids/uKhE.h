@@ -224,11 +224,12 @@ private:
     struct CommitFields {
         std::vector<CommitField> inserted;  // every field an insert writes
         std::vector<CommitField> updated;   // the fields an update writes when changed
+        std::vector<int> keyColumns;        // the columns a new row's key text joins, in order
     };
     CommitFields commitFields() const;
     void loadGridValues();
     bool dbAdWhr(const QString &sKy, bool alsoKeep = false);
-    QString newRowKey(int row) const;
+    QString newRowKey(int row, const std::vector<int> &keyColumns) const;
 
     // Helpers.
     // The grid's mode while the table is not protected. A read-only table keeps the one-row

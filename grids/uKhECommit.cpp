@@ -1,7 +1,7 @@
 // The editable table's required check with record numbers and its batch commit. Each written
 // row is atomic with its change-log row and what the pre-update handler writes: the commit runs
-// in one transaction, with a savepoint for each row of more than one statement, so a failing row
-// leaves nothing of itself behind while the rows before it are kept.
+// in one transaction, and a failing row leaves nothing of itself behind while the rows before it
+// are kept.
 #include "grids/uKhE.h"
 #include "grids/KeyText.h"
 #include "grids/WriteTransactions.h"
@@ -147,21 +147,15 @@ void uKhE::db必須(bool &bEr, QString &sMsg)
     }
 }
 
-// The key text of a new row: its key fields' texts as a read joins them, column 4 when the table
-// names no key field.
-QString uKhE::newRowKey(int row) const
+// The key text of a new row: its key fields' values as a read joins them (a value's own text,
+// not the cell's display format).
+QString uKhE::newRowKey(int row, const std::vector<int> &keyColumns) const
 {
-    std::vector<int> items;
-    for (const QString &number : sKyCls.split(u',', Qt::SkipEmptyParts)) {
-        if (const int item = int(core::Val(number)); item >= 1 && item <= fieldCount())
-            items.push_back(item);
-    }
-    if (items.size() <= 1)
-        return cell(items.empty() ? 4 : items.front() + 3, row);
-    std::sort(items.begin(), items.end());
+    if (keyColumns.size() == 1)
+        return core::CStr(mKhE->cellValue(keyColumns.front(), row));
     QStringList values;
-    for (const int item : items)
-        values << escapedKeyValue(cell(item + 3, row));
+    for (const int column : keyColumns)
+        values << escapedKeyValue(core::CStr(mKhE->cellValue(column, row)));
     return values.join(u'|');
 }
 
@@ -238,7 +232,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         if (state == u"追加") {
             statement.INS(sTb);
             if (key.isEmpty()) {
-                key = newRowKey(row);
+                key = newRowKey(row, fields.keyColumns);
                 mKhE->setValue(3, row, key);
             }
             if (!sKnrnFd.isEmpty() && !sKyVL.isEmpty())
@@ -290,35 +284,51 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 break;
             }
         }
-        // An insert or update without a change-log row is one statement, whole or not written
-        // by itself. Any other row, or one whose pre-update handler writes, runs in a savepoint
-        // of its own; a savepoint held while no handler wrote is let go before the statement,
-        // so that the statement does not keep a second copy of every page it changes.
-        const bool oneStatement = state != u"削除" && !logged;
-        bool savepoint = !oneStatement || (!bLc && preUpdateHeard);
+        // A row is written whole or not at all. An insert or update is one statement: its
+        // change-log row goes first and is taken back when the statement fails (should even that
+        // fail, nothing of the commit is kept). A deletion (the person and its contacts) or a row
+        // whose pre-update handler writes runs in a savepoint of its own; one held while no
+        // handler wrote is let go before the statement, so that the statement does not keep a
+        // second copy of every page it changes.
+        const bool deletion = state == u"削除";
+        bool savepoint = deletion || (!bLc && preUpdateHeard);
         if (savepoint && !transactions.begin()) {
             failedRow = row;
             colourFailure = true;
             break;
         }
         bool failed = false;
+        bool partlyStored = false;
         if (!bLc) {
             const std::optional<qint64> before = savepoint ? transactions.changes() : std::nullopt;
             std::int32_t rowNumber = row;
             emit ePrUdt(state, sTb, key, rowNumber);
-            if (oneStatement && before && transactions.changes() == before) {
+            if (!deletion && before && transactions.changes() == before) {
                 failed = !transactions.commit();
                 savepoint = false;
             }
-            if (!failed)
+            std::optional<std::int32_t> logRow;
+            if (!failed && logged) {
+                QString change = state;
+                failed = !zSvr::instance().D_MsUdt(sTb, change, key, logNumber);
+                if (!failed)
+                    logRow = logNumber;
+                ++logNumber;
+                --logNumbersLeft;
+            }
+            if (!failed) {
                 statement.Execute(failed);
+                if (failed && !savepoint && logRow)
+                    partlyStored = !zSvr::instance().D_MsUdtUndo(*logRow);
+            }
         } else if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty()) {
             zClt::instance().D_ExeSq(sql, &failed);
         }
-        if (!failed && logged) {
-            QString change = state;
-            failed = !zSvr::instance().D_MsUdt(sTb, change, key, logNumber++);
-            --logNumbersLeft;
+        if (partlyStored) {
+            transactions.rollback();
+            ErrRpt(QStringLiteral("db更新"), QStringLiteral("a failed row's change-log row could not be taken back: nothing of the commit is kept"));
+            bEr = true;
+            return;
         }
         if (failed || (savepoint && !transactions.commit())) {
             if (savepoint)
@@ -388,6 +398,15 @@ uKhE::CommitFields uKhE::commitFields() const
         if ((marker == u'+' || marker == u',' || marker == u'*') && !isKeyField(i))
             fields.updated.push_back(std::move(field));
     }
+    // Column 4 when the table names no key field.
+    for (const QString &number : sKyCls.split(u',', Qt::SkipEmptyParts)) {
+        if (const int item = int(core::Val(number)); item >= 1 && item <= fieldCount())
+            fields.keyColumns.push_back(item + 3);
+    }
+    if (fields.keyColumns.size() > 1)
+        std::sort(fields.keyColumns.begin(), fields.keyColumns.end());
+    if (fields.keyColumns.empty())
+        fields.keyColumns.push_back(4);
     return fields;
 }
 

@@ -298,8 +298,10 @@ void FirstPaint_QTableWidget(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-BENCHMARK(Commit_Table)->Unit(benchmark::kMillisecond);
-BENCHMARK(Commit_SQLite)->Unit(benchmark::kMillisecond);
+// The commit's ratio is of the medians of five repetitions on each side: a single pass beside
+// other work moved by a third either way.
+BENCHMARK(Commit_Table)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Commit_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPage_Table)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPaint_Table)->UseManualTime()->Unit(benchmark::kMillisecond);

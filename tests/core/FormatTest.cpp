@@ -128,6 +128,12 @@ TEST(FormatNumber, RoundsHalfAwayFromZeroOnTheFifteenDigitForm)
         {Variant(0.1 + 0.2), u"0.00000000000000000", u"0.30000000000000000"},
         {Variant(0.04), u"0.0", u"0.0"},
         {Variant(1e20), u"#,##0", u"100,000,000,000,000,000,000"},
+        // Whole numbers up to fifteen digits are written as they are, longer ones rounded.
+        {Variant(999999999999999.0), u"0", u"999999999999999"},
+        {Variant(-100000000000000.0), u"#,##0", u"-100,000,000,000,000"},
+        {Variant(1234567890123456.0), u"0", u"1234567890123460"},
+        {Variant(-120.0), u"0.00E+00", u"-1.20E+02"},
+        {Variant(5001.0), u"0.0", u"5001.0"},
     });
 }
 

@@ -62,6 +62,18 @@ protected:
         act(QStringLiteral("更新"), QString(), &failed);
         return !failed;
     }
+    // Runs statements on the main database file through a connection of its own.
+    void onMain(const QString &sql)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.path(mainFile()).toUtf8().constData(), &db), SQLITE_OK);
+        char *error = nullptr;
+        const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(result, SQLITE_OK) << message;
+    }
     // A commit whose statement for one row fails, as a column the table lost would make it.
     bool commitFailingAt(int failing)
     {
@@ -159,6 +171,68 @@ TEST_F(TableCommit, aRowWhoseLogRowFailsIsNotWrittenEither)
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:改1:A"), QStringLiteral("2:人2:B"), QStringLiteral("3:人3:A")}));
     EXPECT_EQ(logged(), QStringList{QStringLiteral("修正:1")});
     EXPECT_EQ(grid().backColor(2, 2), platform::spread::Color(kRed));
+}
+
+// A row that fails takes its change-log row back, and its number is not taken again: the rows
+// before it stay stored with their log rows, and the retry numbers after the failed commit's.
+TEST_F(TableCommit, aFailedRowsLogNumberIsNotTakenAgain)
+{
+    persons(5, 1);
+    onMain(QStringLiteral("Create Trigger refuse3 Before Update On ms個人 When Old.no個人 = 3 "
+                          "Begin Select Raise(Abort, 'refused'); End;"));
+    for (int row = 1; row <= 5; ++row)
+        view.dtUdtCll(5, row, QStringLiteral("改%1").arg(row));
+    EXPECT_FALSE(commit());
+    const QString names = QStringLiteral("Select sz個人 From ms個人 Order By no個人");
+    EXPECT_EQ(texts(names), (QStringList{QStringLiteral("改1"), QStringLiteral("改2"), QStringLiteral("人3"),
+                                         QStringLiteral("人4"), QStringLiteral("人5")}));
+    EXPECT_EQ(logged(), (QStringList{QStringLiteral("修正:1"), QStringLiteral("修正:2")}));
+    const QString numbersSql = QStringLiteral("Select no更新 From km更新 Order By no更新");
+    const QStringList before = joined(numbersSql);
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(grid().backColor(2, 3), platform::spread::Color(kRed));
+    EXPECT_EQ(grid().text(2, 2), QString());
+
+    onMain(QStringLiteral("Drop Trigger refuse3"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(texts(names), (QStringList{QStringLiteral("改1"), QStringLiteral("改2"), QStringLiteral("改3"),
+                                         QStringLiteral("改4"), QStringLiteral("改5")}));
+    EXPECT_EQ(logged(), (QStringList{QStringLiteral("修正:1"), QStringLiteral("修正:2"), QStringLiteral("修正:3"),
+                                     QStringLiteral("修正:4"), QStringLiteral("修正:5")}));
+    const QStringList numbers = joined(numbersSql);
+    ASSERT_EQ(numbers.size(), 5);
+    EXPECT_EQ(numbers.mid(0, 2), before);
+    EXPECT_GT(numbers[2].toInt(), before[1].toInt() + 1) << "the failed row's number was taken again";
+    for (qsizetype i = 3; i < numbers.size(); ++i)
+        EXPECT_LT(numbers[i - 1].toInt(), numbers[i].toInt());
+}
+
+// A person's deletion takes the contacts along; when they cannot follow after the person went,
+// the row cannot be undone by itself, and nothing of the commit is kept: every row stays marked,
+// and the retry writes each once.
+TEST_F(TableCommit, aDeletionWhoseContactsCannotFollowLeavesThePersonAndStopsThere)
+{
+    persons(3, 1);
+    onMain(QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (1, 2);"
+                          "Create Trigger keep2 Before Delete On tb連絡先 When Old.no個人 = 2 "
+                          "Begin Select Raise(Abort, 'refused'); End;"));
+    view.dtUdtCll(5, 1, QStringLiteral("改1"));
+    view.helper().nTmpRow = 2;
+    act(QStringLiteral("行編集"), QStringLiteral("削除"));
+    view.dtUdtCll(5, 3, QStringLiteral("改3"));
+    EXPECT_FALSE(commit());
+    const QString names = QStringLiteral("Select sz個人 From ms個人 Order By no個人");
+    const QString contacts = QStringLiteral("Select no個人 From tb連絡先");
+    EXPECT_EQ(texts(names), (QStringList{QStringLiteral("改1"), QStringLiteral("人2"), QStringLiteral("人3")}));
+    EXPECT_EQ(texts(contacts), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(logged(), QStringList{QStringLiteral("修正:1")});
+    EXPECT_TRUE(view.edited());
+
+    onMain(QStringLiteral("Drop Trigger keep2"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(texts(names), (QStringList{QStringLiteral("改1"), QStringLiteral("改3")}));
+    EXPECT_EQ(texts(contacts), QStringList());
+    EXPECT_EQ(logged(), (QStringList{QStringLiteral("修正:1"), QStringLiteral("削除:2"), QStringLiteral("修正:3")}));
 }
 
 // What the pre-update handler writes belongs to its row: stored with it, gone with it when the
