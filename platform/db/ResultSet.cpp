@@ -18,6 +18,40 @@ QStringDecoder &utf8Decoder()
     return decoder;
 }
 
+// The common texts decoded directly: characters of one to three bytes, which cover the Basic
+// Multilingual Plane. Anything this leaves to Qt's decoder (a four-byte character, a byte order
+// mark, a noncharacter, a malformed or cut sequence) gives nullptr, and the whole text is then
+// decoded by Qt, so the result is always the same as its. Qt's decoder costs several times as
+// much for every Japanese character, and a page reads thousands of such texts.
+char16_t *decodeCommonUtf8(const unsigned char *in, const unsigned char *end, char16_t *out)
+{
+    while (in < end) {
+        const unsigned lead = *in;
+        if (lead < 0x80) {
+            *out++ = char16_t(lead);
+            ++in;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            if (end - in < 2 || (in[1] & 0xC0) != 0x80)
+                return nullptr;
+            *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
+            in += 2;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            if (end - in < 3 || (in[1] & 0xC0) != 0x80 || (in[2] & 0xC0) != 0x80)
+                return nullptr;
+            const char16_t unit = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+            // Overlong forms and surrogates are malformed; the mark and noncharacters are Qt's to judge.
+            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF ||
+                (unit >= 0xFDD0 && unit < 0xFDF0) || unit >= 0xFFFE)
+                return nullptr;
+            *out++ = unit;
+            in += 3;
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
 const QString &emptyText()
 {
     static const QString empty(0, Qt::Uninitialized);  // empty, not null, as SQLite's "" reads
@@ -160,8 +194,12 @@ void ResultSet::appendUtf8(const char *text, qsizetype bytes)
 {
     // A UTF-8 byte gives at most one UTF-16 unit.
     char16_t *out = textRoom(bytes);
-    const QChar *end = utf8Decoder().appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(text, bytes));
-    appendText(reinterpret_cast<const char16_t *>(end) - out);
+    const auto *in = reinterpret_cast<const unsigned char *>(text);
+    const char16_t *end = decodeCommonUtf8(in, in + bytes, out);
+    if (!end)
+        end = reinterpret_cast<const char16_t *>(
+            utf8Decoder().appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(text, bytes)));
+    appendText(end - out);
 }
 
 void ResultSet::appendWhole(std::int64_t value)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -16,93 +17,37 @@ namespace platform::db {
 
 namespace {
 
-// One step of the fingerprint: for a given word a bijection of the state, so no value that
-// follows can wipe out what came before. Not meant to resist chosen input: a collision only
-// spares a page that changed from being shown again.
-quint64 mixIn(quint64 state, quint64 word)
-{
-    state = (state ^ word) * 0x9e3779b97f4a7c15ULL;
-    return state ^ (state >> 29);
-}
-
-// The kind and the size share one word: a text's length tells "ab" from "ab" plus a zero unit.
-quint64 mixInText(quint64 state, quint64 kind, const QChar *text, qsizetype size)
-{
-    state = mixIn(state, kind | quint64(size) << 8);
-    qsizetype at = 0;
-    for (; at + 4 <= size; at += 4) {
-        quint64 word;
-        std::memcpy(&word, text + at, 8);
-        state = mixIn(state, word);
-    }
-    if (at < size) {
-        quint64 word = 0;
-        for (int shift = 0; at < size; ++at, shift += 16)
-            word |= quint64(text[at].unicode()) << shift;
-        state = mixIn(state, word);
-    }
-    return state;
-}
-
-quint64 mixInValue(quint64 state, const core::Variant &value)
+// Whether two values of the same kind are the same: numbers and dates bit for bit, as the
+// copy reads back exactly what the query gave.
+bool sameValue(const core::Variant &a, const core::Variant &b)
 {
     using Type = core::Variant::Type;
-    const Type type = value.type();
-    const quint64 kind = quint64(type) + 1;
-    switch (type) {
-    case Type::Empty:
-    case Type::Null:
-        return mixIn(state, kind);
-    case Type::Boolean:
-        return mixIn(state, kind | quint64(value.boolValue()) << 8);
-    case Type::Integer:
-        return mixIn(state, kind | quint64(quint16(value.integerValue())) << 8);
-    case Type::Long:
-        return mixIn(state, kind | quint64(quint32(value.longValue())) << 8);
+    switch (a.type()) {
     case Type::Double:
-        return mixIn(mixIn(state, kind), std::bit_cast<quint64>(value.doubleValue()));
+        return std::bit_cast<quint64>(a.doubleValue()) == std::bit_cast<quint64>(b.doubleValue());
     case Type::Date:
-        return mixIn(mixIn(state, kind), std::bit_cast<quint64>(value.dateValue()));
-    case Type::String: {
-        const QString &text = value.stringValue();
-        return mixInText(state, kind, text.constData(), text.size());
+        return std::bit_cast<quint64>(a.dateValue()) == std::bit_cast<quint64>(b.dateValue());
+    default:
+        return a == b;
     }
-    case Type::Bytes: {
-        // Bytes are rare in a page: taken one by one.
-        const QByteArray &bytes = value.bytesValue();
-        state = mixIn(state, kind | quint64(bytes.size()) << 8);
-        for (const char byte : bytes)
-            state = mixIn(state, quint8(byte));
-        return state;
-    }
-    }
-    return state;
 }
 
-// Tells, short of keeping them, whether a copy still begins with the rows handed over. The
-// values go to four chains in turn, which the processor works on side by side.
-quint64 fingerprint(const ResultSet &rows)
+// Whether the copy begins with the rows handed over: value for value, of the same kinds.
+bool sameRows(const ResultSet &shown, const ResultSet &copied)
 {
-    quint64 lanes[4] = {1, 2, 3, 4};
-    const qsizetype count = rows.rowCount();
-    const int columns = rows.columnCount();
-    size_t at = 0;
-    for (qsizetype row = 0; row < count; ++row) {
-        for (int c = 0; c < columns; ++c, ++at) {
-            quint64 &lane = lanes[at & 3];
-            const core::Variant::Type type = rows.typeAt(row, c);
-            if (type == core::Variant::Type::String) {
-                const QStringView text = rows.textAt(row, c);
-                lane = mixInText(lane, quint64(type) + 1, text.data(), text.size());
-            } else {
-                lane = mixInValue(lane, rows.value(row, c));
-            }
+    if (shown.rowCount() != copied.rowCount() || shown.columnCount() != copied.columnCount())
+        return false;
+    for (qsizetype row = 0; row < shown.rowCount(); ++row) {
+        for (int c = 0; c < shown.columnCount(); ++c) {
+            const core::Variant::Type type = shown.typeAt(row, c);
+            if (type != copied.typeAt(row, c))
+                return false;
+            if (type == core::Variant::Type::String ? shown.textAt(row, c) != copied.textAt(row, c)
+                                                    : !sameValue(shown.value(row, c), copied.value(row, c)))
+                return false;
         }
     }
-    quint64 state = mixIn(0, quint64(count));
-    for (const quint64 lane : lanes)
-        state = mixIn(state, lane);
-    return state;
+    return true;
 }
 
 // The snapshots whose copy is under way, each holding its query open.
@@ -327,12 +272,13 @@ bool Snapshot::finishCopy()
     stopCopy();
     m_rows = copied;
     m_first = ResultSet();
+    const ResultSet shown = std::exchange(m_shown, ResultSet());
     if (m_firstCount == 0)
         return true;
     ResultSet copiedFirst(m_columns);
     if (!readCopy(0, m_firstCount, copiedFirst))
         return false;
-    m_firstRowsKept = fingerprint(copiedFirst) == m_fingerprint;
+    m_firstRowsKept = sameRows(shown, copiedFirst);
     return true;
 }
 
@@ -439,7 +385,8 @@ std::unique_ptr<Snapshot> Database::takeSnapshot(const QString &sql, const std::
             return snapshot;
         snapshot->m_more = true;
         snapshot->m_firstCount = snapshot->m_rows;
-        snapshot->m_fingerprint = fingerprint(snapshot->m_first);
+        // Kept to be compared with the copy: the cells alone are copied, the texts are shared.
+        snapshot->m_shown = snapshot->m_first;
     }
     snapshot->m_startCopy = [this, sql, values, translation = compiled->translation,
                              literals = std::move(compiled->literals)](Snapshot &into,

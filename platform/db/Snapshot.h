@@ -100,7 +100,7 @@ private:
 
     // Taken in two steps: the rows read first, the whole result when no copy is left to make.
     // Until the copy they are handed over once, by a read of exactly them: read again, they are
-    // read from the copy, which is then compared with their fingerprint.
+    // read from the copy, which is then compared with them.
     StartCopy m_startCopy;             // until the copy is made
     Statement m_source;                // the query, open while the copy runs
     sqlite3_stmt *m_insert = nullptr;  // a row into the table
@@ -108,7 +108,7 @@ private:
     ResultSet m_first;
     qint64 m_firstCount = 0;
     bool m_more = false;  // a row follows the first ones
-    quint64 m_fingerprint = 0;
+    ResultSet m_shown;  // the rows read first, kept sharing their texts until the comparison
     bool m_firstRowsKept = true;
 };
 

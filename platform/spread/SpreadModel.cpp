@@ -365,9 +365,13 @@ void SpreadModel::storeValue(int col, int row, Variant value)
 
 Variant SpreadModel::converted(int col, int row, const Variant &value) const
 {
+    return convertedAs(cellType(col, row), col, row, value);
+}
+
+Variant SpreadModel::convertedAs(CellType type, int col, int row, const Variant &value) const
+{
     // Only a text read as a typed value and a check box need the cell's whole look; the type
     // alone does for the rest, which keeps a fill of many cells from gathering every look.
-    const CellType type = cellType(col, row);
     return needsWholeLook(value, type) ? fromValue(value, style(col, row)) : fromValue(value, type);
 }
 
@@ -376,9 +380,18 @@ void SpreadModel::storeRow(int col, int row, std::span<const Variant> values)
     if (!isCell(col, row))
         return;
     const int last = std::min(maxCols(), col + int(values.size()) - 1);
-    std::vector<Cell> &cells = m_rows[size_t(row - 1)].cells;
-    for (int c = col; c <= last; ++c)
-        cells[size_t(c - 1)].value = converted(c, row, values[size_t(c - col)]);
+    Row &line = m_rows[size_t(row - 1)];
+    for (int c = col; c <= last; ++c) {
+        Cell &cell = line.cells[size_t(c - 1)];
+        const Variant &value = values[size_t(c - col)];
+        // A cell without a look of its own or its row's (every cell of a page just read) has its
+        // column's type; a text into a text cell is kept as it is, sharing its characters.
+        const CellType type = cell.style == 0 && line.style == 0 ? columnType(c) : cellType(c, row);
+        if (value.type() == Variant::Type::String && isTextLike(type))
+            cell.value = value;
+        else
+            cell.value = convertedAs(type, c, row, value);
+    }
     if (m_notify && last >= col)
         emit dataChanged(index(row - 1, col - 1), index(row - 1, last - 1));
 }
@@ -489,6 +502,12 @@ CellStyle SpreadModel::ownStyle(int col, int row) const
     if (!isCell(col, row))
         return CellStyle();
     return m_styles[m_rows[size_t(row - 1)].cells[size_t(col - 1)].style];
+}
+
+CellType SpreadModel::columnType(int col) const
+{
+    const std::optional<CellType> &own = m_styles[m_cols[size_t(col - 1)].style].type;
+    return own ? *own : *m_default.type;
 }
 
 CellType SpreadModel::cellType(int col, int row) const

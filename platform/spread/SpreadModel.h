@@ -184,6 +184,9 @@ private:
     template <class T>
     const std::optional<T> &field(int col, int row, std::optional<T> CellStyle::*member) const;
     void shiftSpans(bool rows, int at, int delta);
+    // The type of a cell that has no look of its own or its row's.
+    CellType columnType(int col) const;
+    core::Variant convertedAs(CellType type, int col, int row, const core::Variant &value) const;
     static void clearRow(Row &row);
     // An empty row, made of a spare one where there is one.
     Row newRow();

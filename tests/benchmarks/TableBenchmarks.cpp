@@ -7,8 +7,8 @@
 // the table opened on that page in a window until it has painted, against the same rows read by
 // one prepared select into a plain QTableWidget with rows as high as the table's that then
 // paints, with the time until the table has fixed its whole result and the longest event until
-// then (limit: no event over 50 ms). Limits: 2 times each. The files lie in the temporary
-// folder, or in ZELTA_BENCH_DIR when set.
+// then (limit: no event over 50 ms). Limits: 2 times each, the first page's on the medians of
+// five repetitions. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -298,12 +298,12 @@ void FirstPaint_QTableWidget(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-// The commit's ratio is of the medians of five repetitions on each side: a single pass beside
-// other work moved by a third either way.
+// The commit's and the first page's ratios are of the medians of five repetitions on each side:
+// a single pass beside other work moves by a third either way.
 BENCHMARK(Commit_Table)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Commit_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPage_Table)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPage_Table)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPaint_Table)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPaint_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
 

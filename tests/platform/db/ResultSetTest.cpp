@@ -67,6 +67,54 @@ TEST(ResultSetTest, EngineValuesReadAsTheirKinds)
     EXPECT_FALSE(result.value(4, 0).stringValue().isNull()) << "an empty text is not Null";
 }
 
+// The engine's texts are decoded exactly as Qt decodes UTF-8, whether read directly or left to
+// Qt: every character of the Basic Multilingual Plane (the surrogates' three-byte forms are
+// malformed), and texts that are malformed, cut short or hold what Qt alone judges.
+TEST(ResultSetTest, EngineTextsDecodeAsQtDecodesThem)
+{
+    std::vector<QByteArray> texts;
+    for (char32_t code = 0; code < 0x10000; ++code) {
+        QByteArray bytes;
+        if (code < 0x80) {
+            bytes.append(char(code));
+        } else if (code < 0x800) {
+            bytes.append(char(0xC0 | code >> 6)).append(char(0x80 | (code & 0x3F)));
+        } else {
+            bytes.append(char(0xE0 | code >> 12)).append(char(0x80 | (code >> 6 & 0x3F)));
+            bytes.append(char(0x80 | (code & 0x3F)));
+        }
+        texts.push_back("a" + bytes + "z");
+    }
+    const char *const odd[] = {
+        "\xEF\xBB\xBF" "abc",     // a leading byte order mark
+        "ab\xEF\xBB\xBF" "c",     // one inside the text
+        "\xF0\x9F\x98\x80 \xF0\xA9\xB8\xBD",  // four-byte characters
+        "\xF4\x90\x80\x80",      // beyond the last character
+        "\xC0\xAF \xE0\x80\xAF",  // overlong forms
+        "\xC1\xBF",
+        "\xED\xA0\x80\xED\xB0\x80",  // an encoded surrogate pair
+        "\xEF\xBF\xBE \xEF\xBF\xBF \xEF\xB7\x90",  // noncharacters
+        "\x80 lone \xBF",        // continuation bytes without a lead
+        "\xE5\xB1",              // a character cut at the end
+        "\xE5\xB1" "a",          // and one cut before the next
+        "\xC3",
+        "\xF5\x80\x80\x80 \xFE \xFF",
+        "山田 太郎１２３ ｶﾀｶﾅ",
+    };
+    for (const char *text : odd)
+        texts.emplace_back(text);
+    ResultSet result = oneColumn();
+    for (const QByteArray &text : texts)
+        result.appendUtf8(text.constData(), text.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString expected = QString::fromUtf8(texts[i]);
+        const QString read = result.value(qsizetype(i), 0).stringValue();
+        ASSERT_EQ(read, expected);
+        ASSERT_EQ(read.utf16()[read.size()], u'\0');
+    }
+}
+
 TEST(ResultSetTest, TextsHandedOutOutliveTheResultAndKeepTheirValue)
 {
     QString kept;
