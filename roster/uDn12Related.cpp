@@ -44,7 +44,7 @@ void uDn12::eDnpPrUdt(QString &sEd, QString &vKy)
         m_related += u',' + core::CStr(rows(0, row));
 }
 
-void uDn12::eFrmAftCmt(QString &sEd, QString &sKy)
+void uDn12::eFrmAftCmt(QString &sEd, QString &)
 {
     fn更新日表示();
     const QString related = std::exchange(m_related, QString());

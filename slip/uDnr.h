@@ -149,8 +149,8 @@ private:
     // The reference lookup (uDnrLookup.cpp): true tells a key-driven caller to keep the cursor;
     // wrote tells whether values went into the grid.
     bool sj参照(bool &force, bool &wrote);
-    void writeOneAnswer(std::int32_t row, const QString &field, const QString &entry, const QString &sql,
-                        QString &next, const data::Array2D &chosen, bool &wrote);
+    void writeOneAnswer(std::int32_t row, const QString &field, const QString &sql, QString &next,
+                        const data::Array2D &chosen, bool &wrote);
     void writeManyAnswers(std::int32_t row, const QString &entry, QString &next, const data::Array2D &chosen,
                           bool &wrote);
 

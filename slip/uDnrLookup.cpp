@@ -59,7 +59,7 @@ bool uDnr::sj参照(bool &force, bool &wrote)
         } else {
             const std::int32_t count = chosen.count2() - 1;
             if (count == 1)
-                writeOneAnswer(row, field, entry, sql, next, chosen, wrote);
+                writeOneAnswer(row, field, sql, next, chosen, wrote);
             else if (count > 1)
                 writeManyAnswers(row, entry, next, chosen, wrote);
         }
@@ -80,8 +80,8 @@ bool uDnr::sj参照(bool &force, bool &wrote)
     return answer == 2 || answer == 4;
 }
 
-void uDnr::writeOneAnswer(std::int32_t row, const QString &field, const QString &entry, const QString &sql,
-                          QString &next, const data::Array2D &chosen, bool &wrote)
+void uDnr::writeOneAnswer(std::int32_t row, const QString &field, const QString &sql, QString &next,
+                          const data::Array2D &chosen, bool &wrote)
 {
     StepRunner step(m_reporter, QStringLiteral("sj参照"));
     step([&] { logic().StSnData(row, chosen, wrote); });
