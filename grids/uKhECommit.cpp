@@ -298,7 +298,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             break;
         }
         bool failed = false;
-        bool partlyStored = false;
+        bool logRowLeft = false;
         if (!bLc) {
             const std::optional<qint64> before = savepoint ? transactions.changes() : std::nullopt;
             std::int32_t rowNumber = row;
@@ -319,14 +319,15 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             if (!failed) {
                 statement.Execute(failed);
                 if (failed && !savepoint && logRow)
-                    partlyStored = !zSvr::instance().D_MsUdtUndo(*logRow);
+                    logRowLeft = !zSvr::instance().D_MsUdtUndo(*logRow);
             }
         } else if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty()) {
             zClt::instance().D_ExeSq(sql, &failed);
         }
-        if (partlyStored) {
+        if (logRowLeft) {
             transactions.rollback();
-            ErrRpt(QStringLiteral("db更新"), QStringLiteral("a failed row's change-log row could not be taken back: nothing of the commit is kept"));
+            ErrRpt(QStringLiteral("db更新"),
+                   QStringLiteral("a failed row's change-log row could not be taken back: nothing of the commit is kept"));
             bEr = true;
             return;
         }
@@ -403,8 +404,7 @@ uKhE::CommitFields uKhE::commitFields() const
         if (const int item = int(core::Val(number)); item >= 1 && item <= fieldCount())
             fields.keyColumns.push_back(item + 3);
     }
-    if (fields.keyColumns.size() > 1)
-        std::sort(fields.keyColumns.begin(), fields.keyColumns.end());
+    std::sort(fields.keyColumns.begin(), fields.keyColumns.end());
     if (fields.keyColumns.empty())
         fields.keyColumns.push_back(4);
     return fields;

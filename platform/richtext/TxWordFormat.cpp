@@ -240,7 +240,8 @@ private:
             } else if (QTextFrame *frame = it.currentFrame()) {
                 blocks(frame->begin(), frame->end(), out);
             } else {
-                paragraph(it.currentBlock(), std::get<wf::Paragraph>(out.emplace_back(std::in_place_type<wf::Paragraph>)));
+                auto &built = std::get<wf::Paragraph>(out.emplace_back(std::in_place_type<wf::Paragraph>));
+                paragraph(it.currentBlock(), built);
                 // A Word frame stands before the paragraph it is anchored to.
                 if (!m_placed.empty()) {
                     wf::Block anchor = std::move(out.back());

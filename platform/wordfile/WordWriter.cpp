@@ -363,7 +363,8 @@ public:
         // An outermost table's cells and rows end with 7, a nested table's with paragraph marks.
         const bool endsCell = place.cellEnd || place.row;
         mark(place.depth == 1 && endsCell ? QChar(7) : QChar(13), p.markFormat);
-        m_flow.paragraphs.push_back({m_flow.text.size(), place.depth == 0 ? paraProps(p.format) : m_flow.paraLists.id(papx(p.format, place))});
+        const int props = place.depth == 0 ? paraProps(p.format) : m_flow.paraLists.id(papx(p.format, place));
+        m_flow.paragraphs.push_back({m_flow.text.size(), props});
     }
 
     // textWidth: the width a row of cells without widths shares equally.
