@@ -163,7 +163,9 @@ void SavePerson_Window(benchmark::State &state)
 }
 
 // The same rows written by prepared statements in one transaction; each counter is read and
-// stepped as the program's allocator does.
+// stepped as the program's allocator does. Each transaction follows the same typing as the
+// window's save does: commits run back to back take half the time of one that follows any pause
+// of a millisecond or more (typing, a sleep, a spin), and a user's save always follows one.
 void SavePerson_SQLite(benchmark::State &state)
 {
     SaveFixture &fixture = saveFixture();
@@ -207,6 +209,9 @@ void SavePerson_SQLite(benchmark::State &state)
     const std::string stamp = "2026-12-13 12:00:00";
     int n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        fixture.typePerson(n + 1);
+        state.ResumeTiming();
         ++n;
         bool ok = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         const int number = draw("ms個人", 1);
