@@ -4,9 +4,9 @@
 // against the same writes prepared on SQLite in one transaction: the counters of the person, its
 // contacts and its document read and stepped, the document, the person and three contacts
 // inserted (the person ledger keeps no change-log rows for persons, so neither side writes one).
-// Limit: 2 times, on the medians of five repetitions (a single pass moves by a third either way on a
-// busy machine). The files lie in the temporary
-// folder, or in ZELTA_BENCH_DIR when set.
+// Limit: 2 times, on the medians of five repetitions of each side run in random order (a single
+// pass moves by a third either way on a busy machine, and the commit's disk syncs vary with the
+// other work on the disk). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
 
@@ -256,5 +256,6 @@ int main(int argc, char **argv)
     bench::keepOffscreenNoticesOut();
     QApplication application(argc, argv);
     saveFixture();
-    return benchsupport::runAndReport(argc, argv, {{"SavePerson_Window", "SavePerson_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"SavePerson_Window", "SavePerson_SQLite", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }
