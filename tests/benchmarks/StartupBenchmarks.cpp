@@ -1,7 +1,7 @@
 // Start-up to the main window on the practice database, as the user waits for it: each
 // iteration starts the program as a process of its own on the offscreen platform, in a home
-// folder of its own, and takes the wall time until that process has shown its main window and
-// quit. The program is this file run with --child: it starts exactly as Zelta does (app::Program)
+// folder of its own, and takes the wall time until that process says it has shown its main
+// window (its quit after that is no part of what the user waits for). The program is this file run with --child: it starts exactly as Zelta does (app::Program)
 // and quits once its main window has been shown, telling how long its start took inside the
 // process. Measured three times: the first start, which fills the data folder from the templates,
 // a later start, and a later start on a practice database of 100,000 persons (the whole start
@@ -51,6 +51,7 @@ int runChild(int argc, char **argv)
             return;
         }
         std::printf("%lld\n", static_cast<long long>(sinceMain.elapsed()));
+        std::fflush(stdout);
         QCoreApplication::quit();
     });
     const int status = QApplication::exec();
@@ -75,19 +76,23 @@ public:
         registration.waitForFinished(30000);
     }
 
-    // Starts the program and waits until it has quit; the wall time in seconds, or a negative
-    // value when it failed. insideMilliseconds receives the start as the program measured it.
+    // Starts the program; the wall time in seconds until it said its main window is shown, or a
+    // negative value when it failed or did not quit cleanly after that. insideMilliseconds
+    // receives the start as the program measured it.
     double startProgram(double &insideMilliseconds) const
     {
         QProcess program;
         program.setProcessEnvironment(m_environment);
         const auto began = std::chrono::steady_clock::now();
         program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag)});
-        const bool finished = program.waitForFinished(30000);
+        QByteArray said;
+        while (!said.contains('\n') && program.waitForReadyRead(30000))
+            said += program.readAllStandardOutput();
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
-        if (!finished || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        const bool finished = program.waitForFinished(30000);
+        if (!said.contains('\n') || !finished || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
             return -1;
-        insideMilliseconds = program.readAllStandardOutput().trimmed().toDouble();
+        insideMilliseconds = said.trimmed().toDouble();
         return wall.count();
     }
 
