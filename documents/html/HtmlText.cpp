@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <vector>
 
 namespace documents::htmltext {
 
@@ -184,18 +185,26 @@ QString mergedStyle(const QString &target, const QString &source, bool dropSpaci
         }
     }
     // Each piece taken goes in front of those taken before it. A name holds no ";", so looking
-    // in the taken pieces and in the rest apart finds what looking in the whole would.
-    QString taken;
+    // in each taken piece and in the rest apart finds what looking in the whole would.
+    std::vector<QStringView> taken;
     for (const QStringView raw : qTokenize(target, u';')) {
         const QStringView piece = blanksTrimmed(raw);
         const qsizetype colon = piece.indexOf(u':');
         if (colon < 0)
             continue;
         const QStringView name = piece.left(colon);
-        if (!result.contains(name) && !taken.contains(name))
-            taken.prepend(piece.toString() + u';');
+        if (!result.contains(name)
+            && std::none_of(taken.cbegin(), taken.cend(), [&](QStringView t) { return t.contains(name); }))
+            taken.push_back(piece);
     }
-    return taken.isEmpty() ? result : taken + result;
+    if (taken.empty())
+        return result;
+    QString merged;
+    for (auto piece = taken.crbegin(); piece != taken.crend(); ++piece) {
+        merged += *piece;
+        merged += u';';
+    }
+    return merged + result;
 }
 
 QString withoutDuplicates(const QString &style, const QString &parent)

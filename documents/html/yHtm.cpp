@@ -256,6 +256,7 @@ void yHtm::hsLnCut()
 
     m_lines.clear();
     m_openingTags.clear();
+    m_closingTags.clear();
     m_droppedLinks = 0;
     // The whole-number part of the factor in percent: 1.15 held in single precision gives 114.
     m_spacingDeclaration = u"line-height:%1%;"_s.arg(long(double(Sys::gLnSp) * 100.0));
@@ -331,8 +332,12 @@ void yHtm::hsClassify(hsLine &line, int &depth)
 {
     const QString &raw = line.sLnRaw;
     if (raw.startsWith(u"</"_s)) {
-        const qsizetype space = raw.indexOf(u' ', 2);
-        line.sLnTag = u'/' + raw.mid(2, space < 0 ? -1 : space - 2).remove(u'>');
+        auto known = m_closingTags.constFind(raw);
+        if (known == m_closingTags.cend()) {
+            const qsizetype space = raw.indexOf(u' ', 2);
+            known = m_closingTags.insert(raw, u'/' + raw.mid(2, space < 0 ? -1 : space - 2).remove(u'>'));
+        }
+        line.sLnTag = *known;
         line.iLnKnd = -1;
     } else if (raw.startsWith(u'<')) {
         // A page repeats a few opening tags many times: each is read once.
@@ -353,32 +358,32 @@ void yHtm::hsClassify(hsLine &line, int &depth)
         hsInherit(line);
 
     const QString &tag = line.sLnTag;
-    if (tag == u"a") {
+    if (tag == u"a"_s) {
         line.sLnSty = withoutProperty(line.sLnSty, u"color"_s);
         bool dropLink = false;
         line.sLnAtr = hsLink(line.sLnAtr, dropLink);
         line.bLnDel = dropLink;
-    } else if (tag == u"body") {
+    } else if (tag == u"body"_s) {
         hsBodyDeclarations(withoutProperty(line.sLnSty, u"background-color"_s));
         line.sLnSty.clear();
-    } else if (tag == u"img") {
+    } else if (tag == u"img"_s) {
         line.sLnAtr = withoutProperty(line.sLnAtr, u"title"_s);
-    } else if (tag == u"table") {
+    } else if (tag == u"table"_s) {
         QString attributes = line.sLnAtr;
         attributes.remove(u"cellspacing=\"0\""_s, Qt::CaseInsensitive);
         attributes.remove(u"cellpadding=\"0\""_s, Qt::CaseInsensitive);
         line.sLnAtr = withoutProperty(trimBlanks(attributes), u"cols"_s);
-    } else if (tag == u"p") {
+    } else if (tag == u"p"_s) {
         line.sLnTag = u"div"_s;
-    } else if (tag == u"/p") {
+    } else if (tag == u"/p"_s) {
         line.sLnTag = u"/div"_s;
         line.sLnRaw = u"</div>"_s;
-    } else if (tag == u"/a" && m_droppedLinks > 0) {
+    } else if (tag == u"/a"_s && m_droppedLinks > 0) {
         // The end of a link whose target was not safe to keep; its text stays.
         --m_droppedLinks;
         line.bLnDel = true;
     }
-    if (tag == u"a" && line.bLnDel)
+    if (tag == u"a"_s && line.bLnDel)
         ++m_droppedLinks;
 }
 
@@ -555,7 +560,7 @@ QString yHtm::hsBuild() const
             continue;
         const QString tag = line.sLnTag.contains(u'/') ? QString(line.sLnTag).remove(u'/') : line.sLnTag;
         QString text = line.sLnRaw;
-        if (line.sLnTag == u"img" || line.iLnKnd == 1) {
+        if (line.sLnTag == u"img"_s || line.iLnKnd == 1) {
             text = u'<' + tag + u' ' + line.sLnAtr;
             if (!line.sLnCls.isEmpty())
                 text = trimBlanks(text) + u" class=\""_s + line.sLnCls + u'"';

@@ -97,6 +97,7 @@ private:
     QString m_tips;
     std::vector<hsLine> m_lines;
     QHash<QString, hsLine> m_openingTags;  // read opening tags by their text, for this page
+    QHash<QString, QString> m_closingTags;  // closing tags' names by their text, for this page
     struct ClassEntry {
         int number = 0;
         QString key;

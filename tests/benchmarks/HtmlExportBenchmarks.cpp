@@ -1,7 +1,8 @@
 // The HTML export of the 20-page document with tables and two pictures against the engine's
 // best for the same content: QTextDocument::toHtml of the story written to a file. The export
 // writes the engine's page, rewrites it through the clean-up passes and writes the pictures
-// folder. Limit: 3 times.
+// folder. Limit: 3 times, on the medians of five repetitions (a single pass moves by half either
+// way on a busy machine).
 #include "documents/editor/Frmt.h"
 #include "documents/html/yHtm.h"
 #include "platform/richtext/TxControl.h"
@@ -50,7 +51,7 @@ void Export_yHtm(benchmark::State &state)
     for (auto _ : state)
         exporter.cSaveHtm(f.control, false, path, QString(), QStringLiteral("会員名簿"));
 }
-BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond);
+BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The engine's own page alone, to tell the engine's share from the rewriting's.
 void Export_EnginePage(benchmark::State &state)
@@ -60,7 +61,7 @@ void Export_EnginePage(benchmark::State &state)
     for (auto _ : state)
         f.control.saveFile(path, 4);
 }
-BENCHMARK(Export_EnginePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(Export_EnginePage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void Export_toHtml(benchmark::State &state)
 {
@@ -72,7 +73,7 @@ void Export_toHtml(benchmark::State &state)
         file.write(f.control.currentStory()->toHtml().toUtf8());
     }
 }
-BENCHMARK(Export_toHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(Export_toHtml)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -2,11 +2,13 @@
 // more persons: the program starts as Zelta does (app::Program) in a home folder of its own, and
 // each iteration clicks the job's item in the panel and takes the wall time until the job's window
 // has painted, holds what it shows at once and has nothing left to do; the window is then closed
-// again, untimed. 年次更新 reads every person at once: against the same select read by a
-// prepared statement into plain column vectors that a plain QTableView of the list's size
-// shows and paints, timed the same way; limit 2 times. Every other job: limit 0.5 s. A message
-// box that a job shows on the way is closed and fails that job. The files lie in the temporary
-// folder.
+// again, untimed. The program runs one job window at a time (the user's single-job setting):
+// otherwise closing only hides the window, and every opening after the first would show it again
+// without reading or laying out anything. 年次更新 reads every person at once: against the same
+// select read by a prepared statement into plain column vectors that a plain QTableView of the
+// list's size shows and paints, timed the same way; limit 2 times. Every other job: limit 0.5 s.
+// A message box that a job shows on the way is closed and fails that job. The files lie in the
+// temporary folder.
 #include "app/Program.h"
 
 #include "windows/Fb10.h"
@@ -193,6 +195,7 @@ struct Program {
         persons = countPersons(raw);
         if (!program.start(QStringLiteral(ZELTA_PROGRAM_FOLDER "/Zelta")))
             qFatal("the program did not start");
+        panel().aSnglJb(true);
         auto *closer = new QTimer(QCoreApplication::instance());
         QObject::connect(closer, &QTimer::timeout, [this] { closeMessageBox(); });
         closer->start(200);
@@ -292,9 +295,11 @@ void OpenJob(benchmark::State &state, const shell::aMnu *job)
         state.SetIterationTime(ms / 1000);
         if (job->sJob == kAnnualUpdate)
             program.annualUpdateListSize = qobject_cast<windows::Fb10 *>(Sys::oActFrm.data())->list().GtObject().size();
+        const QPointer<QObject> window = Sys::oActFrm;
         program.panel().aClose();
         QCoreApplication::processEvents();
-        if (!Sys::sActJob.isEmpty()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!Sys::sActJob.isEmpty() || window) {
             failJob(state, *job, "the window did not close");
             return;
         }

@@ -6,9 +6,10 @@
 // message list with its last message shown; then the window's pending layout and paint), against
 // the same selects prepared on SQLite whose values go into plain Qt widgets of the same kind and
 // number in a window of the same size, painted too. Two such persons take turns, so that every
-// opening changes what the window shows. Limits: 2 times each. For the record, the same opening
-// with the window hidden against the selects alone: the views' work without painting. The files
-// lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// opening changes what the window shows. Limits: 2 times each, on the medians of five
+// repetitions (a single pass moves by half either way on a busy machine). For the record, the
+// same opening with the window hidden against the selects alone: the views' work without
+// painting. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -370,12 +371,12 @@ void OpenPerson_SQLiteQtWidgets(benchmark::State &state)
     }
 }
 
-BENCHMARK(RecentRecords_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecentRecords_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenPerson_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenPerson_SQLiteQtWidgets)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenPersonUnpainted_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecentRecords_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RecentRecords_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenPerson_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenPerson_SQLiteQtWidgets)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenPersonUnpainted_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

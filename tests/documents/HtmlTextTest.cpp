@@ -71,5 +71,28 @@ TEST(HtmlTextSearch, ReplacesEveryOccurrenceAsQStringDoes)
     }
 }
 
+// Each declaration the source lacks goes in front of those taken before it; a name is looked
+// for as a piece of text (color is in background-color), in the source and in what was taken.
+TEST(HtmlTextStyles, MergingPutsTheTargetsMissingDeclarationsInFrontNewestFirst)
+{
+    const struct {
+        QString target;
+        QString source;
+        bool dropSpacing;
+        QString merged;
+    } cases[] = {
+        {u"color:red; font-weight:bold;"_s, u"font-size:10pt;"_s, false,
+         u"font-weight:bold;color:red;font-size:10pt;"_s},
+        {u"color:red;color:blue;"_s, u""_s, false, u"color:red;"_s},
+        {u"color:red;"_s, u"background-color:#fff;"_s, false, u"background-color:#fff;"_s},
+        {u"text-align:center; ; width"_s, u" margin-left:4pt; font-size:10pt ;;"_s, true,
+         u"text-align:center;font-size:10pt;"_s},
+        {u"margin-top:2pt;"_s, u"padding:1px;"_s, true, u"margin-top:2pt;"_s},
+        {u""_s, u"font-size:10pt;"_s, false, u"font-size:10pt;"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mergedStyle(c.target, c.source, c.dropSpacing), c.merged) << c.target.toStdString();
+}
+
 }  // namespace
 }  // namespace documents_test
