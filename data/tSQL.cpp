@@ -163,7 +163,8 @@ tSQL &tSQL::instance()
 void tSQL::RstSQL(Mode mode, const QString &table)
 {
     m_mode = mode;
-    m_table = table.trimmed();
+    // Most names come without blanks: their text is shared rather than trimmed into a copy.
+    m_table = !table.isEmpty() && (table.front().isSpace() || table.back().isSpace()) ? table.trimmed() : table;
     m_values.clear();
     m_conditions.clear();
     m_kept.clear();
@@ -322,13 +323,20 @@ const QString &tSQL::writtenLiteral(const Column &column)
 tSQL::ColumnName &tSQL::columnName(const QString &sFd)
 {
     // A caller names its columns with the same texts (mostly literals) row after row: a text
-    // sharing its storage with a key is that key, found without hashing it. The key, a copy,
-    // keeps the storage from changing.
-    auto &[key, record] = m_recentNames[(quintptr(sFd.constData()) / sizeof(QChar)) % m_recentNames.size()];
-    if (key && key->constData() == sFd.constData() && key->size() == sFd.size())
-        return *record;
+    // sharing its storage with one kept in its pair of slots is that text, found without hashing
+    // it. The kept copy keeps the storage from changing or being reused. The slot comes from all
+    // the address's bits (texts on the heap start at multiples of 16).
+    static_assert(std::tuple_size_v<decltype(m_recentNames)> == 64);
+    const std::uint64_t address = quintptr(sFd.constData());
+    const std::size_t slot = std::size_t((address * 0x9E3779B97F4A7C15ULL) >> 58);
+    for (const std::size_t probe : {slot, slot ^ 1}) {
+        const auto &[kept, record] = m_recentNames[probe];
+        if (record && kept.constData() == sFd.constData() && kept.size() == sFd.size())
+            return *record;
+    }
+    auto &[kept, record] = m_recentNames[m_recentNames[slot].second ? slot ^ 1 : slot];
     if (const auto found = m_names.find(sFd); found != m_names.end()) {
-        key = &found->first;
+        kept = sFd;
         record = &found->second;
         return found->second;
     }
@@ -351,7 +359,7 @@ tSQL::ColumnName &tSQL::columnName(const QString &sFd)
         }
     }
     const auto made = m_names.emplace(sFd, std::move(column)).first;
-    key = &made->first;
+    kept = sFd;
     record = &made->second;
     return made->second;
 }

@@ -155,7 +155,7 @@ private:
     Columns m_conditions;
     std::vector<Kept> m_kept;
     std::unordered_map<QString, ColumnName> m_names;
-    std::array<std::pair<const QString *, ColumnName *>, 64> m_recentNames{};  // see columnName
+    std::array<std::pair<QString, ColumnName *>, 64> m_recentNames{};  // see columnName
     int m_lastId = 0;
     QString m_stampName;  // the update-time column's name in the naming mode numbered m_stampMode
     int m_stampMode = 0;

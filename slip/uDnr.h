@@ -240,13 +240,13 @@ private:
     QString m_caption;
     bool m_outsideFrame = false;
 
-    // The rows as they were when a save began, for restoreAfterRollback.
+    // The rows as they were when a save began, for restoreAfterRollback: row by row, each
+    // row's cells then its memory columns.
     struct BeforeSave {
-        std::vector<std::vector<core::Variant>> current;
-        std::vector<std::vector<core::Variant>> stored;
-        std::int32_t memoryRows = 0;
-        std::vector<std::vector<core::Variant>> memoryCurrent;
-        std::vector<std::vector<core::Variant>> memoryStored;
+        std::int32_t rows = 0;
+        std::size_t width = 0;
+        std::vector<core::Variant> current;
+        std::vector<core::Variant> stored;
         QString history;
         std::int32_t currentRow = -1;
         std::vector<int> dropped;  // the deleted rows the save took out of the grid, ascending

@@ -25,10 +25,16 @@ namespace slip {
 
 namespace {
 
-bool isOneOf(const QString &state, std::initializer_list<const char16_t *> states)
+// A row's state words, sized at compile time: the save compares them row after row.
+constexpr QStringView kRowAdded = u"追加";
+constexpr QStringView kRowModified = u"修正";
+constexpr QStringView kRowDeleted = u"削除";
+constexpr QStringView kRowLeftOut = u"除外";
+
+bool isOneOf(const QString &state, std::initializer_list<QStringView> states)
 {
-    for (const char16_t *one : states) {
-        if (state == QStringView(one))
+    for (const QStringView one : states) {
+        if (state == one)
             return true;
     }
     return false;
@@ -93,9 +99,17 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     if (!bEr) {
         step([&] { dropDeletedRows(); });
         step([&] {
+            // The key as vVal reads it: where that is a cell of the layout holding a value, the
+            // cell's value, read by its place rather than by name for every row.
+            const bool inCell = Sys::bRun && !m_grid->Editing() && logic().memoryIndex(m_keyField) < 0 &&
+                                m_keyField.compare(Sys::sCol並順, Qt::CaseInsensitive) != 0;
+            const int keyFieldCell = inCell ? m_grid->Cells().indexOf(m_keyField) : -1;
             for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
                 m_grid->setCellValue(cells.key, row, QString());
-                m_grid->setCellStoredValue(cells.key, row, logic().vVal(m_keyField, row));
+                core::Variant key = keyFieldCell >= 0 ? m_grid->CellValue(keyFieldCell, row) : core::Variant();
+                if (key.isEmpty() || key.isNull())
+                    key = logic().vVal(m_keyField, row);
+                m_grid->setCellStoredValue(cells.key, row, std::move(key));
             }
         });
         m_currentRow = -1;
@@ -109,9 +123,9 @@ bool uDnr::tooManyRows() const
     std::int32_t count = 0;
     for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
         const QString state = rowState(row, keyCell);
-        if (state == u"削除")
+        if (state == kRowDeleted)
             continue;
-        if (isOneOf(state, {u"追加", u"修正"}) || hasKey(rowKey(row, keyCell)))
+        if (isOneOf(state, {kRowAdded, kRowModified}) || hasKey(rowKey(row, keyCell)))
             ++count;
     }
     return count > m_maxRows;
@@ -123,7 +137,7 @@ void uDnr::numberNewRows()
     const int keyCell = keyCellIndex();
     std::vector<std::int32_t> added;
     for (std::int32_t row = 0; row <= last; ++row) {
-        if (rowState(row, keyCell) == u"追加")
+        if (rowState(row, keyCell) == kRowAdded)
             added.push_back(row);
     }
     const auto count = std::int32_t(added.size());
@@ -148,7 +162,7 @@ void uDnr::numberNewRows()
 bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
 {
     const QString state = rowState(row, cells.key);
-    if (!isOneOf(state, {u"追加", u"修正", u"削除"}))
+    if (!isOneOf(state, {kRowAdded, kRowModified, kRowDeleted}))
         return true;
     core::Variant key = rowKey(row, cells.key);
     const core::Variant keyBefore = key;
@@ -157,7 +171,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
     data::Array2D changed;
     std::int32_t count = 0;
     tSQL &statement = tSQL::instance();
-    if (state == u"追加") {
+    if (state == kRowAdded) {
         statement.INS(m_table);
         emit ePrUdt(copy, key, index);
         // The key the host chose is the row's key from now on, in its cell too.
@@ -172,7 +186,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
         for (std::int32_t i = 0; i < count; ++i)
             statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
         logic().UdtMemDB(state, row, statement);
-    } else if (state == u"修正") {
+    } else if (state == kRowModified) {
         statement.UDT(m_table);
         emit ePrUdt(copy, key, index);
         logic().GtEdtFlds(state, row, changed, count);
@@ -191,7 +205,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
     }
     if (count < 1)
         return true;
-    if (state != u"追加" && m_headerKeyed)
+    if (state != kRowAdded && m_headerKeyed)
         statement.WHR(m_relationField, sNo);
     bool failed = false;
     statement.Execute(failed);
@@ -209,7 +223,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
             zSvr::instance().D_MsUdt(m_table, logged, m_loadedNumber);
         });
     }
-    if (after != u"削除")
+    if (after != kRowDeleted)
         step([&] { takeStoredValues(*m_grid, cells.stored, row); });
     return true;
 }
@@ -222,9 +236,9 @@ QString uDnr::historyLines(const QString &state, const core::Variant &key, const
     for (std::int32_t i = 0; i < count; ++i) {
         const QString name = core::CStr(changed(i, 0));
         text += QStringLiteral("      ") + captionIn(m_captions, name);
-        if (state == u"削除")
+        if (state == kRowDeleted)
             text += QStringLiteral(" : ") + asText(changed(i, 1));
-        else if (state == u"追加")
+        else if (state == kRowAdded)
             text += QStringLiteral(" ＝ ") + asText(changed(i, 2));
         else
             text += QStringLiteral(" : ") + asText(changed(i, 1)) + QStringLiteral(" → ") + asText(changed(i, 2));
@@ -235,9 +249,9 @@ QString uDnr::historyLines(const QString &state, const core::Variant &key, const
 
 bool uDnr::isMasterChange(const QString &state, const data::Array2D &changed, std::int32_t count) const
 {
-    if (isOneOf(state, {u"追加", u"削除"}))
+    if (isOneOf(state, {kRowAdded, kRowDeleted}))
         return true;
-    if (state != u"修正")
+    if (state != kRowModified)
         return false;
     zClt &clt = zClt::instance();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -254,7 +268,7 @@ void uDnr::dropDeletedRows()
     const int keyCell = keyCellIndex();
     std::vector<int> dropped;
     for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
-        if (core::CStr(m_grid->CellValue(keyCell, row)) == u"削除")
+        if (rowState(row, keyCell) == kRowDeleted)
             dropped.push_back(row);
     }
     if (dropped.empty())
@@ -314,16 +328,16 @@ void uDnr::sj並順()
         m_grid->setCellStoredValue(endCell, row, double(value));
     };
     const auto passedOver = [this, keyCell](std::int32_t row) {
-        return isOneOf(rowState(row, keyCell), {u"削除", u"除外"});
+        return isOneOf(rowState(row, keyCell), {kRowDeleted, kRowLeftOut});
     };
-    if (!hasKey(rowKey(last, keyCell)) && !isOneOf(rowState(last, keyCell), {u"追加", u"修正"})) {
+    if (!hasKey(rowKey(last, keyCell)) && !isOneOf(rowState(last, keyCell), {kRowAdded, kRowModified})) {
         setOrder(last, 0.0f);
         --last;
     }
     if (m_loadedNumber.isEmpty()) {
         float next = 0.0f;
         for (std::int32_t row = 0; row <= last; ++row) {
-            if (rowState(row, keyCell) != u"除外")
+            if (rowState(row, keyCell) != kRowLeftOut)
                 setOrder(row, next += 1.0f);
         }
         return;
@@ -366,24 +380,22 @@ void uDnr::sj並順()
 void uDnr::noteBeforeSave()
 {
     BeforeSave before;
-    const int cells = m_grid->Cells().Count();
+    const std::size_t cells = std::size_t(m_grid->Cells().Count());
     const QStringList &memory = logic().memoryNames();
-    before.current.reserve(std::size_t(m_grid->RowCount()));
-    before.stored.reserve(std::size_t(m_grid->RowCount()));
-    const std::size_t width = std::size_t(cells + memory.size());
-    for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
-        std::vector<core::Variant> current = m_grid->RowValues(row, false);
-        std::vector<core::Variant> stored = m_grid->RowValues(row, true);
-        current.resize(std::size_t(cells));
-        stored.resize(std::size_t(cells));
-        current.reserve(width);
-        stored.reserve(width);
+    before.rows = m_grid->RowCount();
+    before.width = cells + std::size_t(memory.size());
+    before.current.reserve(std::size_t(before.rows) * before.width);
+    before.stored.reserve(std::size_t(before.rows) * before.width);
+    for (std::int32_t row = 0; row < before.rows; ++row) {
+        const std::size_t first = before.current.size();
+        m_grid->appendRowValues(row, false, before.current);
+        m_grid->appendRowValues(row, true, before.stored);
+        before.current.resize(first + cells);
+        before.stored.resize(first + cells);
         for (const QString &name : memory) {
-            current.push_back(logic().vVal(name, row));
-            stored.push_back(logic().vTAG(name, row));
+            before.current.push_back(logic().vVal(name, row));
+            before.stored.push_back(logic().vTAG(name, row));
         }
-        before.current.push_back(std::move(current));
-        before.stored.push_back(std::move(stored));
     }
     before.history = m_history;
     before.currentRow = m_currentRow;
@@ -398,7 +410,7 @@ void uDnr::restoreAfterRollback()
     StepRunner step(m_reporter, QStringLiteral("restoreAfterRollback"));
     const BeforeSave before = std::move(*m_beforeSave);
     m_beforeSave.reset();
-    const std::int32_t rows = std::int32_t(before.current.size());
+    const std::int32_t rows = before.rows;
     step([&] {
         // Rows that the save dropped come back at their places; the rows between keep their own
         // looks and locks.
@@ -416,15 +428,15 @@ void uDnr::restoreAfterRollback()
         const int cells = m_grid->Cells().Count();
         const QStringList &memory = logic().memoryNames();
         for (std::int32_t row = 0; row < rows; ++row) {
-            const auto &current = before.current[std::size_t(row)];
-            const auto &stored = before.stored[std::size_t(row)];
+            const core::Variant *current = before.current.data() + std::size_t(row) * before.width;
+            const core::Variant *stored = before.stored.data() + std::size_t(row) * before.width;
             for (int cell = 0; cell < cells; ++cell) {
-                m_grid->setCellValue(cell, row, current[std::size_t(cell)]);
-                m_grid->setCellStoredValue(cell, row, stored[std::size_t(cell)]);
+                m_grid->setCellValue(cell, row, current[cell]);
+                m_grid->setCellStoredValue(cell, row, stored[cell]);
             }
             for (int m = 0; m < memory.size(); ++m) {
-                logic().setVVal(memory[m], row, current[std::size_t(cells + m)]);
-                logic().setVTAG(memory[m], row, stored[std::size_t(cells + m)]);
+                logic().setVVal(memory[m], row, current[cells + m]);
+                logic().setVTAG(memory[m], row, stored[cells + m]);
             }
         }
     });

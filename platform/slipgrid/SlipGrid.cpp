@@ -200,17 +200,30 @@ void SlipGrid::setCellStoredValue(const QString &name, int row, const core::Vari
 
 std::vector<core::Variant> SlipGrid::RowValues(int row, bool stored) const
 {
-    if (row < 0 || row >= RowCount())
-        return {};
-    const Row &line = m_rows[static_cast<std::size_t>(row)];
-    if (!stored)
-        return line.current;
-    std::vector<core::Variant> values = line.stored.empty() ? std::vector<core::Variant>(line.current.size()) : line.stored;
-    for (std::size_t i = 0; line.storedIsCurrent != 0 && i < values.size(); ++i) {
-        if (line.storedIsCurrent & cellBit(int(i)))
-            values[i] = line.current[i];
-    }
+    std::vector<core::Variant> values;
+    appendRowValues(row, stored, values);
     return values;
+}
+
+void SlipGrid::appendRowValues(int row, bool stored, std::vector<core::Variant> &out) const
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    const Row &line = m_rows[static_cast<std::size_t>(row)];
+    if (!stored) {
+        out.insert(out.end(), line.current.begin(), line.current.end());
+        return;
+    }
+    const std::size_t first = out.size();
+    if (line.stored.empty())
+        out.resize(first + line.current.size());
+    else
+        out.insert(out.end(), line.stored.begin(), line.stored.end());
+    const std::size_t count = std::min(out.size() - first, line.current.size());
+    for (std::size_t i = 0; line.storedIsCurrent != 0 && i < count; ++i) {
+        if (line.storedIsCurrent & cellBit(int(i)))
+            out[first + i] = line.current[i];
+    }
 }
 
 QString SlipGrid::PickCellName() const

@@ -74,6 +74,8 @@ public:
     // A row's current or stored values, one per cell in cell order, copied at once (as a
     // save keeps every row before it writes them); empty for a row that does not exist.
     std::vector<core::Variant> RowValues(int row, bool stored) const;
+    // The same appended to out, for a copy of many rows in one piece of storage.
+    void appendRowValues(int row, bool stored, std::vector<core::Variant> &out) const;
 
     bool Editing() const { return m_editor != nullptr; }
     // True opens the editor on the active cell with its value; false commits.

@@ -2,7 +2,8 @@
 // person (334 added, 333 modified, 333 deleted) written by the rows view inside a transaction,
 // against the same counter allocation, INSERTs, UPDATEs (with their update time), DELETEs and
 // change-log rows prepared directly on SQLite in one transaction. Each iteration is rolled back and the rows view puts its
-// rows back, so every iteration writes the same rows. Limit: 2 times.
+// rows back, so every iteration writes the same rows. Limit: 2 times, on the medians of five
+// repetitions (a single pass moves by a tenth or more either way beside other work).
 #include "slip/NoEvents.h"
 #include "slip/uDnr.h"
 
@@ -216,8 +217,8 @@ void SaveRows_SQLite(benchmark::State &state)
         sqlite3_finalize(statement);
 }
 
-BENCHMARK(SaveRows_Slip)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveRows_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveRows_Slip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SaveRows_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

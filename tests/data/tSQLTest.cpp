@@ -256,6 +256,31 @@ TEST_F(Builder, AColumnSetTwiceKeepsItsPlaceAndTakesTheLastValue)
     EXPECT_EQ(sql.QsGtSQL(), QStringLiteral("Insert Into ms担当 (sk担当, sz担当) ValueS ('02', 'a') "));
 }
 
+// Names are known again by their texts' storage: texts made afresh row after row, two spellings
+// of one name, and names of one length whose storage the heap hands from one to the next each
+// name their own column.
+TEST_F(Builder, NamesWrittenAfreshEachNameTheirOwnColumn)
+{
+    const QString kept = QStringLiteral("sk担当");
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const char16_t *first = round % 2 ? u"sz担当" : u"sa担当";
+        const char16_t *second = round % 2 ? u"sa担当" : u"sz担当";
+        sql.INS(QStringLiteral("ms担当"));
+        sql.VLU(kept, QStringLiteral("01"));
+        {
+            const QString name = QString::fromUtf16(first);
+            sql.VLU(name, QStringLiteral("a"));
+        }
+        const QString other = QString::fromUtf16(second);
+        sql.VLU(other, QStringLiteral("b"));
+        sql.VLU(QString::fromUtf16(u"sk担当"), QStringLiteral("02"));
+        const QString expected = QStringLiteral("Insert Into ms担当 (sk担当, %1, %2) ValueS ('02', 'a', 'b') ")
+                                     .arg(QString::fromUtf16(first), QString::fromUtf16(second));
+        EXPECT_EQ(sql.QsGtSQL(), expected);
+    }
+}
+
 TEST_F(Builder, ADeleteHasNoValuesAndAChangeOfEveryRowMustBeAskedFor)
 {
     sql.DEL(QStringLiteral("ms担当"));

@@ -24,6 +24,22 @@ protected:
         }
         return 0;
     }
+    // The person's rows stored with the given phones (keys from 11, each with its workplace
+    // "社" key) and loaded into a view keeping the workplace as a field without a cell.
+    uDnr &loadedWithCelllessWorkplace(const QStringList &phones)
+    {
+        for (int i = 0; i < phones.size(); ++i) {
+            store(11 + i, phones[i], i + 1);
+            exec({u"Update tb連絡先 Set sz勤務先='社%1' Where no連絡先=%1"_s.arg(11 + i)});
+        }
+        auto *view = new uDnr(&window);
+        view->setGeometry(0, 0, 660, 260);
+        view->cOnR(kQuery, u"連絡先"_s, QString(), u"sz勤務先"_s, u"連絡先"_s);
+        window.show();
+        EXPECT_FALSE(view->logic().memoryNames().isEmpty());
+        run(*view, u"抽出"_s, u"1"_s);
+        return *view;
+    }
 };
 
 TEST_F(RowSaveTest, SetUpFindsTheKeysAndSwitchesFromTheMetadata)
@@ -202,18 +218,7 @@ TEST_F(RowSaveTest, ChangedRowsAreUpdatedDeletedRowsDeletedAndUnchangedRowsPasse
 // A field kept without a cell moves up with its row when deleted rows leave the grid.
 TEST_F(RowSaveTest, DeletedRowsTakeTheirCelllessFieldsWithThem)
 {
-    store(11, u"a"_s, 1);
-    store(12, u"b"_s, 2);
-    store(13, u"c"_s, 3);
-    store(14, u"d"_s, 4);
-    for (int key = 11; key <= 14; ++key)
-        exec({u"Update tb連絡先 Set sz勤務先='社%1' Where no連絡先=%1"_s.arg(key)});
-    auto *view = new uDnr(&window);
-    view->setGeometry(0, 0, 660, 260);
-    view->cOnR(kQuery, u"連絡先"_s, QString(), u"sz勤務先"_s, u"連絡先"_s);
-    window.show();
-    ASSERT_FALSE(view->logic().memoryNames().isEmpty());
-    run(*view, u"抽出"_s, u"1"_s);
+    uDnr *view = &loadedWithCelllessWorkplace({u"a"_s, u"b"_s, u"c"_s, u"d"_s});
     ASSERT_EQ(view->grid().RowCount(), 5);
     QString done;
     view->logic().DelRow(done, u"削除"_s, 0);
@@ -322,6 +327,41 @@ TEST_F(RowSaveTest, ASaveRolledBackByTheWindowIsWrittenAgainAfterTheRestore)
     EXPECT_TRUE(rows.startsWith(u"11:1:a2,"_s)) << rows.toStdString();
     EXPECT_TRUE(rows.endsWith(u":1:c"_s)) << rows.toStdString();
     EXPECT_EQ(rows.count(u','), 1);
+}
+
+// The rows put back after a rollback take their cell-less fields back too, each in its own row,
+// its current and stored values apart, and the same save is made again.
+TEST_F(RowSaveTest, ARolledBackSavePutsCelllessFieldsBackInTheirRows)
+{
+    uDnr *view = &loadedWithCelllessWorkplace({u"011"_s, u"012"_s, u"013"_s});
+    ASSERT_EQ(view->grid().RowCount(), 4);
+    const QString field = u"sz勤務先"_s;
+    QString done;
+    view->logic().DelRow(done, u"削除"_s, 0);
+    view->logic().setVVal(field, 1, Variant(u"新社"_s));
+    view->grid().setCellValue(slip::kKeyCell, 1, u"修正"_s);
+
+    zSvr &server = zSvr::instance();
+    ASSERT_TRUE(server.D_Tran(0));
+    EXPECT_FALSE(run(*view, u"更新"_s, u"1"_s));
+    ASSERT_EQ(view->grid().RowCount(), 3);
+    ASSERT_TRUE(server.D_Tran(2));
+    view->restoreAfterRollback();
+    ASSERT_EQ(view->grid().RowCount(), 4);
+    const std::vector<std::tuple<QString, QString, QString>> rows{
+        {u"削除"_s, u"社11"_s, u"社11"_s}, {u"修正"_s, u"新社"_s, u"社12"_s}, {QString(), u"社13"_s, u"社13"_s}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(state(*view, row), std::get<0>(rows[std::size_t(row)]));
+        EXPECT_EQ(core::CStr(view->logic().vVal(field, row)), std::get<1>(rows[std::size_t(row)]));
+        EXPECT_EQ(core::CStr(view->logic().vTAG(field, row)), std::get<2>(rows[std::size_t(row)]));
+        EXPECT_EQ(core::CStr(view->GetText(u"sa電話"_s, row)), u"0%1"_s.arg(11 + row));
+    }
+
+    ASSERT_TRUE(server.D_Tran(0));
+    EXPECT_FALSE(run(*view, u"更新"_s, u"1"_s));
+    ASSERT_TRUE(server.D_Tran(1));
+    EXPECT_EQ(contacts(), u"12:1:012,13:1:013"_s);
 }
 
 // After a save the entry row's key is what its empty key cell gives; a row typed into it and

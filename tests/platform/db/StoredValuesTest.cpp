@@ -4,6 +4,8 @@
 
 #include "platform/db/StoredDate.h"
 
+#include <QStringEncoder>
+
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,43 @@ TEST(StoredValues, FlagsAndNumbersAsWritten)
     EXPECT_TRUE(rows->value(0, 3).isNull());
     EXPECT_EQ(rows->value(1, 1), core::Variant(2));
     EXPECT_EQ(rows->value(1, 2), core::Variant(3000000000.0));
+}
+
+// Texts bound from the program reach the file as the UTF-8 Qt's encoder writes for them: every
+// character of the Basic Multilingual Plane, characters beyond it, and lone or reversed halves.
+TEST(StoredValues, BoundTextsAreStoredAsQtsUtf8)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.create(QStringLiteral("t.mdb"), QStringLiteral("Create Table t (no Long, sa Memo);\n"));
+    std::vector<QString> texts;
+    for (char32_t first = 0; first < 0x10000; first += 0x1000) {
+        QString text = QStringLiteral("a");
+        for (char32_t code = first; code < first + 0x1000; ++code) {
+            if (!QChar::isSurrogate(code))
+                text += QChar(char16_t(code));
+        }
+        texts.push_back(text + u'z');
+    }
+    for (const char16_t *odd : {u"\U0001F600 and \U00029E3D", u"\xD83D", u"ab\xDE00", u"\xDE00\xD83D", u"x\xD83Dy", u""})
+        texts.push_back(QString::fromUtf16(odd));
+    platform::db::Statement insert = database->prepare(QStringLiteral("Insert Into t Values (?, ?)"));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(insert.execute({core::Variant(std::int32_t(i)), core::Variant(texts[i])}));
+    insert = platform::db::Statement();
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(temp.path(QStringLiteral("t.mdb")).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt *read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT CAST(sa AS BLOB) FROM t ORDER BY no", -1, &read, nullptr), SQLITE_OK);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+        const QByteArray stored(static_cast<const char *>(sqlite3_column_blob(read, 0)), sqlite3_column_bytes(read, 0));
+        EXPECT_EQ(stored, QByteArray(QStringEncoder(QStringEncoder::Utf8).encode(texts[i])));
+    }
+    EXPECT_EQ(sqlite3_step(read), SQLITE_DONE);
+    sqlite3_finalize(read);
+    sqlite3_close(raw);
 }
 
 struct JetDateCase {
