@@ -20,30 +20,6 @@ core::Variant fromInteger(sqlite3_int64 value)
     return core::Variant(double(value));
 }
 
-// The UTF-8 of a text written directly when it has no surrogate (every character of the Basic
-// Multilingual Plane takes one to three bytes); a text with one (a character beyond that plane,
-// or a lone half) goes whole to Qt's encoder, so every text comes out as Qt writes it.
-char *appendUtf8(char *out, QStringView text)
-{
-    char *const start = out;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x80) {
-            *out++ = char(unit);
-        } else if (unit < 0x800) {
-            *out++ = char(0xC0 | unit >> 6);
-            *out++ = char(0x80 | (unit & 0x3F));
-        } else if (QChar::isSurrogate(unit)) {
-            return QStringEncoder(QStringEncoder::Utf8).appendToBuffer(start, text);
-        } else {
-            *out++ = char(0xE0 | unit >> 12);
-            *out++ = char(0x80 | (unit >> 6 & 0x3F));
-            *out++ = char(0x80 | (unit & 0x3F));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void BoundTexts::clear()
@@ -67,7 +43,7 @@ char *BoundTexts::room(qsizetype needed)
 int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
 {
     char *out = room(text.size() * 3);  // UTF-8 of a UTF-16 unit takes at most 3 bytes
-    char *end = appendUtf8(out, text);
+    char *end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
     m_used += end - out;
     return sqlite3_bind_text(statement, index, out, int(end - out), SQLITE_STATIC);
 }
