@@ -72,15 +72,30 @@ private:
     std::set<std::string> m_failed;
 };
 
+// How the repetitions of a program's benchmarks follow each other: each benchmark's in one block,
+// or those of all benchmarks interleaved in a random order, so that both sides of a ratio meet a
+// shared machine's changing speed alike. A command line that sets the order is followed.
+enum class Order { Blocks, Interleaved };
+
 // Runs the benchmarks the command line asks for and reports their ratios: the exit status of a
 // benchmark program, non-zero when a ratio is over its limit.
-inline int runAndReport(int &argc, char **argv, std::vector<RatioLimit> limits)
+inline int runAndReport(int &argc, char **argv, Order order, std::vector<RatioLimit> limits)
 {
-    benchmark::Initialize(&argc, argv);
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> arguments(argv, argv + argc);
+    if (order == Order::Interleaved)
+        arguments.insert(arguments.begin() + 1, interleaved);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter(std::move(limits));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.reportRatios() ? 0 : 1;
+}
+
+inline int runAndReport(int &argc, char **argv, std::vector<RatioLimit> limits)
+{
+    return runAndReport(argc, argv, Order::Blocks, std::move(limits));
 }
 
 }  // namespace benchsupport
