@@ -6,12 +6,16 @@ QString foldForCompare(const QString &text)
 {
     QString folded = text;
     for (QChar &c : folded) {
-        const char16_t u = c.unicode();
+        char16_t u = c.unicode();
         if (u >= 0xFF01 && u <= 0xFF5E)  // full-width ASCII block
-            c = QChar(char16_t(u - 0xFF01 + 0x21));
+            u = char16_t(u - 0xFF01 + 0x21);
         else if (u == 0x3000)  // ideographic space
-            c = QLatin1Char(' ');
-        c = c.toCaseFolded();
+            u = u' ';
+        // Statements and keywords are mostly ASCII, whose only folding is A to Z.
+        if (u < 0x80)
+            c = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u);
+        else
+            c = QChar(u).toCaseFolded();
     }
     return folded;
 }

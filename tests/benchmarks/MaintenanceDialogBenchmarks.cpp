@@ -4,6 +4,9 @@
 // folded reading. The condition dialog: F4 until the list holds its first page of 500, against the
 // same page select prepared on SQLite. Limits: 2 times each. Readings are stored in hiragana,
 // katakana and half-width katakana alike.
+// Each step is short (a tenth of a millisecond to a few), and a shared machine's speed changes from
+// one second to the next: each side is run in repetitions of a fifth of a second, the repetitions
+// of all four interleaved in a random order, and each ratio is of the two sides' medians.
 #include "roster/vDpm.h"
 
 #include "windows/sbDpF.h"
@@ -133,7 +136,8 @@ void Keystroke_Dialog(benchmark::State &state)
 {
     windows::sbDpF &dialog = *fixture().reading;
     static const int shortRows = rowsFound(kShort), longRows = rowsFound(kLong);
-    bool longer = false;
+    // Every keystroke changes the reading, the first of a repetition too.
+    static bool longer = false;
     for (auto _ : state) {
         longer = !longer;
         compose(dialog, longer ? kLong : kShort);
@@ -151,7 +155,7 @@ void Keystroke_SQLite(benchmark::State &state)
         "WHERE kana_fold(K.sa個人) COLLATE JETTEXT >= ?1 AND kana_fold(K.sa個人) COLLATE JETTEXT < ?2 ORDER BY K.sa個人");
     const std::string shortFrom = kShort.toStdString(), longFrom = kLong.toStdString();
     const std::string shortTo = (kShort + QChar(0xFFFF)).toStdString(), longTo = (kLong + QChar(0xFFFF)).toStdString();
-    bool longer = false;
+    static bool longer = false;
     for (auto _ : state) {
         longer = !longer;
         const std::string &from = longer ? longFrom : shortFrom;
@@ -184,10 +188,10 @@ void FirstPage_SQLite(benchmark::State &state)
     bench::timeReadAll(state, statement, kPage);
 }
 
-BENCHMARK(Keystroke_Dialog)->Unit(benchmark::kMillisecond);
-BENCHMARK(Keystroke_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPage_Dialog)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Keystroke_Dialog)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(Keystroke_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPage_Dialog)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -197,5 +201,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"Keystroke_Dialog", "Keystroke_SQLite", 2.0},
-                                                   {"FirstPage_Dialog", "FirstPage_SQLite", 2.0}});
+                                                   {"FirstPage_Dialog", "FirstPage_SQLite", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }

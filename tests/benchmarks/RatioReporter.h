@@ -7,9 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -74,23 +72,20 @@ private:
     std::set<std::string> m_failed;
 };
 
-enum class Order { AsRegistered, Interleaved };
+// How the repetitions of a program's benchmarks follow each other: each benchmark's in one block,
+// or those of all benchmarks interleaved in a random order, so that both sides of a ratio meet a
+// shared machine's changing load and disk alike. A command line that sets the order is followed.
+enum class Order { Blocks, Interleaved };
 
 // Runs the benchmarks the command line asks for and reports their ratios: the exit status of a
-// benchmark program, non-zero when a ratio is over its limit. Interleaved runs the repetitions of
-// all benchmarks in random order, so that a change in the machine's load or the disk's latency
-// during the run falls on both sides of a ratio alike (the command line can still say otherwise).
-inline int runAndReport(int &argc, char **argv, std::vector<RatioLimit> limits, Order order = Order::AsRegistered)
+// benchmark program, non-zero when a ratio is over its limit.
+inline int runAndReport(int &argc, char **argv, std::vector<RatioLimit> limits, Order order = Order::Blocks)
 {
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char *> arguments(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    const bool chosen = std::any_of(arguments.begin(), arguments.end(), [](const char *argument) {
-        return std::strncmp(argument, interleave, std::strlen("--benchmark_enable_random_interleaving")) == 0;
-    });
-    if (order == Order::Interleaved && !chosen)
-        arguments.insert(arguments.begin() + 1, interleave);
+    if (order == Order::Interleaved)
+        arguments.insert(arguments.begin() + 1, interleaved);
     int count = int(arguments.size());
-    arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter(std::move(limits));
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -14,6 +14,23 @@ TEST(TextCompare, IgnoresCaseAndWidthButNotKana)
     EXPECT_EQ(core::foldForCompare(QStringLiteral("ｶﾞＡ")).size(), 3) << "positions stay positions";
 }
 
+TEST(TextCompare, FoldsEveryCharacterAsUnicodeCaseFoldingAfterTheWidthMapping)
+{
+    QString all;
+    for (char32_t u = 0; u <= 0xFFFF; ++u)
+        all += QChar(char16_t(u));
+    const QString folded = core::foldForCompare(all);
+    ASSERT_EQ(folded.size(), all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        char16_t u = all[i].unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            u = char16_t(u - 0xFF01 + 0x21);
+        else if (u == 0x3000)
+            u = u' ';
+        ASSERT_EQ(folded[i], QChar(u).toCaseFolded()) << "U+" << std::hex << unsigned(all[i].unicode());
+    }
+}
+
 TEST(TextCompare, InStrFollowsThePlatformForStartAndEmptyText)
 {
     EXPECT_EQ(core::inStrText(QStringLiteral("abcabc"), QStringLiteral("C"), 4), 6);
