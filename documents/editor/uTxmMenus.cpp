@@ -187,7 +187,7 @@ void uTxm::txBarState()
     if (!m_barCache || (*m_barCache)[6] != heading) {
         // Inside a heading the format bar's formatting controls are off (the values 0 and 0).
         m_vButton->setProperty("buttonOptions", heading ? QPoint(0, 0) : QPoint(2011, 12));
-        m_vButton->setEnabled(!heading);
+        m_vButton->setControlsEnabled(!heading);
     }
     if (m_barCache == states)
         return;

@@ -66,6 +66,14 @@ void TxFormatBar::attach(TxControl *control)
     refresh();
 }
 
+void TxFormatBar::setControlsEnabled(bool on)
+{
+    for (QComboBox *box : {m_font, m_size})
+        box->setEnabled(on);
+    for (QAction *action : {m_bold, m_italic, m_underline, m_align[0], m_align[1], m_align[2]})
+        action->setEnabled(on);
+}
+
 void TxFormatBar::refresh()
 {
     if (!m_control)

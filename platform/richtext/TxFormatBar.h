@@ -18,6 +18,9 @@ public:
 
     void attach(TxControl *control);
     void refresh();
+    // Turns the boxes and buttons on or off. The bar itself stays enabled, so that only they
+    // paint again, not the whole band behind them.
+    void setControlsEnabled(bool on);
 
 private:
     QPointer<TxControl> m_control;

@@ -3,7 +3,9 @@
 // character, and two backspaces that put the document back, each key until what it changed is
 // painted. The view runs its key rules, the automatic body style after a heading, the caret rule
 // and the refresh of its tool bar, ruler and status bar; the baseline only edits and paints.
-// Limit: 2 times, of the medians of five repetitions.
+// Limit: 2 times, of the medians of five repetitions. The two sides' repetitions interleave, so
+// that a change in the machine's load falls on both alike, and each starts after the same quiet
+// spell, in which what the view left for later (the status bar after typing pauses) runs untimed.
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "documents/editor/uTxm.h"
@@ -13,6 +15,7 @@
 #include "tests/benchmarks/ShownWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -23,6 +26,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,16 @@ void press(QWidget *widget, int key, const QString &text = QString())
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &up);
     bench::paintPending();
+}
+
+// Both sides start their repetitions from the same quiet spell: timers left by the other side's
+// keys run here, untimed.
+void settle()
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 250)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 // Enter at the end of a heading, a character, and back to where it started, painted after each key.
@@ -112,6 +126,7 @@ void EnterAfterHeading_View(benchmark::State &state)
     Fixture &f = fixture();
     QWidget *editor = f.view->control()->editor();
     f.view->control()->setSelStart(f.headingEnd);
+    settle();
     for (auto _ : state) {
         keys(editor);
         f.view->control()->setSelStart(f.headingEnd);
@@ -123,6 +138,7 @@ void EnterAfterHeading_QTextEdit(benchmark::State &state)
 {
     Fixture &f = fixture();
     QTextCursor cursor = f.plain->textCursor();
+    settle();
     for (auto _ : state) {
         cursor.setPosition(f.headingEnd);
         f.plain->setTextCursor(cursor);
@@ -139,5 +155,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("document: %d pages\n", fixture().view->control()->pageCount());
-    return benchsupport::runAndReport(argc, argv, {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0}});
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);  // a later argument may still turn it off
+    int count = int(arguments.size());
+    return benchsupport::runAndReport(count, arguments.data(), {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0}});
 }

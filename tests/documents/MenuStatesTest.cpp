@@ -188,14 +188,22 @@ TEST_F(MenuStateTest, ToolBarButtonsByDocumentTypeAndTheFormatBarInHeadings)
     startWith(u"見出し\n本文"_s);
     auto *formatBar = view->findChild<platform::richtext::TxFormatBar *>();
     ASSERT_NE(formatBar, nullptr);
+    // What the user can reach: the bar's boxes and buttons, each off inside a heading.
+    const auto controlsOn = [formatBar] {
+        QString marks;
+        for (QAction *action : formatBar->actions())
+            if (!action->isSeparator())
+                marks += formatBar->widgetForAction(action)->isEnabled() ? u'1' : u'0';
+        return marks;
+    };
     style(0, 1);
     caretTo(1);
     view->rtAct(0);
-    EXPECT_FALSE(formatBar->isEnabled());
+    EXPECT_EQ(controlsOn(), u"00000000"_s);
     EXPECT_EQ(formatBar->property("buttonOptions").toPoint(), QPoint(0, 0));
     caretTo(6);
     view->rtAct(0);
-    EXPECT_TRUE(formatBar->isEnabled());
+    EXPECT_EQ(controlsOn(), u"11111111"_s);
     EXPECT_EQ(formatBar->property("buttonOptions").toPoint(), QPoint(2011, 12));
 }
 
