@@ -26,7 +26,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -155,9 +154,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("document: %d pages\n", fixture().view->control()->pageCount());
-    std::vector<char *> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);  // a later argument may still turn it off
-    int count = int(arguments.size());
-    return benchsupport::runAndReport(count, arguments.data(), {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }
