@@ -1,5 +1,6 @@
 #include "platform/richtext/TxWordFormat.h"
 
+#include "core/Utf16Scan.h"
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxLog.h"
@@ -180,33 +181,93 @@ bool isQtMark(QChar c)
     return u == kQtLine || (u >= kQtBeginFrame && (u <= kQtEndFrame || u == kQtObject));
 }
 
-// Qt's line separator is the model's line break; Qt's frame marks are no text. Text without
-// them is handed on as it is.
-QString modelText(QString text)
+// Qt's line separator is the model's line break; Qt's frame marks are no text. Borrowed text
+// without them is the story's own characters, not a copy: valid while the story's text is.
+QString modelText(QStringView text, bool borrow)
 {
-    const qsizetype first = std::find_if(text.cbegin(), text.cend(), isQtMark) - text.cbegin();
+    const bool marked = core::utf16::hasUnit(text, kQtLine) || core::utf16::hasUnitFrom(text, kQtBeginFrame);
+    const qsizetype first = marked ? std::find_if(text.cbegin(), text.cend(), isQtMark) - text.cbegin() : text.size();
     if (first == text.size())
-        return text;
-    QChar *const data = text.data();
+        return borrow ? QString::fromRawData(text.data(), text.size()) : text.toString();
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *const data = out.data();
+    std::copy(text.cbegin(), text.cbegin() + first, data);
     QChar *write = data + first;
-    for (qsizetype i = first; i < text.size(); ++i) {
-        const QChar c = data[i];
+    for (const QChar c : text.sliced(first)) {
         if (c.unicode() == kQtLine)
             *write++ = QChar(kLineBreak);
         else if (!isQtMark(c))
             *write++ = c;
     }
-    text.truncate(write - data);
-    return text;
+    out.truncate(write - data);
+    return out;
 }
 
-// Qt keeps a paragraph before a table that opens a story or a cell: it is none of the text.
-void dropLeadingParagraph(std::vector<wf::Block> &blocks)
-{
-    if (blocks.size() > 1 && std::holds_alternative<wf::Table>(blocks[1]))
-        if (const auto *first = std::get_if<wf::Paragraph>(&blocks[0]); first && first->content.empty())
-            blocks.erase(blocks.begin());
-}
+// Where the builder's blocks go: into a list (the model) or on to a writer as they come. Qt
+// keeps a paragraph before a table that opens a story or a cell: it is none of the text, so an
+// empty first paragraph waits for the block after it.
+class BlockOut {
+public:
+    explicit BlockOut(std::vector<wf::Block> &list) : m_list(&list) {}
+    explicit BlockOut(wf::BlockSink &sink) : m_sink(&sink) {}
+
+    // Takes the paragraph's content: the caller may fill it again.
+    void paragraph(wf::Paragraph &p)
+    {
+        if (m_count++ == 0 && p.content.empty()) {
+            m_held = std::move(p);
+            p.content.clear();
+            return;
+        }
+        putHeld();
+        put(p);
+    }
+
+    void table(wf::Table &&t)
+    {
+        if (m_count++ == 1)
+            m_held.reset();
+        putHeld();
+        if (m_list)
+            m_list->emplace_back(std::move(t));
+        else
+            m_sink->table(t);
+    }
+
+    void block(wf::Block &&b)
+    {
+        if (auto *p = std::get_if<wf::Paragraph>(&b))
+            paragraph(*p);
+        else
+            table(std::move(std::get<wf::Table>(b)));
+    }
+
+    // The end of the story or cell.
+    void finish() { putHeld(); }
+
+private:
+    void put(wf::Paragraph &p)
+    {
+        if (m_list)
+            m_list->emplace_back(std::move(p));
+        else
+            m_sink->paragraph(p);
+        p.content.clear();
+    }
+
+    void putHeld()
+    {
+        if (m_held) {
+            put(*m_held);
+            m_held.reset();
+        }
+    }
+
+    std::vector<wf::Block> *m_list = nullptr;
+    wf::BlockSink *m_sink = nullptr;
+    int m_count = 0;
+    std::optional<wf::Paragraph> m_held;
+};
 
 class ModelBuilder {
 public:
@@ -225,36 +286,49 @@ public:
     {
         wf::Story out;
         out.blocks.reserve(std::size_t(m_story.blockCount()));
-        QTextFrame *root = m_story.rootFrame();
-        blocks(root->begin(), root->end(), out.blocks);
-        dropLeadingParagraph(out.blocks);
+        BlockOut to(out.blocks);
+        story(to);
         return out;
     }
 
+    // The story's blocks straight to a writer, without the model's list. The writer takes each
+    // block before the builder goes on, so runs borrow the story's text.
+    void feed(wf::BlockSink &sink)
+    {
+        m_borrowText = true;
+        BlockOut to(sink);
+        story(to);
+    }
+
 private:
-    void blocks(QTextFrame::iterator it, QTextFrame::iterator end, std::vector<wf::Block> &out)
+    void story(BlockOut &out)
+    {
+        // Fragments' texts are read from one copy of the story's text.
+        m_text = m_story.toRawText();
+        QTextFrame *root = m_story.rootFrame();
+        blocks(root->begin(), root->end(), out);
+        out.finish();
+    }
+
+    void blocks(QTextFrame::iterator it, QTextFrame::iterator end, BlockOut &out)
     {
         for (; it != end; ++it) {
             if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
-                out.emplace_back(this->table(*table));
+                out.table(this->table(*table));
             } else if (QTextFrame *frame = it.currentFrame()) {
                 blocks(frame->begin(), frame->end(), out);
             } else {
-                auto &built = std::get<wf::Paragraph>(out.emplace_back(std::in_place_type<wf::Paragraph>));
-                paragraph(it.currentBlock(), built);
+                paragraph(it.currentBlock(), m_paragraph);
                 // A Word frame stands before the paragraph it is anchored to.
-                if (!m_placed.empty()) {
-                    wf::Block anchor = std::move(out.back());
-                    out.pop_back();
+                if (!m_placed.empty())
                     placedObjects(out);
-                    out.push_back(std::move(anchor));
-                }
+                out.paragraph(m_paragraph);
             }
         }
     }
 
     // The frames and positioned pictures anchored in the paragraph just read, as framed blocks.
-    void placedObjects(std::vector<wf::Block> &out)
+    void placedObjects(BlockOut &out)
     {
         for (const int id : std::exchange(m_placed, {})) {
             const TxObject *object = m_document.object(id);
@@ -272,7 +346,7 @@ private:
             const wf::TextFrame frame = modelFrame(*object);
             for (wf::Block &block : content) {
                 wf::setFrame(block, frame);
-                out.push_back(std::move(block));
+                out.block(std::move(block));
             }
         }
     }
@@ -281,8 +355,9 @@ private:
     void cellContent(QTextFrame::iterator it, QTextFrame::iterator end, wf::TableCell &out)
     {
         std::vector<wf::Block> content;
-        blocks(it, end, content);
-        dropLeadingParagraph(content);
+        BlockOut to(content);
+        blocks(it, end, to);
+        to.finish();
         for (wf::Block &block : content) {
             if (auto *p = std::get_if<wf::Paragraph>(&block))
                 out.paragraphs.push_back(std::move(*p));
@@ -382,12 +457,21 @@ private:
         out.format = paraFormat(block);
         out.markFormat = charFormat(block.charFormatIndex()).model;
         int lastField = 0;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
+        // Blocks mostly come in order: each starts where the one before it ended.
+        int position = block == m_nextBlock ? m_nextPosition : block.position();
+        m_nextBlock = block.next();
+        m_nextPosition = position + block.length();
+        const int textEnd = m_nextPosition - 1;  // before the paragraph's mark
+        for (auto it = block.begin(); !it.atEnd();) {
             const QTextFragment fragment = it.fragment();
+            ++it;
+            // The last fragment ends where the paragraph's text does.
+            const int length = it.atEnd() ? textEnd - position : fragment.length();
+            const QStringView fragmentText = QStringView(m_text).sliced(position, length);
             if (emptyFieldsLeft())
-                emptyFieldsUpTo(fragment.position(), out.content);
+                emptyFieldsUpTo(position, out.content);
+            position += length;
             const CharFormatEntry &format = charFormat(fragment.charFormatIndex());
-            QString fragmentText = fragment.text();
             // Only the object character stands for the object: text typed after one may carry
             // its format.
             if (format.object && fragmentText.size() == 1 && fragmentText.front() == QChar(kQtObject)) {
@@ -395,7 +479,7 @@ private:
                 picture(format.objectId, format.model, out.content);
                 continue;
             }
-            QString text = modelText(std::move(fragmentText));
+            QString text = modelText(fragmentText, m_borrowText);
             if (format.field && format.field == lastField) {
                 appendRun(std::get<wf::Field>(out.content.back()).result, std::move(text), format.model);
             } else if (format.field) {
@@ -407,7 +491,7 @@ private:
             lastField = format.field;
         }
         if (emptyFieldsLeft())
-            emptyFieldsUpTo(block.position() + block.length() - 1, out.content);
+            emptyFieldsUpTo(textEnd, out.content);
     }
 
     // Inline pictures go as they are stored; frames and positioned pictures become Word frames
@@ -430,6 +514,11 @@ private:
     const QTextDocument &m_story;
     int m_depth = 0;
     std::vector<int> m_placed;
+    QString m_text;
+    bool m_borrowText = false;
+    QTextBlock m_nextBlock;
+    int m_nextPosition = 0;
+    wf::Paragraph m_paragraph;  // the paragraph being read, filled again for each
     std::vector<const TxDocument::EmptyField *> m_empty;
     std::size_t m_nextEmpty = 0;
     // By format index, one past it: Qt's indexes are small and dense.
@@ -834,23 +923,33 @@ bool read(const QByteArray &bytes, wf::Document &model)
     return true;
 }
 
-}  // namespace
-
-wf::Document toModel(const TxDocument &document)
+// The model of everything but the main story's blocks.
+wf::Document modelAroundBody(const TxDocument &document)
 {
     wf::Document model;
-    model.body = ModelBuilder(document, *document.mainStory()).build();
     for (const int kind : kHeaderFooterKinds)
         if (const QTextDocument *story = document.headerFooter(kind))
             model.headersFooters[kind] = ModelBuilder(document, *story).build();
     model.page() = modelPage(document.page);
+    return model;
+}
+
+}  // namespace
+
+wf::Document toModel(const TxDocument &document)
+{
+    wf::Document model = modelAroundBody(document);
+    model.body = ModelBuilder(document, *document.mainStory()).build();
     model.sections.front().blockCount = int(model.body.blocks.size());
     return model;
 }
 
+// The main story goes to the writer paragraph by paragraph: a long one is never held as a model.
 QByteArray save(const TxDocument &document)
 {
-    return wf::WordFile::save(toModel(document));
+    return wf::WordFile::save(modelAroundBody(document), [&document](wf::BlockSink &sink) {
+        ModelBuilder(document, *document.mainStory()).feed(sink);
+    });
 }
 
 bool load(TxDocument &document, const QByteArray &bytes)

@@ -120,6 +120,17 @@ std::vector<Block> cellContent(const TableCell &cell);
 // Puts the block in the frame (or out of any): a paragraph, or every paragraph of a table.
 void setFrame(Block &block, const std::optional<TextFrame> &frame);
 
+// Takes a story's blocks one at a time, in reading order: a writer fed this way never holds the
+// whole story as a model.
+class BlockSink {
+public:
+    virtual void paragraph(const Paragraph &paragraph) = 0;
+    virtual void table(const Table &table) = 0;
+
+protected:
+    ~BlockSink() = default;
+};
+
 struct Story {
     std::vector<Block> blocks;
 

@@ -22,4 +22,9 @@ QByteArray WordFile::save(const Document &document)
     return WordWriter::write(document);
 }
 
+QByteArray WordFile::save(const Document &document, const std::function<void(BlockSink &)> &feedBody)
+{
+    return WordWriter::write(document, feedBody);
+}
+
 }  // namespace platform::wordfile

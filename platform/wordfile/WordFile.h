@@ -7,12 +7,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace platform::wordfile {
 
 class WordFile {
 public:
     static bool load(const QByteArray &bytes, Document &document, QString *reason = nullptr);
     static QByteArray save(const Document &document);
+    // The same with the body's blocks handed over by feedBody instead of read from document.body.
+    static QByteArray save(const Document &document, const std::function<void(BlockSink &)> &feedBody);
 };
 
 }  // namespace platform::wordfile

@@ -1,5 +1,6 @@
 #include "platform/wordfile/WordWriter.h"
 
+#include "core/Utf16Scan.h"
 #include "platform/wordfile/BorderCode.h"
 #include "platform/wordfile/ByteWriter.h"
 #include "platform/wordfile/Colors.h"
@@ -283,6 +284,16 @@ std::uint8_t fieldKind(const QString &instruction)
     return kinds.value(keyword, 0);
 }
 
+void feedBlocks(const Story &story, BlockSink &sink)
+{
+    for (const Block &block : story.blocks) {
+        if (const auto *p = std::get_if<Paragraph>(&block))
+            sink.paragraph(*p);
+        else
+            sink.table(std::get<Table>(block));
+    }
+}
+
 class FlowBuilder {
 public:
     explicit FlowBuilder(FontTable &fonts) : m_fonts(fonts) {}
@@ -296,7 +307,7 @@ public:
         const auto changed = [](char16_t c) { return c <= 21 && (kChanged >> c & 1u); };
         const auto *in = reinterpret_cast<const char16_t *>(text.constData());
         const char16_t *const end = in + text.size();
-        const char16_t *const first = std::find_if(in, end, changed);
+        const char16_t *const first = core::utf16::hasUnitBelow(text, 22) ? std::find_if(in, end, changed) : end;
         QString &out = m_flow.text;
         out.append(reinterpret_cast<const QChar *>(in), first - in);
         if (first != end) {
@@ -406,23 +417,45 @@ public:
         }
     }
 
-    // A story's blocks; an empty story is one empty paragraph, as a story needs a mark.
+    // A story's blocks as feed hands them over; an empty story is one empty paragraph, as a story
+    // needs a mark.
+    void story(const std::function<void(BlockSink &)> &feed, int textWidth)
+    {
+        StoryInput input(*this, textWidth);
+        feed(input);
+        if (input.empty)
+            paragraph(Paragraph{});
+    }
+
     void story(const Story &story, int textWidth)
     {
-        for (const Block &block : story.blocks) {
-            if (const auto *p = std::get_if<Paragraph>(&block))
-                paragraph(*p);
-            else
-                table(std::get<Table>(block), textWidth);
-        }
-        if (story.blocks.empty())
-            paragraph(Paragraph{});
+        this->story([&story](BlockSink &sink) { feedBlocks(story, sink); }, textWidth);
     }
 
     qsizetype size() const { return m_flow.text.size(); }
     Flow take() { return std::move(m_flow); }
 
 private:
+    class StoryInput final : public BlockSink {
+    public:
+        StoryInput(FlowBuilder &flow, int textWidth) : m_flow(flow), m_textWidth(textWidth) {}
+        void paragraph(const Paragraph &p) override
+        {
+            m_flow.paragraph(p);
+            empty = false;
+        }
+        void table(const Table &t) override
+        {
+            m_flow.table(t, m_textWidth);
+            empty = false;
+        }
+        bool empty = true;
+
+    private:
+        FlowBuilder &m_flow;
+        int m_textWidth;
+    };
+
     // Runs and paragraph marks mostly repeat the format before them: its list is made once.
     int charProps(const CharFormat &format)
     {
@@ -686,12 +719,17 @@ QByteArray plcfSed(const std::vector<std::uint32_t> &cps, const std::vector<std:
 
 QByteArray WordWriter::write(const Document &document)
 {
+    return write(document, [&document](BlockSink &sink) { feedBlocks(document.body, sink); });
+}
+
+QByteArray WordWriter::write(const Document &document, const std::function<void(BlockSink &)> &feedBody)
+{
     // A model without sections has the default page.
     const PageSetup page = document.sections.empty() ? PageSetup{} : document.page();
     FontTable fonts;
     FlowBuilder builder(fonts);
     const int textWidth = page.width - page.left - page.right;
-    builder.story(document.body, textWidth);
+    builder.story(feedBody, textWidth);
     const auto ccpText = static_cast<std::uint32_t>(builder.size());
     // The header document follows the main text: six separator stories (none here), then the
     // section's six stories, then a mark that ends the last of them.

@@ -8,11 +8,15 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace platform::wordfile {
 
 class WordWriter {
 public:
     static QByteArray write(const Document &document);
+    // The body's blocks as feedBody hands them over; document.body is not read.
+    static QByteArray write(const Document &document, const std::function<void(BlockSink &)> &feedBody);
 };
 
 }  // namespace platform::wordfile

@@ -366,9 +366,11 @@ TEST_F(WordFormatTest, ATableOpeningTheDocumentAddsNoParagraph)
     ASSERT_TRUE(control.insertTable(1, 2));
     control.setCellText(control.tableAtCaret(), 1, 2, u"右"_s);
     const QString text = control.text();
+    const wf::Document model = TxWordFormat::toModel(control.document());
+    ASSERT_FALSE(model.body.blocks.empty());
+    EXPECT_TRUE(std::holds_alternative<wf::Table>(model.body.blocks.front()));
     EXPECT_EQ(roundTrip().text(), text);
-    EXPECT_EQ(TxWordFormat::toModel(other.document()).body.blocks.size(),
-              TxWordFormat::toModel(control.document()).body.blocks.size());
+    EXPECT_EQ(TxWordFormat::toModel(other.document()).body.blocks.size(), model.body.blocks.size());
 }
 
 TEST_F(WordFormatTest, ShortRowsSpanTheRestAndKeepTheirWidths)
@@ -426,6 +428,55 @@ TEST_F(WordFormatTest, InlinePicturesReachTheModelAndPositionedOnesAsFrames)
     EXPECT_EQ(pictures[0]->widthTwips, 600);  // 40 pixels at 96 dots per inch
     EXPECT_EQ(pictures[0]->heightTwips, 300);
     EXPECT_TRUE(QImage::fromData(pictures[0]->data).size() == QSize(40, 20));
+}
+
+// The Word bytes are written from the engine's stories as they are walked, without the model in
+// between: they are the model's bytes exactly, whatever the stories hold.
+TEST_F(WordFormatTest, SavedBytesAreTheBytesOfTheDocumentsModel)
+{
+    struct Case {
+        QString name;
+        std::function<void(WordFormatTest &)> build;
+    };
+    std::vector<Case> cases = {
+        {u"empty"_s, [](WordFormatTest &) {}},
+        {u"everything"_s, [](WordFormatTest &t) { buildRichDocument(t); }},
+        {u"long note"_s,
+         [](WordFormatTest &t) {
+             for (int i = 0; i < 300; ++i)
+                 t.type(u"打合せの記録。来月の会合に\t出席予定\x0b資料は事前に送付。\n"_s);
+             t.select(t.control, u"来月"_s);
+             t.control.setBold(1);
+             t.caretToEnd();
+             t.type(u"\x0c最後の頁"_s);
+         }},
+        {u"table first"_s,
+         [](WordFormatTest &t) {
+             ASSERT_TRUE(t.control.insertTable(2, 2));
+             t.control.setCellText(t.control.tableAtCaret(), 2, 1, u"左下"_s);
+         }},
+    };
+    const struct {
+        const char *file;
+        int format;
+    } fixtures[] = {
+        {"features.doc", platform::richtext::kFormatWord},  {"features.rtf", platform::richtext::kFormatRtf},
+        {"features.docx", platform::richtext::kFormatDocx}, {"headers.doc", platform::richtext::kFormatWord},
+        {"headers.rtf", platform::richtext::kFormatRtf},    {"sections.docx", platform::richtext::kFormatDocx},
+        {"styles.doc", platform::richtext::kFormatWord},    {"table.doc", platform::richtext::kFormatWord},
+        {"table.docx", platform::richtext::kFormatDocx},    {"floating.doc", platform::richtext::kFormatWord},
+        {"textbox.doc", platform::richtext::kFormatWord},   {"landscape.rtf", platform::richtext::kFormatRtf},
+    };
+    for (const auto &f : fixtures)
+        cases.push_back({QString::fromLatin1(f.file), [f](WordFormatTest &t) {
+                             ASSERT_TRUE(t.control.loadBytes(fixture(f.file), f.format, false));
+                         }});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        control.clear();
+        c.build(*this);
+        EXPECT_EQ(TxWordFormat::save(control.document()), wf::WordFile::save(TxWordFormat::toModel(control.document())));
+    }
 }
 
 TEST_F(WordFormatTest, InsertPutsTheTextAtTheCaretAndKeepsThePage)
