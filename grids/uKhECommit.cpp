@@ -289,17 +289,28 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         // fail, nothing of the commit is kept). A deletion (the person and its contacts) or a row
         // whose pre-update handler writes runs in a savepoint of its own; one held while no
         // handler wrote is let go before the statement, so that the statement does not keep a
-        // second copy of every page it changes.
+        // second copy of every page it changes. For the same reason a deletion no handler hears
+        // writes its log row before its savepoint and takes it back like an update's.
         const bool deletion = state == u"削除";
         bool savepoint = deletion || (!bLc && preUpdateHeard);
-        if (savepoint && !transactions.begin()) {
-            failedRow = row;
-            colourFailure = true;
-            break;
-        }
+        const bool logOutside = logged && deletion && !preUpdateHeard;
         bool failed = false;
-        bool logRowLeft = false;
-        if (!bLc) {
+        std::optional<std::int32_t> logRow;
+        const auto writeLogRow = [&] {
+            QString change = state;
+            failed = !zSvr::instance().D_MsUdt(sTb, change, key, logNumber);
+            if (!failed)
+                logRow = logNumber;
+            ++logNumber;
+            --logNumbersLeft;
+        };
+        if (logOutside)
+            writeLogRow();
+        if (!failed && savepoint && !transactions.begin()) {
+            failed = true;
+            savepoint = false;
+        }
+        if (!failed && !bLc) {
             const std::optional<qint64> before = savepoint ? transactions.changes() : std::nullopt;
             std::int32_t rowNumber = row;
             emit ePrUdt(state, sTb, key, rowNumber);
@@ -307,33 +318,25 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 failed = !transactions.commit();
                 savepoint = false;
             }
-            std::optional<std::int32_t> logRow;
-            if (!failed && logged) {
-                QString change = state;
-                failed = !zSvr::instance().D_MsUdt(sTb, change, key, logNumber);
-                if (!failed)
-                    logRow = logNumber;
-                ++logNumber;
-                --logNumbersLeft;
-            }
-            if (!failed) {
+            if (!failed && logged && !logOutside)
+                writeLogRow();
+            if (!failed)
                 statement.Execute(failed);
-                if (failed && !savepoint && logRow)
-                    logRowLeft = !zSvr::instance().D_MsUdtUndo(*logRow);
-            }
-        } else if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty()) {
-            zClt::instance().D_ExeSq(sql, &failed);
-        }
-        if (logRowLeft) {
-            transactions.rollback();
-            ErrRpt(QStringLiteral("db更新"),
-                   QStringLiteral("a failed row's change-log row could not be taken back: nothing of the commit is kept"));
-            bEr = true;
-            return;
+        } else if (!failed) {
+            if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty())
+                zClt::instance().D_ExeSq(sql, &failed);
         }
         if (failed || (savepoint && !transactions.commit())) {
             if (savepoint)
                 transactions.rollback();
+            // A log row no rolled-back savepoint held is taken back by its number.
+            if (logRow && (logOutside || !savepoint) && !zSvr::instance().D_MsUdtUndo(*logRow)) {
+                transactions.rollback();
+                ErrRpt(QStringLiteral("db更新"), QStringLiteral("a failed row's change-log row could not be taken back: "
+                                                               "nothing of the commit is kept"));
+                bEr = true;
+                return;
+            }
             failedRow = row;
             colourFailure = true;
             break;

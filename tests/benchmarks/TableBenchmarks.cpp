@@ -133,7 +133,9 @@ void Commit_Table(benchmark::State &state)
 
 // The same statements as SQLite statements prepared once each: one statement per row with its
 // values bound, the deleted person's contacts with it, and one change-log row per row with its
-// own number, the counter read once and written once.
+// own number, the counter read once and written once. Each transaction follows the same set-up
+// (the edited table made and let go) as the table's commit: a transaction run straight after
+// the last one finds the processor's caches as it left them, which no user's commit does.
 void Commit_SQLite(benchmark::State &state)
 {
     sqlite3 *raw = commitFiles().raw;
@@ -165,6 +167,7 @@ void Commit_SQLite(benchmark::State &state)
     const std::string stamp = "2026-12-13 04:00:00";
     for (auto _ : state) {
         state.PauseTiming();
+        editedTable().reset();
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         counter.start();

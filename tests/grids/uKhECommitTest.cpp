@@ -74,6 +74,74 @@ protected:
         sqlite3_close(db);
         ASSERT_EQ(result, SQLITE_OK) << message;
     }
+    // A person's deletion takes the contacts along; when they cannot follow after the person
+    // went, the row leaves nothing of itself (the person, the contacts and its log row stay as
+    // they were) while the rows before it are kept; the retry writes each row once. With or
+    // without a pre-update handler, which changes how the row is held.
+    void deleteWhileTheContactsCannotFollow(bool heard)
+    {
+        persons(3, 1);
+        if (!heard)
+            hearNoPreUpdate();
+        onMain(QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (1, 2);"
+                              "Create Trigger keep2 Before Delete On tb連絡先 When Old.no個人 = 2 "
+                              "Begin Select Raise(Abort, 'refused'); End;"));
+        view.dtUdtCll(5, 1, QStringLiteral("改1"));
+        view.helper().nTmpRow = 2;
+        act(QStringLiteral("行編集"), QStringLiteral("削除"));
+        view.dtUdtCll(5, 3, QStringLiteral("改3"));
+        EXPECT_FALSE(commit());
+        const QString names = QStringLiteral("Select sz個人 From ms個人 Order By no個人");
+        const QString contacts = QStringLiteral("Select no個人 From tb連絡先");
+        EXPECT_EQ(texts(names), (QStringList{QStringLiteral("改1"), QStringLiteral("人2"), QStringLiteral("人3")}));
+        EXPECT_EQ(texts(contacts), QStringList{QStringLiteral("2")});
+        EXPECT_EQ(logged(), QStringList{QStringLiteral("修正:1")});
+        EXPECT_TRUE(view.edited());
+
+        onMain(QStringLiteral("Drop Trigger keep2"));
+        ASSERT_TRUE(commit());
+        EXPECT_EQ(texts(names), (QStringList{QStringLiteral("改1"), QStringLiteral("改3")}));
+        EXPECT_EQ(texts(contacts), QStringList());
+        EXPECT_EQ(logged(), (QStringList{QStringLiteral("修正:1"), QStringLiteral("削除:2"), QStringLiteral("修正:3")}));
+    }
+    // As a window without a pre-update rule: the table's rows run without a handler.
+    void hearNoPreUpdate() { QObject::disconnect(&view, &grids::uKhE::ePrUdt, nullptr, nullptr); }
+    // Row 2 of three fails (its update refused, or its person's contacts kept when it is a
+    // deletion) and the log will not let go of any row: nothing of the commit is kept, every row
+    // stays marked, and once the log lets go the retry writes each row once.
+    void failWithTheLogKeepingItsRows(bool deletion)
+    {
+        persons(3, 1);
+        hearNoPreUpdate();
+        onMain(QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (1, 2);"
+                              "Create Trigger keep2 Before Delete On tb連絡先 When Old.no個人 = 2 "
+                              "Begin Select Raise(Abort, 'refused'); End;"
+                              "Create Trigger refuse2 Before Update On ms個人 When Old.no個人 = 2 "
+                              "Begin Select Raise(Abort, 'refused'); End;"
+                              "Create Trigger keepLog Before Delete On km更新 Begin Select Raise(Abort, 'refused'); End;"));
+        view.dtUdtCll(5, 1, QStringLiteral("改1"));
+        if (deletion) {
+            view.helper().nTmpRow = 2;
+            act(QStringLiteral("行編集"), QStringLiteral("削除"));
+        } else {
+            view.dtUdtCll(5, 2, QStringLiteral("改2"));
+        }
+        view.dtUdtCll(5, 3, QStringLiteral("改3"));
+        EXPECT_FALSE(commit());
+        const QString contacts = QStringLiteral("Select no個人 From tb連絡先");
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:人1:A"), QStringLiteral("2:人2:B"), QStringLiteral("3:人3:A")}));
+        EXPECT_EQ(logged(), QStringList());
+        EXPECT_EQ(texts(contacts), QStringList{QStringLiteral("2")});
+        EXPECT_EQ(grid().text(2, 1), QStringLiteral("修正"));
+        EXPECT_EQ(grid().text(2, 3), QStringLiteral("修正"));
+        EXPECT_TRUE(view.edited());
+
+        onMain(QStringLiteral("Drop Trigger keep2; Drop Trigger refuse2; Drop Trigger keepLog;"));
+        ASSERT_TRUE(commit());
+        const QString second = deletion ? QStringLiteral("削除:2") : QStringLiteral("修正:2");
+        EXPECT_EQ(logged(), (QStringList{QStringLiteral("修正:1"), second, QStringLiteral("修正:3")}));
+        EXPECT_EQ(texts(contacts), deletion ? QStringList() : QStringList{QStringLiteral("2")});
+    }
     // A commit whose statement for one row fails, as a column the table lost would make it.
     bool commitFailingAt(int failing)
     {
@@ -207,32 +275,24 @@ TEST_F(TableCommit, aFailedRowsLogNumberIsNotTakenAgain)
         EXPECT_LT(numbers[i - 1].toInt(), numbers[i].toInt());
 }
 
-// A person's deletion takes the contacts along; when they cannot follow after the person went,
-// the row cannot be undone by itself, and nothing of the commit is kept: every row stays marked,
-// and the retry writes each once.
 TEST_F(TableCommit, aDeletionWhoseContactsCannotFollowLeavesThePersonAndStopsThere)
 {
-    persons(3, 1);
-    onMain(QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (1, 2);"
-                          "Create Trigger keep2 Before Delete On tb連絡先 When Old.no個人 = 2 "
-                          "Begin Select Raise(Abort, 'refused'); End;"));
-    view.dtUdtCll(5, 1, QStringLiteral("改1"));
-    view.helper().nTmpRow = 2;
-    act(QStringLiteral("行編集"), QStringLiteral("削除"));
-    view.dtUdtCll(5, 3, QStringLiteral("改3"));
-    EXPECT_FALSE(commit());
-    const QString names = QStringLiteral("Select sz個人 From ms個人 Order By no個人");
-    const QString contacts = QStringLiteral("Select no個人 From tb連絡先");
-    EXPECT_EQ(texts(names), (QStringList{QStringLiteral("改1"), QStringLiteral("人2"), QStringLiteral("人3")}));
-    EXPECT_EQ(texts(contacts), QStringList{QStringLiteral("2")});
-    EXPECT_EQ(logged(), QStringList{QStringLiteral("修正:1")});
-    EXPECT_TRUE(view.edited());
+    deleteWhileTheContactsCannotFollow(true);
+}
 
-    onMain(QStringLiteral("Drop Trigger keep2"));
-    ASSERT_TRUE(commit());
-    EXPECT_EQ(texts(names), (QStringList{QStringLiteral("改1"), QStringLiteral("改3")}));
-    EXPECT_EQ(texts(contacts), QStringList());
-    EXPECT_EQ(logged(), (QStringList{QStringLiteral("修正:1"), QStringLiteral("削除:2"), QStringLiteral("修正:3")}));
+TEST_F(TableCommit, aDeletionNoHandlerHearsWhoseContactsCannotFollowLeavesThePersonAndStopsThere)
+{
+    deleteWhileTheContactsCannotFollow(false);
+}
+
+TEST_F(TableCommit, anUpdateWhoseLogRowCannotBeTakenBackKeepsNothingOfTheCommit)
+{
+    failWithTheLogKeepingItsRows(false);
+}
+
+TEST_F(TableCommit, aDeletionWhoseLogRowCannotBeTakenBackKeepsNothingOfTheCommit)
+{
+    failWithTheLogKeepingItsRows(true);
 }
 
 // What the pre-update handler writes belongs to its row: stored with it, gone with it when the
