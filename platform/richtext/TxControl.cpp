@@ -50,6 +50,7 @@ TxControl::TxControl(QWidget *parent)
     connect(this, &TxControl::changed, &m_marksPending, qOverload<>(&QTimer::start));
     m_pageSlices.setSingleShot(true);
     connect(&m_pageSlices, &QTimer::timeout, this, &TxControl::layOutPageSlice);
+    connect(this, &TxControl::changed, this, &TxControl::putOffPages);
     connect(this, &TxControl::pagesLaidOut, this, [markPageBreaks] { markPageBreaks(true); });
     connect(m_document, &TxDocument::contentReplaced, this, [this] { showStory(m_document->mainStory(), 0, 0); });
     showStory(m_document->mainStory(), 0, 0);

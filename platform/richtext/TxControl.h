@@ -320,9 +320,11 @@ private:
     const TxPageLayout &pages() const;
     std::vector<qint64> pagesKey() const;
     void layOutPageSlice();
+    void putOffPages();
     mutable std::unique_ptr<TxPageLayout> m_pages;
     mutable std::vector<qint64> m_pagesKey;
     QTimer m_pageSlices;
+    bool m_pagesWanted = false;  // pagesReady() answered false: pagesLaidOut() is due
     QTimer m_marksPending;
     QPointer<TxFormatBar> m_buttonBar;
     QPointer<TxRuler> m_ruler;

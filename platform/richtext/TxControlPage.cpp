@@ -146,7 +146,7 @@ namespace {
 
 // A slice of the pages' layout: the event loop answers between slices within a frame or two.
 constexpr qint64 kPageSliceNs = 12'000'000;
-// A layout the document changed under starts over once the edits pause this long.
+// Pages the document changed under are laid out afresh once the edits pause this long.
 constexpr int kPagesRestMs = 150;
 
 }  // namespace
@@ -167,8 +167,18 @@ bool TxControl::pagesReady()
     m_pagesKey = std::move(key);
     if (m_pages->layOutFor(kPageSliceNs - clock.nsecsElapsed()))
         return true;
+    m_pagesWanted = true;
     m_pageSlices.start(0);
     return false;
+}
+
+// Typing goes on: the pages under way are out of date, and new ones wait until it pauses.
+void TxControl::putOffPages()
+{
+    if (!m_pagesWanted)
+        return;
+    m_pages.reset();
+    m_pageSlices.start(kPagesRestMs);
 }
 
 void TxControl::layOutPageSlice()
@@ -177,14 +187,13 @@ void TxControl::layOutPageSlice()
         if (!pagesReady())
             return;
     } else if (pagesKey() != m_pagesKey) {
-        // Edits go on: the copy is out of date.
-        m_pages.reset();
-        m_pageSlices.start(kPagesRestMs);
+        putOffPages();  // a change without a notice of the text (page setup, an object)
         return;
     } else if (!m_pages->layOutFor(kPageSliceNs)) {
         m_pageSlices.start(0);
         return;
     }
+    m_pagesWanted = false;
     emit pagesLaidOut();
 }
 
