@@ -251,6 +251,10 @@ public:
     void attachRuler(TxRuler *ruler);            // 56
     void attachVerticalRuler(TxRuler *ruler);    // 211
     void attachStatusBar(TxStatusBar *bar);      // 55
+    // True when the pages are laid out for the document as it is now. Otherwise lays out a first
+    // slice of them and goes on between events, a slice at a time, until pagesLaidOut(): a bar
+    // that shows the page of the caret never holds the event loop for a whole long document.
+    bool pagesReady();
 
     // A key-down handler may cancel the key's own effect.
     void suppressKey() { m_keySuppressed = true; }
@@ -278,6 +282,7 @@ signals:
     void objectRightClicked(int id);             // 65
     void frameEntered(int id);                   // 66
     void frameLeft(int id);                      // 67
+    void pagesLaidOut();                         // after pagesReady() answered false
 
 private:
     friend class TxTextEdit;
@@ -313,8 +318,13 @@ private:
     // The pages of the document as last laid out, kept while no story, object or page value
     // changed: printing every page lays out once.
     const TxPageLayout &pages() const;
+    std::vector<qint64> pagesKey() const;
+    void layOutPageSlice();
+    void putOffPages();
     mutable std::unique_ptr<TxPageLayout> m_pages;
     mutable std::vector<qint64> m_pagesKey;
+    QTimer m_pageSlices;
+    bool m_pagesWanted = false;  // pagesReady() answered false: pagesLaidOut() is due
     QTimer m_marksPending;
     QPointer<TxFormatBar> m_buttonBar;
     QPointer<TxRuler> m_ruler;

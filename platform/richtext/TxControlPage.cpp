@@ -7,6 +7,7 @@
 
 #include "platform/richtext/TxLog.h"
 
+#include <QElapsedTimer>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -116,7 +117,7 @@ void TxControl::setOrientation(int value)
     updateView();
 }
 
-const TxPageLayout &TxControl::pages() const
+std::vector<qint64> TxControl::pagesKey() const
 {
     std::vector<qint64> key;
     for (const QTextDocument *story : m_document->stories())
@@ -127,11 +128,73 @@ const TxPageLayout &TxControl::pages() const
     for (const auto &[id, object] : m_document->objects())
         key.insert(key.end(), {id, object.flow, qint64(object.size.width()), qint64(object.size.height()),
                                qint64(object.offset.x()), qint64(object.offset.y())});
+    return key;
+}
+
+const TxPageLayout &TxControl::pages() const
+{
+    std::vector<qint64> key = pagesKey();
     if (!m_pages || key != m_pagesKey) {
         m_pages = std::make_unique<TxPageLayout>(*m_document);
         m_pagesKey = std::move(key);
     }
+    m_pages->complete();
     return *m_pages;
+}
+
+namespace {
+
+// A slice of the pages' layout: the event loop answers between slices within a frame or two.
+constexpr qint64 kPageSliceNs = 12'000'000;
+// Pages the document changed under are laid out afresh once the edits pause this long.
+constexpr int kPagesRestMs = 150;
+
+}  // namespace
+
+bool TxControl::pagesReady()
+{
+    std::vector<qint64> key = pagesKey();
+    if (m_pages && key == m_pagesKey) {
+        if (m_pages->isComplete())
+            return true;
+        if (!m_pageSlices.isActive())
+            m_pageSlices.start(0);
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    m_pages = TxPageLayout::inSteps(*m_document);
+    m_pagesKey = std::move(key);
+    if (m_pages->layOutFor(kPageSliceNs - clock.nsecsElapsed()))
+        return true;
+    m_pagesWanted = true;
+    m_pageSlices.start(0);
+    return false;
+}
+
+// Typing goes on: the pages under way are out of date, and new ones wait until it pauses.
+void TxControl::putOffPages()
+{
+    if (!m_pagesWanted)
+        return;
+    m_pages.reset();
+    m_pageSlices.start(kPagesRestMs);
+}
+
+void TxControl::layOutPageSlice()
+{
+    if (!m_pages) {
+        if (!pagesReady())
+            return;
+    } else if (pagesKey() != m_pagesKey) {
+        putOffPages();  // a change without a notice of the text (page setup, an object)
+        return;
+    } else if (!m_pages->layOutFor(kPageSliceNs)) {
+        m_pageSlices.start(0);
+        return;
+    }
+    m_pagesWanted = false;
+    emit pagesLaidOut();
 }
 
 int TxControl::pageCount() const

@@ -8,6 +8,7 @@
 #include "platform/richtext/TxLog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,26 +21,6 @@ namespace platform::richtext {
 namespace {
 
 constexpr double kHeaderDistance = 720;  // twips from the page edge to a header or footer
-
-// A copy laid out at the width; the body copy gets its page size later instead, so that it is
-// laid out once.
-std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDocument &document, double width = -1)
-{
-    if (!story)
-        return nullptr;
-    std::unique_ptr<QTextDocument> copy(story->clone());
-    // Set before the copy has a layout: on a laid out copy each would lay all of it out again.
-    // Formatting marks belong to the editing view; pages show the document as it prints.
-    QTextOption option = copy->defaultTextOption();
-    option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
-    copy->setDefaultTextOption(option);
-    copy->setDocumentMargin(0);
-    copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
-    // The width (or the body's page size) starts the layout afresh, objects measured.
-    if (width > 0)
-        copy->setTextWidth(width);
-    return copy;
-}
 
 // A paragraph holding a page break ends its page.
 void applyPageBreaks(QTextDocument &story)
@@ -55,6 +36,37 @@ void applyPageBreaks(QTextDocument &story)
     }
 }
 
+// A copy laid out at the width; the body's (no width) gets its page breaks and waits for its
+// page size. Everything is set before the copy's layout starts: on a laid out copy each setting
+// would lay all of it out again.
+std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDocument &document, double width = -1)
+{
+    if (!story)
+        return nullptr;
+    std::unique_ptr<QTextDocument> copy(story->clone());
+    // The clone took the editing view's width; without a size its layout starts empty.
+    copy->setPageSize(QSizeF(0, 0));
+    if (width < 0)
+        applyPageBreaks(*copy);
+    // Formatting marks belong to the editing view; pages show the document as it prints.
+    QTextOption option = copy->defaultTextOption();
+    option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
+    copy->setDefaultTextOption(option);
+    copy->setDocumentMargin(0);
+    copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
+    if (width > 0)
+        copy->setTextWidth(width);
+    return copy;
+}
+
+// Qt lays a paged document out further on a timer of its own, in steps that double in size
+// each time; a layout in steps takes its steps when its owner asks instead. Held only until the
+// layout is complete: Qt's timers then stop once they ran.
+class BackgroundLayoutHold : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
+};
+
 void drawStory(QPainter &painter, QTextDocument &story, QPointF at, const QRectF &clip)
 {
     painter.save();
@@ -65,7 +77,14 @@ void drawStory(QPainter &painter, QTextDocument &story, QPointF at, const QRectF
 
 }  // namespace
 
-TxPageLayout::TxPageLayout(const TxDocument &document) : m_document(document)
+TxPageLayout::TxPageLayout(const TxDocument &document) : TxPageLayout(document, Steps::Whole) {}
+
+std::unique_ptr<TxPageLayout> TxPageLayout::inSteps(const TxDocument &document)
+{
+    return std::unique_ptr<TxPageLayout>(new TxPageLayout(document, Steps::Later));
+}
+
+TxPageLayout::TxPageLayout(const TxDocument &document, Steps steps) : m_document(document)
 {
     TxPageSetup page = document.page;
     if (!page.usable()) {
@@ -97,13 +116,67 @@ TxPageLayout::TxPageLayout(const TxDocument &document) : m_document(document)
     }
 
     m_body = copyStory(document.mainStory(), document);
-    applyPageBreaks(*m_body);
-    m_body->setPageSize(QSizeF(m_textWidth, m_bodyHeight));
-    m_pageCount = std::max(1, m_body->pageCount());
-    placeObjects();
+    m_backgroundHold = std::make_unique<BackgroundLayoutHold>();
+    m_body->documentLayout()->installEventFilter(m_backgroundHold.get());
+    if (steps == Steps::Whole)
+        complete();
 }
 
 TxPageLayout::~TxPageLayout() = default;
+
+bool TxPageLayout::layOutFor(qint64 budgetNs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 longestStep = -1;  // none taken yet
+    while (!m_complete) {
+        const qint64 before = clock.nsecsElapsed();
+        if (longestStep >= 0 && before + longestStep > budgetNs)
+            break;
+        layOutStep();
+        longestStep = std::max(longestStep, clock.nsecsElapsed() - before);
+    }
+    return m_complete;
+}
+
+void TxPageLayout::complete()
+{
+    if (m_complete)
+        return;
+    startBody();
+    finishBody();
+}
+
+void TxPageLayout::startBody()
+{
+    if (!m_bodyPaged)
+        m_body->setPageSize(QSizeF(m_textWidth, m_bodyHeight));
+    m_bodyPaged = true;
+}
+
+// Qt lays the body out lazily, from where it stopped to a mark a few pages on; asking for the
+// place of a paragraph past that mark takes one more of its steps.
+void TxPageLayout::layOutStep()
+{
+    constexpr int kProbe = 256;  // characters: less than one of Qt's steps
+    const int end = m_body->characterCount() - 1;
+    if (!m_bodyPaged) {
+        startBody();
+    } else if (m_laidOutTo < end) {
+        m_laidOutTo = std::min(m_laidOutTo + kProbe, end);
+        m_body->documentLayout()->blockBoundingRect(m_body->findBlock(m_laidOutTo));
+    } else {
+        finishBody();
+    }
+}
+
+void TxPageLayout::finishBody()
+{
+    m_pageCount = std::max(1, m_body->pageCount());
+    placeObjects();
+    m_backgroundHold.reset();
+    m_complete = true;
+}
 
 int TxPageLayout::pageOfPosition(int position) const
 {

@@ -3,6 +3,7 @@
 // each page (first-page kinds on page 1), and positioned objects at their page coordinates,
 // with no text flowing around them. Works on copies of the stories, so that laying out for
 // print never disturbs the editing view. Coordinates are layout pixels (15 twips each).
+// A layout made in steps lets a view lay out a long document between its events.
 #pragma once
 
 #include <QRectF>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class QPainter;
 class QTextDocument;
 
@@ -20,8 +22,19 @@ class TxDocument;
 
 class TxPageLayout {
 public:
+    // Laid out whole.
     explicit TxPageLayout(const TxDocument &document);
+    // Only the copies of the stories: layOutFor() lays the body out. The pages are read only
+    // once it is complete.
+    static std::unique_ptr<TxPageLayout> inSteps(const TxDocument &document);
     ~TxPageLayout();
+
+    // Lays the body out further, a step of Qt's layout (a few pages) at a time while the time
+    // spent looks to stay within `budgetNs` (one step at least); true once it is complete.
+    bool layOutFor(qint64 budgetNs);
+    // Lays out what is left at once.
+    void complete();
+    bool isComplete() const { return m_complete; }
 
     int pageCount() const { return m_pageCount; }
     QSizeF pageSize() const { return m_pageSize; }
@@ -41,11 +54,20 @@ private:
         int objectId = 0;
     };
 
+    enum class Steps { Whole, Later };
+    TxPageLayout(const TxDocument &document, Steps steps);
     QTextDocument *headerFooterFor(int page, bool header) const;
+    void startBody();
+    void layOutStep();
+    void finishBody();
     void placeObjects();
 
     const TxDocument &m_document;
     std::unique_ptr<QTextDocument> m_body;
+    std::unique_ptr<QObject> m_backgroundHold;
+    bool m_bodyPaged = false;   // the page size is set: Qt has laid out its first step
+    int m_laidOutTo = 0;        // the body is laid out to here at least
+    bool m_complete = false;
     std::unique_ptr<QTextDocument> m_headerAll, m_headerFirst, m_footerAll, m_footerFirst;
     std::vector<std::unique_ptr<QTextDocument>> m_frameStories;
     std::vector<Placed> m_placed;

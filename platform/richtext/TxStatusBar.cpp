@@ -24,15 +24,27 @@ void TxStatusBar::attach(TxControl *control)
     if (m_control)
         disconnect(m_control, nullptr, this, nullptr);
     m_control = control;
-    if (control)
+    m_waitingForPages = false;
+    if (control) {
         connect(control, &TxControl::statusChanged, this, [this] { m_pending.start(); });
+        connect(control, &TxControl::pagesLaidOut, this, [this] {
+            if (m_waitingForPages)
+                refresh();
+        });
+    }
     refresh();
 }
 
 void TxStatusBar::refresh()
 {
-    // The page needs the whole document laid out in pages: only for a bar that shows it.
+    // The page needs the whole document laid out in pages: only for a bar that shows it, and
+    // in slices between events; the bar follows once they are done.
+    m_waitingForPages = false;
     if (!m_control || !isVisible())
+        return;
+    const bool inMainStory = m_control->currentStory() == m_control->document().mainStory();
+    m_waitingForPages = inMainStory && !m_control->pagesReady();
+    if (m_waitingForPages)
         return;
     const TxCaretPlace place = m_control->caretPlace();
     QString story = QStringLiteral("本文");

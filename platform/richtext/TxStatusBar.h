@@ -17,6 +17,8 @@ public:
 
     void attach(TxControl *control);
     void refresh();
+    // True once the bar shows the caret's place as it is now: no refresh or page layout waits.
+    bool settled() const { return !m_pending.isActive() && !m_waitingForPages; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -24,6 +26,7 @@ protected:
 private:
     QPointer<TxControl> m_control;
     QTimer m_pending;
+    bool m_waitingForPages = false;
 };
 
 }  // namespace platform::richtext

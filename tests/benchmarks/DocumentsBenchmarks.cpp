@@ -3,24 +3,37 @@
 // character, and two backspaces that put the document back, each key until what it changed is
 // painted. The view runs its key rules, the automatic body style after a heading, the caret rule
 // and the refresh of its tool bar, ruler and status bar; the baseline only edits and paints.
-// Limit: 2 times, of the medians of five repetitions. The two sides' repetitions interleave, so
-// that a change in the machine's load falls on both alike, and each starts after the same quiet
-// spell, in which what the view left for later (the status bar after typing pauses) runs untimed.
+// Limit: 2 times, of the medians of five repetitions. The repetitions of all measures interleave,
+// so that a change in the machine's load falls on both sides alike, and each keystroke repetition
+// starts after the same quiet spell, in which what the view left for later runs untimed.
+// Then the status bar once typing pauses: Enter or Backspace at the top of page 1 (every page
+// after it moves), painted, and the events until the bar shows the caret's page, against Qt laying
+// out a copy of the same story in pages for its page count. Limits: 2 times of the time spent in
+// events (the pause itself is idle on both sides), and no event over 50 ms.
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "documents/editor/uTxm.h"
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxObjectPainter.h"
+#include "platform/richtext/TxStatusBar.h"
 #include "platform/richtext/TxTextEdit.h"
+#include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/ShownWindow.h"
+#include "tests/benchmarks/TwentyPageDocument.h"
+#include "tests/benchmarks/WindowTiming.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -146,14 +159,142 @@ void EnterAfterHeading_QTextEdit(benchmark::State &state)
 }
 BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The codecs' 20-page document (tables, pictures, fields, a header and a footer) in a second
+// view, and a copy of its story edited alike for Qt's own page count.
+struct TwentyPages {
+    std::unique_ptr<uTxm> view;
+    std::unique_ptr<QTextDocument> story;
+    platform::richtext::TxStatusBar *status = nullptr;
+    int firstBodyParagraph = 0;
+
+    TwentyPages()
+    {
+        view = std::make_unique<uTxm>();
+        view->resize(900, 700);
+        view->cOn(view.get(), 1);
+        platform::richtext::TxWordFormat::load(view->control()->document(), benchsupport::twentyPageDocument());
+        status = view->findChild<platform::richtext::TxStatusBar *>();
+        // The pictures' two paragraphs, then the first heading: its body paragraph follows.
+        story.reset(view->control()->currentStory()->clone());
+        firstBodyParagraph = story->findBlockByNumber(3).position();
+        view->show();
+        bench::paintPending();
+    }
+};
+
+TwentyPages &twentyPages()
+{
+    static TwentyPages *f = new TwentyPages;
+    return *f;
+}
+
+// Typing pauses as long as the status bar waits before it follows the caret; both sides idle alike.
+constexpr int kPauseMs = 150;
+
+// Enter at the top of page 1, or the Backspace that takes it back, painted: untimed.
+void typeAtTop(QTextEdit &editor, int position, int round)
+{
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(round % 2 ? position + 1 : position);
+    editor.setTextCursor(cursor);
+    if (round % 2)
+        press(&editor, Qt::Key_Backspace);
+    else
+        press(&editor, Qt::Key_Return, QStringLiteral("\r"));
+}
+
+// The same edit on a story without a view.
+void editAtTop(QTextDocument &story, int position, int round)
+{
+    QTextCursor cursor(&story);
+    cursor.setPosition(round % 2 ? position + 1 : position);
+    if (round % 2)
+        cursor.deletePreviousChar();
+    else
+        cursor.insertBlock();
+}
+
+void StatusAfterTyping_View(benchmark::State &state)
+{
+    TwentyPages &f = twentyPages();
+    auto *application = static_cast<bench::TimedApplication *>(QCoreApplication::instance());
+    double longest = 0, longestWall = 0, processor = 0;
+    int round = 0;
+    for (auto _ : state) {
+        typeAtTop(*f.view->control()->editor(), f.firstBodyParagraph, round++);
+        QElapsedTimer clock;
+        clock.start();
+        application->watch(nullptr, clock);
+        while (!f.status->settled() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(application->busyWallMs() / 1000);
+        processor += application->busyCpuMs();
+        longest = std::max(longest, application->longestEventMs());
+        longestWall = std::max(longestWall, application->longestEventWallMs());
+        const QString shown = QStringLiteral("%1 ページ").arg(f.view->control()->caretPlace().page);
+        if (!f.status->settled() || !f.status->text().startsWith(shown)) {
+            state.SkipWithError("the status bar did not settle on the caret's page");
+            break;
+        }
+    }
+    state.counters["processor ms"] = processor / double(state.iterations());
+    state.counters["longest event ms"] = longest;
+    state.counters["wall ms"] = longestWall;
+    double &worst = bench::longestEvents()["StatusAfterTyping_View"];
+    worst = std::max(worst, longest);
+}
+BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same edit and the same pause, then Qt's pages of a copy of the story at the view's page size.
+void StatusAfterTyping_QTextDocument(benchmark::State &state)
+{
+    using namespace platform::richtext;
+    TwentyPages &f = twentyPages();
+    const TxDocument &document = f.view->control()->document();
+    const QSizeF pageSize(twipsToLayout(document.page.textWidth()), twipsToLayout(document.page.textHeight()));
+    int round = 0;
+    double processor = 0;
+    for (auto _ : state) {
+        editAtTop(*f.story, f.firstBodyParagraph, round);
+        std::unique_ptr<QTextDocument> copy(f.story->clone());
+        // Pages show the document as it prints: without the view's formatting marks.
+        QTextOption option = copy->defaultTextOption();
+        option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
+        copy->setDefaultTextOption(option);
+        copy->setDocumentMargin(0);
+        copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(kPauseMs);
+        while (pause.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 cpu = bench::threadCpuNs();
+        copy->setPageSize(pageSize);
+        benchmark::DoNotOptimize(copy->pageCount());
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        processor += double(bench::threadCpuNs() - cpu) / 1e6;
+        if (round++ % 2 == 1 && copy->pageCount() != f.view->control()->pageCount()) {
+            state.SkipWithError("Qt's pages are not the view's");
+            break;
+        }
+    }
+    state.counters["processor ms"] = processor / double(state.iterations());
+}
+BENCHMARK(StatusAfterTyping_QTextDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::TimedApplication app(argc, argv);
     std::printf("document: %d pages\n", fixture().view->control()->pageCount());
-    return benchsupport::runAndReport(argc, argv, {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0}},
-                                      benchsupport::Order::Interleaved);
+    const int status = benchsupport::runAndReport(argc, argv,
+                                                  {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0},
+                                                   {"StatusAfterTyping_View", "StatusAfterTyping_QTextDocument", 2.0}},
+                                                  benchsupport::Order::Interleaved);
+    return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }

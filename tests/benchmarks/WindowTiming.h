@@ -58,6 +58,8 @@ public:
     {
         m_longestNs = std::max(m_longestNs, cpuNs);
         m_longestWallNs = std::max(m_longestWallNs, wallNs);
+        m_busyWallNs += wallNs;
+        m_busyCpuNs += cpuNs;
     }
 
     // Starts watching for the paint of widget, timed from clock, and for the longest event.
@@ -68,11 +70,16 @@ public:
         m_paintedNs = -1;
         m_longestNs = 0;
         m_longestWallNs = 0;
+        m_busyWallNs = 0;
+        m_busyCpuNs = 0;
     }
     // When the widget had painted, by the clock given; negative before.
     double paintedMs() const { return m_paintedNs < 0 ? -1 : double(m_paintedNs) / 1e6; }
     double longestEventMs() const { return double(m_longestNs) / 1e6; }
     double longestEventWallMs() const { return double(m_longestWallNs) / 1e6; }
+    // The time spent in events since watch(): what the program did, without its idle waits.
+    double busyWallMs() const { return double(m_busyWallNs) / 1e6; }
+    double busyCpuMs() const { return double(m_busyCpuNs) / 1e6; }
 
 private:
     int m_depth = 0;
@@ -81,6 +88,8 @@ private:
     qint64 m_paintedNs = -1;
     qint64 m_longestNs = 0;
     qint64 m_longestWallNs = 0;
+    qint64 m_busyWallNs = 0;
+    qint64 m_busyCpuNs = 0;
 };
 
 struct WindowTimes {

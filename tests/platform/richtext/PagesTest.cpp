@@ -3,16 +3,22 @@
 #include "RichTextFixture.h"
 
 #include "platform/richtext/TxPageLayout.h"
+#include "platform/richtext/TxStatusBar.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace richtext_test {
 namespace {
 
 using platform::richtext::TxPageLayout;
+using platform::richtext::TxStatusBar;
 
 // n paragraphs of one line each.
 void lines(TxControl &control, int n, const QString &word = QStringLiteral("line"))
@@ -72,6 +78,103 @@ TEST_F(RichTextTest, CaretPageFollowsPageBreaks)
     EXPECT_EQ(control.caretPlace().page, 1);
     caretToEnd();
     EXPECT_EQ(control.caretPlace().page, 2);
+}
+
+// Sections of a few paragraphs, a table of six rows and a picture 300 pixels tall: many pages,
+// with tables and pictures across page ends somewhere.
+void sections(RichTextTest &test, int count)
+{
+    const QString tall = test.picture(200, 300, Qt::blue);
+    for (int s = 0; s < count; ++s) {
+        test.caretToEnd();
+        lines(test.control, 5, QStringLiteral("section %1 line ").arg(s + 1));
+        test.control.insertTable(6, 3);
+        test.caretToEnd();
+        test.control.insertPictureInline(tall, -1, 100, 100);
+        test.type(QStringLiteral("\n"));
+    }
+}
+
+void expectSamePages(const TxPageLayout &steps, const TxPageLayout &whole, const QTextDocument &story)
+{
+    ASSERT_EQ(steps.pageCount(), whole.pageCount());
+    EXPECT_EQ(steps.pageStarts(), whole.pageStarts());
+    for (QTextBlock block = story.begin(); block.isValid(); block = block.next())
+        ASSERT_EQ(steps.pageOfPosition(block.position()), whole.pageOfPosition(block.position())) << block.position();
+}
+
+TEST_F(RichTextTest, PagesLaidOutInStepsAreThoseOfAWholeLayout)
+{
+    sections(*this, 10);
+    // Each line more at the top moves every table and picture down past another page end.
+    for (int shift = 0; shift < 5; ++shift) {
+        SCOPED_TRACE(shift);
+        const TxPageLayout whole(control.document());
+        ASSERT_GT(whole.pageCount(), 5);
+        const std::unique_ptr<TxPageLayout> steps = TxPageLayout::inSteps(control.document());
+        int taken = 1;
+        while (!steps->layOutFor(0))
+            ++taken;
+        EXPECT_GT(taken, whole.pageCount() / 4);  // a step is a few pages
+        expectSamePages(*steps, whole, *control.document().mainStory());
+        caretTo(0);
+        type(QStringLiteral("moved down\n"));
+    }
+}
+
+// Lets events run until the bar shows the caret's place as it is; false after ten seconds.
+bool settle(const TxStatusBar &bar)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!bar.settled() && clock.elapsed() < 10000)
+        QApplication::processEvents();
+    return bar.settled();
+}
+
+QString pageShown(const TxStatusBar &bar) { return bar.text().section(QStringLiteral(" ページ"), 0, 0); }
+
+TEST_F(RichTextTest, StatusBarShowsThePageOfAParagraphPushedOntoTheNextPage)
+{
+    TxStatusBar bar;
+    control.attachStatusBar(&bar);
+    bar.show();
+    lines(control, 80);
+    sections(*this, 12);  // long enough to be laid out in slices
+    const int lastOnPageOne = control.document().mainStory()->findBlock(TxPageLayout(control.document()).pageStarts().at(0) - 1).position();
+    caretTo(lastOnPageOne);
+    bar.refresh();
+    ASSERT_TRUE(settle(bar));
+    EXPECT_EQ(pageShown(bar), QStringLiteral("1"));
+
+    caretTo(0);
+    type(QStringLiteral("a line at the top\n"));
+    const int moved = lastOnPageOne + int(QStringLiteral("a line at the top\n").size());
+    caretTo(moved);
+    bar.refresh();
+    ASSERT_TRUE(settle(bar));
+    EXPECT_EQ(pageShown(bar), QStringLiteral("2"));
+    EXPECT_EQ(TxPageLayout(control.document()).pageOfPosition(moved), 2);
+}
+
+TEST_F(RichTextTest, StatusBarFollowsEditsMadeWhileItsPagesAreLaidOut)
+{
+    TxStatusBar bar;
+    control.attachStatusBar(&bar);
+    bar.show();
+    sections(*this, 12);
+    for (int edit = 0; edit < 3; ++edit) {
+        caretTo(0);
+        bar.refresh();
+        // The layout under way goes out of date: more text on top moves the caret's paragraph.
+        type(QStringLiteral("line %1 on top\nand another\n").arg(edit));
+        caretToEnd();
+    }
+    bar.refresh();
+    ASSERT_TRUE(settle(bar));
+    const TxPageLayout fresh(control.document());
+    EXPECT_EQ(pageShown(bar), QString::number(fresh.pageOfPosition(control.selStart())));
+    EXPECT_EQ(control.pageCount(), fresh.pageCount());
 }
 
 // Renders a page and answers whether any pixel of the colour appears in the rectangle.
