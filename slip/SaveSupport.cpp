@@ -35,16 +35,17 @@ void takeStoredValues(platform::slipgrid::SlipGrid &grid, const std::vector<Stor
     grid.setPickRow(row);
     for (const StoredCell &cell : cells) {
         grid.setPickCellIndex(cell.index);
-        const core::Variant current = grid.PickValue();
-        if (!valuesDiffer(grid.PickStoredValue(), current))
+        // Writing a stored value leaves the current one where it is.
+        const core::Variant &current = grid.cellValueRef(cell.index, row);
+        if (!valuesDiffer(grid.cellStoredValueRef(cell.index, row), current))
             continue;
         const bool emptyText = !current.isNull() && core::CStr(current).isEmpty();
         if (cell.empty == StoredCell::Empty::Cleared && emptyText)
-            grid.setPickStoredValue(core::Variant());
+            grid.setCellStoredValue(cell.index, row, core::Variant());
         else if (cell.empty == StoredCell::Empty::Zero && emptyText)
-            grid.setPickStoredValue(core::Variant(std::int16_t(0)));
+            grid.setCellStoredValue(cell.index, row, core::Variant(std::int16_t(0)));
         else
-            grid.setPickStoredValue(current);
+            grid.setCellStoredValue(cell.index, row, current);
     }
 }
 

@@ -225,7 +225,7 @@ int uDnr::keyCellIndex() const
 
 QString uDnr::rowState(std::int32_t row, int keyCell) const
 {
-    return core::CStr(m_grid->CellValue(keyCell, row));
+    return core::CStr(m_grid->cellValueRef(keyCell, row));
 }
 
 core::Variant uDnr::rowKey(std::int32_t row, int keyCell) const

@@ -382,23 +382,24 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
     std::vector<Change> changed;
     changed.reserve(plan.size());
     const auto take = [&](FieldPlan &field) {
-        Change change{&field.name, {}, {}};
         if (field.cell < 0) {
+            Change change{&field.name, {}, {}};
             GetVALTag(field.name, nRw, change.oldValue, change.newValue);
-        } else {
-            change.newValue = !editedCell.isEmpty() && field.name == editedCell ? core::Variant(grid.EditText())
-                                                                                : grid.CellValue(field.cell, nRw);
-            change.oldValue = grid.CellStoredValue(field.cell, nRw);
-            // A new row's stored values are all empty.
-            for (core::Variant *value : {&change.oldValue, &change.newValue}) {
-                if (value->isEmpty() || value->isNull()) {
-                    if (!field.empty)
-                        field.empty = emptyValue(field.name);
-                    *value = *field.empty;
-                }
-            }
+            changed.push_back(std::move(change));
+            return;
         }
-        changed.push_back(std::move(change));
+        const bool inEditor = !editedCell.isEmpty() && field.name == editedCell;
+        const core::Variant edited = inEditor ? core::Variant(grid.EditText()) : core::Variant();
+        // A new row's stored values are all empty.
+        const auto valueOrEmpty = [&field, this](const core::Variant &value) -> const core::Variant & {
+            if (!value.isEmpty() && !value.isNull())
+                return value;
+            if (!field.empty)
+                field.empty = emptyValue(field.name);
+            return *field.empty;
+        };
+        changed.push_back(Change{&field.name, valueOrEmpty(grid.cellStoredValueRef(field.cell, nRw)),
+                                 valueOrEmpty(inEditor ? edited : grid.cellValueRef(field.cell, nRw))});
     };
     for (FieldPlan &field : plan) {
         if (field.passedOver)
@@ -408,28 +409,30 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
             continue;
         }
         step([&] {
-            core::Variant oldValue;
-            core::Variant newValue;
+            // Compared in place: only a field that changed is copied out.
+            const core::Variant *oldValue = nullptr;
+            const core::Variant *newValue = nullptr;
             // A memory or sort-order column has no cell: its own storage tells the change.
             if (field.place.slot == Slot::Ordinary) {
                 if (field.cell < 0)
                     throw StepFailure(QStringLiteral("no cell ") + field.name);
-                oldValue = grid.CellStoredValue(field.cell, nRw);
-                newValue = grid.CellValue(field.cell, nRw);
+                oldValue = &grid.cellStoredValueRef(field.cell, nRw);
+                newValue = &grid.cellValueRef(field.cell, nRw);
             } else if (field.place.slot == Slot::Memory) {
-                oldValue = memorySlot(true, field.place.column, nRw);
-                newValue = memorySlot(false, field.place.column, nRw);
+                oldValue = &memorySlot(true, field.place.column, nRw);
+                newValue = &memorySlot(false, field.place.column, nRw);
             } else {
-                oldValue = grid.CellStoredValue(kEndCell, nRw);
+                oldValue = &grid.cellStoredValueRef(grid.Cells().indexOf(kEndCell), nRw);
                 newValue = oldValue;
             }
+            static const core::Variant emptyText{QString()};
             if (deleted)
-                newValue = QString();
-            if (oldValue.isNull() || oldValue.isEmpty())
-                oldValue = QString();
-            if (newValue.isNull() || newValue.isEmpty())
-                newValue = QString();
-            if (valuesDiffer(oldValue, newValue))
+                newValue = &emptyText;
+            for (const core::Variant **value : {&oldValue, &newValue}) {
+                if ((*value)->isNull() || (*value)->isEmpty())
+                    *value = &emptyText;
+            }
+            if (valuesDiffer(*oldValue, *newValue))
                 take(field);
         });
     }

@@ -155,12 +155,7 @@ void SlipGrid::setCellValueAndStored(int index, int row, core::Variant &&value)
 
 core::Variant SlipGrid::CellValue(const QString &name, int row) const { return CellValue(m_layout.cells.indexOf(name), row); }
 
-core::Variant SlipGrid::CellValue(int index, int row) const
-{
-    if (!m_layout.cells.Item(index) || (row != -1 && (row < 0 || row >= RowCount())))
-        return {};
-    return *valueSlot(index, row);
-}
+core::Variant SlipGrid::CellValue(int index, int row) const { return cellValueRef(index, row); }
 
 void SlipGrid::setCellValue(const QString &name, int row, const core::Variant &value)
 {
@@ -183,15 +178,7 @@ core::Variant SlipGrid::CellStoredValue(const QString &name, int row) const
     return CellStoredValue(m_layout.cells.indexOf(name), row);
 }
 
-core::Variant SlipGrid::CellStoredValue(int index, int row) const
-{
-    if (!m_layout.cells.Item(index) || row < 0 || row >= RowCount())
-        return {};
-    const Row &line = m_rows[static_cast<std::size_t>(row)];
-    if (line.storedIsCurrent & cellBit(index))
-        return line.current[static_cast<std::size_t>(index)];
-    return line.stored.empty() ? core::Variant() : line.stored[static_cast<std::size_t>(index)];
-}
+core::Variant SlipGrid::CellStoredValue(int index, int row) const { return cellStoredValueRef(index, row); }
 
 void SlipGrid::setCellStoredValue(const QString &name, int row, const core::Variant &value)
 {

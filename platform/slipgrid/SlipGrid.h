@@ -64,6 +64,24 @@ public:
     void setCellValue(int index, int row, core::Variant &&value) { writeValue(index, row, std::move(value)); }
     core::Variant CellStoredValue(const QString &name, int row) const;
     core::Variant CellStoredValue(int index, int row) const;
+    // The same values read in place, for a pass over many rows that copies only what it keeps:
+    // Empty for a cell or row that does not exist; valid until the grid is next written.
+    const core::Variant &cellValueRef(int index, int row) const
+    {
+        if (row >= 0 && row < RowCount())
+            return inLayout(index) ? m_rows[static_cast<std::size_t>(row)].current[static_cast<std::size_t>(index)] : kNoValue;
+        const core::Variant *slot = valueSlot(index, row);
+        return slot ? *slot : kNoValue;
+    }
+    const core::Variant &cellStoredValueRef(int index, int row) const
+    {
+        if (!inLayout(index) || row < 0 || row >= RowCount())
+            return kNoValue;
+        const Row &line = m_rows[static_cast<std::size_t>(row)];
+        if (line.storedIsCurrent & cellBit(index))
+            return line.current[static_cast<std::size_t>(index)];
+        return line.stored.empty() ? kNoValue : line.stored[static_cast<std::size_t>(index)];
+    }
     void setCellStoredValue(const QString &name, int row, const core::Variant &value);
     void setCellStoredValue(int index, int row, const core::Variant &value) { writeStoredValue(index, row, value); }
     void setCellStoredValue(int index, int row, core::Variant &&value) { writeStoredValue(index, row, std::move(value)); }
@@ -200,6 +218,8 @@ private:
         // stored is left Empty.
         std::uint64_t storedIsCurrent = 0;
     };
+    static inline const core::Variant kNoValue;
+    bool inLayout(int index) const { return index >= 0 && index < m_layout.cells.Count(); }
     static constexpr std::uint64_t cellBit(int index) { return index >= 0 && index < 64 ? std::uint64_t(1) << index : 0; }
     struct Cursor {
         int cell = -1;

@@ -101,6 +101,46 @@ TEST(GridModel, AValueWrittenAsReadIsCurrentAndStoredUntilEitherIsWritten)
     }
 }
 
+// Values read in place are the values a copy reads (row -1 the layout cell's own, nothing
+// outside the grid), and a save taking the current value as the stored one through that
+// reference leaves the current value as it was, shared or not, in the first cells and past the 64th.
+TEST(GridModel, ValuesReadInPlaceMatchCopiesAndSurviveTakingThemAsStored)
+{
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "cells past the 64th" : "the first cells");
+        GridHost host(rowsLayout(), 3);
+        SlipGrid &grid = *host.grid;
+        if (wide)
+            grid.Cells().SplitEven(0, 70, 1);
+        const int x = grid.Cells().indexOf(u"x"_s);
+        const int y = grid.Cells().indexOf(u"y"_s);
+        grid.setCellValueAndStored(x, 0, Variant(u"read"_s));
+        grid.setCellValue(x, 1, Variant(u"typed"_s));
+        grid.setCellStoredValue(x, 1, Variant(u"old"_s));
+        grid.setCellValue(y, 2, Variant(std::int32_t(4)));
+        const std::vector<std::pair<int, int>> places = {{x, -1}, {x, 3}, {-1, 0}, {grid.Cells().Count(), 0}};
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            for (int cell = 0; cell < grid.Cells().Count(); ++cell) {
+                EXPECT_EQ(grid.cellValueRef(cell, row), grid.CellValue(cell, row)) << row << " " << cell;
+                EXPECT_EQ(grid.cellStoredValueRef(cell, row), grid.CellStoredValue(cell, row)) << row << " " << cell;
+            }
+        }
+        for (const auto &[cell, row] : places) {
+            EXPECT_EQ(grid.cellValueRef(cell, row), grid.CellValue(cell, row)) << row << " " << cell;
+            EXPECT_EQ(grid.cellStoredValueRef(cell, row), grid.CellStoredValue(cell, row)) << row << " " << cell;
+        }
+        for (const auto &[cell, row] : {std::pair(x, 0), std::pair(x, 1), std::pair(y, 2)}) {
+            const Variant before = grid.CellValue(cell, row);
+            grid.setCellStoredValue(cell, row, grid.cellValueRef(cell, row));
+            EXPECT_EQ(grid.CellValue(cell, row), before) << row;
+            EXPECT_EQ(grid.CellStoredValue(cell, row), before) << row;
+        }
+        // The stored value is a value of its own from then on.
+        grid.setCellValue(x, 0, Variant(u"again"_s));
+        EXPECT_EQ(grid.CellStoredValue(x, 0), Variant(u"read"_s));
+    }
+}
+
 // Deleting several rows at once leaves the grid as deleting them one by one from the last does.
 TEST(GridModel, DeleteRowsMatchesDeletingOneByOne)
 {
