@@ -39,13 +39,13 @@ void takeStoredValues(platform::slipgrid::SlipGrid &grid, const std::vector<Stor
         const core::Variant &current = grid.cellValueRef(cell.index, row);
         if (!valuesDiffer(grid.cellStoredValueRef(cell.index, row), current))
             continue;
-        const bool emptyText = !current.isNull() && core::CStr(current).isEmpty();
-        if (cell.empty == StoredCell::Empty::Cleared && emptyText)
-            grid.setCellStoredValue(cell.index, row, core::Variant());
-        else if (cell.empty == StoredCell::Empty::Zero && emptyText)
-            grid.setCellStoredValue(cell.index, row, core::Variant(std::int16_t(0)));
-        else
+        const bool emptyText = cell.empty != StoredCell::Empty::AsIs && !current.isNull() && core::CStr(current).isEmpty();
+        if (!emptyText)
             grid.setCellStoredValue(cell.index, row, current);
+        else if (cell.empty == StoredCell::Empty::Cleared)
+            grid.setCellStoredValue(cell.index, row, core::Variant());
+        else
+            grid.setCellStoredValue(cell.index, row, core::Variant(std::int16_t(0)));
     }
 }
 
