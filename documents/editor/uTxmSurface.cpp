@@ -275,6 +275,9 @@ void uTxm::txStBar(const QString &text)
 
 void uTxm::txLayout(bool applyVisibility)
 {
+    // Once a layout was asked for, resizing lays out again: a view turned on while its host was
+    // still too small to lay it out (a window not shown yet) would otherwise never be laid out.
+    m_bNoLay = false;
     const double W = pixelsToTwips(width(), this);
     const double H = pixelsToTwips(height(), this);
     if (W < 100 || H < 100)
@@ -330,7 +333,6 @@ void uTxm::txLayout(bool applyVisibility)
         place(m_txt, 0, T, W, textHeight);
     }
     // What moved or changed size repaints itself; a layout that changed nothing paints nothing.
-    m_bNoLay = false;
 }
 
 void uTxm::txBars(int n)

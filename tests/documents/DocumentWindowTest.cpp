@@ -116,6 +116,27 @@ TEST_F(DocumentWindowTest, AWindowLargerThanTheScreenShowsWhole)
                                       << area.height();
 }
 
+// The editor is turned on before the window shows, while it is still too small to lay out: once
+// shown, its text fills the window below the bars.
+TEST_F(DocumentWindowTest, TheTextFillsTheShownWindow)
+{
+    QByteArray bytes = documentOf(QStringLiteral("本文"));
+    bool ok = false;
+    sbRtx window;
+    window.resize(800, 600);
+    QRect text, editor;
+    whenShown(window, [&] {
+        QApplication::processEvents();
+        text = window.editor()->control()->geometry();
+        editor = window.editor()->rect();
+        window.fileItem(8)->trigger();
+    });
+    window.ActTxm(bytes, QString(), ok);
+    EXPECT_EQ(text.width(), editor.width());
+    EXPECT_GT(text.top(), 0) << "below the bars";
+    EXPECT_GE(text.bottom(), editor.bottom() - 2);
+}
+
 TEST_F(DocumentWindowTest, UpdateAndCloseIsOfferedForAChangeAndStaysOfferedAfterASave)
 {
     QByteArray bytes = documentOf(QStringLiteral("本文"));
