@@ -32,9 +32,7 @@ std::vector<StoredCell> storedCellsOf(const platform::slipgrid::SlipGrid &grid, 
 
 void takeStoredValues(platform::slipgrid::SlipGrid &grid, const std::vector<StoredCell> &cells, int row)
 {
-    grid.setPickRow(row);
     for (const StoredCell &cell : cells) {
-        grid.setPickCellIndex(cell.index);
         // Writing a stored value leaves the current one where it is.
         const core::Variant &current = grid.cellValueRef(cell.index, row);
         if (!valuesDiffer(grid.cellStoredValueRef(cell.index, row), current))

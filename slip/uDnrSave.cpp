@@ -99,17 +99,9 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     if (!bEr) {
         step([&] { dropDeletedRows(); });
         step([&] {
-            // The key as vVal reads it: where that is a cell of the layout holding a value, the
-            // cell's value, read by its place rather than by name for every row.
-            const bool inCell = Sys::bRun && !m_grid->Editing() && logic().memoryIndex(m_keyField) < 0 &&
-                                m_keyField.compare(Sys::sCol並順, Qt::CaseInsensitive) != 0;
-            const int keyFieldCell = inCell ? m_grid->Cells().indexOf(m_keyField) : -1;
             for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
                 m_grid->setCellValue(cells.key, row, QString());
-                core::Variant key = keyFieldCell >= 0 ? m_grid->CellValue(keyFieldCell, row) : core::Variant();
-                if (key.isEmpty() || key.isNull())
-                    key = logic().vVal(m_keyField, row);
-                m_grid->setCellStoredValue(cells.key, row, std::move(key));
+                m_grid->setCellStoredValue(cells.key, row, logic().vVal(m_keyField, row));
             }
         });
         m_currentRow = -1;
