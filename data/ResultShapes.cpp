@@ -126,4 +126,40 @@ void fillGrid(platform::spread::GridAccess &grid, const platform::db::ResultSet 
     }
 }
 
+bool readIntoGrid(Connection &connection, const QString &sql, platform::spread::GridAccess &grid,
+                  const GridFill &fill, qint64 &rowsRead, std::vector<platform::db::ResultColumn> &columns,
+                  QString &error)
+{
+    rowsRead = 0;
+    std::unique_ptr<Cursor> cursor = connection.open(sql, {});
+    if (!cursor) {
+        error = connection.lastError();
+        return false;
+    }
+    columns = cursor->columns();
+    const int rowsBefore = grid.maxRows();
+    platform::spread::RedrawOff redrawOff(grid);
+    // A batch's cells and the free end of its last text block are used again by the next; the
+    // texts stay in the blocks the grid's cells share.
+    constexpr qint64 kBatchRows = 4096;
+    platform::db::ResultSet batch(columns);
+    GridFill part = fill;
+    for (;;) {
+        batch.clearRows();
+        if (!cursor->fetch(batch, kBatchRows)) {
+            error = cursor->error();
+            grid.setMaxRows(rowsBefore);
+            rowsRead = 0;
+            return false;
+        }
+        if (batch.isEmpty())
+            return true;
+        part.firstRow = fill.firstRow + int(rowsRead);
+        fillGrid(grid, batch, part);
+        rowsRead += batch.rowCount();
+        if (batch.rowCount() < kBatchRows)
+            return true;
+    }
+}
+
 }  // namespace data

@@ -54,4 +54,12 @@ struct GridFill {
 // Sets the grid's row count (to firstRow + rows - 1) and every cell, with redraw off.
 void fillGrid(platform::spread::GridAccess &grid, const platform::db::ResultSet &rows, const GridFill &fill);
 
+// Reads a query's rows straight into a grid that has no row at fill.firstRow or below yet, a
+// batch at a time, as fillGrid would fill them (not lastRowFirst): a large result is never held
+// whole beside the grid. rowsRead tells how many rows it took and columns what they were. On
+// failure the grid is given back its row count and false returned with error.
+bool readIntoGrid(Connection &connection, const QString &sql, platform::spread::GridAccess &grid,
+                  const GridFill &fill, qint64 &rowsRead, std::vector<platform::db::ResultColumn> &columns,
+                  QString &error);
+
 }  // namespace data

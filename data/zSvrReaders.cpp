@@ -28,23 +28,33 @@ void zSvr::R_Clp(QString &sQ, platform::spread::GridAccess &vSpr, std::int32_t &
         nRw1 = 1;
     formatSelect(sQ, bTop, bDay);
     nCn = 0;
-    platform::db::ResultSet rows;
-    if (!read(QStringLiteral("R_Clp"), sQ, -1, rows) || rows.isEmpty())
-        return;
-    if (vFds) {
-        for (const platform::db::ResultColumn &column : rows.columns())
-            *vFds += column.name + u',';
-        if (vFds->endsWith(u','))
-            vFds->chop(1);
-    }
-    nCn = std::int32_t(rows.rowCount());
-    if (sCp)
-        *sCp = data::resultText(rows, QStringLiteral("燬"), QStringLiteral("燧"));
     data::GridFill fill;
     fill.firstCol = nCL1;
     fill.firstRow = nRw1;
     fill.keepLargerRowCount = bUdt;
-    data::fillGrid(vSpr, rows, fill);
+    std::vector<platform::db::ResultColumn> columns;
+    // Rows that overwrite nothing go straight into the grid; the clip text needs the whole result.
+    if (!sCp && vSpr.maxRows() < nRw1) {
+        qint64 count = 0;
+        QString error = QStringLiteral("no main database is open");
+        if (!m_connection || !data::readIntoGrid(*m_connection, sQ, vSpr, fill, count, columns, error)) {
+            report(QStringLiteral("R_Clp"), error, sQ);
+            return;
+        }
+        nCn = std::int32_t(count);
+    } else {
+        platform::db::ResultSet rows;
+        if (!read(QStringLiteral("R_Clp"), sQ, -1, rows))
+            return;
+        columns = rows.columns();
+        nCn = std::int32_t(rows.rowCount());
+        if (sCp && nCn > 0)
+            *sCp = data::resultText(rows, QStringLiteral("燬"), QStringLiteral("燧"));
+        if (nCn > 0)
+            data::fillGrid(vSpr, rows, fill);
+    }
+    if (vFds && nCn > 0)
+        *vFds += data::fieldList(columns);
 }
 
 void zSvr::R_ClpRev(QString &sQ, platform::spread::GridAccess &vSpr, std::int32_t &nRw)

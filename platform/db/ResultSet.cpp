@@ -273,10 +273,37 @@ std::vector<core::Variant> ResultSet::takeValues()
     return values;
 }
 
+void ResultSet::addChunk()
+{
+    if (m_spareChunks.empty()) {
+        m_chunks.emplace_back().reserve(kChunkSize);
+        return;
+    }
+    m_chunks.push_back(std::move(m_spareChunks.back()));
+    m_spareChunks.pop_back();
+}
+
+void ResultSet::clearRows()
+{
+    for (std::vector<Cell> &chunk : m_chunks) {
+        chunk.clear();
+        m_spareChunks.push_back(std::move(chunk));
+    }
+    m_chunks.clear();
+    m_count = 0;
+    m_bytes.clear();
+    // The last block's free end is written only through m_free, never through a text sharing it.
+    if (m_blocks.size() > 1)
+        m_blocks.erase(m_blocks.begin(), m_blocks.end() - 1);
+}
+
 void ResultSet::reserveRows(qsizetype rows)
 {
-    if (m_chunks.empty())
-        m_chunks.emplace_back().reserve(std::min(size_t(rows) * m_columns.size(), kChunkSize));
+    if (!m_chunks.empty())
+        return;
+    if (!m_spareChunks.empty())
+        return addChunk();
+    m_chunks.emplace_back().reserve(std::min(size_t(rows) * m_columns.size(), kChunkSize));
 }
 
 }  // namespace platform::db

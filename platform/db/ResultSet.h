@@ -66,6 +66,10 @@ public:
     std::vector<core::Variant> takeValues();
     // Room for a small result in one piece; a large one takes whole chunks as it grows.
     void reserveRows(qsizetype rows);
+    // Every row dropped, the columns kept: a reader taking a large result a batch at a time
+    // reuses the same cells and the free end of the last text block. Texts handed out before
+    // keep the blocks they share.
+    void clearRows();
 
 private:
     struct Cell {
@@ -104,10 +108,11 @@ private:
     void append(const Cell &cell)
     {
         if (m_chunks.empty() || m_chunks.back().size() == kChunkSize)
-            m_chunks.emplace_back().reserve(kChunkSize);
+            addChunk();
         m_chunks.back().push_back(cell);
         ++m_count;
     }
+    void addChunk();
     core::Variant valueOf(const Cell &cell) const;
     QString textOf(const Cell &cell) const;
     // Room for units UTF-16 units and the zero after them in the block being filled.
@@ -117,6 +122,7 @@ private:
 
     std::vector<ResultColumn> m_columns;
     std::vector<std::vector<Cell>> m_chunks;  // row after row
+    std::vector<std::vector<Cell>> m_spareChunks;  // emptied by clearRows, taken again first
     size_t m_count = 0;
     std::vector<QString> m_blocks;  // whole blocks; the texts handed out share them
     std::vector<QByteArray> m_bytes;

@@ -332,6 +332,74 @@ TEST_F(Readers, AnEmptyResultLeavesTheGridAsItWas)
     }
 }
 
+// A result of more rows than one read batch, for a grid with no row at the fill's place yet.
+class LargeResult : public Readers {
+protected:
+    static constexpr int kRows = 9000;
+
+    void SetUp() override
+    {
+        Readers::SetUp();
+        {
+            std::unique_ptr<platform::db::Database> db = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+            run(*db, {QStringLiteral("Create Table tl (no番号 Long Not Null Constraint PrimaryKey Primary Key, "
+                                     "sz名前 Text(20), nk数 Long)")});
+            ASSERT_TRUE(db->beginTransaction());
+            for (int n = 1; n <= kRows; ++n) {
+                const core::Variant name = n % 7 == 0 ? core::Variant::null() : core::Variant(QStringLiteral("名前%1").arg(n));
+                ASSERT_TRUE(db->execute(QStringLiteral("Insert Into tl Values (?, ?, ?)"), {n, name, n % 3}));
+            }
+            ASSERT_TRUE(db->commitTransaction());
+        }
+        bool failed = true;
+        svr.D_Open(failed);
+        ASSERT_FALSE(failed);
+    }
+};
+
+TEST_F(LargeResult, FillsTheGridInOrderAndKeepsTheRowsAboveIt)
+{
+    QString sql = QStringLiteral("Select no番号, sz名前, nk数 From tl Order By no番号");
+    data::FieldRowArray rows;
+    std::int32_t count = 0;
+    svr.R_Ary(sql, rows, count, false, false);
+    ASSERT_EQ(count, kRows);
+
+    platform::spread::SpreadGrid grid;
+    grid.setMaxCols(4);
+    grid.setMaxRows(2);
+    grid.setText(1, 2, QStringLiteral("above"));
+    std::int32_t col = 1, row = 3, filled = 0;
+    QString fields;
+    sql = QStringLiteral("Select no番号, sz名前, nk数 From tl Order By no番号");
+    svr.R_Clp(sql, grid, col, row, filled, false, false, false, &fields);
+    EXPECT_EQ(filled, kRows);
+    EXPECT_EQ(fields, QStringLiteral("no番号,sz名前,nk数"));
+    ASSERT_EQ(grid.maxRows(), kRows + 2);
+    EXPECT_EQ(grid.text(1, 2), QStringLiteral("above"));
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(grid.text(c + 1, r + 3), core::CStr(rows(c, r))) << "row " << r + 1 << ", column " << c + 1;
+    }
+    EXPECT_TRUE(grid.cellValue(4, kRows + 2).isEmpty());
+    EXPECT_TRUE(grid.redraw());
+    EXPECT_TRUE(folder.ui.messages.empty());
+}
+
+TEST_F(LargeResult, AFailurePartWayGivesTheGridBackItsRows)
+{
+    FakeGrid grid;
+    grid.rows = 1;
+    std::int32_t col = 1, row = 2, count = 5;
+    // Left fails on a negative length: from row 5,001 on, in the second batch.
+    QString sql = QStringLiteral("Select no番号, Left(sz名前, 5000 - no番号) From tl Order By no番号");
+    svr.R_Clp(sql, grid, col, row, count, false, false, false);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(grid.rows, 1);
+    EXPECT_TRUE(grid.redrawOn);
+    EXPECT_TRUE(logLines().join(u'\n').contains(QStringLiteral("Invalid length in Left")));
+}
+
 TEST_F(Readers, TheReverseFillPutsTheLastRecordFirst)
 {
     FakeGrid grid;

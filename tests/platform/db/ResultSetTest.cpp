@@ -169,4 +169,32 @@ TEST(ResultSetTest, ACopyAndAMovedFromResultGrowApart)
     EXPECT_EQ(moved.columnCount(), 1);
 }
 
+TEST(ResultSetTest, ClearedRowsAreReadAgainWhileTextsHandedOutStay)
+{
+    ResultSet result = oneColumn();
+    std::vector<QString> handedOut;
+    for (int batch = 0; batch < 3; ++batch) {
+        SCOPED_TRACE(batch);
+        // More values than a chunk of cells, more characters than a block of texts.
+        for (int i = 0; i < 3000; ++i) {
+            const std::string text = "行" + std::to_string(batch) + "-" + std::to_string(i) + std::string(5, 'x');
+            result.appendUtf8(text.data(), qsizetype(text.size()));
+        }
+        result.appendBytes(QByteArray(1, char(batch)));
+        ASSERT_EQ(result.rowCount(), 3001);
+        EXPECT_EQ(result.value(2999, 0).stringValue(), QStringLiteral("行%1-2999xxxxx").arg(batch));
+        EXPECT_EQ(result.value(3000, 0), Variant(QByteArray(1, char(batch))));
+        handedOut.push_back(result.value(0, 0).stringValue());
+        handedOut.push_back(result.value(2999, 0).stringValue());
+        handedOut.back() += QStringLiteral("!");
+        result.clearRows();
+        EXPECT_TRUE(result.isEmpty());
+        EXPECT_EQ(result.columnCount(), 1);
+    }
+    for (int batch = 0; batch < 3; ++batch) {
+        EXPECT_EQ(handedOut[size_t(2 * batch)], QStringLiteral("行%1-0xxxxx").arg(batch));
+        EXPECT_EQ(handedOut[size_t(2 * batch + 1)], QStringLiteral("行%1-2999xxxxx!").arg(batch));
+    }
+}
+
 }  // namespace
