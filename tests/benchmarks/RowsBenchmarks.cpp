@@ -3,7 +3,8 @@
 // against the same counter allocation, INSERTs, UPDATEs (with their update time), DELETEs and
 // change-log rows prepared directly on SQLite in one transaction. Each iteration is rolled back and the rows view puts its
 // rows back, so every iteration writes the same rows. Limit: 2 times, on the medians of five
-// repetitions (a single pass moves by a tenth or more either way beside other work).
+// repetitions of each side run in random order (a single pass moves by a tenth or more either way
+// beside other work, and both sides then meet the same changes of load).
 #include "slip/NoEvents.h"
 #include "slip/uDnr.h"
 
@@ -58,6 +59,32 @@ struct Fixture : bench::BenchFixture {
         // One person's rows are read without the question a large fetch asks.
         zClt::instance().nKmx = kStored;
         makeView();
+        zSvr::instance().D_Tran(0);
+        save();
+        logged = rollBack().logged;
+    }
+    // The changed rows saved by the rows view inside the transaction begun before.
+    bool save()
+    {
+        QString number = QString::number(kPerson);
+        bool failed = false;
+        view->spAct(QStringLiteral("更新"), number, failed);
+        return !failed;
+    }
+    struct Stored {
+        int contacts = 0;
+        int logged = 0;
+    };
+    // What the save stored, then everything put back as it was.
+    Stored rollBack()
+    {
+        Stored stored;
+        // (Read through the program's connection: the transaction is its own.)
+        stored.contacts = zSvr::instance().RnSqlRc(QStringLiteral("Select no連絡先 From tb連絡先"));
+        stored.logged = zSvr::instance().RnSqlRc(QStringLiteral("Select no更新 From km更新"));
+        zSvr::instance().D_Tran(2);
+        view->restoreAfterRollback();
+        return stored;
     }
     ~Fixture() { delete view; }
     static void fillMain(const QString &path)
@@ -117,16 +144,9 @@ void SaveRows_Slip(benchmark::State &state)
         state.PauseTiming();
         zSvr::instance().D_Tran(0);
         state.ResumeTiming();
-        QString number = QString::number(kPerson);
-        bool failed = false;
-        f.view->spAct(QStringLiteral("更新"), number, failed);
+        const bool saved = f.save();
         state.PauseTiming();
-        // (Read through the program's connection: the transaction is its own.)
-        const int contacts = zSvr::instance().RnSqlRc(QStringLiteral("Select no連絡先 From tb連絡先"));
-        f.logged = zSvr::instance().RnSqlRc(QStringLiteral("Select no更新 From km更新"));
-        zSvr::instance().D_Tran(2);
-        f.view->restoreAfterRollback();
-        if (failed || contacts != kModified + kAdded) {
+        if (!saved || f.rollBack().contacts != kModified + kAdded) {
             state.SkipWithError("the rows were not saved");
             break;
         }
@@ -226,5 +246,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"SaveRows_Slip", "SaveRows_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"SaveRows_Slip", "SaveRows_SQLite", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }
