@@ -12,6 +12,7 @@
 #include "data/Array2D.h"
 #include "data/FieldRowArray.h"
 
+#include "platform/db/SqlText.h"
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadGrid.h"
 
@@ -85,6 +86,10 @@ public:
     void setReadsEveryRow(bool on) { m_readsEveryRow = on; }
     void dbSLC(const QString &sKys, const QString &sWhr = QString(), const QString &sOrd = QString(),
                std::int32_t *nCn = nullptr, const QString &sSQ_B = QString());
+    // dbSLC of a condition whose "?" places take the values, each in the safe form. The condition
+    // is merged into the select once for as long as both stay the same: a search that follows
+    // the typing changes only the values.
+    void dbSLCFilled(const QString &sWhrPlaces, const std::vector<platform::db::SqlArgument> &values);
     void dbRtSLC(const QString &sWhr, bool bRnt, std::int16_t &iNxt, const QString &sOrd = QString());
     void dbReSLC(bool bPrv, std::int16_t &iNxt);
     void dbSlcAry(const QString &sWhr, data::FieldRowArray &vAry);
@@ -177,6 +182,8 @@ private:
     // Reads.
     void fillFromArray(int rows, int lastField, bool desc, const std::function<core::Variant(int, int)> &value);
     void showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc);
+    // The direct fill from the finished statement; run false reads nothing and empties the list.
+    void fillFromSelect(QString &sql, const QString &sKys, bool run, std::int32_t *nCn);
 
     platform::spread::SpreadGrid *mKoh;
     std::unique_ptr<zSpr> m_helper;
@@ -185,6 +192,14 @@ private:
     QString sWhr;
     QString sPgSQ;
     QString sKyR;
+    // The select with the last condition of dbSLCFilled merged in, its places still open (empty
+    // when the select has places of its own).
+    struct MergedCondition {
+        QString condition;
+        QString select;
+        QString merged;
+    };
+    std::optional<MergedCondition> m_mergedCondition;
     bool bDesc = false;
     bool bNMsg = false;
     bool m_readsEveryRow = false;

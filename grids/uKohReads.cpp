@@ -118,20 +118,51 @@ bool applyKeys(QString &sql, const QString &sKys)
 void uKoh::dbSLC(const QString &sKys, const QString &sWhr_, const QString &sOrd, std::int32_t *nCn,
                  const QString &sSQ_B)
 {
-    zClt &clt = zClt::instance();
     sWhr = sWhr_;
     QString sql = sSQ_B.isEmpty() ? sSlcSQ : sSQ_B;
     if (!sWhr.isEmpty() || !sOrd.isEmpty())
-        clt.Q_WhrOrd(sql, sWhr, sOrd);
+        zClt::instance().Q_WhrOrd(sql, sWhr, sOrd);
     // Keys become literals: a key can never change what the statement does.
     const bool keysTaken = applyKeys(sql, sKys);
     if (!keysTaken)
         ErrRpt(QStringLiteral("dbSLC"), QStringLiteral("a key is no number: ") + sKys);
+    fillFromSelect(sql, sKys, keysTaken, nCn);
+}
+
+void uKoh::dbSLCFilled(const QString &sWhrPlaces, const std::vector<platform::db::SqlArgument> &values)
+{
+    if (!m_mergedCondition || m_mergedCondition->condition != sWhrPlaces || m_mergedCondition->select != sSlcSQ) {
+        QString merged = sSlcSQ;
+        if (!sWhrPlaces.isEmpty())
+            zClt::instance().Q_WhrOrd(merged, sWhrPlaces);
+        // The merged text takes the values only where its places are all the condition's.
+        if (platform::db::placeholdersOf(merged).size() != platform::db::placeholdersOf(sWhrPlaces).size())
+            merged.clear();
+        m_mergedCondition = MergedCondition{sWhrPlaces, sSlcSQ, merged};
+    }
+    sWhr = sWhrPlaces;
+    bool filled = platform::db::fillPlaceholders(sWhr, values);
+    QString sql = m_mergedCondition->merged;
+    if (sql.isEmpty()) {
+        sql = sSlcSQ;
+        if (!sWhr.isEmpty())
+            zClt::instance().Q_WhrOrd(sql, sWhr);
+    } else {
+        filled = platform::db::fillPlaceholders(sql, values) && filled;
+    }
+    if (!filled)
+        ErrRpt(QStringLiteral("dbSLCFilled"), QStringLiteral("a value does not fit its place: ") + sWhrPlaces);
+    fillFromSelect(sql, QString(), filled, nullptr);
+}
+
+void uKoh::fillFromSelect(QString &sql, const QString &sKys, bool run, std::int32_t *nCn)
+{
+    zClt &clt = zClt::instance();
     QString keys = sKys;
     emit eBfrSlc(sql, keys, bLc);
 
     std::int32_t count = 0;
-    if (keysTaken) {
+    if (run) {
         zSpr::NoEvents quiet(helper());
         RedrawOff redraw(*mKoh);
         if (bDesc && bLc) {

@@ -233,10 +233,19 @@ QString sbDpF::kanaRowCondition(const QString &readingColumn, int index)
 // A range on the folded reading, so that the index of readings serves every keystroke.
 QString sbDpF::readingCondition(const QString &readingColumn, const QString &reading)
 {
+    return filledCondition(readingRange(readingColumn), readingBounds(reading));
+}
+
+QString sbDpF::readingRange(const QString &readingColumn)
+{
     const QString folded = QStringLiteral("KanaFold(") + readingColumn + u')';
+    return folded + QStringLiteral(" >= '?' And ") + folded + QStringLiteral(" < '?'");
+}
+
+std::vector<platform::db::SqlArgument> sbDpF::readingBounds(const QString &reading)
+{
     const QString prefix = core::kanaFold(reading);
-    return filledCondition(folded + QStringLiteral(" >= '?' And ") + folded + QStringLiteral(" < '?'"),
-                           {core::Variant(prefix), core::Variant(prefix + QChar(0xFFFF))});
+    return {core::Variant(prefix), core::Variant(prefix + QChar(0xFFFF))};
 }
 
 // The typed text matches as it stands: its wildcards and quotes are made plain text.
@@ -257,13 +266,13 @@ void sbDpF::ssCom_Click(int index)
     fn行指定(0);
 }
 
-void sbDpF::fnFuri抽出(const QString &sWhr, bool bFocus)
+void sbDpF::fnFuri抽出(const QString &sWhr, bool bFocus, const std::vector<platform::db::SqlArgument> &values)
 {
     if (Sys::bBusy)
         return;
     const Sys::CommandBusyScope busy;
     core::StepRunner step(m_reporter, QStringLiteral("fnFuri抽出"));
-    step([&] { m_list->dbSLC(QString(), sWhr); });
+    step([&] { m_list->dbSLCFilled(sWhr, values); });
     if (m_list->MaxRows() > 0)
         m_list->setActiveRow(1);
     sjEdtSt(2);
@@ -299,7 +308,8 @@ void sbDpF::followReading(const QString &reading)
         step([&] { m_list->spAct(QStringLiteral("消去")); });
         return;
     }
-    fnFuri抽出(readingCondition(m_readingColumn, folded), false);
+    // Each keystroke changes only the range's bounds: the list merges its condition once.
+    fnFuri抽出(readingRange(m_readingColumn), false, readingBounds(folded));
 }
 
 // A composition in kana is a reading; once converted it is a name; a finished one is the box's

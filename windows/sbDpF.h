@@ -7,6 +7,8 @@
 #include "windows/RecordDialog.h"
 #include "windows/TableMaintenanceController.h"
 
+#include "platform/db/SqlText.h"
+
 class QPushButton;
 
 namespace slip {
@@ -54,7 +56,11 @@ private:
     // Follows a new reading: the list narrows to it, or empties when it became empty.
     void followReading(const QString &reading);
     QString finishedCondition(const QString &text) const;
-    void fnFuri抽出(const QString &sWhr, bool bFocus);
+    // The range of readingCondition with its two places open, and the bounds that fill them.
+    static QString readingRange(const QString &readingColumn);
+    static std::vector<platform::db::SqlArgument> readingBounds(const QString &reading);
+    // Lists the rows of a condition, its "?" places (if any) filled by values.
+    void fnFuri抽出(const QString &sWhr, bool bFocus, const std::vector<platform::db::SqlArgument> &values = {});
     void followCurrentRow();
     void fn位置(int iJb);
     sbDpFController &controller() { return m_controller(); }

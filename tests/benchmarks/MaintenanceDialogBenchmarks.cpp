@@ -6,7 +6,8 @@
 // katakana and half-width katakana alike.
 // Each step is short (a tenth of a millisecond to a few), and a shared machine's speed changes from
 // one second to the next: each side is run in repetitions of a fifth of a second, the repetitions
-// of all four interleaved in a random order, and each ratio is of the two sides' medians.
+// of all four interleaved in a random order, and each ratio is of the two sides' medians. The
+// keystrokes report the page faults each took and the longest one of a repetition.
 #include "roster/vDpm.h"
 
 #include "windows/sbDpF.h"
@@ -36,8 +37,11 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -129,6 +133,33 @@ int rowsFound(const QString &reading)
     return rows;
 }
 
+// Page faults a keystroke takes (memory touched afresh) and the longest keystroke of a
+// repetition, for each side.
+class KeystrokeProfile {
+public:
+    explicit KeystrokeProfile(benchmark::State &state) : m_state(state), m_faults(faults()) {}
+    ~KeystrokeProfile()
+    {
+        const double iterations = double(std::max<benchmark::IterationCount>(m_state.iterations(), 1));
+        m_state.counters["faults"] = double(faults() - m_faults) / iterations;
+        m_state.counters["longest us"] = double(m_longest.count()) / 1000.0;
+    }
+    void start() { m_start = std::chrono::steady_clock::now(); }
+    void stop() { m_longest = std::max(m_longest, std::chrono::steady_clock::now() - m_start); }
+
+private:
+    static long faults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    }
+    benchmark::State &m_state;
+    long m_faults;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::duration m_longest{};
+};
+
 const QString kShort = QStringLiteral("やま");
 const QString kLong = QStringLiteral("やまだ");
 
@@ -138,11 +169,18 @@ void Keystroke_Dialog(benchmark::State &state)
     static const int shortRows = rowsFound(kShort), longRows = rowsFound(kLong);
     // Every keystroke changes the reading, the first of a repetition too.
     static bool longer = false;
+    // What earlier keystrokes posted (each change of the list's scroll range posts one event) is
+    // delivered before a run, on both sides alike: never delivered, it piled up over the whole
+    // program and grew its heap, a page touched afresh every twenty keystrokes.
+    QCoreApplication::processEvents();
+    KeystrokeProfile profile(state);
     for (auto _ : state) {
+        profile.start();
         longer = !longer;
         compose(dialog, longer ? kLong : kShort);
         if (dialog.list().MaxRows() < (longer ? longRows : shortRows))
             state.SkipWithError("the list does not hold the rows of the reading");
+        profile.stop();
     }
 }
 
@@ -156,7 +194,10 @@ void Keystroke_SQLite(benchmark::State &state)
     const std::string shortFrom = kShort.toStdString(), longFrom = kLong.toStdString();
     const std::string shortTo = (kShort + QChar(0xFFFF)).toStdString(), longTo = (kLong + QChar(0xFFFF)).toStdString();
     static bool longer = false;
+    QCoreApplication::processEvents();
+    KeystrokeProfile profile(state);
     for (auto _ : state) {
+        profile.start();
         longer = !longer;
         const std::string &from = longer ? longFrom : shortFrom;
         const std::string &to = longer ? longTo : shortTo;
@@ -166,6 +207,7 @@ void Keystroke_SQLite(benchmark::State &state)
         if (bench::readAll(statement, values) == 0)
             state.SkipWithError("the range found nothing");
         benchmark::DoNotOptimize(values);
+        profile.stop();
     }
     sqlite3_finalize(statement);
 }

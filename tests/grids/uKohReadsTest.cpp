@@ -3,6 +3,8 @@
 #include "tests/grids/FirstPageSettling.h"
 #include "tests/grids/uKohTestSupport.h"
 
+#include "platform/db/SqlText.h"
+
 #include "core/Sys.h"
 
 #include <QCoreApplication>
@@ -79,6 +81,59 @@ TEST_F(ListReads, hostileKeysStayLiteralsAndABareKeyTakesOnlyANumber)
     view.spAct(QStringLiteral("行抽出"), &key);
     EXPECT_EQ(rowText(view, 1), QStringLiteral("3|人3"));
     EXPECT_EQ(view.MaxRows(), 2) << "the last row filled, a blank row follows";
+}
+
+// A condition with places runs as the same statement dbSLC runs for the condition filled by hand,
+// whether its merge was kept from the read before or made anew, and whatever the select holds.
+TEST_F(ListReads, aConditionWithPlacesReadsAsTheSameConditionFilledByHand)
+{
+    startWith(12);
+    const QString range = QStringLiteral("sz個人 >= '?' And sz個人 < '?'");
+    struct Case {
+        QString select;
+        QString condition;
+        std::vector<platform::db::SqlArgument> values;
+        int rows;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Select no個人, sz個人 From ms個人"), range,
+         {core::Variant(QStringLiteral("人1")), core::Variant(QStringLiteral("人2"))}, 4},
+        // The same condition again, then with other values: the kept merge takes them.
+        {QStringLiteral("Select no個人, sz個人 From ms個人"), range,
+         {core::Variant(QStringLiteral("人1")), core::Variant(QStringLiteral("人2"))}, 4},
+        {QStringLiteral("Select no個人, sz個人 From ms個人"), range,
+         {core::Variant(QStringLiteral("人5")), core::Variant(QStringLiteral("人7"))}, 2},
+        // A value stays a literal.
+        {QStringLiteral("Select no個人, sz個人 From ms個人"), range,
+         {core::Variant(QStringLiteral("x' Or '1'='1")), core::Variant(QStringLiteral("y"))}, 0},
+        // The select's own condition and order.
+        {QStringLiteral("Select no個人, sz個人 From ms個人 Where sk担当='A' Order By no個人 Desc"), range,
+         {core::Variant(QStringLiteral("人1")), core::Variant(QStringLiteral("人9"))}, 5},
+        // A select with a place of its own takes the condition filled first.
+        {QStringLiteral("Select no個人, sz個人, '?' As sz印 From ms個人"), range,
+         {core::Variant(QStringLiteral("人1")), core::Variant(QStringLiteral("人2"))}, 4},
+        // No values: the condition as it stands.
+        {QStringLiteral("Select no個人, sz個人 From ms個人"), QStringLiteral("no個人 > 10"), {}, 2},
+        {QStringLiteral("Select no個人, sz個人 From ms個人"), QString(), {}, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.select + u'|' + c.condition).toStdString());
+        QString byHand = c.condition;
+        ASSERT_TRUE(platform::db::fillPlaceholders(byHand, c.values));
+        view.cOn(c.select);
+        view.dbSLC(QString(), byHand);
+        const QString expected = events.lastStatement;
+        const QStringList expectedRows = firstColumn(view);
+        view.setMaxRows(0);
+
+        view.dbSLCFilled(c.condition, c.values);
+        EXPECT_EQ(events.lastStatement, expected);
+        EXPECT_EQ(view.MaxRows(), c.rows);
+        EXPECT_EQ(firstColumn(view), expectedRows);
+        QString shown;
+        view.spAct(QStringLiteral("抽出条件"), &shown);
+        EXPECT_EQ(shown, byHand);
+    }
 }
 
 TEST_F(ListReads, oneRowBecomesCurrentTwoRowsDoNotAndNothingFoundIsSaidUnlessQuiet)
