@@ -5,7 +5,7 @@
 // written by F8 until the window is in state 5, against the same update statements (and the
 // change-log rows the table writes, none for flags that have no local copy) prepared on SQLite in
 // one transaction; each iteration is rolled back and the edits made again outside the timing.
-// Limits: 2 times each, on the medians of nine repetitions, those of the four benchmarks
+// Limits: 2 times each, on the medians of fifteen repetitions, those of the four benchmarks
 // interleaved so that both sides of a ratio meet a busy machine's load alike (a single pass moves
 // by a third either way there). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFe05.h"
@@ -193,10 +193,10 @@ void FlagCommit_SQLite(benchmark::State &state)
     sqlite3_finalize(update);
 }
 
-BENCHMARK(AddressPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(AddressPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(FlagCommit_Window)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(FlagCommit_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(AddressPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AddressPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FlagCommit_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FlagCommit_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 

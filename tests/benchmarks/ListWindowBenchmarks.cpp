@@ -3,8 +3,9 @@
 // condition summary, against the same page select prepared on SQLite into a plain vector; "次の"
 // onto the last page, against that page read by key on SQLite, each side going back a page (the
 // page before read by key on SQLite) outside the timing. Limits: 2 times each, on the medians of
-// nine repetitions, those of the four benchmarks interleaved so that both sides of a ratio meet a
-// busy machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// fifteen repetitions, those of the four benchmarks interleaved so that both sides of a ratio
+// meet a busy machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
+// when set.
 #include "roster/uFs10.h"
 
 #include "windows/Fs10.h"
@@ -144,10 +145,10 @@ void LastPage_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-BENCHMARK(FirstPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(LastPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(LastPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(LastPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(LastPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
