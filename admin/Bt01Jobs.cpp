@@ -285,7 +285,9 @@ bool Bt01::closeOtherWindows()
 }
 
 // Null values of the main database become the empty value of their column's type: '' for text,
-// 0 for numbers and flags; dates, objects and amounts keep theirs.
+// 0 for numbers and flags; dates, objects and amounts keep theirs. The updates run in one
+// transaction: each on its own would write a whole table's pages to the journal and the file
+// once per column, and a job stopped by an error leaves every column as it was.
 void Bt01::nullCheck()
 {
     QString sql = QStringLiteral("Select sTbl, sField From dbField Order by gSort");
@@ -293,6 +295,11 @@ void Bt01::nullCheck()
     std::int32_t count = 0;
     zSvr &server = zSvr::instance();
     server.R_Ary(sql, rows, count);
+    if (!server.D_Tran(0)) {
+        failJob(QStringLiteral("ﾏｽﾀ-ﾃﾞ-ﾀ-ﾍﾞ-ｽの更新を始められません"));
+        return;
+    }
+    auto rollBack = qScopeGuard([&] { server.D_Tran(2); });
     QString previous;
     for (std::int32_t r = 0; r < count; ++r) {
         const QString table = core::CStr(rows(0, r)), field = core::CStr(rows(1, r));
@@ -312,6 +319,12 @@ void Bt01::nullCheck()
         QString update = QStringLiteral("Update ?  Set ? = ? Where ? Is Null");
         server.T_CnvSq(update, {SqlFragment{table}, SqlFragment{field}, SqlFragment{empty}, SqlFragment{field}});
         server.D_ExeSq(update);
+    }
+    rollBack.dismiss();
+    if (!server.D_Tran(1)) {
+        server.D_Tran(2);
+        failJob(QStringLiteral("NULL CHECKを確定できません ﾃﾞｰﾀｰﾍﾞｰｽは元のままです"));
+        return;
     }
     const QString line(36, u'￣');
     LstMsg(QString(), true);

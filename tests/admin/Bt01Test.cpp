@@ -480,6 +480,30 @@ TEST_F(Bt01Window, TheNullCheckEmptiesTextsNumbersAndFlagsButNotDatesOrAmounts)
     EXPECT_TRUE(shown.contains(QString(36, u'_')));
 }
 
+// The check's updates are one transaction: stopped by an error after the first table's, the first
+// table keeps its Nulls too.
+TEST_F(Bt01Window, ANullCheckStoppedByAnErrorLeavesEveryTableAsItWas)
+{
+    admin::Bt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    onMain({u"Create Table ms試験 (no試験 Long, sz名 Text(10))"_s, u"Insert Into ms試験 (no試験) Values (1)"_s,
+            u"Create Table ms試験二 (no試験 Long, sz名 Text(10))"_s, u"Insert Into ms試験二 (no試験) Values (1)"_s,
+            u"Insert Into dbField (sTbl, sField, gSort) Values ('ms試験', 'sz名', 9001)"_s,
+            u"Insert Into dbField (sTbl, sField, gSort) Values ('ms試験二', 'sz名', 9002)"_s});
+    // The log line of the second table cannot be stored, which stops the job there.
+    rawOnLocal(u"Create Trigger refuse_line Before Insert On zLOG When New.sMsg Like '%ms試験二 のNULL CHECK%'"
+               u" Begin Select Raise(Abort, 'refused'); End"_s);
+    run(*window, {u"Null Check"_s});
+    EXPECT_FALSE(logLines(*window).contains(u"ms試験二 のNULL CHECKをします"_s));
+    EXPECT_TRUE(logLines(*window).contains(u"ms試験 のNULL CHECKをします"_s));
+    EXPECT_EQ(firstColumn(u"Select Count(*) From ms試験 Where sz名 Is Null"_s), QStringList{u"1"_s});
+    EXPECT_EQ(firstColumn(u"Select Count(*) From ms試験二 Where sz名 Is Null"_s), QStringList{u"1"_s});
+    EXPECT_FALSE(logLines(*window).join(u'|').contains(u"NULL CHECKを終了しました"_s));
+    // No transaction was left open.
+    EXPECT_TRUE(zSvr::instance().D_Tran(0));
+    zSvr::instance().D_Tran(2);
+}
+
 TEST_F(Bt01Window, WorkDataDeletionEmptiesOnlyTheWorkTables)
 {
     admin::Bt01 *window = open();

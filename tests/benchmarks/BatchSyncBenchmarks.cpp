@@ -4,8 +4,9 @@
 // main read and local insert or update per row, and the state row, prepared on SQLite in one
 // transaction. Null check: the job run by F8 on a main database of 100,000 persons with three
 // columns Null in every row, against the same updates run on SQLite in one transaction. The local
-// copy and the Nulls are put back outside the timing. Limits: 2 times each. The files lie in the
-// temporary folder, or in ZELTA_BENCH_DIR when set.
+// copy and the Nulls are put back outside the timing. Limits: 2 times each, on the medians of five
+// repetitions, those of the four benchmarks interleaved so that both sides of a ratio meet a busy
+// machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
 #include "roster/uBt01.h"
 
@@ -294,10 +295,10 @@ void NullCheck_SQLite(benchmark::State &state)
         sqlite3_finalize(update);
 }
 
-BENCHMARK(Replay_Dialog)->Unit(benchmark::kMillisecond);
-BENCHMARK(Replay_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(NullCheck_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(NullCheck_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Replay_Dialog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Replay_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(NullCheck_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(NullCheck_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -307,5 +308,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"Replay_Dialog", "Replay_SQLite", 2.0},
-                                                   {"NullCheck_Window", "NullCheck_SQLite", 2.0}});
+                                                   {"NullCheck_Window", "NullCheck_SQLite", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }

@@ -5,8 +5,9 @@
 // written by F8 until the window is in state 5, against the same update statements (and the
 // change-log rows the table writes, none for flags that have no local copy) prepared on SQLite in
 // one transaction; each iteration is rolled back and the edits made again outside the timing.
-// Limits: 2 times each, on the medians of five repetitions (a single pass moves by a third either
-// way on a busy machine). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// Limits: 2 times each, on the medians of fifteen repetitions, those of the four benchmarks
+// interleaved so that both sides of a ratio meet a busy machine's load alike (a single pass moves
+// by a third either way there). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFe05.h"
 #include "roster/uFe10.h"
 
@@ -80,21 +81,22 @@ struct Fixture : bench::BenchFixture {
         windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<roster::uFe05>(); });
     }
 
+    // Each window with its job and page size set again on every call: the repetitions of the two
+    // benchmarks run interleaved, and each reads its rows with its own page size.
     windows::Fe10 &addressWindow()
     {
-        if (!address) {
-            Sys::sActJob = QStringLiteral("個人住所");
-            zClt::instance().nKmx = kPage;
+        Sys::sActJob = QStringLiteral("個人住所");
+        zClt::instance().nKmx = kPage;
+        if (!address)
             address = bench::showInMainArea<windows::Fe10>(addressArea);
-        }
         Sys::oActFrm = address;
         return *address;
     }
     windows::Fe05 &flagWindow()
     {
+        Sys::sActJob = QStringLiteral("賀状ﾌﾗｸﾞ");
+        zClt::instance().nKmx = kChanged;
         if (!flags) {
-            Sys::sActJob = QStringLiteral("賀状ﾌﾗｸﾞ");
-            zClt::instance().nKmx = kChanged;
             flags = bench::showInMainArea<windows::Fe05>(flagArea);
             flags->askOkCancel = [](const QString &) { return true; };
         }
@@ -191,10 +193,10 @@ void FlagCommit_SQLite(benchmark::State &state)
     sqlite3_finalize(update);
 }
 
-BENCHMARK(AddressPage_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(AddressPage_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(FlagCommit_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(FlagCommit_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(AddressPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AddressPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FlagCommit_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FlagCommit_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -204,5 +206,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"AddressPage_Window", "AddressPage_SQLite", 2.0},
-                                                   {"FlagCommit_Window", "FlagCommit_SQLite", 2.0}});
+                                                   {"FlagCommit_Window", "FlagCommit_SQLite", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }

@@ -1,8 +1,11 @@
 // The search list window of 勤務先一覧 against SQLite itself, in one run, on a main database of
 // 100,000 persons. F4 until the list holds its first page of 500 rows and the status shows the
 // condition summary, against the same page select prepared on SQLite into a plain vector; "次の"
-// onto the last page, against that page read by key on SQLite. Limits: 2 times each. The files lie
-// in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// onto the last page, against that page read by key on SQLite, each side going back a page (the
+// page before read by key on SQLite) outside the timing. Limits: 2 times each, on the medians of
+// fifteen repetitions, those of the four benchmarks interleaved so that both sides of a ratio
+// meet a busy machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
+// when set.
 #include "roster/uFs10.h"
 
 #include "windows/Fs10.h"
@@ -121,22 +124,31 @@ void LastPage_SQLite(benchmark::State &state)
 {
     sqlite3_stmt *statement = bench::rawPrepare(
         fixture().raw, std::string(kStaffedPage) + "AND K.no個人 > ?1 ORDER BY K.no個人 LIMIT " + std::to_string(kPage));
-    const int before = kFirst + kPersons - kPage - 1;
-    for (auto _ : state) {
+    // Rows before a page's first, read by key: the last page, then the page before it.
+    const auto readPageAfter = [&](int before) {
         sqlite3_bind_int(statement, 1, before);
         std::vector<core::Variant> values;
         values.reserve(std::size_t(kPage) * 10);
-        if (bench::readAll(statement, values) != std::size_t(kPage))
-            state.SkipWithError("the page read another number of rows");
+        const bool whole = bench::readAll(statement, values) == std::size_t(kPage);
         benchmark::DoNotOptimize(values);
+        return whole;
+    };
+    const int lastPage = kFirst + kPersons - kPage - 1;
+    for (auto _ : state) {
+        if (!readPageAfter(lastPage))
+            state.SkipWithError("the page read another number of rows");
+        // Going back a page, as the window does after each step.
+        state.PauseTiming();
+        readPageAfter(lastPage - kPage);
+        state.ResumeTiming();
     }
     sqlite3_finalize(statement);
 }
 
-BENCHMARK(FirstPage_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(LastPage_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(LastPage_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(LastPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(LastPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -146,5 +158,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"FirstPage_Window", "FirstPage_SQLite", 2.0},
-                                                   {"LastPage_Window", "LastPage_SQLite", 2.0}});
+                                                   {"LastPage_Window", "LastPage_SQLite", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }

@@ -4,7 +4,8 @@
 // the same header select and one prepared detail select per person read on SQLite into a plain
 // vector inside one read transaction. 年次更新: its list read again (F4) until it holds every
 // person, against the same select prepared on SQLite into a plain vector reserved for every
-// value. Limits: 2 times each.
+// value. Limits: 2 times each, on the medians of fifteen repetitions, those of the four benchmarks
+// interleaved so that both sides of a ratio meet a busy machine's load alike.
 // The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFb10.h"
 #include "roster/uRt10.h"
@@ -178,10 +179,10 @@ void AnnualUpdateList_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-BENCHMARK(ContactReport_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(ContactReport_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnnualUpdateList_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnnualUpdateList_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContactReport_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(ContactReport_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AnnualUpdateList_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AnnualUpdateList_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -191,5 +192,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"ContactReport_Window", "ContactReport_SQLite", 2.0},
-                                                   {"AnnualUpdateList_Window", "AnnualUpdateList_SQLite", 2.0}});
+                                                   {"AnnualUpdateList_Window", "AnnualUpdateList_SQLite", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }
