@@ -1,35 +1,38 @@
 #include "platform/win/Sound.h"
 
-#include <QAudioDevice>
+#include "core/DiagnosticLog.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace platform::win {
+namespace {
+
+using PlayWav = bool (*)(const QString &);
+
+// The player module, loaded on the first sound and kept to the end of the run; null when it
+// cannot be loaded (reported once).
+PlayWav player()
+{
+    static const PlayWav play = [] {
+        QLibrary module(QStringLiteral(ZELTA_SOUND_PLAYER));
+        const auto function = reinterpret_cast<PlayWav>(module.resolve("zeltaPlayWav"));
+        if (!function)
+            core::DiagnosticLog::write(QStringLiteral("Sound"), QStringLiteral("playWav"), module.errorString());
+        return function;
+    }();
+    return play;
+}
+
+}  // namespace
 
 bool playWav(const QString &path)
 {
-    if (!QCoreApplication::instance() || !QFileInfo(path).isFile()
-        || QMediaDevices::defaultAudioOutput().isNull())
+    if (!QCoreApplication::instance() || !QFileInfo(path).isFile())
         return false;
-
-    // The effect lives until it has played (or failed to load), then deletes itself.
-    auto *effect = new QSoundEffect(QCoreApplication::instance());
-    const auto finishWhenDone = [effect] {
-        if (effect->status() == QSoundEffect::Error || !effect->isPlaying())
-            effect->deleteLater();
-    };
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, finishWhenDone);
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, finishWhenDone] {
-        if (effect->status() == QSoundEffect::Ready)
-            effect->play();
-        else if (effect->status() == QSoundEffect::Error)
-            finishWhenDone();
-    });
-    effect->setSource(QUrl::fromLocalFile(path));
-    return true;
+    const PlayWav play = player();
+    return play && play(path);
 }
 
 }  // namespace platform::win
