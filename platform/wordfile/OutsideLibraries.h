@@ -4,8 +4,6 @@
 // start of the program would otherwise load. These are the module's functions.
 #pragma once
 
-#include "core/ProgramModule.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -32,10 +30,12 @@ using WmfToSvg = bool(const QByteArray &wmf, QByteArray &svg);
 using EmfToSvg = bool(const QByteArray &emf, double width, double height, QByteArray &svg);
 
 // The module's function; null with the reason when the module cannot be loaded.
+QFunctionPointer function(const char *name, QString *reason);
+
 template <typename Function>
 Function *function(const char *name, QString *reason = nullptr)
 {
-    return core::moduleFunction<Function>(QStringLiteral(ZELTA_WORDFILE_OUTSIDE), name, reason);
+    return reinterpret_cast<Function *>(function(name, reason));
 }
 
 }  // namespace platform::wordfile::outside
