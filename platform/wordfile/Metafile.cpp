@@ -1,13 +1,8 @@
 #include "platform/wordfile/Metafile.h"
 
+#include "platform/wordfile/OutsideLibraries.h"
+
 #include <QtEndian>
-
-#include <emf2svg.h>
-#include <libwmf/api.h>
-#include <libwmf/svg.h>
-
-#include <cstdlib>
-#include <memory>
 
 namespace platform::wordfile {
 
@@ -23,51 +18,16 @@ constexpr std::uint8_t Stored = 0xFE;
 
 QByteArray wmfSvg(const QByteArray &wmf)
 {
-    wmfAPI *api = nullptr;
-    wmfAPI_Options options{};
-    options.function = wmf_svg_function;
-    if (wmf_api_create(&api, WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL, &options) != wmf_E_None) {
-        if (api)
-            wmf_api_destroy(api);
-        return {};
-    }
-    std::unique_ptr<wmfAPI, decltype(&wmf_api_destroy)> guard(api, wmf_api_destroy);
-    QByteArray input = wmf;  // libwmf reads from a buffer it does not own
-    wmfD_Rect bounds{};
-    if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(input.data()), long(input.size())) != wmf_E_None ||
-        wmf_scan(api, 0, &bounds) != wmf_E_None)
-        return {};
-    unsigned int width = 0;
-    unsigned int height = 0;
-    wmf_display_size(api, &width, &height, 72, 72);
-    wmf_svg_t *svg = WMF_SVG_GetData(api);
-    svg->out = wmf_stream_create(api, nullptr);
-    svg->Description = const_cast<char *>("picture");
-    svg->bbox = bounds;
-    svg->width = width;
-    svg->height = height;
-    const bool played = wmf_play(api, 0, &bounds) == wmf_E_None;
-    char *memory = nullptr;
-    unsigned long length = 0;
-    wmf_stream_destroy(api, svg->out, &memory, &length);
-    // The memory belongs to the API, which frees it when destroyed.
-    return played && memory ? QByteArray(memory, qsizetype(length)) : QByteArray();
+    auto *const convert = outside::function<outside::WmfToSvg>("zeltaWmfToSvg");
+    QByteArray svg;
+    return convert && convert(wmf, svg) ? svg : QByteArray();
 }
 
 QByteArray emfToSvg(const QByteArray &emf, const Picture &picture)
 {
-    generatorOptions options{};
-    options.nameSpace = const_cast<char *>("svg");
-    options.svgDelimiter = true;
-    options.imgWidth = picture.widthTwips / 15.0;
-    options.imgHeight = picture.heightTwips / 15.0;
-    QByteArray input = emf;
-    char *out = nullptr;
-    size_t length = 0;
-    const int ok = emf2svg(input.data(), size_t(input.size()), &out, &length, &options);
-    QByteArray svg = ok && out ? QByteArray(out, qsizetype(length)) : QByteArray();
-    std::free(out);
-    return svg;
+    auto *const convert = outside::function<outside::EmfToSvg>("zeltaEmfToSvg");
+    QByteArray svg;
+    return convert && convert(emf, picture.widthTwips / 15.0, picture.heightTwips / 15.0, svg) ? svg : QByteArray();
 }
 
 }  // namespace

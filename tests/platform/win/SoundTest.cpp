@@ -8,18 +8,37 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <cstring>
+
 namespace {
+
+// Whether a shared object whose file name contains the text is loaded in this process.
+bool loaded(const char *name)
+{
+    return dl_iterate_phdr(
+               [](dl_phdr_info *info, size_t, void *text) {
+                   return std::strstr(info->dlpi_name, static_cast<const char *>(text)) ? 1 : 0;
+               },
+               const_cast<char *>(name))
+           != 0;
+}
 
 TEST(Sound, MissingFileIsSilence)
 {
     EXPECT_FALSE(platform::win::playWav(QStringLiteral("/nonexistent/警告.wav")));
 }
 
-TEST(Sound, PlayingWithoutAnAudioDeviceNeverFails)
+// Qt Multimedia and the audio libraries it brings are loaded with the first sound, not at the
+// start; the player module is found then. Offscreen machines have no audio device: the call
+// returns quietly either way.
+TEST(Sound, TheFirstSoundLoadsThePlayer)
 {
-    // Offscreen machines have no audio device; the call must return quietly either way.
+    EXPECT_FALSE(loaded("libQt6Multimedia"));
     platform::win::playWav(testing_support::sourcePath(QStringLiteral("apdata/files/情報.wav")));
-    SUCCEED();
+    EXPECT_TRUE(loaded("zelta_sound_player"));
+    EXPECT_TRUE(loaded("libQt6Multimedia"));
 }
 
 TEST(Twips, FifteenToThePixelAtNinetySixDots)
