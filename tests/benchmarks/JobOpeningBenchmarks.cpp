@@ -6,9 +6,11 @@
 // otherwise closing only hides the window, and every opening after the first would show it again
 // without reading or laying out anything. 年次更新 reads every person at once: against the same
 // select read by a prepared statement into plain column vectors that a plain QTableView of the
-// list's size shows and paints, timed the same way; limit 2 times. Every other job: limit 0.5 s.
-// A message box that a job shows on the way is closed and fails that job. The files lie in the
-// temporary folder.
+// list's size shows and paints, timed the same way; limit 2 times, on the medians of seven
+// openings of each, those of every benchmark interleaved in a random order so that both sides meet
+// a shared machine's load alike (年次更新 is opened once before, untimed, for its list's size).
+// Every other job: limit 0.5 s. A message box that a job shows on the way is closed and fails that
+// job. The files lie in the temporary folder.
 #include "app/Program.h"
 
 #include "windows/Fb10.h"
@@ -262,47 +264,55 @@ void failJob(benchmark::State &state, const shell::aMnu &job, const std::string 
     state.SkipWithError(why.c_str());
 }
 
-// Clicks the item and lets events run until the job's window has painted, is filled and a turn
-// of the loop found nothing to do; the time until the last event before that turn.
+// One opening of a job from its panel item, closed again untimed: the time until the last event
+// before a turn of the loop found nothing left to do, the window painted and filled; or why not.
+struct Opening {
+    double ms = 0;
+    std::string failure;
+};
+
+Opening openAndClose(Program &program, const shell::aMnu &job)
+{
+    const size_t failuresBefore = program.failures.size();
+    QAbstractButton *item = program.item(job);
+    if (!item)
+        return {0, "the job has no item in the panel"};
+    timing().startClock();
+    item->click();
+    bool done = false;
+    while (timing().nowMs() < 10000) {
+        const qint64 before = timing().events();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const bool idle = timing().events() == before;
+        if (idle && timing().painted() && Sys::sActJob == job.sJob && program.filled(job.sJob)) {
+            done = true;
+            break;
+        }
+    }
+    const double ms = timing().lastEventMs();
+    timing().stopClock();
+    if (!done || program.failures.size() != failuresBefore)
+        return {ms, done ? program.failures.back().toStdString() : std::string("the window did not settle")};
+    if (job.sJob == kAnnualUpdate)
+        program.annualUpdateListSize = qobject_cast<windows::Fb10 *>(Sys::oActFrm.data())->list().GtObject().size();
+    const QPointer<QObject> window = Sys::oActFrm;
+    program.panel().aClose();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!Sys::sActJob.isEmpty() || window)
+        return {ms, "the window did not close"};
+    return {ms, {}};
+}
+
 void OpenJob(benchmark::State &state, const shell::aMnu *job)
 {
-    Program &program = *g_program;
     for (auto _ : state) {
-        const size_t failuresBefore = program.failures.size();
-        QAbstractButton *item = program.item(*job);
-        if (!item) {
-            failJob(state, *job, "the job has no item in the panel");
+        const Opening opening = openAndClose(*g_program, *job);
+        if (!opening.failure.empty()) {
+            failJob(state, *job, opening.failure);
             return;
         }
-        timing().startClock();
-        item->click();
-        bool done = false;
-        while (timing().nowMs() < 10000) {
-            const qint64 before = timing().events();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            const bool idle = timing().events() == before;
-            if (idle && timing().painted() && Sys::sActJob == job->sJob && program.filled(job->sJob)) {
-                done = true;
-                break;
-            }
-        }
-        const double ms = timing().lastEventMs();
-        timing().stopClock();
-        if (!done || program.failures.size() != failuresBefore) {
-            failJob(state, *job, done ? program.failures.back().toStdString() : std::string("the window did not settle"));
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-        if (job->sJob == kAnnualUpdate)
-            program.annualUpdateListSize = qobject_cast<windows::Fb10 *>(Sys::oActFrm.data())->list().GtObject().size();
-        const QPointer<QObject> window = Sys::oActFrm;
-        program.panel().aClose();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!Sys::sActJob.isEmpty() || window) {
-            failJob(state, *job, "the window did not close");
-            return;
-        }
+        state.SetIterationTime(opening.ms / 1000);
     }
 }
 
@@ -413,17 +423,26 @@ int main(int argc, char **argv)
     std::vector<std::string> jobs;
     for (const shell::aMnu &job : program.panel().entries()) {
         jobs.push_back(benchmarkName(job));
-        benchmark::RegisterBenchmark(jobs.back().c_str(), OpenJob, &job)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+        benchmark::internal::Benchmark *opening =
+            benchmark::RegisterBenchmark(jobs.back().c_str(), OpenJob, &job)->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (job.sJob != kAnnualUpdate) {
+            opening->Iterations(5);
+            continue;
+        }
+        opening->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+        // The plain table stands against the list at the size the window gives it.
+        const Opening first = openAndClose(program, job);
+        if (!first.failure.empty())
+            std::fprintf(stderr, "年次更新 did not open: %s\n", first.failure.c_str());
     }
     benchmark::RegisterBenchmark("AnnualUpdateList_QTableView", AnnualUpdateList_QTableView)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
 
-    benchmark::Initialize(&argc, argv);
+    benchsupport::initialize(argc, argv, benchsupport::Order::Interleaved);
     const std::string annualUpdate = "Open_" + kAnnualUpdate.toStdString();
     benchsupport::RatioReporter reporter({{annualUpdate.c_str(), "AnnualUpdateList_QTableView", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

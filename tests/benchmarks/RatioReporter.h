@@ -77,9 +77,8 @@ private:
 // shared machine's changing load and disk alike. A command line that sets the order is followed.
 enum class Order { Blocks, Interleaved };
 
-// Runs the benchmarks the command line asks for and reports their ratios: the exit status of a
-// benchmark program, non-zero when a ratio is over its limit.
-inline int runAndReport(int &argc, char **argv, std::vector<RatioLimit> limits, Order order = Order::Blocks)
+// Reads the command line's benchmark options, the order given first.
+inline void initialize(int argc, char **argv, Order order)
 {
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char *> arguments(argv, argv + argc);
@@ -87,6 +86,13 @@ inline int runAndReport(int &argc, char **argv, std::vector<RatioLimit> limits, 
         arguments.insert(arguments.begin() + 1, interleaved);
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
+}
+
+// Runs the benchmarks the command line asks for and reports their ratios: the exit status of a
+// benchmark program, non-zero when a ratio is over its limit.
+inline int runAndReport(int argc, char **argv, std::vector<RatioLimit> limits, Order order = Order::Blocks)
+{
+    initialize(argc, argv, order);
     RatioReporter reporter(std::move(limits));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
