@@ -211,8 +211,16 @@ std::unique_ptr<data::Cursor> zSvr::openCursor(const QString &sql, QString &erro
 bool zSvr::read(const QString &procedure, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
                 bool silent)
 {
+    return readWith(procedure, sql, silent, [&](data::Connection &connection, QString &error) {
+        return data::readRows(connection, sql, maxRows, rows, error);
+    });
+}
+
+bool zSvr::readWith(const QString &procedure, const QString &sql, bool silent,
+                    const std::function<bool(data::Connection &, QString &error)> &reader)
+{
     QString error = QStringLiteral("no main database is open");
-    if (m_connection && data::readRows(*m_connection, sql, maxRows, rows, error))
+    if (m_connection && reader(*m_connection, error))
         return true;
     if (!silent)
         report(procedure, error, sql);

@@ -24,6 +24,7 @@
 #include <concepts>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -161,6 +162,10 @@ private:
     std::unique_ptr<data::Cursor> openCursor(const QString &sql, QString &error);
     bool read(const QString &procedure, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
               bool silent = false);
+    // Runs a reader of the query on the open main database; its failure (or none being open) is
+    // reported under the procedure's name unless silent.
+    bool readWith(const QString &procedure, const QString &sql, bool silent,
+                  const std::function<bool(data::Connection &, QString &error)> &reader);
     void report(const QString &procedure, const QString &description, const QString &statement = QString()) const;
     // Runs the change log's insert, through the batch's compiled statement while one lives.
     bool writeLogRow(const std::vector<core::Variant> &values, QString &error);

@@ -36,11 +36,10 @@ void zSvr::R_Clp(QString &sQ, platform::spread::GridAccess &vSpr, std::int32_t &
     // Rows that overwrite nothing go straight into the grid; the clip text needs the whole result.
     if (!sCp && vSpr.maxRows() < nRw1) {
         qint64 count = 0;
-        QString error = QStringLiteral("no main database is open");
-        if (!m_connection || !data::readIntoGrid(*m_connection, sQ, vSpr, fill, count, columns, error)) {
-            report(QStringLiteral("R_Clp"), error, sQ);
+        if (!readWith(QStringLiteral("R_Clp"), sQ, false, [&](data::Connection &connection, QString &error) {
+                return data::readIntoGrid(connection, sQ, vSpr, fill, count, columns, error);
+            }))
             return;
-        }
         nCn = std::int32_t(count);
     } else {
         platform::db::ResultSet rows;
