@@ -123,7 +123,7 @@ void PaintScreen(benchmark::State &state)
 
 BENCHMARK(WriteRows_Grid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteRows_Vector)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(0.05)->Repetitions(31)->ReportAggregatesOnly(true);
+BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(0.01)->Repetitions(201)->ReportAggregatesOnly(true);
 
 }  // namespace
 
