@@ -3,8 +3,9 @@
 // a query) against the same values written into a plain vector of rows; limit 2 times. Painting:
 // one screen of a 1,000-row slip against one screen of a 10-row slip, the screen ten rows high;
 // limit 1.2 times, as the grid paints only the rows that are shown. Both screens are medians
-// of repetitions interleaved with each other, each repetition with a grid of its own, so that
-// a shared machine's load falls on both alike.
+// of repetitions interleaved with each other, each repetition with a grid of its own and the
+// same number of paints (an estimated count would differ between the sides), so that a shared
+// machine's load falls on both alike.
 #include "platform/slipgrid/SlipGrid.h"
 
 #include "tests/benchmarks/RatioReporter.h"
@@ -115,6 +116,8 @@ void PaintScreen(benchmark::State &state)
     host.grid.setActiveRow(0);
     host.grid.setActiveCell(QStringLiteral("f1"));
     QImage screen(host.grid.size(), QImage::Format_ARGB32_Premultiplied);
+    // Untimed: the first paint after the fill loads fonts and caches, for whichever side runs first.
+    host.grid.render(&screen);
     for (auto _ : state) {
         host.grid.render(&screen);
         benchmark::DoNotOptimize(screen.bits());
@@ -123,7 +126,7 @@ void PaintScreen(benchmark::State &state)
 
 BENCHMARK(WriteRows_Grid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteRows_Vector)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(0.01)->Repetitions(201)->ReportAggregatesOnly(true);
+BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(101)->ReportAggregatesOnly(true);
 
 }  // namespace
 
