@@ -41,11 +41,19 @@ bool needsQuotes(const QString &text)
     return false;
 }
 
-QString quotedCsvField(const QString &text)
+// Quotes the field straight onto the end of the file's text: a string of its own for each
+// quoted cell cost more than all the rest of the export.
+void appendQuoted(QString &out, QStringView text)
 {
-    QString doubled = text;
-    doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QChar(kQuote) + doubled + QChar(kQuote);
+    out += kQuote;
+    qsizetype from = 0;
+    for (qsizetype quote = text.indexOf(kQuote); quote >= 0; quote = text.indexOf(kQuote, from)) {
+        out += text.sliced(from, quote + 1 - from);
+        out += kQuote;
+        from = quote + 1;
+    }
+    out += text.sliced(from);
+    out += kQuote;
 }
 
 // One CSV line: quoted fields always carry their quotes; trailing empty unquoted fields go.
@@ -57,7 +65,10 @@ void appendLine(QString &out, const std::vector<QString> &fields, const std::vec
     for (size_t i = 0; i < count; ++i) {
         if (i > 0)
             out += u',';
-        out += quoted[i] ? quotedCsvField(fields[i]) : csvField(fields[i]);
+        if (quoted[i] || needsQuotes(fields[i]))
+            appendQuoted(out, fields[i]);
+        else
+            out += fields[i];
     }
     out += QStringLiteral("\r\n");
 }
@@ -145,7 +156,11 @@ QByteArray xmlEncode(const QString &text, bool &lacked)
 
 QString csvField(const QString &text)
 {
-    return needsQuotes(text) ? quotedCsvField(text) : text;
+    if (!needsQuotes(text))
+        return text;
+    QString quoted;
+    appendQuoted(quoted, text);
+    return quoted;
 }
 
 ExportBytes csvBytes(const platform::spread::GridCells &grid, int cols, int rows)

@@ -482,9 +482,11 @@ CellStyle SpreadModel::style(int col, int row) const
     CellStyle look = m_default;
     if (isCell(col, row)) {
         const Row &line = m_rows[size_t(row - 1)];
-        look.overlay(m_styles[m_cols[size_t(col - 1)].style]);
-        look.overlay(m_styles[line.style]);
-        look.overlay(m_styles[line.cells[size_t(col - 1)].style]);
+        // Style 0 sets nothing, and is what most levels of most cells hold.
+        for (const StyleId id : {m_cols[size_t(col - 1)].style, line.style, line.cells[size_t(col - 1)].style}) {
+            if (id != 0)
+                look.overlay(m_styles[id]);
+        }
     }
     return look;
 }

@@ -2,7 +2,8 @@
 // rows of 12 columns (six text, four number, two date): the CSV and the XML file bytes built
 // from the grid, against the same bytes built from a plain vector of the grid's texts (limit 2
 // times each); and the export window's working copy of the grid, against copying the grid's
-// texts into that vector (limit 2 times).
+// texts into that vector (limit 2 times). The CSV's two sides are medians of single builds
+// interleaved with each other and the rest, so that a shared machine's load falls on both alike.
 #include "output/ExportText.h"
 
 #include "platform/spread/SpreadGrid.h"
@@ -172,8 +173,8 @@ void Copy100k_Grid(benchmark::State &state)
         copy.copyFrom(grid());
 }
 
-BENCHMARK(Csv100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Csv100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Csv100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Csv100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(Xml100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Xml100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Copy100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -192,5 +193,6 @@ int main(int argc, char **argv)
     }
     return benchsupport::runAndReport(argc, argv, {{"Csv100k_Grid", "Csv100k_Plain", 2.0},
                                                    {"Xml100k_Grid", "Xml100k_Plain", 2.0},
-                                                   {"Copy100k_Grid", "Copy100k_Plain", 2.0}});
+                                                   {"Copy100k_Grid", "Copy100k_Plain", 2.0}},
+                                      benchsupport::Order::Interleaved);
 }

@@ -2,7 +2,10 @@
 // 12 cells written into the grid (rows added, then every value set, as a slip is filled from
 // a query) against the same values written into a plain vector of rows; limit 2 times. Painting:
 // one screen of a 1,000-row slip against one screen of a 10-row slip, the screen ten rows high;
-// limit 1.2 times, as the grid paints only the rows that are shown.
+// limit 1.2 times, as the grid paints only the rows that are shown. Both screens are medians
+// of repetitions interleaved with each other, each repetition with a grid of its own and the
+// same number of paints (an estimated count would differ between the sides), so that a shared
+// machine's load falls on both alike.
 #include "platform/slipgrid/SlipGrid.h"
 
 #include "tests/benchmarks/RatioReporter.h"
@@ -113,6 +116,8 @@ void PaintScreen(benchmark::State &state)
     host.grid.setActiveRow(0);
     host.grid.setActiveCell(QStringLiteral("f1"));
     QImage screen(host.grid.size(), QImage::Format_ARGB32_Premultiplied);
+    // Untimed: the first paint after the fill loads fonts and caches, for whichever side runs first.
+    host.grid.render(&screen);
     for (auto _ : state) {
         host.grid.render(&screen);
         benchmark::DoNotOptimize(screen.bits());
@@ -121,7 +126,7 @@ void PaintScreen(benchmark::State &state)
 
 BENCHMARK(WriteRows_Grid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteRows_Vector)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(101)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -129,5 +134,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"WriteRows_Grid", "WriteRows_Vector", 2.0}, {"PaintScreen/1000", "PaintScreen/10", 1.2}});
+    return benchsupport::runAndReport(argc, argv, {{"WriteRows_Grid", "WriteRows_Vector", 2.0}, {"PaintScreen/1000", "PaintScreen/10", 1.2}},
+                                      benchsupport::Order::Interleaved);
 }
