@@ -383,6 +383,7 @@ int main(int argc, char **argv)
                                                    {"PageAt_Layer/50000", "PageAt_SQLite/50000", 2.0},
                                                    {"PageAt_Layer/99500", "PageAt_SQLite/99500", 2.0},
                                                    {"Insert_Layer", "Insert_SQLite", 2.0},
-                                                   {"Sync5x10k_Layer", "Sync5x10k_SQLite", 2.0}});
+                                                   {"Sync5x10k_Layer", "Sync5x10k_SQLite", 2.0}},
+                                                  benchsupport::Order::Interleaved);
     return memoryWithin ? status : 1;
 }
