@@ -2,8 +2,8 @@
 // rows of 12 columns (six text, four number, two date): the CSV and the XML file bytes built
 // from the grid, against the same bytes built from a plain vector of the grid's texts (limit 2
 // times each); and the export window's working copy of the grid, against copying the grid's
-// texts into that vector (limit 2 times). The CSV's two sides are medians of single builds
-// interleaved with each other and the rest, so that a shared machine's load falls on both alike.
+// texts into that vector (limit 2 times). Every side is a median of single builds interleaved
+// with all the others, so that a shared machine's load falls on both sides of a pair alike.
 #include "output/ExportText.h"
 
 #include "platform/spread/SpreadGrid.h"
@@ -175,10 +175,10 @@ void Copy100k_Grid(benchmark::State &state)
 
 BENCHMARK(Csv100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(Csv100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Xml100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Xml100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Copy100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Copy100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Xml100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(Xml100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(Copy100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Copy100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 

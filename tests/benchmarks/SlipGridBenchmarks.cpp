@@ -2,10 +2,10 @@
 // 12 cells written into the grid (rows added, then every value set, as a slip is filled from
 // a query) against the same values written into a plain vector of rows; limit 2 times. Painting:
 // one screen of a 1,000-row slip against one screen of a 10-row slip, the screen ten rows high;
-// limit 1.2 times, as the grid paints only the rows that are shown. Both screens are medians
-// of repetitions interleaved with each other, each repetition with a grid of its own and the
-// same number of paints (an estimated count would differ between the sides), so that a shared
-// machine's load falls on both alike.
+// limit 1.2 times, as the grid paints only the rows that are shown. Every side is a median of
+// repetitions interleaved with all the others, each repetition with a grid of its own and a
+// fixed number of steps (a count estimated from a side's first repetition would differ between
+// the sides), so that a shared machine's load falls on both sides of a pair alike.
 #include "platform/slipgrid/SlipGrid.h"
 
 #include "tests/benchmarks/RatioReporter.h"
@@ -124,8 +124,8 @@ void PaintScreen(benchmark::State &state)
     }
 }
 
-BENCHMARK(WriteRows_Grid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WriteRows_Vector)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteRows_Grid)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(WriteRows_Vector)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(101)->ReportAggregatesOnly(true);
 
 }  // namespace
