@@ -33,7 +33,10 @@ bool differsAfterNullAsText(core::Variant a, core::Variant b)
 
 zDnp::Place zDnp::nMemCL(const QString &sKy) const
 {
-    if (!Sys::sCol並順.isEmpty() && sKy.compare(Sys::sCol並順, Qt::CaseInsensitive) == 0)
+    // Every value read asks this: names equal without regard to case have one length, which
+    // settles most of them without folding.
+    const QString &order = Sys::sCol並順;
+    if (!order.isEmpty() && sKy.size() == order.size() && sKy.compare(order, Qt::CaseInsensitive) == 0)
         return {Slot::SortOrder, -1};
     const int column = memoryIndex(sKy);
     if (column >= 0)
