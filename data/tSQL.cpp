@@ -237,7 +237,10 @@ namespace {
 // when empty; a never-empty column one blank when empty; line breaks of a long text as stored.
 QString storedText(bool numeric, bool neverEmpty, bool keepsLines, const core::Variant &vVL)
 {
-    QString text = vVL.isNull() ? QString() : data::trimBlanks(core::CStr(vVL));
+    QString text = vVL.isNull() ? QString() : core::CStr(vVL);
+    // Most values have no blanks around them: they keep their text rather than take a copy.
+    if (text.startsWith(u' ') || text.endsWith(u' '))
+        text = data::trimBlanks(text);
     if (numeric) {
         if (text.isEmpty())
             text = QStringLiteral("0");
@@ -260,13 +263,14 @@ std::int32_t flagOf(qint64 whole)
 // What binds for a whole number that the literal writes in plain digits: its text would read
 // back as a 32-bit integer. Out of that range no value binds exactly, and the digits are
 // written for the text.
-std::optional<core::Variant> boundWhole(qint64 whole, std::optional<QString> &literal)
+void bindWhole(qint64 whole, std::optional<core::Variant> &value, std::optional<QString> &literal)
 {
     if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max()) {
         literal = QString::number(whole);
-        return std::nullopt;
+        value.reset();
+        return;
     }
-    return core::Variant(std::int32_t(whole));
+    value.emplace(std::int32_t(whole));
 }
 
 }  // namespace
@@ -288,27 +292,35 @@ QString tSQL::CnvVl(const ColumnName &column, const core::Variant &vVL)
 }
 
 // The same value boundValueOf gives for CnvVl's literal; a quoted text binds as the text itself.
-std::optional<core::Variant> tSQL::bindingOf(const ColumnName &column, const core::Variant &vVL,
-                                             std::optional<QString> &literal)
+// Written straight into the column: a save binds thousands of values.
+void tSQL::bindValue(Column &column, const ColumnName &name, const core::Variant &vVL)
 {
+    std::optional<core::Variant> &value = column.value;
+    std::optional<QString> &literal = column.literal;
     if (const std::optional<qint64> whole = wholeNumber(vVL)) {
-        if (takesNumber(column.prefix))
-            return boundWhole(*whole, literal);
-        if (column.prefix.startsWith(u'b'))
-            return core::Variant(flagOf(*whole));
+        if (takesNumber(name.prefix))
+            return bindWhole(*whole, value, literal);
+        if (name.prefix.startsWith(u'b')) {
+            value.emplace(flagOf(*whole));
+            return;
+        }
     }
-    QString text = storedText(column.numeric, column.neverEmpty, column.keepsLines, vVL);
-    const QChar first = column.prefix.isEmpty() ? QChar() : column.prefix.front();
-    if (takesNumber(column.prefix)) {
+    QString text = storedText(name.numeric, name.neverEmpty, name.keepsLines, vVL);
+    const QChar first = name.prefix.isEmpty() ? QChar() : name.prefix.front();
+    if (takesNumber(name.prefix)) {
         // "%.15G" writes a whole number below 10^15 in plain digits.
         const double number = core::Val(text);
         if (std::trunc(number) == number && std::abs(number) < 1e15)
-            return boundWhole(qint64(number), literal);
+            return bindWhole(qint64(number), value, literal);
     } else if (first != u'b' && first != u'd') {
-        return core::Variant(std::move(text));
+        value.emplace(std::move(text));
+        return;
     }
-    literal = literalOf(column.prefix, text);
-    return literal->startsWith(u'\'') ? std::optional(core::Variant(std::move(text))) : boundValueOf(*literal);
+    literal = literalOf(name.prefix, text);
+    if (literal->startsWith(u'\''))
+        value.emplace(std::move(text));
+    else
+        value = boundValueOf(*literal);
 }
 
 const QString &tSQL::writtenLiteral(const Column &column)
@@ -396,7 +408,7 @@ void tSQL::setColumn(Columns &columns, const ColumnName &name, const core::Varia
     if (!column)
         column = &columns.emplace_back(Column{&name, std::nullopt, std::nullopt});
     if (bindsValues()) {
-        column->value = bindingOf(name, vVL, column->literal);
+        bindValue(*column, name, vVL);
     } else {
         column->value.reset();
         column->literal = CnvVl(name, vVL);

@@ -127,10 +127,9 @@ private:
     void setColumn(Columns &columns, const ColumnName &name, const core::Variant &vVL);
     // The literal of a value in its column.
     static QString CnvVl(const ColumnName &column, const core::Variant &vVL);
-    // The value bound for it. The literal is left unwritten only where the value says it
-    // plainly (see Column::literal); otherwise it is written on the way and kept.
-    static std::optional<core::Variant> bindingOf(const ColumnName &column, const core::Variant &vVL,
-                                                  std::optional<QString> &literal);
+    // The value bound for it, set in the column. The literal is left unwritten only where the
+    // value says it plainly (see Column::literal); otherwise it is written on the way and kept.
+    static void bindValue(Column &column, const ColumnName &name, const core::Variant &vVL);
     static const QString &writtenLiteral(const Column &column);
     bool runnable() const;
     // The statement's text, its literals written out or each a "?".

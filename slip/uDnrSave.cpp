@@ -173,7 +173,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
         if (!m_relationField.isEmpty())
             statement.VLU(m_relationField, sNo);
         if (m_sortOrder)
-            statement.VLU(Sys::sCol並順, m_grid->CellStoredValue(cells.end, row));
+            statement.VLU(Sys::sCol並順, m_grid->cellStoredValueRef(cells.end, row));
         logic().GtEdtFlds(state, row, changed, count);
         for (std::int32_t i = 0; i < count; ++i)
             statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
@@ -313,7 +313,7 @@ void uDnr::sj並順()
     const int keyCell = keyCellIndex();
     const int endCell = m_grid->Cells().indexOf(kEndCell);
     const auto order = [this, endCell](std::int32_t row) {
-        const core::Variant value = m_grid->CellStoredValue(endCell, row);
+        const core::Variant &value = m_grid->cellStoredValueRef(endCell, row);
         return value.isNull() || value.isEmpty() ? 0.0f : float(numberIn(value));
     };
     const auto setOrder = [this, endCell](std::int32_t row, float value) {

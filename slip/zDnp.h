@@ -263,6 +263,14 @@ private:
     QStringList m_allFields;
     std::optional<std::vector<FieldPlan>> m_fieldPlan;  // while a FieldPlanScope lives
     bool m_planning = false;
+    // GtEdtFlds' room, kept from row to row: a field that changed, and the values it read out.
+    struct ChangedField {
+        const QString *name;
+        const core::Variant *oldValue;
+        const core::Variant *newValue;
+    };
+    std::vector<ChangedField> m_changed;
+    std::vector<core::Variant> m_readOut;
     std::vector<std::pair<QString, int>> m_entryOrder;  // input cell and its place in the input list
     QHash<QString, int> m_entryPlace;                   // lower-case name to its entry-order line
     std::vector<std::vector<core::Variant>> m_memCurrent;

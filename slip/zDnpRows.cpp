@@ -246,7 +246,7 @@ void zDnp::StMxRws(std::int32_t nMax)
 
 void zDnp::UdtMemDB(const QString &sEdt, std::int32_t nR, tSQL &statement)
 {
-    if ((sEdt != u"追加" && sEdt != u"修正") || !hasMemory())
+    if (!hasMemory() || (sEdt != QStringView(u"追加") && sEdt != QStringView(u"修正")))
         return;
     StepRunner step(m_reporter, QStringLiteral("UdtMemDB"));
     for (int column = 0; column < m_memoryNames.size(); ++column) {

@@ -33,7 +33,10 @@ bool differsAfterNullAsText(core::Variant a, core::Variant b)
 
 zDnp::Place zDnp::nMemCL(const QString &sKy) const
 {
-    if (!Sys::sCol並順.isEmpty() && sKy.compare(Sys::sCol並順, Qt::CaseInsensitive) == 0)
+    // Every value read asks this: names equal without regard to case have one length, which
+    // settles most of them without folding.
+    const QString &order = Sys::sCol並順;
+    if (!order.isEmpty() && sKy.size() == order.size() && sKy.compare(order, Qt::CaseInsensitive) == 0)
         return {Slot::SortOrder, -1};
     const int column = memoryIndex(sKy);
     if (column >= 0)
@@ -363,8 +366,8 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
         return;
     SlipGrid &grid = *target;
     grid.setPickRow(nRw);
-    const bool added = sEdt == u"追加";
-    const bool deleted = sEdt == u"削除";
+    const bool added = sEdt == QStringView(u"追加");
+    const bool deleted = sEdt == QStringView(u"削除");
     // A save asks this for every row: each field's cell is found once, and its values read by
     // place (as GetVALTag reads them) rather than looked up by name again.
     std::vector<FieldPlan> ownPlan;
@@ -374,32 +377,35 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
         ownPlan = fieldPlan();
     std::vector<FieldPlan> &plan = m_fieldPlan ? *m_fieldPlan : ownPlan;
     const QString editedCell = grid.Editing() && nRw == grid.ActiveRow() ? grid.ActiveCell() : QString();
-    struct Change {
-        const QString *name;
-        core::Variant oldValue;
-        core::Variant newValue;
-    };
-    std::vector<Change> changed;
-    changed.reserve(plan.size());
+    // The changes point at the values where they live; only the values read out of their place
+    // (a memory column's, the editor's text) are kept aside, in room reserved so that no pointer
+    // moves. The table is then written once, with no copy between.
+    std::vector<ChangedField> &changed = m_changed;
+    std::vector<core::Variant> &readOut = m_readOut;
+    changed.clear();
+    readOut.clear();
+    readOut.reserve(plan.size() * 2);
+    const auto keep = [&readOut](core::Variant value) -> const core::Variant * { return &readOut.emplace_back(std::move(value)); };
     const auto take = [&](FieldPlan &field) {
         if (field.cell < 0) {
-            Change change{&field.name, {}, {}};
-            GetVALTag(field.name, nRw, change.oldValue, change.newValue);
-            changed.push_back(std::move(change));
+            core::Variant oldValue;
+            core::Variant newValue;
+            GetVALTag(field.name, nRw, oldValue, newValue);
+            changed.push_back({&field.name, keep(std::move(oldValue)), keep(std::move(newValue))});
             return;
         }
         const bool inEditor = !editedCell.isEmpty() && field.name == editedCell;
-        const core::Variant edited = inEditor ? core::Variant(grid.EditText()) : core::Variant();
         // A new row's stored values are all empty.
-        const auto valueOrEmpty = [&field, this](const core::Variant &value) -> const core::Variant & {
+        const auto valueOrEmpty = [&field, this](const core::Variant &value) -> const core::Variant * {
             if (!value.isEmpty() && !value.isNull())
-                return value;
+                return &value;
             if (!field.empty)
                 field.empty = emptyValue(field.name);
-            return *field.empty;
+            return &*field.empty;
         };
-        changed.push_back(Change{&field.name, valueOrEmpty(grid.cellStoredValueRef(field.cell, nRw)),
-                                 valueOrEmpty(inEditor ? edited : grid.cellValueRef(field.cell, nRw))});
+        const core::Variant *oldValue = valueOrEmpty(grid.cellStoredValueRef(field.cell, nRw));
+        const core::Variant *newValue = valueOrEmpty(inEditor ? *keep(core::Variant(grid.EditText())) : grid.cellValueRef(field.cell, nRw));
+        changed.push_back({&field.name, oldValue, newValue});
     };
     for (FieldPlan &field : plan) {
         if (field.passedOver)
@@ -409,7 +415,7 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
             continue;
         }
         step([&] {
-            // Compared in place: only a field that changed is copied out.
+            // Compared in place: only a field that changed is taken.
             const core::Variant *oldValue = nullptr;
             const core::Variant *newValue = nullptr;
             // A memory or sort-order column has no cell: its own storage tells the change.
@@ -439,13 +445,16 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
     nFd = std::int32_t(changed.size());
     if (changed.empty())
         return;
-    vAry = data::Array2D(nFd, 3);
-    for (int i = 0; i < nFd; ++i) {
-        Change &change = changed[std::size_t(i)];
-        vAry(i, 0) = *change.name;
-        vAry(i, 1) = std::move(change.oldValue);
-        vAry(i, 2) = std::move(change.newValue);
-    }
+    // Laid out as the table keeps them: the names, then the stored values, then the current ones.
+    std::vector<core::Variant> values;
+    values.reserve(changed.size() * 3);
+    for (const ChangedField &change : changed)
+        values.emplace_back(*change.name);
+    for (const ChangedField &change : changed)
+        values.push_back(*change.oldValue);
+    for (const ChangedField &change : changed)
+        values.push_back(*change.newValue);
+    vAry = data::Array2D(nFd, 3, std::move(values));
 }
 
 void zDnp::EdtUndo()

@@ -26,7 +26,16 @@ public:
     // Names the columns again when a change of the schema changed their number ("*").
     bool refreshColumns();
 
+    // Back to its start, ready for new values.
+    void rewind()
+    {
+        sqlite3_reset(m_handle);
+        stepped = false;
+    }
+
     bool inUse = false;
+    // Run since it was last rewound: only then does a new binding need a rewind first.
+    bool stepped = false;
     sqlitevalue::BoundTexts boundTexts;  // the texts bound to it, alive while bound
     // The last #date# literal bound and its stored form: a statement run again with other values
     // mostly writes the same date.

@@ -81,7 +81,7 @@ void Statement::release()
 {
     if (!m_prepared)
         return;
-    sqlite3_reset(m_prepared->handle());
+    m_prepared->rewind();
     sqlite3_clear_bindings(m_prepared->handle());
     m_prepared->boundTexts.clear();
     m_prepared->inUse = false;
@@ -120,8 +120,10 @@ bool Statement::bind(const std::vector<core::Variant> &values)
                         .arg(translation.parameterCount)
                         .arg(values.size()));
     sqlite3_stmt *handle = m_prepared->handle();
-    // Every placeholder is bound again below: nothing of the last run is left to clear.
-    sqlite3_reset(handle);
+    // Every placeholder is bound again below: nothing of the last run is left to clear. A run
+    // already rewound (as execute leaves it) is not rewound again.
+    if (m_prepared->stepped)
+        m_prepared->rewind();
     sqlitevalue::BoundTexts &texts = m_prepared->boundTexts;
     texts.clear();
     m_bound = false;
@@ -180,6 +182,7 @@ Statement::Step Statement::step()
         return Step::Failed;
     sqlite3_stmt *handle = m_prepared->handle();
     Snapshot::completeCopiesBefore(sqlite3_db_handle(handle), !sqlite3_stmt_readonly(handle));
+    m_prepared->stepped = true;
     const int rc = sqlite3_step(handle);
     if (rc == SQLITE_ROW) {
         if (!m_inRun)
@@ -191,7 +194,7 @@ Statement::Step Statement::step()
     if (rc == SQLITE_DONE)
         return Step::Done;
     failFromEngine(sqlite3_extended_errcode(sqlite3_db_handle(m_prepared->handle())));
-    sqlite3_reset(m_prepared->handle());
+    m_prepared->rewind();
     return Step::Failed;
 }
 
@@ -218,7 +221,7 @@ std::optional<qint64> Statement::execute(const std::vector<core::Variant> &value
     // SQLite keeps the count of the last change; a query changed nothing.
     const bool query = m_prepared->translation().kind == Translation::Kind::Query;
     const qint64 changed = query ? 0 : sqlite3_changes64(sqlite3_db_handle(m_prepared->handle()));
-    sqlite3_reset(m_prepared->handle());
+    m_prepared->rewind();
     return changed;
 }
 

@@ -256,6 +256,53 @@ TEST_F(Builder, AColumnSetTwiceKeepsItsPlaceAndTakesTheLastValue)
     EXPECT_EQ(sql.QsGtSQL(), QStringLiteral("Insert Into ms担当 (sk担当, sz担当) ValueS ('02', 'a') "));
 }
 
+// A value set again replaces the first one's bound value or literal, whichever route each takes:
+// the row is the one the last values alone write.
+TEST_F(Builder, AColumnSetAgainWritesOnlyItsLastValue)
+{
+    folder.openMain();
+    const QStringList columns = {QStringLiteral("gs並順"), QStringLiteral("sa電話"), QStringLiteral("bo届先G")};
+    const std::vector<std::pair<std::vector<core::Variant>, std::vector<core::Variant>>> changes = {
+        {{3000000000.0, QStringLiteral(" x "), QStringLiteral("True")}, {2.0, 5, 0}},
+        {{2.0, 5, 0}, {3000000000.0, QStringLiteral(" x "), QStringLiteral("fAlSe")}},
+        {{QStringLiteral("1,5"), core::Variant::null(), 2}, {QStringLiteral("-0"), QString(), 1000}},
+    };
+    const auto write = [&](int key, const std::vector<core::Variant> *first, const std::vector<core::Variant> &last) {
+        sql.INS(QStringLiteral("tb連絡先"));
+        sql.VLU(QStringLiteral("no連絡先"), key);
+        for (const std::vector<core::Variant> *values : {first, &last}) {
+            for (int c = 0; values && c < columns.size(); ++c)
+                sql.VLU(columns[c], (*values)[size_t(c)]);
+        }
+        bool failed = true;
+        sql.Execute(failed);
+        EXPECT_FALSE(failed) << key;
+    };
+    const auto writeAll = [&](int first) {
+        for (size_t i = 0; i < changes.size(); ++i) {
+            write(first + 2 * int(i), &changes[i].first, changes[i].second);
+            write(first + 2 * int(i) + 1, nullptr, changes[i].second);
+        }
+    };
+    writeAll(100);
+    {
+        tSQL::Batch batch(sql);
+        writeAll(200);
+    }
+    for (const int first : {100, 200}) {
+        for (size_t i = 0; i < changes.size(); ++i) {
+            for (const QString &column : columns) {
+                const QString select = QStringLiteral("Select ") + column + QStringLiteral(" From tb連絡先 Where no連絡先 = %1");
+                core::Variant twice, once;
+                zSvr::instance().R_PAry(select.arg(first + 2 * int(i)), twice);
+                zSvr::instance().R_PAry(select.arg(first + 2 * int(i) + 1), once);
+                EXPECT_EQ(twice, once) << column.toStdString() << " of change " << i << " from " << first;
+                EXPECT_EQ(twice.type(), once.type()) << column.toStdString() << " of change " << i << " from " << first;
+            }
+        }
+    }
+}
+
 // Names are known again by their texts' storage: texts made afresh row after row, two spellings
 // of one name, and names of one length whose storage the heap hands from one to the next each
 // name their own column.

@@ -309,5 +309,16 @@ TEST_F(RowsTest, MemoryNamesAreFoundWholeAndWithoutRegardToCase)
     EXPECT_FALSE(logic.bMemCL(QString()));
 }
 
+// The sort order lives in the row's end cell whatever the case of its name's letters; another
+// name of its length is a name of its own.
+TEST_F(RowsTest, TheSortOrderIsReadAndWrittenUnderAnyCaseOfItsName)
+{
+    setUpRows(1);
+    logic.StVAL(u"GS並順"_s, 0, 2.5);
+    EXPECT_EQ(logic.vVal(u"gs並順"_s, 0), Variant(2.5));
+    EXPECT_EQ(logic.vVal(u"Gs並順"_s, 0), Variant(2.5));
+    EXPECT_NE(logic.vVal(u"gs並列"_s, 0), Variant(2.5));
+}
+
 }  // namespace
 }  // namespace sliptest

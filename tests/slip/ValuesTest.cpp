@@ -227,6 +227,8 @@ TEST_F(ValuesTest, ChangedFieldsByEditMode)
     logic.GtEdtFlds(u"追加"_s, 0, changed, count);
     EXPECT_EQ(count, kFields.size() + 1);
     EXPECT_EQ(changed(count - 1, 0), Variant(u"no備考"_s));
+    EXPECT_EQ(changed(count - 1, 1), Variant(std::int32_t(3)));
+    EXPECT_EQ(changed(count - 1, 2), Variant(std::int32_t(4)));
 }
 
 TEST_F(ValuesTest, AnAddedRowReportsTypedTextAndEachEmptyFieldsEmptyValue)

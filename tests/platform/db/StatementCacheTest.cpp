@@ -142,6 +142,29 @@ TEST_F(Cache, AChangedTableIsReadWithItsNewColumns)
 
 namespace {
 
+// A statement bound again starts afresh wherever its last run stopped: after its first row, at
+// its end, or at a failure.
+TEST_F(Cache, AStatementBoundAgainStartsAfreshWhereverItsRunStopped)
+{
+    Statement select = database->prepare(QStringLiteral("Select sz個人 From ms個人 Where no個人 >= ? Order By no個人"));
+    ASSERT_TRUE(select.isValid());
+    const auto firstFrom = [&select](std::int32_t number) {
+        EXPECT_TRUE(select.bind({core::Variant(number)}));
+        return select.step() == Statement::Step::Row ? select.value(0) : core::Variant();
+    };
+    EXPECT_EQ(firstFrom(1003), core::Variant(QStringLiteral("O'Neil")));
+    EXPECT_EQ(firstFrom(1005), core::Variant(QStringLiteral("田中")));
+    while (select.step() == Statement::Step::Row) {
+    }
+    EXPECT_EQ(firstFrom(1003), core::Variant(QStringLiteral("O'Neil")));
+
+    Statement insert = database->prepare(QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (?, ?)"));
+    EXPECT_FALSE(insert.execute({std::int32_t(1003), QStringLiteral("again")}));  // a number taken
+    EXPECT_EQ(insert.execute({std::int32_t(2001), QStringLiteral("new")}), 1);
+    EXPECT_EQ(db_test::queryRows(*database, QStringLiteral("Select sz個人 From ms個人 Where no個人 = 2001")),
+              QStringList{QStringLiteral("new")});
+}
+
 class CachedInsert : public Cache {
 protected:
     QStringList written()
