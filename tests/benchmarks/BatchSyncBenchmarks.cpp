@@ -2,9 +2,10 @@
 // run. Replay: 1,000 rows of the server's update log for the staff master, half of them already in
 // the local copy, from the dialog's show until its replay has ended, against the same local count,
 // main read and local insert or update per row, and the state row, prepared on SQLite in one
-// transaction. Null check: the job run by F8 on a main database of 100,000 persons with three
-// columns Null in every row, against the same updates run on SQLite in one transaction. The local
-// copy and the Nulls are put back outside the timing. Limits: 2 times each, on the medians of five
+// transaction of the local copy and one read transaction of the main database, the log read before
+// the timing on both sides. Null check: the job run by F8 on a main database of 100,000 persons with
+// three columns Null in every row, against the same updates run on SQLite in one transaction. The
+// local copy and the Nulls are put back outside the timing. Limits: 2 times each, on the medians of five
 // repetitions, those of the four benchmarks interleaved so that both sides of a ratio meet a busy
 // machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
@@ -175,10 +176,12 @@ void Replay_SQLite(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         f.resetCopy();
-        state.ResumeTiming();
+        // The log is read before the timing, as the dialog reads it before it shows.
         std::vector<core::Variant> log;
         bench::readAll(logRows, log);
         sqlite3_reset(logRows);
+        state.ResumeTiming();
+        sqlite3_exec(f.raw, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(f.rawLocal, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         bool failed = false;
         for (size_t at = 0; at + 4 < log.size(); at += 5) {
@@ -213,6 +216,7 @@ void Replay_SQLite(benchmark::State &state)
         failed = sqlite3_step(record) != SQLITE_DONE || failed;
         sqlite3_reset(record);
         failed = sqlite3_exec(f.rawLocal, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK || failed;
+        failed = sqlite3_exec(f.raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK || failed;
         state.PauseTiming();
         if (failed || localStaffCount() != kLogRows) {
             state.SkipWithError("a statement failed");
