@@ -4,6 +4,9 @@
 // It cannot be closed before the replay has ended.
 #pragma once
 
+#include "platform/db/ResultSet.h"
+#include "platform/db/Statement.h"
+
 #include "core/ErrorReport.h"
 
 #include <QDialog>
@@ -11,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +24,10 @@ class QPushButton;
 
 namespace platform::spread {
 class SpreadGrid;
+}
+
+namespace data {
+class Connection;
 }
 
 namespace admin {
@@ -63,13 +71,30 @@ private:
         QString key;
         QStringList fields;  // beginning with the key column
     };
+    // What the replay of a table's log rows keeps from row to row: the statements on its copy,
+    // prepared at its first row, the same select text for the main database, and their values.
+    struct TableReplay {
+        const ReferenceTable *copy = nullptr;
+        bool textKey = false;  // the key column holds text
+        QString select;
+        platform::db::Statement count, insert, update, remove;
+        bool updates = false;  // the copy has columns besides its key to update
+        QString unprepared;    // why a statement could not be prepared
+        std::vector<core::Variant> key{1}, values;
+        platform::db::ResultSet record;
+
+        // Why the statement failed, or could not be prepared.
+        QString failure(const platform::db::Statement &statement) const;
+    };
 
     void Command1_Click(int index);
-    // Applies one log row to the local copy; false when a statement failed.
-    bool dbUdt(const QString &table, const QString &kind, const QString &key);
+    // Applies the log row of the list's row to the local copy; false when a statement failed.
+    bool dbUdt(int row, const QString &table, const QString &kind, const QString &key);
     const ReferenceTable *referenceTable(const QString &table);
+    // The replay of the table's rows: kept while its rows follow each other, as the log comes.
+    TableReplay &tableReplay(const ReferenceTable &copy);
     // Lets the dialog repaint, at most once a frame while rows are being applied.
-    void showProgress(int row, bool now);
+    void showProgress(int row);
 
     const core::ErrorReporter m_reporter{QStringLiteral("sbSync")};
     platform::spread::SpreadGrid *m_list = nullptr;
@@ -84,13 +109,17 @@ private:
 
     std::vector<ReferenceTable> m_tables;
     const ReferenceTable *m_currentTable = nullptr;
+    std::optional<TableReplay> m_replay;
+    std::shared_ptr<data::Connection> m_main;  // the main database, while the replay runs
     QString m_serverName;
     std::int32_t m_serverLast = 0;
     bool m_applied = false;
     bool m_complete = false;
     bool m_replayQueued = false;
     QElapsedTimer m_paintClock;
-    QString m_rowStatus;
+    // The row last applied to a copy and its table's key column, which the status names.
+    int m_statusRow = 0;
+    QString m_statusKey;
 };
 
 }  // namespace admin

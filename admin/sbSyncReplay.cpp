@@ -1,7 +1,9 @@
 // The replay of the synchronisation dialog: each listed log row settled against the local copy
-// and applied, the log's keys always bound, never written into a statement. The copies change in
-// one transaction of the local database, and the point reached is recorded with them only when
-// every row was applied; otherwise the next start applies the rows again.
+// and applied, the log's keys always bound, never written into a statement; a table's statements
+// are prepared at its first row and kept for the rows that follow, and the main database is read
+// under one read lock. The copies change in one transaction of the local database, and the point
+// reached is recorded with them only when every row was applied; otherwise the next start applies
+// the rows again.
 #include "admin/sbSync.h"
 
 #include "platform/db/Database.h"
@@ -34,9 +36,9 @@ platform::db::Database &replayDatabase()
 
 // The log keeps every key as text: a text column compares it as it is, a number column as the
 // number it holds (anything else matches no row).
-core::Variant boundKey(const QString &keyColumn, const QString &key)
+core::Variant boundKey(bool textKey, const QString &key)
 {
-    if (zClt::instance().ksPfx(keyColumn).startsWith(u's'))
+    if (textKey)
         return key;
     bool whole = false;
     const qlonglong number = key.toLongLong(&whole);
@@ -66,18 +68,27 @@ void sbSync::replay()
     platform::db::Database *local = zClt::instance().oLcDb();
     const bool inTransaction = local && local->beginTransaction();
     bool complete = inTransaction;
-    m_paintClock.start();
-    for (int row = 1; row <= m_list->maxRows(); ++row) {
-        showProgress(row, false);
-        const QString kind = m_list->text(2, row), table = m_list->text(3, row), key = m_list->text(4, row);
-        if (kind.isEmpty() || table.isEmpty() || key.isEmpty())
-            continue;
-        bool applied = false;
-        step([&] { applied = dbUdt(table, kind, key); });
-        complete = complete && applied;
+    m_main = zSvr::instance().connection();
+    {
+        // The main database's rows are read under one lock, not one each.
+        const std::shared_ptr<const void> reads = m_main ? m_main->holdReads() : nullptr;
+        m_paintClock.start();
+        for (int row = 1; row <= m_list->maxRows(); ++row) {
+            showProgress(row);
+            const QString kind = m_list->text(2, row), table = m_list->text(3, row), key = m_list->text(4, row);
+            if (kind.isEmpty() || table.isEmpty() || key.isEmpty())
+                continue;
+            bool applied = false;
+            step([&] { applied = dbUdt(row, table, kind, key); });
+            complete = complete && applied;
+        }
     }
-    showProgress(m_list->maxRows(), true);
+    // The statements go back to their connections before the transaction ends.
+    m_replay.reset();
+    m_main.reset();
+    // The end shows the list from its top and the bar full, painted once with the outcome below.
     m_list->setTopRow(1);
+    m_progress->setValue(m_list->maxRows());
 
     if (complete) {
         complete = step([&] {
@@ -109,13 +120,17 @@ void sbSync::replay()
     m_applied = true;
 }
 
-void sbSync::showProgress(int row, bool now)
+void sbSync::showProgress(int row)
 {
-    if (!now && m_paintClock.elapsed() < kSyncPaintMs)
+    if (m_paintClock.elapsed() < kSyncPaintMs)
         return;
     m_list->setTopRow(row);
     m_progress->setValue(row);
-    m_status->setText(m_rowStatus);
+    QString status;
+    if (m_statusRow > 0)
+        status = m_list->text(3, m_statusRow).trimmed() + u'(' + m_statusKey + u'='
+                 + m_list->text(4, m_statusRow).trimmed() + QStringLiteral(")を") + m_list->text(2, m_statusRow).trimmed();
+    m_status->setText(status);
     QCoreApplication::processEvents();
     m_paintClock.restart();
 }
@@ -129,7 +144,45 @@ const sbSync::ReferenceTable *sbSync::referenceTable(const QString &table)
     return nullptr;
 }
 
-bool sbSync::dbUdt(const QString &tableName, const QString &kindName, const QString &keyText)
+sbSync::TableReplay &sbSync::tableReplay(const ReferenceTable &copy)
+{
+    if (m_replay && m_replay->copy == &copy)
+        return *m_replay;
+    m_replay.reset();
+    platform::db::Database &local = replayDatabase();
+    TableReplay &replay = m_replay.emplace();
+    replay.copy = &copy;
+    replay.textKey = zClt::instance().ksPfx(copy.key).startsWith(u's');
+    const auto prepare = [&](platform::db::Statement &statement, const QString &sql) {
+        statement = local.prepare(sql);
+        if (!statement.isValid() && replay.unprepared.isEmpty())
+            replay.unprepared = local.lastError().message + QStringLiteral(": ") + sql;
+    };
+    const QString keyCondition = QStringLiteral(" Where ") + copy.key + QStringLiteral(" = ?");
+    const QString fields = copy.fields.join(u',');
+    replay.select = QStringLiteral(" Select ") + fields + QStringLiteral(" From ") + copy.table + keyCondition;
+    prepare(replay.count, QStringLiteral(" Select Count(*) As nRc From ") + copy.table + keyCondition);
+    prepare(replay.insert, QStringLiteral(" Insert Into ") + copy.table + QStringLiteral(" (") + fields
+                               + QStringLiteral(") Values (") + placeholders(copy.fields.size()) + u')');
+    QStringList assignments;
+    for (qsizetype c = 1; c < copy.fields.size(); ++c)
+        assignments << copy.fields[c] + QStringLiteral(" = ?");
+    replay.updates = !assignments.isEmpty();
+    if (replay.updates)
+        prepare(replay.update, QStringLiteral(" Update ") + copy.table + QStringLiteral(" Set ")
+                                   + assignments.join(u',') + keyCondition);
+    prepare(replay.remove, QStringLiteral(" Delete From ") + copy.table + keyCondition);
+    return replay;
+}
+
+QString sbSync::TableReplay::failure(const platform::db::Statement &statement) const
+{
+    if (!statement.isValid())
+        return unprepared;
+    return statement.error().message + QStringLiteral(": ") + statement.error().statement;
+}
+
+bool sbSync::dbUdt(int row, const QString &tableName, const QString &kindName, const QString &keyText)
 {
     const QString table = tableName.trimmed(), kind = kindName.trimmed(), key = keyText.trimmed();
     if (!m_currentTable || m_currentTable->table != table)
@@ -138,74 +191,53 @@ bool sbSync::dbUdt(const QString &tableName, const QString &kindName, const QStr
     if (!m_currentTable || m_currentTable->fields.isEmpty())
         return true;
     const ReferenceTable &copy = *m_currentTable;
-    m_rowStatus = table + u'(' + copy.key + u'=' + key + QStringLiteral(")を") + kind;
+    m_statusRow = row;
+    m_statusKey = copy.key;
 
-    platform::db::Database &local = replayDatabase();
-    const core::Variant keyValue = boundKey(copy.key, key);
-    const QString keyCondition = QStringLiteral(" Where ") + copy.key + QStringLiteral(" = ?");
+    TableReplay &replay = tableReplay(copy);
     const auto fail = [&](const QString &description) {
         m_reporter.report(QStringLiteral("dbUdt"), description);
         return false;
     };
+    replay.key[0] = boundKey(replay.textKey, key);
 
     // A count that fails counts as no local row.
     bool exists = false;
-    if (const std::optional<platform::db::ResultSet> counted =
-            local.query(QStringLiteral(" Select Count(*) As nRc From ") + copy.table + keyCondition, {keyValue}))
-        exists = core::CLng(counted->value(0, 0)) > 0;
-    else
-        m_reporter.report(QStringLiteral("dbUdt"), local.lastError().message);
-
-    QString applied;
-    if (kind == u"追加" || kind == u"修正")
-        applied = exists ? QStringLiteral("修正") : QStringLiteral("追加");
-    else if (kind == u"削除" && exists)
-        applied = kind;
-    else
-        return true;
-
-    if (applied == u"削除") {
-        if (!local.execute(QStringLiteral(" Delete From ") + copy.table + keyCondition, {keyValue}))
-            return fail(local.lastError().message);
-        return true;
+    if (replay.count.bind(replay.key) && replay.count.step() == platform::db::Statement::Step::Row) {
+        exists = core::CLng(replay.count.value(0)) > 0;
+        // Run to its end, so that no statement is left reading when the transaction ends.
+        replay.count.step();
+    } else {
+        m_reporter.report(QStringLiteral("dbUdt"), replay.failure(replay.count));
     }
 
-    const std::shared_ptr<data::Connection> server = zSvr::instance().connection();
-    if (!server)
-        return fail(QStringLiteral("the main database is closed"));
-    const QString select =
-        QStringLiteral(" Select ") + copy.fields.join(u',') + QStringLiteral(" From ") + copy.table + keyCondition;
-    const std::unique_ptr<data::Cursor> cursor = server->open(select, {keyValue});
-    platform::db::ResultSet record;
-    if (!cursor || !cursor->fetch(record, 1))
-        return fail((cursor ? cursor->error() : server->lastError()) + QStringLiteral(": ") + select);
-    // Gone from the main database since it was logged: its own deletion follows in the log.
-    if (record.isEmpty())
+    bool insert = false;
+    if (kind == u"追加" || kind == u"修正")
+        insert = !exists;
+    else if (kind == u"削除" && exists)
+        return replay.remove.execute(replay.key) || fail(replay.failure(replay.remove));
+    else
         return true;
-    std::vector<core::Variant> values;
-    for (int c = 0; c < record.columnCount(); ++c) {
-        const core::Variant value = record.value(0, c);
+
+    if (!m_main)
+        return fail(QStringLiteral("the main database is closed"));
+    const std::unique_ptr<data::Cursor> cursor = m_main->open(replay.select, replay.key);
+    replay.record.clearRows();
+    if (!cursor || !cursor->fetch(replay.record, 1))
+        return fail((cursor ? cursor->error() : m_main->lastError()) + QStringLiteral(": ") + replay.select);
+    // Gone from the main database since it was logged: its own deletion follows in the log.
+    if (replay.record.isEmpty() || (!insert && !replay.updates))
+        return true;
+    std::vector<core::Variant> &values = replay.values;
+    values.clear();
+    for (int c = insert ? 0 : 1; c < replay.record.columnCount(); ++c) {
+        const core::Variant value = replay.record.value(0, c);
         values.push_back(value.isNull() ? zClt::instance().KvNULL(copy.fields.value(c)) : value);
     }
-
-    QString statement;
-    if (applied == u"追加") {
-        statement = QStringLiteral(" Insert Into ") + copy.table + QStringLiteral(" (") + copy.fields.join(u',')
-                    + QStringLiteral(") Values (") + placeholders(values.size()) + u')';
-    } else {
-        QStringList assignments;
-        for (qsizetype c = 1; c < copy.fields.size(); ++c)
-            assignments << copy.fields[c] + QStringLiteral(" = ?");
-        if (assignments.isEmpty())
-            return true;
-        statement = QStringLiteral(" Update ") + copy.table + QStringLiteral(" Set ") + assignments.join(u',')
-                    + keyCondition;
-        values.erase(values.begin());
-        values.push_back(keyValue);
-    }
-    if (!local.execute(statement, values))
-        return fail(local.lastError().message + QStringLiteral(": ") + statement);
-    return true;
+    if (!insert)
+        values.push_back(replay.key[0]);
+    platform::db::Statement &write = insert ? replay.insert : replay.update;
+    return write.execute(values) || fail(replay.failure(write));
 }
 
 }  // namespace admin

@@ -98,6 +98,10 @@ public:
     virtual QStringList primaryKey(const QString &table) = 0;
 
     virtual QString lastError() const = 0;
+    // Many short reads in a row take the database's read lock once while the returned hold lives,
+    // and all see the database as it stood when it was taken; the connection still writes
+    // meanwhile, other terminals wait to. A server keeps no such lock: nothing is held.
+    virtual std::shared_ptr<const void> holdReads() { return nullptr; }
     // The file behind the connection; nullptr for a server.
     virtual platform::db::Database *file() { return nullptr; }
 };

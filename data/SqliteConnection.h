@@ -29,6 +29,7 @@ public:
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override { return m_database.primaryKey(table); }
     QString lastError() const override;
+    std::shared_ptr<const void> holdReads() override { return m_database.holdReadLock(); }
     platform::db::Database *file() override { return &m_database; }
 
 private:

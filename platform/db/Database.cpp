@@ -191,6 +191,27 @@ void Database::setBusyTimeout(int seconds)
     m_options.busyTimeoutSeconds = seconds;
 }
 
+std::shared_ptr<const void> Database::holdReadLock()
+{
+    m_error = {};
+    if (!m_db) {
+        fail(DbError::Code::Engine, QStringLiteral("no database is open"));
+        return nullptr;
+    }
+    // Reading the header takes the lock, and a statement waiting on its row keeps it.
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &statement, nullptr) != SQLITE_OK ||
+        sqlite3_step(statement) != SQLITE_ROW) {
+        failFromEngine(QStringLiteral("PRAGMA schema_version"));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    // Finalized after close() too: the connection waits for it (sqlite3_close_v2).
+    return std::shared_ptr<const void>(statement, [](const void *held) {
+        sqlite3_finalize(static_cast<sqlite3_stmt *>(const_cast<void *>(held)));
+    });
+}
+
 bool Database::run(const QString &sql, const QString &argument, QStringList *rows)
 {
     sqlite3_stmt *statement = nullptr;

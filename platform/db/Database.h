@@ -93,6 +93,12 @@ public:
 
     void setBusyTimeout(int seconds);
 
+    // Takes the file's read lock until the returned hold goes away, so that many short reads in
+    // a row take it once (each takes and drops it otherwise) and all see the file as it stood;
+    // this connection still writes meanwhile, others wait to. nullptr when the file cannot be
+    // read (lastError() tells why).
+    std::shared_ptr<const void> holdReadLock();
+
     // DAO's table definitions: the ordinary tables, and their fields (names compared without
     // regard to case).
     QStringList tableNames();

@@ -142,6 +142,9 @@ TEST_F(SyncDialog, EachKindIsSettledAgainstTheLocalCopy)
     EXPECT_EQ(seen.title, u"ｻ-ﾊﾞ-のﾏｽﾀ-に変更があり 同期を取りました"_s);
     EXPECT_EQ(seen.status, u"同期記録元:"_s + server + u"  No:%1"_s.arg(number - 1));
     EXPECT_EQ(recorded(), server + u"|%1"_s.arg(number - 1));
+    // The main database was read under one lock, let go when the replay ended: another
+    // connection writes it at once.
+    rawOnMain(u"Update ms担当 Set sz担当 = sz担当"_s);
 }
 
 TEST_F(SyncDialog, OnlyRowsAfterTheLastAppliedAreTakenUnlessTheServerChanged)

@@ -1,10 +1,11 @@
 // The synchronisation dialog and the batch-job window's Null check against SQLite itself, in one
 // run. Replay: 1,000 rows of the server's update log for the staff master, half of them already in
-// the local copy, from the dialog's show until its replay has ended, against the same local count,
-// main read and local insert or update per row, and the state row, prepared on SQLite in one
-// transaction. Null check: the job run by F8 on a main database of 100,000 persons with three
-// columns Null in every row, against the same updates run on SQLite in one transaction. The local
-// copy and the Nulls are put back outside the timing. Limits: 2 times each, on the medians of five
+// the local copy, from the dialog's show until its replay has ended, against the same log shown in
+// a plain Qt table and the same local count, main read and local insert or update per row, and the
+// state row, prepared on SQLite in one transaction of the local copy and one read transaction of
+// the main database, the log read and listed before the timing on both sides. Null check: the job run by F8 on a main database of 100,000 persons with
+// three columns Null in every row, against the same updates run on SQLite in one transaction. The
+// local copy and the Nulls are put back outside the timing. Limits: 2 times each, on the medians of five
 // repetitions, those of the four benchmarks interleaved so that both sides of a ratio meet a busy
 // machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
@@ -28,7 +29,12 @@
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -160,6 +166,53 @@ void Replay_Dialog(benchmark::State &state)
     }
 }
 
+// The log's rows as plain texts: what a Qt table needs to show them.
+class LogRowsModel : public QAbstractTableModel {
+public:
+    static constexpr int kColumns = 5;
+
+    explicit LogRowsModel(const std::vector<core::Variant> &log)
+    {
+        m_texts.reserve(log.size());
+        for (const core::Variant &value : log)
+            m_texts.push_back(core::CStr(value));
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_texts.size()) / kColumns;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_texts[size_t(index.row() * kColumns + index.column())];
+    }
+
+private:
+    std::vector<QString> m_texts;
+};
+
+// The same log shown as plainly as Qt shows it, in a window of the dialog's size: a status line,
+// the rows and a progress bar.
+struct PlainLogWindow {
+    PlainLogWindow(const std::vector<core::Variant> &log, QSize size) : model(log)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("ms担当"), &window));
+        auto *table = new QTableView(&window);
+        table->setModel(&model);
+        layout->addWidget(table);
+        progress = new QProgressBar(&window);
+        progress->setMaximum(model.rowCount());
+        layout->addWidget(progress);
+        window.resize(size);
+    }
+    LogRowsModel model;  // outlives the window's table
+    QWidget window;
+    QProgressBar *progress = nullptr;
+};
+
 void Replay_SQLite(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -172,13 +225,20 @@ void Replay_SQLite(benchmark::State &state)
     sqlite3_stmt *logRows = bench::rawPrepare(
         f.raw, "SELECT K.no更新, K.sb更新, K.sa表名, K.sk登録, K.dy更新 FROM km更新 K ORDER BY K.sa表名, K.no更新");
     const std::string serverName = f.server.toStdString();
+    const QSize dialogSize = admin::sbSync().size();
     for (auto _ : state) {
         state.PauseTiming();
         f.resetCopy();
-        state.ResumeTiming();
+        // The log is read and listed before the timing, as the dialog reads and lists it before it
+        // shows; the timing starts with the show and its first paint.
         std::vector<core::Variant> log;
         bench::readAll(logRows, log);
         sqlite3_reset(logRows);
+        auto shown = std::make_unique<PlainLogWindow>(log, dialogSize);
+        state.ResumeTiming();
+        shown->window.show();
+        bench::paintPending();
+        sqlite3_exec(f.raw, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(f.rawLocal, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         bool failed = false;
         for (size_t at = 0; at + 4 < log.size(); at += 5) {
@@ -213,11 +273,14 @@ void Replay_SQLite(benchmark::State &state)
         failed = sqlite3_step(record) != SQLITE_DONE || failed;
         sqlite3_reset(record);
         failed = sqlite3_exec(f.rawLocal, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK || failed;
+        failed = sqlite3_exec(f.raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK || failed;
+        shown->progress->setValue(kLogRows);
         state.PauseTiming();
         if (failed || localStaffCount() != kLogRows) {
             state.SkipWithError("a statement failed");
             break;
         }
+        shown.reset();
         state.ResumeTiming();
     }
     for (sqlite3_stmt *statement : {count, read, insert, update, record, logRows})
