@@ -19,6 +19,8 @@ public:
     void observe(QObject *receiver, const QEvent *event);
 
     bool isDown(int key) const { return m_down.contains(key); }
+    // For a press delivered after its own key-up.
+    void release(int key) { m_down.erase(key); }
     // True while the widget's input method has a composition under way.
     bool isComposing(const QObject *widget) const { return widget && m_composer == widget; }
 

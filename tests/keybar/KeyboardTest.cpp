@@ -3,6 +3,7 @@
 #include <QApplicationStateChangeEvent>
 #include <QInputMethodEvent>
 #include <QShortcut>
+#include <QSpontaneKeyEvent>
 
 namespace keybartest {
 namespace {
@@ -231,6 +232,31 @@ TEST_F(Keyboard, AnUnhandledKeyCanStillBeAShortcutAndAHandledOneCannot)
     QTest::keyClick(host.edit, Qt::Key_F5);
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(host.events->keyLog().size(), 2);
+}
+
+// A sink that shows a message box runs an event loop while Qt still holds the press it asked
+// about with ShortcutOverride: the key-up can come first, and the press after it.
+TEST_F(Keyboard, APressDeliveredAfterItsKeyUpActsOnceAndLeavesNoKeyHeld)
+{
+    for (const bool handle : {true, false}) {
+        SCOPED_TRACE(handle ? "handled" : "not handled");
+        host.events->handle = handle;
+        host.events->log.clear();
+        witness.seen.clear();
+        sendKey(host.edit, QEvent::ShortcutOverride, Qt::Key_F5);
+        sendKey(host.edit, QEvent::KeyRelease, Qt::Key_F5);
+        // From the platform, as the press Qt asked about: no second ShortcutOverride.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&press);
+        qApp->notify(host.edit, &press);
+        EXPECT_EQ(host.events->keyLog(), QStringList{u"FKeyPress 5 0"_s});
+        EXPECT_FALSE(pressed(f5Button));
+        EXPECT_EQ(witness.seen.contains(u"down F5"_s), !handle);
+        QTest::qWait(2 * FkBarWindow::timerInterval);
+        EXPECT_FALSE(pressed(f5Button));
+        QTest::keyClick(host.edit, Qt::Key_F6);
+        EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held";
+    }
 }
 
 TEST_F(Keyboard, TheTimerReleasesAKeyWhoseKeyUpWentElsewhere)
