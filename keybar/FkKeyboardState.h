@@ -1,7 +1,8 @@
 // What the application's own events tell about the keyboard: the keys held down now, and the
 // widget whose input method is composing text. Qt cannot ask the keyboard itself, so a key
 // released while another application had the focus counts as released once the application is
-// no longer active.
+// no longer active, and one released over a window that a modal dialog blocks once the dialog
+// blocks it.
 #pragma once
 
 #include <QPointer>

@@ -259,6 +259,21 @@ TEST_F(Keyboard, APressDeliveredAfterItsKeyUpActsOnceAndLeavesNoKeyHeld)
     }
 }
 
+// A sink that shows a modal message box: the key-up comes while the bar's window is blocked,
+// and Qt drops it.
+TEST_F(Keyboard, AKeyHeldWhenAModalDialogBlocksTheWindowIsReleasedByTheTimer)
+{
+    host.events->handle = true;
+    QTest::keyPress(host.edit, Qt::Key_F5);
+    ASSERT_TRUE(pressed(f5Button));
+    QEvent blocked(QEvent::WindowBlocked);
+    QApplication::sendEvent(&host.top, &blocked);
+    QTest::qWait(2 * FkBarWindow::timerInterval);
+    EXPECT_FALSE(pressed(f5Button));
+    QTest::keyClick(host.edit, Qt::Key_F6);
+    EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held any more";
+}
+
 TEST_F(Keyboard, TheTimerReleasesAKeyWhoseKeyUpWentElsewhere)
 {
     host.events->handle = true;
