@@ -22,6 +22,15 @@ class Keyboard : public testing::Test {
 protected:
     bool pressed(int button) const { return host.control->pressedButtons().isPressed(button); }
 
+    // Once the bar's timer has looked, F5 is up and the bar takes F6.
+    void expectNoKeyHeld()
+    {
+        QTest::qWait(2 * FkBarWindow::timerInterval);
+        EXPECT_FALSE(pressed(f5Button));
+        QTest::keyClick(host.edit, Qt::Key_F6);
+        EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held any more";
+    }
+
     BarHost host;
     KeyWitness witness{host.edit};
 };
@@ -252,10 +261,7 @@ TEST_F(Keyboard, APressDeliveredAfterItsKeyUpActsOnceAndLeavesNoKeyHeld)
         EXPECT_EQ(host.events->keyLog(), QStringList{u"FKeyPress 5 0"_s});
         EXPECT_FALSE(pressed(f5Button));
         EXPECT_EQ(witness.seen.contains(u"down F5"_s), !handle);
-        QTest::qWait(2 * FkBarWindow::timerInterval);
-        EXPECT_FALSE(pressed(f5Button));
-        QTest::keyClick(host.edit, Qt::Key_F6);
-        EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held";
+        expectNoKeyHeld();
     }
 }
 
@@ -268,10 +274,7 @@ TEST_F(Keyboard, AKeyHeldWhenAModalDialogBlocksTheWindowIsReleasedByTheTimer)
     ASSERT_TRUE(pressed(f5Button));
     QEvent blocked(QEvent::WindowBlocked);
     QApplication::sendEvent(&host.top, &blocked);
-    QTest::qWait(2 * FkBarWindow::timerInterval);
-    EXPECT_FALSE(pressed(f5Button));
-    QTest::keyClick(host.edit, Qt::Key_F6);
-    EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held any more";
+    expectNoKeyHeld();
 }
 
 TEST_F(Keyboard, TheTimerReleasesAKeyWhoseKeyUpWentElsewhere)
@@ -283,10 +286,7 @@ TEST_F(Keyboard, TheTimerReleasesAKeyWhoseKeyUpWentElsewhere)
     QApplicationStateChangeEvent away(Qt::ApplicationInactive);
     QApplication::sendEvent(qApp, &away);
     ASSERT_TRUE(pressed(f5Button));
-    QTest::qWait(2 * FkBarWindow::timerInterval);
-    EXPECT_FALSE(pressed(f5Button));
-    QTest::keyClick(host.edit, Qt::Key_F6);
-    EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held any more";
+    expectNoKeyHeld();
 }
 
 }  // namespace
