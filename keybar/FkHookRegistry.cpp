@@ -89,6 +89,12 @@ bool FkHookRegistry::eventFilter(QObject *receiver, QEvent *event)
     if (type == QEvent::KeyRelease && keyEvent->isAutoRepeat())
         return false;
     const FkKeyMessage key{keyEvent->key(), type == QEvent::KeyRelease, keyEvent->isAutoRepeat(), keyEvent->modifiers()};
+    // Key-ups leave the judged press waiting for its delivery.
+    if (type == QEvent::KeyRelease) {
+        if (m_judgedPress && m_judgedPress->key == key.key)
+            m_judgedPress->released = true;
+        return FilterHookKey(key);
+    }
 
     std::optional<JudgedPress> judged;
     std::swap(judged, m_judgedPress);
@@ -100,11 +106,12 @@ bool FkHookRegistry::eventFilter(QObject *receiver, QEvent *event)
             event->accept();
         return taken;
     }
-    case QEvent::KeyPress:
-        if (judged && judged->key == key.key && judged->autoRepeat == key.autoRepeat)
-            return judged->taken;
-        return FilterHookKey(key);
     default:
+        if (judged && judged->key == key.key && judged->autoRepeat == key.autoRepeat) {
+            if (judged->released)
+                m_keyboard.release(key.key);
+            return judged->taken;
+        }
         return FilterHookKey(key);
     }
 }

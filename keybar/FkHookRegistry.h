@@ -45,11 +45,14 @@ protected:
 private:
     // Qt asks about shortcuts with a ShortcutOverride event before it delivers a key press. The
     // key is judged there, once: a key a control takes is then no shortcut, and the press that
-    // follows gets the same answer.
+    // follows gets the same answer. A sink that ran an event loop (a message box) can see the
+    // key go up before Qt delivers that press: the press still gets the answer, and leaves the
+    // key up.
     struct JudgedPress {
         int key;
         bool autoRepeat;
         bool taken;
+        bool released = false;
     };
 
     struct Delivery {

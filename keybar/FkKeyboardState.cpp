@@ -19,6 +19,10 @@ void FkKeyboardState::observe(QObject *receiver, const QEvent *event)
         if (const auto *key = static_cast<const QKeyEvent *>(event); !key->isAutoRepeat())
             m_down.erase(key->key());
         break;
+    // Qt drops the key events of a window that a modal dialog blocks, key-ups included.
+    case QEvent::WindowBlocked:
+        m_down.clear();
+        break;
     case QEvent::ApplicationStateChange:
         if (static_cast<const QApplicationStateChangeEvent *>(event)->applicationState() != Qt::ApplicationActive)
             m_down.clear();

@@ -3,6 +3,7 @@
 #include <QApplicationStateChangeEvent>
 #include <QInputMethodEvent>
 #include <QShortcut>
+#include <QSpontaneKeyEvent>
 
 namespace keybartest {
 namespace {
@@ -20,6 +21,15 @@ void sendKey(QWidget *to, QEvent::Type type, Qt::Key key, bool autoRepeat = fals
 class Keyboard : public testing::Test {
 protected:
     bool pressed(int button) const { return host.control->pressedButtons().isPressed(button); }
+
+    // Once the bar's timer has looked, F5 is up and the bar takes F6.
+    void expectNoKeyHeld()
+    {
+        QTest::qWait(2 * FkBarWindow::timerInterval);
+        EXPECT_FALSE(pressed(f5Button));
+        QTest::keyClick(host.edit, Qt::Key_F6);
+        EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held any more";
+    }
 
     BarHost host;
     KeyWitness witness{host.edit};
@@ -233,6 +243,40 @@ TEST_F(Keyboard, AnUnhandledKeyCanStillBeAShortcutAndAHandledOneCannot)
     EXPECT_EQ(host.events->keyLog().size(), 2);
 }
 
+// A sink that shows a message box runs an event loop while Qt still holds the press it asked
+// about with ShortcutOverride: the key-up can come first, and the press after it.
+TEST_F(Keyboard, APressDeliveredAfterItsKeyUpActsOnceAndLeavesNoKeyHeld)
+{
+    for (const bool handle : {true, false}) {
+        SCOPED_TRACE(handle ? "handled" : "not handled");
+        host.events->handle = handle;
+        host.events->log.clear();
+        witness.seen.clear();
+        sendKey(host.edit, QEvent::ShortcutOverride, Qt::Key_F5);
+        sendKey(host.edit, QEvent::KeyRelease, Qt::Key_F5);
+        // From the platform, as the press Qt asked about: no second ShortcutOverride.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&press);
+        qApp->notify(host.edit, &press);
+        EXPECT_EQ(host.events->keyLog(), QStringList{u"FKeyPress 5 0"_s});
+        EXPECT_FALSE(pressed(f5Button));
+        EXPECT_EQ(witness.seen.contains(u"down F5"_s), !handle);
+        expectNoKeyHeld();
+    }
+}
+
+// A sink that shows a modal message box: the key-up comes while the bar's window is blocked,
+// and Qt drops it.
+TEST_F(Keyboard, AKeyHeldWhenAModalDialogBlocksTheWindowIsReleasedByTheTimer)
+{
+    host.events->handle = true;
+    QTest::keyPress(host.edit, Qt::Key_F5);
+    ASSERT_TRUE(pressed(f5Button));
+    QEvent blocked(QEvent::WindowBlocked);
+    QApplication::sendEvent(&host.top, &blocked);
+    expectNoKeyHeld();
+}
+
 TEST_F(Keyboard, TheTimerReleasesAKeyWhoseKeyUpWentElsewhere)
 {
     host.events->handle = true;
@@ -242,10 +286,7 @@ TEST_F(Keyboard, TheTimerReleasesAKeyWhoseKeyUpWentElsewhere)
     QApplicationStateChangeEvent away(Qt::ApplicationInactive);
     QApplication::sendEvent(qApp, &away);
     ASSERT_TRUE(pressed(f5Button));
-    QTest::qWait(2 * FkBarWindow::timerInterval);
-    EXPECT_FALSE(pressed(f5Button));
-    QTest::keyClick(host.edit, Qt::Key_F6);
-    EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held any more";
+    expectNoKeyHeld();
 }
 
 }  // namespace
