@@ -97,5 +97,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("document: %d pages\n", fixture().control.pageCount());
-    return benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 3.0}}, benchsupport::Order::Interleaved);
+    const int status = benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 3.0}},
+                                                  benchsupport::Order::Interleaved);
+    fixture().folder.remove();  // the fixture is never destroyed (its widget would outlive the application)
+    return status;
 }
