@@ -9,7 +9,7 @@
 #include <QStringTokenizer>
 
 #include <algorithm>
-
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -37,6 +37,33 @@ inline char16_t foldedForAscii(char16_t c)
     return c == 0x17F ? u's' : c == 0x212A ? u'k' : c;
 }
 
+// A long part in a long text (a path in the whole page) is found by Boyer-Moore-Horspool
+// over the folded code units: a text unit the part lacks lets the search skip the part's
+// length. The part is ASCII, so a unit that folds outside ASCII is in no part.
+qsizetype skippingFind(QStringView text, QStringView part, qsizetype from)
+{
+    const qsizetype size = part.size();
+    const char16_t *const units = text.utf16();
+    const char16_t *const wanted = part.utf16();
+    std::array<qsizetype, 128> shift;
+    shift.fill(size);
+    for (qsizetype i = 0; i + 1 < size; ++i)
+        shift[foldedForAscii(wanted[i])] = size - 1 - i;
+    const char16_t lastWanted = foldedForAscii(wanted[size - 1]);
+    for (qsizetype at = from; at <= text.size() - size;) {
+        const char16_t last = foldedForAscii(units[at + size - 1]);
+        if (last == lastWanted) {
+            qsizetype same = 0;
+            while (same < size - 1 && foldedForAscii(units[at + same]) == foldedForAscii(wanted[same]))
+                ++same;
+            if (same == size - 1)
+                return at;
+        }
+        at += last < 128 ? shift[last] : size;
+    }
+    return -1;
+}
+
 }  // namespace
 
 // The texts searched are tags and styles with ASCII names: a plain scan beats QString's
@@ -46,6 +73,8 @@ qsizetype find(QStringView text, QStringView part, qsizetype from)
     const qsizetype size = part.size();
     if (size == 0 || from < 0 || !std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 128; }))
         return text.indexOf(part, from, Qt::CaseInsensitive);
+    if (size >= 8 && text.size() - from >= 1024)
+        return skippingFind(text, part, from);
     const char16_t *const units = text.utf16();
     const char16_t *const wanted = part.utf16();
     const char16_t first = foldedForAscii(wanted[0]);
@@ -128,8 +157,16 @@ QString trimBlanks(const QString &text)
 
 QString collapseBlanks(QString text)
 {
-    while (text.contains(u"  "_s))
-        text.replace(u"  "_s, u" "_s);
+    const qsizetype first = text.indexOf(u"  "_s);
+    if (first < 0)
+        return text;
+    // In place: a blank is kept only after a unit that is not one.
+    QChar *const units = text.data();
+    qsizetype kept = first + 1;
+    for (qsizetype at = first + 2; at < text.size(); ++at)
+        if (units[at] != u' ' || units[kept - 1] != u' ')
+            units[kept++] = units[at];
+    text.truncate(kept);
     return text;
 }
 

@@ -3,9 +3,28 @@
 // declarations and attributes.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace documents::htmltext {
+
+// A pure edit of a page's texts, worked out once for each distinct input: a page repeats a
+// handful of styles and attribute texts over thousands of records.
+template <class Key, class Value>
+class Memo {
+public:
+    template <class Make>
+    Value operator()(const Key &key, Make &&make)
+    {
+        auto found = m_values.constFind(key);
+        if (found == m_values.cend())
+            found = m_values.insert(key, make());
+        return *found;
+    }
+
+private:
+    QHash<Key, Value> m_values;
+};
 
 // 0-based position of `part` from `from`, ignoring case as QString does; -1 when absent.
 qsizetype find(QStringView text, QStringView part, qsizetype from = 0);

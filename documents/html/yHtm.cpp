@@ -60,6 +60,21 @@ QString withoutLineEnds(const QString &text)
     return out;
 }
 
+// Looked for a block at a time, so that the compiler's vector instructions scan each block.
+bool holdsSurrogate(QStringView text)
+{
+    const char16_t *const units = text.utf16();
+    for (qsizetype at = 0; at < text.size(); at += 512) {
+        const qsizetype end = std::min(text.size(), at + 512);
+        unsigned found = 0;
+        for (qsizetype i = at; i < end; ++i)
+            found |= (units[i] & 0xF800) == 0xD800;
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 // The schemes a link may keep: a page must not run script or carry a document of its own.
 bool isInertTarget(const QString &target)
 {
@@ -125,7 +140,7 @@ bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString 
                                                  m_picturesFolder, &m_pictureCount))
         return false;
     // The text as the page's file gives it back: UTF-8 holds no lone surrogate.
-    if (std::any_of(page.cbegin(), page.cend(), [](QChar c) { return c.isSurrogate(); }))
+    if (holdsSurrogate(page))
         page = QStringDecoder(QStringDecoder::Utf8).decode(page.toUtf8());
     return true;
 }
@@ -268,15 +283,16 @@ void yHtm::hsLnCut()
             piece = piece.sliced(1);
         while (!piece.isEmpty() && piece.back() == u' ')
             piece.chop(1);
-        if (piece.isEmpty())
-            return;
-        hsLine line;
-        line.sLnRaw = piece.toString();
-        m_lines.push_back(std::move(line));
+        if (!piece.isEmpty())
+            m_lines.emplace_back().sLnRaw = piece.toString();
     };
+    m_lines.reserve(std::size_t(all.size() / 32));
+    const char16_t *const units = all.utf16();
     qsizetype start = 0;
     for (qsizetype at = 0; at < all.size(); ++at) {
-        const QChar c = all[at];
+        const char16_t c = units[at];
+        if (c > u'>')  // "<", ">" and CR all come before it
+            continue;
         if (c == u'<' || c == u'\r') {
             keep(all.sliced(start, at - start));
             start = c == u'<' ? at : at + 1;
@@ -430,6 +446,7 @@ hsLine yHtm::hsOpeningTag(const QString &raw) const
 void yHtm::hsBodyDeclarations(const QString &bodyStyle)
 {
     m_bodyDeclarations.clear();
+    m_inherited = {};
     for (const QString &piece : bodyStyle.split(u';')) {
         const qsizetype colon = piece.indexOf(u':');
         if (colon < 0)
@@ -441,18 +458,20 @@ void yHtm::hsBodyDeclarations(const QString &bodyStyle)
 }
 
 // The body's declarations that a direct child of the body does not set itself.
-void yHtm::hsInherit(hsLine &line) const
+void yHtm::hsInherit(hsLine &line)
 {
-    QString style = line.sLnSty;
-    if (!style.endsWith(u';'))
-        style += u';';
-    for (const auto &[name, piece] : m_bodyDeclarations) {
-        if (!holds(style, name)) {
-            style += piece;
+    line.sLnSty = m_inherited(line.sLnSty, [&] {
+        QString style = line.sLnSty;
+        if (!style.endsWith(u';'))
             style += u';';
+        for (const auto &[name, piece] : m_bodyDeclarations) {
+            if (!holds(style, name)) {
+                style += piece;
+                style += u';';
+            }
         }
-    }
-    line.sLnSty = style;
+        return style;
+    });
 }
 
 QString yHtm::hsLink(const QString &sAtr, bool &dropLink) const
@@ -555,26 +574,54 @@ QString yHtm::hsBuild() const
     QString out;
     out.reserve(m_body.size());
     QStringList open{u"html"_s};
+    QString written;  // an opening tag as the page gets it
     for (const hsLine &line : m_lines) {
         if (line.bLnDel)
             continue;
-        const QString tag = line.sLnTag.contains(u'/') ? QString(line.sLnTag).remove(u'/') : line.sLnTag;
-        QString text = line.sLnRaw;
+        QStringView text = line.sLnRaw;
         if (line.sLnTag == u"img"_s || line.iLnKnd == 1) {
-            text = u'<' + tag + u' ' + line.sLnAtr;
-            if (!line.sLnCls.isEmpty())
-                text = trimBlanks(text) + u" class=\""_s + line.sLnCls + u'"';
-            text = collapseBlanks(trimBlanks(text) + u'>');
+            const QString tag = line.sLnTag.contains(u'/') ? QString(line.sLnTag).remove(u'/') : line.sLnTag;
+            // "<tag attributes", then its class, each after the blanks before it are cut, then
+            // ">"; every run of blanks is one blank.
+            written.resize(0);
+            written += u'<';
+            written += tag;
+            written += u' ';
+            written += line.sLnAtr;
+            const auto chopBlanks = [&written] {
+                while (written.endsWith(u' '))
+                    written.chop(1);
+            };
+            if (!line.sLnCls.isEmpty()) {
+                chopBlanks();
+                written += u" class=\""_s;
+                written += line.sLnCls;
+                written += u'"';
+            }
+            chopBlanks();
+            written += u'>';
+            written = collapseBlanks(std::move(written));
+            text = written;
             if (line.sLnTag != u"img")
                 open.append(tag);
         } else if (line.iLnKnd == -1) {
+            QStringView tag = line.sLnTag;
+            QString withoutSlashes;
+            if (tag.startsWith(u'/') && tag.indexOf(u'/', 1) < 0) {
+                tag = tag.sliced(1);
+            } else if (tag.contains(u'/')) {
+                withoutSlashes = QString(line.sLnTag).remove(u'/');
+                tag = withoutSlashes;
+            }
             while (!open.isEmpty()) {
-                if (open.last().right(tag.size()).compare(tag, Qt::CaseInsensitive) == 0) {
+                if (QStringView(open.last()).right(tag.size()).compare(tag, Qt::CaseInsensitive) == 0) {
                     open.removeLast();
                     break;
                 }
                 const QString name = open.takeLast();
-                out += u"</"_s + name + u'>';
+                out += u"</"_s;
+                out += name;
+                out += u'>';
                 if (holds(blockNames, name))
                     out += kCrLf;
             }

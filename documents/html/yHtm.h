@@ -5,6 +5,8 @@
 // (yHtmPasses.cpp), and the page is rebuilt from them.
 #pragma once
 
+#include "documents/html/HtmlText.h"
+
 #include <QHash>
 #include <QString>
 
@@ -54,7 +56,7 @@ private:
     void hsClassify(hsLine &line, int &depth);
     hsLine hsOpeningTag(const QString &raw) const;
     void hsBodyDeclarations(const QString &bodyStyle);
-    void hsInherit(hsLine &line) const;
+    void hsInherit(hsLine &line);
     QString hsLink(const QString &sAtr, bool &dropLink) const;
     QString hsRelPath(QString sLk) const;
     void hsClsLst();
@@ -89,6 +91,7 @@ private:
     int m_pictureCount = 0;
     QString m_base;
     std::vector<std::pair<QString, QString>> m_bodyDeclarations;  // name in lower case, declaration
+    htmltext::Memo<QString, QString> m_inherited;  // styles with the body's declarations they lack
     int m_droppedLinks = 0;  // links dropped for their target whose end is still to come
     QString m_spacingDeclaration;  // the body's line spacing as the engine writes it
     QString m_body;

@@ -5,6 +5,8 @@
 #include "documents/editor/Frmt.h"
 #include "documents/html/HtmlText.h"
 
+#include <tuple>
+
 namespace documents {
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,7 @@ void yHtm::hsPasses()
 // a column group: one table's group says nothing of the next.
 void yHtm::hsTable()
 {
+    Memo<QString, QString> sizeless;
     for (long table = hsNext(-1, u"table"_s); table >= 0; table = hsNext(table, u"table"_s)) {
         bool columnGroup = false;
         double width = 0;
@@ -83,7 +86,9 @@ void yHtm::hsTable()
                 }
                 if (rows == 1 && !columnGroup)
                     width += double(roundedNumber(between(style, u"width:"_s, u"pt"_s)));
-                current.sLnSty = withoutProperty(withoutProperty(style, u"width"_s), u"height"_s);
+                current.sLnSty = sizeless(style, [&] {
+                    return withoutProperty(withoutProperty(style, u"width"_s), u"height"_s);
+                });
                 ++cell;
             } else if (tag == u"/tr") {
                 if (rows == 1 && !columnGroup)
@@ -134,16 +139,33 @@ void yHtm::hsTipLnk()
 // Pass 3: presentational attributes become declarations.
 void yHtm::hsAtrCss()
 {
+    using Texts = std::pair<QString, QString>;  // attributes, style
+    Memo<Texts, Texts> paragraphs;
+    Memo<Texts, Texts> cells;
+    Memo<Texts, Texts> lists;
     for (hsLine &current : m_lines) {
+        const auto convert = [&current](Memo<Texts, Texts> &memo, auto edit) {
+            std::tie(current.sLnAtr, current.sLnSty) = memo({current.sLnAtr, current.sLnSty}, [&] {
+                Texts texts{current.sLnAtr, current.sLnSty};
+                edit(texts.first, texts.second);
+                return texts;
+            });
+        };
         const QString &tag = current.sLnTag;
         if (tag == u"div") {
-            attributeToProperty(current.sLnAtr, current.sLnSty, u"align"_s, u"text-align"_s);
+            convert(paragraphs, [](QString &attributes, QString &style) {
+                attributeToProperty(attributes, style, u"align"_s, u"text-align"_s);
+            });
         } else if (tag == u"tr" || tag == u"td") {
-            attributeToProperty(current.sLnAtr, current.sLnSty, u"align"_s, u"text-align"_s);
-            attributeToProperty(current.sLnAtr, current.sLnSty, u"valign"_s, u"vertical-align"_s);
-            attributeToProperty(current.sLnAtr, current.sLnSty, u"bgcolor"_s, u"background-color"_s);
+            convert(cells, [](QString &attributes, QString &style) {
+                attributeToProperty(attributes, style, u"align"_s, u"text-align"_s);
+                attributeToProperty(attributes, style, u"valign"_s, u"vertical-align"_s);
+                attributeToProperty(attributes, style, u"bgcolor"_s, u"background-color"_s);
+            });
         } else if (tag == u"ul" || tag == u"li") {
-            attributeToProperty(current.sLnAtr, current.sLnSty, u"type"_s, u"list-style-type"_s);
+            convert(lists, [](QString &attributes, QString &style) {
+                attributeToProperty(attributes, style, u"type"_s, u"list-style-type"_s);
+            });
         }
     }
 }
@@ -223,6 +245,7 @@ void yHtm::hsNbsp()
 // or titled span counts twice, so it stays.
 void yHtm::hsDivSpan()
 {
+    Memo<std::pair<QString, QString>, QString> merged;
     long lastSpan = -1;
     long lastSpanEnd = -1;
     for (long div = hsNext(-1, u"div"_s); div >= 0; div = hsNext(div, u"div"_s)) {
@@ -242,7 +265,9 @@ void yHtm::hsDivSpan()
             }
         }
         if (sum == 1 && spanMet) {
-            line(div).sLnSty = mergedStyle(line(div).sLnSty, line(lastSpan).sLnSty, false);
+            const QString &divStyle = line(div).sLnSty;
+            const QString &spanStyle = line(lastSpan).sLnSty;
+            line(div).sLnSty = merged({divStyle, spanStyle}, [&] { return mergedStyle(divStyle, spanStyle, false); });
             drop(lastSpan);
             if (lastSpanEnd >= 0)
                 drop(lastSpanEnd);
@@ -270,6 +295,9 @@ void yHtm::hsCellFlat()
                 drop(inner);
     }
 
+    Memo<std::pair<QString, QString>, QString> paragraphMerged;
+    Memo<std::pair<QString, QString>, QString> spanMerged;
+    Memo<QString, QString> spacingless;
     for (long cell = hsNext(-1, u"td"_s); cell >= 0; cell = hsNext(cell, u"td"_s)) {
         int spans = 0;
         QString previousStyle;
@@ -309,11 +337,13 @@ void yHtm::hsCellFlat()
             if (tag == u"div") {
                 drop(at);
                 if (!current.sLnSty.isEmpty())
-                    cellStyle = mergedStyle(cellStyle, current.sLnSty, true);
+                    cellStyle = paragraphMerged({cellStyle, current.sLnSty},
+                                                [&] { return mergedStyle(cellStyle, current.sLnSty, true); });
             } else if (tag == u"span" && spans == 1) {
                 drop(at);
                 if (!current.sLnSty.isEmpty())
-                    cellStyle = mergedStyle(cellStyle, current.sLnSty, false);
+                    cellStyle = spanMerged({cellStyle, current.sLnSty},
+                                           [&] { return mergedStyle(cellStyle, current.sLnSty, false); });
             } else if (tag == u"/span" && spans == 1) {
                 drop(at);
             } else if (tag == u"/div") {
@@ -321,9 +351,12 @@ void yHtm::hsCellFlat()
                 current.iLnKnd = 0;
                 current.sLnRaw = isTag(at - 2, u"img"_s) ? u"<br><br>"_s : u"<br>"_s;
             } else if (tag == u"/td") {
-                for (const QString &spacing : {u"padding-left: 1px;"_s, u"padding-right: 1px;"_s, u"margin-bottom: 4pt;"_s})
-                    cellStyle.remove(spacing);
-                line(cell).sLnSty = trimBlanks(collapseBlanks(cellStyle));
+                line(cell).sLnSty = spacingless(cellStyle, [&] {
+                    QString style = cellStyle;
+                    for (const QString &spacing : {u"padding-left: 1px;"_s, u"padding-right: 1px;"_s, u"margin-bottom: 4pt;"_s})
+                        style.remove(spacing);
+                    return trimBlanks(collapseBlanks(style));
+                });
             }
         }
         cell = end;
@@ -363,10 +396,13 @@ void yHtm::hsTblJoin()
 // Pass 10: an indented paragraph in a heading's size becomes that heading.
 void yHtm::hsHead()
 {
+    Memo<QString, std::pair<long, long>> measures;  // left margin and font size
     for (long div = hsNext(-1, u"div"_s); div >= 0; div = hsNext(div, u"div"_s)) {
-        const QString style = QString(line(div).sLnSty).remove(u' ');
-        const long margin = roundedNumber(between(style, u"margin-left:"_s, u"pt"_s));
-        const long size = roundedNumber(between(style, u"font-size:"_s, u"pt"_s));
+        const auto [margin, size] = measures(line(div).sLnSty, [&] {
+            const QString style = QString(line(div).sLnSty).remove(u' ');
+            return std::pair{roundedNumber(between(style, u"margin-left:"_s, u"pt"_s)),
+                             roundedNumber(between(style, u"font-size:"_s, u"pt"_s))};
+        });
         QString heading;
         if (margin >= 6) {
             if (size >= Frmt::preset(Frmt::Heading1).fontSize)
@@ -405,15 +441,20 @@ void yHtm::hsUlDup()
 // Pass 12: cells lose what their row, or the rows' defaults, already declare.
 void yHtm::hsTdDup()
 {
+    Memo<std::pair<QString, QString>, QString> reduced;  // a cell's style and its row's
     for (long table = hsNext(-1, u"table"_s); table >= 0; table = hsNext(table, u"table"_s)) {
         long row = -1;
         long at = hsNext(table);
         for (; at >= 0 && !isTag(at, u"/table"_s); at = hsNext(at)) {
             if (isTag(at, u"tr"_s))
                 row = at;
-            else if (isTag(at, u"td"_s))
-                line(at).sLnSty = withoutDuplicates(line(at).sLnSty, (row < 0 ? QString() : line(row).sLnSty)
-                                                                         + u"text-align: left;vertical-align: top;"_s);
+            else if (isTag(at, u"td"_s)) {
+                const QString &style = line(at).sLnSty;
+                const QString rowStyle = row < 0 ? QString() : line(row).sLnSty;
+                line(at).sLnSty = reduced({style, rowStyle}, [&] {
+                    return withoutDuplicates(style, rowStyle + u"text-align: left;vertical-align: top;"_s);
+                });
+            }
         }
         if (at < 0)
             return;

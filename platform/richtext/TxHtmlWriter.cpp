@@ -9,7 +9,12 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::richtext::TxHtmlWriter {
 
@@ -139,6 +144,50 @@ private:
     std::vector<std::pair<Format, QString>> m_entries;
 };
 
+// The names an export's marker lists: plain names in the folder itself only, so that a marker
+// cannot send a removal or a write anywhere else.
+QStringList listedNames(const QByteArray &marker)
+{
+    QStringList names = QString::fromUtf8(marker).split(u'\n', Qt::SkipEmptyParts);
+    names.removeIf([](const QString &name) {
+        return name.contains(u'/') || name == u"."_s || name == u".."_s || name == kFolderMarker;
+    });
+    return names;
+}
+
+// A file or link an earlier export wrote goes; anything else of that name stays.
+void removeListed(QDir &dir, const QString &name)
+{
+    const QFileInfo entry(dir.filePath(name));
+    if (entry.isFile() || entry.isSymLink())
+        dir.remove(name);
+}
+
+// An earlier export's picture rewritten in place, which spares removing and creating a file (slow
+// on a busy disk). Only a plain file that a new one would equal in all but its contents is: not a
+// link, not linked from elsewhere, the user's own and with a new file's permissions. False leaves
+// the file to be replaced.
+bool rewriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat status {};
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1
+              && status.st_uid == ::geteuid() && (status.st_mode & 07777) == (0666 & ~mask);
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        done += ok ? written : 0;
+    }
+    ok = ok && ::ftruncate(fd, off_t(bytes.size())) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 // Text as a page shows it: `& < > "` as entities, as QString::toHtmlEscaped writes them.
 // With `inRun`, a line break (11) becomes <br /> and the other control characters but the tab
 // go: objects, anchors and page breaks have no place in the page.
@@ -190,8 +239,8 @@ public:
         blocks(model.body.blocks);
         m_html += u"</body>"_s + kLineEnd + u"</html>"_s + kLineEnd;
         page = std::move(m_html);
-        if (!m_written.isEmpty())
-            markExportFolder(m_images, m_written);
+        if (m_taken)
+            finishPicturesFolder();
         // An earlier save's "_images" does not outlive one whose pictures went elsewhere.
         if (m_pictures > 0 && m_images != m_engineImages && QFileInfo::exists(m_engineImages + u'/' + kFolderMarker))
             clearExportFolder(m_engineImages);
@@ -292,22 +341,30 @@ private:
             return;
         const QString name = u"image%1."_s.arg(++m_pictures) + extension;
         const QString path = m_images + u'/' + name;
-        // The folder was emptied for this page, so there is no earlier picture to keep safe: a
-        // plain write spares a sync to disk for every picture.
-        QFile file(path);
-        if (!QDir().mkpath(m_images) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.flush()) {
-            txLog(u"saveFile"_s, u"%1: %2"_s.arg(path, file.errorString()));
-            m_ok = false;
-            return;
+        // An earlier picture of the export needs no keeping safe: a plain write spares a sync to
+        // disk for every picture.
+        const bool listed = m_earlier.contains(name);
+        if (!listed || !rewriteInPlace(path, bytes)) {
+            if (listed) {
+                QDir folder(m_images);
+                removeListed(folder, name);
+            }
+            QFile file(path);
+            if (!QDir().mkpath(m_images) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+                || !file.flush()) {
+                txLog(u"saveFile"_s, u"%1: %2"_s.arg(path, file.errorString()));
+                m_ok = false;
+                return;
+            }
         }
         m_written << name;
         m_html += u"<img src=\""_s + fileAddress(path) + u"\" alt=\"\" style=\"width:"_s + points(picture.widthTwips)
                   + u"pt;height:"_s + points(picture.heightTwips) + u"pt;\" />"_s;
     }
 
-    // The first picture's folder: missing, or an export's own, whose earlier pictures go. A
-    // folder of the user's own is left alone and the page cannot be written.
+    // The first picture's folder: missing, or an export's own, whose earlier pictures make way
+    // for this page's (see finishPicturesFolder). A folder of the user's own is left alone and
+    // the page cannot be written.
     bool takePicturesFolder()
     {
         if (!isExportFolder(m_images)) {
@@ -316,8 +373,29 @@ private:
             m_refused = true;
             return false;
         }
-        clearExportFolder(m_images);
+        QFile marker(m_images + u'/' + kFolderMarker);
+        if (marker.open(QIODevice::ReadOnly))
+            m_marker = marker.readAll();
+        m_earlier = listedNames(m_marker);
+        m_taken = true;
         return true;
+    }
+
+    // The earlier pictures this page did not write again go, and the marker lists this page's;
+    // a folder left with nothing of the export's holds no marker and goes when it is empty.
+    void finishPicturesFolder()
+    {
+        QDir dir(m_images);
+        for (const QString &name : std::as_const(m_earlier))
+            if (!m_written.contains(name))
+                removeListed(dir, name);
+        if (m_written.isEmpty()) {
+            dir.remove(kFolderMarker);
+            if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                dir.rmdir(dir.absolutePath());
+        } else if (m_marker != m_written.join(u'\n').toUtf8() + '\n') {
+            markExportFolder(m_images, m_written);
+        }
     }
 
     void table(const wf::Table &table)
@@ -400,6 +478,9 @@ private:
     StyleCache<CellLook> m_cellStyles{cellStyle};
     int m_pictures = 0;
     QStringList m_written;  // the names of the pictures written into m_images
+    bool m_taken = false;   // m_images was taken for this page's pictures
+    QByteArray m_marker;    // the earlier export's marker in m_images
+    QStringList m_earlier;  // the pictures it lists
     bool m_refused = false;
     int m_textWidth = 0;  // twips between the page's side margins
     int m_autoWidth = 0;
@@ -421,22 +502,16 @@ bool isExportFolder(const QString &folder)
     return !QFileInfo::exists(folder) || QFileInfo::exists(folder + u'/' + kFolderMarker);
 }
 
-// Only plain names in the folder itself: a marker cannot send a removal anywhere else.
 void clearExportFolder(const QString &folder)
 {
     QDir dir(folder);
     QFile marker(dir.filePath(kFolderMarker));
     if (!marker.open(QIODevice::ReadOnly))
         return;
-    const QStringList names = QString::fromUtf8(marker.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList names = listedNames(marker.readAll());
     marker.close();
-    for (const QString &name : names) {
-        if (name.contains(u'/') || name == u"."_s || name == u".."_s || name == kFolderMarker)
-            continue;
-        const QFileInfo entry(dir.filePath(name));
-        if (entry.isFile() || entry.isSymLink())
-            dir.remove(name);
-    }
+    for (const QString &name : names)
+        removeListed(dir, name);
     marker.remove();
     if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         dir.rmdir(dir.absolutePath());

@@ -382,7 +382,8 @@ private:
                 if (cell.column() != c)
                     continue;  // covered by the cell on its left
                 wf::TableCell modelCell;
-                for (int span = 0; span < cell.columnSpan(); ++span) {
+                const int spans = cell.columnSpan();  // each asking looks the cell up again
+                for (int span = 0; span < spans; ++span) {
                     const int width = columnWidth(c + span);
                     modelCell.width = width > 0 && (span == 0 || modelCell.width > 0) ? modelCell.width + width : 0;
                 }

@@ -2,7 +2,10 @@
 // best for the same content: QTextDocument::toHtml of the story written to a file. The export
 // writes the engine's page, rewrites it through the clean-up passes and writes the pictures
 // folder. Limit: 3 times, on the medians of five repetitions (a single pass moves by half either
-// way on a busy machine).
+// way on a busy machine). The repetitions of all measures interleave, so that a change in the
+// machine's load falls on both sides alike. Each side writes its page once untimed first, then
+// overwrites it in place and cuts it to size, as the export saves a page: emptying a file just
+// written waits for the disk to take its earlier contents, which a busy disk makes slow.
 #include "documents/editor/Frmt.h"
 #include "documents/html/yHtm.h"
 #include "platform/richtext/TxControl.h"
@@ -48,8 +51,11 @@ void Export_yHtm(benchmark::State &state)
     Fixture &f = fixture();
     const QString path = f.folder.filePath(QStringLiteral("page.htm"));
     documents::yHtm exporter;
+    const auto save = [&] { return exporter.cSaveHtm(f.control, false, path, QString(), QStringLiteral("会員名簿")); };
+    if (!save())
+        state.SkipWithError("the page could not be written");
     for (auto _ : state)
-        exporter.cSaveHtm(f.control, false, path, QString(), QStringLiteral("会員名簿"));
+        save();
 }
 BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -58,20 +64,28 @@ void Export_EnginePage(benchmark::State &state)
 {
     Fixture &f = fixture();
     const QString path = f.folder.filePath(QStringLiteral("engine.htm"));
+    if (!f.control.saveFile(path, 4))
+        state.SkipWithError("the page could not be written");
     for (auto _ : state)
         f.control.saveFile(path, 4);
 }
 BENCHMARK(Export_EnginePage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+bool saveToHtml(Fixture &f, const QString &path)
+{
+    const QByteArray page = f.control.currentStory()->toHtml().toUtf8();
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.write(page) == page.size() && file.resize(page.size());
+}
+
 void Export_toHtml(benchmark::State &state)
 {
     Fixture &f = fixture();
     const QString path = f.folder.filePath(QStringLiteral("plain.htm"));
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(f.control.currentStory()->toHtml().toUtf8());
-    }
+    if (!saveToHtml(f, path))
+        state.SkipWithError("the page could not be written");
+    for (auto _ : state)
+        saveToHtml(f, path);
 }
 BENCHMARK(Export_toHtml)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -83,5 +97,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("document: %d pages\n", fixture().control.pageCount());
-    return benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 3.0}});
+    const int status = benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 3.0}},
+                                                  benchsupport::Order::Interleaved);
+    fixture().folder.remove();  // the fixture is never destroyed (its widget would outlive the application)
+    return status;
 }

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace documents_test {
 namespace {
 
@@ -305,6 +307,44 @@ TEST_F(HtmlDocumentTest, ExportsOverOnePageKeepOnlyTheLatestPicturesAndAskAboutA
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(files(u"mine_files"_s), marker + QStringList{u"image1.png"_s});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"mine_images"_s)));
+}
+
+// An earlier export's picture is rewritten in place only where a new file would differ from it in
+// nothing but its contents: one the user also keeps under another name, or put a link in place
+// of, is replaced, and the other name or the link's target keeps what it held.
+TEST_F(HtmlDocumentTest, AnEarlierPictureKeptUnderAnotherNameOrLinkedIsReplacedNotWrittenThrough)
+{
+    const auto onePicture = [this](platform::richtext::TxControl &control, QColor colour) {
+        control.setSelText(u"一枚\n"_s);
+        control.insertPictureInline(picture("PNG", colour), -1, 100, 100);
+    };
+    platform::richtext::TxControl red;
+    onePicture(red, Qt::red);
+    platform::richtext::TxControl blue;
+    onePicture(blue, Qt::blue);
+    const QString path = dir.filePath(u"page.htm"_s);
+    const QString exported = dir.filePath(u"page_files/image1.png"_s);
+    const auto colourOf = [](const QString &file) { return QImage(file).pixelColor(0, 0); };
+
+    ASSERT_TRUE(yHtm().cSaveHtm(red, false, path, QString(), u"T"_s));
+    const QString kept = dir.filePath(u"kept.png"_s);
+    ASSERT_EQ(::link(QFile::encodeName(exported).constData(), QFile::encodeName(kept).constData()), 0);
+    ASSERT_TRUE(yHtm().cSaveHtm(blue, false, path, QString(), u"T"_s));
+    EXPECT_EQ(colourOf(exported), QColor(Qt::blue));
+    EXPECT_EQ(colourOf(kept), QColor(Qt::red));
+
+    const QString target = dir.filePath(u"target.png"_s);
+    ASSERT_TRUE(QFile::rename(exported, target));
+    ASSERT_TRUE(QFile::link(target, exported));
+    ASSERT_TRUE(yHtm().cSaveHtm(red, false, path, QString(), u"T"_s));
+    EXPECT_FALSE(QFileInfo(exported).isSymLink());
+    EXPECT_EQ(colourOf(exported), QColor(Qt::red));
+    EXPECT_EQ(colourOf(target), QColor(Qt::blue));
+
+    ASSERT_TRUE(yHtm().cSaveHtm(blue, false, path, QString(), u"T"_s));
+    EXPECT_EQ(colourOf(exported), QColor(Qt::blue));
+    EXPECT_EQ(files(u"page_files"_s), (QStringList{kMarker, u"image1.png"_s}));
+    EXPECT_EQ(bytes(dir.filePath(u"page_files/"_s + kMarker)), QByteArray("image1.png\n"));
 }
 
 // "photos_images" beside the page is a folder of the user's own: no save of the page, through

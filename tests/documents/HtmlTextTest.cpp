@@ -71,6 +71,51 @@ TEST(HtmlTextSearch, ReplacesEveryOccurrenceAsQStringDoes)
     }
 }
 
+// A long part in a long text is found by skipping: the skips must land where QString's search does,
+// through folded letters, near-misses and a match at the very end.
+TEST(HtmlTextSearch, FindsInALongPageWhatQStringFinds)
+{
+    QString page;
+    while (page.size() < 4000)
+        page += u"<p style=\"margin-left:3pt;\"><span>会員名簿 img src=\"file:///a/p_image 名簿\u017F</span></p>\r\n"_s;
+    const QString tail = u"<IMG SRC=\"file:///a/P_IMAGES/1.png\"><img src=\"file:///\u212A/p_images/2.png\">"_s;
+    const QString longPage = page + tail;
+    const struct {
+        QString part;
+        qsizetype from;
+    } cases[] = {
+        {u"img src=\"file:///a/p_images"_s, 0},
+        {u"img src=\"file:///k/p_images"_s, 0},
+        {u"p_images/2.png\">"_s, 0},
+        {u"img src=\"file:///a/p_image "_s, 0},
+        {u"img src=\"file:///a/p_image "_s, 100},
+        {u"名簿\u017F</span>"_s, 0},
+        {u"SPAN></P>"_s, 7},
+        {u"<p style=\"margin"_s, 3000},
+        {u"not in the page"_s, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(find(longPage, c.part, c.from), longPage.indexOf(c.part, c.from, Qt::CaseInsensitive))
+            << c.part.toStdString() << " from " << c.from;
+    }
+    QString ours = longPage;
+    replaceAll(ours, u"img src=\"file:///a/p_images"_s, u"img src=\"p_files"_s);
+    EXPECT_EQ(ours, QString(longPage).replace(u"img src=\"file:///a/p_images"_s, u"img src=\"p_files"_s, Qt::CaseInsensitive));
+}
+
+TEST(HtmlTextBlanks, EveryRunOfBlanksBecomesOneAndOtherSpacesStay)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u""_s, u""_s},
+        {u"  "_s, u" "_s},
+        {u"a     b  c d"_s, u"a b c d"_s},
+        {u"   lead and trail   "_s, u" lead and trail "_s},
+        {u"a \u3000 b\t\tc"_s, u"a \u3000 b\t\tc"_s},
+    };
+    for (const auto &[text, collapsed] : cases)
+        EXPECT_EQ(collapseBlanks(text), collapsed) << text.toStdString();
+}
+
 // Each declaration the source lacks goes in front of those taken before it; a name is looked
 // for as a piece of text (color is in background-color), in the source and in what was taken.
 TEST(HtmlTextStyles, MergingPutsTheTargetsMissingDeclarationsInFrontNewestFirst)
