@@ -21,10 +21,6 @@
 #include <optional>
 #include <vector>
 
-namespace data {
-class Cursor;
-}
-
 namespace grids {
 
 class uKhR : public QWidget, private platform::spread::SpreadEvents {
@@ -94,7 +90,7 @@ private:
     int pasteDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values, int row);
     std::optional<qsizetype> readDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values);
     void growTo(int lastRow);
-    static std::unique_ptr<data::Cursor> holdRead(const QString &headerSql);
+    static std::shared_ptr<const void> holdRead();
 
     platform::spread::SpreadGrid *mKhR;
     std::unique_ptr<zSpr> m_helper;

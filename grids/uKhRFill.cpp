@@ -1,9 +1,10 @@
 // The grouped report's fill: the header records, then per record its value row, its caption
 // row and its detail rows. The detail query runs as one statement with the record's values
 // bound to its placeholders, never written into its text; inside the fill's one read on a
-// database file it is prepared once and bound again per record. In background mode queued
-// messages run between the steps; the host may then switch the view off, start another fill or
-// close the view, and the fill stops without touching it again.
+// database file (the count, the header records and every record's details) it is prepared once
+// and bound again per record. In background mode queued messages run between the steps; the host
+// may then switch the view off, start another fill or close the view, and the fill stops without
+// touching it again.
 #include "grids/uKhR.h"
 
 #include "grids/GridLooks.h"
@@ -60,9 +61,10 @@ std::vector<core::Variant> recordAt(const data::FieldRowArray &rows, qsizetype r
 
 struct uKhR::Fill {
     unsigned number = 0;
-    QString headerSql;  // as it was read
     std::int32_t count = 0;
     data::FieldRowArray headers;
+    // The fill's one read of the database file, held while no messages run (see holdRead).
+    std::shared_ptr<const void> read;
     // The detail statement, prepared once while the fill holds its one read.
     platform::db::Statement detail;
     // The detail rows read so far (each record's appended to the last) and the block of
@@ -93,16 +95,23 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
     if (!sql.contains(QStringLiteral("Order By"), Qt::CaseInsensitive))
         clt.Q_AddOrd(sql);
 
+    if (!m_background)
+        fill.read = holdRead();
     fill.count = zSvr::instance().RnSqlRc(sql);
     if (fill.count == 0) {
         Sys::syPanelTx(QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
     } else if (fill.count > clt.nKmx) {
+        // Other terminals may save while the question waits; the records are read after it.
+        const bool held = fill.read != nullptr;
+        fill.read.reset();
         bool refused = false;
         Sys::syMsgBox(QStringLiteral("抽出件数が､") + fullWidthCount(fill.count) +
                           QStringLiteral("件あります 継続しますか"),
                       &refused);
         if (refused)
             fill.count = 0;
+        else if (held)
+            fill.read = holdRead();
     }
     if (fill.count == 0) {
         emptyToTemplates();
@@ -111,7 +120,6 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
         return false;
     }
     zSvr::instance().R_Ary(sql, fill.headers, fill.count, true, true);
-    fill.headerSql = sql;
     return m_running && fill.count > 0;
 }
 
@@ -157,8 +165,7 @@ bool uKhR::writeGroups(Fill &fill)
     int row = kFirstGroupRow;
     if (!background)
         Sys::syPbVAL(0, fill.count);
-    const std::unique_ptr<data::Cursor> oneRead = background ? nullptr : holdRead(fill.headerSql);
-    if (oneRead)
+    if (fill.read)
         fill.detail = zSvr::instance().connection()->file()->prepare(detail.sql);
 
     for (qsizetype record = 0; record < fill.headers.rowCount(); ++record) {
@@ -193,24 +200,20 @@ bool uKhR::writeGroups(Fill &fill)
     }
     // A detail read cut at the row limit would keep the file read until the fill is gone.
     fill.detail = platform::db::Statement();
+    fill.read.reset();
     cutToUsed();
     Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けました"), Sys::PanelNormal);
     return true;
 }
 
-// On a database file one read can cover the whole fill: every record's details as they stood
-// with their headers, and no lock taken and released per record. Held by an unfinished read of
-// the header query; only while no messages run, since a held read keeps other terminals from
-// saving. A server connection runs one statement at a time and gets none.
-std::unique_ptr<data::Cursor> uKhR::holdRead(const QString &headerSql)
+// On a database file one read can cover the whole fill: the count, the header records and every
+// record's details as they stood together, and no lock taken and released per statement. Only
+// while no messages run, since a held read keeps other terminals from saving. A server
+// connection keeps no such read.
+std::shared_ptr<const void> uKhR::holdRead()
 {
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
-    if (!connection || !connection->file())
-        return nullptr;
-    std::unique_ptr<data::Cursor> read = connection->open(headerSql);
-    if (!read || read->atEnd())
-        return nullptr;
-    return read;
+    return connection && connection->file() ? connection->holdReads() : nullptr;
 }
 
 // The detail rows of one record at (nLT + 1, row), the grid growing as needed; the number of

@@ -3,6 +3,8 @@
 // grid rows; background mode stopped by switching the view off or closing it.
 #include "tests/grids/uKhRTestSupport.h"
 
+#include "platform/db/Database.h"
+
 #include "core/Sys.h"
 
 #include <QTimer>
@@ -142,6 +144,29 @@ TEST_F(ReportFill, cancellingTheQuestionLeavesTheReportEmpty)
     EXPECT_EQ(folder.ui.messages.size(), 1u);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(grid().maxRows(), 3);
+}
+
+// The fill reads its count, headers and details in one read of the file, which keeps other
+// terminals from saving: never while the question waits, and not after the fill, also when it
+// stopped at the row limit with header records left unread.
+TEST_F(ReportFill, anotherTerminalSavesWhileTheQuestionWaitsAndAfterTheFill)
+{
+    startWithMany(600, 1);
+    zClt::instance().nKmx = 500;
+    setUp();
+    platform::db::Database terminal;
+    ASSERT_TRUE(terminal.open(folder.path(mainFile()), platform::db::OpenOptions{platform::db::Route::Main, false, 0}));
+    const auto save = [&terminal](const QString &name) {
+        return terminal.execute(QStringLiteral("Update ms個人 Set sz個人 = ? Where no個人 = 1"), {name});
+    };
+    bool savedWhileAsked = false;
+    folder.ui.whileShown = [&] { savedWhileAsked = save(QStringLiteral("改")); };
+    view->dbSLC(QString(), QStringLiteral("K.no個人"));
+    ASSERT_EQ(folder.ui.messages.size(), 1u);
+    EXPECT_TRUE(savedWhileAsked) << terminal.lastError().message.toStdString();
+    EXPECT_EQ(rowText(4), QStringLiteral("1|社1|改")) << "the fill reads after the question";
+    EXPECT_EQ(grid().maxRows(), 501) << "the fill stopped at the row limit";
+    EXPECT_TRUE(save(QStringLiteral("後"))) << terminal.lastError().message.toStdString();
 }
 
 TEST_F(ReportFill, normalModeDrivesTheProgressBar)

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -21,6 +22,8 @@ public:
     bool showMessage(const Sys::MessageRequest &request) override
     {
         messages.push_back(request);
+        if (whileShown)
+            whileShown();
         return refuse;
     }
     void playSound(const QString &path) override { sounds << path; }
@@ -30,6 +33,8 @@ public:
     QString clipboardText() const override { return clipboard; }
 
     bool refuse = false;
+    // What happens elsewhere while a message is shown, for example another terminal saving.
+    std::function<void()> whileShown;
     std::vector<bool> refreshes;
     std::vector<Sys::MessageRequest> messages;
     QStringList sounds;
