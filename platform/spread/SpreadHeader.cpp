@@ -6,9 +6,13 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyleOptionHeader>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace platform::spread {
 
@@ -26,6 +30,46 @@ double characterPixels()
     // The width of a digit, as the grid's width unit counts characters.
     static const double pixels = std::max(1, QFontMetrics(gridFont()).horizontalAdvance(u'0'));
     return pixels;
+}
+
+// A caption centred in its cell. Lines that do not fit the cell's height at the font's own line
+// spacing are set closer, so that every line shows whole: a caption row sized for the narrower
+// line spacing of other fonts would otherwise cut them at both ends.
+void drawCaption(QPainter &painter, const QRect &rect, const QString &text)
+{
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QFontMetricsF metrics(painter.font());
+    if (painter.boundingRect(rect, flags, text).height() <= rect.height()) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    std::vector<std::unique_ptr<QTextLayout>> paragraphs;
+    int lines = 0;
+    for (const QString &paragraph : text.split(u'\n')) {
+        auto &layout = paragraphs.emplace_back(std::make_unique<QTextLayout>(paragraph, painter.font()));
+        layout->setTextOption(wrapping);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+            line.setLineWidth(rect.width());
+        layout->endLayout();
+        lines += layout->lineCount();
+    }
+    const qreal pitch = std::min(metrics.lineSpacing(), qreal(rect.height()) / lines);
+    // Each line's glyphs stand centred on its share of the height.
+    qreal top = rect.top() + (rect.height() - pitch * lines) / 2 + (pitch - metrics.height()) / 2;
+    painter.save();
+    painter.setClipRect(rect);
+    for (const auto &layout : paragraphs) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal left = rect.left() + (rect.width() - line.naturalTextWidth()) / 2 - line.x();
+            line.draw(&painter, QPointF(left, top - line.y()));
+            top += pitch;
+        }
+    }
+    painter.restore();
 }
 
 }  // namespace
@@ -147,7 +191,7 @@ void SpreadHeader::paintEvent(QPaintEvent *event)
             font.setBold(*look.bold);
             painter.setFont(font);
             painter.setPen(spreadColor(*look.fore));
-            painter.drawText(rect.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, option.text);
+            drawCaption(painter, rect.adjusted(2, 1, -2, -1), option.text);
             painter.restore();
             if (isSortIndicatorShown() && sortIndicatorSection() == col - 1 && k == m_model.headerRows() - 1) {
                 QStyleOptionHeader arrow = option;

@@ -8,6 +8,9 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace spreadtest;
@@ -319,4 +322,29 @@ TEST(SpreadView, theActiveCellOfACellSelectionKeepsItsColoursAndOnlyTheRestIsSha
     grid.setOperationMode(OperationMode::RowMode);
     grid.setActiveCell(2, 2);
     EXPECT_NE(shown(2, 2), red) << "a selected row";
+}
+
+// A two-line caption in a caption row too low for the font's own line spacing (the greeting
+// flags' "中元" over "出") shows both lines whole: as much ink as in a row with room to spare
+// (lines cut at the cell's edges lose theirs).
+TEST(SpreadView, aCaptionOfTwoLinesShowsBothWholeInALowCaptionRow)
+{
+    GridFixture f(2, 2);
+    SpreadGrid &grid = f.grid;
+    grid.setColumnHeader(1, QStringLiteral("中元\n出"));
+    grid.setColWidth(1, 6);
+    QHeaderView &header = *grid.view().horizontalHeader();
+    const auto inkAt = [&](double captionHeight) {
+        grid.setRowHeight(0, captionHeight);
+        const QImage shot = header.viewport()->grab().toImage();
+        const int left = header.sectionViewportPosition(0) + 3, right = left + header.sectionSize(0) - 6;
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = left; x < right; ++x)
+                ink += 255 - qGray(shot.pixel(x, y)) > 128 ? 1 : 0;
+        return ink;
+    };
+    const int whole = inkAt(60);
+    ASSERT_GT(whole, 0);
+    EXPECT_GE(inkAt(20), 0.9 * whole);
 }
