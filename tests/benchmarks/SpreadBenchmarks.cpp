@@ -3,7 +3,9 @@
 // same text split and converted into a plain vector of values (limit 2 times); a two-key sort of
 // the grid's rows, against std::stable_sort over row indices with the same comparison (limit 2
 // times); and a screen painted at row 99,950 of that grid, against the same screen of a grid of
-// 100 rows (limit 1.2 times).
+// 100 rows (limit 1.2 times). Every side is a median of repetitions with a fixed count,
+// interleaved with all the others, so that a shared machine's load falls on both sides of a pair
+// alike.
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadModel.h"
 #include "tests/benchmarks/RatioReporter.h"
@@ -148,6 +150,8 @@ void paintAt(benchmark::State &state, int rows, int topRow)
     grid.setTopRow(topRow);
     QApplication::processEvents();
     QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    // Untimed: the first paint loads fonts and caches, for whichever side runs first.
+    grid.render(&image);
     for (auto _ : state) {
         grid.render(&image);
         benchmark::DoNotOptimize(image.bits());
@@ -164,12 +168,12 @@ void PaintDeep_Plain(benchmark::State &state)
     paintAt(state, 100, 1);
 }
 
-BENCHMARK(Fill100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Fill100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Sort100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Sort100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PaintDeep_Plain)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(PaintDeep_Grid)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(Fill100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(Fill100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(Sort100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(Sort100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(PaintDeep_Plain)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(PaintDeep_Grid)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -179,5 +183,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     return benchsupport::runAndReport(argc, argv, {{"Fill100k_Grid", "Fill100k_Plain", 2.0},
                                                    {"Sort100k_Grid", "Sort100k_Plain", 2.0},
-                                                   {"PaintDeep_Grid", "PaintDeep_Plain", 1.2}});
+                                                   {"PaintDeep_Grid", "PaintDeep_Plain", 1.2}},
+                                      benchsupport::Order::Interleaved);
 }
