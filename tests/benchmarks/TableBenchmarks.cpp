@@ -7,10 +7,8 @@
 // the table opened on that page in a window until it has painted, against the same rows read by
 // one prepared select into a plain QTableWidget with rows as high as the table's that then
 // paints, with the time until the table has fixed its whole result and the longest event until
-// then (limit: no event over 50 ms). Limits: 2 times each, the commit's and the first page's on
-// the medians of five repetitions; all the repetitions interleave, so that a change in the
-// machine's load falls on both sides alike. The files lie in the temporary folder, or in
-// ZELTA_BENCH_DIR when set.
+// then (limit: no event over 50 ms). Limits: 2 times each, the first page's on the medians of
+// five repetitions. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -321,7 +319,6 @@ int main(int argc, char **argv)
     const int status = benchsupport::runAndReport(argc, argv,
                                                   {{"Commit_Table", "Commit_SQLite", 2.0},
                                                    {"FirstPage_Table", "FirstPage_SQLite", 2.0},
-                                                   {"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}},
-                                                  benchsupport::Order::Interleaved);
+                                                   {"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}});
     return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }
