@@ -29,8 +29,9 @@ public:
     // reading the text where the value tells it what the text would read as.
     virtual void setValueAsText(int col, int row, const core::Variant &value) { setText(col, row, core::CStr(value)); }
     // The block of cols columns from (col, row), values row after row, each cell as
-    // setValueAsText leaves it; a grid may work out what its columns take once for the block.
-    virtual void setValuesAsText(int col, int row, int cols, std::span<const core::Variant> values)
+    // setValueAsText leaves it; a grid may work out what its columns take once for the block,
+    // and may keep a value by moving it out of values.
+    virtual void setValuesAsText(int col, int row, int cols, std::span<core::Variant> values)
     {
         for (size_t i = 0; cols > 0 && i < values.size(); ++i)
             setValueAsText(col + int(i % size_t(cols)), row + int(i / size_t(cols)), values[i]);

@@ -533,7 +533,7 @@ void SpreadGrid::setValueAsText(int col, int row, const Variant &value)
         m_model->recalc();
 }
 
-void SpreadGrid::setValuesAsText(int col, int row, int cols, std::span<const Variant> values)
+void SpreadGrid::setValuesAsText(int col, int row, int cols, std::span<Variant> values)
 {
     // Caption addresses, and formulas that recalculate after every write, go cell by cell.
     if (isHeaderAddress(col, row) || col == kAll || row == kAll || m_model->hasFormulas()) {

@@ -82,7 +82,7 @@ public:
     QString text(int col, int row) const override;
     void setText(int col, int row, const QString &text) override;
     void setValueAsText(int col, int row, const core::Variant &value) override;
-    void setValuesAsText(int col, int row, int cols, std::span<const core::Variant> values) override;
+    void setValuesAsText(int col, int row, int cols, std::span<core::Variant> values) override;
     // Block fill from clip text as shown and typed (formatted) or as raw values; the program's
     // own fills write every cell, locked or not.
     void setBlockText(int col, int row, const QString &text) override { setClip(col, row, text, false); }

@@ -20,10 +20,6 @@ using core::Variant;
 
 namespace {
 
-// Rows a grid keeps, cleared, after deleting them: a fill that shrinks the grid and grows it
-// again takes back their cells' storage.
-constexpr std::size_t kSpareRows = 4096;
-
 // Enough of a style to tell most styles apart; equal styles always hash alike.
 size_t styleHash(const CellStyle &style)
 {
@@ -207,22 +203,30 @@ void SpreadModel::setNegativeRed(bool on)
 
 void SpreadModel::clearRow(Row &row)
 {
-    std::fill(row.cells.begin(), row.cells.end(), Cell());
+    std::fill_n(row.cells, m_cells.width(), Cell());
     row.style = 0;
     row.height = -1;
     row.hidden = false;
     row.header = QString();
 }
 
-SpreadModel::Row SpreadModel::newRow()
+void SpreadModel::reshapeCells(int col, int count)
 {
-    Row row;
-    if (!m_spareRows.empty()) {
-        row = std::move(m_spareRows.back());
-        m_spareRows.pop_back();
+    const size_t width = m_cells.width();
+    CellStore reshaped(size_t(int(width) + count));
+    const size_t at = size_t(col - 1);
+    for (Row &row : m_rows) {
+        Cell *cells = reshaped.take();
+        for (size_t from = 0, to = 0; from < width; ++from) {
+            if (count < 0 && from >= at && from < at + size_t(-count))
+                continue;
+            if (count > 0 && from == at)
+                to += size_t(count);
+            cells[to++] = std::move(row.cells[from]);
+        }
+        row.cells = cells;
     }
-    row.cells.resize(m_cols.size());
-    return row;
+    m_cells = std::move(reshaped);
 }
 
 void SpreadModel::setMaxCols(int cols)
@@ -250,8 +254,7 @@ void SpreadModel::insertCols(int col, int count)
         return;
     beginInsertColumns(QModelIndex(), col - 1, col + count - 2);
     m_cols.insert(m_cols.begin() + (col - 1), size_t(count), Column());
-    for (Row &row : m_rows)
-        row.cells.insert(row.cells.begin() + (col - 1), size_t(count), Cell());
+    reshapeCells(col, count);
     std::map<std::pair<int, int>, HeaderCell> headers;
     for (auto &[key, cell] : m_headers)
         headers[{key.first >= col ? key.first + count : key.first, key.second}] = cell;
@@ -267,8 +270,7 @@ void SpreadModel::deleteCols(int col, int count)
     count = std::min(count, maxCols() - col + 1);
     beginRemoveColumns(QModelIndex(), col - 1, col + count - 2);
     m_cols.erase(m_cols.begin() + (col - 1), m_cols.begin() + (col - 1 + count));
-    for (Row &row : m_rows)
-        row.cells.erase(row.cells.begin() + (col - 1), row.cells.begin() + (col - 1 + count));
+    reshapeCells(col, -count);
     std::map<std::pair<int, int>, HeaderCell> headers;
     for (auto &[key, cell] : m_headers) {
         if (key.first < col)
@@ -287,9 +289,11 @@ void SpreadModel::insertRows(int row, int count)
     if (count <= 0)
         return;
     beginInsertRows(QModelIndex(), row - 1, row + count - 2);
-    const auto inserted = m_rows.insert(m_rows.begin() + (row - 1), size_t(count), Row());
-    for (auto line = inserted; line != inserted + count; ++line)
-        *line = newRow();
+    std::vector<Row> inserted(static_cast<size_t>(count));
+    for (Row &line : inserted)
+        line.cells = m_cells.take();
+    m_rows.insert(m_rows.begin() + (row - 1), std::make_move_iterator(inserted.begin()),
+                  std::make_move_iterator(inserted.end()));
     shiftSpans(true, row, count);
     endInsertRows();
 }
@@ -301,11 +305,14 @@ void SpreadModel::deleteRows(int row, int count)
     count = std::min(count, maxRows() - row + 1);
     beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
     const auto first = m_rows.begin() + (row - 1), last = first + count;
-    for (auto line = first; line != last && m_spareRows.size() < kSpareRows; ++line) {
-        clearRow(*line);
-        m_spareRows.push_back(std::move(*line));
+    if (count == maxRows()) {
+        m_rows.clear();
+        m_cells.clear();
+    } else {
+        for (auto line = first; line != last; ++line)
+            m_cells.give(line->cells);
+        m_rows.erase(first, last);
     }
-    m_rows.erase(first, last);
     shiftSpans(true, row, -count);
     endRemoveRows();
 }
@@ -409,7 +416,7 @@ std::optional<Variant> SpreadModel::shownValue(int col, int row, const Variant &
     return fromShownValue(value, look);
 }
 
-std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std::span<const Variant> values)
+std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std::span<Variant> values)
 {
     std::vector<size_t> unsettled;
     if (cols <= 0 || !isCell(col, row))
@@ -436,13 +443,13 @@ std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std
             continue;
         Row &line = m_rows[size_t(r - 1)];
         Cell &cell = line.cells[size_t(c - 1)];
-        const Variant &value = values[i];
+        Variant &value = values[i];
         std::optional<Variant> kept;
         if (line.style == 0 && cell.style == 0) {
             const CellStyle &rule = rules[size_t(c - col)];
-            // A text cell keeps a text as it comes: shared, not copied through its shown text.
+            // A text cell keeps a text as it comes, not copied through its shown text.
             if (isTextLike(*rule.type) && value.type() == Variant::Type::String) {
-                cell.value = value;
+                cell.value = std::move(value);
                 lastRow = r;
                 continue;
             }
@@ -522,7 +529,7 @@ bool SpreadModel::locked(int col, int row) const
     return *field(col, row, &CellStyle::locked);
 }
 
-SpreadModel::StyleId SpreadModel::intern(const CellStyle &style)
+StyleId SpreadModel::intern(const CellStyle &style)
 {
     if (style.isEmpty())
         return 0;
@@ -540,8 +547,8 @@ SpreadModel::StyleId SpreadModel::intern(const CellStyle &style)
     return id;
 }
 
-SpreadModel::StyleId SpreadModel::applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done,
-                                          bool removing)
+StyleId SpreadModel::applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done,
+                             bool removing)
 {
     // Nothing set stays nothing set.
     if (removing && id == 0)
@@ -821,7 +828,18 @@ void SpreadModel::copyFrom(const SpreadModel &other)
     if (&other == this)
         return;
     beginResetModel();
-    m_rows = other.m_rows;
+    m_rows.clear();
+    m_cells = CellStore(other.m_cells.width());
+    m_rows.reserve(other.m_rows.size());
+    for (const Row &source : other.m_rows) {
+        Row &line = m_rows.emplace_back();
+        line.cells = m_cells.take();
+        std::copy_n(source.cells, m_cells.width(), line.cells);
+        line.style = source.style;
+        line.height = source.height;
+        line.hidden = source.hidden;
+        line.header = source.header;
+    }
     m_cellStyles = other.m_cellStyles;
     m_cols = other.m_cols;
     m_styles = other.m_styles;

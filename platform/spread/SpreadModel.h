@@ -4,6 +4,7 @@
 // number, so a block of a hundred thousand cells with one look costs one record.
 #pragma once
 
+#include "platform/spread/CellStore.h"
 #include "platform/spread/SpreadTypes.h"
 
 #include "core/Variant.h"
@@ -65,8 +66,9 @@ public:
     std::optional<core::Variant> shownValue(int col, int row, const core::Variant &value) const;
     // The same for the block of cols columns from (col, row), values row after row, stored where
     // shownValue tells, with what each column takes worked out once; cells outside the grid are
-    // left out. Gives back the places in values of the values that need their text read.
-    std::vector<size_t> storeShownBlock(int col, int row, int cols, std::span<const core::Variant> values);
+    // left out. A text kept as it comes is moved out of values. Gives back the places in values
+    // of the values that need their text read, left as they were.
+    std::vector<size_t> storeShownBlock(int col, int row, int cols, std::span<core::Variant> values);
 
     // The look of a cell with every field resolved.
     CellStyle style(int col, int row) const;
@@ -155,13 +157,16 @@ signals:
     void sizesChanged(bool rows, int first, int last);
 
 private:
-    using StyleId = std::uint32_t;  // 0: nothing set at this level
-    struct Cell {
-        core::Variant value;
-        StyleId style = 0;
-    };
+    // A row's cells, maxCols of them, belong to m_cells: a row moves as a pointer, and is copied
+    // only on purpose (copyRow).
     struct Row {
-        std::vector<Cell> cells;
+        Row() = default;
+        Row(Row &&) = default;
+        Row &operator=(Row &&) = default;
+        Row(const Row &) = delete;
+        Row &operator=(const Row &) = delete;
+
+        Cell *cells = nullptr;
         StyleId style = 0;
         double height = -1;  // -1: the grid's default
         bool hidden = false;
@@ -187,13 +192,14 @@ private:
     // The type of a cell that has no look of its own or its row's.
     CellType columnType(int col) const;
     core::Variant convertedAs(CellType type, int col, int row, const core::Variant &value) const;
-    static void clearRow(Row &row);
-    // An empty row, made of a spare one where there is one.
-    Row newRow();
+    void clearRow(Row &row);
+    // Every row's cells moved to a store as wide as the columns will be: count empty cells at
+    // col, or with count negative, -count cells from col left out.
+    void reshapeCells(int col, int count);
 
+    // Declared before the rows, whose cells it holds.
+    CellStore m_cells;
     std::vector<Row> m_rows;
-    // Rows deleted lately, cleared, kept with their cells' storage for rows inserted next.
-    std::vector<Row> m_spareRows;
     // Some cell may have a look of its own; false only when none can.
     bool m_cellStyles = false;
     std::vector<Column> m_cols;

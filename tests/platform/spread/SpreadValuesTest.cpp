@@ -11,6 +11,7 @@
 #include <QHeaderView>
 
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,8 @@ TEST(SpreadValues, aBlockWrittenAsTextIsEachValueWrittenAsText)
         Variant(0.5), Variant(QStringLiteral("1")), Variant::null(), Variant(std::int32_t(5)), Variant(5),
         Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(6),
     };
-    grid.setValuesAsText(1, 1, 5, values);
+    std::vector<Variant> block(std::begin(values), std::end(values));
+    grid.setValuesAsText(1, 1, 5, block);
     for (size_t i = 0; i < std::size(values); ++i) {
         const int col = 1 + int(i % 5);
         const int row = 1 + int(i / 5);
@@ -545,6 +547,42 @@ TEST(SpreadStructure, rowsGrownAfterAShrinkAreEmptyAndTheKeptOnesWhole)
         grid.setStyle({kAll, 3, kAll, 5}, bold);
         grid.setRowHidden(5, true);
     }
+}
+
+// A grid of many rows keeps each row's cells apart through deletes and inserts in the middle,
+// column changes and a copy: no row sees another's cells, and a row inserted where others went
+// starts empty.
+TEST(SpreadStructure, manyRowsKeepTheirOwnCellsThroughDeletesInsertsColumnsAndCopies)
+{
+    GridFixture f(3, 300);
+    SpreadGrid &grid = f.grid;
+    const auto rowText = [](int n) { return QStringLiteral("a%1\tb%1\tc%1").arg(n); };
+    for (int row = 1; row <= 300; ++row)
+        grid.setBlockText(1, row, rowText(row));
+    grid.deleteRows(10, 100);  // row 10 now holds what row 110 held
+    grid.insertRows(5, 150);   // rows 5 to 154 new
+    EXPECT_EQ(grid.maxRows(), 350);
+    EXPECT_EQ(grid.clipText({1, 4, 3, 4}), rowText(4) + QStringLiteral("\r\n"));
+    for (const int row : {5, 80, 154})
+        EXPECT_EQ(grid.clipText({1, row, 3, row}), QStringLiteral("\t\t\r\n")) << row;
+    EXPECT_EQ(grid.clipText({1, 160, 3, 160}), rowText(110) + QStringLiteral("\r\n"));
+    EXPECT_EQ(grid.clipText({1, 350, 3, 350}), rowText(300) + QStringLiteral("\r\n"));
+
+    grid.deleteCols(2, 1);
+    grid.insertCols(1, 2);
+    EXPECT_EQ(grid.maxCols(), 4);
+    EXPECT_EQ(grid.clipText({1, 350, 4, 350}), QStringLiteral("\t\ta300\tc300\r\n"));
+
+    GridFixture copy(1, 1);
+    copy.grid.copyFrom(grid);
+    grid.setText(3, 350, QStringLiteral("changed"));
+    EXPECT_EQ(copy.grid.clipText({1, 350, 4, 350}), QStringLiteral("\t\ta300\tc300\r\n"));
+    EXPECT_EQ(copy.grid.maxRows(), 350);
+
+    grid.setMaxRows(0);
+    grid.setMaxRows(2);
+    EXPECT_EQ(grid.clipText({1, 1, 4, 2}), QStringLiteral("\t\t\t\r\n\t\t\t\r\n"));
+    EXPECT_EQ(copy.grid.text(3, 1), QStringLiteral("a1"));
 }
 
 TEST(SpreadStructure, aColumnsLookClearsACellsOwnEvenAfterTheRowsWereReset)

@@ -1,0 +1,49 @@
+#include "platform/spread/CellStore.h"
+
+#include <algorithm>
+
+namespace platform::spread {
+
+namespace {
+
+// A small grid takes a small slab; each next slab doubles, up to a size that keeps a slab well
+// inside the heap's own blocks.
+constexpr std::size_t kFirstSlabRows = 16;
+constexpr std::size_t kMostSlabRows = 4096;
+
+}  // namespace
+
+Cell *CellStore::take()
+{
+    if (m_width == 0)
+        return nullptr;
+    if (!m_free.empty()) {
+        Cell *cells = m_free.back();
+        m_free.pop_back();
+        return cells;
+    }
+    if (m_slabs.empty() || m_slabUsed == m_slabRows) {
+        m_slabRows = m_slabs.empty() ? kFirstSlabRows : std::min(m_slabRows * 2, kMostSlabRows);
+        m_slabs.push_back(std::make_unique<Cell[]>(m_slabRows * m_width));
+        m_slabUsed = 0;
+    }
+    return m_slabs.back().get() + m_width * m_slabUsed++;
+}
+
+void CellStore::give(Cell *cells)
+{
+    if (!cells)
+        return;
+    std::fill_n(cells, m_width, Cell());
+    m_free.push_back(cells);
+}
+
+void CellStore::clear()
+{
+    m_free.clear();
+    m_slabs.clear();
+    m_slabRows = 0;
+    m_slabUsed = 0;
+}
+
+}  // namespace platform::spread
