@@ -364,10 +364,11 @@ BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageAt_Layer)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAt_SQLite)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenPaged100k_Layer)->Unit(benchmark::kMillisecond);
-// Medians of five runs each, the inserts and the synchronisations: one run swings with the load
-// of the machine, and with the disk's for the synchronisations' commits.
-BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Medians of repeated runs, the inserts and the synchronisations: one run swings with the load of
+// the machine, and with the disk's for the synchronisations' commits; a microsecond's insert
+// takes fifteen to outlast a busy spell.
+BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(Sync5x10k_Layer)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Sync5x10k_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SyncRefill5x10k_Layer)->Unit(benchmark::kMillisecond);

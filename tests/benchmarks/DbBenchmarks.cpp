@@ -229,10 +229,11 @@ BENCHMARK(PageSelect500_SQLite);
 BENCHMARK(ReadByKey_Layer);
 BENCHMARK(ReadByKey_LayerBound);
 BENCHMARK(ReadByKey_SQLite);
-// Medians of five runs each: one short run swings with the load of the machine.
-BENCHMARK(Insert_Layer)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Insert_LayerBound)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Insert_SQLite)->Repetitions(5)->ReportAggregatesOnly(true);
+// Medians of fifteen runs each, interleaved with every other benchmark's: one short run swings
+// with the load of the machine.
+BENCHMARK(Insert_Layer)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_LayerBound)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_SQLite)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -243,5 +244,6 @@ int main(int argc, char **argv)
                                                    {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
                                                    {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0},
                                                    {"Insert_Layer", "Insert_SQLite", 1.5},
-                                                   {"Insert_LayerBound", "Insert_SQLite", 1.5}});
+                                                   {"Insert_LayerBound", "Insert_SQLite", 1.5}},
+                                  benchsupport::Order::Interleaved);
 }

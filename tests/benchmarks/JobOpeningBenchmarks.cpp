@@ -6,7 +6,7 @@
 // otherwise closing only hides the window, and every opening after the first would show it again
 // without reading or laying out anything. 年次更新 reads every person at once: against the same
 // select read by a prepared statement into plain column vectors that a plain QTableView of the
-// list's size shows and paints, timed the same way; limit 2 times, on the medians of seven
+// list's size shows and paints, timed the same way; limit 2 times, on the medians of eleven
 // openings of each, those of every benchmark interleaved in a random order so that both sides meet
 // a shared machine's load alike (年次更新 is opened once before, untimed, for its list's size).
 // Every other job: limit 0.5 s. A message box that a job shows on the way is closed and fails that
@@ -429,7 +429,7 @@ int main(int argc, char **argv)
             opening->Iterations(5);
             continue;
         }
-        opening->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+        opening->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true);
         // The plain table stands against the list at the size the window gives it.
         const Opening first = openAndClose(program, job);
         if (!first.failure.empty())
@@ -439,7 +439,7 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(7)
+        ->Repetitions(11)
         ->ReportAggregatesOnly(true);
 
     benchsupport::initialize(argc, argv, benchsupport::Order::Interleaved);

@@ -1,7 +1,10 @@
 // The list viewer against SQLite itself, in one run: 10,000 greeting-history rows, from the
 // dialog filled to the dialog shown and painted, against the same select prepared on SQLite into
 // a plain vector that a plain Qt table in a dialog of the same size shows and paints. Limit: 2
-// times. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// times, on the medians of fifteen repetitions of ten showings each, the two sides' repetitions
+// interleaved in a random order so that both meet a shared machine's load alike; each
+// repetition shows its dialog once untimed first. The files lie in the temporary folder, or in
+// ZELTA_BENCH_DIR when set.
 #include "windows/sbKoh.h"
 
 #include "grids/uKoh.h"
@@ -71,21 +74,26 @@ const char kViewerSql[] = "Select T.nk年次, T.bo中元, T.bo中元U, T.bo歳�
                           "T.bo暑中U, T.bo喪中, T.sa喪中, T.sz賀状補足 From tb賀状履歴 T Where T.no個人=1001 "
                           "Order By T.nk年次";
 
-// What Act does before its modal loop, then shown and painted.
+// What Act does before its modal loop, then shown and painted; whether it held every row.
+bool showViewer()
+{
+    windows::sbKoh dialog;
+    dialog.prepare(QStringLiteral("賀状履歴"), QString::fromUtf8(kViewerSql));
+    dialog.show();
+    dialog.repaint();
+    QApplication::processEvents();
+    const bool whole = dialog.list().MaxRows() == kViewerRows;
+    dialog.close();
+    return whole;
+}
+
 void Shown_Viewer(benchmark::State &state)
 {
     viewerFixture();
+    showViewer();
     for (auto _ : state) {
-        windows::sbKoh dialog;
-        dialog.prepare(QStringLiteral("賀状履歴"), QString::fromUtf8(kViewerSql));
-        dialog.show();
-        dialog.repaint();
-        QApplication::processEvents();
-        if (dialog.list().MaxRows() != kViewerRows)
+        if (!showViewer())
             state.SkipWithError("the viewer does not hold every row");
-        state.PauseTiming();
-        dialog.close();
-        state.ResumeTiming();
     }
 }
 
@@ -134,7 +142,31 @@ ViewerShape viewerShape()
 }
 
 // The same rows read into a plain vector, shown by a plain table in a dialog of the viewer's
-// size with the viewer's column widths and row height, and painted as the viewer is.
+// size with the viewer's column widths and row height, and painted as the viewer is; whether
+// every row was read.
+bool showPlain(sqlite3_stmt *statement, const ViewerShape &shape)
+{
+    const int columns = sqlite3_column_count(statement);
+    std::vector<core::Variant> values;
+    const bool whole = bench::readAll(statement, values) == kViewerRows;
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *table = new QTableView(&dialog);
+    table->setModel(new PlainRowsModel(std::move(values), columns, table));
+    for (int c = 0; c < columns && c < int(shape.widths.size()); ++c)
+        table->setColumnWidth(c, shape.widths[size_t(c)]);
+    table->verticalHeader()->setDefaultSectionSize(shape.rowHeight);
+    table->verticalHeader()->setFixedWidth(shape.rowNumbers);
+    layout->addWidget(table);
+    dialog.resize(shape.size);
+    dialog.show();
+    dialog.repaint();
+    QApplication::processEvents();
+    dialog.close();
+    return whole;
+}
+
 void Shown_SQLite(benchmark::State &state)
 {
     viewerFixture();
@@ -144,34 +176,16 @@ void Shown_SQLite(benchmark::State &state)
                           "SELECT T.nk年次, T.bo中元, T.bo中元U, T.bo歳暮, T.bo歳暮U, T.bo年賀, T.bo年賀U, T.bo暑中, "
                           "T.bo暑中U, T.bo喪中, T.sa喪中, T.sz賀状補足 FROM tb賀状履歴 T WHERE T.no個人=1001 "
                           "ORDER BY T.nk年次");
-    const int columns = sqlite3_column_count(statement);
+    showPlain(statement, shape);
     for (auto _ : state) {
-        std::vector<core::Variant> values;
-        if (bench::readAll(statement, values) != kViewerRows)
+        if (!showPlain(statement, shape))
             state.SkipWithError("the rows were not read");
-        QDialog dialog;
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *table = new QTableView(&dialog);
-        table->setModel(new PlainRowsModel(std::move(values), columns, table));
-        for (int c = 0; c < columns && c < int(shape.widths.size()); ++c)
-            table->setColumnWidth(c, shape.widths[size_t(c)]);
-        table->verticalHeader()->setDefaultSectionSize(shape.rowHeight);
-        table->verticalHeader()->setFixedWidth(shape.rowNumbers);
-        layout->addWidget(table);
-        dialog.resize(shape.size);
-        dialog.show();
-        dialog.repaint();
-        QApplication::processEvents();
-        state.PauseTiming();
-        dialog.close();
-        state.ResumeTiming();
     }
     sqlite3_finalize(statement);
 }
 
-BENCHMARK(Shown_Viewer)->Unit(benchmark::kMillisecond);
-BENCHMARK(Shown_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Shown_Viewer)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Shown_SQLite)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -180,5 +194,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     viewerFixture();
-    return benchsupport::runAndReport(argc, argv, {{"Shown_Viewer", "Shown_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Shown_Viewer", "Shown_SQLite", 2.0}}, benchsupport::Order::Interleaved);
 }
