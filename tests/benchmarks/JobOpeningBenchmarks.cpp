@@ -6,10 +6,10 @@
 // otherwise closing only hides the window, and every opening after the first would show it again
 // without reading or laying out anything. 年次更新 reads every person at once: against the same
 // select read by a prepared statement into plain column vectors that a plain QTableView of the
-// list's size shows and paints, timed the same way; limit 2 times, on the medians of eleven
-// openings of each, those of every benchmark interleaved in a random order so that both sides meet
-// a shared machine's load alike (年次更新 is opened once before, untimed, for its list's size).
-// Every other job: limit 0.5 s. A message box that a job shows on the way is closed and fails that
+// list's size shows and paints, timed the same way; limit 2 times, on the median of eleven turns'
+// ratios. In a turn each shows once, the one going first changing every turn, so that a spell of
+// a slower shared machine, which lasts seconds, falls on both sides of a ratio alike (年次更新 is
+// opened once before, untimed, for its list's size). Every other job: limit 0.5 s. A message box that a job shows on the way is closed and fails that
 // job. The files lie in the temporary folder.
 #include "app/Program.h"
 
@@ -43,6 +43,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -54,6 +55,7 @@ namespace {
 constexpr int kAddedPersons = 100000;
 constexpr int kFirstAdded = 100001;
 constexpr double kLimitMs = 500;
+constexpr double kAnnualUpdateLimit = 2.0;
 const QString kAnnualUpdate = QStringLiteral("年次更新");
 const char kAnnualUpdateSql[] =
     "SELECT K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.bo中元, K.bo中元U, K.bo歳暮, "
@@ -378,38 +380,92 @@ private:
 };
 
 // The same select read into plain vectors and shown in a plain table of the list's size, from
-// the start until it has painted and a turn of the loop found nothing to do.
-void AnnualUpdateList_QTableView(benchmark::State &state)
+// the start until it has painted and a turn of the loop found nothing to do: the time, or a
+// negative one when the rows were not shown.
+double showPlainTable(sqlite3_stmt *statement)
 {
-    sqlite3_stmt *statement = bench::rawPrepare(g_program->raw, kAnnualUpdateSql);
     const size_t persons = size_t(g_program->persons);
-    for (auto _ : state) {
-        timing().startClock();
-        auto table = std::make_unique<QTableView>();
-        table->resize(g_program->annualUpdateListSize);
-        auto *model = new PlainColumnsModel(readPlainColumns(statement, persons));
-        model->setParent(table.get());
-        table->setModel(model);
-        timing().watch(table.get());
-        table->show();
-        bool done = false;
-        while (timing().nowMs() < 10000) {
-            const qint64 before = timing().events();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (timing().events() == before && timing().painted()) {
-                done = true;
-                break;
-            }
-        }
-        const double ms = timing().lastEventMs();
-        timing().stopClock();
-        if (!done || size_t(model->rowCount()) != persons) {
-            state.SkipWithError("the rows were not shown");
+    timing().startClock();
+    auto table = std::make_unique<QTableView>();
+    table->resize(g_program->annualUpdateListSize);
+    auto *model = new PlainColumnsModel(readPlainColumns(statement, persons));
+    model->setParent(table.get());
+    table->setModel(model);
+    timing().watch(table.get());
+    table->show();
+    bool done = false;
+    while (timing().nowMs() < 10000) {
+        const qint64 before = timing().events();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (timing().events() == before && timing().painted()) {
+            done = true;
             break;
         }
-        state.SetIterationTime(ms / 1000);
+    }
+    const double ms = timing().lastEventMs();
+    timing().stopClock();
+    return done && size_t(model->rowCount()) == persons ? ms : -1;
+}
+
+// The turns of 年次更新 and the plain table: each one's time, negative where the plain table
+// failed.
+struct Turn {
+    double openingMs;
+    double plainMs;
+};
+std::vector<Turn> g_turns;
+
+// One turn: an opening of 年次更新, timed as the benchmark's, and a showing of the plain table;
+// the plain table first every other turn.
+void OpenAnnualUpdate(benchmark::State &state, const shell::aMnu *job)
+{
+    sqlite3_stmt *statement = bench::rawPrepare(g_program->raw, kAnnualUpdateSql);
+    for (auto _ : state) {
+        const bool plainFirst = g_turns.size() % 2 == 1;
+        const double plainBefore = plainFirst ? showPlainTable(statement) : 0;
+        const Opening opening = openAndClose(*g_program, *job);
+        if (!opening.failure.empty()) {
+            failJob(state, *job, opening.failure);
+            break;
+        }
+        state.SetIterationTime(opening.ms / 1000);
+        const double plainMs = plainFirst ? plainBefore : showPlainTable(statement);
+        if (plainMs < 0)
+            state.SkipWithError("the plain table did not show the rows");
+        g_turns.push_back({opening.ms, plainMs});
     }
     sqlite3_finalize(statement);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Prints the median of the turns' ratios against its limit, and each side's median; whether the
+// ratio is within.
+bool reportTurns(const std::string &measured)
+{
+    std::vector<double> ratios, plain;
+    bool failed = g_failedJobs.count(measured) != 0;
+    for (const Turn &turn : g_turns) {
+        failed = failed || turn.plainMs <= 0;
+        ratios.push_back(turn.openingMs / turn.plainMs);
+        plain.push_back(turn.plainMs);
+    }
+    const char *baseline = "AnnualUpdateList_QTableView";
+    if (failed) {
+        std::printf("%-28s %-28s %8s %8.2f %s\n", measured.c_str(), baseline, "-", kAnnualUpdateLimit, "FAILED");
+        return false;
+    }
+    const double ratio = median(ratios);
+    const bool within = ratio <= kAnnualUpdateLimit;
+    std::printf("%-28s %-28s %8.2f %8.2f %s\n", measured.c_str(), baseline, ratio, kAnnualUpdateLimit,
+                within ? "ok" : "TOO SLOW");
+    std::printf("  the median of %zu turns' ratios; the plain table's median %.1f ms\n", g_turns.size(), median(plain));
+    return within;
 }
 
 }  // namespace
@@ -423,31 +479,34 @@ int main(int argc, char **argv)
     std::vector<std::string> jobs;
     for (const shell::aMnu &job : program.panel().entries()) {
         jobs.push_back(benchmarkName(job));
-        benchmark::internal::Benchmark *opening =
-            benchmark::RegisterBenchmark(jobs.back().c_str(), OpenJob, &job)->UseManualTime()->Unit(benchmark::kMillisecond);
         if (job.sJob != kAnnualUpdate) {
-            opening->Iterations(5);
+            benchmark::RegisterBenchmark(jobs.back().c_str(), OpenJob, &job)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5);
             continue;
         }
-        opening->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(jobs.back().c_str(), OpenAnnualUpdate, &job)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(11)
+            ->ReportAggregatesOnly(true);
         // The plain table stands against the list at the size the window gives it.
         const Opening first = openAndClose(program, job);
         if (!first.failure.empty())
             std::fprintf(stderr, "年次更新 did not open: %s\n", first.failure.c_str());
     }
-    benchmark::RegisterBenchmark("AnnualUpdateList_QTableView", AnnualUpdateList_QTableView)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(11)
-        ->ReportAggregatesOnly(true);
 
-    benchsupport::initialize(argc, argv, benchsupport::Order::Interleaved);
+    benchsupport::initialize(argc, argv, benchsupport::Order::Blocks);
     const std::string annualUpdate = "Open_" + kAnnualUpdate.toStdString();
-    benchsupport::RatioReporter reporter({{annualUpdate.c_str(), "AnnualUpdateList_QTableView", 2.0}});
+    benchsupport::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool within = reporter.reportRatios();
+    // A filter that left 年次更新 out reports no ratio.
+    if (!g_turns.empty() || g_failedJobs.count(annualUpdate))
+        within = reportTurns(annualUpdate) && within;
     std::printf("\n%-40s %8s %8s\n", "job", "ms", "limit");
     for (const std::string &job : jobs) {
         if (job == annualUpdate)
