@@ -5,7 +5,7 @@
 // state row, prepared on SQLite in one transaction of the local copy and one read transaction of
 // the main database, the log read and listed before the timing on both sides. Null check: the job run by F8 on a main database of 100,000 persons with
 // three columns Null in every row, against the same updates run on SQLite in one transaction. The
-// local copy and the Nulls are put back outside the timing. Limits: 2 times each, on the medians of five
+// local copy and the Nulls are put back outside the timing. Limits: 2 times each, on the medians of fifteen
 // repetitions, those of the four benchmarks interleaved so that both sides of a ratio meet a busy
 // machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
@@ -358,10 +358,10 @@ void NullCheck_SQLite(benchmark::State &state)
         sqlite3_finalize(update);
 }
 
-BENCHMARK(Replay_Dialog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Replay_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(NullCheck_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(NullCheck_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Replay_Dialog)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Replay_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(NullCheck_Window)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(NullCheck_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // character, and two backspaces that put the document back, each key until what it changed is
 // painted. The view runs its key rules, the automatic body style after a heading, the caret rule
 // and the refresh of its tool bar, ruler and status bar; the baseline only edits and paints.
-// Limit: 2 times, of the medians of five repetitions. The repetitions of all measures interleave,
+// Limit: 2 times, of the medians of fifteen repetitions. The repetitions of all measures interleave,
 // so that a change in the machine's load falls on both sides alike, and each keystroke repetition
 // starts after the same quiet spell, in which what the view left for later runs untimed.
 // Then the status bar once typing pauses: Enter or Backspace at the top of page 1 (every page
@@ -144,7 +144,7 @@ void EnterAfterHeading_View(benchmark::State &state)
         f.view->control()->setSelStart(f.headingEnd);
     }
 }
-BENCHMARK(EnterAfterHeading_View)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EnterAfterHeading_View)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void EnterAfterHeading_QTextEdit(benchmark::State &state)
 {
@@ -157,7 +157,7 @@ void EnterAfterHeading_QTextEdit(benchmark::State &state)
         keys(f.plain.get());
     }
 }
-BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 // The codecs' 20-page document (tables, pictures, fields, a header and a footer) in a second
 // view, and a copy of its story edited alike for Qt's own page count.
@@ -243,7 +243,7 @@ void StatusAfterTyping_View(benchmark::State &state)
     double &worst = bench::longestEvents()["StatusAfterTyping_View"];
     worst = std::max(worst, longest);
 }
-BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
 
 // The same edit and the same pause, then Qt's pages of a copy of the story at the view's page size.
 void StatusAfterTyping_QTextDocument(benchmark::State &state)
@@ -282,7 +282,7 @@ void StatusAfterTyping_QTextDocument(benchmark::State &state)
     }
     state.counters["processor ms"] = processor / double(state.iterations());
 }
-BENCHMARK(StatusAfterTyping_QTextDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StatusAfterTyping_QTextDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 

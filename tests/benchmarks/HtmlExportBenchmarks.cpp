@@ -1,7 +1,7 @@
 // The HTML export of the 20-page document with tables and two pictures against the engine's
 // best for the same content: QTextDocument::toHtml of the story written to a file. The export
 // writes the engine's page, rewrites it through the clean-up passes and writes the pictures
-// folder. Limit: 3 times, on the medians of five repetitions (a single pass moves by half either
+// folder. Limit: 3 times, on the medians of fifteen repetitions (a single pass moves by half either
 // way on a busy machine). The repetitions of all measures interleave, so that a change in the
 // machine's load falls on both sides alike. Each side writes its page once untimed first, then
 // overwrites it in place and cuts it to size, as the export saves a page: emptying a file just
@@ -57,7 +57,7 @@ void Export_yHtm(benchmark::State &state)
     for (auto _ : state)
         save();
 }
-BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 // The engine's own page alone, to tell the engine's share from the rewriting's.
 void Export_EnginePage(benchmark::State &state)
@@ -69,7 +69,7 @@ void Export_EnginePage(benchmark::State &state)
     for (auto _ : state)
         f.control.saveFile(path, 4);
 }
-BENCHMARK(Export_EnginePage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Export_EnginePage)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 bool saveToHtml(Fixture &f, const QString &path)
 {
@@ -87,7 +87,7 @@ void Export_toHtml(benchmark::State &state)
     for (auto _ : state)
         saveToHtml(f, path);
 }
-BENCHMARK(Export_toHtml)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Export_toHtml)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // person (334 added, 333 modified, 333 deleted) written by the rows view inside a transaction,
 // against the same counter allocation, INSERTs, UPDATEs (with their update time), DELETEs and
 // change-log rows prepared directly on SQLite in one transaction. Each iteration is rolled back and the rows view puts its
-// rows back, so every iteration writes the same rows. Limit: 2 times, on the medians of five
+// rows back, so every iteration writes the same rows. Limit: 2 times, on the medians of fifteen
 // repetitions of each side run in random order (a single pass moves by a tenth or more either way
 // beside other work, and both sides then meet the same changes of load).
 #include "slip/NoEvents.h"
@@ -237,8 +237,8 @@ void SaveRows_SQLite(benchmark::State &state)
         sqlite3_finalize(statement);
 }
 
-BENCHMARK(SaveRows_Slip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(SaveRows_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SaveRows_Slip)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SaveRows_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 

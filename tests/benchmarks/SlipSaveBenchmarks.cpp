@@ -4,7 +4,7 @@
 // against the same writes prepared on SQLite in one transaction: the counters of the person, its
 // contacts and its document read and stepped, the document, the person and three contacts
 // inserted (the person ledger keeps no change-log rows for persons, so neither side writes one).
-// Limit: 2 times, on the medians of five repetitions of each side run in random order (a single
+// Limit: 2 times, on the medians of fifteen repetitions of each side run in random order (a single
 // pass moves by a third either way on a busy machine, and the commit's disk syncs vary with the
 // other work on the disk). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
@@ -245,8 +245,8 @@ void SavePerson_SQLite(benchmark::State &state)
         sqlite3_finalize(statement);
 }
 
-BENCHMARK(SavePerson_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(SavePerson_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SavePerson_Window)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SavePerson_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
