@@ -7,10 +7,9 @@
 // without reading or laying out anything. 年次更新 reads every person at once: against the same
 // select read by a prepared statement into plain column vectors that a plain QTableView of the
 // list's size shows and paints, timed the same way; limit 2 times, on the median of eleven turns'
-// ratios. In a turn each shows once, the one going first changing every turn, so that a spell of
-// a slower shared machine, which lasts seconds, falls on both sides of a ratio alike (年次更新 is
-// opened once before, untimed, for its list's size). Every other job: limit 0.5 s. A message box that a job shows on the way is closed and fails that
-// job. The files lie in the temporary folder.
+// ratios, each side showing once a turn (benchsupport::Turns; 年次更新 is opened once before,
+// untimed, for its list's size). Every other job: limit 0.5 s. A message box that a job shows on
+// the way is closed and fails that job. The files lie in the temporary folder.
 #include "app/Program.h"
 
 #include "windows/Fb10.h"
@@ -26,6 +25,7 @@
 
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/Turns.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -43,7 +43,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -407,21 +406,15 @@ double showPlainTable(sqlite3_stmt *statement)
     return done && size_t(model->rowCount()) == persons ? ms : -1;
 }
 
-// The turns of 年次更新 and the plain table: each one's time, negative where the plain table
-// failed.
-struct Turn {
-    double openingMs;
-    double plainMs;
-};
-std::vector<Turn> g_turns;
+// The turns of 年次更新 and the plain table.
+benchsupport::Turns g_turns;
 
-// One turn: an opening of 年次更新, timed as the benchmark's, and a showing of the plain table;
-// the plain table first every other turn.
+// One turn: an opening of 年次更新, timed as the benchmark's, and a showing of the plain table.
 void OpenAnnualUpdate(benchmark::State &state, const shell::aMnu *job)
 {
     sqlite3_stmt *statement = bench::rawPrepare(g_program->raw, kAnnualUpdateSql);
     for (auto _ : state) {
-        const bool plainFirst = g_turns.size() % 2 == 1;
+        const bool plainFirst = g_turns.baselineFirst();
         const double plainBefore = plainFirst ? showPlainTable(statement) : 0;
         const Opening opening = openAndClose(*g_program, *job);
         if (!opening.failure.empty()) {
@@ -432,40 +425,9 @@ void OpenAnnualUpdate(benchmark::State &state, const shell::aMnu *job)
         const double plainMs = plainFirst ? plainBefore : showPlainTable(statement);
         if (plainMs < 0)
             state.SkipWithError("the plain table did not show the rows");
-        g_turns.push_back({opening.ms, plainMs});
+        g_turns.add(opening.ms, plainMs);
     }
     sqlite3_finalize(statement);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// Prints the median of the turns' ratios against its limit, and each side's median; whether the
-// ratio is within.
-bool reportTurns(const std::string &measured)
-{
-    std::vector<double> ratios, plain;
-    bool failed = g_failedJobs.count(measured) != 0;
-    for (const Turn &turn : g_turns) {
-        failed = failed || turn.plainMs <= 0;
-        ratios.push_back(turn.openingMs / turn.plainMs);
-        plain.push_back(turn.plainMs);
-    }
-    const char *baseline = "AnnualUpdateList_QTableView";
-    if (failed) {
-        std::printf("%-28s %-28s %8s %8.2f %s\n", measured.c_str(), baseline, "-", kAnnualUpdateLimit, "FAILED");
-        return false;
-    }
-    const double ratio = median(ratios);
-    const bool within = ratio <= kAnnualUpdateLimit;
-    std::printf("%-28s %-28s %8.2f %8.2f %s\n", measured.c_str(), baseline, ratio, kAnnualUpdateLimit,
-                within ? "ok" : "TOO SLOW");
-    std::printf("  the median of %zu turns' ratios; the plain table's median %.1f ms\n", g_turns.size(), median(plain));
-    return within;
 }
 
 }  // namespace
@@ -506,7 +468,9 @@ int main(int argc, char **argv)
     bool within = reporter.reportRatios();
     // A filter that left 年次更新 out reports no ratio.
     if (!g_turns.empty() || g_failedJobs.count(annualUpdate))
-        within = reportTurns(annualUpdate) && within;
+        within = g_turns.report(annualUpdate.c_str(), "AnnualUpdateList_QTableView", kAnnualUpdateLimit,
+                                g_failedJobs.count(annualUpdate) != 0, "ms") &&
+                 within;
     std::printf("\n%-40s %8s %8s\n", "job", "ms", "limit");
     for (const std::string &job : jobs) {
         if (job == annualUpdate)

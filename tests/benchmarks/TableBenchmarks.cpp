@@ -1,8 +1,9 @@
 // The editable table against SQLite itself, in one run. The commit: 1,000 changed persons (400
 // added, 400 modified, 200 deleted; ms個人 has a local copy, so each row also writes its change-
 // log row) from "更新" to the cleared grid, against the same statements and change-log rows
-// (each with its counter number) prepared directly on SQLite in one transaction. Each iteration
-// is rolled back and the table set up again with the same edits outside the timing. The first
+// (each with its counter number) prepared directly on SQLite in one transaction, the two taking
+// turns (benchsupport::Turns), the ratio the median of 21 turns'. Each commit is rolled back and
+// the table set up again with the same edits outside the timing. The first
 // page: 500 of 100,000 persons read into the table against the same page select on SQLite; and
 // the table opened on that page in a window until it has painted, against the same rows read by
 // one prepared select into a plain QTableWidget with rows as high as the table's that then
@@ -25,6 +26,7 @@
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/Turns.h"
 #include "tests/benchmarks/WindowTiming.h"
 
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -105,105 +108,133 @@ Databases &commitFiles()
     return instance;
 }
 
-void Commit_Table(benchmark::State &state)
-{
-    commitFiles();
-    int logged = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<grids::uKhE> table = editedTable();
-        zSvr::instance().D_Tran(0);
-        state.ResumeTiming();
-        bool failed = false;
-        table->spAct(QStringLiteral("更新"), nullptr, &failed);
-        state.PauseTiming();
-        const int persons = zSvr::instance().RnSqlRc(QStringLiteral("Select no個人 From ms個人"));
-        logged = zSvr::instance().RnSqlRc(QStringLiteral("Select no更新 From km更新"));
-        const int left = table->GtObject().maxRows();
-        zSvr::instance().D_Tran(2);
-        if (failed || persons != kModified + kAdded || left != kModified + kAdded + 1) {
-            state.SkipWithError("the rows were not committed");
-            break;
-        }
-        table.reset();
-        state.ResumeTiming();
-    }
-    state.counters["change-log rows"] = logged;
-}
-
 // The same statements as SQLite statements prepared once each: one statement per row with its
 // values bound, the deleted person's contacts with it, and one change-log row per row with its
 // own number, the counter read once and written once. Each transaction follows the same set-up
 // (the edited table made and let go) as the table's commit: a transaction run straight after
 // the last one finds the processor's caches as it left them, which no user's commit does.
-void Commit_SQLite(benchmark::State &state)
-{
-    sqlite3 *raw = commitFiles().raw;
-    bench::CounterRun counter(raw, "km更新");
-    sqlite3_stmt *insert =
-        bench::rawPrepare(raw, "INSERT INTO ms個人 (no個人, sz個人, sk担当, dy更新) VALUES (?, ?, ?, ?)");
-    sqlite3_stmt *update = bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, sz個人 = ? WHERE no個人 = ?");
-    sqlite3_stmt *remove = bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ?");
-    sqlite3_stmt *contacts = bench::rawPrepare(raw, "DELETE FROM tb連絡先 WHERE no個人 = ?");
-    sqlite3_stmt *log =
-        bench::rawPrepare(raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, sa条件) VALUES (?, ?, ?, ?, ?)");
-    const auto text = [](sqlite3_stmt *statement, int index, const std::string &value) {
-        sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    };
-    bool failed = false;
-    const auto run = [&failed](sqlite3_stmt *statement) {
-        failed = sqlite3_step(statement) != SQLITE_DONE || failed;
-        sqlite3_reset(statement);
-    };
-    const auto logRow = [&](const char *change, int key) {
-        const int number = counter.take();
-        sqlite3_bind_int(log, 1, number);
-        text(log, 2, change);
-        text(log, 3, "ms個人");
-        text(log, 4, std::to_string(key));
-        text(log, 5, "");
-        run(log);
-    };
-    const std::string stamp = "2026-12-13 04:00:00";
-    for (auto _ : state) {
-        state.PauseTiming();
+class PlainCommit {
+public:
+    explicit PlainCommit(sqlite3 *raw)
+        : m_raw(raw),
+          m_counter(raw, "km更新"),
+          m_insert(bench::rawPrepare(raw, "INSERT INTO ms個人 (no個人, sz個人, sk担当, dy更新) VALUES (?, ?, ?, ?)")),
+          m_update(bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, sz個人 = ? WHERE no個人 = ?")),
+          m_remove(bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ?")),
+          m_contacts(bench::rawPrepare(raw, "DELETE FROM tb連絡先 WHERE no個人 = ?")),
+          m_log(bench::rawPrepare(raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, sa条件) VALUES (?, ?, ?, ?, ?)"))
+    {
+    }
+    ~PlainCommit()
+    {
+        for (sqlite3_stmt *statement : {m_insert, m_update, m_remove, m_contacts, m_log})
+            sqlite3_finalize(statement);
+    }
+    PlainCommit(const PlainCommit &) = delete;
+    PlainCommit &operator=(const PlainCommit &) = delete;
+
+    // One commit's time in milliseconds, rolled back afterwards; negative when a statement failed.
+    double run()
+    {
         editedTable().reset();
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        counter.start();
+        sqlite3_exec(m_raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        m_failed = false;
+        const auto start = std::chrono::steady_clock::now();
+        m_counter.start();
         for (int row = 1; row <= kModified; ++row) {
-            text(update, 1, stamp);
-            text(update, 2, "佐藤 花子" + std::to_string(row));
-            sqlite3_bind_int(update, 3, 1000 + row);
-            run(update);
+            text(m_update, 1, kStamp);
+            text(m_update, 2, "佐藤 花子" + std::to_string(row));
+            sqlite3_bind_int(m_update, 3, 1000 + row);
+            step(m_update);
             logRow("修正", 1000 + row);
         }
         for (int row = kModified + 1; row <= kStored; ++row) {
-            sqlite3_bind_int(remove, 1, 1000 + row);
-            run(remove);
-            sqlite3_bind_int(contacts, 1, 1000 + row);
-            run(contacts);
+            sqlite3_bind_int(m_remove, 1, 1000 + row);
+            step(m_remove);
+            sqlite3_bind_int(m_contacts, 1, 1000 + row);
+            step(m_contacts);
             logRow("削除", 1000 + row);
         }
         for (int i = 0; i < kAdded; ++i) {
-            sqlite3_bind_int(insert, 1, kFirstNew + i);
-            text(insert, 2, "新人" + std::to_string(i));
-            text(insert, 3, "B1");
-            text(insert, 4, stamp);
-            run(insert);
+            sqlite3_bind_int(m_insert, 1, kFirstNew + i);
+            text(m_insert, 2, "新人" + std::to_string(i));
+            text(m_insert, 3, "B1");
+            text(m_insert, 4, kStamp);
+            step(m_insert);
             logRow("追加", kFirstNew + i);
         }
-        failed = !counter.finish() || failed;
-        state.PauseTiming();
-        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (failed) {
-            state.SkipWithError("a statement failed");
+        m_failed = !m_counter.finish() || m_failed;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        sqlite3_exec(m_raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        return m_failed ? -1 : ms;
+    }
+
+private:
+    static constexpr const char *kStamp = "2026-12-13 04:00:00";
+
+    static void text(sqlite3_stmt *statement, int index, const std::string &value)
+    {
+        sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    void step(sqlite3_stmt *statement)
+    {
+        m_failed = sqlite3_step(statement) != SQLITE_DONE || m_failed;
+        sqlite3_reset(statement);
+    }
+    void logRow(const char *change, int key)
+    {
+        sqlite3_bind_int(m_log, 1, m_counter.take());
+        text(m_log, 2, change);
+        text(m_log, 3, "ms個人");
+        text(m_log, 4, std::to_string(key));
+        text(m_log, 5, "");
+        step(m_log);
+    }
+
+    sqlite3 *m_raw;
+    bench::CounterRun m_counter;
+    sqlite3_stmt *m_insert;
+    sqlite3_stmt *m_update;
+    sqlite3_stmt *m_remove;
+    sqlite3_stmt *m_contacts;
+    sqlite3_stmt *m_log;
+    bool m_failed = false;
+};
+
+benchsupport::Turns g_commitTurns;
+bool g_commitFailed = false;
+
+// One turn: the table's commit, timed as the benchmark's, and the plain commit.
+void Commit_Table(benchmark::State &state)
+{
+    PlainCommit plain(commitFiles().raw);
+    int logged = 0;
+    for (auto _ : state) {
+        const bool plainFirst = g_commitTurns.baselineFirst();
+        const double plainBefore = plainFirst ? plain.run() : 0;
+        std::unique_ptr<grids::uKhE> table = editedTable();
+        zSvr::instance().D_Tran(0);
+        const auto start = std::chrono::steady_clock::now();
+        bool failed = false;
+        table->spAct(QStringLiteral("更新"), nullptr, &failed);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const int persons = zSvr::instance().RnSqlRc(QStringLiteral("Select no個人 From ms個人"));
+        logged = zSvr::instance().RnSqlRc(QStringLiteral("Select no更新 From km更新"));
+        const int left = table->GtObject().maxRows();
+        zSvr::instance().D_Tran(2);
+        if (failed || persons != kModified + kAdded || left != kModified + kAdded + 1) {
+            g_commitFailed = true;
+            state.SkipWithError("the rows were not committed");
             break;
         }
-        state.ResumeTiming();
+        table.reset();
+        state.SetIterationTime(ms / 1000);
+        const double plainMs = plainFirst ? plainBefore : plain.run();
+        if (plainMs < 0)
+            state.SkipWithError("a statement of the plain commit failed");
+        g_commitTurns.add(ms, plainMs);
     }
-    for (sqlite3_stmt *statement : {insert, update, remove, contacts, log})
-        sqlite3_finalize(statement);
+    state.counters["change-log rows"] = logged;
 }
 
 Databases &listFiles()
@@ -303,8 +334,7 @@ void FirstPaint_QTableWidget(benchmark::State &state)
 
 // The commit's and the first page's ratios are of the medians of five repetitions on each side:
 // a single pass beside other work moves by a third either way.
-BENCHMARK(Commit_Table)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Commit_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Commit_Table)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(FirstPage_Table)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPaint_Table)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -317,8 +347,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::TimedApplication app(argc, argv);
     const int status = benchsupport::runAndReport(argc, argv,
-                                                  {{"Commit_Table", "Commit_SQLite", 2.0},
-                                                   {"FirstPage_Table", "FirstPage_SQLite", 2.0},
+                                                  {{"FirstPage_Table", "FirstPage_SQLite", 2.0},
                                                    {"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}});
-    return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
+    // A filter that left the commit out reports no ratio.
+    const bool commitWithin = (g_commitTurns.empty() && !g_commitFailed) ||
+                              g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, g_commitFailed, "ms");
+    return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin ? status : 1;
 }

@@ -1,0 +1,61 @@
+// Two sides of a ratio that take turns, one run each, the side going first changing every turn:
+// a slower spell of a shared machine, which lasts seconds, then falls on both sides alike, which
+// medians of each side's own repetitions do not make sure of. The ratio is the median of the
+// turns' ratios.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace benchsupport {
+
+class Turns {
+public:
+    // Whether the baseline goes first in the next turn.
+    bool baselineFirst() const { return m_turns.size() % 2 == 1; }
+    // A turn's two times in one unit; the baseline's negative when it failed.
+    void add(double measured, double baseline) { m_turns.push_back({measured, baseline}); }
+    bool empty() const { return m_turns.empty(); }
+
+    // Prints the median of the turns' ratios against the limit, as the ratio reporter prints a
+    // pair, and the baseline's median time; FAILED when the measured side failed or a baseline
+    // did. Whether the ratio is within the limit.
+    bool report(const char *measured, const char *baseline, double limit, bool measuredFailed, const char *unit) const
+    {
+        std::vector<double> ratios, baselines;
+        bool failed = measuredFailed || m_turns.empty();
+        for (const Turn &turn : m_turns) {
+            failed = failed || turn.baseline <= 0;
+            ratios.push_back(turn.measured / turn.baseline);
+            baselines.push_back(turn.baseline);
+        }
+        if (failed) {
+            std::printf("%-28s %-28s %8s %8.2f %s\n", measured, baseline, "-", limit, "FAILED");
+            return false;
+        }
+        const double ratio = median(ratios);
+        const bool within = ratio <= limit;
+        std::printf("%-28s %-28s %8.2f %8.2f %s\n", measured, baseline, ratio, limit, within ? "ok" : "TOO SLOW");
+        std::printf("  the median of %zu turns' ratios; the baseline's median %.3g %s\n", m_turns.size(),
+                    median(baselines), unit);
+        return within;
+    }
+
+private:
+    struct Turn {
+        double measured;
+        double baseline;
+    };
+
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
+    std::vector<Turn> m_turns;
+};
+
+}  // namespace benchsupport
