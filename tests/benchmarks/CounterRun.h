@@ -67,4 +67,19 @@ private:
     int m_last = 1000;
 };
 
+// The change-log row a save writes for each row it changes, with its own counter number.
+inline constexpr char kChangeLogInsert[] =
+    "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, sa条件) VALUES (?, ?, ?, ?, ?)";
+
+// Binds that row: its number, the change, the table and the changed row's key.
+inline void bindChangeLog(sqlite3_stmt *log, int number, const char *change, const char *table, int key)
+{
+    const std::string keyText = std::to_string(key);
+    sqlite3_bind_int(log, 1, number);
+    sqlite3_bind_text(log, 2, change, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(log, 3, table, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(log, 4, keyText.data(), int(keyText.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(log, 5, "", 0, SQLITE_TRANSIENT);
+}
+
 }  // namespace bench

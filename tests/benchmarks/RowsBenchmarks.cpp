@@ -168,8 +168,7 @@ void SaveRows_SQLite(benchmark::State &state)
         f.raw, "INSERT INTO tb連絡先 (no連絡先, no個人, gs並順, sk連絡, sa電話, sz勤務先) VALUES (?, ?, ?, ?, ?, ?)");
     sqlite3_stmt *update = bench::rawPrepare(f.raw, "UPDATE tb連絡先 SET dy更新 = ?, sa電話 = ? WHERE no連絡先 = ?");
     sqlite3_stmt *remove = bench::rawPrepare(f.raw, "DELETE FROM tb連絡先 WHERE no連絡先 = ?");
-    sqlite3_stmt *log = bench::rawPrepare(
-        f.raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, sa条件) VALUES (?, ?, ?, ?, ?)");
+    sqlite3_stmt *log = bench::rawPrepare(f.raw, bench::kChangeLogInsert);
     const auto text = [](sqlite3_stmt *statement, int index, const std::string &value) {
         sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
     };
@@ -181,11 +180,7 @@ void SaveRows_SQLite(benchmark::State &state)
     const auto logRow = [&](const char *change, int key) {
         if (!logging)
             return;
-        sqlite3_bind_int(log, 1, logNumbers.take());
-        text(log, 2, change);
-        text(log, 3, "tb連絡先");
-        text(log, 4, std::to_string(key));
-        text(log, 5, "");
+        bench::bindChangeLog(log, logNumbers.take(), change, "tb連絡先", key);
         run(log);
     };
     for (auto _ : state) {

@@ -122,7 +122,7 @@ public:
           m_update(bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, sz個人 = ? WHERE no個人 = ?")),
           m_remove(bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ?")),
           m_contacts(bench::rawPrepare(raw, "DELETE FROM tb連絡先 WHERE no個人 = ?")),
-          m_log(bench::rawPrepare(raw, "INSERT INTO km更新 (no更新, sb更新, sa表名, sk登録, sa条件) VALUES (?, ?, ?, ?, ?)"))
+          m_log(bench::rawPrepare(raw, bench::kChangeLogInsert))
     {
     }
     ~PlainCommit()
@@ -183,11 +183,7 @@ private:
     }
     void logRow(const char *change, int key)
     {
-        sqlite3_bind_int(m_log, 1, m_counter.take());
-        text(m_log, 2, change);
-        text(m_log, 3, "ms個人");
-        text(m_log, 4, std::to_string(key));
-        text(m_log, 5, "");
+        bench::bindChangeLog(m_log, m_counter.take(), change, "ms個人", key);
         step(m_log);
     }
 
