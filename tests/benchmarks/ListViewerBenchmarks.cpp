@@ -1,9 +1,8 @@
 // The list viewer against SQLite itself, in one run: 10,000 greeting-history rows, from the
 // dialog filled to the dialog shown and painted, against the same select prepared on SQLite into
 // a plain vector that a plain Qt table in a dialog of the same size shows and paints. Limit: 2
-// times, on the medians of fifteen repetitions of ten showings each, the two sides' repetitions
-// interleaved in a random order so that both meet a shared machine's load alike; each
-// repetition shows its dialog once untimed first. The files lie in the temporary folder, or in
+// times, on the median of 21 turns' ratios (benchsupport::Turns), each side showing its dialog
+// ten times a turn after one untimed showing. The files lie in the temporary folder, or in
 // ZELTA_BENCH_DIR when set.
 #include "windows/sbKoh.h"
 
@@ -22,6 +21,7 @@
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
+#include "tests/benchmarks/Turns.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -33,6 +33,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,16 +87,6 @@ bool showViewer()
     const bool whole = dialog.list().MaxRows() == kViewerRows;
     dialog.close();
     return whole;
-}
-
-void Shown_Viewer(benchmark::State &state)
-{
-    viewerFixture();
-    showViewer();
-    for (auto _ : state) {
-        if (!showViewer())
-            state.SkipWithError("the viewer does not hold every row");
-    }
 }
 
 // The least a plain Qt table needs to show the values read: their texts, asked for by the cells
@@ -167,25 +159,52 @@ bool showPlain(sqlite3_stmt *statement, const ViewerShape &shape)
     return whole;
 }
 
-void Shown_SQLite(benchmark::State &state)
+constexpr int kShowingsPerTurn = 10;
+
+// The mean wall time of a turn's showings, in ms, after one untimed; negative when a showing
+// failed.
+double timeShowings(const std::function<bool()> &show)
 {
-    viewerFixture();
+    bool whole = show();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kShowingsPerTurn; ++i)
+        whole = show() && whole;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return whole ? ms / kShowingsPerTurn : -1;
+}
+
+benchsupport::Turns g_turns;
+bool g_viewerFailed = false;
+
+// One turn: the viewer's showings, timed as the benchmark's, and the plain table's.
+void Shown_Viewer(benchmark::State &state)
+{
     const ViewerShape shape = viewerShape();
     sqlite3_stmt *statement =
         bench::rawPrepare(viewerFixture().raw,
                           "SELECT T.nk年次, T.bo中元, T.bo中元U, T.bo歳暮, T.bo歳暮U, T.bo年賀, T.bo年賀U, T.bo暑中, "
                           "T.bo暑中U, T.bo喪中, T.sa喪中, T.sz賀状補足 FROM tb賀状履歴 T WHERE T.no個人=1001 "
                           "ORDER BY T.nk年次");
-    showPlain(statement, shape);
+    const auto plain = [&] { return showPlain(statement, shape); };
     for (auto _ : state) {
-        if (!showPlain(statement, shape))
+        const bool plainFirst = g_turns.baselineFirst();
+        const double plainBefore = plainFirst ? timeShowings(plain) : 0;
+        const double ms = timeShowings(showViewer);
+        if (ms < 0) {
+            g_viewerFailed = true;
+            state.SkipWithError("the viewer does not hold every row");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        const double plainMs = plainFirst ? plainBefore : timeShowings(plain);
+        if (plainMs < 0)
             state.SkipWithError("the rows were not read");
+        g_turns.add(ms, plainMs);
     }
     sqlite3_finalize(statement);
 }
 
-BENCHMARK(Shown_Viewer)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Shown_SQLite)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Shown_Viewer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace
 
@@ -194,5 +213,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     viewerFixture();
-    return benchsupport::runAndReport(argc, argv, {{"Shown_Viewer", "Shown_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+    const int status = benchsupport::runAndReport(argc, argv, {});
+    // A filter that left the viewer out reports no ratio.
+    const bool within = (g_turns.empty() && !g_viewerFailed) ||
+                        g_turns.report("Shown_Viewer", "Shown_SQLite", 2.0, g_viewerFailed, "ms");
+    return within ? status : 1;
 }
