@@ -301,9 +301,9 @@ void RecordDialog::fn更新()
         begun = server.D_Tran(0);
         if (!begun)
             throw std::runtime_error("the transaction could not begin");
-        QString data = kind == u"追加" ? m_currentKey : QString();
+        QString argument = kind == u"追加" ? m_currentKey : QString();
         bool bEr = false;
-        m_editor->spAct(kind, data, bEr);
+        m_editor->spAct(kind, argument, bEr);
         if (bEr)
             throw std::runtime_error("the editor could not write its record");
         if (!server.D_Tran(1))
@@ -337,8 +337,8 @@ void RecordDialog::closingSteps(const QString &kind, const QString &key)
     step([&] { written(kind, key); });
     if (kind == u"追加") {
         step([&] {
-            QString data = key;
-            m_list->spAct(QStringLiteral("行抽出"), &data);
+            QString row = key;
+            m_list->spAct(QStringLiteral("行抽出"), &row);
         });
         step([&] { m_list->spAct(QStringLiteral("最終行")); });
         step([&] { m_editor->spAct(QStringLiteral("表頭")); });
@@ -346,8 +346,8 @@ void RecordDialog::closingSteps(const QString &kind, const QString &key)
     } else {
         step([&] {
             if (kind == u"修正") {
-                QString data = key;
-                m_list->spAct(QStringLiteral("行抽出"), &data);
+                QString row = key;
+                m_list->spAct(QStringLiteral("行抽出"), &row);
             } else {
                 m_list->spAct(QStringLiteral("行削除"));
             }

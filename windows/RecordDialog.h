@@ -11,6 +11,7 @@
 #include "shell/HostWindow.h"
 
 #include "core/ErrorReport.h"
+#include "core/Variant.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -268,8 +268,9 @@ TEST_F(SlipPrintPreview, APaperOutsideTheListIsRefusedWithAMessage)
         EXPECT_EQ(window.DpView->orientation(), c.orientation);
         EXPECT_EQ(window.DpView->margin(0), c.told ? 100 : 120);
         ASSERT_EQ(folder.ui.messages.size(), c.told ? 1u : 0u);
-        if (c.told)
+        if (c.told) {
             EXPECT_TRUE(folder.ui.messages[0].message.contains(QStringLiteral("使えません")));
+        }
         EXPECT_TRUE(window.windowTitle().endsWith(c.paper));
     }
 }

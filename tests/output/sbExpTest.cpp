@@ -339,8 +339,9 @@ TEST_F(ExportWindow, AFileThatCannotBeWrittenIsReportedAndLeftWhole)
             EXPECT_EQ(window.Label1->text(), target.path + QStringLiteral(" に出力できませんでした"));
             ASSERT_FALSE(folder.ui.messages.empty());
             EXPECT_TRUE(folder.ui.messages.back().message.startsWith(target.path + QStringLiteral(" に出力できませんでした")));
-            if (target.path != QStringLiteral("/dev/full"))
+            if (target.path != QStringLiteral("/dev/full")) {
                 EXPECT_EQ(output_test::readBytes(target.path), QByteArray("old"));
+            }
         }
     }
     if (geteuid() == 0 && readOnly)

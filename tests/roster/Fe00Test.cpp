@@ -235,7 +235,7 @@ TEST_F(SettingsEditor, TheGridShowsItsValuesAndTheClickedColourWhileTheColourDia
     const QPoint colourCell = view.visualRect(view.model()->index(colour - 1, 1)).center();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, colourCell);
     ASSERT_FALSE(during.isNull());
-    for (const QString key : {u"in最大候補"_s, u"inLBL_C"_s, u"inLBL_R"_s, u"ns文字数値"_s}) {
+    for (const QString &key : {u"in最大候補"_s, u"inLBL_C"_s, u"inLBL_R"_s, u"ns文字数値"_s}) {
         const int row = window->rowOf(key);
         EXPECT_EQ(cellShot(during, row), cellShot(before, row)) << key.toStdString();
     }

@@ -114,9 +114,9 @@ TEST_F(LabelCheck, TheWindowListsThePersonsOfAQuickHonorificCondition)
     // The typed list: asked with the default proposed; Cancel searches with the default.
     QString proposed;
     std::optional<QString> typed = u"各位"_s;
-    window->table().askText = [&](const QString &prompt, const QString &, const QString &shown) {
+    window->table().askText = [&](const QString &prompt, const QString &, const QString &offered) {
         EXPECT_EQ(prompt, u"名前に含まれる敬称を指定して下さい"_s);
-        proposed = shown;
+        proposed = offered;
         return typed;
     };
     window->pickList().setILstNdx(6);

@@ -109,9 +109,10 @@ TEST_F(DatabaseSettings, TheControlsStayInsideTheWindowWhichHidesTheStartWindowB
     QWidget &client = *mainWindow()->clientArea();
     EXPECT_TRUE(client.rect().contains(window->geometry())) << "the window inside the client area";
     for (const QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->isVisibleTo(window) && control->parentWidget()->isVisibleTo(window))
+        if (control->isVisibleTo(window) && control->parentWidget()->isVisibleTo(window)) {
             EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
                 << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
     }
     for (const shell::uFky *bar : window->findChildren<shell::uFky *>())
         EXPECT_FALSE(bar->isVisibleTo(window)) << "the window has no key bar";

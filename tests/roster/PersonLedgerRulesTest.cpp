@@ -225,8 +225,9 @@ TEST_F(LedgerRules, EnteringAnAddressThatHoldsOnlyAPrefecturePutsTheCaretBehindI
         QString cell = u"sz住所1"_s;
         emit ledger().header().eEntCell(cell);
         EXPECT_EQ(grid.Editing(), c.editing);
-        if (c.editing)
+        if (c.editing) {
             EXPECT_EQ(grid.EditText(), address);
+        }
         grid.setEditing(false);
     }
     closeMainWindow();

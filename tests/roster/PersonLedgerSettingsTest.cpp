@@ -92,8 +92,9 @@ TEST_F(LedgerSettings, F9MarksTheAssignedFlagDone)
             header.SetText(field, before);
             shown.fnMenu(3, 12);
             EXPECT_EQ(core::CLng(header.GetText(field)), 2) << field.toStdString() << " from " << before;
-            if (before != 2)
+            if (before != 2) {
                 EXPECT_EQ(shown.menuState(), 4) << "F8 saves the mark";
+            }
         }
     }
     for (int unassign : {10, 4, 9}) {

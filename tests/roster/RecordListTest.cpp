@@ -178,17 +178,17 @@ TEST_F(SimilarSearch, AColleagueCorrectedAsksToShowTheChangeAndTheValueStaysAVal
     windows::Dn12 &shown = ledger();
     shown.fnKensaku(u"1001"_s);
     QStringList listed;
-    whileShown([&](windows::sbDnp &dialog) {
-        EXPECT_EQ(dialog.windowTitle(), u"勤務先 類似検索"_s);
-        for (int r = 1; r <= dialog.list().MaxRows(); ++r) {
-            if (const QString key = core::CStr(dialog.list().GetTextRC(r, 1)); !key.isEmpty())
+    whileShown([&](windows::sbDnp &search) {
+        EXPECT_EQ(search.windowTitle(), u"勤務先 類似検索"_s);
+        for (int r = 1; r <= search.list().MaxRows(); ++r) {
+            if (const QString key = core::CStr(search.list().GetTextRC(r, 1)); !key.isEmpty())
                 listed << key;
         }
         bool refused = false;
-        dialog.list().spRwSlc(1, refused);
-        dialog.editor().SetText(u"sz住所補足"_s, u"同僚が訂正"_s);
-        changed(dialog);
-        dialog.fnMenu(3, 4);
+        search.list().spRwSlc(1, refused);
+        search.editor().SetText(u"sz住所補足"_s, u"同僚が訂正"_s);
+        changed(search);
+        search.fnMenu(3, 4);
     });
     QString caption = u"勤務先 類似検索"_s;
     roster::uDn12 controller(shown);
@@ -209,14 +209,14 @@ TEST_F(SimilarSearch, AnEmptyFieldOpensNothingAndADeletedPersonClearsTheLedger)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     shown.fnKensaku(u"1003"_s);
-    whileShown([](windows::sbDnp &dialog) {
-        for (int r = 1; r <= dialog.list().MaxRows(); ++r) {
-            if (core::CStr(dialog.list().GetTextRC(r, 1)) == u"1003"_s) {
+    whileShown([](windows::sbDnp &search) {
+        for (int r = 1; r <= search.list().MaxRows(); ++r) {
+            if (core::CStr(search.list().GetTextRC(r, 1)) == u"1003"_s) {
                 bool refused = false;
-                dialog.list().spRwSlc(r, refused);
+                search.list().spRwSlc(r, refused);
             }
         }
-        dialog.fnMenu(3, 6);
+        search.fnMenu(3, 6);
     });
     controller.fn類似検索(u"sk担当"_s);
     EXPECT_EQ(read(u"Select count(*) From ms個人 Where no個人=1003"_s), u"0"_s);

@@ -87,8 +87,9 @@ TEST_F(RosterRecords, HostileStaffEntriesChangeNoStatement)
         const QString sql = narrowed(entry);
         EXPECT_EQ(outsideLiterals(sql), outsideLiterals(plain)) << sql.toStdString();
         // A "?" is the local route's one-character wildcard, as the condition builder keeps it.
-        if (entry != u"?")
+        if (entry != u"?") {
             EXPECT_TRUE(found(sql).isEmpty()) << sql.toStdString();
+        }
     }
 }
 
