@@ -66,8 +66,8 @@ void Employers_SQLite(benchmark::State &state)
                        kEmployers);
 }
 
-BENCHMARK(Employers_ValueDialog)->Unit(benchmark::kMillisecond);
-BENCHMARK(Employers_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Employers_ValueDialog)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Employers_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -75,5 +75,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"Employers_ValueDialog", "Employers_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Employers_ValueDialog", "Employers_SQLite", 2.0}}, benchsupport::Order::Interleaved);
 }

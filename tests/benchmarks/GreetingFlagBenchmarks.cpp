@@ -217,10 +217,10 @@ void HistoryColumn_SQLite(benchmark::State &state)
     sqlite3_finalize(select);
 }
 
-BENCHMARK(AnnualUpdate_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnnualUpdate_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(HistoryColumn_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(HistoryColumn_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnnualUpdate_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AnnualUpdate_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(HistoryColumn_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(HistoryColumn_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -230,5 +230,5 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"AnnualUpdate_Window", "AnnualUpdate_SQLite", 2.0},
-                                                   {"HistoryColumn_Window", "HistoryColumn_SQLite", 2.0}});
+                                                   {"HistoryColumn_Window", "HistoryColumn_SQLite", 2.0}}, benchsupport::Order::Interleaved);
 }

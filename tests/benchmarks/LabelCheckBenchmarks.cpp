@@ -184,10 +184,10 @@ void WorkplaceReport_SQLite(benchmark::State &state)
     sqlite3_finalize(detail);
 }
 
-BENCHMARK(HonorificCheck_Program)->Unit(benchmark::kMillisecond);
-BENCHMARK(HonorificCheck_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(WorkplaceReport_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(WorkplaceReport_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(HonorificCheck_Program)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(HonorificCheck_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(WorkplaceReport_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(WorkplaceReport_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -197,5 +197,5 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"HonorificCheck_Program", "HonorificCheck_SQLite", 2.0},
-                                                   {"WorkplaceReport_Window", "WorkplaceReport_SQLite", 2.0}});
+                                                   {"WorkplaceReport_Window", "WorkplaceReport_SQLite", 2.0}}, benchsupport::Order::Interleaved);
 }

@@ -223,17 +223,17 @@ void FillPage_List(benchmark::State &state)
     }
 }
 
-BENCHMARK(FillPage_List)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPageKeys_List)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPageKeys_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPageReading_List)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPageReading_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPaintKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPaintKeys_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPaintReading_List)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPaintReading_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FarEnd_List)->Unit(benchmark::kMillisecond);
-BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillPage_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPageKeys_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPageKeys_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPageReading_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPageReading_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPaintKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPaintKeys_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPaintReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPaintReading_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FarEnd_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -247,6 +247,6 @@ int main(int argc, char **argv)
                                                 {"FirstPaintReading_List", "FirstPaintReading_QTableWidget", 2.0},
                                                 {"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
                                                 {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
-                                                {"FarEnd_List", "FarEnd_SQLite", 2.0}});
+                                                {"FarEnd_List", "FarEnd_SQLite", 2.0}}, benchsupport::Order::Interleaved);
     return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }

@@ -84,9 +84,9 @@ void SetUpList_ReadOnly(benchmark::State &state)
     }
 }
 
-BENCHMARK(SetUpList_PickList)->Unit(benchmark::kMillisecond);
-BENCHMARK(SetUpList_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(SetUpList_ReadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetUpList_PickList)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SetUpList_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SetUpList_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -94,5 +94,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"SetUpList_PickList", "SetUpList_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"SetUpList_PickList", "SetUpList_SQLite", 2.0}}, benchsupport::Order::Interleaved);
 }

@@ -121,9 +121,10 @@ void Report_SQLite(benchmark::State &state)
     sqlite3_finalize(detail);
 }
 
-// Medians of five runs each: one short run swings with the load of the machine.
-BENCHMARK(Report_View)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Report_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Medians of fifteen short runs each, interleaved with the other side's: one run swings with the
+// load of the machine.
+BENCHMARK(Report_View)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Report_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -132,5 +133,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 2.0}}, benchsupport::Order::Interleaved);
 }

@@ -190,18 +190,18 @@ void Load_Rtf(benchmark::State &state) { loadModel(state, kFormatRtf); }
 void Save_Docx(benchmark::State &state) { saveModel(state, kFormatDocx); }
 void Load_Docx(benchmark::State &state) { loadModel(state, kFormatDocx); }
 
-BENCHMARK(Pages_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(Pages_QTextDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Internal)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Internal)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Word)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Word)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pages_Engine)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Pages_QTextDocument)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Internal)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Internal)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Word)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Word)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -210,7 +210,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchsupport::initialize(argc, argv, benchsupport::Order::Interleaved);
     std::printf("document: %d pages\n", TxPageLayout(document()).pageCount());
     benchsupport::RatioReporter reporter({{"Pages_Engine", "Pages_QTextDocument", 2.0},
                                           {"Save_Internal", "Save_Html", 2.0},

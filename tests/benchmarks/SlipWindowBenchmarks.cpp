@@ -6,10 +6,11 @@
 // message list with its last message shown; then the window's pending layout and paint), against
 // the same selects prepared on SQLite whose values go into plain Qt widgets of the same kind and
 // number in a window of the same size, painted too. Two such persons take turns, so that every
-// opening changes what the window shows. Limits: 2 times each, on the medians of five
-// repetitions (a single pass moves by half either way on a busy machine). For the record, the
-// same opening with the window hidden against the selects alone: the views' work without
-// painting. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// opening changes what the window shows. Limits: 2 times each, on the medians of fifteen short
+// repetitions interleaved with the other side's (a single pass moves by half either way on a busy
+// machine). For the record, the same opening with the window hidden against the selects alone:
+// the views' work without painting. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
+// when set.
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -371,12 +372,12 @@ void OpenPerson_SQLiteQtWidgets(benchmark::State &state)
     }
 }
 
-BENCHMARK(RecentRecords_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(RecentRecords_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OpenPerson_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OpenPerson_SQLiteQtWidgets)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OpenPersonUnpainted_Window)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RecentRecords_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(RecentRecords_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(OpenPerson_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(OpenPerson_SQLiteQtWidgets)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(OpenPersonUnpainted_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -386,7 +387,7 @@ int main(int argc, char **argv)
     bench::keepOffscreenNoticesOut();
     QApplication application(argc, argv);
     fixture();
-    benchmark::Initialize(&argc, argv);
+    benchsupport::initialize(argc, argv, benchsupport::Order::Interleaved);
     benchsupport::RatioReporter reporter({{"RecentRecords_Window", "RecentRecords_SQLite", 2.0},
                                           {"OpenPerson_Window", "OpenPerson_SQLiteQtWidgets", 2.0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

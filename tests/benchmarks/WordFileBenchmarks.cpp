@@ -84,14 +84,14 @@ void Load_Doc(benchmark::State &state) { load<&WordWriter::write, &WordReader::r
 void Load_Rtf(benchmark::State &state) { load<&RtfWriter::write, &RtfReader::read>(state); }
 void Load_Docx(benchmark::State &state) { load<&DocxWriter::write, &DocxReader::read>(state); }
 
-BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Doc)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Doc)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Doc)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Doc)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -110,5 +110,5 @@ int main(int argc, char **argv)
                                                    {"Save_Docx", "Save_Html", 2.0},
                                                    {"Load_Doc", "Load_Html", 2.0},
                                                    {"Load_Rtf", "Load_Html", 2.0},
-                                                   {"Load_Docx", "Load_Html", 2.0}});
+                                                   {"Load_Docx", "Load_Html", 2.0}}, benchsupport::Order::Interleaved);
 }
