@@ -359,14 +359,27 @@ void Sync5x10k_SQLite(benchmark::State &state)
     }
 }
 
-BENCHMARK(ReadAll100k_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK(PageAt_Layer)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PageAt_SQLite)->Arg(500)->Arg(50000)->Arg(99500)->Unit(benchmark::kMicrosecond);
+// Medians of repeated runs: one run swings with the load of the machine, and with the disk's for
+// the synchronisations' commits; a microsecond's insert takes fifteen to outlast a busy spell.
+BENCHMARK(ReadAll100k_Layer)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(PageAt_Layer)
+    ->Arg(500)
+    ->Arg(50000)
+    ->Arg(99500)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PageAt_SQLite)
+    ->Arg(500)
+    ->Arg(50000)
+    ->Arg(99500)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(OpenPaged100k_Layer)->Unit(benchmark::kMillisecond);
-// Medians of repeated runs, the inserts and the synchronisations: one run swings with the load of
-// the machine, and with the disk's for the synchronisations' commits; a microsecond's insert
-// takes fifteen to outlast a busy spell.
 BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(Sync5x10k_Layer)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

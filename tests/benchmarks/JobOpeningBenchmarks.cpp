@@ -414,18 +414,18 @@ void OpenAnnualUpdate(benchmark::State &state, const shell::aMnu *job)
 {
     sqlite3_stmt *statement = bench::rawPrepare(g_program->raw, kAnnualUpdateSql);
     for (auto _ : state) {
-        const bool plainFirst = g_turns.baselineFirst();
-        const double plainBefore = plainFirst ? showPlainTable(statement) : 0;
-        const Opening opening = openAndClose(*g_program, *job);
+        Opening opening;
+        g_turns.take(
+            [&] {
+                opening = openAndClose(*g_program, *job);
+                return opening.failure.empty() ? opening.ms : -1;
+            },
+            [&] { return showPlainTable(statement); });
         if (!opening.failure.empty()) {
             failJob(state, *job, opening.failure);
             break;
         }
         state.SetIterationTime(opening.ms / 1000);
-        const double plainMs = plainFirst ? plainBefore : showPlainTable(statement);
-        if (plainMs < 0)
-            state.SkipWithError("the plain table did not show the rows");
-        g_turns.add(opening.ms, plainMs);
     }
     sqlite3_finalize(statement);
 }

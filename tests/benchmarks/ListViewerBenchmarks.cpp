@@ -33,8 +33,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,18 +159,6 @@ bool showPlain(sqlite3_stmt *statement, const ViewerShape &shape)
 
 constexpr int kShowingsPerTurn = 10;
 
-// The mean wall time of a turn's showings, in ms, after one untimed; negative when a showing
-// failed.
-double timeShowings(const std::function<bool()> &show)
-{
-    bool whole = show();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kShowingsPerTurn; ++i)
-        whole = show() && whole;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return whole ? ms / kShowingsPerTurn : -1;
-}
-
 benchsupport::Turns g_turns;
 bool g_viewerFailed = false;
 
@@ -185,21 +171,18 @@ void Shown_Viewer(benchmark::State &state)
                           "SELECT T.nk年次, T.bo中元, T.bo中元U, T.bo歳暮, T.bo歳暮U, T.bo年賀, T.bo年賀U, T.bo暑中, "
                           "T.bo暑中U, T.bo喪中, T.sa喪中, T.sz賀状補足 FROM tb賀状履歴 T WHERE T.no個人=1001 "
                           "ORDER BY T.nk年次");
-    const auto plain = [&] { return showPlain(statement, shape); };
+    const auto viewer = [] { return benchsupport::Turns::meanMs(kShowingsPerTurn, showViewer); };
+    const auto plain = [&] {
+        return benchsupport::Turns::meanMs(kShowingsPerTurn, [&] { return showPlain(statement, shape); });
+    };
     for (auto _ : state) {
-        const bool plainFirst = g_turns.baselineFirst();
-        const double plainBefore = plainFirst ? timeShowings(plain) : 0;
-        const double ms = timeShowings(showViewer);
+        const double ms = g_turns.take(viewer, plain);
         if (ms < 0) {
             g_viewerFailed = true;
             state.SkipWithError("the viewer does not hold every row");
             break;
         }
         state.SetIterationTime(ms / 1000);
-        const double plainMs = plainFirst ? plainBefore : timeShowings(plain);
-        if (plainMs < 0)
-            state.SkipWithError("the rows were not read");
-        g_turns.add(ms, plainMs);
     }
     sqlite3_finalize(statement);
 }

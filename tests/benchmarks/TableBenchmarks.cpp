@@ -3,13 +3,13 @@
 // log row) from "更新" to the cleared grid, against the same statements and change-log rows
 // (each with its counter number) prepared directly on SQLite in one transaction, the two taking
 // turns (benchsupport::Turns), the ratio the median of 21 turns'. Each commit is rolled back and
-// the table set up again with the same edits outside the timing. The first
-// page: 500 of 100,000 persons read into the table against the same page select on SQLite; and
-// the table opened on that page in a window until it has painted, against the same rows read by
-// one prepared select into a plain QTableWidget with rows as high as the table's that then
-// paints, with the time until the table has fixed its whole result and the longest event until
-// then (limit: no event over 50 ms). Limits: 2 times each, the first page's on the medians of
-// five repetitions. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// the table set up again with the same edits outside the timing. The first page: 500 of 100,000
+// persons read into the table against the same page select on SQLite, taking turns the same way,
+// twenty pages a side a turn; and the table opened on that page in a window until it has painted,
+// against the same rows read by one prepared select into a plain QTableWidget with rows as high
+// as the table's that then paints, with the time until the table has fixed its whole result and
+// the longest event until then (limit: no event over 50 ms). Limits: 2 times each. The files lie
+// in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -200,35 +200,36 @@ private:
 benchsupport::Turns g_commitTurns;
 bool g_commitFailed = false;
 
+// The table's commit of its edits, rolled back after; its time in ms, negative when the rows were
+// not committed.
+double commitTable(int &logged)
+{
+    std::unique_ptr<grids::uKhE> table = editedTable();
+    zSvr::instance().D_Tran(0);
+    const auto start = std::chrono::steady_clock::now();
+    bool failed = false;
+    table->spAct(QStringLiteral("更新"), nullptr, &failed);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const int persons = zSvr::instance().RnSqlRc(QStringLiteral("Select no個人 From ms個人"));
+    logged = zSvr::instance().RnSqlRc(QStringLiteral("Select no更新 From km更新"));
+    const int left = table->GtObject().maxRows();
+    zSvr::instance().D_Tran(2);
+    return failed || persons != kModified + kAdded || left != kModified + kAdded + 1 ? -1 : ms;
+}
+
 // One turn: the table's commit, timed as the benchmark's, and the plain commit.
 void Commit_Table(benchmark::State &state)
 {
     PlainCommit plain(commitFiles().raw);
     int logged = 0;
     for (auto _ : state) {
-        const bool plainFirst = g_commitTurns.baselineFirst();
-        const double plainBefore = plainFirst ? plain.run() : 0;
-        std::unique_ptr<grids::uKhE> table = editedTable();
-        zSvr::instance().D_Tran(0);
-        const auto start = std::chrono::steady_clock::now();
-        bool failed = false;
-        table->spAct(QStringLiteral("更新"), nullptr, &failed);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const int persons = zSvr::instance().RnSqlRc(QStringLiteral("Select no個人 From ms個人"));
-        logged = zSvr::instance().RnSqlRc(QStringLiteral("Select no更新 From km更新"));
-        const int left = table->GtObject().maxRows();
-        zSvr::instance().D_Tran(2);
-        if (failed || persons != kModified + kAdded || left != kModified + kAdded + 1) {
+        const double ms = g_commitTurns.take([&] { return commitTable(logged); }, [&] { return plain.run(); });
+        if (ms < 0) {
             g_commitFailed = true;
             state.SkipWithError("the rows were not committed");
             break;
         }
-        table.reset();
         state.SetIterationTime(ms / 1000);
-        const double plainMs = plainFirst ? plainBefore : plain.run();
-        if (plainMs < 0)
-            state.SkipWithError("a statement of the plain commit failed");
-        g_commitTurns.add(ms, plainMs);
     }
     state.counters["change-log rows"] = logged;
 }
@@ -239,6 +240,13 @@ Databases &listFiles()
     return instance;
 }
 
+constexpr int kPagesPerTurn = 20;
+
+benchsupport::Turns g_pageTurns;
+bool g_pageFailed = false;
+
+// One turn: the table's first page read kPagesPerTurn times, timed as the benchmark's, and the
+// same page select on SQLite as often.
 void FirstPage_Table(benchmark::State &state)
 {
     listFiles();
@@ -249,30 +257,33 @@ void FirstPage_Table(benchmark::State &state)
     QString elements;
     zClt::instance().M_FmEls(kPersons, 1, items, elements);
     table.cOn(nullptr, kPersons, items, elements);
-    for (auto _ : state) {
+    sqlite3_stmt *statement =
+        bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
+    const auto tablePage = [&] {
         std::int16_t next = 0;
         table.dbRtSLC(QString(), false, false, next);
-        if (table.GtObject().maxRows() != kPage || next != 1)
-            state.SkipWithError("the first page was not shown");
         // The cell editor the page opened is let go as the event loop would; piled up, the
         // editors would make each redraw walk thousands of children.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    zSvr::instance().B_Cls();
-}
-
-void FirstPage_SQLite(benchmark::State &state)
-{
-    sqlite3_stmt *statement =
-        bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
-    for (auto _ : state) {
+        return table.GtObject().maxRows() == kPage && next == 1;
+    };
+    const auto plainPage = [&] {
         std::vector<core::Variant> values;
         values.reserve(kPage * 3);
-        if (bench::readAll(statement, values) != kPage)
-            state.SkipWithError("the page was not read");
-        benchmark::DoNotOptimize(values);
+        return bench::readAll(statement, values) == kPage;
+    };
+    for (auto _ : state) {
+        const double ms = g_pageTurns.take([&] { return benchsupport::Turns::meanMs(kPagesPerTurn, tablePage); },
+                                           [&] { return benchsupport::Turns::meanMs(kPagesPerTurn, plainPage); });
+        if (ms < 0) {
+            g_pageFailed = true;
+            state.SkipWithError("the first page was not shown");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
     }
     sqlite3_finalize(statement);
+    zSvr::instance().B_Cls();
 }
 
 // The table opened on its first page in a window, as the editable-table windows open it.
@@ -328,11 +339,8 @@ void FirstPaint_QTableWidget(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-// The commit's and the first page's ratios are of the medians of five repetitions on each side:
-// a single pass beside other work moves by a third either way.
 BENCHMARK(Commit_Table)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
-BENCHMARK(FirstPage_Table)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPage_Table)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(FirstPaint_Table)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPaint_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -342,11 +350,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::TimedApplication app(argc, argv);
-    const int status = benchsupport::runAndReport(argc, argv,
-                                                  {{"FirstPage_Table", "FirstPage_SQLite", 2.0},
-                                                   {"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}});
-    // A filter that left the commit out reports no ratio.
+    const int status =
+        benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}});
+    // A filter that left a pair in turns out reports no ratio for it.
     const bool commitWithin = (g_commitTurns.empty() && !g_commitFailed) ||
                               g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, g_commitFailed, "ms");
-    return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin ? status : 1;
+    const bool pageWithin = (g_pageTurns.empty() && !g_pageFailed) ||
+                            g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 2.0, g_pageFailed, "ms");
+    return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin && pageWithin ? status : 1;
 }

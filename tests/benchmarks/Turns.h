@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -17,6 +18,20 @@ public:
     // A turn's two times in one unit; the baseline's negative when it failed.
     void add(double measured, double baseline) { m_turns.push_back({measured, baseline}); }
     bool empty() const { return m_turns.empty(); }
+
+    // One turn of two sides that each return their time, negative when they failed: the turn is
+    // added unless the measured side failed. The measured side's time.
+    template <class Measured, class Baseline>
+    double take(Measured measured, Baseline baseline)
+    {
+        const bool baselineGoesFirst = baselineFirst();
+        const double before = baselineGoesFirst ? baseline() : 0;
+        const double ms = measured();
+        if (ms < 0)
+            return ms;
+        add(ms, baselineGoesFirst ? before : baseline());
+        return ms;
+    }
 
     // Prints the median of the turns' ratios against the limit, as the ratio reporter prints a
     // pair, and the baseline's median time; FAILED when the measured side failed or a baseline
@@ -40,6 +55,18 @@ public:
         std::printf("  the median of %zu turns' ratios; the baseline's median %.3g %s\n", m_turns.size(),
                     median(baselines), unit);
         return within;
+    }
+
+    // The mean wall time of `count` runs after one untimed, in ms; negative when a run failed.
+    template <class Run>
+    static double meanMs(int count, Run run)
+    {
+        bool done = run();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+            done = run() && done;
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        return done ? elapsed.count() / count : -1;
     }
 
 private:
