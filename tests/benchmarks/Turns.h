@@ -13,23 +13,20 @@ namespace benchsupport {
 
 class Turns {
 public:
-    // Whether the baseline goes first in the next turn.
-    bool baselineFirst() const { return m_turns.size() % 2 == 1; }
-    // A turn's two times in one unit; the baseline's negative when it failed.
-    void add(double measured, double baseline) { m_turns.push_back({measured, baseline}); }
     bool empty() const { return m_turns.empty(); }
 
-    // One turn of two sides that each return their time, negative when they failed: the turn is
-    // added unless the measured side failed. The measured side's time.
+    // One turn of two sides that each return their time in one unit, negative when they failed,
+    // the baseline going first every other turn: the turn is kept unless the measured side
+    // failed. The measured side's time.
     template <class Measured, class Baseline>
     double take(Measured measured, Baseline baseline)
     {
-        const bool baselineGoesFirst = baselineFirst();
-        const double before = baselineGoesFirst ? baseline() : 0;
+        const bool baselineFirst = m_turns.size() % 2 == 1;
+        const double before = baselineFirst ? baseline() : 0;
         const double ms = measured();
         if (ms < 0)
             return ms;
-        add(ms, baselineGoesFirst ? before : baseline());
+        m_turns.push_back({ms, baselineFirst ? before : baseline()});
         return ms;
     }
 
