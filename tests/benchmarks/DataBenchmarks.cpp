@@ -359,26 +359,18 @@ void Sync5x10k_SQLite(benchmark::State &state)
     }
 }
 
+// The first page, one in the middle and the last of 100,000 rows.
+void pageDepths(benchmark::internal::Benchmark *pages)
+{
+    pages->Arg(500)->Arg(50000)->Arg(99500);
+}
+
 // Medians of repeated runs: one run swings with the load of the machine, and with the disk's for
 // the synchronisations' commits; a microsecond's insert takes fifteen to outlast a busy spell.
 BENCHMARK(ReadAll100k_Layer)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(PageAt_Layer)
-    ->Arg(500)
-    ->Arg(50000)
-    ->Arg(99500)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PageAt_SQLite)
-    ->Arg(500)
-    ->Arg(50000)
-    ->Arg(99500)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(PageAt_Layer)->Apply(pageDepths)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(PageAt_SQLite)->Apply(pageDepths)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(OpenPaged100k_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
