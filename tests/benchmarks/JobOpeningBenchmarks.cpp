@@ -451,9 +451,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(jobs.back().c_str(), OpenAnnualUpdate, &job)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(11)
-            ->ReportAggregatesOnly(true);
+            ->Iterations(11);
         // The plain table stands against the list at the size the window gives it.
         const Opening first = openAndClose(program, job);
         if (!first.failure.empty())
@@ -466,11 +464,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool within = reporter.reportRatios();
-    // A filter that left 年次更新 out reports no ratio.
-    if (!g_turns.empty() || g_failedJobs.count(annualUpdate))
-        within = g_turns.report(annualUpdate.c_str(), "AnnualUpdateList_QTableView", kAnnualUpdateLimit,
-                                g_failedJobs.count(annualUpdate) != 0, "ms") &&
-                 within;
+    within = g_turns.report(annualUpdate.c_str(), "AnnualUpdateList_QTableView", kAnnualUpdateLimit, "ms") && within;
     std::printf("\n%-40s %8s %8s\n", "job", "ms", "limit");
     for (const std::string &job : jobs) {
         if (job == annualUpdate)

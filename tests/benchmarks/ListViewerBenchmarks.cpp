@@ -160,7 +160,6 @@ bool showPlain(sqlite3_stmt *statement, const ViewerShape &shape)
 constexpr int kShowingsPerTurn = 10;
 
 benchsupport::Turns g_turns;
-bool g_viewerFailed = false;
 
 // One turn: the viewer's showings, timed as the benchmark's, and the plain table's.
 void Shown_Viewer(benchmark::State &state)
@@ -178,7 +177,6 @@ void Shown_Viewer(benchmark::State &state)
     for (auto _ : state) {
         const double ms = g_turns.take(viewer, plain);
         if (ms < 0) {
-            g_viewerFailed = true;
             state.SkipWithError("the viewer does not hold every row");
             break;
         }
@@ -197,8 +195,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     viewerFixture();
     const int status = benchsupport::runAndReport(argc, argv, {});
-    // A filter that left the viewer out reports no ratio.
-    const bool within = (g_turns.empty() && !g_viewerFailed) ||
-                        g_turns.report("Shown_Viewer", "Shown_SQLite", 2.0, g_viewerFailed, "ms");
+    const bool within = g_turns.report("Shown_Viewer", "Shown_SQLite", 2.0, "ms");
     return within ? status : 1;
 }

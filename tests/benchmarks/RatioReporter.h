@@ -21,6 +21,15 @@ struct RatioLimit {
     double limit;
 };
 
+// One pair's line of the ratios' table; a negative ratio prints the pair as FAILED.
+inline void printPair(const char *measured, const char *baseline, double ratio, double limit)
+{
+    if (ratio < 0)
+        std::printf("%-28s %-28s %8s %8.2f %s\n", measured, baseline, "-", limit, "FAILED");
+    else
+        std::printf("%-28s %-28s %8.2f %8.2f %s\n", measured, baseline, ratio, limit, ratio <= limit ? "ok" : "TOO SLOW");
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(std::vector<RatioLimit> limits) : m_limits(std::move(limits)) { core::keepFreedMemory(); }
@@ -45,7 +54,7 @@ public:
             // A side that stopped with an error has no time to compare: the pair fails.
             if (m_failed.count(l.measured) || m_failed.count(l.baseline)) {
                 within = false;
-                std::printf("%-28s %-28s %8s %8.2f %s\n", l.measured, l.baseline, "-", l.limit, "FAILED");
+                printPair(l.measured, l.baseline, -1, l.limit);
                 continue;
             }
             const auto measured = m_times.find(l.measured);
@@ -54,7 +63,7 @@ public:
                 continue;
             const double ratio = measured->second / baseline->second;
             within = within && ratio <= l.limit;
-            std::printf("%-28s %-28s %8.2f %8.2f %s\n", l.measured, l.baseline, ratio, l.limit, ratio <= l.limit ? "ok" : "TOO SLOW");
+            printPair(l.measured, l.baseline, ratio, l.limit);
         }
         return within;
     }

@@ -198,7 +198,6 @@ private:
 };
 
 benchsupport::Turns g_commitTurns;
-bool g_commitFailed = false;
 
 // The table's commit of its edits, rolled back after; its time in ms, negative when the rows were
 // not committed.
@@ -225,7 +224,6 @@ void Commit_Table(benchmark::State &state)
     for (auto _ : state) {
         const double ms = g_commitTurns.take([&] { return commitTable(logged); }, [&] { return plain.run(); });
         if (ms < 0) {
-            g_commitFailed = true;
             state.SkipWithError("the rows were not committed");
             break;
         }
@@ -243,7 +241,6 @@ Databases &listFiles()
 constexpr int kPagesPerTurn = 20;
 
 benchsupport::Turns g_pageTurns;
-bool g_pageFailed = false;
 
 // One turn: the table's first page read kPagesPerTurn times, timed as the benchmark's, and the
 // same page select on SQLite as often.
@@ -276,7 +273,6 @@ void FirstPage_Table(benchmark::State &state)
         const double ms = g_pageTurns.take([&] { return benchsupport::Turns::meanMs(kPagesPerTurn, tablePage); },
                                            [&] { return benchsupport::Turns::meanMs(kPagesPerTurn, plainPage); });
         if (ms < 0) {
-            g_pageFailed = true;
             state.SkipWithError("the first page was not shown");
             break;
         }
@@ -352,10 +348,7 @@ int main(int argc, char **argv)
     bench::TimedApplication app(argc, argv);
     const int status =
         benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}});
-    // A filter that left a pair in turns out reports no ratio for it.
-    const bool commitWithin = (g_commitTurns.empty() && !g_commitFailed) ||
-                              g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, g_commitFailed, "ms");
-    const bool pageWithin = (g_pageTurns.empty() && !g_pageFailed) ||
-                            g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 2.0, g_pageFailed, "ms");
+    const bool commitWithin = g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, "ms");
+    const bool pageWithin = g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 2.0, "ms");
     return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin && pageWithin ? status : 1;
 }

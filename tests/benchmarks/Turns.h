@@ -4,6 +4,8 @@
 // turns' ratios.
 #pragma once
 
+#include "tests/benchmarks/RatioReporter.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,45 +15,44 @@ namespace benchsupport {
 
 class Turns {
 public:
-    bool empty() const { return m_turns.empty(); }
-
     // One turn of two sides that each return their time in one unit, negative when they failed,
     // the baseline going first every other turn: the turn is kept unless the measured side
-    // failed. The measured side's time.
+    // failed, which fails the pair. The measured side's time.
     template <class Measured, class Baseline>
     double take(Measured measured, Baseline baseline)
     {
         const bool baselineFirst = m_turns.size() % 2 == 1;
         const double before = baselineFirst ? baseline() : 0;
         const double ms = measured();
-        if (ms < 0)
+        if (ms < 0) {
+            m_failed = true;
             return ms;
+        }
         m_turns.push_back({ms, baselineFirst ? before : baseline()});
         return ms;
     }
 
     // Prints the median of the turns' ratios against the limit, as the ratio reporter prints a
-    // pair, and the baseline's median time; FAILED when the measured side failed or a baseline
-    // did. Whether the ratio is within the limit.
-    bool report(const char *measured, const char *baseline, double limit, bool measuredFailed, const char *unit) const
+    // pair, and the baseline's median time; FAILED when a side failed. Whether the ratio is within
+    // the limit; a pair that a filter left out prints nothing and is.
+    bool report(const char *measured, const char *baseline, double limit, const char *unit) const
     {
+        if (m_turns.empty() && !m_failed)
+            return true;
         std::vector<double> ratios, baselines;
-        bool failed = measuredFailed || m_turns.empty();
+        bool failed = m_failed;
         for (const Turn &turn : m_turns) {
             failed = failed || turn.baseline <= 0;
             ratios.push_back(turn.measured / turn.baseline);
             baselines.push_back(turn.baseline);
         }
-        if (failed) {
-            std::printf("%-28s %-28s %8s %8.2f %s\n", measured, baseline, "-", limit, "FAILED");
+        const double ratio = failed ? -1 : median(ratios);
+        printPair(measured, baseline, ratio, limit);
+        if (failed)
             return false;
-        }
-        const double ratio = median(ratios);
-        const bool within = ratio <= limit;
-        std::printf("%-28s %-28s %8.2f %8.2f %s\n", measured, baseline, ratio, limit, within ? "ok" : "TOO SLOW");
         std::printf("  the median of %zu turns' ratios; the baseline's median %.3g %s\n", m_turns.size(),
                     median(baselines), unit);
-        return within;
+        return ratio <= limit;
     }
 
     // The mean wall time of `count` runs after one untimed, in ms; negative when a run failed.
@@ -80,6 +81,7 @@ private:
     }
 
     std::vector<Turn> m_turns;
+    bool m_failed = false;
 };
 
 }  // namespace benchsupport
