@@ -1,0 +1,141 @@
+// Every kind of value the program stores travels to the server as a bound parameter and comes
+// back exactly as it was written; a Null of each kind comes back as Null.
+#include "tests/platform/odbc/OnPostgres.h"
+
+#include "core/Convert.h"
+#include "core/DateTime.h"
+
+#include <QRandomGenerator>
+
+#include <limits>
+
+using odbc_test::OnPostgres;
+
+namespace {
+
+struct Written {
+    const char *column;  // of table v
+    core::Variant value;
+};
+
+core::Variant at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return core::Variant::date(*core::DateSerial(year, month, day) + core::TimeSerial(hour, minute, second));
+}
+
+QString repeated(const QString &unit, int count)
+{
+    return unit.repeated(count);
+}
+
+// A stored document: every byte value, then noise that no text conversion survives.
+QByteArray document(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < qMin<qsizetype>(size, 256); ++i)
+        bytes[i] = char(i);
+    QRandomGenerator noise(85);
+    for (qsizetype i = 256; i < size; ++i)
+        bytes[i] = char(noise.bounded(256));
+    return bytes;
+}
+
+class BoundValues : public OnPostgres {
+protected:
+    void SetUp() override
+    {
+        OnPostgres::SetUp();
+        ASSERT_TRUE(connection.execute(QStringLiteral("Create Table v (id int Primary Key, tx varchar(8000), lt text, "
+                                                      "nm int, sm smallint, db double precision, dt timestamp, ob bytea)")))
+            << connection.lastError().toStdString();
+    }
+};
+
+TEST_F(BoundValues, EveryKindIsReadBackAsWritten)
+{
+    const std::vector<Written> cases = {
+        {"tx", QStringLiteral("髙橋")},
+        {"tx", QStringLiteral("①②③ ～ ㈱")},
+        {"tx", QStringLiteral("O'Brien \"quoted\" \\ back")},
+        {"tx", QStringLiteral("?")},
+        {"tx", QStringLiteral("a ? b '?' c")},
+        {"tx", QString()},
+        {"tx", QStringLiteral("𠮷野家")},
+        {"tx", repeated(QStringLiteral("髙①"), 2000)},
+        {"lt", repeated(QStringLiteral("a"), 4001)},
+        {"lt", repeated(QStringLiteral("𠮷"), 3000) + QStringLiteral("x") + repeated(QStringLiteral("𠮷"), 3000)},
+        {"nm", std::numeric_limits<std::int32_t>::min()},
+        {"nm", std::numeric_limits<std::int32_t>::max()},
+        {"nm", 0},
+        {"sm", std::int32_t(-32768)},
+        {"sm", std::int32_t(32767)},
+        {"db", 0.1},
+        {"db", 0.1 + 0.2},
+        {"db", 1.0 / 3},
+        {"db", -123456789.123456789},
+        {"db", std::numeric_limits<double>::max()},
+        {"db", -std::numeric_limits<double>::max()},
+        {"db", std::numeric_limits<double>::min()},
+        {"db", std::numeric_limits<double>::denorm_min()},
+        {"dt", at(2010, 11, 15, 9, 5, 3)},
+        {"dt", at(1899, 12, 30)},
+        {"dt", at(1900, 1, 1, 23, 59, 59)},
+        {"dt", at(2024, 2, 29, 12)},
+        {"dt", at(9999, 12, 31, 23, 59, 59)},
+        {"dt", at(1753, 1, 1)},
+        {"ob", document(256)},
+        {"ob", document(8001)},
+        {"ob", document(300 * 1024)},
+        {"ob", QByteArray("", 0)},
+    };
+    int id = 0;
+    for (const Written &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << testing::PrintToString(c.value));
+        ++id;
+        ASSERT_TRUE(connection.execute(QStringLiteral("Insert Into v (id, %1) Values (?, ?)").arg(QLatin1String(c.column)),
+                                       {id, c.value}))
+            << connection.lastError().toStdString();
+        EXPECT_EQ(single(QStringLiteral("Select %1 From v Where id = ?").arg(QLatin1String(c.column)), {id}), c.value);
+    }
+}
+
+TEST_F(BoundValues, WholeNumbersOfEveryWidthArriveAsTheirValue)
+{
+    const std::vector<Written> cases = {
+        {"nm", true},
+        {"nm", false},
+        {"sm", true},
+        {"sm", std::int16_t(-32768)},
+        {"nm", std::int16_t(32767)},
+    };
+    int id = 0;
+    for (const Written &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << testing::PrintToString(c.value));
+        ++id;
+        ASSERT_TRUE(connection.execute(QStringLiteral("Insert Into v (id, %1) Values (?, ?)").arg(QLatin1String(c.column)),
+                                       {id, c.value}))
+            << connection.lastError().toStdString();
+        EXPECT_EQ(single(QStringLiteral("Select %1 From v Where id = ?").arg(QLatin1String(c.column)), {id}),
+                  core::Variant(core::CLng(c.value)));
+    }
+}
+
+TEST_F(BoundValues, ANullOfEveryKindIsStoredAsNull)
+{
+    const char *const columns[] = {"tx", "lt", "nm", "sm", "db", "dt", "ob"};
+    int id = 0;
+    for (const core::Variant &nothing : {core::Variant::null(), core::Variant()}) {
+        for (const char *column : columns) {
+            SCOPED_TRACE(testing::Message() << column << " " << testing::PrintToString(nothing));
+            ++id;
+            ASSERT_TRUE(connection.execute(QStringLiteral("Insert Into v (id, %1) Values (?, ?)").arg(QLatin1String(column)),
+                                           {id, nothing}))
+                << connection.lastError().toStdString();
+            EXPECT_TRUE(single(QStringLiteral("Select %1 From v Where id = ?").arg(QLatin1String(column)), {id}).isNull());
+            EXPECT_EQ(single(QStringLiteral("Select Count(*) From v Where id = ? And %1 Is Null").arg(QLatin1String(column)), {id}),
+                      core::Variant(1));
+        }
+    }
+}
+
+}  // namespace
