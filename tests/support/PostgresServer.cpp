@@ -79,6 +79,8 @@ PostgresServer *PostgresServer::instance(QString *error)
     return current().get();
 }
 
+PostgresServer::PostgresServer() : m_folder(QDir::tempPath() + QStringLiteral("/zelta-postgres-XXXXXX")) {}
+
 PostgresServer::~PostgresServer()
 {
     if (!m_server || m_server->state() == QProcess::NotRunning)

@@ -31,7 +31,7 @@ public:
     QString odbcConnectionString() const;
 
 private:
-    PostgresServer() = default;
+    PostgresServer();
     bool start(QString *error);
     bool run(QProcess &process, const QString &program, const QStringList &arguments, const QString &log);
     QString logText(const QString &log) const;
