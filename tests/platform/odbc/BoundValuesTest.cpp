@@ -20,7 +20,7 @@ struct Written {
 
 core::Variant at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    return core::Variant::date(*core::DateSerial(year, month, day) + core::TimeSerial(hour, minute, second));
+    return core::Variant::date(core::toSerial(QDate(year, month, day), QTime(hour, minute, second)));
 }
 
 QString repeated(const QString &unit, int count)
@@ -83,6 +83,7 @@ TEST_F(BoundValues, EveryKindIsReadBackAsWritten)
         {"dt", at(2024, 2, 29, 12)},
         {"dt", at(9999, 12, 31, 23, 59, 59)},
         {"dt", at(1753, 1, 1)},
+        {"dt", at(1800, 1, 1, 12, 30)},  // before day 0 the time still counts forward
         {"ob", document(256)},
         {"ob", document(8001)},
         {"ob", document(300 * 1024)},
@@ -117,6 +118,22 @@ TEST_F(BoundValues, WholeNumbersOfEveryWidthArriveAsTheirValue)
             << connection.lastError().toStdString();
         EXPECT_EQ(single(QStringLiteral("Select %1 From v Where id = ?").arg(QLatin1String(c.column)), {id}),
                   core::Variant(core::CLng(c.value)));
+    }
+}
+
+TEST_F(BoundValues, DatesAreReadAsTheServerHoldsThem)
+{
+    const std::vector<std::pair<QString, core::Variant>> cases = {
+        {QStringLiteral("1899-12-30 00:00:00"), at(1899, 12, 30)},
+        {QStringLiteral("1899-12-29 06:00:00"), core::Variant::date(-1.25)},
+        {QStringLiteral("1800-01-01 12:30:00"), at(1800, 1, 1, 12, 30)},
+        {QStringLiteral("0100-01-01 23:59:59"), at(100, 1, 1, 23, 59, 59)},
+        {QStringLiteral("9999-12-31 23:59:59"), at(9999, 12, 31, 23, 59, 59)},
+        {QStringLiteral("0050-06-01 00:00:00"), core::Variant::null()},  // before the years a date can hold
+    };
+    for (const auto &[stored, read] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        EXPECT_EQ(single(QStringLiteral("Select timestamp '%1'").arg(stored)), read);
     }
 }
 
