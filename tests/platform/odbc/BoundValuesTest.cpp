@@ -137,6 +137,16 @@ TEST_F(BoundValues, DatesAreReadAsTheServerHoldsThem)
     }
 }
 
+TEST_F(BoundValues, ADateOutsideTheYearsAValueHoldsIsRefusedByItsPlace)
+{
+    for (const double serial : {-1e7, 3e6}) {
+        EXPECT_FALSE(connection.execute(QStringLiteral("Insert Into v (id, dt) Values (?, ?)"),
+                                        {1, core::Variant::date(serial)}));
+        EXPECT_EQ(connection.lastError(), QStringLiteral("value 2 is no date between the years 100 and 9999"));
+    }
+    EXPECT_EQ(single(QStringLiteral("Select Count(*) From v")), core::Variant(0));
+}
+
 TEST_F(BoundValues, ANullOfEveryKindIsStoredAsNull)
 {
     const char *const columns[] = {"tx", "lt", "nm", "sm", "db", "dt", "ob"};

@@ -4,6 +4,8 @@
 // empty schema.
 #pragma once
 
+#include "tests/support/QtPrinters.h"
+
 #include "platform/odbc/Connection.h"
 
 #include "core/Variant.h"
