@@ -23,11 +23,6 @@ core::Variant at(int year, int month, int day, int hour = 0, int minute = 0, int
     return core::Variant::date(core::toSerial(QDate(year, month, day), QTime(hour, minute, second)));
 }
 
-QString repeated(const QString &unit, int count)
-{
-    return unit.repeated(count);
-}
-
 // A stored document: every byte value, then noise that no text conversion survives.
 QByteArray document(qsizetype size)
 {
@@ -42,13 +37,24 @@ QByteArray document(qsizetype size)
 
 class BoundValues : public OnPostgres {
 protected:
-    void SetUp() override
+    BoundValues()
+        : OnPostgres(QStringLiteral("Create Table v (id int Primary Key, tx varchar(8000), lt text, nm int, "
+                                    "sm smallint, db double precision, dt timestamp, ob bytea)"))
     {
-        OnPostgres::SetUp();
-        ASSERT_TRUE(connection.execute(QStringLiteral("Create Table v (id int Primary Key, tx varchar(8000), lt text, "
-                                                      "nm int, sm smallint, db double precision, dt timestamp, ob bytea)")))
-            << connection.lastError().toStdString();
     }
+    // Writes the value into the column of a new row (lastId); what that column then reads.
+    core::Variant writtenAndRead(const char *column, const core::Variant &value)
+    {
+        ++lastId;
+        const QString name = QLatin1String(column);
+        if (!connection.execute(QStringLiteral("Insert Into v (id, %1) Values (?, ?)").arg(name), {lastId, value})) {
+            ADD_FAILURE() << connection.lastError().toStdString();
+            return {};
+        }
+        return single(QStringLiteral("Select %1 From v Where id = ?").arg(name), {lastId});
+    }
+
+    std::int32_t lastId = 0;
 };
 
 TEST_F(BoundValues, EveryKindIsReadBackAsWritten)
@@ -61,9 +67,10 @@ TEST_F(BoundValues, EveryKindIsReadBackAsWritten)
         {"tx", QStringLiteral("a ? b '?' c")},
         {"tx", QString()},
         {"tx", QStringLiteral("𠮷野家")},
-        {"tx", repeated(QStringLiteral("髙①"), 2000)},
-        {"lt", repeated(QStringLiteral("a"), 4001)},
-        {"lt", repeated(QStringLiteral("𠮷"), 3000) + QStringLiteral("x") + repeated(QStringLiteral("𠮷"), 3000)},
+        {"tx", QStringLiteral("髙①").repeated(2000)},  // 4,000 characters, the longest sent as plain text
+        {"lt", QStringLiteral("a").repeated(4001)},
+        // Read in pieces, one of which ends inside a surrogate pair.
+        {"lt", QStringLiteral("𠮷").repeated(3000) + u'x' + QStringLiteral("𠮷").repeated(3000)},
         {"nm", std::numeric_limits<std::int32_t>::min()},
         {"nm", std::numeric_limits<std::int32_t>::max()},
         {"nm", 0},
@@ -89,14 +96,9 @@ TEST_F(BoundValues, EveryKindIsReadBackAsWritten)
         {"ob", document(300 * 1024)},
         {"ob", QByteArray("", 0)},
     };
-    int id = 0;
     for (const Written &c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << " " << testing::PrintToString(c.value));
-        ++id;
-        ASSERT_TRUE(connection.execute(QStringLiteral("Insert Into v (id, %1) Values (?, ?)").arg(QLatin1String(c.column)),
-                                       {id, c.value}))
-            << connection.lastError().toStdString();
-        EXPECT_EQ(single(QStringLiteral("Select %1 From v Where id = ?").arg(QLatin1String(c.column)), {id}), c.value);
+        EXPECT_EQ(writtenAndRead(c.column, c.value), c.value);
     }
 }
 
@@ -109,15 +111,9 @@ TEST_F(BoundValues, WholeNumbersOfEveryWidthArriveAsTheirValue)
         {"sm", std::int16_t(-32768)},
         {"nm", std::int16_t(32767)},
     };
-    int id = 0;
     for (const Written &c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << " " << testing::PrintToString(c.value));
-        ++id;
-        ASSERT_TRUE(connection.execute(QStringLiteral("Insert Into v (id, %1) Values (?, ?)").arg(QLatin1String(c.column)),
-                                       {id, c.value}))
-            << connection.lastError().toStdString();
-        EXPECT_EQ(single(QStringLiteral("Select %1 From v Where id = ?").arg(QLatin1String(c.column)), {id}),
-                  core::Variant(core::CLng(c.value)));
+        EXPECT_EQ(writtenAndRead(c.column, c.value), core::Variant(core::CLng(c.value)));
     }
 }
 
@@ -150,16 +146,12 @@ TEST_F(BoundValues, ADateOutsideTheYearsAValueHoldsIsRefusedByItsPlace)
 TEST_F(BoundValues, ANullOfEveryKindIsStoredAsNull)
 {
     const char *const columns[] = {"tx", "lt", "nm", "sm", "db", "dt", "ob"};
-    int id = 0;
     for (const core::Variant &nothing : {core::Variant::null(), core::Variant()}) {
         for (const char *column : columns) {
             SCOPED_TRACE(testing::Message() << column << " " << testing::PrintToString(nothing));
-            ++id;
-            ASSERT_TRUE(connection.execute(QStringLiteral("Insert Into v (id, %1) Values (?, ?)").arg(QLatin1String(column)),
-                                           {id, nothing}))
-                << connection.lastError().toStdString();
-            EXPECT_TRUE(single(QStringLiteral("Select %1 From v Where id = ?").arg(QLatin1String(column)), {id}).isNull());
-            EXPECT_EQ(single(QStringLiteral("Select Count(*) From v Where id = ? And %1 Is Null").arg(QLatin1String(column)), {id}),
+            EXPECT_TRUE(writtenAndRead(column, nothing).isNull());
+            EXPECT_EQ(single(QStringLiteral("Select Count(*) From v Where id = ? And %1 Is Null").arg(QLatin1String(column)),
+                             {lastId}),
                       core::Variant(1));
         }
     }

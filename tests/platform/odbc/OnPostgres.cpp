@@ -24,9 +24,12 @@ namespace odbc_test {
 
 void OnPostgres::SetUp()
 {
-    open(connection);
+    ASSERT_NO_FATAL_FAILURE(open(connection));
     ASSERT_TRUE(connection.execute(QStringLiteral("Drop Schema public Cascade; Create Schema public")))
         << connection.lastError().toStdString();
+    if (m_tables.isEmpty())
+        return;
+    ASSERT_TRUE(connection.execute(m_tables)) << connection.lastError().toStdString();
 }
 
 void OnPostgres::open(platform::odbc::Connection &other, int timeoutSeconds)

@@ -12,12 +12,10 @@ namespace {
 
 class Statements : public OnPostgres {
 protected:
-    void SetUp() override
+    Statements()
+        : OnPostgres(QStringLiteral("Create Table 名簿 (no int Primary Key, 氏名 varchar(50), ws double precision, "
+                                    "dy timestamp, ob bytea)"))
     {
-        OnPostgres::SetUp();
-        ASSERT_TRUE(connection.execute(QStringLiteral("Create Table 名簿 (no int Primary Key, 氏名 varchar(50), "
-                                                      "ws double precision, dy timestamp, ob bytea)")))
-            << connection.lastError().toStdString();
     }
 };
 

@@ -13,12 +13,13 @@ namespace {
 
 class Transactions : public OnPostgres {
 protected:
+    Transactions()
+        : OnPostgres(QStringLiteral("Create Table t (no int Primary Key, sz varchar(20)); Insert Into t Values (1, 'kept')"))
+    {
+    }
     void SetUp() override
     {
-        OnPostgres::SetUp();
-        ASSERT_TRUE(connection.execute(QStringLiteral("Create Table t (no int Primary Key, sz varchar(20))")))
-            << connection.lastError().toStdString();
-        ASSERT_TRUE(connection.execute(QStringLiteral("Insert Into t Values (1, 'kept')")));
+        ASSERT_NO_FATAL_FAILURE(OnPostgres::SetUp());
         ASSERT_NO_FATAL_FAILURE(open(other));
     }
     // The rows as the other connection sees them: "1 kept, 2 new".
