@@ -93,11 +93,11 @@ PostgresServer::~PostgresServer()
     }
 }
 
-QString PostgresServer::odbcKeys() const
+QString PostgresServer::odbcKeys(const QString &database) const
 {
     // BoolsAsChar=0: a boolean is a bit, as on SQL Server, not the text "1".
-    return QStringLiteral("Driver={%1};Servername=%2;Port=5432;Database=postgres;BoolsAsChar=0")
-        .arg(kDriver, m_folder.path());
+    return QStringLiteral("Driver={%1};Servername=%2;Port=5432;Database=%3;BoolsAsChar=0")
+        .arg(kDriver, m_folder.path(), database);
 }
 
 QString PostgresServer::user() const
@@ -125,7 +125,7 @@ bool PostgresServer::start(QString *error)
         m_uid = account->pw_uid;
         m_gid = account->pw_gid;
         if (chown(QFile::encodeName(m_folder.path()).constData(), m_uid, m_gid) != 0)
-            return fail(error, QStringLiteral("the server's account cannot be given %1").arg(m_folder.path()));
+            return fail(error, QStringLiteral("%1 cannot be handed to the account %2").arg(m_folder.path(), kServerAccount));
     }
 
     // A password of this run only, handed to initdb in a file that is gone before the server starts.

@@ -22,9 +22,9 @@ public:
     PostgresServer(const PostgresServer &) = delete;
     PostgresServer &operator=(const PostgresServer &) = delete;
 
-    // The ODBC keys that reach the server's database with the psqlODBC Unicode driver, without
+    // The ODBC keys that reach a database of the server with the psqlODBC Unicode driver, without
     // the login ("Driver={PostgreSQL Unicode};Servername=<socket folder>;Port=5432;Database=postgres;...").
-    QString odbcKeys() const;
+    QString odbcKeys(const QString &database = QStringLiteral("postgres")) const;
     QString user() const;
     QString password() const { return m_password; }
     // odbcKeys() with the login: what Connection::open takes.

@@ -27,11 +27,9 @@ protected:
     // the ODBC provider, with this login.
     QString fromDataLink(const QString &database, const QString &password)
     {
-        const QString keys = QString(server->odbcKeys()).replace(QStringLiteral("Database=postgres"),
-                                                                 QStringLiteral("Database=") + database);
         const QString path = folder.filePath(QStringLiteral("Zelta.udl"));
         EXPECT_TRUE(DataLink::write(path, QStringLiteral("Provider=MSDASQL.1;Extended Properties=%1;User ID=%2;Password=%3")
-                                              .arg(platform::odbc::initStringValue(keys),
+                                              .arg(platform::odbc::initStringValue(server->odbcKeys(database)),
                                                    platform::odbc::initStringValue(server->user()),
                                                    platform::odbc::initStringValue(password))));
         QString error;
