@@ -113,7 +113,7 @@ std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<c
         return nullptr;
     }
     if (!statement->parameters.bind(handle, values, false)) {
-        fail(diagnostics(handle));
+        fail(statement->parameters.error());
         return nullptr;
     }
     const SQLRETURN rc = SQLExecDirectW(handle.get(), wide(sql), SQLINTEGER(sql.size()));
@@ -138,8 +138,12 @@ std::optional<qint32> Connection::callWithOutput(const QString &sql, const std::
         return std::nullopt;
     }
     Query::Statement statement(m_handles->connection->get());
-    if (!statement.handle.isValid() || !statement.parameters.bind(statement.handle, values, true)) {
-        fail(diagnostics(statement.handle));
+    if (!statement.handle.isValid()) {
+        fail(diagnostics(*m_handles->connection));
+        return std::nullopt;
+    }
+    if (!statement.parameters.bind(statement.handle, values, true)) {
+        fail(statement.parameters.error());
         return std::nullopt;
     }
     SQLSetStmtAttr(statement.handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);

@@ -79,8 +79,10 @@ bool Parameters::bind(const Handle &statement, const std::vector<core::Variant> 
         }
         case Type::Date: {
             const std::optional<core::DateAndTime> parts = core::dateAndTime(value.dateValue());
-            if (!parts)
+            if (!parts) {
+                m_error = QStringLiteral("value %1 is no date between the years 100 and 9999").arg(index);
                 return false;
+            }
             SQL_TIMESTAMP_STRUCT stamp{};
             stamp.year = SQLSMALLINT(parts->date.year());
             stamp.month = SQLUSMALLINT(parts->date.month());
@@ -112,14 +114,18 @@ bool Parameters::bind(const Handle &statement, const std::vector<core::Variant> 
         }
         }
         if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), index, SQL_PARAM_INPUT, cType, sqlType, size,
-                                            digits, buffer.data(), SQLLEN(buffer.size()), &length)))
+                                            digits, buffer.data(), SQLLEN(buffer.size()), &length))) {
+            m_error = diagnostics(statement);
             return false;
+        }
     }
     if (withOutput) {
         SQLLEN &length = m_lengths.emplace_back(0);
         if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), ++index, SQL_PARAM_OUTPUT, SQL_C_SLONG,
-                                            SQL_INTEGER, 0, 0, &m_output, 0, &length)))
+                                            SQL_INTEGER, 0, 0, &m_output, 0, &length))) {
+            m_error = diagnostics(statement);
             return false;
+        }
     }
     return true;
 }

@@ -36,11 +36,14 @@ QString diagnostics(const Handle &handle);
 // The values of one statement's parameters, kept alive for as long as the statement runs.
 class Parameters {
 public:
-    // Binds the values in order; an output whole number after them when withOutput.
+    // Binds the values in order; an output whole number after them when withOutput. On failure
+    // error() says why: a value that no column can take, or the driver's reason.
     bool bind(const Handle &statement, const std::vector<core::Variant> &values, bool withOutput);
     qint32 output() const { return m_output; }
+    const QString &error() const { return m_error; }
 
 private:
+    QString m_error;
     std::deque<std::vector<char>> m_buffers;
     std::deque<SQLLEN> m_lengths;
     SQLINTEGER m_output = 0;

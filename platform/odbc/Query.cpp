@@ -140,11 +140,15 @@ core::Variant Query::value(int column)
         if (failed(SQLGetData(handle, number, SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &indicator)) ||
             indicator == SQL_NULL_DATA)
             return core::Variant::null();
-        const double time = core::TimeSerial(stamp.hour, stamp.minute, stamp.second);
         if (kindOf(m_columns[size_t(column)].sqlType) == Kind::Time)
-            return core::Variant::date(time);
-        const std::optional<double> day = core::DateSerial(stamp.year, stamp.month, stamp.day);
-        return day ? core::Variant::date(*day + time) : core::Variant::null();
+            return core::Variant::date(core::TimeSerial(stamp.hour, stamp.minute, stamp.second));
+        // The year as the server holds it (no two-digit window), and before day 0 the time of
+        // day counts forward from midnight: both as toSerial joins them.
+        const QDate day(stamp.year, stamp.month, stamp.day);
+        const double serial = core::toSerial(day, QTime(stamp.hour, stamp.minute, stamp.second));
+        if (!day.isValid() || !core::dateAndTime(serial))
+            return core::Variant::null();  // outside the years a date value can hold
+        return core::Variant::date(serial);
     }
     case Kind::Binary:
     case Kind::Text:

@@ -1,7 +1,8 @@
-// The ODBC connection against a real SQL Server when the environment names one
-// (ZELTA_TEST_MSSQL, an ODBC connection string such as "Server=host;Port=1433;Database=test;
-// UID=user;PWD=secret"); without one those tests report themselves as skipped. A server that
-// cannot be reached is tested always.
+// What the ODBC connection does only for SQL Server (its dialect, nested transactions as its
+// savepoints), against a real one when the environment names it (ZELTA_TEST_MSSQL, an ODBC
+// connection string such as "Server=host;Port=1433;Database=test;UID=user;PWD=secret");
+// without one those tests report themselves as skipped. The layer's shared work runs against
+// PostgreSQL in every run (OnPostgres.h). A server that cannot be reached is tested always.
 #include "platform/odbc/Connection.h"
 
 #include "core/Convert.h"
@@ -32,7 +33,7 @@ TEST(UnreachableServer, FailsWithTheDriversReasonAndNotThePassword)
     EXPECT_FALSE(connection.query(QStringLiteral("Select 1")));
 }
 
-class Server : public ::testing::Test {
+class SqlServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,7 +52,7 @@ protected:
     Connection connection;
 };
 
-TEST_F(Server, ValuesTravelAsParametersAndComeBackAsWritten)
+TEST_F(SqlServer, ValuesTravelAsParametersAndComeBackAsWritten)
 {
     const core::Variant date = core::Variant::date(*core::DateSerial(2010, 11, 15) + core::TimeSerial(9, 5, 3));
     qint64 changed = 0;
@@ -78,7 +79,7 @@ TEST_F(Server, ValuesTravelAsParametersAndComeBackAsWritten)
     EXPECT_TRUE(query->error().isEmpty());
 }
 
-TEST_F(Server, TransactionsNestWithSavepoints)
+TEST_F(SqlServer, TransactionsNestWithSavepoints)
 {
     ASSERT_TRUE(connection.beginTransaction());
     ASSERT_TRUE(connection.execute(QStringLiteral("Insert Into #t (no) Values (1)")));
@@ -90,7 +91,7 @@ TEST_F(Server, TransactionsNestWithSavepoints)
     EXPECT_FALSE(connection.commitTransaction());
 }
 
-TEST_F(Server, AFailingStatementSaysWhy)
+TEST_F(SqlServer, AFailingStatementSaysWhy)
 {
     EXPECT_FALSE(connection.execute(QStringLiteral("Insert Into #無い (no) Values (1)")));
     EXPECT_FALSE(connection.lastError().isEmpty());
