@@ -74,6 +74,8 @@ public:
     void SetColID(QString &sFd, std::int32_t &nCL);
     void SetHeadTxt(const core::Variant &vFd, const core::Variant &vCL);
     std::int32_t MaxRows() const;
+    // The rows read or typed, without the blank entry row.
+    std::int32_t rowsHeld() const;
     void setMaxRows(std::int32_t nRw);
     std::int32_t MaxCols() const;
     void ForeColor(std::int32_t nC, std::int32_t nC2, std::int32_t nR, std::int32_t nR2, platform::spread::Color nCr);

@@ -85,6 +85,15 @@ std::int32_t uKhE::MaxRows() const
     return Sys::bRun ? mKhE->maxRows() : 0;
 }
 
+std::int32_t uKhE::rowsHeld() const
+{
+    const std::int32_t rows = MaxRows();
+    // At edit level 2 the foot row stands blank for entry until something is typed into it.
+    if (iMode == 2 && rows > 0 && cell(1, rows).isEmpty() && cell(2, rows).isEmpty())
+        return rows - 1;
+    return rows;
+}
+
 void uKhE::setMaxRows(std::int32_t nRw)
 {
     mKhE->setMaxRows(nRw);

@@ -323,8 +323,9 @@ void uJkn::spAct(const QString &sJb, QString *sDt)
     } else if (sJb == u"消去") {
         sp消去();
     } else if (sJb == u"前指定") {
+        // The first row has no row above: the header's caption is not a value.
         if (sDt)
-            *sDt = cell(Value, m_grid->activeRow() - 1);
+            *sDt = m_grid->activeRow() > 1 ? cell(Value, m_grid->activeRow() - 1) : QString();
     }
 }
 

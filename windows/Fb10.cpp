@@ -137,12 +137,8 @@ void Fb10::LstMsg(const QString &sMsg)
 {
     if (m_log->count() > kFb10LogLines)
         m_log->clear();
-    // Of a long batch only the last lines stay: the earlier ones would go at the next start anyway,
-    // and laying out thousands of items is most of a long run's cost.
-    QStringList lines = sMsg.split(u'/');
-    if (lines.size() > kFb10LogLines)
-        lines.remove(0, lines.size() - kFb10LogLines);
-    m_log->addItems(lines);
+    // A message is shown whole, however many lines it holds; the next message starts the log again.
+    m_log->addItems(sMsg.split(u'/'));
     m_log->setCurrentRow(m_log->count() - 1);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -182,7 +182,7 @@ void Fe05::fnDxml()
         writer.Val(QStringLiteral("iEdt"), iEdt);
         writer.Val(QStringLiteral("sLck"), sLk);
         writer.Val(QStringLiteral("sUlk"), sUnLk);
-        writer.Val(QStringLiteral("bRet"), m_table->MaxRows() > 0);
+        writer.Val(QStringLiteral("bRet"), m_table->rowsHeld() > 0);
     });
 }
 

@@ -154,7 +154,7 @@ void Fe10::fnDxml()
             writer.Val(QStringLiteral("sJk2"), sJK2);
             writer.Val(QStringLiteral("iLdx"), m_pickList->iLstNdx());
         }
-        writer.Val(QStringLiteral("bRet"), m_table->MaxRows() > 0);
+        writer.Val(QStringLiteral("bRet"), m_table->rowsHeld() > 0);
     });
 }
 

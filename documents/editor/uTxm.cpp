@@ -334,9 +334,14 @@ bool uTxm::bHaveData() const
 {
     if (m_unreadable)
         return true;
-    // Line ends are blanks too; the marks Qt's raw text keeps for objects and frames are not.
+    // Only blanks and line ends count as nothing: a full-width space or a TAB is something the
+    // user typed. The marks Qt's raw text keeps for objects and frames are not blanks either.
     const QString raw = m_txt->currentStory()->toRawText();
-    if (std::any_of(raw.cbegin(), raw.cend(), [](QChar c) { return !c.isSpace(); }))
+    const auto blank = [](QChar c) {
+        return c == u' ' || c == u'\n' || c == u'\r' || c == u'\v' || c == QChar::ParagraphSeparator ||
+               c == QChar::LineSeparator;
+    };
+    if (!std::all_of(raw.cbegin(), raw.cend(), blank))
         return true;
     return m_txt->nextObject(0, kEnumPictures) != 0 || m_txt->nextObject(0, kEnumFrames) != 0;
 }

@@ -58,8 +58,21 @@ TEST_F(EditorTest, TitleWithTheBoxIsTheBoxAndSettingItIsNoEdit)
 TEST_F(EditorTest, OnlyLineEndsAndBlanksAreNoDataButAPictureIs)
 {
     start(1);
-    setText(QStringLiteral("  \n \t\n\u3000") + kLine);
-    EXPECT_FALSE(view->bHaveData());
+    // Only blanks and line ends are trimmed: a full-width space or a TAB is something typed.
+    const struct {
+        QString text;
+        bool data;
+    } cases[] = {
+        {QStringLiteral("  \n \n ") + kLine, false},
+        {QStringLiteral("\u3000"), true},
+        {QStringLiteral(" \t\n"), true},
+        {QStringLiteral("\n\u3000\t") + kLine, true},
+    };
+    for (const auto &c : cases) {
+        setText(c.text);
+        EXPECT_EQ(view->bHaveData(), c.data) << c.text.toStdString();
+    }
+    setText(QStringLiteral("  \n \n ") + kLine);
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString path = folder.file(QStringLiteral("p.png"));

@@ -241,6 +241,9 @@ TEST_F(ConditionGrid, CommandWordsClearAndReadTheRowAbove)
     grid->setActiveCell(kValueColumn, kName + 1);
     view.spAct(QStringLiteral("前指定"), &above);
     EXPECT_EQ(above, QStringLiteral("山"));
+    grid->setActiveCell(kValueColumn, 1);
+    view.spAct(QStringLiteral("前指定"), &above);
+    EXPECT_EQ(above, QString()) << "the first row has nothing above it";
 
     QSignalSpy changes(&view, &uJkn::eJknChng);
     view.spAct(QStringLiteral("消去"));

@@ -201,8 +201,8 @@ TEST_F(Fb10Test, PastAHundredLinesTheLogStartsAgain)
     EXPECT_EQ(logLines(), (QStringList{u"x"_s, u"y"_s}));
 }
 
-// A long batch (a run's log handed on a few times a second) keeps its last hundred lines, in order.
-TEST_F(Fb10Test, ALongBatchKeepsItsLastHundredLines)
+// A long batch (a run's log handed on a few times a second) shows every one of its lines, in order.
+TEST_F(Fb10Test, ALongBatchShowsEveryLine)
 {
     open();
     window->log().clear();
@@ -212,10 +212,12 @@ TEST_F(Fb10Test, ALongBatchKeepsItsLastHundredLines)
         batch << QString::number(i);
     window->LstMsg(batch.join(u'/'));
     const QStringList lines = logLines();
-    ASSERT_EQ(lines.size(), 101);
+    ASSERT_EQ(lines.size(), 251);
     EXPECT_EQ(lines.first(), u"before"_s);
-    EXPECT_EQ(lines.mid(1), batch.mid(150));
-    EXPECT_EQ(window->log().currentRow(), 100);
+    EXPECT_EQ(lines.mid(1), batch);
+    EXPECT_EQ(window->log().currentRow(), 250);
+    window->LstMsg(u"next"_s);
+    EXPECT_EQ(logLines(), QStringList{u"next"_s}) << "past a hundred lines the next message starts again";
 }
 
 // The run holds the busy state; its re-read counts only once it left it, and the window leaves

@@ -489,10 +489,20 @@ TEST_F(Fe10Test, TheScreenDescriptionNamesThePickListOnlyWhenThereIsOne)
         const char16_t *captions;
         bool read;
         bool pickList, rows;
-    } cases[] = {{u"", false, false, false}, {u"名前無|", true, true, true}};
+        std::int16_t level;
+        QString sql;
+    } cases[] = {
+        {u"", false, false, false, 1, kFe10PersonSql},
+        {u"名前無|", true, true, true, 1, kFe10PersonSql},
+        // The blank row a level-2 table keeps for entry is not a row the table holds.
+        {u"", true, false, false, 2, kFe10PersonSql + u" Where K.no個人 < 0"_s},
+        {u"", true, false, true, 2, kFe10PersonSql},
+    };
     for (const auto &c : cases) {
         fe10.sJK1 = QString::fromUtf16(c.captions);
         fe10.sJK2 = c.pickList ? u"K.sz個人<>''|"_s : QString();
+        fe10.iEd = c.level;
+        fe10.sSQ = c.sql;
         windows::Fe10 &form = openWindow();
         const QString file = folder.filePath(u"out.dxml"_s);
         QFile::remove(file);
