@@ -1,14 +1,21 @@
 #include "tests/windows/Dn12SaveSupport.h"
 
+#include "windows/UprightTabBar.h"
+
 #include "documents/editor/uTxm.h"
+#include "documents/messages/uMbx.h"
 
 #include "slip/NoEvents.h"
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
 
+#include "platform/richtext/TxControl.h"
 #include "platform/slipgrid/SlipGrid.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -69,6 +76,15 @@ QString Dn12Save::documentText(windows::Dn12 &shown)
     bool ok = false;
     shown.document().GetData(bytes, text, title, ok);
     return text;
+}
+
+void Dn12Save::writeMessage(windows::Dn12 &shown, const QString &title, const QString &body)
+{
+    emit shown.tabStrip().tabBarClicked(shown.sheetCount() + 1);
+    shown.menuItem(QStringLiteral("mnMbx"), 2)->trigger();
+    QTest::keyClicks(shown.messages().titleBox(), title);
+    shown.messages().body()->setSelText(body);
+    shown.menuItem(QStringLiteral("mnMbx"), 3)->trigger();
 }
 
 void Dn12Save::save(windows::Dn12 &shown)

@@ -43,6 +43,9 @@ protected:
     void typeDocument(windows::Dn12 &shown, const QString &text);
     // The plain text of the document on 備考.
     static QString documentText(windows::Dn12 &shown);
+    // A message as the user writes one on the messages page: "新規", the title typed, the body,
+    // "更新".
+    static void writeMessage(windows::Dn12 &shown, const QString &title, const QString &body);
     // F8.
     void save(windows::Dn12 &shown);
     // Every table a save or delete writes, with the counters, as one text.
