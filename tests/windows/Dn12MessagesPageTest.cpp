@@ -8,8 +8,6 @@
 
 #include <QLineEdit>
 
-#include <functional>
-
 namespace dn12test {
 namespace {
 
@@ -19,15 +17,7 @@ using Dn12MessagesPage = Dn12Save;
 
 TEST_F(Dn12MessagesPage, WithoutARecordNothingIsWrittenUnderThePersonShownBefore)
 {
-    const struct {
-        const char *name;
-        std::function<void(windows::Dn12 &)> leave;
-    } cases[] = {
-        {"初期化", [](windows::Dn12 &shown) { shown.fnMenu(5, 3); }},
-        {"複写して新規", [](windows::Dn12 &shown) { shown.fnMenu(3, 3); }},
-        {"a number not stored", [](windows::Dn12 &shown) { shown.fnKensaku(u"99999"_s); }},
-    };
-    for (const auto &c : cases) {
+    for (const LeaveRecord &c : waysToASlipWithoutRecord()) {
         SCOPED_TRACE(c.name);
         windows::Dn12 &shown = open();
         shown.fnKensaku(u"1227"_s);
@@ -44,12 +34,7 @@ TEST_F(Dn12MessagesPage, WithoutARecordNothingIsWrittenUnderThePersonShownBefore
 // The re-read after the save names the new person to the page.
 TEST_F(Dn12MessagesPage, ANewPersonsMessagesGoUnderItsNumberOnceStored)
 {
-    windows::Dn12 &shown = openNew();
-    fillPerson(shown, u"初回　一子"_s);
-    save(shown);
-    ASSERT_EQ(lastPanel(), (std::pair{u"更新し､再表示しました"_s, 0}));
-    writeMessage(shown, u"first"_s, u"本文"_s);
-    EXPECT_EQ(read(u"Select sa文書, no文書, sz表題 From msMbx Where sz表題 Collate Binary='first'"_s), u"M|1421|first"_s);
+    EXPECT_EQ(messageOfANewPerson(), u"M|1421|first"_s);
 }
 
 }  // namespace

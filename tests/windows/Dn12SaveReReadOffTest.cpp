@@ -56,12 +56,7 @@ TEST_F(Dn12SaveReReadOff, TheSlipStaysAsTypedWhileTheDatabaseHoldsTheSave)
 // next goes under its number.
 TEST_F(Dn12SaveReReadOff, ANewPersonsMessagesGoUnderItsNumber)
 {
-    windows::Dn12 &shown = openNew();
-    fillPerson(shown, u"初回　二子"_s);
-    save(shown);
-    ASSERT_EQ(lastPanel(), (std::pair{u"更新しました"_s, 0}));
-    writeMessage(shown, u"first"_s, u"本文"_s);
-    EXPECT_EQ(read(u"Select sa文書, no文書, sz表題 From msMbx Where sz表題 Collate Binary='first'"_s), u"M|1421|first"_s);
+    EXPECT_EQ(messageOfANewPerson(), u"M|1421|first"_s);
 }
 
 }  // namespace

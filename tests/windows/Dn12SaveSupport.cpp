@@ -87,6 +87,25 @@ void Dn12Save::writeMessage(windows::Dn12 &shown, const QString &title, const QS
     shown.menuItem(QStringLiteral("mnMbx"), 3)->trigger();
 }
 
+QString Dn12Save::messageOfANewPerson()
+{
+    windows::Dn12 &shown = openNew();
+    fillPerson(shown, QStringLiteral("初回　一子"));
+    save(shown);
+    writeMessage(shown, QStringLiteral("first"), QStringLiteral("本文"));
+    return read(QStringLiteral("Select sa文書, no文書, sz表題 From msMbx Where sz表題 Collate Binary='first'"));
+}
+
+const std::vector<Dn12Save::LeaveRecord> &Dn12Save::waysToASlipWithoutRecord()
+{
+    static const std::vector<LeaveRecord> ways{
+        {"初期化", [](windows::Dn12 &shown) { shown.fnMenu(5, 3); }},
+        {"複写して新規", [](windows::Dn12 &shown) { shown.fnMenu(3, 3); }},
+        {"a number not stored", [](windows::Dn12 &shown) { shown.fnKensaku(QStringLiteral("99999")); }},
+    };
+    return ways;
+}
+
 void Dn12Save::save(windows::Dn12 &shown)
 {
     shown.fnMenu(3, 9);

@@ -30,7 +30,6 @@
 #include <QListWidget>
 #include <QRegularExpression>
 
-#include <functional>
 #include <stdexcept>
 
 namespace dn12test {
@@ -320,15 +319,7 @@ TEST_F(Dn12Save, ASlipNeverStoredDeletesNothing)
 {
     zSvr::instance().D_ExeSq(
         u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題, st文書) Values (99001, 'M', 1227, '件名', '本文')"_s);
-    const struct {
-        const char *name;
-        std::function<void(windows::Dn12 &)> leave;
-    } cases[] = {
-        {"初期化", [](windows::Dn12 &shown) { shown.fnMenu(5, 3); }},
-        {"複写して新規", [](windows::Dn12 &shown) { shown.fnMenu(3, 3); }},
-        {"a number not stored", [](windows::Dn12 &shown) { shown.fnKensaku(u"99999"_s); }},
-    };
-    for (const auto &c : cases) {
+    for (const LeaveRecord &c : waysToASlipWithoutRecord()) {
         SCOPED_TRACE(c.name);
         windows::Dn12 &shown = open();
         shown.fnKensaku(u"1227"_s);
