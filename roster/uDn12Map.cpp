@@ -34,8 +34,9 @@ void uDn12::fnMap検索(bool bYahoo)
         mapTools().exchange(line, bYahoo);
     else
         zMap().ActMap(line, bYahoo);
+    // The answer is a change of the slip: a protected one keeps its stored link.
     const QString link = zMap::answeredLink(line);
-    if (link.isEmpty())
+    if (link.isEmpty() || mFrm.refusesChange())
         return;
     Sys::BusyScope busy;
     header.SetText(QStringLiteral("saMap"), core::Variant(link));

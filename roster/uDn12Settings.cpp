@@ -136,7 +136,7 @@ void uDn12::fnUsrX(int nn, int kk)
 // set is an edit of the slip, which F8 then saves.
 void uDn12::fnF9()
 {
-    if (m_f9Field.isEmpty())
+    if (m_f9Field.isEmpty() || mFrm.refusesChange())
         return;
     slip::uDnp &header = mFrm.header();
     if (core::CLng(header.GetText(m_f9Field)) == 2)

@@ -161,7 +161,8 @@ private:
     void cmd確定(QString &sDt, bool &bEr);
     void cmd再発番(QString &sDt, bool &bEr);
     void sj抽出(const QString &n, bool &bEr, bool view);
-    void sj更新(QString &k, bool &bEr, const QString &n);
+    // The failure's message for the user, empty when it has none.
+    QString sj更新(QString &k, bool &bEr, const QString &n);
     void sj削除(bool &bEr, const QString &n);
     void sj消去(QString &d);
     void sj複写新規();

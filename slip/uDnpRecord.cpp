@@ -108,16 +108,21 @@ void uDnp::cmd削除(QString &, bool &bEr)
     sj削除(bEr, QString());
 }
 
-void uDnp::cmd修正(QString &, bool &bEr)
+// A failed write hands its message back in sDt (empty when it has none).
+void uDnp::cmd修正(QString &sDt, bool &bEr)
 {
     QString kind = QStringLiteral("修正");
-    sj更新(kind, bEr, QString());
+    const QString failure = sj更新(kind, bEr, QString());
+    if (bEr)
+        sDt = failure;
 }
 
 void uDnp::cmd追加(QString &sDt, bool &bEr)
 {
     QString kind = QStringLiteral("追加");
-    sj更新(kind, bEr, sDt);
+    const QString failure = sj更新(kind, bEr, sDt);
+    if (bEr)
+        sDt = failure;
 }
 
 void uDnp::cmd複写新規(QString &, bool &)
@@ -354,13 +359,16 @@ void uDnp::restoreAfterRollback()
     m_found = before.found;
 }
 
-void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
+// The events stay off for the write and come back on every way out, a failure included, so that
+// the user's next edits are heard.
+QString uDnp::sj更新(QString &k, bool &bEr, const QString &n)
 {
     bEr = false;
+    QString failure;
     try {
         const std::vector<StoredCell> cells = storedCellsOf(*m_grid, logic(), m_fields);
         noteBeforeSave(cells);
-        setNoEvents(true);
+        const NoEvents quiet(logic().bNEvn);
         m_grid->setActiveCell(kEndCell);
         if (!n.isEmpty())
             m_number = n;
@@ -387,9 +395,15 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
         for (std::int32_t i = 0; i < count; ++i)
             statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
         bool failed = false;
-        statement.Execute(failed);
+        std::int32_t rows = 0;
+        statement.Execute(failed, &rows);
         if (failed)
             throw StepFailure(QStringLiteral("the statement failed"));
+        // An UPDATE that found no row stored nothing: the record was deleted meanwhile.
+        if (k == u"修正" && rows == 0) {
+            failure = QStringLiteral("登録 ") + m_number + QStringLiteral(" が見つからないため更新できません");
+            throw StepFailure(QStringLiteral("the record is no longer stored"));
+        }
         kind = k;
         emit eAftUdt(kind, m_number);
         // The stored values become what was saved: an emptied date is Empty, an emptied flag 0.
@@ -401,11 +415,11 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
             zSvr::instance().D_MsUdt(m_table, logged, m_number);
         }
         m_found = true;
-        setNoEvents(false);
     } catch (const std::exception &error) {
         bEr = true;
         m_reporter.report(QStringLiteral("sj更新"), QString::fromStdString(error.what()));
     }
+    return failure;
 }
 
 void uDnp::showStored(const QString &sCel, const core::Variant &vVL)

@@ -449,12 +449,14 @@ void uDnr::GtRwPop(std::int32_t &nRw, QString &sDel, bool &bCpy, bool &bDel, boo
     bUnd = state == u"修正" || state == u"追加";
 }
 
+// A protected sheet's rows are not changed by any command.
 void uDnr::cmd行編集(QString &sDt, bool &)
 {
+    if (m_protected)
+        return;
     StepRunner step(m_reporter, QStringLiteral("sj行編集"));
     m_grid->setActiveRow(m_popupRow);
-    if (!m_protected)
-        m_grid->setActiveCell(kEndCell);
+    m_grid->setActiveCell(kEndCell);
     QString status;
     step([&] {
         if (sDt == u"戻す") {
@@ -474,7 +476,6 @@ void uDnr::cmd行編集(QString &sDt, bool &)
     });
     if (!status.isEmpty())
         Sys::syPanelTx(status);
-    Sys::bBusy = false;
     m_currentRow = m_grid->ActiveRow();
     std::int32_t row = m_popupRow;
     emit eEdtRw(row);

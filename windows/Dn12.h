@@ -70,6 +70,10 @@ public:
     // that shows its own banner, and a re-read after a save asks nothing.
     void fnKensaku(const QString &sNo, bool bAftUdt = false);
 
+    // True, with the reason on the status line, while the slip is protected (the controller's
+    // choice or another terminal's lock): nothing of the record may then change from here.
+    bool refusesChange();
+
     // The candidate query; after set-up its recent-rows form.
     QString sQRcnt;
 
@@ -132,6 +136,8 @@ private:
     void rowCommand(int index);
     void localTool(int index);
     void onEditMode(const QString &sAct, const QString &sDno);
+    // Delete is offered only for a stored record that may change.
+    void enableDelete();
     void onSheetFocus(QWidget *old, QWidget *now);
     void onSheetPopup(int index, QString &sDel, bool &bCpy, bool &bDel, bool &bUnd);
     void onMessagesMenu(int index);

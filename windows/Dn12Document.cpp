@@ -102,6 +102,8 @@ void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
 // The document in a window of its own; what it hands back counts as an edit of the record.
 void Dn12::fnDocWin()
 {
+    if (refusesChange())
+        return;
     QByteArray bytes;
     QString text, title;
     bool ok = false;
@@ -126,9 +128,10 @@ void Dn12::uTxm_eClckLink(const QString &sTyp, const QString &sLnk)
         Fld::fdOpenFl(sLnk, true);
 }
 
+// The editor of a protected slip takes no typing; an edited mark then changes nothing.
 void Dn12::uTxm_eEdtCng(bool bEdit)
 {
-    if (bEdit)
+    if (bEdit && !m_header->isProtected())
         sjEdtMd(QStringLiteral("修正"), QString());
 }
 

@@ -7,6 +7,7 @@
 #include "windows/WindowFrame.h"
 #include "windows/WindowMenus.h"
 
+#include "documents/editor/uTxm.h"
 #include "documents/messages/uMbx.h"
 
 #include "slip/uDnp.h"
@@ -223,6 +224,7 @@ void Dn12::StEdtMn(int iMode)
     if (iMode == m_iMnMd)
         return;
     applyMenuStates(*m_keyBar, menuStateCalls(iMode));
+    enableDelete();
     controller().EdtMode(std::int16_t(iMode));
     m_iMnMd = std::int16_t(iMode);
 }
@@ -256,7 +258,7 @@ void Dn12::fnRwPop()
 // failed or was the separator's empty word.
 void Dn12::rowCommand(int index)
 {
-    if (index < 0 || index >= int(std::size(kRowWords)) || m_iMsUb < 0)
+    if (index < 0 || index >= int(std::size(kRowWords)) || m_iMsUb < 0 || refusesChange())
         return;
     core::StepRunner step(m_reporter, QStringLiteral("fnMenu"));
     step([&] { sheet(m_iActMs).spAct(QStringLiteral("行編集"), QString::fromUtf16(kRowWords[index])); });
@@ -269,7 +271,8 @@ void Dn12::localTool(int index)
         controller().RetLcMnu(*caption);
 }
 
-// The header's edit mode decides the menu state, the toolbar's mode and the word of F8.
+// The header's edit mode decides the menu state, the toolbar's mode and the word of F8. A record
+// another terminal took while it was shown here is protected whole, its rows and document too.
 void Dn12::onEditMode(const QString &sAct, const QString &sDno)
 {
     if (sAct == u"読込" || sAct == u"更新")
@@ -278,11 +281,30 @@ void Dn12::onEditMode(const QString &sAct, const QString &sDno)
         StEdtMn(1);
     else if (sAct == u"修正" || sAct == u"複追")
         StEdtMn(4);
+    if (sAct == u"排他") {
+        for (int i = 0; i <= m_iMsUb; ++i)
+            sheet(i).spAct(QStringLiteral("保護"), sAct);
+    }
+    m_document->ReadOnly(m_header->isProtected());
+    enableDelete();  // the number or the protection may have changed within the state
     m_toolbar->tbEdt(sAct, sDno);
     QString word = QStringLiteral("更新");
     if (sAct == u"修正")
         word = core::Val(sDno) == 0 ? QStringLiteral("追加") : QStringLiteral("修正");
     m_keyBar->cCap(QStringLiteral("F8"), word);
+}
+
+void Dn12::enableDelete()
+{
+    m_keyBar->SetEnb(3, QStringLiteral("11"), !m_header->sDno().isEmpty() && !m_header->isProtected());
+}
+
+bool Dn12::refusesChange()
+{
+    if (!m_header->isProtected())
+        return false;
+    Sys::syPanelTx(QStringLiteral("読込専用です　変更できません"), Sys::PanelWarning);
+    return true;
 }
 
 // "明細行" is open exactly while a detail sheet has the focus; that sheet is the active one.

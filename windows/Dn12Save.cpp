@@ -63,6 +63,8 @@ struct Dn12::SaveAttempt {
 
 void Dn12::sj更新()
 {
+    if (refusesChange())
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("sj更新"));
     step([&] { m_header->spAct(QStringLiteral("確定")); });
     for (int i = 0; i <= m_iMsUb; ++i)
@@ -123,6 +125,9 @@ void Dn12::sj更新()
         step([&] { fnKensaku(number, true); });
         Sys::syPanelTx(QStringLiteral("更新し､再表示しました"), Sys::PanelNormal);
     } else {
+        // The messages page of a new record takes its number now (a re-read gives it too).
+        if (attempt.kind == u"追加")
+            step([&] { m_messages->mbAct(QStringLiteral("抽出"), number); });
         Sys::syPanelTx(QStringLiteral("更新しました"), Sys::PanelNormal);
     }
     shell::sbWait::cEnd();
@@ -156,7 +161,10 @@ QString Dn12::sj更新Write(SaveAttempt &attempt)
     QString key = number;
     m_header->spAct(attempt.kind, key, bEr);
     if (bEr) {
-        m_header->GetTb_Fd(attempt.sTb, attempt.sFd);
+        attempt.message = key;  // the header's own word on its failure, if it has one
+        // Only an insert drew a number, so only its failure may owe the counter a repair.
+        if (attempt.kind == u"追加")
+            m_header->GetTb_Fd(attempt.sTb, attempt.sFd);
         throw SaveStepFailed("the header could not be written");
     }
     for (int i = 0; i <= m_iMsUb; ++i) {
@@ -216,12 +224,16 @@ bool Dn12::askPlainQuestion(const QString &question)
 }
 
 // The document, the header, the rows of every sheet and the record's messages go in one
-// transaction. After a failure the record is opened again: the window shows what is stored.
+// transaction. Only a stored record is deleted, and only while no other terminal holds it: its
+// lock is taken first, inside the transaction. After a failure the record is opened again: the
+// window shows what is stored.
 void Dn12::sj削除()
 {
+    const QString number = m_header->sDno();
+    if (number.isEmpty() || refusesChange())
+        return;
     if (!askPlainQuestion(QStringLiteral("現在の登録を削除して良いですか")))
         return;
-    const QString number = m_header->sDno();
     zSvr &server = zSvr::instance();
     bool done = false;
     {
@@ -231,9 +243,11 @@ void Dn12::sj削除()
             begun = server.D_Tran(0);
             throwIfFailed(!begun, "the transaction could not begin");
             bool bEr = false;
+            QString none;
+            m_header->spAct(QStringLiteral("宣言"), none, bEr);
+            throwIfFailed(bEr, "another terminal holds the record");
             fnDocUdt(QStringLiteral("削除"), bEr);
             throwIfFailed(bEr, "the document could not be deleted");
-            QString none;
             m_header->spAct(QStringLiteral("削除"), none, bEr);
             throwIfFailed(bEr, "the header could not be deleted");
             for (int i = 0; i <= m_iMsUb; ++i) {
@@ -241,7 +255,7 @@ void Dn12::sj削除()
                 sheet(i).spAct(QStringLiteral("削除"), none, bEr);
                 throwIfFailed(bEr, "a detail sheet could not be deleted");
             }
-            m_messages->mbAct(QStringLiteral("全削除"));
+            throwIfFailed(!m_messages->mbAct(QStringLiteral("全削除"), number), "the messages could not be deleted");
             m_header->EdtMd(QStringLiteral("削除"));
             throwIfFailed(!server.D_Tran(1), "the commit failed");
             done = true;

@@ -136,9 +136,15 @@ void uTxm::cTyp(std::int16_t iTy)
         m_sbTxm->cTyp(iTy);
 }
 
+// A document that could not be read stays closed to typing; the mode asked for applies once a
+// readable one is loaded.
 void uTxm::ReadOnly(bool bReadOnly)
 {
-    m_txt->setEditMode(bReadOnly ? 1 : 0);
+    const int mode = bReadOnly ? 1 : 0;
+    if (m_unreadable)
+        m_editModeBeforeUnreadable = mode;
+    else
+        m_txt->setEditMode(mode);
 }
 
 QString uTxm::SelTxt() const

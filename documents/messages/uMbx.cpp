@@ -147,7 +147,7 @@ void uMbx::cOn(const QString &sKm, const QString &sCp, const QString &sUs, std::
     }
     m_mode = iTy;
     m_store.setMode(m_mode);
-    m_date->setReadOnly(m_mode != 0);
+    setEntryOpen(m_document != 0);
 }
 
 void uMbx::cOff()
@@ -165,33 +165,44 @@ void uMbx::StFrmToID(const QString &sFrm, const QString &sTo)
     m_recipient = sTo.isEmpty() ? u"99"_s : sTo;
 }
 
-void uMbx::mbAct(const QString &sJb, const QString &sNo)
+bool uMbx::mbAct(const QString &sJb, const QString &sNo)
 {
-    {
-        BusyScope busy(m_busy);
-        if (sJb == u"新規") {
-            // A new message never drops unsaved changes unasked, nor those whose save failed.
-            if (mbAskSv())
-                mbClear(true);
-        } else if (sJb == u"消去") {
-            mbClear(false);
-            m_list->clear();
-        } else if (sJb == u"既読") {
-            mbRead();
-        } else if (sJb == u"更新") {
-            mbSave();
-        } else if (sJb == u"削除") {
-            mbDel();
-        } else if (sJb == u"全削除") {
-            mbDelAll();
-        } else if (sJb == u"抽出") {
-            mbRdLst(sNo);
-        }
-        // The list shows its rows now, even when the host goes on working: only the list is
-        // painted, not the whole window around it.
-        if (m_list->isVisible())
-            m_list->repaint();
+    BusyScope busy(m_busy);
+    bool done = true;
+    if (sJb == u"新規") {
+        // A new message never drops unsaved changes unasked, nor those whose save failed.
+        done = hasDocument() && mbAskSv();
+        if (done)
+            mbClear(true);
+    } else if (sJb == u"消去") {
+        // The record shown is gone from the host: a message typed now has no record to go with.
+        m_document = 0;
+        mbClear(false);
+        m_list->clear();
+    } else if (sJb == u"既読") {
+        mbRead();
+    } else if (sJb == u"更新") {
+        done = mbSave();
+    } else if (sJb == u"削除") {
+        done = mbDel();
+    } else if (sJb == u"全削除") {
+        done = mbDelAll(sNo.isEmpty() ? m_document : numberOf(sNo));
+    } else if (sJb == u"抽出") {
+        mbRdLst(sNo);
     }
+    // The list shows its rows now, even when the host goes on working: only the list is
+    // painted, not the whole window around it.
+    if (m_list->isVisible())
+        m_list->repaint();
+    return done;
+}
+
+bool uMbx::hasDocument()
+{
+    if (m_document != 0)
+        return true;
+    warn(u"できごとは登録を更新してから入力して下さい"_s);
+    return false;
 }
 
 void uMbx::mbSetSt(int state)
@@ -204,7 +215,7 @@ void uMbx::mbSetSt(int state)
 
 void uMbx::changed()
 {
-    if (!m_busy)
+    if (!m_busy && m_document != 0)
         mbSetSt(2);
 }
 
@@ -305,6 +316,8 @@ void uMbx::mbSetPrm(int icon, const QString &sender)
 bool uMbx::mbSave()
 {
     const bool isNew = m_current.isEmpty();
+    if (isNew && !hasDocument())
+        return false;
     if (!isNew && !m_mayEdit) {
         warn(u"この文書は修正できません"_s);
         return false;
@@ -386,29 +399,33 @@ void uMbx::mbRead()
     emit eMenu(makeRead ? u"未読可"_s : u"既読可"_s);
 }
 
-void uMbx::mbDel()
+bool uMbx::mbDel()
 {
     const std::int32_t number = numberOf(m_current);
     if (number == 0 || !m_mayDelete)
-        return;
+        return false;
     if (!m_store.remove(number)) {
         warn(u"文書を削除できませんでした"_s);
-        return;
+        return false;
     }
     delete itemOf(m_current);
     mbClear(false);
+    return true;
 }
 
-void uMbx::mbDelAll()
+// Deletes with the record: the box keeps no document afterwards.
+bool uMbx::mbDelAll(std::int32_t document)
 {
-    if (m_document == 0)
-        return;
-    if (!m_store.removeAll(m_kind, m_document)) {
+    if (document == 0)
+        return true;
+    if (!m_store.removeAll(m_kind, document)) {
         warn(u"文書を削除できませんでした"_s);
-        return;
+        return false;
     }
+    m_document = 0;
     m_list->clear();
     mbClear(false);
+    return true;
 }
 
 void uMbx::mbClear(bool forNew)
@@ -424,9 +441,8 @@ void uMbx::mbClear(bool forNew)
     m_current.clear();
     m_mayEdit = true;
     m_mayDelete = false;
+    setEntryOpen(m_document != 0);
     if (forNew) {
-        m_title->setReadOnly(false);
-        m_body->setEditMode(0);
         m_title->setFocus();
     } else {
         m_dump->clear();
@@ -435,6 +451,13 @@ void uMbx::mbClear(bool forNew)
     emit eMenu(u"既読不可"_s);
     emit eMenu(u"更新不可"_s);
     mbSetSt(0);
+}
+
+void uMbx::setEntryOpen(bool open)
+{
+    m_title->setReadOnly(!open);
+    m_date->setReadOnly(!open || m_mode != 0);
+    m_body->setEditMode(open ? 0 : 1);
 }
 
 void uMbx::txRireki(const QString &sTx, const QString &sNo)

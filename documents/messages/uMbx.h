@@ -39,7 +39,10 @@ public:
     // True shows the list view, false the whole text.
     void setPrLvw(bool bVw);
     // "新規", "消去", "既読", "更新", "削除", "全削除", "抽出" (with the document's number).
-    void mbAct(const QString &sJb, const QString &sNo = QString());
+    // "消去" leaves the box without a document: nothing can be written until "抽出" names one.
+    // "全削除" with a number deletes that document's messages. False when the verb was refused
+    // or its write failed.
+    bool mbAct(const QString &sJb, const QString &sNo = QString());
     void txRireki(const QString &sTx, const QString &sNo);
     // The list pane's width in twips as text; written, the text before the first "|".
     QString CoLsWd() const;
@@ -79,9 +82,13 @@ private:
     void mbSetPrm(int icon, const QString &sender);
     bool mbSave();
     void mbRead();
-    void mbDel();
-    void mbDelAll();
+    bool mbDel();
+    bool mbDelAll(std::int32_t document);
     void mbClear(bool forNew);
+    // The title, date and body take typing exactly when open.
+    void setEntryOpen(bool open);
+    // False, with the reason on the status line, while the box has no document to write under.
+    bool hasDocument();
     void mbDump();
     void changed();
     QListWidgetItem *addItem(std::int32_t number, const QString &title, int icon);

@@ -473,6 +473,9 @@ TEST_F(MessageBoxTest, WithoutTheSidePanelTheHostsVariableBecomesModeZero)
     box.cOn(u"M"_s, u"見出"_s, QString(), mode);
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(box.mode(), 0);
+    // The date is typed in mode 0, once the box has a document to write under.
+    EXPECT_TRUE(box.dateBox()->isReadOnly());
+    box.mbAct(u"抽出"_s, u"7"_s);
     EXPECT_FALSE(box.dateBox()->isReadOnly());
     box.show();
     box.setCoLsWd(u"2400|x"_s);

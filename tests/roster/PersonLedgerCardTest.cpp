@@ -8,12 +8,14 @@
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbRtx.h"
 #include "shell/CompanionTools.h"
+#include "shell/MenuArray.h"
 #include "shell/uFky.h"
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
 
 #include "keybar/IFkey.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/db/Database.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -291,6 +293,31 @@ TEST_F(LedgerCard, TheMapSearchTakesBackAWebLink)
     tool(u"Google Map 検索"_s);
     EXPECT_TRUE(sent.startsWith(u"G:GgMapA\t"_s));
     EXPECT_FALSE(Sys::bBusy);
+    closeMainWindow();
+}
+
+// A person another terminal holds opens protected: neither F9 nor the map program's answer
+// changes a cell of it, so that nothing shows (or prints on the card) that is not stored.
+TEST_F(LedgerCard, AHeldPersonTakesNeitherAnF9MarkNorAMapLink)
+{
+    windows::Dn12 &shown = ledger();
+    // Another terminal, by its own connection (sqlite3 lacks the program's collation).
+    platform::db::Database terminalA;
+    ASSERT_TRUE(terminalA.open(dataFile(u"Dbs/Lesson.mdb"_s), platform::db::OpenOptions{}));
+    ASSERT_TRUE(terminalA.execute(
+        u"Update ms個人 Set sa排他='PC-A', bo中元=0, saMap='https://old.example/' Where no個人=1001"_s, {}));
+    roster::uDn12::mapTools().exchange = [](QString &sDat, bool) {
+        sDat = u"YhMapA\t1\t2\t3\thttps://new.example/a\t1\r\n"_s;
+    };
+    shown.fnKensaku(u"1001"_s);
+    ASSERT_TRUE(header().isProtected());
+    shown.menuArray(u"mnUsrX1"_s)->item(0)->trigger();  // F9 marks 中元
+    shown.fnMenu(3, 12);
+    tool(u"Yahoo Map 検索"_s);
+    EXPECT_EQ(core::CLng(header().GetText(u"bo中元"_s)), 0);
+    EXPECT_EQ(core::CStr(header().GetText(u"saMap"_s)), u"https://old.example/"_s);
+    EXPECT_EQ(shown.menuState(), 2);
+    EXPECT_EQ(read(u"Select sa排他, bo中元, saMap From ms個人 Where no個人=1001"_s), u"PC-A|0|https://old.example/"_s);
     closeMainWindow();
 }
 

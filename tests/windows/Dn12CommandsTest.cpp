@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QEvent>
 
+#include <optional>
+
 namespace dn12test {
 namespace {
 
@@ -153,18 +155,27 @@ TEST_F(Dn12Commands, TheWordOfF8FollowsTheEditModeAndTheNumber)
     }
 }
 
-// A row command always leaves the slip edited, the separator's empty word included.
+// A row command always leaves the slip edited, the separator's empty word included; the command
+// holds the busy state to its end.
 TEST_F(Dn12Commands, RowCommandsApplyTheEditedState)
 {
     windows::Dn12 &shown = open();
     shown.fnKensaku(u"1227"_s);
+    std::optional<bool> busyWhenEdited;
+    script.onEditMode = [&](std::int16_t mode) {
+        if (mode == 4)
+            busyWhenEdited = Sys::bBusy;
+    };
     for (int item : {3, 1}) {
         editMode(shown, u"読込"_s, u"1227"_s);
         takeCalls();
+        busyWhenEdited.reset();
         shown.fnMenu(4, item);
         EXPECT_EQ(shown.menuState(), 4) << item;
         EXPECT_TRUE(hooks().contains(u"EdtMode 4"_s)) << item;
+        EXPECT_EQ(busyWhenEdited, true) << item;
     }
+    EXPECT_FALSE(Sys::bBusy);
 }
 
 // A tools entry reached by its menu runs outside the busy state, by its key inside it; the

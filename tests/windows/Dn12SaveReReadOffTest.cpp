@@ -52,5 +52,12 @@ TEST_F(Dn12SaveReReadOff, TheSlipStaysAsTypedWhileTheDatabaseHoldsTheSave)
     EXPECT_EQ(shown.menuState(), 2);
 }
 
+// Not read back, the new person is named to the messages page all the same: a message written
+// next goes under its number.
+TEST_F(Dn12SaveReReadOff, ANewPersonsMessagesGoUnderItsNumber)
+{
+    EXPECT_EQ(messageOfANewPerson(), u"M|1421|first"_s);
+}
+
 }  // namespace
 }  // namespace dn12test

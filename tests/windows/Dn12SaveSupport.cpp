@@ -1,14 +1,21 @@
 #include "tests/windows/Dn12SaveSupport.h"
 
+#include "windows/UprightTabBar.h"
+
 #include "documents/editor/uTxm.h"
+#include "documents/messages/uMbx.h"
 
 #include "slip/NoEvents.h"
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
 
+#include "platform/richtext/TxControl.h"
 #include "platform/slipgrid/SlipGrid.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -69,6 +76,34 @@ QString Dn12Save::documentText(windows::Dn12 &shown)
     bool ok = false;
     shown.document().GetData(bytes, text, title, ok);
     return text;
+}
+
+void Dn12Save::writeMessage(windows::Dn12 &shown, const QString &title, const QString &body)
+{
+    emit shown.tabStrip().tabBarClicked(shown.sheetCount() + 1);
+    shown.menuItem(QStringLiteral("mnMbx"), 2)->trigger();
+    QTest::keyClicks(shown.messages().titleBox(), title);
+    shown.messages().body()->setSelText(body);
+    shown.menuItem(QStringLiteral("mnMbx"), 3)->trigger();
+}
+
+QString Dn12Save::messageOfANewPerson()
+{
+    windows::Dn12 &shown = openNew();
+    fillPerson(shown, QStringLiteral("初回　一子"));
+    save(shown);
+    writeMessage(shown, QStringLiteral("first"), QStringLiteral("本文"));
+    return read(QStringLiteral("Select sa文書, no文書, sz表題 From msMbx Where sz表題 Collate Binary='first'"));
+}
+
+const std::vector<Dn12Save::LeaveRecord> &Dn12Save::waysToASlipWithoutRecord()
+{
+    static const std::vector<LeaveRecord> ways{
+        {"初期化", [](windows::Dn12 &shown) { shown.fnMenu(5, 3); }},
+        {"複写して新規", [](windows::Dn12 &shown) { shown.fnMenu(3, 3); }},
+        {"a number not stored", [](windows::Dn12 &shown) { shown.fnKensaku(QStringLiteral("99999")); }},
+    };
+    return ways;
 }
 
 void Dn12Save::save(windows::Dn12 &shown)

@@ -9,8 +9,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -43,6 +45,18 @@ protected:
     void typeDocument(windows::Dn12 &shown, const QString &text);
     // The plain text of the document on 備考.
     static QString documentText(windows::Dn12 &shown);
+    // A message as the user writes one on the messages page: "新規", the title typed, the body,
+    // "更新".
+    static void writeMessage(windows::Dn12 &shown, const QString &title, const QString &body);
+    // A new person stored with F8, then a message written for it: the message's kind, record
+    // number and title as stored ("" when none was).
+    QString messageOfANewPerson();
+    // The ways from a stored record to a slip that has none: F2, copy as new, a number not stored.
+    struct LeaveRecord {
+        const char *name;
+        std::function<void(windows::Dn12 &)> leave;
+    };
+    static const std::vector<LeaveRecord> &waysToASlipWithoutRecord();
     // F8.
     void save(windows::Dn12 &shown);
     // Every table a save or delete writes, with the counters, as one text.

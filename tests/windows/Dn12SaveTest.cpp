@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -287,19 +288,80 @@ TEST_F(Dn12Save, ADeleteTakesTheContactsDocumentAndMessages)
     EXPECT_EQ(shown.menuState(), 1);
 }
 
-// A delete that fails rolls back and opens the record again: the window shows what is stored.
+// A delete that fails at its rows or at the messages rolls back whole and opens the record again:
+// the window shows what is stored.
 TEST_F(Dn12Save, AFailedDeleteShowsTheStoredRecordAgain)
+{
+    zSvr::instance().D_ExeSq(
+        u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題, st文書) Values (99001, 'M', 1227, '件名', '本文')"_s);
+    for (const QString &table : {u"tb連絡先"_s, u"msMbx"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        windows::Dn12 &shown = open();
+        shown.fnKensaku(u"1227"_s);
+        const QString before = storedTables();
+        write(u"Create Trigger failDelete Before Delete On "_s + table + u" Begin Select Raise(Abort, 'no'); End"_s);
+        shown.askPlain = [](const QString &) { return true; };
+        shown.fnMenu(3, 11);
+        write(u"Drop Trigger failDelete"_s);
+        EXPECT_EQ(lastPanel(), (std::pair{u"削除を中止しました"_s, 2}));
+        EXPECT_EQ(storedTables(), before);
+        EXPECT_EQ(shown.header().sDno(), u"1227"_s);
+        EXPECT_FALSE(core::CStr(shown.sheet(0).GetText(u"sz住所1"_s, 0)).isEmpty());
+        EXPECT_EQ(shown.messages().list()->count(), 1);
+        closeWindow();
+    }
+}
+
+// A slip never stored has nothing to delete: after F2, copy as new or a number not found, the
+// delete item is off, and the delete asks nothing and leaves every table as it was, the
+// messages of the person shown before included.
+TEST_F(Dn12Save, ASlipNeverStoredDeletesNothing)
+{
+    zSvr::instance().D_ExeSq(
+        u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題, st文書) Values (99001, 'M', 1227, '件名', '本文')"_s);
+    for (const LeaveRecord &c : waysToASlipWithoutRecord()) {
+        SCOPED_TRACE(c.name);
+        windows::Dn12 &shown = open();
+        shown.fnKensaku(u"1227"_s);
+        c.leave(shown);
+        fillPerson(shown, u"未登録　六郎"_s);
+        shown.header().EdtMd(u"修正"_s);
+        EXPECT_FALSE(shown.menuItem(u"mnEdit"_s, 11)->isEnabled());
+        const QString before = storedTables();
+        QStringList asked;
+        shown.askPlain = [&](const QString &question) {
+            asked << question;
+            return true;
+        };
+        shown.fnMenu(3, 11);
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(storedTables(), before);
+        EXPECT_TRUE(panelTexts().filter(u"を削除しました"_s).isEmpty()) << joined(panelTexts());
+        closeWindow();
+    }
+}
+
+// A person another terminal deleted meanwhile: the save's UPDATE finds no row, so the save fails
+// whole (the new contact is not stored under the missing person, the counters stay), says why,
+// and keeps the edits on the screen.
+TEST_F(Dn12Save, ASaveOfARecordDeletedMeanwhileFailsAndKeepsTheEdits)
 {
     windows::Dn12 &shown = open();
     shown.fnKensaku(u"1227"_s);
+    shown.header().SetText(u"sz勤務先"_s, u"新しい勤務先"_s);
+    shown.header().EdtMd(u"修正"_s);
+    const int row = addContact(shown, u"新しい住所"_s);
+    auto terminalA = data.open(u"Dbs/Zelta.mdb"_s);
+    data_test::run(*terminalA, {u"Delete From tb連絡先 Where no個人=1227"_s, u"Delete From ms個人 Where no個人=1227"_s});
     const QString before = storedTables();
-    write(u"Create Trigger failDelete Before Delete On tb連絡先 Begin Select Raise(Abort, 'no'); End"_s);
-    shown.askPlain = [](const QString &) { return true; };
-    shown.fnMenu(3, 11);
-    EXPECT_EQ(lastPanel(), (std::pair{u"削除を中止しました"_s, 2}));
+    save(shown);
+    EXPECT_EQ(lastPanel(), (std::pair{u"登録 1227 が見つからないため更新できません"_s, 4}));
     EXPECT_EQ(storedTables(), before);
-    EXPECT_EQ(shown.header().sDno(), u"1227"_s);
-    EXPECT_FALSE(core::CStr(shown.sheet(0).GetText(u"sz住所1"_s, 0)).isEmpty());
+    EXPECT_FALSE(zSvr::instance().inTransaction());
+    EXPECT_EQ(core::CStr(shown.header().GetText(u"sz勤務先"_s)), u"新しい勤務先"_s);
+    EXPECT_EQ(core::CStr(shown.sheet(0).GetText(u"sz住所1"_s, row)), u"新しい住所"_s);
+    EXPECT_EQ(shown.menuState(), 4);
+    EXPECT_TRUE(key(u"F8"_s)->enabled);
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ void RecordingController::SetAct(const QString &sJb)
 void RecordingController::EdtMode(std::int16_t iMode)
 {
     note(QStringLiteral("EdtMode %1").arg(iMode));
+    if (m_script.onEditMode)
+        m_script.onEditMode(iMode);
 }
 
 void RecordingController::RetLcMnu(QString &sCp)

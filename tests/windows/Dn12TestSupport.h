@@ -58,6 +58,7 @@ struct Script {
     bool cancelSave = false;                        // eFrmPrUdt answers bNg
     std::function<void()> afterWrite;               // runs in eFrmAftUdt, inside the transaction
     std::function<void()> afterCommit;              // runs in eFrmAftCmt
+    std::function<void(std::int16_t)> onEditMode;   // runs in EdtMode
 };
 
 class RecordingController : public windows::Dn12Controller {
