@@ -220,13 +220,13 @@ void Bt01::fn選択()
 }
 
 // Starts the batch of the ticked rows, or, while one runs, asks it to stop. The run item stays
-// enabled through the batch so that the stop can be given; closing the window cannot.
+// enabled through the batch so that the stop can be given; closing the window cannot. It reads
+// "停止(&S)" until the batch has returned: a second press only repeats the stop.
 void Bt01::fn実行()
 {
     QAction *item = menuItem(QStringLiteral("mnFile"), 1);
-    if (item->text() != kRun) {
-        BatAct(m_runningJob.isEmpty() ? Sys::sActJob : m_runningJob, std::nullopt);
-        item->setText(kRun);
+    if (!m_runningJob.isEmpty()) {
+        BatAct(m_runningJob, std::nullopt);
         return;
     }
     item->setText(kStop);

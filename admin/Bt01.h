@@ -43,7 +43,7 @@ public:
     void LstMsg(const QString &sMg) override { LstMsg(sMg, false); }
 
     // The batch of the job: runs the captions of the list in order (each followed by ","); without
-    // a list it asks the running batch to stop.
+    // a list it asks the running batch to stop. While a batch runs another is refused.
     void BatAct(const QString &sJob, const std::optional<QString> &sList);
 
     platform::spread::SpreadGrid &jobs() const { return *m_jobs; }
@@ -84,8 +84,6 @@ private:
     void compactMain();
     void compact(bool mainDatabase);
     void nullCheck();
-    // Closes the other job windows, each asked first; false when one stays open.
-    bool closeOtherWindows();
     void failJob(const QString &description);
 
     windows::ControllerSlot<Bt01Controller, Bt01> m_controller{*this};

@@ -2,10 +2,7 @@
 // the number re-synchronisation and the application's jobs set the batch's error flag, which
 // ends the batch after that job.
 #include "admin/Bt01.h"
-
-#include "shell/HostWindow.h"
-#include "shell/aJob.h"
-#include "shell/aMDI.h"
+#include "admin/OtherWindows.h"
 
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -84,7 +81,8 @@ std::optional<std::int32_t> highestNumber(const NumberedTable &numbered)
 
 void Bt01::BatAct(const QString &sJob, const std::optional<QString> &sList)
 {
-    if (!m_runningJob.isEmpty() && m_runningJob != sJob) {
+    // One batch at a time: a second one inside the first would lose its stop and run every job twice.
+    if (!m_runningJob.isEmpty() && (m_runningJob != sJob || sList)) {
         Sys::syMsgBox(QStringLiteral("現在他のﾊﾞｯﾁが実行中です"), nullptr, QString());
         return;
     }
@@ -241,12 +239,13 @@ void Bt01::compactMain()
     compact(true);
 }
 
-// As its description promises, the other windows close first: their lists hold the files open.
+// As its description promises, the other windows close first, after asking: their lists hold
+// the files open.
 void Bt01::compact(bool mainDatabase)
 {
     const QString name = mainDatabase ? QStringLiteral(" ﾏｽﾀMDB") : QStringLiteral(" ﾛ-ｶﾙMDB");
-    if (!closeOtherWindows()) {
-        LstMsg(name + QStringLiteral("の最適化を中止しました (閉じていない画面があります)"));
+    if (QString keptOpen; !closeOtherWindows(*this, keptOpen)) {
+        LstMsg(compactionStoppedLine(name, keptOpen));
         return;
     }
     bool bEr = false;
@@ -259,35 +258,11 @@ void Bt01::compact(bool mainDatabase)
     LstMsg(name + (bEr ? QStringLiteral("の最適化に失敗しました") : QStringLiteral("を最適化しました")));
 }
 
-bool Bt01::closeOtherWindows()
-{
-    shell::aMDI *main = shell::aMDI::instance();
-    if (!main)
-        return true;
-    shell::aJob &panel = *main->jobPanel();
-    QStringList keys;
-    for (const shell::aMnu &entry : panel.entries()) {
-        if (entry.xFrm && entry.xFrm.data() != this)
-            keys << entry.sID;
-    }
-    for (const QString &key : keys) {
-        const shell::aMnu *entry = panel.entry(key);
-        if (!entry || !entry->xFrm)
-            continue;
-        if (shell::HostWindow *host = shell::hostWindow(entry->xFrm.data()); host && !host->mayClose())
-            return false;
-        panel.aStWinDt(key, QString());
-        // Closing went through the panel, which leaves the busy state clear; the batch still runs.
-        Sys::syEvent(1);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return true;
-}
-
 // Null values of the main database become the empty value of their column's type: '' for text,
 // 0 for numbers and flags; dates, objects and amounts keep theirs. The updates run in one
 // transaction: each on its own would write a whole table's pages to the journal and the file
-// once per column, and a job stopped by an error leaves every column as it was.
+// once per column. A failed update rolls all back and ends the batch, so that no check is
+// reported done that was not.
 void Bt01::nullCheck()
 {
     QString sql = QStringLiteral("Select sTbl, sField From dbField Order by gSort");
@@ -318,7 +293,12 @@ void Bt01::nullCheck()
         using platform::db::SqlFragment;
         QString update = QStringLiteral("Update ?  Set ? = ? Where ? Is Null");
         server.T_CnvSq(update, {SqlFragment{table}, SqlFragment{field}, SqlFragment{empty}, SqlFragment{field}});
-        server.D_ExeSq(update);
+        bool bEr = false;
+        server.D_ExeSq(update, &bEr);
+        if (bEr) {
+            failJob(table + u'.' + field + QStringLiteral("のNULL CHECKに失敗しました ﾃﾞｰﾀｰﾍﾞｰｽは元のままです"));
+            return;
+        }
     }
     rollBack.dismiss();
     if (!server.D_Tran(1)) {

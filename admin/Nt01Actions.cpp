@@ -4,6 +4,7 @@
 #include "admin/Nt01.h"
 
 #include "admin/ConnectionDialog.h"
+#include "admin/OtherWindows.h"
 
 #include "data/tSQL.h"
 #include "data/zClt.h"
@@ -49,21 +50,30 @@ void Nt01::cmRet_Click(int index)
     });
 }
 
+// A failed copy is never reported as the end of the synchronisation: its point stays unrecorded.
 void Nt01::synchronise()
 {
-    zClt::instance().D_UdtLc(*this);
-    LstMsg(QStringLiteral("ｻ-ﾊﾞ-との同期が終了しました"));
+    const bool complete = zClt::instance().D_UdtLc(*this);
+    LstMsg(complete ? QStringLiteral("ｻ-ﾊﾞ-との同期が終了しました")
+                    : QStringLiteral("ｻ-ﾊﾞ-との同期に失敗した表があります 同期は記録していません"));
 }
 
-// The work tables are emptied first; the compaction runs also when that failed.
+// The other windows close first, after asking: their lists hold the file open. The work tables
+// are emptied next; the compaction runs also when that failed.
 void Nt01::compactLocal()
 {
+    const QString name = QStringLiteral(" ﾛ-ｶﾙMDB");
+    if (QString keptOpen; !closeOtherWindows(*this, keptOpen)) {
+        LstMsg(compactionStoppedLine(name, keptOpen));
+        return;
+    }
     zClt &clt = zClt::instance();
     core::StepRunner step(m_reporter, QStringLiteral("cmRet_Click"));
     step([&] { clt.D_DelWrk(QStringLiteral("rp,cr,wk")); });
     bool failed = true;
+    clt.B_Cls();
     clt.D_Cmpct(failed);
-    LstMsg(QStringLiteral(" ﾛ-ｶﾙMDB") + (failed ? QStringLiteral("の最適化に失敗しました") : QStringLiteral("を最適化が終了しました")));
+    LstMsg(name + (failed ? QStringLiteral("の最適化に失敗しました") : QStringLiteral("を最適化が終了しました")));
 }
 
 void Nt01::renewProcedure()

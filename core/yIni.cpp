@@ -13,7 +13,9 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace core {
 namespace {
@@ -38,16 +40,38 @@ void log(const QString &procedure, const QString &message)
     DiagnosticLog::write(QStringLiteral("yIni"), procedure, message);
 }
 
+// The file re-saved as UTF-8 by a text editor (with or without its byte-order mark): Japanese
+// CP932 text is practically never valid UTF-8, as its lead bytes and half-width kana are UTF-8
+// continuation bytes, so valid UTF-8 beyond ASCII is taken as UTF-8.
+std::optional<QString> utf8Text(const QByteArray &bytes)
+{
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArray body = marked ? bytes.mid(3) : bytes;
+    if (!marked && std::all_of(body.begin(), body.end(), [](char c) { return uchar(c) < 0x80; }))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    // Written back as CP932, the file's declaration must say so.
+    static const QRegularExpression declared(QStringLiteral(R"(^(<\?xml[^>]*encoding=)(['"])[^'"]*\2)"));
+    text.replace(declared, QStringLiteral("\\1'Shift-JIS'"));
+    return text;
+}
+
 // Why the bytes cannot be this file's text, or "" when they can; text receives the text.
 QString readFileText(const QByteArray &bytes, QString &text)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
-        || bytes.startsWith("\xFE\xFF"))
-        return QStringLiteral("written in a Unicode encoding, not CP932");
-    bool ok = false;
-    text = cp932::decode(bytes, &ok);
-    if (!ok)
-        return QStringLiteral("not valid CP932 text");
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("written in UTF-16, not CP932");
+    if (std::optional<QString> utf8 = utf8Text(bytes)) {
+        text = *utf8;
+    } else {
+        bool ok = false;
+        text = cp932::decode(bytes, &ok);
+        if (!ok)
+            return QStringLiteral("not valid CP932 text");
+    }
 
     QXmlStreamReader xml(text);
     bool rootSeen = false;

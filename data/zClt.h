@@ -67,6 +67,10 @@ public:
     // recorded.
     bool D_CpyLC(const QString &sSQ, const QString &sTb, std::int32_t *nCn = nullptr);
     bool D_UdtLc(data::ProgressLog &xFm);
+    // The local copy of one reference table (a table of dbTable with a column list) copied again
+    // as the synchronisation copies it, so that a change saved here reaches this terminal's
+    // lookups at once; true as well for a table without a local copy.
+    bool refreshLocalCopy(const QString &sTb);
 
     // Local readers: as zSvr's, each showing a box with its name and the query when it fails.
     // In lesson mode a query that reads a master table ("From ms") goes to the practice database.
@@ -329,6 +333,8 @@ private:
     void beginCopyBatch();
     // False when the batch's copies were lost (its commit failed).
     bool endCopyBatch();
+    // Copies the columns of a reference table into its local copy, through the hook "D_UdtLc".
+    bool copyReferenceTable(const QString &table, const QString &fields);
 
     // Q_WhrOrd's last inputs and result.
     struct WhereOrder {

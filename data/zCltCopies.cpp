@@ -79,6 +79,27 @@ bool zClt::endCopyBatch()
     return committed;
 }
 
+// The application may change the statement or the target of each copy.
+bool zClt::copyReferenceTable(const QString &table, const QString &fields)
+{
+    Usr::HookArguments arguments{QStringLiteral("Select ") + fields + QStringLiteral(" From ") + table, table};
+    Usr::usHook(QStringLiteral("D_UdtLc"), arguments);
+    return D_CpyLC(core::CStr(arguments[0]), core::CStr(arguments[1]));
+}
+
+bool zClt::refreshLocalCopy(const QString &sTb)
+{
+    const QString sql = QStringLiteral("Select sFlds From dbTable Where sTbl = ?");
+    platform::db::ResultSet rows;
+    QString error = QStringLiteral("the local database is closed");
+    if (!m_local || !data::readRows(*m_local, sql, 1, rows, error, nullptr, {core::Variant(sTb)})) {
+        ErrRpt(QStringLiteral("D_UdtLc"), error, sql);
+        return false;
+    }
+    const QString fields = rows.isEmpty() ? QString() : core::CStr(rows.value(0, 0));
+    return fields.isEmpty() || copyReferenceTable(sTb, fields);
+}
+
 // The synchronisation point (the main database and the highest change-log number) is recorded
 // only when every copy succeeded, so that a failed run is repeated in full.
 bool zClt::D_UdtLc(data::ProgressLog &xFm)
@@ -101,11 +122,8 @@ bool zClt::D_UdtLc(data::ProgressLog &xFm)
         if (table.isEmpty())
             break;
         const QString fields = core::CStr(tables.value(r, 1));
-        if (!fields.isEmpty()) {
-            Usr::HookArguments arguments{QStringLiteral("Select ") + fields + QStringLiteral(" From ") + table, table};
-            Usr::usHook(QStringLiteral("D_UdtLc"), arguments);
-            complete = D_CpyLC(core::CStr(arguments[0]), core::CStr(arguments[1])) && complete;
-        }
+        if (!fields.isEmpty())
+            complete = copyReferenceTable(table, fields) && complete;
         xFm.LstMsg(table + QStringLiteral("を取り込みました...."));
     }
     complete = D_CpyLC(QStringLiteral(" Select sk群,no区分,sb区分,sz区分 From kb区分 "), QStringLiteral("kb区分")) && complete;

@@ -34,6 +34,22 @@ void zSvr::report(const QString &procedure, const QString &description, const QS
     m_reporter.report(procedure, description, statement);
 }
 
+void zSvr::tellWhenReadOnly(const platform::db::DbError &error)
+{
+    if (error.code != platform::db::DbError::Code::ReadOnly || m_readOnlyTold || !m_connection)
+        return;
+    m_readOnlyTold = true;
+    Sys::syMsgBox(QStringLiteral("警告:ﾃﾞｰﾀｰﾍﾞｰｽ(") + m_connection->dataSourceName()
+                      + QStringLiteral(")に書き込めません\r更新は保存されていません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"),
+                  nullptr, Sys::sAppTtl);
+}
+
+void zSvr::tellWhenReadOnly()
+{
+    if (platform::db::Database *file = m_connection ? m_connection->file() : nullptr)
+        tellWhenReadOnly(file->lastError());
+}
+
 bool zSvr::openFile(const QString &path, QString &error)
 {
     auto connection = std::make_shared<data::SqliteConnection>();
@@ -144,14 +160,18 @@ bool zSvr::D_Tran(std::int16_t iTrn)
     if (iTrn < 0 || iTrn > 2)
         return true;
     bool ok = false;
+    if (iTrn == 0)
+        m_readOnlyTold = false;
     if (m_connection) {
         ok = iTrn == 0   ? m_connection->beginTransaction()
              : iTrn == 1 ? m_connection->commitTransaction()
                          : m_connection->rollbackTransaction();
     }
-    if (!ok)
+    if (!ok) {
         report(QStringLiteral("D_Tran"),
                m_connection ? m_connection->lastError() : QStringLiteral("no main database is open"));
+        tellWhenReadOnly();
+    }
     return ok;
 }
 
@@ -174,9 +194,13 @@ void zSvr::D_ExeSq(const QString &sQ, const std::vector<core::Variant> &values, 
         *nCn = ok ? std::int32_t(changed) : 0;
     if (bEr)
         *bEr = !ok;
-    if (!ok && !bNoMsg)
+    if (ok)
+        m_readOnlyTold = false;
+    if (!ok && !bNoMsg) {
         report(QStringLiteral("D_ExeSq"),
                m_connection ? m_connection->lastError() : QStringLiteral("no main database is open"), sQ);
+        tellWhenReadOnly();
+    }
 }
 
 void zSvr::T_CnvSq(QString &sQ, const std::vector<platform::db::SqlArgument> &vAry)

@@ -169,6 +169,11 @@ private:
     void report(const QString &procedure, const QString &description, const QString &statement = QString()) const;
     // Runs the change log's insert, through the batch's compiled statement while one lives.
     bool writeLogRow(const std::vector<core::Variant> &values, QString &error);
+    // A write the database file refused for its rights is told to the user, once a save (from
+    // the start of a transaction or a write that went through), naming the file: the log alone
+    // would leave "更新を中止しました" without a reason.
+    void tellWhenReadOnly(const platform::db::DbError &error);
+    void tellWhenReadOnly();
 
     std::shared_ptr<data::Connection> m_connection;
     data::PagedCursor m_browse;
@@ -176,4 +181,5 @@ private:
     int m_timeout = 30;  // seconds, for the connection and every statement
     core::ErrorReporter m_reporter{QStringLiteral("zSvr")};
     LogBatch *m_logBatch = nullptr;
+    bool m_readOnlyTold = false;
 };

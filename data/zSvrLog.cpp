@@ -128,6 +128,7 @@ bool zSvr::writeLogRow(const std::vector<core::Variant> &values, QString &error)
             if (changed && *changed > 0)
                 return true;
             error = batch->m_insert.error().message;
+            tellWhenReadOnly(batch->m_insert.error());
             return false;
         }
     }
@@ -135,6 +136,7 @@ bool zSvr::writeLogRow(const std::vector<core::Variant> &values, QString &error)
     if (m_connection->execute(kLogInsert, values, &changed) && changed > 0)
         return true;
     error = m_connection->lastError();
+    tellWhenReadOnly();
     return false;
 }
 

@@ -206,6 +206,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         return;
     }
     std::vector<WrittenRow> written;
+    bool localCopyStale = false;
     int failedRow = 0;
     bool colourFailure = false;
     // The change log's numbers are taken in one block for the rows still to come, not row by
@@ -342,6 +343,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             break;
         }
         written.push_back({row, state, key});
+        localCopyStale = localCopyStale || master;
     }
 
     if (!transactions.commit()) {
@@ -350,6 +352,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         bEr = true;
         return;
     }
+    // A master saved here reaches the lookups of this terminal at once, as a synchronisation
+    // would bring it; other terminals take it from the change log.
+    if (localCopyStale && !bLc && !sLcKyFd.isEmpty())
+        zClt::instance().refreshLocalCopy(sTb);
     for (const WrittenRow &row : written) {
         if (row.state == u"追加") {
             mKhE->setValue(2, row.row, QString());

@@ -91,11 +91,21 @@ bool newYearGoesOn(const LabelRows &rows)
     return !refused;
 }
 
+// A value holding the layout's own marks would split its label or start a line: each mark takes
+// its full-width form (a TAB a blank), as a "," does in Atena.csv.
+QString guardedLabelValue(QString value)
+{
+    value.replace(u'|', u'｜').replace(u'~', u'～').replace(u'^', u'＾').replace(u'\t', u' ');
+    return value;
+}
+
 // The address text the label layout takes: postcode TAB address lines, "~" the workplace
 // group, "^" the title-and-name group.
 QString addressText(const LabelRows &rows, int row)
 {
-    const QStringList v = valuesOf(rows, row, {u"sa郵便", u"sz住所1", u"sz住所2", u"sz勤務先", u"sz事業所", u"sz肩書", u"sz個人"});
+    QStringList v = valuesOf(rows, row, {u"sa郵便", u"sz住所1", u"sz住所2", u"sz勤務先", u"sz事業所", u"sz肩書", u"sz個人"});
+    for (QString &value : v)
+        value = guardedLabelValue(value);
     return v[0] + u'\t' + v[1] + u'|' + v[2] + QStringLiteral("|~") + v[3] + u'|' + v[4] + QStringLiteral("|^") + v[5] +
            u'|' + v[6];
 }
@@ -110,12 +120,6 @@ bool writeWorkFile(const QString &name, const QString &text, QString &path)
         return false;
     }
     return true;
-}
-
-// The menu caption of a template file: its name cut before the first "(" and trimmed.
-QString cutCaption(const QString &name)
-{
-    return name.left(name.indexOf(u'(')).trimmed();
 }
 
 }  // namespace
@@ -220,14 +224,9 @@ QStringList templateEntries()
     return entries;
 }
 
-QString templatePath(const QString &caption)
+QString templatePath(const QString &name)
 {
-    const QString wanted = cutCaption(caption);
-    for (const QString &name : templateEntries()) {
-        if (cutCaption(name) == wanted)
-            return Sys::sUsrFld + QStringLiteral("宛名印刷/") + name;
-    }
-    return QString();
+    return templateEntries().contains(name) ? Sys::sUsrFld + QStringLiteral("宛名印刷/") + name : QString();
 }
 
 }  // namespace roster::labels

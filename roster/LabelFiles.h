@@ -52,9 +52,9 @@ bool atSasikomi(const LabelRows &rows);
 // The template entries of the tools menu: the *.doc and *.odt files of the data folder's
 // "宛名印刷" folder, by name; none when the folder is missing.
 QStringList templateEntries();
-// The template a menu caption (cut before its first "(" and trimmed) names: the first listed
-// file whose name cut the same way equals it; empty when none does.
-QString templatePath(const QString &caption);
+// The listed template of that whole file name (the menu entry), so that names that differ only
+// inside brackets open each its own file; empty when none is listed.
+QString templatePath(const QString &name);
 
 // 空行挿入: asks how many blank pieces of a partly used sheet to skip and puts as many empty
 // rows at the top of the list, which the writers then write first. False when nothing was

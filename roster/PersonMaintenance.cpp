@@ -1,6 +1,7 @@
 #include "roster/PersonMaintenance.h"
 
 #include "roster/JoinMarks.h"
+#include "roster/Usr.h"
 
 #include "windows/AddressCompletion.h"
 
@@ -100,6 +101,19 @@ void answerAsk(slip::uDnp &editor, const QString &sFL, const QString &sEn, QStri
         iAns = 3;
         completePersonAddress(editor, sFL);
     }
+}
+
+void prefectureFromTelephone(slip::uDnp &editor, const core::Variant &vVL, const QString &sCel)
+{
+    if (sCel != u"sa電話")
+        return;
+    QString address = core::CStr(editor.GetText(QStringLiteral("sz住所1")));
+    bool done = false;
+    Usr::usKenByTel(vVL, address, done);
+    if (!done)
+        return;
+    Sys::BusyScope busy;
+    editor.SetText(QStringLiteral("sz住所1"), address);
 }
 
 void clearCheckCaption(slip::uDnp &editor)

@@ -70,7 +70,7 @@ void Usr::install()
     windows::Fb10ControllerFactory::install([](windows::Fb10 &window) { return std::make_unique<uFb10>(&window); });
     windows::Fe05ControllerFactory::install([](windows::Fe05 &window) { return std::make_unique<uFe05>(&window); });
     windows::Fd10ControllerFactory::install([](windows::Fd10 &window) { return std::make_unique<uFd10>(&window); });
-    windows::sbKhEControllerFactory::install([](windows::sbKhE &) { return std::make_unique<vKhE>(); });
+    windows::sbKhEControllerFactory::install([](windows::sbKhE &window) { return std::make_unique<vKhE>(window); });
     windows::Fe10ControllerFactory::install([](windows::Fe10 &) { return std::make_unique<uFe10>(); });
     windows::sbDpmControllerFactory::install([](windows::sbDpm &window) { return std::make_unique<vDpm>(window); });
     windows::sbDpFControllerFactory::install([](windows::sbDpF &window) { return std::make_unique<vDpF>(window); });

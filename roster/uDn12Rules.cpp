@@ -4,6 +4,7 @@
 // the update stamp of the contact rows written.
 #include "roster/uDn12.h"
 
+#include "roster/PersonMaintenance.h"
 #include "roster/Usr.h"
 
 #include "windows/AddressCompletion.h"
@@ -66,20 +67,9 @@ void uDn12::eDnrAsk(std::int16_t iNdx, QString &sFL, QString &, QString &, QStri
     iAns = 3;
 }
 
-// A new telephone number gives an address that is empty or holds only a prefecture the
-// prefecture of its area.
 void uDn12::eDnpChng(core::Variant &vVL, QString &sCel, bool &)
 {
-    if (sCel != u"sa電話")
-        return;
-    slip::uDnp &header = mFrm.header();
-    QString address = core::CStr(header.GetText(QStringLiteral("sz住所1")));
-    bool done = false;
-    Usr::usKenByTel(vVL, address, done);
-    if (!done)
-        return;
-    Sys::BusyScope busy;
-    header.SetText(QStringLiteral("sz住所1"), address);
+    personmaintenance::prefectureFromTelephone(mFrm.header(), vVL, sCel);
 }
 
 void uDn12::eDnpEntCell(QString &sCel)

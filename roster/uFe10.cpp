@@ -1,6 +1,7 @@
 #include "roster/uFe10.h"
 
 #include "roster/LabelFiles.h"
+#include "roster/MasterUse.h"
 #include "roster/Usr.h"
 
 #include "windows/AddressCompletion.h"
@@ -95,6 +96,23 @@ QString uFe10::chkSama(const QString &check, const QString &typed)
     for (const std::int32_t number : found)
         numbers << QString::number(number);
     return QStringLiteral(" no個人 in (") + numbers.join(u',') + u')';
+}
+
+void uFe10::eKhEDelRw(std::int32_t &nRw, bool &bCn)
+{
+    if (!m_window)
+        return;
+    QString word;
+    if (Sys::sActJob == u"担当者")
+        word = QStringLiteral("担当");
+    for (const Fe10Master &master : kFe10Masters) {
+        if (Sys::sActJob == QString::fromUtf16(master.job))
+            word = QString::fromUtf16(master.word);
+    }
+    if (word.isEmpty())
+        return;
+    const QString code = core::CStr(m_window->table().GetText(QStringLiteral("sk") + word, nRw)).trimmed();
+    bCn = !mayDeleteCode(QStringLiteral("ms") + word, code);
 }
 
 void uFe10::SetUsr(QString &sJk, QString &sSQ, std::int16_t &iEd, QString &sJK1, QString &sJK2, QString &, QString &,

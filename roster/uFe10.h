@@ -21,6 +21,8 @@ public:
     // mFrm_eKhEAsk: the postcode and address completion of 個人住所.
     void eKhEAsk(QString &sFL, QString &sEn, QString &sQ, std::int16_t &iAns, bool &bSho, bool &bMs,
                  bool &bMlt) override;
+    // A master's code still used by persons is marked deleted only after the user agreed.
+    void eKhEDelRw(std::int32_t &nRw, bool &bCn) override;
 
     // The condition that finds the persons of an honorific check ("?敬称1" the workplace and
     // office, "?敬称2" the title and name by the stored list, "?敬称3" the title and name by the

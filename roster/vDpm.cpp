@@ -62,6 +62,11 @@ void vDpm::eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::
     personmaintenance::answerAsk(mFrm.editor(), sFL, sEn, sQ, sNxt, iAns, bMs);
 }
 
+void vDpm::eDnpChng(core::Variant &vVL, QString &sCel, bool &)
+{
+    personmaintenance::prefectureFromTelephone(mFrm.editor(), vVL, sCel);
+}
+
 void vDpF::SetUsr(const QString &sTb, QString &sWhr, QString &sFL, QString &sQK, QString &sQD, QString &, bool &bHno)
 {
     personmaintenance::setUp(sTb, sWhr, sFL, sQK, sQD, bHno);
@@ -75,6 +80,11 @@ void vDpF::SetDef()
 void vDpF::eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs)
 {
     personmaintenance::answerAsk(mFrm.editor(), sFL, sEn, sQ, sNxt, iAns, bMs);
+}
+
+void vDpF::eDnpChng(core::Variant &vVL, QString &sCel, bool &)
+{
+    personmaintenance::prefectureFromTelephone(mFrm.editor(), vVL, sCel);
 }
 
 }  // namespace roster

@@ -1,6 +1,6 @@
 // vDpm and vDpF, the controllers of the two table maintenance dialogs on the person table: the
 // person statements, the end of set-up (the condition dialog also takes the list window's filled
-// conditions), and the answers to the editor's questions.
+// conditions), the answers to the editor's questions, and the prefecture from a new telephone number.
 #pragma once
 
 #include "windows/TableMaintenanceController.h"
@@ -15,6 +15,7 @@ public:
                 QString &sEnb, bool &bHno) override;
     void SetDef() override;
     void eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;
+    void eDnpChng(core::Variant &vVL, QString &sCel, bool &bAsk) override;
 
 private:
     windows::sbDpm &mFrm;
@@ -28,6 +29,7 @@ public:
                 bool &bHno) override;
     void SetDef() override;
     void eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;
+    void eDnpChng(core::Variant &vVL, QString &sCel, bool &bAsk) override;
 
 private:
     windows::sbDpF &mFrm;

@@ -42,6 +42,8 @@ void syLcMnu(QString &list)
             const bool line = captions[i] == u"-";
             item->setSeparator(line);
             item->setText(line ? QString() : captions[i]);
+            // The entry as listed, for the controller: the text shown may be cut or escaped.
+            item->setData(line ? QString() : captions[i]);
         }
     }
 }

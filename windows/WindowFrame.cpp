@@ -43,7 +43,12 @@ std::optional<QString> localToolCaption(const WindowMenus &menus, int index)
     const QAction *item = menus.item(QStringLiteral("mnLocal"), index);
     if (!item || shell::MenuArray::isSeparator(*item))
         return std::nullopt;
-    return zClt::instance().TsGtCpt(item->text());
+    // The cut drops an accelerator ("条件検索(&J)"); a file name's brackets stay, or two templates
+    // whose names differ only inside them ("宛名(A4-12面).doc") would open the same file.
+    const QString entry = item->data().toString();
+    if (entry.isEmpty() || entry.contains(QStringLiteral("(&")))
+        return zClt::instance().TsGtCpt(item->text());
+    return entry;
 }
 
 bool confirmDropEdits(const QString &question)

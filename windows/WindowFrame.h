@@ -42,8 +42,9 @@ void applyMenuStates(shell::uFky &bar, std::span<const MenuStateCall> calls);
 // The local tools menu "mnLocal" of the current window from the controller's "|" list; the
 // top-level tools menu shows only for a list that is not empty.
 void fillLocalTools(QString &list, QAction *toolsMenu);
-// The caption of tools item `index` cut before its first "(", as the controller's RetLcMnu takes
-// it; nothing for a separator or an item the menu lacks.
+// The caption of tools item `index` for the controller's RetLcMnu: cut before its first "(" where
+// that holds an accelerator, else the entry as the controller listed it; nothing for a separator
+// or an item the menu lacks.
 std::optional<QString> localToolCaption(const WindowMenus &menus, int index);
 
 // Asks whether pending edits may be dropped: true when the user agrees.

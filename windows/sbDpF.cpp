@@ -21,6 +21,7 @@
 #include "data/zClt.h"
 
 #include "platform/db/SqlText.h"
+#include "platform/db/TextFold.h"
 #include "platform/spread/SpreadView.h"
 
 #include "core/Busy.h"
@@ -245,7 +246,7 @@ QString sbDpF::readingRange(const QString &readingColumn)
 std::vector<platform::db::SqlArgument> sbDpF::readingBounds(const QString &reading)
 {
     const QString prefix = core::kanaFold(reading);
-    return {core::Variant(prefix), core::Variant(prefix + QChar(0xFFFF))};
+    return {core::Variant(prefix), core::Variant(platform::db::textfold::aboveEveryTextBeginningWith(prefix))};
 }
 
 // The typed text matches as it stands: its wildcards and quotes are made plain text.

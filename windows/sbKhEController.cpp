@@ -6,4 +6,6 @@ void sbKhEController::SetUsr(QString &, std::int16_t &, QString &, QString &, QS
 
 void sbKhEController::SetDef(bool) {}
 
+void sbKhEController::eKhEDelRw(std::int32_t &, bool &) {}
+
 }  // namespace windows

@@ -109,6 +109,8 @@ void sbKhE::connectViews()
             direct);
     connect(uKhE, &grids::uKhE::eChng, this,
             [this](QString &sFds, std::int32_t &nR1, std::int32_t &nR2) { emit eChng(sFds, nR1, nR2); }, direct);
+    connect(uKhE, &grids::uKhE::eBfrDelRw, this,
+            [this](std::int32_t &nRw, bool &bCn) { controller().eKhEDelRw(nRw, bCn); }, direct);
 }
 
 void sbKhE::command(int group, int index)

@@ -17,6 +17,23 @@
 
 namespace platform::db {
 
+DbError::Code DbError::ofEngine(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Code::Busy;
+    case SQLITE_CONSTRAINT:
+        return Code::Constraint;
+    case SQLITE_NOTADB:
+        return Code::NotADatabase;
+    case SQLITE_READONLY:
+        return Code::ReadOnly;
+    default:
+        return Code::Engine;
+    }
+}
+
 namespace {
 
 constexpr size_t kCachedShapes = 200;
@@ -34,21 +51,6 @@ DbError::Code codeOf(JetSqlError::Reason reason)
         return DbError::Code::MultipleStatements;
     }
     return DbError::Code::Syntax;
-}
-
-DbError::Code codeOfEngine(int rc)
-{
-    switch (rc & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return DbError::Code::Busy;
-    case SQLITE_CONSTRAINT:
-        return DbError::Code::Constraint;
-    case SQLITE_NOTADB:
-        return DbError::Code::NotADatabase;
-    default:
-        return DbError::Code::Engine;
-    }
 }
 
 QString quoteName(const QString &name)
@@ -92,7 +94,7 @@ bool Database::fail(DbError::Code code, const QString &message, const QString &s
 bool Database::failFromEngine(const QString &statement)
 {
     const int rc = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE;
-    fail(codeOfEngine(rc), m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(), statement);
+    fail(DbError::ofEngine(rc), m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(), statement);
     m_error.engineCode = rc;
     syncTransactionState();
     return false;

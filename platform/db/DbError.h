@@ -19,6 +19,7 @@ struct DbError {
         NotADatabase,
         Busy,                // another connection holds the lock past the busy timeout
         Constraint,          // a key or NOT NULL rule refused the change
+        ReadOnly,            // the file cannot be written: opened read-only, or its rights refuse it
         NoRow,               // the row to edit was not found
         Engine,              // any other failure of SQLite
     };
@@ -29,6 +30,9 @@ struct DbError {
     int engineCode = 0;  // SQLite's extended result code, where SQLite failed
 
     explicit operator bool() const { return code != Code::None; }
+
+    // The kind of failure that SQLite's result code (primary or extended) stands for.
+    static Code ofEngine(int rc);
 };
 
 }  // namespace platform::db

@@ -99,12 +99,7 @@ bool Statement::fail(DbError::Code code, const QString &message, int engineCode)
 
 bool Statement::failFromEngine(int rc)
 {
-    const int primary = rc & 0xFF;
-    const DbError::Code code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
-                                   ? DbError::Code::Busy
-                               : primary == SQLITE_CONSTRAINT ? DbError::Code::Constraint
-                                                              : DbError::Code::Engine;
-    return fail(code, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_prepared->handle()))),
+    return fail(DbError::ofEngine(rc), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_prepared->handle()))),
                 rc);
 }
 

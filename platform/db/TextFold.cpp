@@ -105,6 +105,25 @@ char16_t fold(char16_t unit)
     return foldTable()[unit];
 }
 
+QString aboveEveryTextBeginningWith(QStringView prefix)
+{
+    const FoldTable &table = foldTable();
+    QString bound;
+    bound.reserve(prefix.size());
+    for (const QChar c : prefix)
+        bound.append(QChar(table[c.unicode()]));
+    while (!bound.isEmpty()) {
+        for (char32_t unit = bound.back().unicode() + 1; unit <= 0xFFFF; ++unit) {
+            if (table[unit] == unit) {
+                bound.back() = QChar(char16_t(unit));
+                return bound;
+            }
+        }
+        bound.chop(1);
+    }
+    return bound;
+}
+
 int compareUtf8(const char *a, int aLength, const char *b, int bLength)
 {
     // Equal bytes fold alike: the comparison starts at the character where they first differ

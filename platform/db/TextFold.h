@@ -25,4 +25,10 @@ void foldUtf8(const char *text, int length, std::u16string &out);
 // unit by unit keep the texts' order, so a key stands for its text in a hash or a sort.
 void foldKey(QStringView text, QString &key);
 
+// The least text that this comparison puts above every text beginning with the prefix (a range's
+// upper bound that holds whatever character follows the prefix): the prefix folded, its last unit
+// raised to the next unit that is its own fold, carrying to the unit before when there is none.
+// Empty when no text is above them all (a prefix of U+FFFF only).
+QString aboveEveryTextBeginningWith(QStringView prefix);
+
 }  // namespace platform::db::textfold

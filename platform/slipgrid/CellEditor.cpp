@@ -3,6 +3,7 @@
 #include "core/Codepage.h"
 #include "core/Convert.h"
 #include "core/Format.h"
+#include "core/OneLineText.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +45,7 @@ bool CellTextValidator::allowed(const QString &charClass, QChar c)
 
 QValidator::State CellTextValidator::validate(QString &input, int & /*pos*/) const
 {
+    input = core::oneLineText(input);
     if (m_class == u"A")
         input = input.toUpper();
     else if (m_class == u"a")

@@ -5,6 +5,8 @@
 #include "platform/spread/SpreadHeader.h"
 #include "platform/spread/SpreadGrid.h"
 
+#include "core/OneLineText.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@ public:
     LengthValidator(CellStyle style, QObject *parent) : QValidator(parent), m_style(std::move(style)) {}
     State validate(QString &input, int &) const override
     {
+        input = core::oneLineText(input);
         return fitsLength(input, m_style) ? Acceptable : Invalid;
     }
 

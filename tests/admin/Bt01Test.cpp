@@ -278,6 +278,35 @@ TEST_F(Bt01Window, ARunningBatchStopsAfterItsJobAndAFailingJobEndsIt)
               (QStringList{u"--* Bでｴﾗ-が発生しました--* "_s, u"ｴﾗ-発生によりBを中断しました"_s}));
 }
 
+// F8 given twice while a job runs: the second press repeats the stop, and neither starts a batch
+// inside the running one.
+TEST_F(Bt01Window, APressAfterTheStopStartsNoSecondBatchInsideTheFirst)
+{
+    ScriptedJobs script;
+    script.list = u"A:a, B:b, C:c"_s;
+    QStringList captionsAfterStop;
+    script.run = [&](admin::Bt01 &window, const QString &job, bool &) {
+        if (job != u"A" || !captionsAfterStop.isEmpty())
+            return;
+        window.fnMenu(2, 1);
+        captionsAfterStop << menuText(window, u"mnFile", 1);
+        window.fnMenu(2, 1);
+        captionsAfterStop << menuText(window, u"mnFile", 1);
+        window.BatAct(Sys::sActJob, u"B,C,"_s);
+    };
+    script.install();
+    admin::Bt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    ui.messages.clear();
+    run(*window, {u"A"_s, u"B"_s, u"C"_s});
+    EXPECT_EQ(script.ran, QStringList{u"A"_s});
+    EXPECT_EQ(captionsAfterStop, (QStringList{u"停止(&S)"_s, u"停止(&S)"_s}));
+    EXPECT_EQ(messageTexts(), QStringList{u"現在他のﾊﾞｯﾁが実行中です"_s});
+    EXPECT_EQ(logLines(*window), QStringList{u"中断指示によりAを中断しました"_s});
+    EXPECT_EQ(menuText(*window, u"mnFile", 1), u"実行(&G)"_s);
+    EXPECT_FALSE(Sys::bBusy);
+}
+
 TEST_F(Bt01Window, OldLogLinesGoFromFourDaysBackAndTheCutOffDayStays)
 {
     admin::Bt01 *window = open();
@@ -504,6 +533,25 @@ TEST_F(Bt01Window, ANullCheckStoppedByAnErrorLeavesEveryTableAsItWas)
     zSvr::instance().D_Tran(2);
 }
 
+// A single update that fails (a column the table lacks) is never reported as checked: every
+// column keeps its Nulls and the batch ends with the error.
+TEST_F(Bt01Window, AFailedUpdateOfTheNullCheckChangesNothingAndEndsTheBatch)
+{
+    admin::Bt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    onMain({u"Create Table ms試験 (no試験 Long, sz名 Text(10))"_s, u"Insert Into ms試験 (no試験) Values (1)"_s,
+            u"Insert Into dbField (sTbl, sField, gSort) Values ('ms試験', 'sz名', 9001)"_s,
+            u"Insert Into dbField (sTbl, sField, gSort) Values ('ms試験', 'sz無い', 9002)"_s});
+    run(*window, {u"Null Check"_s});
+    EXPECT_EQ(firstColumn(u"Select Count(*) From ms試験 Where sz名 Is Null"_s), QStringList{u"1"_s});
+    const QStringList lines = logLines(*window);
+    EXPECT_FALSE(lines.join(u'|').contains(u"NULL CHECKを終了しました"_s));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{u"--* ms試験.sz無いのNULL CHECKに失敗しました ﾃﾞｰﾀｰﾍﾞｰｽは元のままです--* "_s,
+                           u"ｴﾗ-発生によりNull Checkを中断しました"_s}));
+}
+
 TEST_F(Bt01Window, WorkDataDeletionEmptiesOnlyTheWorkTables)
 {
     admin::Bt01 *window = open();
@@ -534,7 +582,7 @@ TEST_F(Bt01Window, TheClientSynchronisationCopiesTheReferenceTablesAndRecordsThe
     EXPECT_EQ(localColumn(u"Select no更新 From ka共有"_s), QStringList{u"41"_s});
 }
 
-TEST_F(Bt01Window, CompactionClosesTheOtherWindowsFirstAndStopsWhenOneStaysOpen)
+TEST_F(Bt01Window, CompactionAsksClosesTheOtherWindowsAndStopsWhenOneStaysOpen)
 {
     struct Case {
         const char16_t *job;
@@ -549,13 +597,24 @@ TEST_F(Bt01Window, CompactionClosesTheOtherWindowsFirstAndStopsWhenOneStaysOpen)
         flags->prEdtMode(4);  // rows edited, not written
         auto *window = qobject_cast<admin::Bt01 *>(chooseJob(u"一括"_s));
         ASSERT_NE(window, nullptr);
-        ui.refuse = true;  // keeps the edits
+        const QString question = u"最適化を実行すると他の画面を全て閉じます\r続けますか"_s;
         ui.messages.clear();
+        ui.refuse = true;  // declines the closing
         run(*window, {QString::fromUtf16(c.job)});
-        EXPECT_EQ(logLines(*window).first(), file + u"の最適化を中止しました (閉じていない画面があります)"_s);
+        EXPECT_EQ(logLines(*window).first(), file + u"の最適化を中止しました"_s);
+        EXPECT_EQ(messageTexts(), QStringList{question});
         EXPECT_FALSE(kept.isNull());
-        EXPECT_EQ(messageTexts().size(), 1) << "the window asked about its edits: " << messageTexts().join(u'|').toStdString();
 
+        ui.messages.clear();
+        ui.whileShown = [this] { ui.refuse = ui.messages.size() > 1; };  // closes, but keeps the edits
+        window->currentLog().clear();
+        window->fnMenu(2, 1);
+        EXPECT_EQ(logLines(*window).first(), file + u"の最適化を中止しました (賀状ﾌﾗｸﾞの画面が閉じていません)"_s);
+        EXPECT_FALSE(kept.isNull());
+        ASSERT_EQ(messageTexts().size(), 2) << "the window asked about its edits: " << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(messageTexts().first(), question);
+
+        ui.whileShown = nullptr;
         ui.refuse = false;
         window->currentLog().clear();
         window->fnMenu(2, 1);

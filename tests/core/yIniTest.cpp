@@ -268,10 +268,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Truncated", cp932(u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n   <G>\r\n      <k>1</k")},
         BadFile{"NotWellFormed", cp932(u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n   <G>\r\n   </H>\r\n</運用>")},
         BadFile{"OtherRoot", cp932(u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<設定></設定>")},
-        BadFile{"Utf8", QStringLiteral("<?xml version='1.0'?>\r\n<運用>\r\n</運用>").toUtf8().prepend("\xEF\xBB\xBF")},
-        BadFile{"Utf8WithoutMark", QStringLiteral("<運用><G><k>日本語</k></G></運用>").toUtf8()},
+        BadFile{"Utf16", QByteArray("\xFF\xFE<\0?\0", 6)},
+        BadFile{"Utf8NotWellFormed", QStringLiteral("<運用><G><k>日本語</G></運用>").toUtf8()},
         BadFile{"Binary", QByteArray("\x00\x01\xFF\xFE garbage", 13)}),
     [](const testing::TestParamInfo<BadFile> &p) { return std::string(p.param.name); });
+
+// A text editor re-saved the file as UTF-8, with or without the byte-order mark: every setting is
+// read, and the next save writes CP932 again under a declaration that says so.
+TEST_F(SettingsFile, AFileReSavedAsUtf8KeepsItsSettings)
+{
+    const QString text = QStringLiteral(
+        "<?xml version='1.0' encoding='UTF-8' ?>\r\n<運用>\r\n   <名簿設定>\r\n      <sz表題>名簿管理 ﾃｽﾄ</sz表題>\r\n"
+        "   </名簿設定>\r\n</運用>");
+    for (const QByteArray &bytes : {text.toUtf8(), text.toUtf8().prepend("\xEF\xBB\xBF")}) {
+        writeBytes(userXml(), bytes);
+        yIni settings;
+        bool ok = false;
+        settings.GetTxt(userXml(), &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_FALSE(settings.loadedDamaged());
+        EXPECT_FALSE(QFile::exists(userXml() + QStringLiteral(".bad")));
+        settings.GetGtx(QStringLiteral("名簿設定"));
+        EXPECT_EQ(settings.vGtVal(QStringLiteral("sz表題"), QString()), Variant(QStringLiteral("名簿管理 ﾃｽﾄ")));
+
+        settings.SetTxt(&ok);
+        ASSERT_TRUE(ok);
+        QString written = text;
+        written.replace(QStringLiteral("'UTF-8'"), QStringLiteral("'Shift-JIS'"));
+        EXPECT_EQ(readBytes(userXml()), core::cp932::encode(written));
+    }
+}
 
 TEST_F(SettingsFile, EmptyFileLoadsTheSkeleton)
 {

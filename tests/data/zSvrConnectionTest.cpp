@@ -12,6 +12,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,70 @@ TEST_F(MainOpen, AnotherFileOpensInPlaceOfTheMainDatabase)
     EXPECT_EQ(zSvr::instance().sSvr, other);
     EXPECT_EQ(Sys::iDbKnd, 2);
     EXPECT_GT(count(QStringLiteral("Select Count(*) From ms個人")), 100);
+}
+
+// A file this process cannot write, for as long as the object lives: read-only rights, or for
+// root, whom rights do not stop, the immutable attribute.
+class UnwritableFile {
+public:
+    explicit UnwritableFile(QString path) : m_path(std::move(path))
+    {
+        if (::geteuid() != 0) {
+            m_made = QFile::setPermissions(m_path, QFileDevice::ReadOwner);
+        } else {
+            m_made = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+        }
+    }
+    ~UnwritableFile()
+    {
+        if (!m_made)
+            return;
+        if (::geteuid() != 0)
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        else
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+    }
+    UnwritableFile(const UnwritableFile &) = delete;
+    UnwritableFile &operator=(const UnwritableFile &) = delete;
+    bool made() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made = false;
+};
+
+// The file refuses the save: the user is told why, naming the file, once for each save (its
+// transaction and every write that fails in it).
+TEST_F(MainOpen, AWriteTheFileRefusesSaysWhyOnceASave)
+{
+    const QString file = folder.install(Template::Main, QStringLiteral("other.mdb"));
+    UnwritableFile unwritable(file);
+    if (!unwritable.made())
+        GTEST_SKIP() << "the file cannot be made unwritable here (chattr needs root and an ext file system)";
+    bool failed = false;
+    zSvr::instance().D_OpenMDB(file, failed);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms担当")), 0) << "the file reads";
+    folder.ui.messages.clear();
+
+    zSvr &svr = zSvr::instance();
+    const auto save = [&] {
+        svr.D_Tran(0);
+        bool bEr = false;
+        svr.D_ExeSq(QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('01', '山田')"), &bEr);
+        EXPECT_TRUE(bEr);
+        svr.D_ExeSq(QStringLiteral("Update ka伝票 Set no伝票 = no伝票 + 1"), &bEr);
+        EXPECT_TRUE(bEr);
+        svr.D_Tran(2);
+    };
+    save();
+    ASSERT_EQ(folder.ui.messages.size(), 1u);
+    EXPECT_EQ(folder.ui.messages[0].message, QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽ(") + file
+                                                 + QStringLiteral(")に書き込めません\r更新は保存されていません\r"
+                                                                  "ﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
+    save();
+    EXPECT_EQ(folder.ui.messages.size(), 2u) << "the next save says it again";
+    svr.D_Close();
 }
 
 TEST_F(MainOpen, StatementsTellTheRowsTheyChangedOrTheirFailure)

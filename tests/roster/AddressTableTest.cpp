@@ -12,9 +12,12 @@
 #include "grids/uKhE.h"
 #include "grids/uSho.h"
 
+#include "data/zClt.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include "platform/db/Database.h"
 #include "platform/spread/SpreadGrid.h"
 
 #include "tests/shell/StartFixture.h"
@@ -108,6 +111,80 @@ TEST_F(AddressTable, ANewMasterRowTakesTheTimeItWasAdded)
         EXPECT_EQ(read(u"Select Count(*)"_s + row + u" And dy更新 >= '"_s + before + u"'"_s), u"1"_s)
             << read(u"Select dy更新"_s + row).toStdString();
     }
+    closeMainWindow();
+}
+
+// Ctrl+F7 on a code that persons still use asks first, naming how many; declined, the row stays
+// as it was; agreed, F8 deletes the code. A code that no person uses goes without a question.
+TEST_F(AddressTable, DeletingAMasterCodeInUseAsksNamingHowManyPersonsUseIt)
+{
+    ASSERT_TRUE(start());
+    windows::Fe10 *window = open(u"区分1"_s);
+    ASSERT_NE(window, nullptr);
+    typeIntoTheBlankRow(*window, {u"未使用"_s});
+    window->fnMenu(3, 4);
+    window->fnMenu(5, 0);
+    const QString used = read(u"Select sk区分1 || '' From ms個人 Where sk区分1 || '' <> '' Group By 1 Order By Count(*) Desc"
+                              u" Limit 1"_s);
+    const QString persons = read(u"Select Count(*) From ms個人 Where sk区分1 || '' = '"_s + used + u"'"_s);
+    ASSERT_GT(persons.toInt(), 0);
+    platform::spread::SpreadGrid &grid = window->table().GtObject();
+    const auto rowOf = [&](const QString &code) {
+        for (int row = 1; row <= grid.maxRows(); ++row) {
+            if (core::CStr(window->table().GetText(u"sk区分1"_s, row)) == code)
+                return row;
+        }
+        return 0;
+    };
+    const auto deleteRow = [&](int row) {
+        grid.setActiveCell(4, row);
+        window->fnMenu(3, 9);
+        return grid.text(2, row);
+    };
+    const int usedRow = rowOf(used);
+    ASSERT_GT(usedRow, 0);
+
+    ui.messages.clear();
+    ui.refuse = true;
+    EXPECT_NE(deleteRow(usedRow), u"削除"_s);
+    EXPECT_EQ(messageTexts(), QStringList{used + u" は "_s + persons + u" 人の個人が使用しています\r削除して良いですか"_s});
+
+    ui.refuse = false;
+    EXPECT_EQ(deleteRow(usedRow), u"削除"_s);
+    ui.messages.clear();
+    EXPECT_EQ(deleteRow(rowOf(u"未使用"_s)), u"削除"_s);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+    window->fnMenu(3, 4);
+    EXPECT_EQ(read(u"Select Count(*) From ms区分1 Where sk区分1 || '' In ('"_s + used + u"', '未使用')"_s), u"0"_s);
+    closeMainWindow();
+}
+
+// A staff member added in 担当者 is in this terminal's local copy, which the lookups read, as
+// soon as F8 has written it; a deleted one leaves it as soon.
+TEST_F(AddressTable, AMasterSavedInItsWindowReachesTheLocalCopyAtOnce)
+{
+    ASSERT_TRUE(start());
+    windows::Fe10 *window = open(u"担当者"_s);
+    ASSERT_NE(window, nullptr);
+    const auto localNames = [] {
+        const auto rows = zClt::instance().oLcDb()->query(u"Select sz担当 From ms担当 Where sk担当 = 'Z8'"_s);
+        return rows && rows->rowCount() > 0 ? core::CStr(rows->value(0, 0)) : QString();
+    };
+    typeIntoTheBlankRow(*window, {u"Z8"_s, u"新任者"_s});
+    window->fnMenu(3, 4);
+    ASSERT_EQ(read(u"Select Count(*) From ms担当 Where sk担当 || '' = 'Z8'"_s), u"1"_s);
+    EXPECT_EQ(localNames(), u"新任者"_s);
+
+    window->fnMenu(5, 0);
+    platform::spread::SpreadGrid &grid = window->table().GtObject();
+    for (int row = 1; row <= grid.maxRows(); ++row) {
+        if (grid.text(4, row) == u"Z8") {
+            grid.setActiveCell(4, row);
+            window->fnMenu(3, 9);
+        }
+    }
+    window->fnMenu(3, 4);
+    EXPECT_EQ(localNames(), QString());
     closeMainWindow();
 }
 

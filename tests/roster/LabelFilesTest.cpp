@@ -186,6 +186,32 @@ TEST_F(LabelFiles, EveryRowGivesALabelWithItsWindowsHonorific)
     }
 }
 
+// The layout's own marks typed into a value ("|" between lines, "~" and "^" opening the
+// workplace and name groups, TAB after the postcode) stay text of that value: the label keeps
+// its lines, and every other label its own.
+TEST_F(LabelFiles, MarksTypedIntoAValueNeitherSplitTheLabelNorStartALine)
+{
+    // The fake's "|" separates its fields: this row is given field by field.
+    struct MarkedRow final : roster::LabelRows {
+        int count() const override { return 1; }
+        QString text(int, const QString &field) const override
+        {
+            static const QMap<QString, QString> values{
+                {u"sa郵便"_s, u"100-0001"_s}, {u"sz住所1"_s, u"東京都千代田区1-1"_s}, {u"sz住所2"_s, u"丸ビル"_s},
+                {u"sz勤務先"_s, u"甲|商事"_s}, {u"sz事業所"_s, u"営業部"_s},         {u"sz肩書"_s, u"部長~次長"_s},
+                {u"sz個人"_s, u"山田^太郎\t様"_s}, {u"sk敬称"_s, u"様"_s}};
+            return values.value(field);
+        }
+    } marked;
+    const FakeLabelRows plain{u"100-0001|東京都千代田区1-1|丸ビル|甲商事|営業部|部長|山田 太郎|様"_s};
+    const QStringList plainLines = linesOf(roster::labels::labelText(plain, LabelJob::LabelList));
+    const QStringList markedLines = linesOf(roster::labels::labelText(marked, LabelJob::LabelList));
+    ASSERT_EQ(markedLines.size(), 2);
+    EXPECT_EQ(markedLines[1].count(u','), plainLines[1].count(u',')) << markedLines[1].toStdString();
+    for (const QString &kept : {u"甲｜商事"_s, u"部長～次長"_s, u"山田＾太郎 様"_s})
+        EXPECT_TRUE(markedLines[1].contains(kept)) << kept.toStdString() << " in " << markedLines[1].toStdString();
+}
+
 // For a word processor only: a field holding a comma, a quote or a line break is quoted, the
 // others stay as they are; blank rows are four commas.
 TEST_F(LabelFiles, TheMailMergeFileQuotesOnlyWhatWouldShiftAColumn)
@@ -196,22 +222,25 @@ TEST_F(LabelFiles, TheMailMergeFileQuotesOnlyWhatWouldShiftAColumn)
               u"甲商事,営業部,部長,山田 太郎,yamada@example.jp\r\n"_s);
 }
 
-// The template entries are the *.doc and *.odt files of the 宛名印刷 folder; a caption cut
-// before its "(" finds the file it was cut from.
-TEST_F(LabelFiles, TemplateEntriesAndTheFileACutCaptionNames)
+// The template entries are the *.doc and *.odt files of the 宛名印刷 folder; each entry names
+// its own file, also where names differ only inside brackets.
+TEST_F(LabelFiles, TemplateEntriesAndTheFileEachNames)
 {
     EXPECT_TRUE(roster::labels::templateEntries().isEmpty()) << "no folder, no entries";
     const QString folder = dataFolder() + u"宛名印刷/"_s;
     QDir().mkpath(folder + u"古い.doc"_s);  // a folder, not a template
-    for (const QString &name : {u"ラベル(A4 12面).doc"_s, u"封筒.odt"_s, u"控え.DOC"_s, u"メモ.txt"_s, u"doc"_s}) {
+    for (const QString &name :
+         {u"ラベル(A4 12面).doc"_s, u"ラベル(A4 10面).doc"_s, u"封筒.odt"_s, u"控え.DOC"_s, u"メモ.txt"_s, u"doc"_s}) {
         QFile file(folder + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(roster::labels::templateEntries(), (QStringList{u"ラベル(A4 12面).doc"_s, u"封筒.odt"_s, u"控え.DOC"_s}));
+    EXPECT_EQ(roster::labels::templateEntries(),
+              (QStringList{u"ラベル(A4 10面).doc"_s, u"ラベル(A4 12面).doc"_s, u"封筒.odt"_s, u"控え.DOC"_s}));
     const struct {
         QString caption, file;
-    } cases[] = {{u"ラベル"_s, u"ラベル(A4 12面).doc"_s}, {u"ラベル(A4 12面).doc"_s, u"ラベル(A4 12面).doc"_s},
-                 {u"封筒.odt"_s, u"封筒.odt"_s}, {u"封筒"_s, QString()}, {u"メモ.txt"_s, QString()}};
+    } cases[] = {{u"ラベル(A4 12面).doc"_s, u"ラベル(A4 12面).doc"_s}, {u"ラベル(A4 10面).doc"_s, u"ラベル(A4 10面).doc"_s},
+                 {u"ラベル"_s, QString()}, {u"封筒.odt"_s, u"封筒.odt"_s}, {u"封筒"_s, QString()},
+                 {u"メモ.txt"_s, QString()}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
         EXPECT_EQ(roster::labels::templatePath(c.caption), c.file.isEmpty() ? QString() : folder + c.file);
@@ -285,7 +314,7 @@ TEST_F(LabelFiles, EachFileIsCp932WithCrLfAndItsColumnsForOutsideReaders)
     }
     {
         testing_support::UrlRecorder desktop;
-        ASSERT_TRUE(roster::labels::atLabel(rows, LabelJob::LabelList, u"ラベル"_s));
+        ASSERT_TRUE(roster::labels::atLabel(rows, LabelJob::LabelList, u"ラベル(A4).doc"_s));
         ASSERT_EQ(desktop.opened.size(), 1);
         EXPECT_EQ(desktop.opened[0].toLocalFile(), folder + u"ラベル(A4).doc"_s);
         written.push_back({"Label.csv", fileBytes(workFile(u"Label.csv"_s)), zAte::instance().lineCount() + 1});

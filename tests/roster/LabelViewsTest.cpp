@@ -3,11 +3,13 @@
 // of the label list.
 #include "roster/LabelFiles.h"
 #include "roster/Usr.h"
+#include "roster/WordProcessor.h"
 
 #include "windows/Dn12.h"
 #include "windows/Fd10.h"
 #include "windows/Fe10.h"
 #include "windows/Fs10.h"
+#include "windows/ListWindow.h"
 
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"
@@ -17,6 +19,11 @@
 #include "core/Convert.h"
 
 #include "tests/shell/StartFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +141,48 @@ TEST_F(LabelViews, BlankRowsLeadTheLabelListsFiles)
     EXPECT_NE(atena[3], u",,,,,,,"_s);
     const QStringList merge = roster::labels::sasikomiText(rows).split(u"\r\n"_s);
     EXPECT_EQ(merge.mid(1, 2), (QStringList{u",,,,"_s, u",,,,"_s}));
+    closeMainWindow();
+}
+
+// Two templates whose names differ only inside their brackets, one per label sheet: each tools
+// entry of the three label windows opens its own file.
+TEST_F(LabelViews, EachTemplateEntryOpensItsOwnFile)
+{
+    struct OpenedDocuments final : roster::WordProcessor {
+        explicit OpenedDocuments(QStringList &opened) : documents(opened) {}
+        void place(const QRect &) override {}
+        void openDocument(const QString &path) override { documents << path; }
+        void openDataSource(const QString &) override {}
+        void setViewMailMergeFieldCodes(int) override {}
+        void showCommandBar(const QString &) override {}
+        void show() override {}
+        QStringList &documents;
+    };
+    QStringList opened;
+    roster::setWordProcessorMaker([&opened] { return std::make_unique<OpenedDocuments>(opened); });
+    const auto restoreMaker = qScopeGuard([] { roster::setWordProcessorMaker({}); });
+    ASSERT_TRUE(start());
+    const QString folder = dataFile(u"宛名印刷/"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList templates{u"宛名(A4-10面).doc"_s, u"宛名(A4-12面).doc"_s};
+    for (const QString &name : templates) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString &job : {u"宛名印刷"_s, u"宛名ﾁｪｯｸﾘｽﾄ"_s, u"届先確認"_s}) {
+        SCOPED_TRACE(job.toStdString());
+        auto *window = qobject_cast<windows::ListWindow *>(chooseJob(job));
+        ASSERT_NE(window, nullptr);
+        for (const QString &name : templates) {
+            int index = 0;
+            while (window->menuItem(u"mnLocal"_s, index) && window->menuItem(u"mnLocal"_s, index)->text() != name)
+                ++index;
+            ASSERT_NE(window->menuItem(u"mnLocal"_s, index), nullptr) << name.toStdString();
+            opened.clear();
+            window->fnMenu(6, index);
+            EXPECT_EQ(opened, QStringList{folder + name});
+        }
+    }
     closeMainWindow();
 }
 

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -231,6 +232,30 @@ TEST_F(DatabaseSettings, LoggedLinesAreDatedStoredInZLogAndKeepApostrophes)
     closeMainWindow();
 }
 
+// A reference table the main database lacks cannot be copied: the run ends with the failure and
+// the synchronisation point stays as it was.
+TEST_F(DatabaseSettings, AFailedSynchronisationIsReportedAsSuchNotAsItsEnd)
+{
+    admin::Nt01 *window = open(false);
+    ASSERT_NE(window, nullptr);
+    local().execute(u"Delete From ka共有"_s);
+    local().execute(u"Insert Into ka共有 (no共有, no更新) Values (1, 7)"_s);
+    ASSERT_TRUE(local().execute(u"Insert Into dbTable (sTbl, sKey, sFlds, gSort) Values ('ms無い', 'sk無い', 'sk無い', 99)"_s));
+    window->cmRet_Click(0);
+    QStringList lines;
+    for (int i = 0; i < window->messages().count(); ++i) {
+        if (!window->messages().item(i)->text().isEmpty())
+            lines << window->messages().item(i)->text().section(u"  "_s, 1);
+    }
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), u"ｻ-ﾊﾞ-との同期に失敗した表があります 同期は記録していません"_s);
+    EXPECT_FALSE(lines.contains(u"ｻ-ﾊﾞ-との同期が終了しました"_s));
+    const auto point = local().query(u"Select no更新 From ka共有"_s);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(core::CStr(point->value(0, 0)), u"7"_s);
+    closeMainWindow();
+}
+
 TEST_F(DatabaseSettings, TheLocalCompactionReportsItsEnd)
 {
     admin::Nt01 *window = open();
@@ -239,6 +264,35 @@ TEST_F(DatabaseSettings, TheLocalCompactionReportsItsEnd)
     ASSERT_GE(window->messages().count(), 2);
     EXPECT_TRUE(window->messages().item(0)->text().endsWith(u"  ﾛ-ｶﾙMDBを最適化が終了しました"_s))
         << window->messages().item(0)->text().toStdString();
+    EXPECT_FALSE(Sys::bBusy);
+    closeMainWindow();
+}
+
+// Another window's list holds the local file open: the compaction asks, closes it and compacts;
+// declined, it closes nothing and says that it stopped.
+TEST_F(DatabaseSettings, TheLocalCompactionClosesTheOtherWindowsAfterAsking)
+{
+    ASSERT_NE(open(), nullptr);
+    QPointer<QObject> other = chooseJob(u"個人住所"_s);
+    ASSERT_FALSE(other.isNull());
+    auto *window = qobject_cast<admin::Nt01 *>(chooseJob(u"ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定"_s));
+    ASSERT_NE(window, nullptr);
+    const auto lastLine = [window] {
+        return window->messages().item(window->messages().count() - 2)->text().section(u"  "_s, 1);
+    };
+
+    ui.messages.clear();
+    ui.refuse = true;
+    window->cmRet_Click(1);
+    EXPECT_EQ(messageTexts(), QStringList{u"最適化を実行すると他の画面を全て閉じます\r続けますか"_s});
+    EXPECT_FALSE(other.isNull());
+    EXPECT_EQ(lastLine(), u" ﾛ-ｶﾙMDBの最適化を中止しました"_s);
+
+    ui.refuse = false;
+    window->cmRet_Click(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(other.isNull()) << "the other window closed";
+    EXPECT_EQ(lastLine(), u" ﾛ-ｶﾙMDBを最適化が終了しました"_s);
     EXPECT_FALSE(Sys::bBusy);
     closeMainWindow();
 }

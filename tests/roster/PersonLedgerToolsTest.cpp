@@ -16,6 +16,9 @@
 
 #include "shell/MenuArray.h"
 
+#include "data/zClt.h"
+
+#include "platform/db/Database.h"
 #include "platform/spread/SpreadGrid.h"
 
 #include "core/Convert.h"
@@ -123,6 +126,45 @@ TEST_F(LedgerTools, EachMasterOpensUnderItsOwnJobWithTheRostersDefinition)
     closeMainWindow();
 }
 
+// In the ledger's master dialog too: Ctrl+F7 on a staff code that persons use asks first, naming
+// how many, and a staff member added with F8 is in this terminal's local copy at once.
+TEST_F(LedgerTools, AMasterDialogAsksBeforeDeletingACodeInUseAndItsSaveReachesTheLocalCopy)
+{
+    ledger();
+    const QString persons = read(u"Select Count(*) From ms個人 Where sk担当 || '' = '01'"_s);
+    ASSERT_GT(persons.toInt(), 0);
+    QString markedAfterRefusal = u"(not run)"_s;
+    whenOpened<windows::sbKhE>([&](windows::sbKhE &dialog) {
+        dialog.fnMenu(5, 0);
+        platform::spread::SpreadGrid &grid = dialog.table().GtObject();
+        for (int row = 1; row <= grid.maxRows(); ++row) {
+            if (core::CStr(dialog.table().GetText(u"sk担当"_s, row)) == u"01") {
+                grid.setActiveCell(4, row);
+                ui.refuse = true;
+                dialog.fnMenu(3, 9);
+                ui.refuse = false;
+                markedAfterRefusal = grid.text(2, row);
+            }
+        }
+        const int blank = grid.maxRows();
+        grid.setActiveCell(4, blank);
+        grid.userEdit(4, blank, u"Z7"_s);
+        grid.setActiveCell(5, blank);
+        grid.userEdit(5, blank, u"新任者"_s);
+        dialog.fnMenu(3, 4);
+    });
+    ui.messages.clear();
+    tool(u"担当者ﾏｽﾀ"_s);
+    EXPECT_EQ(markedAfterRefusal, QString());
+    EXPECT_TRUE(messageTexts().contains(u"01 は "_s + persons + u" 人の個人が使用しています\r削除して良いですか"_s))
+        << messageTexts().join(u'|').toStdString();
+    ASSERT_EQ(read(u"Select Count(*) From ms担当 Where sk担当 || '' = 'Z7'"_s), u"1"_s);
+    const auto local = zClt::instance().oLcDb()->query(u"Select sz担当 From ms担当 Where sk担当 = 'Z7'"_s);
+    ASSERT_TRUE(local && local->rowCount() == 1);
+    EXPECT_EQ(core::CStr(local->value(0, 0)), u"新任者"_s);
+    closeMainWindow();
+}
+
 TEST(LedgerMasters, TheControllerAnswersPerMasterAndLeavesOtherTablesAlone)
 {
     const struct {
@@ -134,10 +176,11 @@ TEST(LedgerMasters, TheControllerAnswersPerMasterAndLeavesOtherTablesAlone)
         {u"ms連絡", u"区分,,N.sk連絡", u"Select N.sk連絡, N.gs並順, N.sz補足, N.dy更新 From ms連絡 N Order By N.gs並順", 2},
         {u"ms個人", u" as passed ", u" as passed ", 7},
     };
+    windows::sbKhE dialog;
     for (const auto &entry : cases) {
         QString table = QString::fromUtf16(entry.table), sJk = u" as passed "_s, sSQ = u" as passed "_s, sLk, sUnLk;
         std::int16_t iEd = 7;
-        roster::vKhE().SetUsr(table, iEd, sJk, sSQ, sLk, sUnLk);
+        roster::vKhE(dialog).SetUsr(table, iEd, sJk, sSQ, sLk, sUnLk);
         EXPECT_EQ(iEd, entry.iEd) << table.toStdString();
         EXPECT_EQ(sJk, QString::fromUtf16(entry.sJk).trimmed()) << table.toStdString();
         EXPECT_EQ(sSQ, QString::fromUtf16(entry.sSQ).trimmed()) << table.toStdString();

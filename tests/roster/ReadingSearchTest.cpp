@@ -148,6 +148,21 @@ TEST_F(ReadingSearch, ACompositionInKanaNarrowsByReadingAndOnlyWhenItChanges)
 
 // The list keeps its width whether a reading finds more rows than the pane shows or a single
 // one: the columns do not jump sideways under the typing.
+// A reading that goes on with a character outside the basic plane, or with U+FFFF itself, still
+// begins with what was typed.
+TEST_F(ReadingSearch, AReadingGoingOnWithAnyCharacterIsFoundByItsBeginning)
+{
+    write(u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当) Values (9101, '𠮷田　八', 'よし𠮷だ', '01')"_s);
+    write(u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当) Values (9102, '記号　九', 'よし\uffff', '01')"_s);
+    write(u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当) Values (9103, '吉井　十', 'よしい', '01')"_s);
+    compose(u"よし"_s);
+    const QStringList keys = listedKeys();
+    for (const QString &key : {u"9101"_s, u"9102"_s, u"9103"_s})
+        EXPECT_TRUE(keys.contains(key)) << key.toStdString();
+    compose(u"よしい"_s);
+    EXPECT_EQ(listedKeys(), QStringList{u"9103"_s});
+}
+
 TEST_F(ReadingSearch, TheListKeepsItsWidthWhileTheRowsComeAndGo)
 {
     for (int i = 0; i < 60; ++i)

@@ -13,6 +13,8 @@
 #include "roster/uRt10.h"
 #include "roster/vKhE.h"
 
+#include "windows/sbKhE.h"
+
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
@@ -65,7 +67,8 @@ QString khEStatement(const QString &table)
 {
     QString sTb = table, sJk, sSQ, sLk, sUnLk;
     std::int16_t iEd = 0;
-    roster::vKhE().SetUsr(sTb, iEd, sJk, sSQ, sLk, sUnLk);
+    windows::sbKhE dialog;
+    roster::vKhE(dialog).SetUsr(sTb, iEd, sJk, sSQ, sLk, sUnLk);
     return sSQ;
 }
 

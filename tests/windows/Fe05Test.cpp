@@ -142,8 +142,15 @@ TEST_F(Fe05Test, OutputModeDropsTheConditionsAndHandsTheUpdateToTheController)
         EXPECT_FALSE(shown.Splitter()->hasPane(u"pJkn"_s));
         const double keyBarHeight = Sys::syPnGS(u"pFky/H"_s);
         // Re-sizing twice leaves the panes as the first time.
-        EXPECT_TRUE(shown.fnFrmPos());
-        EXPECT_TRUE(shown.fnFrmPos());
+        const auto heights = [&shown] {
+            return std::pair{shown.Splitter()->paneSize(u"pKhE"_s, Qt::Vertical),
+                             shown.Splitter()->paneSize(u"pFky"_s, Qt::Vertical)};
+        };
+        shown.fnFrmPos();
+        const auto once = heights();
+        ASSERT_TRUE(once.first && once.second);
+        shown.fnFrmPos();
+        EXPECT_EQ(heights(), once);
         EXPECT_FALSE(shown.Splitter()->hasPane(u"pJkn"_s));
         EXPECT_EQ(Sys::syPnGS(u"pFky/H"_s), keyBarHeight);
         takeCalls();

@@ -81,7 +81,11 @@ public:
         m_calls << u"eKhEChng %1 %2-%3 %4"_s.arg(sFds).arg(nR1).arg(nR2).arg(bSho);
     }
     void eKhEAftUdt() override { m_calls << u"eKhEAftUdt"_s; }
-    void eKhEDelRw(std::int32_t &, bool &bCn) override { bCn = m_script.keepRow; }
+    void eKhEDelRw(std::int32_t &nRw, bool &bCn) override
+    {
+        m_calls << u"eKhEDelRw %1"_s.arg(nRw);
+        bCn = m_script.keepRow;
+    }
     void eKhERwEdt(QString &sEd) override
     {
         m_calls << u"eKhERwEdt "_s + sEd;
@@ -135,10 +139,10 @@ TEST_F(Fe10Test, ATableNameOpensItsStatementWithoutPickListToolsOrWork)
     EXPECT_FALSE(form.Splitter()->hasPane(u"pLtJ"_s));
     EXPECT_TRUE(form.pickList().isHidden());
     EXPECT_FALSE(form.menuItem(u"mnJb"_s, 4)->isVisible());  // no tools
-    // "ﾛ-ｶﾙの同期" and its separator only for a table copied to the local database.
-    const bool reference = zClt::instance().KbFrnKy(u"ms担当"_s);
-    EXPECT_EQ(form.menuItem(u"mnFile"_s, 7)->isVisible(), reference);
-    EXPECT_EQ(form.menuItem(u"mnFile"_s, 8)->isVisible(), reference);
+    // "ﾛ-ｶﾙの同期" and its separator only for a table copied to the local database: the staff
+    // master is one, the person table (TheDataStatesEnableTheirItems) is not.
+    EXPECT_TRUE(form.menuItem(u"mnFile"_s, 7)->isVisible());
+    EXPECT_TRUE(form.menuItem(u"mnFile"_s, 8)->isVisible());
     EXPECT_FALSE(enabled(u"mnUsr"_s, 1));  // no carry-over groups
     EXPECT_EQ(form.keyBar().keyMap(),
               u"F1=84,F2=56,F3=54,F4=50,F5=22,F6=31,F7=32,F8=34,C2=23,C3=24,C4=7A,C7=39,C8=7C,C9=2B,"_s);
@@ -155,6 +159,8 @@ TEST_F(Fe10Test, ATableNameOpensItsStatementWithoutPickListToolsOrWork)
 TEST_F(Fe10Test, TheDataStatesEnableTheirItems)
 {
     windows::Fe10 &form = openWindow();
+    EXPECT_FALSE(form.menuItem(u"mnFile"_s, 7)->isVisible()) << "the person table has no local copy";
+    EXPECT_FALSE(form.menuItem(u"mnFile"_s, 8)->isVisible());
     const struct {
         int state;
         bool print, undo, insert;
@@ -275,14 +281,21 @@ TEST_F(Fe10Test, ARowEditTheControllerEmptiesChangesNothing)
     EXPECT_TRUE(calls.contains(u"eKhERwEdt 削除"_s));
 }
 
+// The controller is asked about the row; kept, the row stays unmarked, let go, the same command
+// marks it.
 TEST_F(Fe10Test, TheControllerMayKeepARowFromDeletion)
 {
     windows::Fe10 &form = openWindow();
     form.fnMenu(5, 0);
     grid().setActiveCell(5, 1);
     fe10.keepRow = true;
+    calls.clear();
     form.fnMenu(3, 9);
+    EXPECT_TRUE(calls.contains(u"eKhEDelRw 1"_s)) << calls.join(u'|').toStdString();
     EXPECT_EQ(grid().text(2, 1), QString());
+    fe10.keepRow = false;
+    form.fnMenu(3, 9);
+    EXPECT_EQ(grid().text(2, 1), u"削除"_s);
 }
 
 TEST_F(Fe10Test, TheUpdateWritesTheChangedRowsAndAnEmptyRequiredCellWritesNothing)

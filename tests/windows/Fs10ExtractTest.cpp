@@ -192,8 +192,7 @@ TEST_F(Fs10Extract, AQuestionMarkTypedIntoAConditionIsNotThePickListsPlaceholder
     shown.pickList().setILstNdx(0);
     QString probe = u"K.sz個人 Like '%[?]%'"_s;
     shown.pickList().AdWhr(probe);
-    if (probe.contains(u"会社"_s))
-        GTEST_SKIP() << "this pick list still fills a \"?\" inside a literal";
+    EXPECT_FALSE(probe.contains(u"会社"_s)) << "the pick list filled a \"?\" inside a literal: " << probe.toStdString();
     setCondition(2, u"* ?"_s);
     shown.fnMenu(5, 0);
     EXPECT_EQ(listWhere(), u"( K.sz個人 Like '%[?]%' )"_s);

@@ -4,6 +4,7 @@
 
 #include "platform/db/TextFold.h"
 
+#include "core/Convert.h"
 #include "core/TextCompare.h"
 
 #include <algorithm>
@@ -128,6 +129,37 @@ TEST(TextOrder, TheDatabaseIgnoresTrailingBlanksButLikeDoesNot)
     ASSERT_TRUE(database->execute(QStringLiteral("Insert Into k Values ('k1')")));
     EXPECT_FALSE(database->execute(QStringLiteral("Insert Into k Values ('k1 ')")));
     EXPECT_EQ(database->lastError().code, platform::db::DbError::Code::Constraint);
+}
+
+// The bound above a prefix: every text that begins with the prefix sorts below it, whatever
+// follows (a character past the basic plane, U+FFFF), and the next texts do not.
+TEST(TextOrder, TheBoundAboveAPrefixHoldsWhateverFollowsIt)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.create(QStringLiteral("t.mdb"), QStringLiteral("Create Table t (no Long, sz Text(20));\n"));
+    const QStringList texts{QStringLiteral("よし"),         QStringLiteral("よしい"),   QStringLiteral("よし𠮷"),
+                            QStringLiteral("よし\uFFFF"),   QStringLiteral("よじ"),     QStringLiteral("よ"),
+                            QStringLiteral("AT"),           QStringLiteral("at\uFFFF"), QStringLiteral("a@x"),
+                            QStringLiteral("aa"),           QStringLiteral("ａ＠")};
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(database->execute(QStringLiteral("Insert Into t Values (?, ?)"), {int(i + 1), texts[i]}));
+    const struct {
+        QString prefix, rows;
+    } cases[] = {{QStringLiteral("よし"), QStringLiteral("1,2,3,4")},
+                 {QStringLiteral("At"), QStringLiteral("7,8")},
+                 {QStringLiteral("a@"), QStringLiteral("9,11")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.prefix.toStdString());
+        const QString bound = platform::db::textfold::aboveEveryTextBeginningWith(c.prefix);
+        const auto rows = database->query(QStringLiteral("Select no From t Where sz >= ? And sz < ? Order By no"),
+                                          {c.prefix, bound});
+        ASSERT_TRUE(rows);
+        QStringList numbers;
+        for (qsizetype r = 0; r < rows->rowCount(); ++r)
+            numbers << core::CStr(rows->value(r, 0));
+        EXPECT_EQ(numbers.join(u','), c.rows) << "bound " << bound.toStdString();
+    }
+    EXPECT_EQ(platform::db::textfold::aboveEveryTextBeginningWith(QStringLiteral("\uFFFF")), QString());
 }
 
 }  // namespace

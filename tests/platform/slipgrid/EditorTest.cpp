@@ -6,6 +6,8 @@
 #include "core/Codepage.h"
 #include "core/DateTime.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -116,6 +118,37 @@ TEST(Editors, AMultiLineCellTakesLineBreaksWithCtrlEnter)
     QTest::keyClick(host.grid, Qt::Key_Return);  // Enter still moves on
     EXPECT_EQ(host.grid->CellValue(u"f"_s, 0), Variant(u"一行目\n二行目"_s));
     EXPECT_EQ(host.grid->ActiveCell(), u"dEnd"_s);
+}
+
+// A paste of several lines or TAB-separated pieces into a one-line cell stores them as one line,
+// each break or TAB a blank; a memo cell keeps them.
+TEST(Editors, AOneLineCellTakesAPastesBreaksAndTabsAsBlanks)
+{
+    const QString pasted = u"甲商事\t営業部\r\n部長\n山田"_s;
+    const struct {
+        const char *what;
+        QString presets;
+        QString stored;
+    } cases[] = {
+        {"one line", {}, u"甲商事 営業部 部長 山田"_s},
+        {"one line with a byte limit", u"attr2=\"40\""_s, u"甲商事 営業部 部長 山田"_s},
+        {"memo", u"attr3=\"true\""_s, u"甲商事\t営業部\n部長\n山田"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        GridHost host(oneCell(KindText, c.presets), 1);
+        host.grid->setActiveCell(u"f"_s);
+        QTest::keyClick(host.grid, Qt::Key_F2);
+        QGuiApplication::clipboard()->setText(pasted);
+        if (auto *line = host.grid->findChild<QLineEdit *>())
+            line->paste();
+        else if (auto *memo = host.grid->findChild<QPlainTextEdit *>())
+            memo->paste();
+        else
+            FAIL() << "no editor";
+        host.grid->setEditing(false);
+        EXPECT_EQ(host.grid->CellValue(u"f"_s, 0), Variant(c.stored));
+    }
 }
 
 TEST(Editors, TypingReplacesF2KeepsAndEscapeCancels)

@@ -88,6 +88,19 @@ TEST(SpreadValues, emptyStaysApartFromAnEmptyText)
     EXPECT_TRUE(f.events.named(QStringLiteral("Change")).isEmpty());
 }
 
+// A paste of several lines or TAB-separated pieces into a text cell's editor is one line, each
+// break or TAB a blank: a raw one would cut the printed value and an export's columns.
+TEST(SpreadValues, aPasteIntoATextCellTakesItsBreaksAndTabsAsBlanks)
+{
+    GridFixture f;
+    QLineEdit *editor = f.edit(2, 2);
+    ASSERT_NE(editor, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("甲商事\t営業部\r\n部長\n"));
+    editor->paste();
+    f.grid.commitEdit();
+    EXPECT_EQ(f.grid.cellValue(2, 2), Variant(QStringLiteral("甲商事 営業部 部長 ")));
+}
+
 TEST(SpreadValues, aSingleCellWriteConvertsToTheCellsType)
 {
     GridFixture f;
