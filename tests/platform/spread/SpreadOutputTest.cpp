@@ -43,6 +43,17 @@ ProgramRun run(const QString &program, const QStringList &arguments, const QByte
 }
 
 // A grid with captions, awkward texts, Japanese, a span and typed cells.
+// The printer's pages as a PDF file in the folder; the file's path.
+QString printedPdf(const GridPrinter &printer, const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    EXPECT_TRUE(printer.print(pdf));
+    return path;
+}
+
 void fillSample(SpreadGrid &grid)
 {
     grid.setMaxCols(4);
@@ -172,13 +183,8 @@ TEST(SpreadOutput, pageOrderAndRangeChooseWhichCellsEachPageHolds)
     options.order = PrintOptions::PageOrder::AcrossThenDown;
     options.firstPage = 2;
     options.lastPage = 2;
-    GridPrinter printer(grid, options);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.pdf"));
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    ASSERT_TRUE(printer.print(pdf));
+    const QString path = printedPdf(GridPrinter(grid, options), dir);
     const ProgramRun text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     if (!text.found)
         GTEST_SKIP() << "pdftotext is not installed";
@@ -209,12 +215,7 @@ TEST(SpreadOutput, columnsPrintAsWideAsTheirValuesAndRowsAsHighAsTheirLines)
     EXPECT_EQ(printer.pageCount(), 1) << "six short columns fit one page";
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("list.pdf"));
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    ASSERT_TRUE(printer.print(pdf));
-    const ProgramRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    const ProgramRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), printedPdf(printer, dir), QStringLiteral("-")});
     if (!text.found)
         GTEST_SKIP() << "pdftotext is not installed";
     for (const QString &whole : {QStringLiteral("項目6"), QStringLiteral("値1-6"), QStringLiteral("中央区北一条西")})
