@@ -93,6 +93,7 @@ void Fe00::jb更新()
         Usr::usHook(QStringLiteral("StPrinter"), none);
     }
     prEdtMode(1);
+    Sys::syPanelTx(QStringLiteral("設定を更新しました"), Sys::PanelNormal);
 }
 
 void Fe00::jb編集取消()

@@ -70,6 +70,16 @@ void syMsgBox(const QString &message, bool *answer, const std::optional<QString>
     syMsgBox(copy, answer, caption);
 }
 
+bool syAskOkCancel(const QString &message)
+{
+    MessageRequest request;
+    request.caption = sActJob;
+    request.message = message;
+    request.question = true;
+    request.okCancel = true;
+    return !uiHost().showMessage(request);
+}
+
 void syPanelTx(const QString &text, int kind)
 {
     if (kind == PanelInformation)

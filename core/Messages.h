@@ -24,6 +24,10 @@ void syMsgBox(QString &message, bool *answer = nullptr,
 void syMsgBox(const QString &message, bool *answer = nullptr,
               const std::optional<QString> &caption = std::nullopt);
 
+// Asks in the plain box with OK and Cancel and no icon, the current job name as caption; true
+// when the user chose OK. (Y and N do not answer it, as they answer the Yes/No box.)
+bool syAskOkCancel(const QString &message);
+
 // Status kinds of the function-key bar's panel.
 enum PanelKind : int { PanelNormal = 0, PanelKey = 1, PanelInformation = 2, PanelWarning = 4 };
 

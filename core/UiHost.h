@@ -15,6 +15,7 @@ struct MessageRequest {
     QString caption;
     QString message;
     bool question = false;  // two buttons, Yes and No
+    bool okCancel = false;  // with question: a plain box with OK and Cancel, no icon
     int x = 0, y = 0, cellHeight = 0;  // twips; all 0 place the box at the mouse pointer
 };
 

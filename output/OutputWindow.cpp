@@ -6,6 +6,7 @@
 #include "shell/uFky.h"
 
 #include "core/ErrorReport.h"
+#include "core/Messages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -96,6 +97,24 @@ void OutputWindow::bindKeys(std::initializer_list<Key> keys)
     for (const Key &key : keys)
         uFky->cKey(QString::fromUtf16(key.key), key.group, std::int16_t(key.item), QString::fromUtf16(key.caption));
     uFky->cKyS();
+}
+
+void OutputWindow::reportPrint(const platform::win::PrintTarget &result, const QString &procedure)
+{
+    switch (result.state) {
+    case platform::win::PrintTarget::Ready:
+        if (!result.file.isEmpty())
+            fnPnlTx(QStringLiteral("%1 に印刷しました").arg(result.file));
+        break;
+    case platform::win::PrintTarget::Cancelled:
+        fnPnlTx(QStringLiteral("印刷を取り消しました"));
+        break;
+    case platform::win::PrintTarget::Failed:
+        fnPnlTx(QStringLiteral("印刷できません"), Sys::PanelWarning);
+        ErrRpt(procedure, result.why);
+        Sys::syMsgBox(QStringLiteral("注意:印刷できません\r") + result.why);
+        break;
+    }
 }
 
 void OutputWindow::ErrRpt(const QString &procedure, const QString &description) const

@@ -6,6 +6,8 @@
 
 #include "shell/HostWindow.h"
 
+#include "platform/win/Printers.h"
+
 #include <QDialog>
 #include <QMap>
 
@@ -67,6 +69,9 @@ protected:
     void StPgKy(int state);
     void forgetPageKeyState() { iPgSt = -1; }
     void fnPnlTx(const QString &text, int kind = 0);
+    // Says how a print ended: where a PDF went, or that the user cancelled it, on the status
+    // line; a failure with its reason in a message box, and to the reporter.
+    void reportPrint(const platform::win::PrintTarget &result, const QString &procedure);
     // Moves the window over the current business window, as a sub-window is placed.
     void placeAsSubWindow();
     // Page Down and Page Up turn the preview's page (step +1 or -1) whatever control has the

@@ -280,11 +280,12 @@ void SlipPreview::relayout()
     m_canvas->update();
 }
 
-void SlipPreview::preparePrinter(QPrinter &printer) const
+bool SlipPreview::preparePrinter(QPrinter &printer) const
 {
-    printerList().select(printer, m_printer);
+    const bool selected = printerList().select(printer, m_printer);
     const QMarginsF mm(m_margins[0] / 10.0, m_margins[1] / 10.0, m_margins[3] / 10.0, m_margins[2] / 10.0);
     printer.setPageLayout(QPageLayout(pageSizeOf(m_paper), layoutOrientation(m_orientation), mm, QPageLayout::Millimeter));
+    return selected;
 }
 
 bool SlipPreview::paintPages(QPagedPaintDevice &device) const
@@ -306,18 +307,23 @@ bool SlipPreview::paintPages(QPagedPaintDevice &device) const
     return printed;
 }
 
-bool SlipPreview::print(bool withDialog)
+platform::win::PrintTarget SlipPreview::print(bool withDialog, const QString &jobName)
 {
+    using platform::win::PrintTarget;
     if (!m_grid)
-        return false;
+        return {PrintTarget::Failed, QStringLiteral("印刷する伝票がありません"), QString()};
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer);
+    if (!preparePrinter(printer))
+        return {PrintTarget::Failed, QStringLiteral("ﾌﾟﾘﾝﾀ \"%1\" がありません").arg(m_printer), QString()};
     if (withDialog) {
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)
-            return false;
+            return {PrintTarget::Cancelled, QString(), QString()};
     }
-    return paintPages(printer);
+    const PrintTarget target = platform::win::chooseOutputFile(printer, jobName, this);
+    if (target.state != PrintTarget::Ready || paintPages(printer))
+        return target;
+    return {PrintTarget::Failed, platform::win::startFailure(printer), QString()};
 }
 
 void SlipPreview::resizeEvent(QResizeEvent *event)

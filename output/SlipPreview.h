@@ -9,6 +9,7 @@
 #include "output/PageOrientation.h"
 
 #include "platform/slipgrid/SlipGrid.h"
+#include "platform/win/Printers.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -77,8 +78,9 @@ public:
     void previousPage();
     void setCurrentPage(int page);
 
-    // Prints every page; with the dialog the user may cancel. False when nothing was printed.
-    bool print(bool withDialog);
+    // Prints every page of the job; with the dialog the user may cancel, and a print to a PDF
+    // asks for its file.
+    platform::win::PrintTarget print(bool withDialog, const QString &jobName);
     // The pages on a device whose margins are already the preview's.
     bool paintPages(QPagedPaintDevice &device) const;
 
@@ -96,7 +98,8 @@ private:
     void relayout();
     QRectF layoutArea(const QRectF &content, double dotsPerInch) const;
     void renderPage(QPainter &painter, const QRectF &content, double dotsPerInch, int page) const;
-    void preparePrinter(QPrinter &printer) const;
+    // False when the preview's printer is no longer installed.
+    bool preparePrinter(QPrinter &printer) const;
 
     PageSetupAsker m_askPageSetup;
     QPointer<platform::slipgrid::SlipGrid> m_grid;

@@ -191,8 +191,7 @@ bool sbDvw::load(platform::slipgrid::SlipGrid &xDnp, bool bView, std::int16_t iH
     Combo1_Click(0);
     if (bDirect && bStored) {
         shell::sbWait::cMsg(QStringLiteral("印刷処理中です このままお待ちください"));
-        if (!DpView->print(false))
-            ErrRpt(QStringLiteral("Act"), QStringLiteral("the slip could not be printed"));
+        reportPrint(DpView->print(false, Sys::sActJob), QStringLiteral("Act"));
         shell::sbWait::cEnd();
         Sys::syEvent(0);
         return false;
@@ -260,7 +259,7 @@ void sbDvw::rpAct(const QString &sWord)
         QApplication::processEvents();
         ShowPage();
     } else if (sWord == QStringLiteral("印刷") || sWord == QStringLiteral("直接印刷")) {
-        DpView->print(sWord == QStringLiteral("印刷"));
+        reportPrint(DpView->print(sWord == QStringLiteral("印刷"), Sys::sActJob), QStringLiteral("rpAct"));
     } else if (sWord == QStringLiteral("拡大")) {
         const int zoom = int(std::nearbyint(DpView->zoom() * 1.414));
         DpView->setZoomMode(SlipPreview::Percent);

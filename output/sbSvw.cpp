@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -62,12 +61,12 @@ QString mainTitle()
     return Sys::sAppTtl;
 }
 
+// The date and time as a Japanese office's system writes them, whatever the desktop's language.
 QString footerText()
 {
-    const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
-    return QStringLiteral("Print Out : ") + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(".. ")
-           + locale.toString(now.time(), QLocale::ShortFormat);
+    return QStringLiteral("Print Out : ") + now.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(".. ")
+           + now.toString(QStringLiteral("H:mm:ss"));
 }
 
 }  // namespace
@@ -260,7 +259,9 @@ void sbSvw::fnPrnDt(bool bStore)
     cbPrn[0]->setCurrentIndex(std::max(0, position));
     cbPrn[1]->setCurrentIndex(paper);
     cbPrn[2]->setCurrentIndex(std::clamp(order, 0, 2));
-    setWindowTitle((title.isEmpty() ? mainTitle() : title) + QStringLiteral(" [ ") + printer + QStringLiteral(" ]"));
+    // The printer the list shows, which the print goes to: the stored or set one may be gone.
+    setWindowTitle((title.isEmpty() ? mainTitle() : title) + QStringLiteral(" [ ") + cbPrn[0]->currentText()
+                   + QStringLiteral(" ]"));
 }
 
 PageOrientation sbSvw::orientation() const
@@ -392,18 +393,18 @@ void sbSvw::printRange(int first, int last)
     if (!m_grid)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!printerList().select(printer, currentPrinter())) {
-        ErrRpt(QStringLiteral("fnMenu"), QStringLiteral("no printer \"%1\"").arg(currentPrinter()));
-        return;
+    platform::win::PrintTarget target = platform::win::aimPrinter(printer, currentPrinter(), Sys::sActJob, this);
+    if (target.state == platform::win::PrintTarget::Ready) {
+        printer.setFullPage(true);
+        printer.setPageLayout(QPageLayout(pageSizeOf(cbPrn[1]->currentIndex()), layoutOrientation(orientation()),
+                                          QMarginsF(0, 0, 0, 0)));
+        PrintOptions options = m_options;
+        options.firstPage = first;
+        options.lastPage = last;
+        if (!platform::spread::GridPrinter(*m_grid, options).print(printer))
+            target = {platform::win::PrintTarget::Failed, platform::win::startFailure(printer), QString()};
     }
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(pageSizeOf(cbPrn[1]->currentIndex()), layoutOrientation(orientation()),
-                                      QMarginsF(0, 0, 0, 0)));
-    PrintOptions options = m_options;
-    options.firstPage = first;
-    options.lastPage = last;
-    if (!platform::spread::GridPrinter(*m_grid, options).print(printer))
-        ErrRpt(QStringLiteral("fnMenu"), QStringLiteral("the printer could not start"));
+    reportPrint(target, QStringLiteral("fnMenu"));
 }
 
 void sbSvw::showEvent(QShowEvent *event)

@@ -37,9 +37,7 @@ void uDn12::fn類似検索(const QString &field)
     windows::sbDnp::Act(field.mid(2) + QStringLiteral(" 類似検索"), sql, fn個人SQL(), true, QString(),
                         QStringLiteral("個人"), QStringLiteral("no備考"), key, sUdt);
     if (sUdt == u"修正") {
-        bool refused = false;
-        Sys::syMsgBox(QStringLiteral("更新を反映しますか"), &refused);
-        if (!refused)
+        if (Sys::syAskOkCancel(QStringLiteral("更新を反映しますか")))
             mFrm.fnKensaku(key, true);
     } else if (sUdt == u"削除") {
         Sys::syMsgBox(QStringLiteral("現在の登録が削除されました"));

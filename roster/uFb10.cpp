@@ -35,14 +35,6 @@ constexpr const char16_t *kAnnualUpdateQuestion[] = {
     u"年次更新を行って良いですか",
 };
 
-// True when the user answered OK.
-bool askOk(const QString &question)
-{
-    bool refused = false;
-    Sys::syMsgBox(question, &refused);
-    return !refused;
-}
-
 }  // namespace
 
 uFb10::uFb10(windows::Fb10 *window) : m_window(window) {}
@@ -104,7 +96,7 @@ void uFb10::fn年次更新()
     QString question;
     for (const char16_t *piece : kAnnualUpdateQuestion)
         question += QString::fromUtf16(piece);
-    if (!askOk(question.replace(u'~', u'\r')))
+    if (!Sys::syAskOkCancel(question.replace(u'~', u'\r')))
         return;
     const std::optional<int> year =
         askYear(QStringLiteral("年を指定して下さい　すでに履歴として保存されている場合は上書きされます"),
@@ -142,7 +134,7 @@ void uFb10::showHistory(int year)
 
 void uFb10::deleteHistory(int year)
 {
-    if (!askOk(QString::number(year) + QStringLiteral(" 年の賀状履歴を削除して良いですか")))
+    if (!Sys::syAskOkCancel(QString::number(year) + QStringLiteral(" 年の賀状履歴を削除して良いですか")))
         return;
     qint64 deleted = 0;
     if (!executeBound(QStringLiteral("RetLcMnu"), QStringLiteral("Delete From tb賀状履歴 Where nk年次=?"),

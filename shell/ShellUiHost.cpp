@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace shell {
 namespace {
@@ -52,6 +54,13 @@ void ShellUiHost::refreshBusy(bool busy)
 
 bool ShellUiHost::showMessage(const Sys::MessageRequest &request)
 {
+    if (request.question && request.okCancel) {
+        QMessageBox box(QMessageBox::NoIcon, request.caption, request.message, QMessageBox::Ok | QMessageBox::Cancel,
+                        QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::Ok);
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+        return box.exec() != QMessageBox::Ok;
+    }
     sbMsg box(QApplication::activeWindow());
     return box.Act(request.kind, request.caption, request.message, request.question, request.x,
                    request.y, request.cellHeight);

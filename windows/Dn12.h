@@ -77,8 +77,8 @@ public:
     // The candidate query; after set-up its recent-rows form.
     QString sQRcnt;
 
-    // The delete's plain question with OK and Cancel, true for OK; unset, the system's message
-    // box asks (tests answer here).
+    // The delete's plain question with OK and Cancel, true for OK; unset, Sys::syAskOkCancel
+    // asks (tests answer here).
     std::function<bool(const QString &question)> askPlain;
 
     // The views and menus, for the controller and the tests.

@@ -25,7 +25,6 @@
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
-#include <QMessageBox>
 
 #include <stdexcept>
 
@@ -219,8 +218,7 @@ bool Dn12::askPlainQuestion(const QString &question)
 {
     if (askPlain)
         return askPlain(question);
-    return QMessageBox::question(this, Sys::sAppTtl, question, QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return Sys::syAskOkCancel(question);
 }
 
 // The document, the header, the rows of every sheet and the record's messages go in one

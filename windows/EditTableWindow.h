@@ -37,8 +37,8 @@ public:
     // With edits not written yet the user is asked first; No keeps the window open.
     bool mayClose() override;
 
-    // The update's question in a plain box with OK and Cancel; true for OK. A dialog unless
-    // replaced.
+    // Fe05's update question in a plain box with OK and Cancel; true for OK. A dialog unless
+    // replaced. (Fe10 asks its own in the application's Yes/No box.)
     std::function<bool(const QString &message)> askOkCancel;
     // The .dxml file to write (title, proposed path, filter; "" when cancelled); the shell's save
     // dialog unless replaced.

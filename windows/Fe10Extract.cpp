@@ -126,7 +126,9 @@ void Fe10::fn行編集(const QString &sEd)
 
 void Fe10::fn更新()
 {
-    if (!askOkCancel(QStringLiteral("一括更新します")))
+    bool refused = false;
+    Sys::syMsgBox(QStringLiteral("一括更新します"), &refused);
+    if (refused)
         return;
     if (QString message; !writeRows(message)) {
         Sys::syMsgBox(message.isEmpty() ? QStringLiteral("更新を中止しました") : message);

@@ -1,6 +1,7 @@
 #include "documents/print/sbTvw.h"
 
 #include "core/DiagnosticLog.h"
+#include "core/Messages.h"
 #include "core/Sys.h"
 #include "documents/print/PaperCode.h"
 #include "documents/print/PrnDialog.h"
@@ -345,6 +346,17 @@ void sbTvw::tvPrnDoc(bool bRet)
     }
     if (copies <= 0)
         return;
+    if (!m_toDialogFile) {
+        // A file chosen for an earlier print is not this print's: a PDF asks again.
+        m_printer->setOutputFileName(QString());
+        platform::win::PrintTarget target = platform::win::aimPrinter(*m_printer, platform::win::currentPrinter(), Sys::sActJob, this);
+        if (target.state == platform::win::PrintTarget::Cancelled)
+            return;
+        if (target.state == platform::win::PrintTarget::Failed) {
+            reportPrintFailure(target.why);
+            return;
+        }
+    }
     const int zoom = m_tx->printZoom();
     m_tx->setPrintZoom(100);
     // Every copy is a print job of its own; a job that cannot start ends the printing.
@@ -360,15 +372,17 @@ bool sbTvw::printCopy(int first, int last)
 {
     QPrinter &printer = *m_printer;
     if (!m_toDialogFile && !platform::win::printerList().select(printer, platform::win::currentPrinter())) {
-        core::DiagnosticLog::write(u"sbTvw"_s, u"tvPrnDoc"_s, u"no printer \"%1\""_s.arg(platform::win::currentPrinter()));
+        reportPrintFailure(u"ﾌﾟﾘﾝﾀ \"%1\" がありません"_s.arg(platform::win::currentPrinter()));
         return false;
     }
     tvApPrn(printer, m_record, page(), m_printerZoom);
     printer.setCopyCount(1);
     printer.setDocName(windowTitle());
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        reportPrintFailure(platform::win::startFailure(printer));
         return false;
+    }
     // The printer's zoom shrinks or widens the page as the driver would.
     painter.scale(m_printerZoom / 100.0, m_printerZoom / 100.0);
     m_tx->setPrintDevice(&painter);
@@ -382,6 +396,12 @@ bool sbTvw::printCopy(int first, int last)
     if (printed)
         platform::win::PdfText::mendPrinted(printer);
     return printed;
+}
+
+void sbTvw::reportPrintFailure(const QString &why) const
+{
+    core::DiagnosticLog::write(u"sbTvw"_s, u"tvPrnDoc"_s, why);
+    Sys::syMsgBox(u"注意:印刷できません\r"_s + why);
 }
 
 void sbTvw::tvPrnDlg(bool setup, int &copies, int &first, int &last)

@@ -87,6 +87,7 @@ private:
     PrnPage page() const;
     void choosePrinter(const QString &deviceName, bool prefix);
     bool printCopy(int first, int last);
+    void reportPrintFailure(const QString &why) const;
 
     QPointer<platform::richtext::TxControl> m_tx;
     QString m_sStFL;

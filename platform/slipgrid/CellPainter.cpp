@@ -5,7 +5,10 @@
 
 #include "core/Convert.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace platform::slipgrid {
 
@@ -69,6 +72,22 @@ void paintCheckBox(QPainter &painter, const QRectF &rect, const SlipCell &cell, 
     }
 }
 
+// Paper cannot scroll: a text that does not fit its room is drawn smaller, down to half its
+// size, rather than cut.
+void fitFont(QPainter &painter, const QRectF &room, int flags, const QString &text)
+{
+    QFont font = painter.font();
+    const double smallest = font.pointSizeF() / 2;
+    for (int step = 0; step < 6; ++step) {
+        const QRectF needed = QFontMetricsF(font, painter.device()).boundingRect(room, flags, text);
+        const double ratio = std::min(room.width() / needed.width(), room.height() / needed.height());
+        if (ratio >= 1 || font.pointSizeF() <= smallest)
+            break;
+        font.setPointSizeF(std::max(smallest, font.pointSizeF() * std::min(ratio, 0.95)));
+    }
+    painter.setFont(font);
+}
+
 }  // namespace
 
 void paintCell(QPainter &painter, const QRectF &rect, const SlipCell &cell, const core::Variant &value,
@@ -85,7 +104,10 @@ void paintCell(QPainter &painter, const QRectF &rect, const SlipCell &cell, cons
         if (!text.isEmpty()) {
             painter.setPen(fore);
             const int flags = int(alignmentOf(cell)) | (cell.VAlign == 0 ? Qt::TextWordWrap : Qt::TextSingleLine);
-            painter.drawText(rect.adjusted(2 * scale, 1 * scale, -2 * scale, -1 * scale), flags, text);
+            const QRectF room = rect.adjusted(2 * scale, 1 * scale, -2 * scale, -1 * scale);
+            if (look.fitText)
+                fitFont(painter, room, flags, text);
+            painter.drawText(room, flags, text);
         }
     }
     paintBorders(painter, rect.adjusted(0, 0, -scale, -scale), cell, scale);

@@ -1,5 +1,6 @@
 // Draws one slip cell: back colour, borders, and its value as text or as a check box. The
-// screen and the printed page use the same drawing, so that a slip prints as it shows.
+// screen and the printed page use the same drawing; paper leaves out the screen's backgrounds
+// and fits a text to its cell.
 #pragma once
 
 #include "platform/slipgrid/SlipCell.h"
@@ -18,6 +19,7 @@ struct CellLook {
     Color back = 0xFFFFFF;
     Color fore = 0;
     bool current = false;  // the grid's active cell: drawn with a focus frame
+    bool fitText = false;  // on paper: a text larger than its cell is drawn smaller, not cut
     bool operator==(const CellLook &) const = default;
 };
 

@@ -73,9 +73,10 @@ void SlipPage::render(QPainter &painter, const QRectF &pageRect, double dotsPerI
                 continue;
             const QRectF rect(pageRect.left() + cell.rect.x() * scale, top + cell.rect.y() * scale, cell.rect.width() * scale,
                               cell.rect.height() * scale);
+            // Paper is white: the screen's input and caption backgrounds are not printed.
             CellLook look;
-            look.back = body ? m_grid.effectiveBackColor(i, row) : cell.BackColor;
             look.fore = cell.ForeColor;
+            look.fitText = true;
             paintCell(painter, rect, cell, body ? m_grid.CellValue(i, row) : cell.Value, look, scale);
         }
         top += band.Height() * scale;

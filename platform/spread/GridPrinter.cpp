@@ -6,8 +6,12 @@
 #include "platform/spread/SpreadHeader.h"
 
 #include <QDate>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
+
+#include <map>
 
 namespace platform::spread {
 
@@ -38,18 +42,64 @@ std::vector<std::pair<int, int>> bands(int count, double room, Size size)
     return result;
 }
 
-// The painter's unit is the point, but a font's point size is resolved against the device's
-// resolution: the size is divided by it so that the text comes out at its size in points.
-QFont cellFont(const CellStyle &look, const QPainter &painter)
+// The room between a cell's edges and its text, in points.
+constexpr QSizeF kPadding(1.5, 0.5);
+
+QFont styleFont(const CellStyle &look, double pointSize)
 {
     QFont font(*look.fontName);
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
-    font.setPointSizeF(*look.fontSize * 72.0 / dpi);
+    font.setPointSizeF(pointSize);
     // Shaped runs of the CJK faces reach a PDF as glyphs without their characters, which no
     // reader can search or copy.
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setBold(*look.bold);
     return font;
+}
+
+// Text measured in points, on a device of 72 dots per inch, with the metrics of each face kept.
+class TextMeasure {
+public:
+    TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
+    {
+        m_device.setDotsPerMeterX(qRound(72 / 0.0254));
+        m_device.setDotsPerMeterY(qRound(72 / 0.0254));
+    }
+    // The widest line of the text.
+    double width(const CellStyle &look, const QString &text)
+    {
+        double widest = 0;
+        for (const QStringView line : QStringView(text).split(u'\n'))
+            widest = std::max(widest, metrics(look).horizontalAdvance(line.toString()));
+        return widest;
+    }
+    // The height of the text wrapped to the width.
+    double height(const CellStyle &look, const QString &text, double width)
+    {
+        if (text.isEmpty())
+            return 0;
+        return metrics(look).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), Qt::TextWordWrap, text).height();
+    }
+
+private:
+    const QFontMetricsF &metrics(const CellStyle &look)
+    {
+        const QString key = *look.fontName + u'|' + QString::number(*look.fontSize) + (*look.bold ? QStringLiteral("|b") : QStringLiteral("|"));
+        auto found = m_metrics.find(key);
+        if (found == m_metrics.end())
+            found = m_metrics.emplace(key, QFontMetricsF(styleFont(look, *look.fontSize), &m_device)).first;
+        return found->second;
+    }
+
+    QImage m_device;
+    std::map<QString, QFontMetricsF> m_metrics;
+};
+
+// The painter's unit is the point, but a font's point size is resolved against the device's
+// resolution: the size is divided by it so that the text comes out at its size in points.
+QFont cellFont(const CellStyle &look, const QPainter &painter)
+{
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    return styleFont(look, *look.fontSize * 72.0 / dpi);
 }
 
 Qt::Alignment alignment(const CellStyle &look)
@@ -63,18 +113,79 @@ Qt::Alignment alignment(const CellStyle &look)
 
 GridPrinter::GridPrinter(const SpreadGrid &grid, PrintOptions options) : m_grid(grid), m_options(std::move(options))
 {
+    measure();
     paginate();
 }
 
-double GridPrinter::colPoints(int col) const
+QString GridPrinter::printedText(int col, int row, const CellStyle &look) const
+{
+    if (*look.type == CellType::CheckBox) {
+        const QString state = m_grid.value(col, row);
+        return (state == u"1" ? QStringLiteral("☑") : state == u"2" ? QStringLiteral("▣") : QStringLiteral("☐"))
+               + (look.caption->isEmpty() ? QString() : u' ' + *look.caption);
+    }
+    const QString text = m_grid.text(col, row);
+    return *look.type == CellType::Button && text.isEmpty() ? *look.caption : text;
+}
+
+void GridPrinter::measure()
+{
+    const int cols = m_grid.maxCols();
+    const int rows = m_grid.maxRows();
+    TextMeasure measure;
+    m_colPoints.assign(size_t(cols) + 1, 0);
+    for (int c = 1; c <= cols; ++c) {
+        m_colPoints[size_t(c)] = gridColPoints(c);
+        if (m_grid.colHidden(c))
+            continue;
+        double needed = 0;
+        const auto fit = [&](const CellStyle &look, const QString &text) { needed = std::max(needed, measure.width(look, text)); };
+        for (int k = kHeader; m_options.colHeaders && k < kHeader + m_grid.colHeaderRows(); ++k) {
+            if (!m_grid.model().spanAt(c, k))
+                fit(m_grid.style(c, k), m_grid.headerText(c, k));
+        }
+        for (int r = 1; r <= rows && needed < m_colPoints[size_t(c)]; ++r) {
+            if (m_grid.rowHidden(r) || m_grid.model().spanAt(c, r))
+                continue;
+            const CellStyle look = m_grid.style(c, r);
+            // A glyph graph is drawn to the cell's width: it keeps the grid's.
+            needed = isGlyphGraphFont(*look.fontName) ? m_colPoints[size_t(c)] : std::max(needed, measure.width(look, printedText(c, r, look)));
+        }
+        m_colPoints[size_t(c)] = std::min(m_colPoints[size_t(c)], needed + 2 * kPadding.width() + 1);
+    }
+    m_rowPoints.assign(size_t(rows) + 1, 0);
+    for (int r = 1; r <= rows; ++r) {
+        if (m_grid.rowHidden(r))
+            continue;
+        double height = m_grid.rowHeight(r);
+        for (int c = 1; c <= cols; ++c) {
+            if (m_colPoints[size_t(c)] <= 0 || m_grid.model().spanAt(c, r))
+                continue;
+            const CellStyle look = m_grid.style(c, r);
+            if (!isGlyphGraphFont(*look.fontName))
+                height = std::max(height, measure.height(look, printedText(c, r, look), m_colPoints[size_t(c)] - 2 * kPadding.width())
+                                              + 2 * kPadding.height());
+        }
+        m_rowPoints[size_t(r)] = height;
+    }
+}
+
+double GridPrinter::gridColPoints(int col) const
 {
     if (col >= 1 && m_grid.colHidden(col))
         return 0;
     return widthToPixels(m_grid.colWidth(col), nullptr) * 72.0 / 96.0;
 }
 
+double GridPrinter::colPoints(int col) const
+{
+    return col >= 1 && size_t(col) < m_colPoints.size() ? m_colPoints[size_t(col)] : gridColPoints(col);
+}
+
 double GridPrinter::rowPoints(int row) const
 {
+    if (row >= 1 && size_t(row) < m_rowPoints.size())
+        return m_rowPoints[size_t(row)];
     return row >= 1 && m_grid.rowHidden(row) ? 0 : m_grid.rowHeight(row);
 }
 
@@ -153,15 +264,15 @@ void GridPrinter::paintPage(QPainter &painter, int page) const
             painter.drawRect(rect);
         }
         const QColor ink = m_options.colors ? spreadColor(*look.fore) : QColor(Qt::black);
+        const QRectF inside = rect.adjusted(kPadding.width(), kPadding.height(), -kPadding.width(), -kPadding.height());
         if (!caption && isGlyphGraphFont(*look.fontName)) {
-            paintGlyphGraph(painter, rect.adjusted(1.5, 0.5, -1.5, -0.5), text, ink, alignment(look),
+            paintGlyphGraph(painter, inside, text, ink, alignment(look),
                             widthToPixels(10, nullptr) * 72.0 / 96.0 / 10.0);
             return;
         }
         painter.setFont(cellFont(look, painter));
         painter.setPen(ink);
-        painter.drawText(rect.adjusted(1.5, 0.5, -1.5, -0.5), (caption ? Qt::AlignCenter : alignment(look)) | Qt::TextWordWrap,
-                         text);
+        painter.drawText(inside, (caption ? Qt::AlignCenter : alignment(look)) | Qt::TextWordWrap, text);
     };
 
     // Spans are cut to the page: the part on this page is drawn from its first cell here.
@@ -206,14 +317,7 @@ void GridPrinter::paintPage(QPainter &painter, int page) const
                 lastRow = std::min(p.rows.last, s->row + s->rows - 1);
             }
             const CellStyle look = m_grid.style(col, row);
-            QString text = m_grid.text(col, row);
-            if (*look.type == CellType::CheckBox) {
-                const QString state = m_grid.value(col, row);
-                text = (state == u"1" ? QStringLiteral("☑") : state == u"2" ? QStringLiteral("▣") : QStringLiteral("☐"))
-                       + (look.caption->isEmpty() ? QString() : u' ' + *look.caption);
-            } else if (*look.type == CellType::Button && text.isEmpty()) {
-                text = *look.caption;
-            }
+            const QString text = printedText(col, row, look);
             drawCell(QRectF(x(c), y(r), x(lastCol + 1) - x(c), y(lastRow + 1) - y(r)), text, look, false);
         }
     }

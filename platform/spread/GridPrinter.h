@@ -2,7 +2,9 @@
 // of columns and rows that fit the paper inside its margins, caption rows and row headers
 // repeated on every page, a page header and footer, pages ordered down-then-across or
 // across-then-down, and a print range. Any page can be painted on any QPainter whose unit is
-// the point, so the preview paints the same pages the printer gets.
+// the point, so the preview paints the same pages the printer gets. A column prints no wider
+// than its caption and values need (the screen's widths fill a window, not a sheet), and a
+// row as high as its values need, so that a value with a line break prints whole.
 #pragma once
 
 #include <QPageSize>
@@ -61,7 +63,11 @@ private:
         Band rows;
         int number = 0;
     };
+    void measure();
     void paginate();
+    // The text a cell prints: a check box as its mark and caption, a button as its caption.
+    QString printedText(int col, int row, const struct CellStyle &look) const;
+    double gridColPoints(int col) const;
     double colPoints(int col) const;
     double rowPoints(int row) const;
     double captionPoints() const;
@@ -70,6 +76,8 @@ private:
     const SpreadGrid &m_grid;
     PrintOptions m_options;
     std::vector<Page> m_pages;
+    std::vector<double> m_colPoints;  // printed widths of columns 1.. (index 0 unused)
+    std::vector<double> m_rowPoints;  // printed heights of rows 1.. (index 0 unused)
 };
 
 }  // namespace platform::spread

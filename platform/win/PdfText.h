@@ -1,8 +1,8 @@
 // The text of the PDF files the program writes. Qt names each glyph in a PDF's text map by the
 // lowest code point the font gives that glyph, and the CJK fonts draw a Kangxi radical ("⼭",
-// U+2F2D) with the glyph of its ideograph ("山"): search and copy in a PDF reader then find the
-// radical. The maps are mended after the file is written, so that every character reads as
-// itself.
+// U+2F2D) or a supplement radical ("⻑", U+2ED1) with the glyph of its ideograph ("山", "長"):
+// search and copy in a PDF reader then find the radical. The maps are mended after the file is
+// written, so that every character reads as itself.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,9 @@
 #include "platform/win/Printers.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -11,6 +14,26 @@ namespace {
 const PrinterList *g_installed = nullptr;
 QString g_current;
 bool g_currentChosen = false;
+PdfFileAsker g_pdfFileAsker;
+
+QString askWithSaveDialog(const QString &suggested, QWidget *owner)
+{
+    return QFileDialog::getSaveFileName(owner, QStringLiteral("PDF ﾌｧｲﾙに印刷"), suggested,
+                                        QStringLiteral("PDF (*.pdf)"));
+}
+
+// "<job>_<yyyymmdd>.pdf" in the documents folder, or in the home folder when there is none.
+// A separator in the job's name must not move the file elsewhere.
+QString suggestedPdfFile(const QString &jobName)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    QString name = jobName.trimmed();
+    name.replace(u'/', u'_');
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name.prepend(QStringLiteral("print"));
+    return folder.filePath(name + u'_' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".pdf"));
+}
 
 }  // namespace
 
@@ -37,10 +60,6 @@ bool PrinterList::select(QPrinter &printer, const QString &name) const
         return false;
     if (name == pdfFilePrinterName() && QPrinterInfo::printerInfo(name).isNull()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        if (printer.outputFileName().isEmpty()) {
-            const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            printer.setOutputFileName(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("print.pdf")));
-        }
         return true;
     }
     printer.setPrinterName(name);
@@ -68,6 +87,43 @@ void setCurrentPrinter(const QString &name)
 {
     g_current = name;
     g_currentChosen = true;
+}
+
+PrintTarget aimPrinter(QPrinter &printer, const QString &name, const QString &jobName, QWidget *owner)
+{
+    if (!printerList().select(printer, name))
+        return {PrintTarget::Failed, QStringLiteral("ﾌﾟﾘﾝﾀ \"%1\" がありません").arg(name), QString()};
+    return chooseOutputFile(printer, jobName, owner);
+}
+
+PrintTarget chooseOutputFile(QPrinter &printer, const QString &jobName, QWidget *owner)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return {PrintTarget::Ready, QString(), QString()};
+    if (!printer.outputFileName().isEmpty())
+        return {PrintTarget::Ready, QString(), printer.outputFileName()};
+    QString path = (g_pdfFileAsker ? g_pdfFileAsker : askWithSaveDialog)(suggestedPdfFile(jobName), owner);
+    if (path.isEmpty())
+        return {PrintTarget::Cancelled, QString(), QString()};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    printer.setOutputFileName(path);
+    return {PrintTarget::Ready, QString(), path};
+}
+
+QString startFailure(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return QStringLiteral("ﾌﾟﾘﾝﾀ \"%1\" で印刷を始められません").arg(printer.printerName());
+    const QFileInfo file(printer.outputFileName());
+    if (!file.absoluteDir().exists())
+        return QStringLiteral("ﾌｫﾙﾀﾞ \"%1\" がありません").arg(file.absolutePath());
+    return QStringLiteral("ﾌｧｲﾙ \"%1\" に書き込めません").arg(file.absoluteFilePath());
+}
+
+void setPdfFileAsker(PdfFileAsker asker)
+{
+    g_pdfFileAsker = std::move(asker);
 }
 
 }  // namespace platform::win

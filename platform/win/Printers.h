@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
+class QWidget;
 
 namespace platform::win {
 
@@ -20,8 +23,8 @@ public:
     virtual bool select(QPrinter &printer, const QString &name) const;
 };
 
-// The printer offered when the platform has none: it writes a PDF file, by default in the
-// user's documents folder.
+// The printer offered when the platform has none: it writes a PDF file that the user names
+// for each print.
 QString pdfFilePrinterName();
 
 // The installed list; the platform's while none is installed. The object must outlive its
@@ -33,5 +36,28 @@ void setPrinterList(const PrinterList *list);
 // chooses another.
 QString currentPrinter();
 void setCurrentPrinter(const QString &name);
+
+// What became of aiming a printer at a device for one print: ready, refused by the user (no
+// file chosen), or impossible, with the reason in words for the user.
+struct PrintTarget {
+    enum State { Ready, Cancelled, Failed };
+    State state = Failed;
+    QString why;
+    QString file;  // the PDF the print goes to, when it goes to a file
+};
+
+// Points the printer at the named device for one print of a job, then chooses its file.
+PrintTarget aimPrinter(QPrinter &printer, const QString &name, const QString &jobName, QWidget *owner);
+// A printer writing a PDF without a file asks where this print goes, suggesting the job's name
+// and the date in the documents folder; a file chosen before (a print dialog's) stays.
+PrintTarget chooseOutputFile(QPrinter &printer, const QString &jobName, QWidget *owner);
+
+// The reason, in words for the user, why a printer aimed by aimPrinter could not start.
+QString startFailure(const QPrinter &printer);
+
+// Asks for a PDF file's path with the suggested one filled in; empty when the user cancelled.
+// The desktop's save dialog unless a test installs its own (nullptr restores it).
+using PdfFileAsker = std::function<QString(const QString &suggested, QWidget *owner)>;
+void setPdfFileAsker(PdfFileAsker asker);
 
 }  // namespace platform::win

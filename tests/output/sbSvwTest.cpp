@@ -9,6 +9,7 @@
 #include "tests/data/DataTestSupport.h"
 #include "tests/output/OutputTestSupport.h"
 #include "tests/output/PrintFixtures.h"
+#include "tests/support/FakeUiHost.h"
 
 #include "platform/spread/SpreadGrid.h"
 #include "shell/MenuArray.h"
@@ -20,7 +21,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,8 +111,9 @@ TEST_F(GridPrintPreview, AJobWithoutStoredSettingsOpensWithTheDefaults)
     };
     const Case cases[] = {
         {QStringLiteral("saRepPrn:P3;"), QStringLiteral("P3"), QStringLiteral("名簿 [ P3 ]")},
-        {QStringLiteral("saRepPrn:gone;"), QStringLiteral("P1"), QStringLiteral("名簿 [ gone ]")},
-        {QStringLiteral("saRepPrn:;"), QStringLiteral("P1"), QStringLiteral("名簿 [  ]")},
+        // The caption names the printer the print goes to, not a setting that found none.
+        {QStringLiteral("saRepPrn:gone;"), QStringLiteral("P1"), QStringLiteral("名簿 [ P1 ]")},
+        {QStringLiteral("saRepPrn:;"), QStringLiteral("P1"), QStringLiteral("名簿 [ P1 ]")},
     };
     persons(3);
     for (const Case &c : cases) {
@@ -349,7 +354,55 @@ TEST_F(GridPrintPreview, ThePrintSettingsStayOnTheCallersGrid)
     window.SetDc();
     EXPECT_EQ(window.printOptions().marginTop, 500);
     EXPECT_EQ(window.printOptions().marginBottom, 300);
-    EXPECT_TRUE(grid.property("printFooter").toString().startsWith(QStringLiteral("Print Out : ")));
+    // The date and time as a Japanese office writes them, whatever the desktop's language.
+    const QString footer = grid.property("printFooter").toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Print Out : \\d{4}/\\d{2}/\\d{2}\\.\\. \\d{1,2}:\\d{2}:\\d{2}$")).match(footer).hasMatch())
+        << footer.toStdString();
+}
+
+// No printer installed: the print goes to the PDF file the user names, the status line says
+// where, and a file that cannot be written is refused with the reason.
+TEST_F(GridPrintPreview, APrintToThePdfFilePrinterGoesWhereTheUserSays)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers installed";
+    platform::win::setPrinterList(nullptr);
+    platform::win::setCurrentPrinter(platform::win::pdfFilePrinterName());
+    testing_support::FakeUiHost ui;
+    QTemporaryDir dir;
+    QString answer;
+    QStringList suggestions;
+    platform::win::setPdfFileAsker([&](const QString &suggested, QWidget *) {
+        suggestions << suggested;
+        return answer;
+    });
+    persons(3);
+    window.load(grid, QStringLiteral("会員名簿"));
+    window.SetDc();
+    ASSERT_EQ(window.cbPrn[0]->currentText(), platform::win::pdfFilePrinterName());
+    const struct {
+        QString file;
+        QString status;
+        bool written;
+        QString reason;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("list.pdf")), dir.filePath(QStringLiteral("list.pdf")) + QStringLiteral(" に印刷しました"), true, {}},
+        {QString(), QStringLiteral("印刷を取り消しました"), false, {}},
+        {dir.filePath(QStringLiteral("gone/list.pdf")), QStringLiteral("印刷できません"), false, QStringLiteral("ﾌｫﾙﾀﾞ")},
+    };
+    for (const auto &c : cases) {
+        answer = c.file;
+        ui.messages.clear();
+        window.fnMenu(2, 0);
+        EXPECT_TRUE(statusShows(c.status)) << c.status.toStdString();
+        EXPECT_EQ(QFile::exists(c.file), c.written) << c.file.toStdString();
+        ASSERT_EQ(ui.messages.size(), c.reason.isEmpty() ? 0u : 1u) << c.file.toStdString();
+        if (!c.reason.isEmpty())
+            EXPECT_TRUE(ui.messages.front().message.contains(c.reason)) << ui.messages.front().message.toStdString();
+    }
+    ASSERT_EQ(suggestions.size(), 3) << "every print asks";
+    EXPECT_TRUE(QFileInfo(suggestions.first()).fileName().startsWith(QStringLiteral("個人台帳_"))) << suggestions.first().toStdString();
+    platform::win::setPdfFileAsker(nullptr);
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TEST_F(BatchJobs, TheRunWritesTheHistoryResetsTheFlagsAndListsAgain)
     EXPECT_EQ(input.defaults, QStringList{QString::number(QDate::currentDate().year())});
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.messages[0].question);
+    EXPECT_TRUE(ui.messages[0].okCancel) << "the confirmation has OK and Cancel";
     EXPECT_TRUE(ui.messages[0].message.startsWith(u"進物・年賀のフラグを年間分として履歴に書き込みます\r"_s));
     EXPECT_TRUE(ui.messages[0].message.endsWith(u"クリアされます\r\r年次更新を行って良いですか"_s));
     EXPECT_EQ(ui.messages[1].message, u"年次更新が終了しました 再表示します"_s);
@@ -253,6 +254,8 @@ TEST_F(BatchJobs, PastDeletionAsksAndCountsTheDeletedRowsInFullWidthDigits)
         roster_testing::ScriptedInput input({c.year});
         tool(*window, u"過去削除"_s);
         EXPECT_EQ(messageTexts().value(messageTexts().size() - 1), c.message ? QString::fromUtf16(c.message) : QString());
+        if (c.refuse)
+            EXPECT_TRUE(ui.messages.back().question && ui.messages.back().okCancel) << "the deletion asks with OK and Cancel";
     }
     EXPECT_EQ(history(), historyBefore);
     ui.refuse = false;

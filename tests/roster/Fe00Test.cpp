@@ -116,9 +116,12 @@ TEST_F(SettingsEditor, SavingWritesExactlyTheShownKeysToUserXmlAtOnce)
     grid.userEdit(2, row, u"300"_s);
     EXPECT_TRUE(window->edited());
     EXPECT_TRUE(saveEnabled(*window));
+    ui.panel.clear();
     window->fnMenu(2, 1);
     EXPECT_FALSE(window->edited());
     EXPECT_FALSE(saveEnabled(*window));
+    ASSERT_FALSE(ui.panel.empty());
+    EXPECT_EQ(ui.panel.back().first, u"設定を更新しました"_s) << "the status line says the save is done";
 
     const QStringList lines = settingsGroup().split(u"\r\n"_s, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 18);

@@ -195,6 +195,7 @@ TEST_F(SimilarSearch, AColleagueCorrectedAsksToShowTheChangeAndTheValueStaysAVal
     controller.RetLcMnu(caption);
     EXPECT_EQ(listed, (QStringList{u"1001"_s, u"1002"_s}));
     EXPECT_EQ(messageTexts().last(), u"更新を反映しますか"_s);
+    EXPECT_TRUE(ui.messages.back().question && ui.messages.back().okCancel) << "a plain box with OK and Cancel";
     EXPECT_EQ(core::CStr(shown.header().GetText(u"sz住所補足"_s)), u"同僚が訂正"_s) << "the person was read again";
 }
 

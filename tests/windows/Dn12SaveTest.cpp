@@ -267,9 +267,17 @@ TEST_F(Dn12Save, ADeleteTakesTheContactsDocumentAndMessages)
                              u", '件名', '本文')"_s);
     shown.fnKensaku(number, true);
 
-    shown.askPlain = [](const QString &question) { return question != u"現在の登録を削除して良いですか"_s; };
+    // Asked in the plain box with OK and Cancel, under the job's name as the other questions are.
+    data.ui.messages.clear();
+    data.ui.refuse = true;
     shown.fnMenu(3, 11);
+    data.ui.refuse = false;
     EXPECT_EQ(read(u"Select Count(*) From ms個人 Where no個人="_s + number), u"1"_s) << "cancel keeps it";
+    ASSERT_EQ(data.ui.messages.size(), 1u);
+    EXPECT_EQ(data.ui.messages[0].message, u"現在の登録を削除して良いですか"_s);
+    EXPECT_TRUE(data.ui.messages[0].question && data.ui.messages[0].okCancel);
+    EXPECT_EQ(data.ui.messages[0].caption, Sys::sActJob);
+    EXPECT_FALSE(Sys::sActJob.isEmpty());
 
     QStringList asked;
     shown.askPlain = [&](const QString &question) {
@@ -278,8 +286,6 @@ TEST_F(Dn12Save, ADeleteTakesTheContactsDocumentAndMessages)
     };
     shown.fnMenu(3, 11);
     EXPECT_EQ(joined(asked), "現在の登録を削除して良いですか");
-    EXPECT_TRUE(data.ui.messages.empty() || !data.ui.messages.back().message.contains(u"削除して良いですか"_s))
-        << "the question is not the application's box";
     EXPECT_EQ(lastPanel(), (std::pair{u"登録 "_s + number + u" を削除しました"_s, 2}));
     EXPECT_EQ(read(u"Select Count(*) From ms個人 Where no個人="_s + number), u"0"_s);
     EXPECT_EQ(read(u"Select Count(*) From tb連絡先 Where no個人="_s + number), u"0"_s);

@@ -310,9 +310,13 @@ TEST_F(Fe10Test, TheUpdateWritesTheChangedRowsAndAnEmptyRequiredCellWritesNothin
     ASSERT_EQ(form.dataState(), 4);
     data.ui.messages.clear();
     form.fnMenu(3, 4);
-    EXPECT_EQ(questions, QStringList{u"一括更新します"_s});
-    ASSERT_EQ(data.ui.messages.size(), 1u);
-    EXPECT_FALSE(data.ui.messages[0].message.isEmpty());
+    // The application's Yes/No box asks, so that Y and N answer it.
+    EXPECT_TRUE(questions.isEmpty());
+    ASSERT_EQ(data.ui.messages.size(), 2u);
+    EXPECT_EQ(data.ui.messages[0].message, u"一括更新します"_s);
+    EXPECT_TRUE(data.ui.messages[0].question);
+    EXPECT_FALSE(data.ui.messages[1].message.isEmpty());
+    EXPECT_FALSE(data.ui.messages[1].question);
     EXPECT_EQ(read(u"Select Count(*) From ms担当 Where sz担当 || '' = '新しい担当'"_s), u"0"_s);
     EXPECT_EQ(form.dataState(), 4);
 

@@ -3,6 +3,8 @@
 
 #include "platform/slipgrid/SlipPage.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -107,6 +109,30 @@ TEST_F(Printing, RowsRunOverPagesAndTheTitleBandFollowsTheHeaderMode)
     for (int row = 0; row < 200; ++row)
         ASSERT_TRUE(text.contains(rowName(row))) << row;
     EXPECT_EQ(pdfText(print(*host.grid, 0, 0)).count(u"品名"_s), 1);
+}
+
+// Paper is white whatever the screen's input backgrounds, and a value longer than its cell is
+// drawn smaller so that it ends inside the cell instead of being cut mid-glyph.
+TEST(PrintedPage, ShowsNoScreenBackgroundsAndFitsAValueTooLongForItsCell)
+{
+    GridHost host(recordLayout(), 1);
+    host.grid->Cells().Item(u"b"_s)->BackColor = 0xCCF2FF;  // the screen's cream
+    host.grid->setCellValue(u"a"_s, 0, Variant(u"札幌市中央区北一条西二丁目"_s));
+    QImage page(800, 1100, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        SlipPage(*host.grid, 0, 0).render(painter, QRectF(0, 0, 800, 1100), 96, 0);
+    }
+    // The printed-only band is 20 high; cell b spans x 140..240, cell a x 40..140.
+    EXPECT_EQ(page.pixelColor(190, 31), QColor(Qt::white));
+    int rightmostInk = -1;
+    for (int x = 40; x < 140; ++x)
+        for (int y = 21; y < 41; ++y)
+            if (qGray(page.pixel(x, y)) < 128)
+                rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GT(rightmostInk, 100) << "the value is drawn";
+    EXPECT_LT(rightmostInk, 138) << "the value ends inside its cell";
 }
 
 }  // namespace

@@ -43,6 +43,17 @@ ProgramRun run(const QString &program, const QStringList &arguments, const QByte
 }
 
 // A grid with captions, awkward texts, Japanese, a span and typed cells.
+// The printer's pages as a PDF file in the folder; the file's path.
+QString printedPdf(const GridPrinter &printer, const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    EXPECT_TRUE(printer.print(pdf));
+    return path;
+}
+
 void fillSample(SpreadGrid &grid)
 {
     grid.setMaxCols(4);
@@ -126,7 +137,7 @@ TEST(SpreadOutput, aPrintedGridHasThePagesItCountedWithItsTexts)
     grid.setHeaderText(1, 0, QStringLiteral("見出し"));
     for (int r = 1; r <= grid.maxRows(); ++r)
         for (int c = 1; c <= grid.maxCols(); ++c)
-            grid.setText(c, r, QStringLiteral("R%1C%2").arg(r).arg(c));
+            grid.setText(c, r, QStringLiteral("R%1C%2").arg(r).arg(c).leftJustified(28, u'x'));
     PrintOptions options;
     options.header = QStringLiteral("顧客一覧");
     options.footer = QStringLiteral("Print Out : 2026/12/12");
@@ -167,18 +178,13 @@ TEST(SpreadOutput, pageOrderAndRangeChooseWhichCellsEachPageHolds)
     grid.setColWidth(kAll, 30);
     for (int r = 1; r <= grid.maxRows(); ++r)
         for (int c = 1; c <= grid.maxCols(); ++c)
-            grid.setText(c, r, QStringLiteral("R%1C%2").arg(r).arg(c));
+            grid.setText(c, r, QStringLiteral("R%1C%2").arg(r).arg(c).leftJustified(28, u'x'));
     PrintOptions options;
     options.order = PrintOptions::PageOrder::AcrossThenDown;
     options.firstPage = 2;
     options.lastPage = 2;
-    GridPrinter printer(grid, options);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.pdf"));
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    ASSERT_TRUE(printer.print(pdf));
+    const QString path = printedPdf(GridPrinter(grid, options), dir);
     const ProgramRun text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     if (!text.found)
         GTEST_SKIP() << "pdftotext is not installed";
@@ -186,4 +192,36 @@ TEST(SpreadOutput, pageOrderAndRangeChooseWhichCellsEachPageHolds)
     EXPECT_FALSE(text.out.contains(QStringLiteral("R1C1")));
     const ProgramRun info = run(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+}
+
+// A column as wide as a window is printed as wide as its caption and values need, so that a
+// list's columns share a page instead of one wide column taking half of it; a value with a line
+// break or too long for its column grows its row and prints whole.
+TEST(SpreadOutput, columnsPrintAsWideAsTheirValuesAndRowsAsHighAsTheirLines)
+{
+    GridFixture f(6, 3);
+    SpreadGrid &grid = f.grid;
+    grid.setColWidth(kAll, 60);
+    for (int c = 1; c <= grid.maxCols(); ++c) {
+        grid.setHeaderText(c, 0, QStringLiteral("項目%1").arg(c));
+        for (int r = 1; r <= grid.maxRows(); ++r)
+            grid.setText(c, r, QStringLiteral("値%1-%2").arg(r).arg(c));
+    }
+    grid.setText(2, 2, QStringLiteral("北海道札幌市\n中央区北一条西"));
+    grid.setColWidth(3, 6);
+    grid.setText(3, 3, QStringLiteral("とても長い勤務先の名前"));
+    PrintOptions options;
+    GridPrinter printer(grid, options);
+    EXPECT_EQ(printer.pageCount(), 1) << "six short columns fit one page";
+
+    QTemporaryDir dir;
+    const ProgramRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), printedPdf(printer, dir), QStringLiteral("-")});
+    if (!text.found)
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (const QString &whole : {QStringLiteral("項目6"), QStringLiteral("値1-6"), QStringLiteral("中央区北一条西")})
+        EXPECT_TRUE(text.out.contains(whole)) << whole.toStdString() << "\n" << text.out.toStdString();
+    QString joined = text.out;
+    joined.remove(u'\n');
+    joined.remove(u' ');
+    EXPECT_TRUE(joined.contains(QStringLiteral("とても長い勤務先の名前"))) << text.out.toStdString();
 }

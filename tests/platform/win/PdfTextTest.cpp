@@ -17,7 +17,9 @@
 
 namespace {
 
-const QString kKanji = QStringLiteral("山田一二人 大木 火水 東京都 Abc");
+// Kanji whose glyphs the fonts share with a radical: a Kangxi one (山, 大, 見, 言 …) or one of
+// the supplement (長, 青, 西, 食).
+const QString kKanji = QStringLiteral("山田一二人 大木 火水 東京都 部長 青木 西田 見本 言葉 食品 Abc");
 
 QByteArray kanjiPdf()
 {
@@ -101,7 +103,8 @@ TEST(PdfTextMap, ARangeOfRadicalsBecomesAListOfTheirIdeographs)
 {
     const QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                            "/CMapName /Adobe-Identity-UCS def\n2 beginbfrange\n<0000> <0000> <0000>\n"
-                           "<0001> <0003> <2F00>\nendbfrange\n1 beginbfchar\n<0004> <2F2D>\nendbfchar\nendcmap\n";
+                           "<0001> <0003> <2F00>\nendbfrange\n3 beginbfchar\n<0004> <2F2D>\n<0005> <2ED1>\n<0006> <2E87>\n"
+                           "endbfchar\nendcmap\n";
     const QByteArray head = "%PDF-1.4\n";
     const QByteArray object = "1 0 obj\n<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map
                               + "endstream\nendobj\n";
@@ -114,6 +117,9 @@ TEST(PdfTextMap, ARangeOfRadicalsBecomesAListOfTheirIdeographs)
     const QByteArray mended = platform::win::PdfText::withIdeographs(pdf);
     EXPECT_TRUE(mended.contains("<0001> <0003> [<4E00> <4E28> <4E36> ]\n")) << mended.toStdString();
     EXPECT_TRUE(mended.contains("<0004> <5C71>\n")) << mended.toStdString();
+    EXPECT_TRUE(mended.contains("<0005> <9577>\n")) << mended.toStdString();
+    // An ideograph outside the basic plane is named by its surrogate pair.
+    EXPECT_TRUE(mended.contains("<0006> <D841DE28>\n")) << mended.toStdString();
     const qsizetype moved = mended.size() - pdf.size();
     EXPECT_TRUE(mended.contains("/Length " + QByteArray::number(map.size() + moved) + " >>"));
     EXPECT_TRUE(mended.contains(QByteArray::number(second + moved).rightJustified(10, '0') + " 00000 n \n"));

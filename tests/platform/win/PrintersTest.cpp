@@ -1,13 +1,33 @@
 // The platform's printer list: with no printer installed, one printer that writes a PDF file is
-// offered, so that printing always has somewhere to go.
+// offered, so that printing always has somewhere to go, and each print asks for its file.
 #include "platform/win/Printers.h"
 
+#include <QDate>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using platform::win::PrintTarget;
+
+class PdfFileAsked : public testing::Test {
+protected:
+    PdfFileAsked()
+    {
+        platform::win::setPdfFileAsker([this](const QString &suggested, QWidget *) {
+            suggestions << suggested;
+            return answer;
+        });
+    }
+    ~PdfFileAsked() override { platform::win::setPdfFileAsker(nullptr); }
+
+    QStringList suggestions;
+    QString answer;
+};
 
 TEST(PrintersTest, PdfFilePrinterStandsInWhenNoneIsInstalled)
 {
@@ -21,13 +41,72 @@ TEST(PrintersTest, PdfFilePrinterStandsInWhenNoneIsInstalled)
     QPrinter printer;
     ASSERT_TRUE(list.select(printer, platform::win::pdfFilePrinterName()));
     EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
-    EXPECT_TRUE(printer.outputFileName().endsWith(QStringLiteral("/print.pdf"))) << printer.outputFileName().toStdString();
-
-    // A file the user chose stays.
-    printer.setOutputFileName(QStringLiteral("/tmp/chosen.pdf"));
-    ASSERT_TRUE(list.select(printer, platform::win::pdfFilePrinterName()));
-    EXPECT_EQ(printer.outputFileName(), QStringLiteral("/tmp/chosen.pdf"));
+    EXPECT_TRUE(printer.outputFileName().isEmpty()) << "no file is written without the user naming it";
     EXPECT_FALSE(list.select(printer, QStringLiteral("no such printer")));
+}
+
+TEST_F(PdfFileAsked, EveryPrintToThePdfPrinterAsksSuggestingTheJobAndTheDate)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers installed";
+    QTemporaryDir dir;
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const struct {
+        QString job;
+        QString answer;
+        PrintTarget::State state;
+        QString suggestedName;
+        QString file;
+    } cases[] = {
+        {QStringLiteral("宛名印刷"), dir.filePath(QStringLiteral("宛名.pdf")), PrintTarget::Ready,
+         QStringLiteral("宛名印刷_") + date + QStringLiteral(".pdf"), dir.filePath(QStringLiteral("宛名.pdf"))},
+        // A name typed without its extension gets it; a separator in the job's name stays in the name.
+        {QStringLiteral("A/B"), dir.filePath(QStringLiteral("list")), PrintTarget::Ready,
+         QStringLiteral("A_B_") + date + QStringLiteral(".pdf"), dir.filePath(QStringLiteral("list.pdf"))},
+        {QStringLiteral("../x"), QString(), PrintTarget::Cancelled, QStringLiteral("print.._x_") + date + QStringLiteral(".pdf"),
+         QString()},
+        {QString(), QString(), PrintTarget::Cancelled, QStringLiteral("print_") + date + QStringLiteral(".pdf"), QString()},
+    };
+    for (const auto &c : cases) {
+        suggestions.clear();
+        answer = c.answer;
+        QPrinter printer;
+        const PrintTarget target = platform::win::aimPrinter(printer, platform::win::pdfFilePrinterName(), c.job, nullptr);
+        EXPECT_EQ(target.state, c.state) << c.job.toStdString();
+        EXPECT_EQ(target.file, c.file) << c.job.toStdString();
+        ASSERT_EQ(suggestions.size(), 1) << c.job.toStdString();
+        const QFileInfo suggested(suggestions.first());
+        EXPECT_EQ(suggested.fileName(), c.suggestedName);
+        EXPECT_TRUE(suggested.absoluteDir().exists()) << "the suggestion is in a folder that exists";
+        if (c.state == PrintTarget::Ready)
+            EXPECT_EQ(printer.outputFileName(), c.file);
+    }
+}
+
+TEST_F(PdfFileAsked, AFileChosenBeforeStaysAndAMissingPrinterSaysWhy)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/tmp/chosen.pdf"));
+    const PrintTarget chosen = platform::win::chooseOutputFile(printer, QStringLiteral("job"), nullptr);
+    EXPECT_EQ(chosen.state, PrintTarget::Ready);
+    EXPECT_EQ(chosen.file, QStringLiteral("/tmp/chosen.pdf"));
+    EXPECT_TRUE(suggestions.isEmpty());
+
+    const PrintTarget missing = platform::win::aimPrinter(printer, QStringLiteral("no such printer"), QStringLiteral("job"), nullptr);
+    EXPECT_EQ(missing.state, PrintTarget::Failed);
+    EXPECT_TRUE(missing.why.contains(QStringLiteral("no such printer"))) << missing.why.toStdString();
+}
+
+TEST(PrintersTest, AFileThatCannotBeWrittenIsNamedWithItsReason)
+{
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("gone/list.pdf")));
+    EXPECT_EQ(platform::win::startFailure(printer), QStringLiteral("ﾌｫﾙﾀﾞ \"%1\" がありません").arg(dir.filePath(QStringLiteral("gone"))));
+    printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
+    EXPECT_EQ(platform::win::startFailure(printer), QStringLiteral("ﾌｧｲﾙ \"%1\" に書き込めません").arg(dir.filePath(QStringLiteral("list.pdf"))));
 }
 
 }  // namespace
