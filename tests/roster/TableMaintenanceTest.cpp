@@ -36,6 +36,16 @@ protected:
         QApplication::processEvents();
         return *dialog;
     }
+    // Opens the dialog on the person of that number, listed and shown in the editor.
+    windows::sbDpm &openOn(const QString &number)
+    {
+        windows::sbDpm &shown = open();
+        shown.conditions().SetText(1, QString(), number, QString());
+        shown.fnMenu(5, 0);
+        bool refused = false;
+        shown.list().spRwSlc(1, refused);
+        return shown;
+    }
     bool enabled(int index) const { return dialog->menuItem(u"mnEdit"_s, index)->isEnabled(); }
     QString editItems() const
     {
@@ -230,11 +240,7 @@ TEST_F(TableMaintenance, AFailedWriteRollsBackAndKeepsTheListAsItWas)
 // of it is inserted under a new number.
 TEST_F(TableMaintenance, ACorrectionRetriedAfterAFailedWriteCorrectsTheSameRecord)
 {
-    windows::sbDpm &shown = open();
-    shown.conditions().SetText(1, QString(), u"1001"_s, QString());
-    shown.fnMenu(5, 0);
-    bool refused = false;
-    shown.list().spRwSlc(1, refused);
+    windows::sbDpm &shown = openOn(u"1001"_s);
     ASSERT_EQ(shown.currentKey(), u"1001"_s);
     const QString persons = read(u"Select count(*) From ms個人 Where no個人 >= 0"_s);
     const QString counter = read(u"Select * From ka伝票 Where sk伝票='ms個人' Collate Binary"_s);
@@ -262,11 +268,7 @@ TEST_F(TableMaintenance, ACorrectionRetriedAfterAFailedWriteCorrectsTheSameRecor
 
 TEST_F(TableMaintenance, ClearingEmptiesTheConditionsTheListAndTheEditor)
 {
-    windows::sbDpm &shown = open();
-    shown.conditions().SetText(1, QString(), u"1001"_s, QString());
-    shown.fnMenu(5, 0);
-    bool refused = false;
-    shown.list().spRwSlc(1, refused);
+    windows::sbDpm &shown = openOn(u"1001"_s);
     ASSERT_FALSE(core::CStr(shown.editor().GetText(u"sz個人"_s)).isEmpty());
     shown.fnMenu(3, 0);
     QString op, value, description;

@@ -113,6 +113,16 @@ protected:
     }
 
     platform::spread::SpreadGrid &cardGrid() const { return editWindow->card().GtObject(); }
+    // The code master at the level that adds rows, its codes read with a blank row after them.
+    windows::Fe10 &openCodeMaster()
+    {
+        fe10.sSQ = kFe10CodeSql;
+        fe10.sJk = kFe10CodeConditions;
+        fe10.iEd = 2;
+        windows::Fe10 &form = openWindow();
+        form.fnMenu(5, 0);
+        return form;
+    }
     QString lastWhere() const
     {
         for (qsizetype i = calls.size() - 1; i >= 0; --i) {
@@ -337,11 +347,7 @@ TEST_F(Fe10Test, TheCardFollowsTheTableAndATypedValueMarksTheTableRow)
 // into the blank row the card stands for, and each row is stored with its own values.
 TEST_F(Fe10Test, TheBlankRowAfterATypedRowShowsAnEmptyCard)
 {
-    fe10.sSQ = kFe10CodeSql;
-    fe10.sJk = kFe10CodeConditions;
-    fe10.iEd = 2;
-    windows::Fe10 &form = openWindow();
-    form.fnMenu(5, 0);
+    windows::Fe10 &form = openCodeMaster();
     const int typed = grid().maxRows();
     type(4, typed, u"新区分A"_s);
     type(6, typed, u"上の行"_s);
@@ -367,11 +373,7 @@ TEST_F(Fe10Test, TheBlankRowAfterATypedRowShowsAnEmptyCard)
 // that another row owns, corrected and stored, is edited and deleted as its own record.
 TEST_F(Fe10Test, ARowStoredAfterAFailedInsertKeepsNoKeyFromTheFailure)
 {
-    fe10.sSQ = kFe10CodeSql;
-    fe10.sJk = kFe10CodeConditions;
-    fe10.iEd = 2;
-    windows::Fe10 &form = openWindow();
-    form.fnMenu(5, 0);
+    windows::Fe10 &form = openCodeMaster();
     const int added = grid().maxRows();
     const QString owned = grid().text(4, 2);
     ASSERT_FALSE(owned.isEmpty());
