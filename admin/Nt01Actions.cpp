@@ -1,6 +1,6 @@
 // The five buttons of the database settings window. The new database ends where a step did not
-// happen (the dialog cancelled, the template missing, the copy declined or failed, the link not
-// written), so that nothing is reported as made or connected that is not.
+// happen (the dialog cancelled, the template missing, a database in use chosen, the copy declined
+// or failed, the link not written), so that nothing is reported as made or connected that is not.
 #include "admin/Nt01.h"
 
 #include "admin/ConnectionDialog.h"
@@ -8,7 +8,9 @@
 
 #include "data/tSQL.h"
 #include "data/zClt.h"
+#include "data/zSvr.h"
 
+#include "platform/db/Database.h"
 #include "platform/odbc/DataLink.h"
 
 #include "core/Busy.h"
@@ -17,10 +19,30 @@
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace admin {
+namespace {
+
+// The databases this program has open or opens by itself: the main one, the local one and the
+// practice file. Replacing one would leave the program writing into an unlinked file.
+bool isInUse(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    const platform::db::Database *local = zClt::instance().oLcDb();
+    const QString inUse[] = {zSvr::instance().sSvr, local ? local->path() : QString(),
+                             Sys::sUsrFld + QStringLiteral("Dbs/Lesson.mdb")};
+    return std::any_of(std::begin(inUse), std::end(inUse),
+                       [&target](const QString &file) { return QFileInfo(file).canonicalFilePath() == target; });
+}
+
+}  // namespace
 
 QString Nt01::dataLinkPath()
 {
@@ -102,6 +124,12 @@ void Nt01::newDatabase()
                       nullptr, Sys::sAppTtl);
         return;
     }
+    if (isInUse(path)) {
+        Sys::syMsgBox(QStringLiteral("注意:") + path +
+                          QStringLiteral(" はﾌﾟﾛｸﾞﾗﾑが使用中のﾃﾞｰﾀｰﾍﾞｰｽです 別の名前を指定して下さい"),
+                      nullptr, Sys::sAppTtl);
+        return;
+    }
     bool copyFailed = false;
     clt.F_Copy(source, path, &copyFailed);
     if (copyFailed) {
@@ -110,6 +138,8 @@ void Nt01::newDatabase()
             Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" を作成できませんでした"), nullptr, Sys::sAppTtl);
         return;
     }
+    // Personal data: the new database is the owner's alone, whatever the template allowed.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     bool declined = false;
     Sys::syMsgBox(path + QStringLiteral("を作成しました\r接続先を ") + path + QStringLiteral(" に設定しますか"), &declined,
                   Sys::sAppTtl);

@@ -232,10 +232,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         bool master = false;
         if (state == u"追加") {
             statement.INS(sTb);
-            if (key.isEmpty()) {
+            // The row takes this key only once its insert succeeded: a failed one (a duplicate
+            // code) must not leave the row pointing at the record that owns the code.
+            if (key.isEmpty())
                 key = newRowKey(row, fields.keyColumns);
-                mKhE->setValue(3, row, key);
-            }
             if (!sKnrnFd.isEmpty() && !sKyVL.isEmpty())
                 statement.VLU(sKnrnFd, sKyVL);
             for (const CommitField &field : fields.inserted)

@@ -162,7 +162,10 @@ void uKhE::sp現在行(std::int32_t nR, std::int32_t nCL)
         kind = 2;
         emit eNewRow(kind, row);
     }
-    if (identity != sCurKy) {
+    // A row without identity (the blank entry row) is announced on every entry: the row shown
+    // before may have been blank when it was announced and typed into since, and its values
+    // must not stay on the card of the next blank row.
+    if (identity != sCurKy || identity.isEmpty()) {
         sCurKy = identity;
         QString values;
         for (int col = 4; col <= mKhE->maxCols(); ++col)

@@ -413,9 +413,11 @@ void uDnp::GtKhFNos(const QString &sFlds, QString &sWhr) const
     sWhr.clear();
     zClt &clt = zClt::instance();
     const auto textField = [&clt](const QString &name) { return clt.ksPfx(name).startsWith(u's'); };
+    // An emptied text is stored as one blank: a stored value blank after trimming is no old
+    // value, or every person without one would be listed.
     const auto changed = [this](const QString &name) {
         const core::Variant stored = GetTag(name);
-        return !core::CStr(stored).isEmpty() && valuesDiffer(GetText(name), stored);
+        return !core::CStr(stored).trimmed().isEmpty() && valuesDiffer(GetText(name), stored);
     };
     // Stored values are data: their apostrophes are doubled so that they stay one literal.
     const auto term = [this](const QString &name) {

@@ -274,7 +274,7 @@ void RecordDialog::fn更新()
     const QString kind = m_updateKind;
     if (kind == u"削除") {
         if (m_currentKey.isEmpty())
-            return abortUpdate(false);
+            return abortUpdate(kind, false);
         bool refused = false;
         Sys::syMsgBox(QStringLiteral("登録 (") + m_currentKey + QStringLiteral(")を 削除します"), &refused);
         if (refused)
@@ -291,7 +291,7 @@ void RecordDialog::fn更新()
             // Taken before the transaction: a number a failed save took is not given back.
             std::int32_t drawn = 0;
             if (!Sys::syDnNo(m_numberTable, 1, drawn))
-                return abortUpdate(false);
+                return abortUpdate(kind, false);
             m_currentKey = QString::number(drawn);
         }
     }
@@ -310,14 +310,16 @@ void RecordDialog::fn更新()
             throw std::runtime_error("the commit failed");
     } catch (const std::exception &error) {
         m_reporter.report(QStringLiteral("fn更新"), QString::fromUtf8(error.what()));
-        return abortUpdate(begun);
+        return abortUpdate(kind, begun);
     }
     if (kind == u"削除")
         m_editor->spAct(QStringLiteral("消去"));
     closingSteps(kind, key);
 }
 
-void RecordDialog::abortUpdate(bool rollBack)
+// A failed correction leaves the record stored and its edits on screen: the key and the kind
+// stay, so that the retry corrects the record rather than inserting a copy of it.
+void RecordDialog::abortUpdate(const QString &kind, bool rollBack)
 {
     zSvr &server = zSvr::instance();
     if (rollBack && server.inTransaction()) {
@@ -326,6 +328,8 @@ void RecordDialog::abortUpdate(bool rollBack)
         step([&] { m_editor->restoreAfterRollback(); });
     }
     Sys::syMsgBox(QStringLiteral("更新を中止しました"));
+    if (kind == u"修正" && !m_currentKey.isEmpty())
+        return;
     m_currentKey.clear();
     sjEdtSt(6);
 }

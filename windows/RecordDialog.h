@@ -164,8 +164,9 @@ private:
     void onEditMode(const QString &sAct, const QString &sDno);
     void onChange(core::Variant &vVL, QString &sCel, bool &bAsk);
     void applyEditMenus(int state);
-    // The abort steps: roll back what was begun, say so, forget the key.
-    void abortUpdate(bool rollBack);
+    // The abort steps: roll back what was begun, say so, and forget the key unless a correction
+    // failed.
+    void abortUpdate(const QString &kind, bool rollBack);
     void closingSteps(const QString &kind, const QString &key);
 
     int m_state = 0;

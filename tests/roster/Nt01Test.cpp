@@ -10,6 +10,7 @@
 #include "shell/uFky.h"
 
 #include "data/zClt.h"
+#include "data/zSvr.h"
 
 #include "platform/db/Database.h"
 #include "platform/odbc/DataLink.h"
@@ -336,6 +337,50 @@ TEST_F(DatabaseSettings, ADeclinedReplacementEndsTheActionWithoutConnecting)
     closeMainWindow();
 }
 
+// The program's own databases are never targets: the open main database (the practice file in
+// lesson mode, or another file opened as the main one), the local database, also by another
+// spelling of its path. The file stays as it was and the user hears why.
+TEST_F(DatabaseSettings, ADatabaseInUseIsRefusedAsTheNewDatabase)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    const QString otherMain = dataFile(u"Dbs/本番.mdb"_s);
+    ASSERT_TRUE(QFile::copy(dataFile(u"Dbs/Lesson.mdb"_s), otherMain));
+    const auto schema = [](const QString &path) {
+        QProcess process;
+        process.start(u"sqlite3"_s, {u"-batch"_s, path, u"Select group_concat(name) From sqlite_master"_s});
+        EXPECT_TRUE(process.waitForFinished(20000));
+        return process.readAllStandardOutput();
+    };
+    const struct {
+        const char *name;
+        QString path;
+        bool openAsMain;
+    } cases[] = {
+        {"the practice file, the main database in lesson mode", dataFile(u"Dbs/Lesson.mdb"_s), false},
+        {"the local database", dataFile(u"Dbs/uLocal.mdb"_s), false},
+        {"the local database by another path", dataFile(u"Dbs/../Dbs/uLocal.mdb"_s), false},
+        {"another file opened as the main database", otherMain, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.openAsMain) {
+            bool failed = false;
+            zSvr::instance().D_OpenMDB(otherMain, failed);
+            ASSERT_FALSE(failed) << messageTexts().join(u'|').toStdString();
+        }
+        const QByteArray before = schema(c.path);
+        ASSERT_FALSE(before.trimmed().isEmpty());
+        ui.messages.clear();
+        newDatabase = c.path;
+        window->cmRet_Click(4);
+        EXPECT_EQ(messageTexts(), QStringList{c.path + u" はﾌﾟﾛｸﾞﾗﾑが使用中のﾃﾞｰﾀｰﾍﾞｰｽです 別の名前を指定して下さい"_s});
+        EXPECT_EQ(schema(c.path), before);
+        EXPECT_TRUE(window->report().toPlainText().isEmpty());
+    }
+    closeMainWindow();
+}
+
 // The data link file: UTF-16LE, three CR LF lines, the third naming the new file; the owner's only.
 TEST_F(DatabaseSettings, ANewDatabaseIsConnectedThroughADataLinkFileOfThreeLines)
 {
@@ -344,6 +389,9 @@ TEST_F(DatabaseSettings, ANewDatabaseIsConnectedThroughADataLinkFileOfThreeLines
     newDatabase = dataFile(u"Dbs/新規.mdb"_s);
     window->cmRet_Click(4);
     ASSERT_TRUE(QFileInfo::exists(newDatabase));
+    EXPECT_EQ(QFile::permissions(newDatabase) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadUser | QFileDevice::WriteUser)
+        << "a new database holds personal data";
     const QString link = admin::Nt01::dataLinkPath();
     ASSERT_TRUE(QFileInfo::exists(link));
     EXPECT_EQ(QFile::permissions(link) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |

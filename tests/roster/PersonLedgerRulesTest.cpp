@@ -278,6 +278,27 @@ TEST_F(LedgerRules, OneDeliveryAddressPerKindAndTheSaveStampsTheContacts)
     closeMainWindow();
 }
 
+// An emptied workplace is stored as one blank, which is no old workplace: giving one to such a
+// person lists nobody else who has none.
+TEST_F(LedgerRules, AWorkplaceGivenWhereItWasEmptiedListsNobodyToCarryItTo)
+{
+    const QString workplaces = u"Select no個人 || '[' || sz勤務先 || ']' From ms個人 Not Indexed Where no個人 In (1001, 1002) Order By no個人"_s;
+    for (const QString &person : {u"1002"_s, u"1001"_s}) {
+        ledger().fnKensaku(person);
+        ledger().header().SetText(u"sz勤務先"_s, QString());
+        ledger().header().EdtMd(u"修正"_s);
+        opensNothing([&] { ledger().fnMenu(3, 9); });  // the old workplace's colleagues may be listed
+    }
+    ASSERT_EQ(read(workplaces), u"1001[ ]\n1002[ ]"_s) << "how the builder stores an emptied text";
+
+    ledger().fnKensaku(u"1001"_s);
+    ledger().header().SetText(u"sz勤務先"_s, u"新しい勤め先"_s);
+    ledger().header().EdtMd(u"修正"_s);
+    EXPECT_TRUE(opensNothing([&] { ledger().fnMenu(3, 9); })) << "the related-persons dialog opened";
+    EXPECT_EQ(read(workplaces), u"1001[新しい勤め先]\n1002[ ]"_s);
+    closeMainWindow();
+}
+
 // A new person is written without a stamp of its own (the builder stamps updates only): the
 // database's default gives it the time of the save, as the save stamps its contact rows.
 TEST_F(LedgerRules, ANewPersonAndItsContactTakeTheTimeOfTheSave)

@@ -36,6 +36,16 @@ protected:
         QApplication::processEvents();
         return *dialog;
     }
+    // Opens the dialog on the person of that number, listed and shown in the editor.
+    windows::sbDpm &openOn(const QString &number)
+    {
+        windows::sbDpm &shown = open();
+        shown.conditions().SetText(1, QString(), number, QString());
+        shown.fnMenu(5, 0);
+        bool refused = false;
+        shown.list().spRwSlc(1, refused);
+        return shown;
+    }
     bool enabled(int index) const { return dialog->menuItem(u"mnEdit"_s, index)->isEnabled(); }
     QString editItems() const
     {
@@ -226,13 +236,39 @@ TEST_F(TableMaintenance, AFailedWriteRollsBackAndKeepsTheListAsItWas)
     EXPECT_TRUE(shown.currentKey().isEmpty());
 }
 
+// A failed correction keeps the record it corrects: the retry updates that record, and no copy
+// of it is inserted under a new number.
+TEST_F(TableMaintenance, ACorrectionRetriedAfterAFailedWriteCorrectsTheSameRecord)
+{
+    windows::sbDpm &shown = openOn(u"1001"_s);
+    ASSERT_EQ(shown.currentKey(), u"1001"_s);
+    const QString persons = read(u"Select count(*) From ms個人 Where no個人 >= 0"_s);
+    const QString counter = read(u"Select * From ka伝票 Where sk伝票='ms個人' Collate Binary"_s);
+
+    changeSchema(u"Create Trigger refuseChange Before Update Of sz住所補足 On ms個人 Begin Select Raise(Abort, 'no'); End"_s);
+    shown.editor().SetText(u"sz住所補足"_s, u"再試行"_s);
+    shown.fnEdt();
+    shown.fnMenu(3, 4);
+    EXPECT_EQ(messageTexts().last(), u"更新を中止しました"_s);
+    EXPECT_EQ(shown.currentKey(), u"1001"_s);
+    EXPECT_EQ(shown.updateKind(), u"修正"_s);
+    EXPECT_EQ(shown.editState(), 4) << "the edits are still pending";
+    EXPECT_EQ(core::CStr(shown.editor().GetText(u"sz住所補足"_s)), u"再試行"_s);
+
+    // The user types on and saves again once the write can succeed.
+    changeSchema(u"Drop Trigger refuseChange"_s);
+    shown.editor().SetText(u"sz住所補足"_s, u"再試行後"_s);
+    shown.fnEdt();
+    shown.fnMenu(3, 4);
+    EXPECT_EQ(read(u"Select sz住所補足 From ms個人 Where no個人=1001"_s), u"再試行後"_s);
+    EXPECT_EQ(read(u"Select count(*) From ms個人 Where no個人 >= 0"_s), persons) << "no copy inserted";
+    EXPECT_EQ(read(u"Select * From ka伝票 Where sk伝票='ms個人' Collate Binary"_s), counter) << "no number taken";
+    EXPECT_EQ(shown.editState(), 5);
+}
+
 TEST_F(TableMaintenance, ClearingEmptiesTheConditionsTheListAndTheEditor)
 {
-    windows::sbDpm &shown = open();
-    shown.conditions().SetText(1, QString(), u"1001"_s, QString());
-    shown.fnMenu(5, 0);
-    bool refused = false;
-    shown.list().spRwSlc(1, refused);
+    windows::sbDpm &shown = openOn(u"1001"_s);
     ASSERT_FALSE(core::CStr(shown.editor().GetText(u"sz個人"_s)).isEmpty());
     shown.fnMenu(3, 0);
     QString op, value, description;

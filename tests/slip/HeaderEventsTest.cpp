@@ -412,14 +412,17 @@ TEST_F(HeaderEventsTest, WhereTextFromTheStoredValuesOfChangedFields)
         view->GtKhFNos(fields, where);
         EXPECT_EQ(where, c.where);
     }
-    // A stored value never counts when empty, and its apostrophes are doubled.
-    view->logic().SetVALTag(u"sz勤務先"_s, 0, u""_s);
-    view->SetText(u"sz勤務先"_s, u"X"_s);
-    view->logic().SetVALTag(u"sa電話"_s, 0, u"O'Neil"_s);
-    view->SetText(u"sa電話"_s, u"Y"_s);
-    QString where;
-    view->GtKhFNos(fields, where);
-    EXPECT_EQ(where, u"(sa電話='O''Neil')"_s);
+    // A stored value never counts when blank (an emptied text is stored as one blank), and its
+    // apostrophes are doubled.
+    for (const QString &blank : {u""_s, u" "_s, u"　 "_s}) {
+        view->logic().SetVALTag(u"sz勤務先"_s, 0, blank);
+        view->SetText(u"sz勤務先"_s, u"X"_s);
+        view->logic().SetVALTag(u"sa電話"_s, 0, u"O'Neil"_s);
+        view->SetText(u"sa電話"_s, u"Y"_s);
+        QString where;
+        view->GtKhFNos(fields, where);
+        EXPECT_EQ(where, u"(sa電話='O''Neil')"_s) << "stored [" << blank.toStdString() << "]";
+    }
 }
 
 TEST_F(HeaderEventsTest, CellPositionIsOnTheScreenInTwips)

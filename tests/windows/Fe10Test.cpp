@@ -40,6 +40,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kFe10PersonSql = u"Select K.no個人, K.sz個人, K.sa個人, K.sz勤務先 From ms個人 K"_s;
+// A master whose code, typed into a new row, is its key.
+const QString kFe10CodeSql = u"Select N.sk区分1, N.gs並順, N.sz補足, N.dy更新 From ms区分1 N Order By N.gs並順"_s;
+const QString kFe10CodeConditions = u"区分,,N.sk区分1"_s;
 
 struct Fe10Script {
     QString sJk = kConditions;
@@ -114,6 +117,16 @@ protected:
     }
 
     platform::spread::SpreadGrid &cardGrid() const { return editWindow->card().GtObject(); }
+    // The code master at the level that adds rows, its codes read with a blank row after them.
+    windows::Fe10 &openCodeMaster()
+    {
+        fe10.sSQ = kFe10CodeSql;
+        fe10.sJk = kFe10CodeConditions;
+        fe10.iEd = 2;
+        windows::Fe10 &form = openWindow();
+        form.fnMenu(5, 0);
+        return form;
+    }
     QString lastWhere() const
     {
         for (qsizetype i = calls.size() - 1; i >= 0; --i) {
@@ -195,8 +208,8 @@ TEST_F(Fe10Test, F4WalksThePagesAndF3ReadsTheRecentRowsWithoutConditions)
 // Level 2 opens a new row after the rows read; level 1 does not.
 TEST_F(Fe10Test, OnlyLevelTwoOpensANewRowAfterARead)
 {
-    fe10.sSQ = u"Select N.sk区分1, N.gs並順, N.sz補足, N.dy更新 From ms区分1 N Order By N.gs並順"_s;
-    fe10.sJk = u"区分,,N.sk区分1"_s;
+    fe10.sSQ = kFe10CodeSql;
+    fe10.sJk = kFe10CodeConditions;
     for (std::int16_t level : {1, 2}) {
         SCOPED_TRACE(level);
         fe10.iEd = level;
@@ -345,6 +358,65 @@ TEST_F(Fe10Test, TheCardFollowsTheTableAndATypedValueMarksTheTableRow)
     EXPECT_EQ(form.dataState(), 4);
     EXPECT_TRUE(enabled(u"mnEdit"_s, 4));
     EXPECT_TRUE(calls.contains(u"eKhEChng sz個人 3-3 1"_s)) << joined(calls);
+}
+
+// Moving on from a new row to the next blank row shows an empty card: what is typed there goes
+// into the blank row the card stands for, and each row is stored with its own values.
+TEST_F(Fe10Test, TheBlankRowAfterATypedRowShowsAnEmptyCard)
+{
+    windows::Fe10 &form = openCodeMaster();
+    const int typed = grid().maxRows();
+    type(4, typed, u"新区分A"_s);
+    type(6, typed, u"上の行"_s);
+    ASSERT_EQ(grid().maxRows(), typed + 1) << "a new blank row follows";
+    EXPECT_EQ(core::CStr(form.card().GetText(1)), u"新区分A"_s);
+
+    grid().setActiveCell(4, typed + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(cardGrid().headerText(2, 0), u"No="_s);
+    for (std::int32_t row : {1, 2, 3})
+        EXPECT_EQ(core::CStr(form.card().GetText(row)), QString()) << "card row " << row;
+
+    cardGrid().setActiveCell(2, 1);
+    cardGrid().userEdit(2, 1, u"新区分B"_s);
+    EXPECT_EQ(grid().text(4, typed + 1), u"新区分B"_s);
+    EXPECT_EQ(grid().text(4, typed), u"新区分A"_s);
+    form.fnMenu(3, 4);
+    EXPECT_EQ(read(u"Select sk区分1 || '|' || sz補足 From ms区分1 Where sk区分1 || '' Like '新区分%' Order By 1"_s),
+              u"新区分A|上の行\n新区分B|"_s);
+}
+
+// A key is the row's only after its insert succeeded: a row whose first insert failed on a code
+// that another row owns, corrected and stored, is edited and deleted as its own record.
+TEST_F(Fe10Test, ARowStoredAfterAFailedInsertKeepsNoKeyFromTheFailure)
+{
+    windows::Fe10 &form = openCodeMaster();
+    const int added = grid().maxRows();
+    const QString owned = grid().text(4, 2);
+    ASSERT_FALSE(owned.isEmpty());
+    const QString ownersRow = u"Select sk区分1 || '|' || sz補足 || '|' || gs並順 From ms区分1 Where sk区分1 || '' = '"_s + owned + u"'"_s;
+    const QString owner = read(ownersRow);
+    type(4, added, owned);
+    type(5, added, u"99"_s);
+    form.fnMenu(3, 4);
+    EXPECT_EQ(form.dataState(), 4) << "the duplicate code is refused";
+    EXPECT_EQ(read(ownersRow), owner);
+
+    type(4, added, u"直した区分"_s);
+    form.fnMenu(3, 4);
+    ASSERT_EQ(form.dataState(), 5);
+    EXPECT_EQ(read(u"Select gs並順 From ms区分1 Where sk区分1 || '' = '直した区分'"_s), u"99.0"_s);
+
+    type(6, added, u"後の補足"_s);
+    form.fnMenu(3, 4);
+    EXPECT_EQ(read(u"Select sz補足 From ms区分1 Where sk区分1 || '' = '直した区分'"_s), u"後の補足"_s);
+    EXPECT_EQ(read(ownersRow), owner) << "the edit reached the record that owns the failed code";
+
+    grid().setActiveCell(4, added);
+    form.fnMenu(3, 9);
+    form.fnMenu(3, 4);
+    EXPECT_EQ(read(u"Select Count(*) From ms区分1 Where sk区分1 || '' = '直した区分'"_s), u"0"_s);
+    EXPECT_EQ(read(ownersRow), owner) << "the delete reached the record that owns the failed code";
 }
 
 // A change the table reports for rows 3 to 7 reaches the controller once and the card only with
