@@ -3,7 +3,6 @@
 // ends the batch after that job.
 #include "admin/Bt01.h"
 
-#include "shell/HostWindow.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
 
@@ -274,11 +273,11 @@ bool Bt01::closeOtherWindows()
         const shell::aMnu *entry = panel.entry(key);
         if (!entry || !entry->xFrm)
             continue;
-        if (shell::HostWindow *host = shell::hostWindow(entry->xFrm.data()); host && !host->mayClose())
-            return false;
         panel.aStWinDt(key, QString());
         // Closing went through the panel, which leaves the busy state clear; the batch still runs.
         Sys::syEvent(1);
+        if (entry->xFrm)
+            return false;  // the window kept edits its user did not drop
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
