@@ -14,8 +14,6 @@
 
 #include "tests/roster/LedgerFixture.h"
 
-#include <QInputMethodEvent>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,16 +27,6 @@ const QString kDropQuestion = u"現在の登録の修正は更新されていま
 
 class LedgerClosing : public roster_test::LedgerTest {
 protected:
-    // Types the text into the cell as an input method commits it; the caret stays in the cell.
-    void typeInto(const QString &cell, const QString &text)
-    {
-        platform::slipgrid::SlipGrid &grid = ledger().header().grid();
-        grid.setActiveCell(cell);
-        grid.setFocus();
-        QInputMethodEvent typing;
-        typing.setCommitString(text);
-        QApplication::sendEvent(&grid, &typing);
-    }
     QString ledgerKey() const
     {
         for (const shell::aMnu &e : mainWindow()->jobPanel()->entries()) {
