@@ -39,6 +39,15 @@ protected:
             window->askOkCancel = [](const QString &) { return true; };
         return window;
     }
+    // The started program's 個人住所 with every row listed.
+    windows::Fe10 *listAddresses()
+    {
+        EXPECT_TRUE(start());
+        windows::Fe10 *window = open(u"個人住所"_s);
+        if (window)
+            window->fnMenu(5, 0);
+        return window;
+    }
     // Lists every row and types the texts into the first columns of the blank row at the end.
     static void typeIntoTheBlankRow(windows::Fe10 &window, const QStringList &texts)
     {
@@ -136,18 +145,16 @@ TEST_F(AddressTable, ANameChangedInTheCardMarksItsRowAndF8WritesIt)
 // A paste longer than its column is not taken, and said; what fits is written whole.
 TEST_F(AddressTable, APasteLongerThanItsColumnIsRefusedAndSaid)
 {
-    ASSERT_TRUE(start());
-    windows::Fe10 *window = open(u"個人住所"_s);
+    windows::Fe10 *window = listAddresses();
     ASSERT_NE(window, nullptr);
-    window->fnMenu(5, 0);
     grids::uKhE &table = window->table();
     platform::spread::SpreadGrid &grid = table.GtObject();
-    QString field = u"sz住所補足"_s;
+    QString field = u"sz住所2"_s;
     std::int32_t col = 0;
     table.SetColID(field, col);
     ASSERT_GT(col, 0);
     const QString number = grid.text(4, 2);
-    const QString stored = u"Select sz住所補足 From ms個人 Where no個人 + 0 = "_s + number;
+    const QString stored = u"Select sz住所2 From ms個人 Where no個人 + 0 = "_s + number;
     const QString before = read(stored);
     grid.setActiveCell(col, 2);
     ui.panel.clear();
@@ -197,10 +204,8 @@ protected:
 
 TEST_F(AddressCompletion, AnAnswerFillsTheRowAndTheCardAndF8StoresIt)
 {
-    ASSERT_TRUE(start());
-    windows::Fe10 *window = open(u"個人住所"_s);
+    windows::Fe10 *window = listAddresses();
     ASSERT_NE(window, nullptr);
-    window->fnMenu(5, 0);
     grids::uKhE &table = window->table();
     table.GtObject().setActiveCell(5, 2);
     const QString number = core::CStr(table.GetText(u"no個人"_s, 2));

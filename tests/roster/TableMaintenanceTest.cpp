@@ -51,6 +51,16 @@ protected:
         return on;
     }
     QString f4() const { return dialog->keyBar()->keyMap().section(u"F4="_s, 1).section(u',', 0, 0); }
+    // The recent records over a condition for 1001, the first of them in the editor.
+    windows::sbDpm &openOnTheFirstRecentRecord()
+    {
+        windows::sbDpm &shown = open();
+        shown.conditions().SetText(1, QString(), u"1001"_s, QString());
+        shown.fnMenu(5, 4);
+        bool refused = false;
+        shown.list().spRwSlc(1, refused);
+        return shown;
+    }
 
     QPointer<windows::sbDpm> dialog;
 };
@@ -110,11 +120,8 @@ TEST_F(TableMaintenance, RecentRecordsIgnoreTheConditions)
 // The list's current row shows in the editor; moving away from edits asks, and No keeps both.
 TEST_F(TableMaintenance, MovingAwayFromEditsAsksAndNoKeepsTheRowAndTheEdits)
 {
-    windows::sbDpm &shown = open();
-    shown.conditions().SetText(1, QString(), u"1001"_s, QString());
-    shown.fnMenu(5, 4);
+    windows::sbDpm &shown = openOnTheFirstRecentRecord();
     bool refused = false;
-    shown.list().spRwSlc(1, refused);
     const QString first = core::CStr(shown.list().GetTextRC(1, 1));
     ASSERT_EQ(shown.currentKey(), first);
     EXPECT_EQ(shown.editState(), 2);
@@ -145,11 +152,7 @@ TEST_F(TableMaintenance, MovingAwayFromEditsAsksAndNoKeepsTheRowAndTheEdits)
 // which the save then stores.
 TEST_F(TableMaintenance, EveryWayOutAsksWhileTheRecordIsEditedTypingIncluded)
 {
-    windows::sbDpm &shown = open();
-    shown.conditions().SetText(1, QString(), u"1001"_s, QString());
-    shown.fnMenu(5, 4);
-    bool refused = false;
-    shown.list().spRwSlc(1, refused);
+    windows::sbDpm &shown = openOnTheFirstRecentRecord();
     const QString key = shown.currentKey();
     ASSERT_FALSE(key.isEmpty());
     platform::slipgrid::SlipGrid &grid = shown.editor().grid();

@@ -132,6 +132,13 @@ protected:
         }
         return &grid.view();
     }
+    // Types "xyz" key by key into a cell of the table: the cell's editor stays open.
+    static void typeXyz(platform::spread::SpreadGrid &grid, int col, int row)
+    {
+        grid.setActiveCell(col, row);
+        QTest::keyClick(typedInto(grid), Qt::Key_X);
+        QTest::keyClicks(typedInto(grid), u"yz"_s);
+    }
     QStringList storedCodes() const { return read(u"Select sk区分1 From ms区分1 Order By gs並順, sk区分1 Collate Binary"_s).split(u'\n'); }
 
     KhEScript khe;
@@ -299,9 +306,7 @@ TEST_F(SbKhETest, TextTypedAndEnteredMarksTheRow)
     act(u"ms区分1"_s, [&](windows::sbKhE &dialog) {
         dialog.fnMenu(5, 0);
         platform::spread::SpreadGrid &grid = dialog.table().GtObject();
-        grid.setActiveCell(6, 1);
-        QTest::keyClick(typedInto(grid), Qt::Key_X);
-        QTest::keyClicks(typedInto(grid), u"yz"_s);
+        typeXyz(grid, 6, 1);
         QTest::keyClick(typedInto(grid), Qt::Key_Return);
         EXPECT_EQ(grid.text(6, 1), u"xyz"_s);
         EXPECT_EQ(grid.text(2, 1), u"修正"_s);
@@ -338,9 +343,7 @@ TEST_F(SbKhETest, EveryWayOutAsksAboutPendingEditsTypingIncluded)
     act(u"ms区分1"_s, [&](windows::sbKhE &dialog) {
         dialog.fnMenu(5, 0);
         platform::spread::SpreadGrid &grid = dialog.table().GtObject();
-        grid.setActiveCell(6, 1);
-        QTest::keyClick(typedInto(grid), Qt::Key_X);
-        QTest::keyClicks(typedInto(grid), u"yz"_s);
+        typeXyz(grid, 6, 1);
         ASSERT_FALSE(dialog.table().edited()) << "still being typed";
         data.ui.refuse = true;
         const std::pair<const char *, std::function<void()>> ways[] = {
