@@ -30,9 +30,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -131,11 +134,21 @@ void checkWritable(const QString &folder)
            + QStringLiteral(")に書き込めません\r設定と画面の位置は保存されません\rﾌｫﾙﾀﾞの権限を確認して下さい"));
 }
 
+// Whether the copy that holds the lock still runs; a lock that cannot be read counts as held.
+bool holderRuns(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return true;
+    return host != QSysInfo::machineHostName() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 // One copy of the program per data folder: copies on one folder share its terminal name, under
 // which records are held for editing, so that each would overwrite the other's edits unwarned.
 // A lock left by a copy that no longer runs (a crash) is taken over. False, after saying so,
-// while another copy runs; a folder where the lock cannot be written is said by the writing
-// check, and the start goes on there.
+// while another copy runs; in a folder where the lock cannot be written (nor a stale one
+// removed) the writing check says so, and the start goes on.
 bool lockDataFolder(std::unique_ptr<QLockFile> &held)
 {
     auto lock = std::make_unique<QLockFile>(sUsrFld + sExeNm + QStringLiteral(".lock"));
@@ -144,7 +157,7 @@ bool lockDataFolder(std::unique_ptr<QLockFile> &held)
         held = std::move(lock);
         return true;
     }
-    if (lock->error() != QLockFile::LockFailedError)
+    if (lock->error() != QLockFile::LockFailedError || !holderRuns(*lock))
         return true;
     notice(sExeNm + QStringLiteral(" は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld
            + QStringLiteral(")で二つ目は起動できません"));
