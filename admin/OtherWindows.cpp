@@ -1,6 +1,5 @@
 #include "admin/OtherWindows.h"
 
-#include "shell/HostWindow.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
 
@@ -34,13 +33,15 @@ bool closeOtherWindows(const QWidget &keep, QString &keptOpen)
         const shell::aMnu *entry = panel.entry(key);
         if (!entry || !entry->xFrm)
             continue;
-        if (shell::HostWindow *host = shell::hostWindow(entry->xFrm.data()); host && !host->mayClose()) {
-            keptOpen = entry->sJob;
-            return false;
-        }
+        const QString job = entry->sJob;
+        // The panel asks a window holding unsaved edits before it closes it.
         panel.aStWinDt(key, QString());
         // Closing went through the panel, which leaves the busy state clear; the caller's work goes on.
         Sys::syEvent(1);
+        if (entry->xFrm) {
+            keptOpen = job;  // its user kept the edits
+            return false;
+        }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;

@@ -1,4 +1,5 @@
 #include "core/Messages.h"
+#include "core/TooLong.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -87,6 +88,14 @@ void syPanelTx(const QString &text, int kind)
     else if (kind == PanelWarning)
         playIfFound(QStringLiteral("警告.wav"), bWav警告);
     uiHost().panelText(text, kind);
+}
+
+void syTooLong(int limit, bool bytes)
+{
+    const QString count = bytes ? QStringLiteral("半角%1文字(全角%2文字)").arg(limit).arg(limit / 2)
+                                : QStringLiteral("%1文字").arg(limit);
+    syPanelTx(QStringLiteral("入力できるのは") + count + QStringLiteral("までです 長すぎる入力は入りません"),
+              PanelWarning);
 }
 
 void syPbVAL(int value, const std::optional<int> &maximum)

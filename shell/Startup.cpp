@@ -29,10 +29,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <memory>
 
 namespace Sys {
 namespace {
@@ -129,6 +134,36 @@ void checkWritable(const QString &folder)
            + QStringLiteral(")に書き込めません\r設定と画面の位置は保存されません\rﾌｫﾙﾀﾞの権限を確認して下さい"));
 }
 
+// Whether the copy that holds the lock still runs; a lock that cannot be read counts as held.
+bool holderRuns(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return true;
+    return host != QSysInfo::machineHostName() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// One copy of the program per data folder: copies on one folder share its terminal name, under
+// which records are held for editing, so that each would overwrite the other's edits unwarned.
+// A lock left by a copy that no longer runs (a crash) is taken over. False, after saying so,
+// while another copy runs; in a folder where the lock cannot be written (nor a stale one
+// removed) the writing check says so, and the start goes on.
+bool lockDataFolder(std::unique_ptr<QLockFile> &held)
+{
+    auto lock = std::make_unique<QLockFile>(sUsrFld + sExeNm + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);  // a copy that runs for days still holds its lock
+    if (lock->tryLock(0)) {
+        held = std::move(lock);
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError || !holderRuns(*lock))
+        return true;
+    notice(sExeNm + QStringLiteral(" は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld
+           + QStringLiteral(")で二つ目は起動できません"));
+    return false;
+}
+
 // The settings: a missing file is made for its owner alone; a damaged one is set aside and
 // the start goes on with the defaults, saying where the damaged file was kept.
 bool loadSettings()
@@ -222,8 +257,18 @@ bool stopped()
     return false;
 }
 
-// The program's values, its data folder with the two databases, the settings.
-bool prepare(const QString &programFile)
+// Holds the data folder's lock as long as the main window lives.
+class HeldLock final : public QObject {
+public:
+    HeldLock(std::unique_ptr<QLockFile> lock, QObject *owner) : QObject(owner), m_lock(std::move(lock)) {}
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// The program's values, its data folder (locked for this copy) with the two databases, the
+// settings.
+bool prepare(const QString &programFile, std::unique_ptr<QLockFile> &lock)
 {
     bRun = true;
     bBusy = true;
@@ -236,6 +281,8 @@ bool prepare(const QString &programFile)
         notice(kCheckDataFolder + u'\r' + failure);
         return false;
     }
+    if (!lockDataFolder(lock))
+        return false;
     checkWritable(sUsrFld);
     if (!provideDatabase(QStringLiteral("Lesson"), {QStringLiteral("km更新"), QStringLiteral("dbDomn")})
         || !provideDatabase(QStringLiteral("uLocal"), {QStringLiteral("ka共有"), QStringLiteral("dbUsr")}))
@@ -291,7 +338,8 @@ void showMainWindow(shell::aMDI &main)
 bool Main(const QString &programFile)
 {
     services::installCommonServices();
-    if (!prepare(programFile) || !openDatabases())
+    std::unique_ptr<QLockFile> lock;
+    if (!prepare(programFile, lock) || !openDatabases())
         return stopped();
 
     const QString procedure = QStringLiteral("Main");
@@ -301,6 +349,7 @@ bool Main(const QString &programFile)
 
     auto *main = new shell::aMDI;
     main->setAttribute(Qt::WA_DeleteOnClose);
+    new HeldLock(std::move(lock), main);
     hWndOwn = main;
     runStep(procedure, QStringLiteral("usStart"), [] { shell::application().usStart(); });
     runStep(procedure, QStringLiteral("lesson or sySyncCHk"), [] {

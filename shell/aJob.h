@@ -54,7 +54,8 @@ public:
     // Fits the panel to the main window's height and lays its contents out again.
     void StSize();
 
-    // Ends the work when the user agrees (or is not asked); bNg receives true on a refusal.
+    // Ends the work when the user agrees (or is not asked) and every open window may close;
+    // bNg receives true on a refusal. A window that keeps itself open becomes current.
     void aEndChk(bool *bNg = nullptr);
 
     // The open windows, for the open-window list: one line "job TAB key CR" per job whose
@@ -62,8 +63,12 @@ public:
     // (only when a window is current) its line number.
     void aGtWnDt(std::int32_t &nRc, QString &sClp, std::int32_t &nTmp) const;
     // Closes the windows of the keys in sDel (joined by ","), then makes sTmpID's window
-    // current; without a target the current window stays current unless it was closed.
+    // current; without a target the current window stays current unless it was closed. A window
+    // that keeps itself open (edits the user kept) stays open.
     void aStWinDt(const QString &sDel, const QString &sTmpID);
+    // Asks the open window of entry sID whether it may close (true for none, or a window that
+    // offers no host interface); the question is captioned with that window's job.
+    bool mayCloseWindow(const QString &sID);
 
     // The model, for the windows and services that read it.
     const std::vector<shell::aMnu> &entries() const { return cMnu; }
@@ -108,6 +113,8 @@ private:
     // Switching.
     shell::aMnu *find(const QString &sID);
     bool fn画面指定(const QString &key);
+    // Asks every open window whether it may close, at the end of the work.
+    bool mayCloseAll();
     void adopt(QWidget &window);
 
     // Drawing the panel.

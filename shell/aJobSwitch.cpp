@@ -34,11 +34,8 @@ bool aJob::fn画面指定(const QString &key)
     }
 
     // The current window, when it is to close, may keep itself open: nothing has changed then.
-    if (shell::aMnu *current = Sys::sActJob.isEmpty() ? nullptr : find(sActID);
-        current && current->xFrm && (key.isEmpty() || bSnglJb)) {
-        if (HostWindow *host = hostWindow(current->xFrm.data()); host && !host->mayClose())
-            return false;
-    }
+    if (!Sys::sActJob.isEmpty() && (key.isEmpty() || bSnglJb) && !mayCloseWindow(sActID))
+        return false;
 
     // The window is asked for before anything changes, so that a job without one changes nothing.
     QPointer<QWidget> window = next ? next->xFrm : QPointer<QWidget>(main->startWindow());

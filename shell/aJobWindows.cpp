@@ -3,8 +3,10 @@
 #include "shell/aJob.h"
 
 #include "core/Sys.h"
+#include "shell/HostWindow.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace shell {
@@ -22,9 +24,27 @@ void aJob::aGtWnDt(std::int32_t &nRc, QString &sClp, std::int32_t &nTmp) const
     }
 }
 
+bool aJob::mayCloseWindow(const QString &sID)
+{
+    const shell::aMnu *e = entry(sID);
+    HostWindow *host = e ? hostWindow(e->xFrm.data()) : nullptr;
+    if (!host)
+        return true;
+    // A hidden window's question would otherwise carry the current window's name.
+    const auto restore = qScopeGuard([current = Sys::sActJob] { Sys::sActJob = current; });
+    Sys::sActJob = e->sJob;
+    return host->mayClose();
+}
+
 void aJob::aStWinDt(const QString &sDel, const QString &sTmpID)
 {
-    const QStringList keys = sDel.split(u',', Qt::SkipEmptyParts);
+    // Asked before the busy state: a window commits what is still being typed, and its views
+    // take their change events only while the program is not busy.
+    QStringList keys;
+    for (const QString &key : sDel.split(u',', Qt::SkipEmptyParts)) {
+        if (mayCloseWindow(key))
+            keys << key;
+    }
     bool currentClosed = false;
     Sys::bBusy = true;
     for (const QString &key : keys) {

@@ -14,6 +14,7 @@
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
+#include "core/TooLong.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -202,9 +203,10 @@ void uMem::resizeEvent(QResizeEvent *event)
 void uMem::onTextChanged()
 {
     QString text = mMem->toPlainText();
-    if (m_maxLength > 0 && text.size() > m_maxLength) {
+    // A loaded text longer than the limit stays whole: it is never stored shortened unseen.
+    if (m_maxLength > 0 && text.size() > m_maxLength && !m_loading) {
         // A text box with a length limit refuses what would pass it: of what was just typed or
-        // pasted only the part that fits stays, and the caret stays after it.
+        // pasted only the part that fits stays, the caret stays after it, and the user is told.
         const qsizetype shorter = std::min(text.size(), m_shown.size());
         qsizetype head = 0;
         while (head < shorter && text[head] == m_shown[head])
@@ -219,14 +221,9 @@ void uMem::onTextChanged()
         cursor.setPosition(int(insertedEnd - refused));
         cursor.setPosition(int(insertedEnd), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        // A text longer than the limit from the start (a loaded one) loses its end.
-        if (mMem->toPlainText().size() > m_maxLength) {
-            cursor.setPosition(m_maxLength);
-            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
         mMem->setTextCursor(cursor);
         text = mMem->toPlainText();
+        Sys::syTooLong(m_maxLength, false);
     }
     const bool changed = text != m_shown;
     m_shown = text;

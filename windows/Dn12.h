@@ -61,6 +61,9 @@ public:
     QAction *jbMain() const override;
     shell::PaneSplitter *Splitter() const override { return m_splitter; }
     shell::MenuArray *menuArray(const QString &name) const override;
+    // With unsaved edits (a value still being typed included) the user is asked first; No
+    // keeps the window open.
+    bool mayClose() override;
 
     slip::uDnp *headerView() override { return m_header; }
     // Fills the candidate list with the rows of a field-by-row array.
@@ -142,7 +145,8 @@ private:
     void onSheetPopup(int index, QString &sDel, bool &bCpy, bool &bDel, bool &bUnd);
     void onMessagesMenu(int index);
     void fnUsrX(int menu, int item);
-    // True when the slip holds no unsaved edits or the user agrees to drop them.
+    // True when the slip holds no unsaved edits or the user agrees to drop them; what is still
+    // being typed into a cell is taken first.
     bool editsMayBeDropped();
 
     // Relays and page switching (Dn12Relays.cpp)

@@ -18,11 +18,14 @@
 #include "shell/WebHelp.h"
 #include "shell/uFky.h"
 
+#include "platform/slipgrid/SlipGrid.h"
+
 #include "data/zClt.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/StepRunner.h"
+#include "core/Sys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,15 +197,26 @@ const std::vector<MenuCommand<Dn12>> &Dn12::menuCommands()
     return table;
 }
 
-// The one command outside the busy state. Unsaved edits are not dropped without a question.
+// The one command outside the busy state. The job panel asks mayClose.
 void Dn12::closeWindow()
 {
-    if (editsMayBeDropped())
-        closeJobWindow(*this);
+    closeJobWindow(*this);
+}
+
+bool Dn12::mayClose()
+{
+    return editsMayBeDropped();
 }
 
 bool Dn12::editsMayBeDropped()
 {
+    // A cell's typed text becomes its value, and the header's or a sheet's change event the
+    // edit mode, only while the program is not busy.
+    if (!Sys::bBusy) {
+        m_header->grid().setEditing(false);
+        for (int i = 0; i <= m_iMsUb; ++i)
+            sheet(i).grid().setEditing(false);
+    }
     if (m_iMnMd != 4)
         return true;
     bool refused = false;

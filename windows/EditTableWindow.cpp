@@ -82,11 +82,6 @@ void EditTableWindow::setEditItemChecked(int index, bool checked)
         item->setChecked(checked);
 }
 
-bool EditTableWindow::mayClose()
-{
-    return mayDropEdits();
-}
-
 // A value still being typed into a condition or a cell counts for the command.
 void EditTableWindow::commitTyping()
 {

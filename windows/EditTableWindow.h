@@ -1,7 +1,7 @@
 // What the two editable-table windows (the table Fe05 and the table and card Fe10) share on the
 // list window frame: the condition grid and the editable table, the table's reach into the
 // "編集(&E)" menu, the item sets of their data states, the question before pending edits are
-// dropped (a new read, undo, closing), the paging items and F4 after a read, and the check and
+// dropped (a new read, undo), the paging items and F4 after a read, and the check and
 // write of the changed rows.
 #pragma once
 
@@ -34,8 +34,6 @@ public:
     // The table's row items of the "編集(&E)" menu.
     void setEditItemEnabled(int index, bool enabled) override;
     void setEditItemChecked(int index, bool checked) override;
-    // With edits not written yet the user is asked first; No keeps the window open.
-    bool mayClose() override;
 
     // Fe05's update question in a plain box with OK and Cancel; true for OK. A dialog unless
     // replaced. (Fe10 asks its own in the application's Yes/No box.)

@@ -2,6 +2,7 @@
 
 #include "windows/DialogFrame.h"
 #include "windows/MenuCommand.h"
+#include "windows/WindowFrame.h"
 
 #include "shell/MenuArray.h"
 #include "shell/TwipsGeometry.h"
@@ -56,6 +57,19 @@ void KhDialog::fnMenu(int group, int index)
         else
             command(group, index);
     });
+}
+
+void KhDialog::reject()
+{
+    if (!Sys::bBusy)
+        uKhE->GtObject().commitEdit();
+    if (mayDropEdits())
+        QDialog::reject();
+}
+
+bool KhDialog::mayDropEdits()
+{
+    return !uKhE->edited() || confirmDropEdits(QStringLiteral("修正をすべてクリアして良いですか?"));
 }
 
 QList<QAction *> KhDialog::menuBarActions() const

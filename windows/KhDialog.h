@@ -51,6 +51,10 @@ public:
     QList<QAction *> menuBarActions() const override;
     shell::MenuArray *menuArray(const QString &name) const override;
 
+    // Every way out (Esc, the close item, the title bar's close) comes here: with rows edited and
+    // not written, a value still being typed included, the user is asked first.
+    void reject() override;
+
     // The table's row items of "編集(&E)".
     void setEditItemEnabled(int index, bool enabled) override;
     void setEditItemChecked(int index, bool checked) override;
@@ -75,6 +79,8 @@ protected:
     // Sets the table up from the SELECT for the edit mode (its columns from the field metadata);
     // the element text comes back, its first TAB field the table's name.
     QString setUpTable(const QString &sSQ, int iEd, const QString &sLk = QString(), const QString &sUnLk = QString());
+    // True when no edits are pending or the user agrees to drop them.
+    bool mayDropEdits();
     // A table command; an empty argument is none.
     void tableCommand(const QString &word, const QString &argument = QString());
     // The bulk update: "一括更新します", the required cells, the write. True when rows were written.

@@ -106,6 +106,13 @@ bool ListWindow::sharedCommand(int group, int index)
     return true;
 }
 
+bool ListWindow::mayClose()
+{
+    if (!Sys::bBusy)
+        commitTyping();
+    return mayDropEdits(dataState());
+}
+
 bool ListWindow::fnFrmPos()
 {
     fn位置(-1);

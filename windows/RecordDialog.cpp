@@ -8,6 +8,8 @@
 
 #include "slip/uDnp.h"
 
+#include "platform/slipgrid/SlipGrid.h"
+
 #include "shell/FieldLookups.h"
 #include "shell/PaneSplitter.h"
 #include "shell/TwipsGeometry.h"
@@ -441,13 +443,25 @@ void RecordDialog::showEvent(QShowEvent *event)
     Sys::syEvent(0);
 }
 
-void RecordDialog::closeEvent(QCloseEvent *event)
+void RecordDialog::reject()
 {
-    unload();
-    event->accept();
+    if (!Sys::bBusy)
+        m_editor->grid().setEditing(false);
+    bool refused = false;
+    if (m_editing)
+        Sys::syMsgBox(QStringLiteral("問合:現在の登録の修正は更新されていませんが 良いですか"), &refused);
+    if (!refused)
+        QDialog::reject();
 }
 
-// Closing never asks about unsaved edits.
+// The dialog's close rejects it, which asks about unsaved edits.
+void RecordDialog::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        unload();
+}
+
 void RecordDialog::unload()
 {
     if (m_unloaded || !m_loaded)

@@ -50,6 +50,9 @@ public:
     ~RecordDialog() override;
 
     shell::PaneSplitter *Splitter() const override { return m_splitter; }
+    // Every way out (Esc, the close item, the title bar's close) comes here: with the record
+    // edited and not saved, a value still being typed included, the user is asked first.
+    void reject() override;
     shell::MenuArray *menuArray(const QString &name) const override;
     QList<QAction *> menuBarActions() const override;
 

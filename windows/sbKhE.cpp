@@ -132,15 +132,12 @@ void sbKhE::Form_Activate()
     Sys::syEvent(0);
 }
 
-// Pending edits go only when the user agrees.
+// The dialog's close rejects it, which asks about pending edits.
 void sbKhE::closeEvent(QCloseEvent *event)
 {
-    if (!mayDropEdits()) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
     KhDialog::closeEvent(event);
+    if (event->isAccepted())
+        Form_Unload();
 }
 
 void sbKhE::Form_Unload()
@@ -152,11 +149,6 @@ void sbKhE::Form_Unload()
     step([&] { uJkn->cOff(); });
     step([&] { uKhE->cOff(); });
     step([&] { uFky->cOff(); });
-}
-
-bool sbKhE::mayDropEdits()
-{
-    return !uKhE->edited() || confirmDropEdits(QStringLiteral("修正をすべてクリアして良いですか?"));
 }
 
 // The seven fields: the place and size, the condition pane's height, the table's and the

@@ -78,8 +78,6 @@ private:
     void fn消去(bool bAll);
     void fn更新();
     void fn位置(int iJb);
-    // True when no edits are pending or the user agrees to drop them.
-    bool mayDropEdits();
 
     sbKhEController &controller() { return m_controller(); }
 

@@ -184,10 +184,12 @@ void sbKhF::completeAddress(const QString &sFL)
     uKhE->spEntCng(row);
 }
 
+// The dialog's close rejects it, which asks about pending edits.
 void sbKhF::closeEvent(QCloseEvent *event)
 {
-    Form_Unload();
     KhDialog::closeEvent(event);
+    if (event->isAccepted())
+        Form_Unload();
 }
 
 void sbKhF::Form_Unload()

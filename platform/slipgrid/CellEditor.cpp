@@ -46,6 +46,7 @@ bool CellTextValidator::allowed(const QString &charClass, QChar c)
 QValidator::State CellTextValidator::validate(QString &input, int & /*pos*/) const
 {
     input = core::oneLineText(input);
+    m_refusedForLength = false;
     if (m_class == u"A")
         input = input.toUpper();
     else if (m_class == u"a")
@@ -54,9 +55,8 @@ QValidator::State CellTextValidator::validate(QString &input, int & /*pos*/) con
         if (!allowed(m_class, c))
             return Invalid;
     }
-    if (m_byteLimit > 0 && core::cp932::byteLength(input) > m_byteLimit)
-        return Invalid;
-    return Acceptable;
+    m_refusedForLength = m_byteLimit > 0 && core::cp932::byteLength(input) > m_byteLimit;
+    return m_refusedForLength ? Invalid : Acceptable;
 }
 
 namespace CellEditor {

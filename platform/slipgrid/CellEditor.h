@@ -24,9 +24,14 @@ public:
     State validate(QString &input, int &pos) const override;
     static bool allowed(const QString &charClass, QChar c);
 
+    // The byte limit (0: none), and whether the input last refused was refused for it alone.
+    int byteLimit() const { return m_byteLimit; }
+    bool refusedForLength() const { return m_refusedForLength; }
+
 private:
     QString m_class;
     int m_byteLimit;
+    mutable bool m_refusedForLength = false;
 };
 
 namespace CellEditor {

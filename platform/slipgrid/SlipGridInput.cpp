@@ -9,6 +9,7 @@
 #include "platform/win/Twips.h"
 
 #include "core/Convert.h"
+#include "core/TooLong.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -283,6 +284,16 @@ void SlipGrid::openEditor(const QString *typed)
             CellEditor::setText(editor, *typed);
     } else {
         CellEditor::setText(editor, CellEditor::editText(*cell, CellValue(m_activeCell, m_activeRow)));
+    }
+    // A key or a paste that would pass a text cell's length is refused whole, and said; the text
+    // the editor opened with is not.
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (const auto *limit = dynamic_cast<const CellTextValidator *>(line->validator())) {
+            connect(line, &QLineEdit::inputRejected, this, [limit] {
+                if (limit->refusedForLength())
+                    Sys::syTooLong(limit->byteLimit(), true);
+            });
+        }
     }
     editor->installEventFilter(this);
     editor->show();

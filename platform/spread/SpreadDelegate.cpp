@@ -6,6 +6,7 @@
 #include "platform/spread/SpreadGrid.h"
 
 #include "core/OneLineText.h"
+#include "core/TooLong.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,6 +32,7 @@ public:
         input = core::oneLineText(input);
         return fitsLength(input, m_style) ? Acceptable : Invalid;
     }
+    void sayRefused() const { Sys::syTooLong(*m_style.maxLength, *m_style.lengthInBytes); }
 
 private:
     CellStyle m_style;
@@ -180,6 +182,13 @@ void SpreadDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 {
     auto *line = static_cast<QLineEdit *>(editor);
     line->setText(index.data(Qt::EditRole).toString());
+    // A key or a paste that would pass the cell's length is refused whole, and said; the text the
+    // editor opened with is not.
+    const auto *limit = dynamic_cast<const LengthValidator *>(line->validator());
+    if (limit && !line->property("lengthSaid").toBool()) {
+        line->setProperty("lengthSaid", true);
+        connect(line, &QLineEdit::inputRejected, line, [limit] { limit->sayRefused(); });
+    }
     m_grid.editorOpened(editor);
 }
 

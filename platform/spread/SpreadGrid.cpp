@@ -12,6 +12,7 @@
 #include "platform/win/KeyStrokes.h"
 
 #include "core/Convert.h"
+#include "core/TooLong.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -557,6 +558,7 @@ void SpreadGrid::writeRows(int col, int row, const QString &text, bool raw, bool
     row = std::max(1, row);
     const ClipRows rows = parseClipText(text);
     int lastCol = col;
+    std::optional<CellStyle> tooLong;  // a pasted text the cell would have to cut: not taken
     {
         QuietModel quiet(*m_model);
         for (size_t i = 0; i < rows.size() && row + int(i) <= maxRows(); ++i) {
@@ -568,6 +570,10 @@ void SpreadGrid::writeRows(int col, int row, const QString &text, bool raw, bool
                     continue;
                 const QString &cell = cells[j];
                 if (isTextLike(m_model->cellType(c, r))) {
+                    if (user && !fitsLength(cell, m_model->style(c, r))) {
+                        tooLong = m_model->style(c, r);
+                        continue;
+                    }
                     m_model->storeValue(c, r, Variant(cell));
                 } else {
                     const CellStyle look = m_model->style(c, r);
@@ -583,6 +589,8 @@ void SpreadGrid::writeRows(int col, int row, const QString &text, bool raw, bool
             m_model->recalc();
     }
     m_model->cellsChanged({col, row, lastCol, std::min(maxRows(), row + int(rows.size()) - 1)});
+    if (tooLong)
+        Sys::syTooLong(*tooLong->maxLength, *tooLong->lengthInBytes);
 }
 
 
@@ -1030,8 +1038,12 @@ void SpreadGrid::userEdit(int col, int row, const QString &text)
     const Variant &old = m_model->value(col, row);
     if (text.isEmpty() && old.isEmpty())
         return;  // an editor opened and left without typing keeps the cell Empty
+    if (isTextLike(*look.type) && !fitsLength(text, look)) {
+        Sys::syTooLong(*look.maxLength, *look.lengthInBytes);
+        return;
+    }
     const std::optional<Variant> typed = fromDisplayText(text, look);
-    if (!typed || (isTextLike(*look.type) && !fitsLength(text, look)) || *typed == old)
+    if (!typed || *typed == old)
         return;
     m_model->storeValue(col, row, *typed);
     if (m_autoCalc)

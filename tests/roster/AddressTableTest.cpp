@@ -42,6 +42,15 @@ protected:
             window->askOkCancel = [](const QString &) { return true; };
         return window;
     }
+    // The started program's 個人住所 with every row listed.
+    windows::Fe10 *listAddresses()
+    {
+        EXPECT_TRUE(start());
+        windows::Fe10 *window = open(u"個人住所"_s);
+        if (window)
+            window->fnMenu(5, 0);
+        return window;
+    }
     // Lists every row and types the texts into the first columns of the blank row at the end.
     static void typeIntoTheBlankRow(windows::Fe10 &window, const QStringList &texts)
     {
@@ -210,6 +219,34 @@ TEST_F(AddressTable, ANameChangedInTheCardMarksItsRowAndF8WritesIt)
     closeMainWindow();
 }
 
+// A paste longer than its column is not taken, and said; what fits is written whole.
+TEST_F(AddressTable, APasteLongerThanItsColumnIsRefusedAndSaid)
+{
+    windows::Fe10 *window = listAddresses();
+    ASSERT_NE(window, nullptr);
+    grids::uKhE &table = window->table();
+    platform::spread::SpreadGrid &grid = table.GtObject();
+    QString field = u"sz住所2"_s;
+    std::int32_t col = 0;
+    table.SetColID(field, col);
+    ASSERT_GT(col, 0);
+    const QString number = grid.text(4, 2);
+    const QString stored = u"Select sz住所2 From ms個人 Where no個人 + 0 = "_s + number;
+    const QString before = read(stored);
+    grid.setActiveCell(col, 2);
+    ui.panel.clear();
+    grid.pasteText(col, 2, QString(51, u'あ'));
+    EXPECT_EQ(grid.text(col, 2), before);
+    ASSERT_FALSE(ui.panel.empty());
+    EXPECT_EQ(ui.panel.back().first, u"入力できるのは半角100文字(全角50文字)までです 長すぎる入力は入りません"_s);
+    const QString fits(50, u'い');
+    grid.userEdit(col, 2, fits);
+    EXPECT_EQ(grid.text(2, 2), u"修正"_s);
+    window->fnMenu(3, 4);
+    EXPECT_EQ(read(stored), fits);
+    closeMainWindow();
+}
+
 // The address component stood in by a fake that records what it was asked and answers an
 // Osaka address; the table's or the card's question on a field of 個人住所.
 class AddressCompletion : public AddressTable {
@@ -244,10 +281,8 @@ protected:
 
 TEST_F(AddressCompletion, AnAnswerFillsTheRowAndTheCardAndF8StoresIt)
 {
-    ASSERT_TRUE(start());
-    windows::Fe10 *window = open(u"個人住所"_s);
+    windows::Fe10 *window = listAddresses();
     ASSERT_NE(window, nullptr);
-    window->fnMenu(5, 0);
     grids::uKhE &table = window->table();
     table.GtObject().setActiveCell(5, 2);
     const QString number = core::CStr(table.GetText(u"no個人"_s, 2));

@@ -1,8 +1,13 @@
 #include "tests/roster/LedgerFixture.h"
 
+#include "slip/uDnp.h"
+
 #include "shell/MenuArray.h"
 
+#include "platform/slipgrid/SlipGrid.h"
+
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QProcess>
 
 namespace roster_test {
@@ -16,6 +21,24 @@ windows::Dn12 &LedgerTest::ledger()
         m_ledger = qobject_cast<windows::Dn12 *>(chooseJob(u"個人台帳"_s));
     }
     return *m_ledger;
+}
+
+void LedgerTest::typeInto(const QString &cell, const QString &text)
+{
+    platform::slipgrid::SlipGrid &grid = ledger().header().grid();
+    grid.setActiveCell(cell);
+    grid.setFocus();
+    QInputMethodEvent typing;
+    typing.setCommitString(text);
+    QApplication::sendEvent(&grid, &typing);
+}
+
+QStringList LedgerTest::panelTexts() const
+{
+    QStringList texts;
+    for (const auto &[text, kind] : ui.panel)
+        texts << text;
+    return texts;
 }
 
 void LedgerTest::tool(const QString &caption)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,10 @@ protected:
 
     // The ledger window, opened on first use.
     windows::Dn12 &ledger();
+    // Types the text into the header's cell as an input method commits it; the caret stays there.
+    void typeInto(const QString &cell, const QString &text);
+    // The status texts shown so far.
+    QStringList panelTexts() const;
     // Chooses the tools entry of that caption, as a click does.
     void tool(const QString &caption);
     // Runs the action on the modal dialog the next command opens, then closes it.

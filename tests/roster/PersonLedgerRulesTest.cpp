@@ -233,6 +233,27 @@ TEST_F(LedgerRules, EnteringAnAddressThatHoldsOnlyAPrefecturePutsTheCaretBehindI
     closeMainWindow();
 }
 
+// Text longer than its column is not taken: what is typed past 住所補足's length is refused and
+// said, and what fits is stored whole.
+TEST_F(LedgerRules, TextLongerThanItsColumnIsRefusedAndSaidAndWhatFitsIsStoredWhole)
+{
+    ledger().fnKensaku(u"1001"_s);
+    platform::slipgrid::SlipGrid &grid = ledger().header().grid();
+    ui.panel.clear();
+    typeInto(u"sz住所補足"_s, QString(300, u'あ'));
+    ASSERT_TRUE(grid.Editing());
+    EXPECT_EQ(grid.EditText(), QString());
+    EXPECT_TRUE(panelTexts().contains(u"入力できるのは半角50文字(全角25文字)までです 長すぎる入力は入りません"_s))
+        << panelTexts().join(u'|').toStdString();
+    const QString fits(25, u'い');
+    typeInto(u"sz住所補足"_s, fits);
+    EXPECT_EQ(grid.EditText(), fits);
+    grid.setEditing(false);
+    ledger().fnMenu(3, 9);
+    EXPECT_EQ(read(u"Select sz住所補足 From ms個人 Where no個人=1001"_s), fits);
+    closeMainWindow();
+}
+
 // Setting a delivery flag on the second of three contacts clears it on the others; the save
 // stamps the rows written.
 TEST_F(LedgerRules, OneDeliveryAddressPerKindAndTheSaveStampsTheContacts)

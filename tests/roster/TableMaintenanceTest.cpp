@@ -10,6 +10,8 @@
 #include "grids/uKoh.h"
 #include "slip/uDnp.h"
 
+#include "platform/slipgrid/SlipGrid.h"
+
 #include "shell/uFky.h"
 
 #include "data/zClt.h"
@@ -18,8 +20,12 @@
 #include "core/Sys.h"
 
 #include <QAction>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -55,6 +61,16 @@ protected:
         return on;
     }
     QString f4() const { return dialog->keyBar()->keyMap().section(u"F4="_s, 1).section(u',', 0, 0); }
+    // The recent records over a condition for 1001, the first of them in the editor.
+    windows::sbDpm &openOnTheFirstRecentRecord()
+    {
+        windows::sbDpm &shown = open();
+        shown.conditions().SetText(1, QString(), u"1001"_s, QString());
+        shown.fnMenu(5, 4);
+        bool refused = false;
+        shown.list().spRwSlc(1, refused);
+        return shown;
+    }
 
     QPointer<windows::sbDpm> dialog;
 };
@@ -114,11 +130,8 @@ TEST_F(TableMaintenance, RecentRecordsIgnoreTheConditions)
 // The list's current row shows in the editor; moving away from edits asks, and No keeps both.
 TEST_F(TableMaintenance, MovingAwayFromEditsAsksAndNoKeepsTheRowAndTheEdits)
 {
-    windows::sbDpm &shown = open();
-    shown.conditions().SetText(1, QString(), u"1001"_s, QString());
-    shown.fnMenu(5, 4);
+    windows::sbDpm &shown = openOnTheFirstRecentRecord();
     bool refused = false;
-    shown.list().spRwSlc(1, refused);
     const QString first = core::CStr(shown.list().GetTextRC(1, 1));
     ASSERT_EQ(shown.currentKey(), first);
     EXPECT_EQ(shown.editState(), 2);
@@ -142,6 +155,42 @@ TEST_F(TableMaintenance, MovingAwayFromEditsAsksAndNoKeepsTheRowAndTheEdits)
     EXPECT_EQ(shown.currentKey(), core::CStr(shown.list().GetTextRC(2, 1)));
     EXPECT_EQ(shown.editState(), 2);
     EXPECT_EQ(read(u"Select count(*) From ms個人 Where sz住所補足='変更中' Collate Binary"_s), u"0"_s) << "a row change never saves";
+}
+
+// Every way out of the dialog asks while the record is edited, a value still being typed
+// included: the title bar's close, Esc and the close item. No keeps the dialog and the value,
+// which the save then stores.
+TEST_F(TableMaintenance, EveryWayOutAsksWhileTheRecordIsEditedTypingIncluded)
+{
+    windows::sbDpm &shown = openOnTheFirstRecentRecord();
+    const QString key = shown.currentKey();
+    ASSERT_FALSE(key.isEmpty());
+    platform::slipgrid::SlipGrid &grid = shown.editor().grid();
+    grid.setActiveCell(u"sz住所補足"_s);
+    grid.setEditing(true);
+    ASSERT_TRUE(grid.Editing());
+    grid.setEditText(u"入力中"_s);
+    ASSERT_EQ(shown.editState(), 2) << "still being typed";
+
+    ui.refuse = true;
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"title bar", [&] { shown.close(); }},
+        {"Esc", [&] { QTest::keyClick(&shown, Qt::Key_Escape); }},
+        {"Ctrl+F9", [&] { shown.fnMenu(2, 6); }},
+    };
+    for (const auto &[way, leave] : ways) {
+        SCOPED_TRACE(way);
+        ui.messages.clear();
+        leave();
+        EXPECT_EQ(messageTexts(), QStringList{u"現在の登録の修正は更新されていませんが 良いですか"_s});
+        ASSERT_TRUE(dialog && shown.isVisible());
+        EXPECT_EQ(core::CStr(shown.editor().GetText(u"sz住所補足"_s)), u"入力中"_s);
+    }
+    ui.refuse = false;
+    shown.fnMenu(3, 4);
+    EXPECT_EQ(read(u"Select sz住所補足 From ms個人 Where no個人="_s + key), u"入力中"_s);
+    shown.fnMenu(2, 6);
+    EXPECT_FALSE(dialog && dialog->isVisible()) << "nothing left to ask about";
 }
 
 // A new person takes the next number of the counter; the list shows it where the entry row was

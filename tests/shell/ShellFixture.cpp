@@ -51,6 +51,12 @@ QList<QAction *> FakeWindow::menuBarActions() const
     return {m_jbMain, m_file->menuAction()};
 }
 
+bool FakeWindow::mayClose()
+{
+    askedUnder << Sys::sActJob;
+    return !keepOpen;
+}
+
 bool FakeWindow::fnFrmPos()
 {
     ++layouts;

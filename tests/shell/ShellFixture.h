@@ -36,7 +36,7 @@ public:
     bool fnFrmPos() override;
     shell::MenuArray *menuArray(const QString &name) const override;
     bool StFile(QString &path) override;
-    bool mayClose() override { return !keepOpen; }
+    bool mayClose() override;
 
     QString job;
     int layouts = 0;
@@ -47,6 +47,7 @@ public:
     bool takesFiles = true;
     QStringList files;  // the paths StFile was given
     bool keepOpen = false;  // refuses to be closed
+    QStringList askedUnder;  // the current job name at each question whether it may close
 
 protected:
     void showEvent(QShowEvent *event) override;

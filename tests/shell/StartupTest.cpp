@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,52 @@ TEST_F(Start, AProgramNameEndingInDvUsesTheFilesOfTheNameWithoutIt)
     ASSERT_TRUE(start(QStringLiteral("Zelta_DV")));
     EXPECT_EQ(Sys::sExeNm, QStringLiteral("Zelta"));
     EXPECT_EQ(Sys::sUsrFld, dataFolder());
+}
+
+// Two copies on one data folder would share the terminal name and with it the record locks: the
+// second says so and ends, changing nothing, and a start after the first has ended works.
+TEST_F(Start, ASecondCopyOnTheSameDataFolderSaysSoAndEnds)
+{
+    ASSERT_TRUE(start());
+    shell::aMDI *first = mainWindow();
+    const QString title = Sys::sAppTtl;
+    const QByteArray settings = contentOf(dataFile(QStringLiteral("User.xml")));
+    ui.messages.clear();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Zelta は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder()
+                                          + QStringLiteral(")で二つ目は起動できません")});
+    EXPECT_EQ(mainWindow(), first);
+    EXPECT_EQ(application.starts, 1);
+    EXPECT_EQ(contentOf(dataFile(QStringLiteral("User.xml"))), settings);
+    // The refused copy ran in this process, over the first copy's program-wide values.
+    Sys::sAppTtl = title;
+    Sys::bBusy = false;
+
+    closeMainWindow();
+    ui.messages.clear();
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(ui.messages.empty()) << messageTexts().join(u'|').toStdString();
+}
+
+// A copy that crashed leaves its lock behind; the next start takes it over.
+TEST_F(Start, TheLockOfACopyThatNoLongerRunsIsTakenOver)
+{
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    const QString lockFile = dataFile(QStringLiteral("Zelta.lock"));
+    ASSERT_FALSE(QFileInfo::exists(lockFile)) << "an ended copy leaves no lock";
+    const pid_t crashed = fork();
+    if (crashed == 0) {
+        QLockFile held(lockFile);
+        _exit(held.tryLock(0) ? 0 : 1);  // no unlock: a crash ends it
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(crashed, &status, 0), crashed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(lockFile));
+    ui.messages.clear();
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(ui.messages.empty()) << messageTexts().join(u'|').toStdString();
 }
 
 TEST_F(Start, ADeletedPracticeDatabaseIsMadeAgainSilently)

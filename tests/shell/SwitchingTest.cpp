@@ -116,6 +116,38 @@ TEST_F(Switching, AWindowThatKeepsItselfOpenStaysCurrent)
     EXPECT_EQ(Sys::oActFrm, main->startWindow());
 }
 
+// The open-window list and the end of the work ask each window they close as well. A hidden
+// window is asked under its own job's name; one that keeps its edits stays open, and at the end it
+// becomes current and the program goes on.
+TEST_F(Switching, TheWindowListAndTheEndAskEveryWindowTheyClose)
+{
+    choose(0);
+    choose(1);
+    window(0)->keepOpen = true;
+    panel().aStWinDt(QStringLiteral("0100,0101"), QString());
+    runDeferredDeletes();
+    ASSERT_NE(window(0), nullptr);
+    EXPECT_EQ(window(0)->askedUnder, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(entry(0).iFlg, shell::aMnu::Hidden);
+    EXPECT_EQ(window(1), nullptr) << "the window without edits closed";
+    EXPECT_EQ(Sys::oActFrm, main->startWindow());
+
+    choose(1);
+    main->close();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(window(2)->askedUnder, QStringList{QStringLiteral("B")}) << "the current window first";
+    EXPECT_EQ(window(0)->askedUnder.size(), 2);
+    EXPECT_EQ(Sys::sActJob, QStringLiteral("A")) << "the window that kept its edits is shown";
+    EXPECT_TRUE(window(0)->isVisible());
+    EXPECT_FALSE(application.hooks.contains(QStringLiteral("EndJob:")));
+    EXPECT_FALSE(Sys::bBusy);
+
+    window(0)->keepOpen = false;
+    main->close();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(application.hooks.last(), QStringLiteral("EndJob:"));
+}
+
 TEST_F(Switching, AJobWithoutAWindowSaysSoAndChangesNothing)
 {
     choose(0);

@@ -1,6 +1,7 @@
 // The memo box on the item fixture: the update it derives from its SELECT (and the SELECTs it
 // refuses), the round trip of a text with apostrophes, "?" and line breaks read back with
-// sqlite3, keys with "|", the change event, the caption strip and the length limit.
+// sqlite3, keys with "|", the change event, the caption strip and the length limit (said when
+// it refuses input, never applied to a loaded text).
 #include "slip/uMem.h"
 
 #include "tests/slip/HeaderTestSupport.h"
@@ -169,6 +170,29 @@ TEST_F(MemoTest, AKeystrokePastTheLimitIsRefusedWhereItIsTyped)
     memo.GetText(text);
     EXPECT_EQ(text, QString(10, u'a') + u"1234"_s + QString(16, u'a'));
     EXPECT_EQ(memo.editor().textCursor().position(), 14);
+    ASSERT_FALSE(data.ui.panel.empty());
+    EXPECT_EQ(data.ui.panel.back().first, u"入力できるのは30文字までです 長すぎる入力は入りません"_s) << "the cut is said";
+}
+
+// A stored text longer than the limit loads whole and is stored whole: only what is typed into it
+// is refused.
+TEST_F(MemoTest, ALoadedTextLongerThanTheLimitIsNeverShortened)
+{
+    const QString longer = QString(35, u'x');
+    sqliteRead(dbFile(), u"Update ms品目 Set sz品名='"_s + longer + u"' Where no品目=12"_s);
+    uMem &memo = makeMemo(u"Select sz品名 From ms品目 Where no品目=?"_s);
+    memo.mmSet(u"抽出"_s, u"12"_s);
+    QString text;
+    memo.GetText(text);
+    EXPECT_EQ(text, longer);
+    memo.editor().setFocus();
+    QTest::keyClicks(&memo.editor(), u"y"_s);
+    memo.GetText(text);
+    EXPECT_EQ(text, longer);
+    bool failed = true;
+    memo.mmUdt(failed, u"12"_s);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(read(u"Select sz品名 From ms品目 Where no品目=12"_s), longer);
 }
 
 }  // namespace

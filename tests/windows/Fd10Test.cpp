@@ -1,8 +1,8 @@
 // The checked list window on the practice database: the opening in edit and view-only mode, the
 // extraction (the pick list's "?" items resolved by the controller or refused, the sort order,
-// hostile condition values), the question before edited rows are dropped, the row popup, the
-// update read back with sqlite3 (refused, written, and failing part-way in one transaction) and
-// the stored layout.
+// hostile condition values), the question before edited rows are dropped (a new extraction,
+// closing), the row popup, the update read back with sqlite3 (refused, written, and failing
+// part-way in one transaction) and the stored layout.
 #include "tests/windows/Fs10TestSupport.h"
 
 #include "windows/Fd10.h"
@@ -285,6 +285,32 @@ TEST_F(Fd10Test, ANewExtractionOverEditedRowsAsksFirst)
     shown.fnMenu(5, 0);
     EXPECT_NE(core::CStr(shown.rows().GetText(u"sz個人"_s, 0)), u"仮の名"_s);
     EXPECT_EQ(shown.dataState(), 2);
+}
+
+// Closing over edited rows asks as a new extraction does, a value still being typed into a row
+// included; No keeps the window and the value.
+TEST_F(Fd10Test, ClosingOverRowsBeingEditedAsksFirst)
+{
+    windows::Fd10 &shown = openChecks();
+    setCondition(1, u"< 1006"_s);
+    shown.fnMenu(5, 0);
+    ASSERT_EQ(shown.dataState(), 2);
+    platform::slipgrid::SlipGrid &grid = shown.rows().grid();
+    grid.setActiveRow(0);
+    grid.setActiveCell(u"sz住所補足"_s);
+    grid.setEditing(true);
+    ASSERT_TRUE(grid.Editing());
+    grid.setEditText(u"仮の補足"_s);
+    data.ui.refuse = true;
+    shown.fnMenu(2, 4);
+    EXPECT_EQ(messages(), QStringList{u"修正をすべてｸﾘｱして良いですか?"_s});
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(core::CStr(shown.rows().GetText(u"sz住所補足"_s, 0)), u"仮の補足"_s);
+    EXPECT_EQ(shown.dataState(), 4);
+
+    data.ui.refuse = false;
+    shown.fnMenu(2, 4);
+    EXPECT_FALSE(checks && checks->isVisible());
 }
 
 TEST_F(Fd10Test, TheUpdateAsksThenWritesEveryChangedRowAndKeepsTheUpdateEnabled)

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <utility>
 
 namespace fs10test {
@@ -121,6 +122,22 @@ protected:
     {
         dialog.table().GtObject().setActiveCell(col, row);
         dialog.table().GtObject().userEdit(col, row, text);
+    }
+    // Where a typed key goes: the cell's open editor, else the table.
+    static QWidget *typedInto(platform::spread::SpreadGrid &grid)
+    {
+        for (QLineEdit *editor : grid.findChildren<QLineEdit *>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return &grid.view();
+    }
+    // Types "xyz" key by key into a cell of the table: the cell's editor stays open.
+    static void typeXyz(platform::spread::SpreadGrid &grid, int col, int row)
+    {
+        grid.setActiveCell(col, row);
+        QTest::keyClick(typedInto(grid), Qt::Key_X);
+        QTest::keyClicks(typedInto(grid), u"yz"_s);
     }
     QStringList storedCodes() const { return read(u"Select sk区分1 From ms区分1 Order By gs並順, sk区分1 Collate Binary"_s).split(u'\n'); }
 
@@ -289,17 +306,8 @@ TEST_F(SbKhETest, TextTypedAndEnteredMarksTheRow)
     act(u"ms区分1"_s, [&](windows::sbKhE &dialog) {
         dialog.fnMenu(5, 0);
         platform::spread::SpreadGrid &grid = dialog.table().GtObject();
-        const auto typedInto = [&grid]() -> QWidget * {
-            for (QLineEdit *editor : grid.findChildren<QLineEdit *>()) {
-                if (editor->isVisible())
-                    return editor;
-            }
-            return &grid.view();
-        };
-        grid.setActiveCell(6, 1);
-        QTest::keyClick(typedInto(), Qt::Key_X);
-        QTest::keyClicks(typedInto(), u"yz"_s);
-        QTest::keyClick(typedInto(), Qt::Key_Return);
+        typeXyz(grid, 6, 1);
+        QTest::keyClick(typedInto(grid), Qt::Key_Return);
         EXPECT_EQ(grid.text(6, 1), u"xyz"_s);
         EXPECT_EQ(grid.text(2, 1), u"修正"_s);
         EXPECT_TRUE(dialog.table().edited());
@@ -326,6 +334,36 @@ TEST_F(SbKhETest, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
     ASSERT_EQ(data.ui.messages.size(), 3u);
     for (const Sys::MessageRequest &asked : data.ui.messages)
         EXPECT_EQ(asked.message, u"修正をすべてクリアして良いですか?"_s);
+}
+
+// Every way out asks while edits are pending, a value still being typed included: the title bar's
+// close, Esc and the close item. No keeps the dialog with the value, which F8 then writes.
+TEST_F(SbKhETest, EveryWayOutAsksAboutPendingEditsTypingIncluded)
+{
+    act(u"ms区分1"_s, [&](windows::sbKhE &dialog) {
+        dialog.fnMenu(5, 0);
+        platform::spread::SpreadGrid &grid = dialog.table().GtObject();
+        typeXyz(grid, 6, 1);
+        ASSERT_FALSE(dialog.table().edited()) << "still being typed";
+        data.ui.refuse = true;
+        const std::pair<const char *, std::function<void()>> ways[] = {
+            {"title bar", [&] { dialog.close(); }},
+            {"Esc", [&] { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+            {"Ctrl+F9", [&] { dialog.fnMenu(2, 6); }},
+        };
+        for (const auto &[way, leave] : ways) {
+            SCOPED_TRACE(way);
+            data.ui.messages.clear();
+            leave();
+            ASSERT_EQ(data.ui.messages.size(), 1u);
+            EXPECT_EQ(data.ui.messages[0].message, u"修正をすべてクリアして良いですか?"_s);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(grid.text(6, 1), u"xyz"_s);
+        }
+        data.ui.refuse = false;
+        dialog.fnMenu(3, 4);
+    });
+    EXPECT_EQ(read(u"Select sz補足 From ms区分1 Not Indexed Where gs並順=10"_s), u"xyz"_s);
 }
 
 // The text of the Part's example comes back unchanged, under the master's own job name, and
