@@ -235,4 +235,17 @@ TEST_F(ReportJobs, TheGreetingHistoryShowsEveryCaptionAndValueWhole)
     closeMainWindow();
 }
 
+// The contacts under a person carry Japanese captions, the empty name column that of a name.
+TEST_F(ReportJobs, TheContactListsCaptionsAreTheFieldsLabels)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    auto *report = qobject_cast<windows::Rt10 *>(chooseJob(u"連絡先一覧"_s));
+    ASSERT_NE(report, nullptr);
+    platform::spread::SpreadGrid &grid = report->report().GtObject();
+    EXPECT_EQ(grid.text(3, 3), u"お名前"_s);
+    EXPECT_EQ(grid.text(6, 3), u"郵便番号"_s);
+    closeMainWindow();
+}
+
 }  // namespace
