@@ -18,6 +18,7 @@ struct CellLook {
     Color back = 0xFFFFFF;
     Color fore = 0;
     bool current = false;  // the grid's active cell: drawn with a focus frame
+    bool fixed = false;    // the grid takes no input: a check box is drawn greyed, not live
     bool operator==(const CellLook &) const = default;
 };
 
