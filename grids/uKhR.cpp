@@ -40,10 +40,15 @@ constexpr int kCaptionTemplate = 3;
 constexpr int kFirstDetailRow = 4;
 constexpr int kTextMargin = 8;  // pixels a cell keeps beside its text
 
+constexpr int kShortText = 10;  // bytes: a code or a postcode, shown whole
+
 // What a cell of this look shows at its widest, as far as the look tells: every digit of a
-// number; other values are as wide as their field's format made the column.
+// number, a short text's every byte as a digit; longer values are as wide as their field's
+// format made the column.
 QString widestValue(const CellStyle &look)
 {
+    if (look.type == CellType::Edit && look.maxLength && *look.maxLength <= kShortText)
+        return QString(*look.maxLength, u'0');
     if (look.type != CellType::Number || !look.maximum)
         return QString();
     const qlonglong highest = std::llround(std::abs(*look.maximum));

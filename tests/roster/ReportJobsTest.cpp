@@ -245,6 +245,11 @@ TEST_F(ReportJobs, TheContactListsCaptionsAreTheFieldsLabels)
     platform::spread::SpreadGrid &grid = report->report().GtObject();
     EXPECT_EQ(grid.text(3, 3), u"お名前"_s);
     EXPECT_EQ(grid.text(6, 3), u"郵便番号"_s);
+    report->fnMenu(5, 0);
+    // A person's postcode, in the larger font of the person's row, shows whole.
+    ASSERT_FALSE(grid.text(6, 4).isEmpty());
+    EXPECT_GT(platform::spread::widthToPixels(grid.colWidth(6), &grid),
+              QFontMetrics(cellFont(grid, 6, 4)).horizontalAdvance(grid.text(6, 4)));
     closeMainWindow();
 }
 
