@@ -116,7 +116,9 @@ int fieldColumnWidth(const QString &sFd, const QString &sLb, int displayLength)
 {
     int width = displayLength;
     const QString prefix = zClt::instance().ksPfx(sFd);
-    if ((prefix == u"sa" || prefix == u"sz") && sFd != u"sa年月" && width > 6)
+    // A year-month and a postcode fill their format: narrower, they are cut.
+    const bool filled = sFd == u"sa年月" || sFd == u"sa郵便";
+    if ((prefix == u"sa" || prefix == u"sz") && !filled && width > 6)
         width = roundHalfEven(width * 0.85);
     const qsizetype labelBytes = std::min<qsizetype>(core::cp932::byteLength(sLb), 6);
     width = std::max(width, roundHalfEven(double(labelBytes) * 0.65));

@@ -10,8 +10,15 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include <cmath>
+
+#include "platform/spread/SpreadHeader.h"
+
+#include <QApplication>
+#include <QLocale>
 #include <QFontMetricsF>
 #include <QResizeEvent>
+#include <QStyle>
 
 namespace grids {
 
@@ -30,6 +37,23 @@ constexpr Color kDetailCaptionText = rgb(128, 128, 128);
 constexpr Color kDetailCaptionBack = rgb(230, 230, 230);
 constexpr int kValueTemplate = 2;
 constexpr int kCaptionTemplate = 3;
+constexpr int kFirstDetailRow = 4;
+constexpr int kTextMargin = 8;  // pixels a cell keeps beside its text
+
+constexpr int kShortText = 10;  // bytes: a code or a postcode, shown whole
+
+// What a cell of this look shows at its widest, as far as the look tells: every digit of a
+// number, a short text's every byte as a digit; longer values are as wide as their field's
+// format made the column.
+QString widestValue(const CellStyle &look)
+{
+    if (look.type == CellType::Edit && look.maxLength && *look.maxLength <= kShortText)
+        return QString(*look.maxLength, u'0');
+    if (look.type != CellType::Number || !look.maximum)
+        return QString();
+    const qlonglong highest = std::llround(std::abs(*look.maximum));
+    return look.separator.value_or(false) ? QLocale(QLocale::English).toString(highest) : QString::number(highest);
+}
 
 HAlign hAlignOf(int code)
 {
@@ -115,6 +139,7 @@ void uKhR::cOn(const QString &sQH, const QString &sQM, const QString &sPs, std::
     spr.RwClHd(m_columns);
     layDetailColumns(detailFields);
     layTemplates();
+    widenToContents();
 }
 
 void uKhR::SetPos(const QString &sPs, const QStringList &headerFields)
@@ -221,6 +246,45 @@ void uKhR::layTemplates()
     grid.setRowHidden(kCaptionTemplate, true);
     grid.setBorder({1, kCaptionTemplate, last, kCaptionTemplate},
                    Border{BorderBottom, kDetailCaptionText, BorderStyle::Solid});
+}
+
+// A column narrower than what it shows cuts it: its captions, a check box, a number's digits.
+// Columns only grow here; a stored layout applied later holds.
+void uKhR::widenToContents()
+{
+    SpreadGrid &grid = *mKhR;
+    const int checkBox = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth) + kTextMargin;
+    const auto pixelsOf = [&](int col, int row, const QString &text) {
+        const CellStyle look = grid.style(col, row);
+        if (look.type == CellType::CheckBox)
+            return checkBox;
+        QFont font = grid.font();
+        if (look.fontName && !look.fontName->isEmpty())
+            font.setFamily(*look.fontName);
+        font.setPointSizeF(look.fontSize.value_or(font.pointSizeF()));
+        font.setBold(look.bold.value_or(false));
+        const QString shown = text.isEmpty() ? widestValue(look) : text;
+        return shown.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font).horizontalAdvance(shown))) + kTextMargin;
+    };
+    std::vector<int> needed(size_t(m_columns) + 1, 0);
+    const auto need = [&](int col, int pixels) { needed[size_t(col)] = std::max(needed[size_t(col)], pixels); };
+    for (const ReportItem &item : m_items) {
+        if (item.first < 1 || item.first > m_columns || item.spanWithin(m_columns) > 1)
+            continue;
+        need(item.first, pixelsOf(item.first, 1, item.caption));
+        need(item.first, pixelsOf(item.first, kValueTemplate, QString()));
+    }
+    for (int k = 0; k < m_detailCaptions.size(); ++k) {
+        const int col = m_left + 1 + k;
+        need(col, pixelsOf(col, kCaptionTemplate, m_detailCaptions.at(k).trimmed()));
+        need(col, pixelsOf(col, kFirstDetailRow, QString()));
+    }
+    for (int col = 1; col <= m_columns; ++col) {
+        if (grid.colHidden(col))
+            continue;
+        if (const double width = pixelsToWidth(needed[size_t(col)], &grid); width > grid.colWidth(col))
+            grid.setColWidth(col, width);
+    }
 }
 
 void uKhR::outlineRow(int row, Color colour)

@@ -26,9 +26,6 @@ namespace grids {
 class uKhR : public QWidget, private platform::spread::SpreadEvents {
     Q_OBJECT
 public:
-    // The most grid rows a fill writes: it ends after the group that passed this row.
-    static constexpr int kMaxGridRows = 500;
-
     explicit uKhR(QWidget *parent = nullptr);
     ~uKhR() override;
 
@@ -73,6 +70,7 @@ private:
     void SetPos(const QString &sPs, const QStringList &headerFields);
     void layDetailColumns(const QStringList &detailFields);
     void layTemplates();
+    void widenToContents();
     // A border of the colour around the row, columns 1 to the last.
     void outlineRow(int row, platform::spread::Color colour);
     // The height in points, raised to the line height of the grid's font at that size.

@@ -191,8 +191,6 @@ bool uKhR::writeGroups(Fill &fill)
         used = std::max(used, row + pasted - 1);
         // Without detail rows the next value row replaces this record's caption row.
         row += pasted > 0 ? pasted : -1;
-        if (row > kMaxGridRows)
-            break;
         if (!background)
             Sys::syPbVAL(int(record + 1));
         else if (!letMessagesRun())
@@ -258,12 +256,12 @@ std::optional<qsizetype> uKhR::readDetails(Fill &fill, const QString &sql, const
 }
 
 // At least rows up to lastRow, grown ahead: each growth is announced to both views at a cost
-// that rows alone do not explain, so the grid doubles, up to about the rows a fill writes.
+// that rows alone do not explain, so the grid doubles.
 void uKhR::growTo(int lastRow)
 {
     const int rows = mKhR->maxRows();
     if (rows < lastRow)
-        mKhR->setMaxRows(std::max(lastRow + kGrowth, std::min(2 * rows, kMaxGridRows + kGrowth)));
+        mKhR->setMaxRows(std::max(lastRow + kGrowth, 2 * rows));
 }
 
 void uKhR::writeValueRow(const std::vector<core::Variant> &record, int row)

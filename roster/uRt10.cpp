@@ -24,7 +24,8 @@ constexpr char16_t kPersonColumns[] = u"Select K.no個人, K.sz勤務先_K.sz事
 const ReportJob kReportJobs[] = {
     {u"連絡先一覧", nullptr,
      {kPersonColumns, u" From ms個人 K"},
-     {u"Select R.sk連絡, R.sz勤務先_R.sz事業所_ R.sz肩書 As sz勤務, '' As szName",
+     // The empty name column is named as the person's name, so that its caption is the label's.
+     {u"Select R.sk連絡, R.sz勤務先_R.sz事業所_ R.sz肩書 As sz勤務, '' As sz個人",
       u", R.sa電話, '' As saFax, R.sa郵便, R.sz住所1_R.sz住所2 As sz住所",
       u" From tb連絡先 R Where R.no個人= ? Order By R.gs並順 "},
      u"1>No|2>勤務|3>お名前|4>電話|5>Fax|6>郵便番号|7>住所", u"K.no個人, K.sz勤務先, K.sa個人"},

@@ -20,6 +20,8 @@ QColor toQColor(Color color)
 
 namespace {
 
+constexpr QRgb kFixedBoxGround = 0xFFE0E0E0;
+
 Qt::Alignment alignmentOf(const SlipCell &cell)
 {
     const Qt::Alignment horizontal = cell.HAlign == 1 ? Qt::AlignRight : cell.HAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -47,23 +49,25 @@ void paintBorders(QPainter &painter, const QRectF &rect, const SlipCell &cell, d
 }
 
 void paintCheckBox(QPainter &painter, const QRectF &rect, const SlipCell &cell, const core::Variant &value,
-                   const QColor &fore, double scale)
+                   const QColor &fore, bool fixed, double scale)
 {
     const double side = std::min(rect.height() - 4 * scale, 13 * scale);
     const QString caption = CellEditor::displayText(cell, value);
     const double left = caption.isEmpty() && cell.HAlign == 2 ? rect.center().x() - side / 2 : rect.left() + 3 * scale;
     const QRectF box(left, rect.center().y() - side / 2, side, side);
-    painter.setPen(QPen(fore, scale));
-    painter.setBrush(Qt::white);
+    // A box that takes no click looks as a disabled one does: grey ground, grey mark.
+    const QColor mark = fixed ? QColor(Qt::gray) : fore;
+    painter.setPen(QPen(mark, scale));
+    painter.setBrush(fixed ? QColor(kFixedBoxGround) : QColor(Qt::white));
     painter.drawRect(box);
     const int state = core::CLng(value, 0);
     if (state == 1) {
         // A tick for 1, a filled box for 2: the engine's third state.
-        painter.setPen(QPen(fore, 2 * scale));
+        painter.setPen(QPen(mark, 2 * scale));
         painter.drawPolyline(QPolygonF{box.topLeft() + QPointF(side * 0.2, side * 0.5), box.topLeft() + QPointF(side * 0.42, side * 0.75),
                                        box.topLeft() + QPointF(side * 0.8, side * 0.22)});
     } else if (state != 0) {
-        painter.fillRect(box.adjusted(side * 0.25, side * 0.25, -side * 0.25, -side * 0.25), fore);
+        painter.fillRect(box.adjusted(side * 0.25, side * 0.25, -side * 0.25, -side * 0.25), mark);
     }
     if (!caption.isEmpty()) {
         painter.setPen(fore);
@@ -98,7 +102,7 @@ void paintCell(QPainter &painter, const QRectF &rect, const SlipCell &cell, cons
     painter.fillRect(rect, toQColor(look.back));
     const QColor fore = toQColor(look.fore);
     if (cell.Kind == KindCheckBox) {
-        paintCheckBox(painter, rect, cell, value, fore, scale);
+        paintCheckBox(painter, rect, cell, value, fore, look.fixed, scale);
     } else {
         const QString text = CellEditor::displayText(cell, cell.isLabel() ? cell.Value : value);
         if (!text.isEmpty()) {

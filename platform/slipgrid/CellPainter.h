@@ -20,6 +20,7 @@ struct CellLook {
     Color fore = 0;
     bool current = false;  // the grid's active cell: drawn with a focus frame
     bool fitText = false;  // on paper: a text larger than its cell is drawn smaller, not cut
+    bool fixed = false;    // the grid takes no input: a check box is drawn greyed, not live
     bool operator==(const CellLook &) const = default;
 };
 

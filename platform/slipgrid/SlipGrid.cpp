@@ -428,9 +428,12 @@ void SlipGrid::setRedraw(bool on)
 
 void SlipGrid::setProtectLevel(int level)
 {
+    const bool changed = (m_protectLevel != 0) != (level != 0);
     m_protectLevel = level;
     if (level != 0)
         commitEditor();
+    if (changed)
+        update();  // check boxes look live or greyed
 }
 
 int SlipGrid::bandHeight() const { return std::max(1, m_layout.cells.Height()); }

@@ -48,6 +48,7 @@ SlipGrid::ShownCell SlipGrid::lookOf(const SlipCells &band, int index, int row, 
     shown.look.back = body ? effectiveBackColor(index, row) : cell.BackColor;
     shown.look.fore = body ? effectiveForeColor(index, row) : cell.ForeColor;
     shown.look.current = body && index == m_activeCell && row == m_activeRow && !(m_editor && m_editing == cursor());
+    shown.look.fixed = body && m_protectLevel != 0;
     return shown;
 }
 

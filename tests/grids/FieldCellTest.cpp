@@ -93,6 +93,7 @@ TEST(FieldCell, widthsRoundHalvesToEvenAndFollowTheLabelsBytes)
         {"szName", "名前", 10, 8},        // 8.5 to the even 8
         {"saName", "", 30, 26},           // 25.5 to the even 26
         {"sa年月", "", 30, 30},           // not narrowed
+        {"sa郵便", "郵便番号", 8, 8},     // a postcode fills its format
         {"szName", "", 6, 6},             // 6 and less are kept
         {"noCode", "名前", 1, 3},         // 4 bytes x 0.65 = 2.6
         {"noCode", "氏名カナ", 1, 4},     // 8 bytes capped at 6: 3.9

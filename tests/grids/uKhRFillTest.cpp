@@ -117,19 +117,21 @@ TEST_F(ReportFill, aRefusedDetailQueryIsReportedAndTheValueRowsStay)
     EXPECT_TRUE(data_test::logLines().join(u'\n').contains(QStringLiteral("szNoSuchColumn")));
 }
 
-TEST_F(ReportFill, tooManyHeadersAskAndOkStopsOnceTheGridPasses500Rows)
+// Every header record read heads its group, however many grid rows they fill; the row limit
+// bounds the records read.
+TEST_F(ReportFill, tooManyHeadersAskAndOkFillsAGroupForEachRecordUpToTheRowLimit)
 {
-    startWithMany(600, 1);
-    zClt::instance().nKmx = 500;
+    startWithMany(120, 1);
+    zClt::instance().nKmx = 100;
     setUp();
     std::int32_t count = 0;
     view->dbSLC(QString(), QString(), &count);
     ASSERT_FALSE(folder.ui.messages.empty());
-    EXPECT_EQ(folder.ui.messages.front().message, QStringLiteral("抽出件数が､６００件あります 継続しますか"));
-    EXPECT_EQ(count, 500) << "the header records read, at most the row limit";
-    // Each group takes three rows: the 166th ends at row 501, the first past 500.
-    EXPECT_EQ(grid().maxRows(), 501);
-    EXPECT_EQ(rowText(499), QStringLiteral("166|社166|人166"));
+    EXPECT_EQ(folder.ui.messages.front().message, QStringLiteral("抽出件数が､１２０件あります 継続しますか"));
+    EXPECT_EQ(count, 100) << "the header records read, at most the row limit";
+    // Each group takes three rows: the 100th from row 301.
+    EXPECT_EQ(grid().maxRows(), 303);
+    EXPECT_EQ(rowText(301), QStringLiteral("100|社100|人100"));
     EXPECT_TRUE(panelTexts().contains(QStringLiteral("0:抽出結果を表に貼り付けました")));
 }
 
@@ -147,12 +149,12 @@ TEST_F(ReportFill, cancellingTheQuestionLeavesTheReportEmpty)
 }
 
 // The fill reads its count, headers and details in one read of the file, which keeps other
-// terminals from saving: never while the question waits, and not after the fill, also when it
-// stopped at the row limit with header records left unread.
+// terminals from saving: never while the question waits, and not after the fill, also when
+// header records were left unread at the row limit.
 TEST_F(ReportFill, anotherTerminalSavesWhileTheQuestionWaitsAndAfterTheFill)
 {
-    startWithMany(600, 1);
-    zClt::instance().nKmx = 500;
+    startWithMany(120, 1);
+    zClt::instance().nKmx = 100;
     setUp();
     platform::db::Database terminal;
     ASSERT_TRUE(terminal.open(folder.path(mainFile()), platform::db::OpenOptions{platform::db::Route::Main, false, 0}));
@@ -165,7 +167,7 @@ TEST_F(ReportFill, anotherTerminalSavesWhileTheQuestionWaitsAndAfterTheFill)
     ASSERT_EQ(folder.ui.messages.size(), 1u);
     EXPECT_TRUE(savedWhileAsked) << terminal.lastError().message.toStdString();
     EXPECT_EQ(rowText(4), QStringLiteral("1|社1|改")) << "the fill reads after the question";
-    EXPECT_EQ(grid().maxRows(), 501) << "the fill stopped at the row limit";
+    EXPECT_EQ(grid().maxRows(), 303) << "the fill stopped at the row limit";
     EXPECT_TRUE(save(QStringLiteral("後"))) << terminal.lastError().message.toStdString();
 }
 
@@ -267,8 +269,11 @@ TEST_F(ReportFill, personsWithTheirContactsOnThePracticeData)
     EXPECT_EQ(count, int(persons.size())) << panelTexts().join(u'\n').toStdString();
     ASSERT_FALSE(contacts.empty()) << "the practice data has contacts";
     EXPECT_EQ(grid().text(1, 4), QString::number(*persons.begin()));
-    EXPECT_GT(grid().maxRows(), grids::uKhR::kMaxGridRows) << "the persons fill more than 500 rows";
-    EXPECT_LT(grid().maxRows(), grids::uKhR::kMaxGridRows + 20);
+    EXPECT_GT(grid().maxRows(), 500) << "the persons fill more than 500 rows";
+    QStringList firstColumn;
+    for (int row = 4; row <= grid().maxRows(); ++row)
+        firstColumn << grid().text(1, row);
+    EXPECT_TRUE(firstColumn.contains(QString::number(*persons.rbegin()))) << "the last person heads a group too";
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST_F(CheckJobs, EachCheckOpensItsOwnWindowWithItsQuickConditions)
         EXPECT_EQ(shownNumbers(*checks), expected);
         EXPECT_FALSE(Sys::bBusy);
         checks->fnMenu(2, 4);
+        EXPECT_EQ(mainWindow()->windowTitle(), Sys::sAppTtl) << "Ctrl+F9 closed the job";
     }
     closeMainWindow();
 }

@@ -17,7 +17,13 @@
 
 #include "tests/shell/StartFixture.h"
 
+
+#include "platform/spread/SpreadHeader.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +159,98 @@ TEST(ReportJobsSetUp, TheContactListsDefinitionsAndAnotherJobsValues)
     EXPECT_EQ(w[6], u"g"_s);
     EXPECT_TRUE(w[4].isEmpty()) << "no pick list for any job";
     Sys::sActJob = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// On the practice data as a new user meets it: every header row heads its own group.
+TEST_F(ReportJobs, ThePracticeDataShowsEveryGroupOfTheHeaderQuery)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    struct Case {
+        const char16_t *job;
+        const char16_t *headers;
+        int headerColumn;
+    };
+    for (const Case &c : {Case{u"担当別一覧", u"Select sz担当 From ms担当", 2},
+                          Case{u"勤務先別一覧", u"Select sz勤務先 From ms個人 Group By sz勤務先", 2}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.job).toStdString());
+        auto *report = qobject_cast<windows::Rt10 *>(chooseJob(QString::fromUtf16(c.job)));
+        ASSERT_NE(report, nullptr);
+        report->fnMenu(5, 0);
+        QStringList shown;
+        for (const ReportGroup &group : shownGroups(report->report(), c.headerColumn))
+            shown << group.header;
+        QStringList expected = firstColumn(QString::fromUtf16(c.headers));
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+    closeMainWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The font a cell shows its text in.
+QFont cellFont(platform::spread::SpreadGrid &grid, int col, int row)
+{
+    const platform::spread::CellStyle look = grid.style(col, row);
+    QFont font(look.fontName.value_or(QString()));
+    font.setPointSizeF(look.fontSize.value_or(9));
+    font.setBold(look.bold.value_or(false));
+    return font;
+}
+
+// 賀状履歴 as a user reads it: every detail column has its caption, and is wide enough for it,
+// for a whole check box and for every digit of a year; the number over column 1 shows whole.
+TEST_F(ReportJobs, TheGreetingHistoryShowsEveryCaptionAndValueWhole)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    auto *report = qobject_cast<windows::Rt10 *>(chooseJob(u"賀状履歴"_s));
+    ASSERT_NE(report, nullptr);
+    report->fnMenu(5, 0);
+    platform::spread::SpreadGrid &grid = report->report().GtObject();
+    const int checkBox = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const QStringList captions{u"年次"_s, u"中元出"_s, u"中元受"_s, u"歳暮出"_s, u"歳暮受"_s, u"年賀出"_s, u"年賀受"_s,
+                               u"暑中出"_s, u"暑中受"_s, u"喪中"_s, u"喪中補足"_s, u"賀状補足"_s};
+    for (int col = 1; col <= captions.size(); ++col) {
+        SCOPED_TRACE(col);
+        const QString caption = grid.text(col, 3);
+        EXPECT_EQ(caption, captions.at(col - 1));
+        const int width = platform::spread::widthToPixels(grid.colWidth(col), &grid);
+        EXPECT_GT(width, QFontMetrics(cellFont(grid, col, 3)).horizontalAdvance(caption));
+        if (grid.style(col, 6).type == platform::spread::CellType::CheckBox)
+            EXPECT_GT(width, checkBox);
+    }
+    EXPECT_GT(platform::spread::widthToPixels(grid.colWidth(1), &grid),
+              QFontMetrics(cellFont(grid, 1, 6)).horizontalAdvance(grid.text(1, 6)));
+    EXPECT_GT(platform::spread::widthToPixels(grid.colWidth(1), &grid),
+              QFontMetrics(cellFont(grid, 1, 4)).horizontalAdvance(grid.text(1, 4)));
+    closeMainWindow();
+}
+
+// The contacts under a person carry Japanese captions, the empty name column that of a name.
+TEST_F(ReportJobs, TheContactListsCaptionsAreTheFieldsLabels)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    auto *report = qobject_cast<windows::Rt10 *>(chooseJob(u"連絡先一覧"_s));
+    ASSERT_NE(report, nullptr);
+    platform::spread::SpreadGrid &grid = report->report().GtObject();
+    EXPECT_EQ(grid.text(3, 3), u"お名前"_s);
+    EXPECT_EQ(grid.text(6, 3), u"郵便番号"_s);
+    report->fnMenu(5, 0);
+    // A person's postcode, in the larger font of the person's row, shows whole.
+    ASSERT_FALSE(grid.text(6, 4).isEmpty());
+    EXPECT_GT(platform::spread::widthToPixels(grid.colWidth(6), &grid),
+              QFontMetrics(cellFont(grid, 6, 4)).horizontalAdvance(grid.text(6, 4)));
+    closeMainWindow();
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ const std::vector<CorpusStatement> &corpus()
          u"no個人,sz勤務,sz個人,sa電話,saFAX,sa郵便,sz住所"_s, u"no個人,sz住所"_s,
          u"Select K.no個人, K.sz住所1 || ' ' || K.sz住所2 From ms個人 K"_s},
         {"uRt10 連絡先一覧 detail", [] { return rt10Statement(u"連絡先一覧"_s, true); },
-         u"sk連絡,sz勤務,szName,sa電話,saFax,sa郵便,sz住所"_s, u"sk連絡,sz勤務"_s,
+         u"sk連絡,sz勤務,sz個人,sa電話,saFax,sa郵便,sz住所"_s, u"sk連絡,sz勤務"_s,
          u"Select R.sk連絡, R.sz勤務先 || ' ' || R.sz事業所 || ' ' || R.sz肩書 From tb連絡先 R Where R.no個人=@"_s,
          u"Select Min(no個人) From tb連絡先"_s},
         {"uRt10 賀状履歴 detail", [] { return rt10Statement(u"賀状履歴"_s, true); },

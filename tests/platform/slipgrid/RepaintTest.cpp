@@ -184,5 +184,29 @@ TEST(Repaint, APictureOfTheGridLeavesWhatTheScreenNeeds)
     expectScreenShowsTheGrid(host);
 }
 
+// A grid that takes no input draws its check boxes greyed, as disabled boxes look: a live-looking
+// box that ignores clicks leaves the user guessing.
+TEST(Repaint, AProtectedGridDrawsItsCheckBoxesGreyed)
+{
+    GridHost host(recordLayout(), 1);
+    SlipGrid &grid = *host.grid;
+    grid.setCellValue(u"chk"_s, 0, Variant(std::int32_t(1)));
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_TRUE(grid.CellRect(0, u"chk"_s, 0, left, top, width, height));
+    const auto greyPixels = [&] {
+        const QImage image = grid.grab(QRect(left, top, width, height)).toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == qRgb(0xE0, 0xE0, 0xE0);
+        return count;
+    };
+    const int live = greyPixels();
+    grid.setProtectLevel(3);
+    EXPECT_GT(greyPixels(), live + 20) << "the box's ground";
+    grid.setProtectLevel(0);
+    EXPECT_EQ(greyPixels(), live);
+}
+
 }  // namespace
 }  // namespace slipgridtest
