@@ -7,6 +7,7 @@
 #include "slip/uDnr.h"
 
 #include "platform/slipgrid/SlipGrid.h"
+#include "tests/support/Waits.h"
 
 #include <QProcess>
 
@@ -88,7 +89,7 @@ void Dn12Save::write(const QString &sql) const
 {
     QProcess process;
     process.start(QStringLiteral("sqlite3"), {data.path(QStringLiteral("Dbs/Zelta.mdb")), sql});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+    if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0)
         ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
 }
 

@@ -2,6 +2,7 @@
 #include "SlipFixtures.h"
 
 #include "platform/slipgrid/SlipPage.h"
+#include "tests/support/Waits.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -18,7 +19,7 @@ QString pdfText(const QString &pdf)
 {
     QProcess tool;
     tool.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-raw"_s, pdf, u"-"_s});
-    EXPECT_TRUE(tool.waitForFinished(30000));
+    EXPECT_TRUE(tool.waitForFinished(testing_support::waitCeilingMs()));
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
@@ -26,7 +27,7 @@ int pdfPages(const QString &pdf)
 {
     QProcess tool;
     tool.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {pdf});
-    EXPECT_TRUE(tool.waitForFinished(30000));
+    EXPECT_TRUE(tool.waitForFinished(testing_support::waitCeilingMs()));
     for (const QString &line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
         if (line.startsWith(u"Pages:"))
             return line.mid(6).trimmed().toInt();
