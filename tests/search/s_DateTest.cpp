@@ -26,7 +26,8 @@ protected:
     // Shows the calendar and lets the action close it; the answer and the ok flag.
     std::pair<data::Array2D, bool> act(const std::function<void(s_Date &)> &action)
     {
-        testing_support::whenShown([] { return &s_Date::instance(); }, [action](QWidget &w) { action(static_cast<s_Date &>(w)); });
+        testing_support::whenShown([] { return &s_Date::instance(); },
+                                   [action](QWidget &w) { action(static_cast<s_Date &>(w)); });
         data::Array2D answer;
         bool ok = false;
         dialog().Act(0, 0, 0, answer, ok);

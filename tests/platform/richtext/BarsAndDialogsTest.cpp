@@ -46,6 +46,8 @@ TEST_F(RichTextTest, StatusBarShowsPageLineAndStory)
     // A hidden bar lays out no pages for its page number; it catches up when shown.
     EXPECT_TRUE(bar.text().isEmpty());
     bar.show();
+    // The pages are laid out in slices between events; the bar follows once they are done.
+    ASSERT_TRUE(testing_support::waitUntil([&bar] { return bar.settled(); }));
     EXPECT_TRUE(bar.text().startsWith(QStringLiteral("1 ページ  2 行  2 桁"))) << bar.text().toStdString();
     control.setHeaderFooterFlags(1);
     control.editHeaderFooter(1);
