@@ -10,9 +10,6 @@
 
 #include "platform/db/Database.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -110,19 +107,6 @@ void RosterStart::rawOnLocal(const QString &sql)
 {
     ASSERT_NE(zClt::instance().oLcDb(), nullptr);
     runRaw(zClt::instance().oLcDb()->path(), sql);
-}
-
-bool RosterStart::waitFor(const std::function<bool()> &condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 }  // namespace admin_testing

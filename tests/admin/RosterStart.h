@@ -32,8 +32,6 @@ protected:
     // of their own, as another program would (triggers, say).
     static void rawOnMain(const QString &sql);
     static void rawOnLocal(const QString &sql);
-    // Waits until the condition holds or about five seconds have passed.
-    static bool waitFor(const std::function<bool()> &condition);
 
     // Hooks the test answers before the roster's ("D_MsUdt" and the like).
     std::function<void(const QString &name, std::vector<core::Variant> &arguments)> hooks;

@@ -15,6 +15,7 @@
 #include "core/Sys.h"
 
 #include "tests/support/PythonCsv.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -254,7 +255,7 @@ TEST_F(SyncDialog, ItClosesOnlyThroughItsButtonAfterTheReplayAndAppliesOnce)
     dialog.close();
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible()) << "no close before the replay";
-    ASSERT_TRUE(waitFor([&] { return dialog.applied(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return dialog.applied(); }));
     EXPECT_TRUE(dialog.closeButton().isEnabled());
     dialog.close();
     EXPECT_TRUE(dialog.isVisible()) << "only the button closes it";

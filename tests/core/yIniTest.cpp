@@ -4,6 +4,7 @@
 #include "tests/support/FakeUiHost.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ TEST_F(SettingsFile, WrittenFileIsWellFormedForAnXmlParser)
 
     QProcess lint;
     lint.start(xmllint, {QStringLiteral("--noout"), userXml()});
-    ASSERT_TRUE(lint.waitForFinished());
+    ASSERT_TRUE(lint.waitForFinished(testing_support::waitCeilingMs()));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 
@@ -147,7 +148,7 @@ TEST_F(SettingsFile, HostileValuesKeepTheFileReadable)
     if (const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint")); !xmllint.isEmpty()) {
         QProcess lint;
         lint.start(xmllint, {QStringLiteral("--noout"), userXml()});
-        ASSERT_TRUE(lint.waitForFinished());
+        ASSERT_TRUE(lint.waitForFinished(testing_support::waitCeilingMs()));
         EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
     }
     yIni again;

@@ -7,6 +7,7 @@
 #include "documents/editor/DocumentPaths.h"
 #include "platform/richtext/TxTypes.h"
 #include "tests/support/UrlRecorder.h"
+#include "tests/support/Waits.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -346,7 +347,7 @@ TEST_F(DocumentFilesTest, SaveOfAHostDocumentCleansUpAndHandsItToTheHost)
 
     DialogGuard dialogs;
     view->rtAct(4);
-    EXPECT_EQ(dialogs.seen, 0);
+    EXPECT_EQ(dialogs.shown, 0);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(view->savePath(), docs);
     EXPECT_EQ(savedToHost, 1);
@@ -532,7 +533,7 @@ TEST_F(DocumentFilesTest, AFileDocumentIsSavedInItsOwnFormatAndOnlyItsOwnFileCle
 
     DialogGuard dialogs;
     view->rtAct(4);
-    EXPECT_EQ(dialogs.seen, 0);
+    EXPECT_EQ(dialogs.shown, 0);
     EXPECT_FALSE(view->bDcEdt());
     EXPECT_TRUE(head(own, 5).startsWith("{\\rtf")) << "kept as rich text";
     TxControl reader;
@@ -726,7 +727,7 @@ TEST_F(DocumentFilesTest, ThePdfHasTheEnginesPageCount)
     EXPECT_EQ(control().viewMode(), mode) << "the view mode found is restored";
     QProcess info;
     info.start(pdfinfo, {path});
-    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_TRUE(info.waitForFinished(testing_support::waitCeilingMs()));
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     const qsizetype at = out.indexOf(u"Pages:"_s);
     ASSERT_GE(at, 0) << out.toStdString();

@@ -6,8 +6,10 @@
 
 #include "tests/data/DataTestSupport.h"
 #include "tests/documents/EditorFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
+#include <QPointer>
 
 using documents::sbRtx;
 using namespace documents_test;
@@ -15,16 +17,13 @@ using namespace documents_test;
 namespace {
 
 // Runs `act` on the window once it shows modally.
-void whenShown(sbRtx &window, std::function<void()> act, int attempts = 400)
+void whenShown(sbRtx &window, const std::function<void()> &act)
 {
-    QTimer::singleShot(5, &window, [&window, act, attempts] {
-        if (!window.isVisible() || QApplication::activeModalWidget() != &window) {
-            if (attempts > 0)
-                whenShown(window, act, attempts - 1);
-            return;
-        }
-        act();
-    });
+    testing_support::whenShown(
+        [shown = QPointer<sbRtx>(&window)]() -> QWidget * {
+            return QApplication::activeModalWidget() == shown ? shown.data() : nullptr;
+        },
+        [act](QWidget &) { act(); });
 }
 
 class DocumentWindowTest : public EditorEnvironment {

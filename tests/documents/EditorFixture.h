@@ -9,15 +9,16 @@
 #include "platform/richtext/TxTextEdit.h"
 #include "tests/support/FakeUiHost.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QApplication>
 #include <QToolBar>
 #include <QDialog>
+#include <QPointer>
 #include <QFile>
 #include <QStringList>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <QKeyEvent>
 #include <QString>
@@ -50,45 +51,12 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
-// Answers the next modal dialog once it shows: `fill` runs on it and then OK, or cancel when there
-// is no fill. `fill` may close the dialog itself.
-inline void answerNextDialog(std::function<void(QDialog &)> fill = {}, int attempts = 200)
-{
-    QTimer::singleShot(5, [fill, attempts] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (attempts > 0)
-                answerNextDialog(fill, attempts - 1);
-            return;
-        }
-        if (!fill) {
-            dialog->reject();
-            return;
-        }
-        fill(*dialog);
-        if (dialog->isVisible())
-            dialog->accept();
-    });
-}
+using testing_support::answerNextDialog;
 
 // Rejects and counts every modal dialog that opens while it lives.
-class DialogGuard {
+class DialogGuard : public testing_support::EachDialogAnswered<QDialog> {
 public:
-    DialogGuard()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                ++seen;
-                dialog->reject();
-            }
-        });
-        m_timer.start();
-    }
-    int seen = 0;
-
-private:
-    QTimer m_timer;
+    DialogGuard() : EachDialogAnswered([](QDialog &dialog) { dialog.reject(); }) {}
 };
 
 using documents::uTxm;
@@ -110,19 +78,12 @@ public:
 // Runs the view's popup; once it shows, `choice` (when given) is chosen and the popup closes.
 inline void popupChoosing(uTxm &view, QAction *choice)
 {
-    QMenu *popup = view.companion()->mnRtf();
-    std::function<void(int)> poll = [popup, choice, &poll](int attempts) {
-        QTimer::singleShot(5, popup, [popup, choice, &poll, attempts] {
-            if (!popup->isVisible() && attempts > 0) {
-                poll(attempts - 1);
-                return;
-            }
-            if (choice)
-                choice->trigger();
-            popup->hide();
-        });
-    };
-    poll(200);
+    QPointer<QMenu> popup = view.companion()->mnRtf();
+    testing_support::whenShown([popup] { return popup.data(); }, [choice](QWidget &shown) {
+        if (choice)
+            choice->trigger();
+        shown.hide();
+    });
     view.txPopRun(0, 0);
 }
 
@@ -202,7 +163,7 @@ protected:
     {
         view->show();
         view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_TRUE(testing_support::windowActive(view.get()));
         control().editor()->setFocus();
     }
 

@@ -6,6 +6,7 @@
 #include "documents/editor/Frmt.h"
 #include "documents/html/yHtm.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ protected:
             return QStringLiteral("skip: ") + program + QStringLiteral(" is not installed");
         QProcess process;
         process.start(program, arguments + QStringList{path});
-        process.waitForFinished(30000);
+        process.waitForFinished(testing_support::waitCeilingMs());
         // tidy's accessibility advice on tables is no fault of the page.
         QStringList said = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput())
                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -10,6 +10,7 @@
 
 #include "core/Messages.h"
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -72,7 +73,7 @@ protected:
         QProcess sqlite;
         sqlite.start(u"sqlite3"_s, {data.path(u"Dbs/Zelta.mdb"_s),
                                     u"select "_s + name + u" from msMbx where "_s + where + u" order by noMbx"_s});
-        sqlite.waitForFinished();
+        sqlite.waitForFinished(testing_support::waitCeilingMs());
         return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
     }
     QStringList titles() const

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTimer>
 
 using namespace documents_test;
 
@@ -37,23 +38,16 @@ protected:
     void rightClick(int id, int position, int item)
     {
         caretTo(position, 1);
-        QMenu *popup = view->companion()->mnObj();
-        std::function<void(int)> poll = [&](int attempts) {
-            QTimer::singleShot(5, popup, [&, attempts] {
-                if (!popup->isVisible() && attempts > 0) {
-                    poll(attempts - 1);
-                    return;
-                }
-                offered = {};
-                const auto &items = view->companion()->menu(QStringLiteral("mnObjct"));
-                for (int index : {18, 19})
-                    offered.push_back(items.at(index)->isVisible());
-                if (item >= 0)
-                    items.at(item)->trigger();
-                popup->hide();
-            });
-        };
-        poll(200);
+        QPointer<QMenu> popup = view->companion()->mnObj();
+        testing_support::whenShown([popup] { return popup.data(); }, [this, item](QWidget &shown) {
+            offered = {};
+            const auto &items = view->companion()->menu(QStringLiteral("mnObjct"));
+            for (int index : {18, 19})
+                offered.push_back(items.at(index)->isVisible());
+            if (item >= 0)
+                items.at(item)->trigger();
+            shown.hide();
+        });
         emit control().objectRightClicked(id);
     }
     int countObjects()

@@ -8,6 +8,7 @@
 #include "documents/print/PrnDialog.h"
 #include "documents/print/sbTvw.h"
 #include "platform/win/Printers.h"
+#include "tests/support/Waits.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -82,7 +83,7 @@ inline QString runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(60000);
+    process.waitForFinished(testing_support::waitCeilingMs());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

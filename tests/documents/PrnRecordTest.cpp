@@ -7,6 +7,7 @@
 
 #include "core/DiagnosticLog.h"
 #include "documents/print/PrnRecord.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -32,7 +33,7 @@ QByteArray iconvCp932(const QString &text)
     process.start(u"iconv"_s, {u"-f"_s, u"UTF-8"_s, u"-t"_s, u"CP932"_s});
     process.write(text.toUtf8());
     process.closeWriteChannel();
-    process.waitForFinished(10000);
+    process.waitForFinished(testing_support::waitCeilingMs());
     return process.readAllStandardOutput();
 }
 

@@ -2,6 +2,7 @@
 #include "grids/FieldCell.h"
 
 #include "core/Codepage.h"
+#include "tests/support/Waits.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -125,7 +126,7 @@ TEST(FieldCell, byteCountsAgreeWithIconv)
         process.start(iconv, {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QStringLiteral("CP932")});
         process.write(label.toUtf8());
         process.closeWriteChannel();
-        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_TRUE(process.waitForFinished(testing_support::waitCeilingMs()));
         ASSERT_EQ(process.exitCode(), 0) << text;
         EXPECT_EQ(core::cp932::byteLength(label), process.readAllStandardOutput().size()) << text;
     }

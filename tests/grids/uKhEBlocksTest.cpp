@@ -5,6 +5,7 @@
 #include "services/PopupMenus.h"
 
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -62,7 +63,7 @@ TEST_F(TableBlocks, aCopiedBlockEndsEachCellWithTabAndEachRowWithCarriageReturn)
                                          "print(repr([r[:2] for r in rows]), all(r[2:]==[''] for r in rows))")});
     reader.write(folder.ui.clipboard.toUtf8());
     reader.closeWriteChannel();
-    ASSERT_TRUE(reader.waitForFinished());
+    ASSERT_TRUE(reader.waitForFinished(testing_support::waitCeilingMs()));
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
               QStringLiteral("[['人1', 'A'], ['人2', 'B']] True"));
 }

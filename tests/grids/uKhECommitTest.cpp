@@ -9,6 +9,7 @@
 
 #include "core/Convert.h"
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -231,7 +232,7 @@ TEST_F(TableCommit, aRowWhoseLogRowFailsIsNotWrittenEither)
     shell.start(sqlite, {folder.path(mainFile()), QStringLiteral("Create Trigger refuse2 Before Insert On km更新 "
                                                                   "When New.sk登録 = '2' Begin Select Raise(Abort, "
                                                                   "'refused'); End;")});
-    ASSERT_TRUE(shell.waitForFinished());
+    ASSERT_TRUE(shell.waitForFinished(testing_support::waitCeilingMs()));
     ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     for (int row = 1; row <= 3; ++row)
         view.dtUdtCll(5, row, QStringLiteral("改%1").arg(row));
@@ -674,16 +675,16 @@ TEST_F(TableCommit, aKilledCommitLeavesEveryRowWholeWithItsLogRow)
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=TableCommit.killedChildCommitsUntilKilled")});
-        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(child.waitForStarted(testing_support::waitCeilingMs()));
         QByteArray output;
         while (!output.contains("round 2") && child.state() == QProcess::Running) {
-            child.waitForReadyRead(20000);
+            child.waitForReadyRead(testing_support::waitCeilingMs());
             output += child.readAllStandardOutput();
         }
         ASSERT_TRUE(output.contains("round 2")) << output.toStdString();
         QThread::msleep(QRandomGenerator::global()->bounded(1, 400));
         child.kill();
-        child.waitForFinished();
+        child.waitForFinished(testing_support::waitCeilingMs());
     }
     // Read back with SQLite itself (the program's collation registered), which also rolls back
     // what the killed commit left in its journal.

@@ -1,7 +1,7 @@
 // The editable table's reads, paging, keyed read, clearing and column attributes, on a new main
 // database of persons.
-#include "tests/grids/FirstPageSettling.h"
 #include "tests/grids/uKhETestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "data/zSvr.h"
 
@@ -129,7 +129,7 @@ TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)
     view.dbRtSLC(QString(), false, false, next);
     EXPECT_EQ(rowText(1, 4), QStringLiteral("1|人1|A"));
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (0, '新', 'B')")));
-    ASSERT_TRUE(grids_test::settle(view));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !view.settling(); }));
     EXPECT_EQ(rowText(1, 4), QStringLiteral("0|新|B"));
     EXPECT_EQ(grid().text(3, 100), QStringLiteral("99"));
     EXPECT_FALSE(view.edited());
@@ -137,7 +137,7 @@ TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)
     view.dbRtSLC(QString(), false, false, next);
     view.dtUdtCll(5, 1, QStringLiteral("x"));
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (-1, '新', 'B')")));
-    ASSERT_TRUE(grids_test::settle(view));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !view.settling(); }));
     EXPECT_EQ(rowText(1, 4), QStringLiteral("0|x|B")) << "the edit is kept";
     EXPECT_TRUE(view.edited());
     // Later pages follow on from the fixed result.
@@ -153,19 +153,19 @@ TEST_F(TableReads, theCopyWaitsForTheLatePaintOfAShownTable)
     clt.nKmx = 100;
     setUp(kPersons, 1);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(testing_support::windowExposed(&view));
     std::int16_t next = 0;
     view.dbRtSLC(QString(), false, false, next);
     {
         const PaintsHeld held(*grid().view().viewport());
-        QTest::qWait(int(grids::FirstPageRead::kPaintWait.count()) * 2);
+        testing_support::waitForTimersOf(2 * grids::FirstPageRead::kPaintWait);
         EXPECT_TRUE(view.settling()) << "nothing is copied before the page is painted";
         std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
         other->setBusyTimeout(1);
         ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (0, '新', 'B')")));
     }
     grid().view().viewport()->update();
-    ASSERT_TRUE(grids_test::settle(view));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !view.settling(); }));
     EXPECT_EQ(rowText(1, 4), QStringLiteral("0|新|B"));
 }
 

@@ -6,6 +6,7 @@
 #include "services/OutputDialogs.h"
 
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -201,7 +202,7 @@ TEST_F(ListCommands, theHtmlTextAndRangeHoldTheRowsAndParse)
         GTEST_SKIP() << "xmllint is not installed";
     QProcess lint;
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), file});
-    ASSERT_TRUE(lint.waitForFinished());
+    ASSERT_TRUE(lint.waitForFinished(testing_support::waitCeilingMs()));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
     EXPECT_TRUE(lint.readAllStandardError().isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "tests/data/DataTestSupport.h"
 
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -75,7 +76,7 @@ QStringList pythonAnswers(const QStringList &lines)
                                                        "    print(10 ** (len(s) - 1) * (10 if s[0] >= '5' else 5))\n")});
     python.write(lines.join(u'\n').toUtf8() + '\n');
     python.closeWriteChannel();
-    if (!python.waitForFinished() || python.exitCode() != 0)
+    if (!python.waitForFinished(testing_support::waitCeilingMs()) || python.exitCode() != 0)
         return {QStringLiteral("python3 failed: ") + QString::fromUtf8(python.readAllStandardError())};
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

@@ -1,7 +1,7 @@
 // The list table's reads on fixture databases: the direct fill with its keys, paging through
 // the shared browse cursor, the array read's question, the month series and the column values.
-#include "tests/grids/FirstPageSettling.h"
 #include "tests/grids/uKohTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "platform/db/SqlText.h"
 
@@ -236,13 +236,13 @@ void ListReads::firstPageIsFixedOnceShown(bool shown)
     EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("1"));
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (0, '新')")));
     const qsizetype texts = panelTexts().size();
-    ASSERT_TRUE(grids_test::settle(view));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !view.settling(); }));
     EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("0"));
     EXPECT_EQ(view.MaxRows(), 100);
     EXPECT_EQ(panelTexts().size(), texts + 1);
 
     view.dbRtSLC(QString(), false, next);
-    ASSERT_TRUE(grids_test::settle(view));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !view.settling(); }));
     EXPECT_EQ(view.GtObject().text(1, 1), QStringLiteral("0")) << "nothing saved: the page stays";
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into ms個人 (no個人, sz個人) Values (-1, '新')")));
     QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "platform/db/ResultSet.h"
 
 #include "core/Convert.h"
+#include "tests/support/Waits.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -233,7 +234,7 @@ TEST_F(CardRecord, aStatementAndItsLogRowAreWrittenTogetherOrNotAtAll)
     QProcess shell;
     shell.start(sqlite, {folder.path(mainFile()), QStringLiteral("Create Trigger refuse Before Insert On km更新 "
                                                                   "Begin Select Raise(Abort, 'refused'); End;")});
-    ASSERT_TRUE(shell.waitForFinished());
+    ASSERT_TRUE(shell.waitForFinished(testing_support::waitCeilingMs()));
     ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     type(2, QStringLiteral("改名"));
     EXPECT_FALSE(update(QStringLiteral("修正")));

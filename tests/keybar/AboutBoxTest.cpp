@@ -46,7 +46,7 @@ TEST(AboutBox, TheWebButtonOpensOnlyTheAddressBuiltIn)
 TEST(AboutBox, OpensModallyThroughTheControlAndEscapeClosesIt)
 {
     ComPtr<Fkey> control = newControl();
-    const WhenDialogShows<FkAboutBox> pressEscape([](FkAboutBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    const EachDialogAnswered<FkAboutBox> pressEscape([](FkAboutBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(control->Invoke(DISPID_AboutBox, InvokeKind::Method, {}, nullptr), S_OK);
     EXPECT_EQ(pressEscape.shown, 1);
 }

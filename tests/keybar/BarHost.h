@@ -6,6 +6,7 @@
 #include "KeybarFixtures.h"
 #include "keybar/FkBarWindow.h"
 #include "platform/com/OleColor.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -105,7 +106,7 @@ public:
         control->InPlaceActivate(&top, QRect(QPoint(10, 50), barSize));
         top.show();
         top.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+        EXPECT_TRUE(testing_support::windowActive(&top));
         edit->setFocus();
         settle();
     }

@@ -23,9 +23,9 @@ FkKeyItem &itemAt(IFkey &control, const QString &set, const QString &key)
 }
 
 // Picks a file in the open-file dialog of the next Browse.
-WhenDialogShows<QFileDialog> pickFile(const QString &path)
+EachDialogAnswered<QFileDialog> pickFile(const QString &path)
 {
-    return WhenDialogShows<QFileDialog>([path](QFileDialog &dialog) {
+    return EachDialogAnswered<QFileDialog>([path](QFileDialog &dialog) {
         dialog.selectFile(path);
         static_cast<QDialog &>(dialog).accept();
     });
@@ -118,7 +118,7 @@ TEST(KeySetPage, AColourThatFollowsTheStyleSetShowsItsColourAndBecomesTheItemsOw
 TEST(KeySetPage, AColourChosenForAColourThatFollowsTheStyleSetIsNotStored)
 {
     PageFrame frame;
-    const WhenDialogShows<PropertyFrame> pickGreen([](PropertyFrame &colours) {
+    const EachDialogAnswered<PropertyFrame> pickGreen([](PropertyFrame &colours) {
         auto *colorSet = colours.findChild<QComboBox *>(u"colorSet"_s);
         colorSet->setCurrentIndex(0);
         emit colorSet->activated(0);

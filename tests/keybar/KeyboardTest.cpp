@@ -1,5 +1,7 @@
 #include "BarHost.h"
 
+#include "tests/support/Waits.h"
+
 #include <QApplicationStateChangeEvent>
 #include <QInputMethodEvent>
 #include <QShortcut>
@@ -25,8 +27,7 @@ protected:
     // Once the bar's timer has looked, F5 is up and the bar takes F6.
     void expectNoKeyHeld()
     {
-        QTest::qWait(2 * FkBarWindow::timerInterval);
-        EXPECT_FALSE(pressed(f5Button));
+        EXPECT_TRUE(testing_support::waitUntil([this] { return !pressed(f5Button); }));
         QTest::keyClick(host.edit, Qt::Key_F6);
         EXPECT_EQ(host.events->keyLog().last(), u"FKeyPress 6 0"_s) << "no key is held any more";
     }
@@ -152,7 +153,7 @@ TEST_F(Keyboard, KeysOfAnotherTopLevelWindowPassButAHeldKeyIsStillReleased)
 
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(testing_support::windowActive(&other));
     otherEdit->setFocus();
     QTest::keyRelease(otherEdit, Qt::Key_F5);
     EXPECT_FALSE(pressed(f5Button));

@@ -2,6 +2,8 @@
 
 #include "keybar/FkBarToolTip.h"
 
+#include "tests/support/Waits.h"
+
 #include <QLabel>
 
 namespace keybartest {
@@ -12,6 +14,8 @@ constexpr QPoint onF3{38, 15};
 constexpr QPoint onF6{90, 15};
 constexpr QPoint inGap{76, 15};
 constexpr int f3Button = 2;
+// Long enough for a tip's delay to have run out.
+constexpr std::chrono::milliseconds tipDelayPassed{FkBarToolTip::initialDelay + 200};
 
 class Mouse : public testing::Test {
 protected:
@@ -114,18 +118,17 @@ TEST_F(Mouse, AButtonsTipShowsAfterItsDelayAndNotOverGapsOrButtonsWithoutText)
     host.item(u"F3"_s)->put_ToolTipText(u"検索します"_s);
     QTest::mouseMove(host.bar(), onF3);
     EXPECT_FALSE(toolTip()->isVisible()) << "not before the delay";
-    QTest::qWait(FkBarToolTip::initialDelay + 200);
-    EXPECT_TRUE(toolTip()->isVisible());
+    EXPECT_TRUE(testing_support::waitUntil([this] { return toolTip()->isVisible(); }));
     EXPECT_EQ(toolTip()->text(), u"検索します"_s);
     QTest::mouseMove(host.bar(), inGap);
     EXPECT_FALSE(toolTip()->isVisible());
     QTest::mouseMove(host.bar(), onF6);
-    QTest::qWait(FkBarToolTip::initialDelay + 200);
+    testing_support::waitForTimersOf(tipDelayPassed);
     EXPECT_FALSE(toolTip()->isVisible()) << "F6 has no tip";
 
     host.control->put_ShowTips(VariantFalse);
     QTest::mouseMove(host.bar(), onF3);
-    QTest::qWait(FkBarToolTip::initialDelay + 200);
+    testing_support::waitForTimersOf(tipDelayPassed);
     EXPECT_FALSE(toolTip()->isVisible());
 }
 
@@ -135,10 +138,11 @@ TEST_F(Mouse, MouseExitComesWithTheTimerAfterThePointerLeft)
     BarHost::settle();
     QTest::mouseMove(host.bar(), onF3);
     EXPECT_EQ(host.pixel(31, 10), FkBarPainter::ScaleColor(systemRgb(systemButtonFace), 25)) << "the hover look of a flat button";
-    QTest::qWait(2 * FkBarWindow::timerInterval);
+    testing_support::waitForTimersOf(std::chrono::milliseconds(2 * FkBarWindow::timerInterval));
     EXPECT_FALSE(host.events->log.contains(u"MouseExit"_s)) << "not while the pointer stays";
     QCursor::setPos(host.top.mapToGlobal(QPoint(5, 5)));
-    QTest::qWait(2 * FkBarWindow::timerInterval);
+    EXPECT_TRUE(testing_support::waitUntil([this] { return host.events->log.contains(u"MouseExit"_s); }));
+    BarHost::settle();
     EXPECT_EQ(host.events->log.count(u"MouseExit"_s), 1);
     EXPECT_EQ(host.pixel(31, 10), systemRgb(systemButtonFace)) << "the hover look is gone";
 }

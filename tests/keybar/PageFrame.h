@@ -6,6 +6,7 @@
 #include "KeybarFixtures.h"
 #include "keybar/pages/FkColorSwatch.h"
 #include "platform/com/PropertyFrame.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -30,31 +30,7 @@ constexpr OleColor green = 0x00FF00;
 
 enum class Page { General, StyleSet, KeySet };
 
-// While it lives, answers each modal dialog of type T that shows: `answer` does what the user
-// would and closes it.
-template <class T>
-class WhenDialogShows {
-public:
-    explicit WhenDialogShows(std::function<void(T &)> answer) : m_answer(std::move(answer))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_answered)
-                return;
-            m_answered = dialog;
-            ++shown;
-            m_answer(*dialog);
-        });
-        m_poll.start(5);
-    }
-
-    int shown = 0;
-
-private:
-    std::function<void(T &)> m_answer;
-    QPointer<T> m_answered;
-    QTimer m_poll;
-};
+using testing_support::EachDialogAnswered;
 
 struct Message {
     QString title;
@@ -159,7 +135,7 @@ public:
     std::vector<Message> messages;
 
 private:
-    WhenDialogShows<QMessageBox> m_messageBoxes{[this](QMessageBox &box) {
+    EachDialogAnswered<QMessageBox> m_messageBoxes{[this](QMessageBox &box) {
         messages.push_back({box.windowTitle(), box.text()});
         box.done(QMessageBox::Ok);
     }};

@@ -172,7 +172,7 @@ TEST(StyleSetPage, ChoosingTheFontAlreadyHeldChangesNothing)
 {
     PageFrame frame({controlWithThreeStyleSets()});
     QPushButton *fontButton = frame.button(Page::StyleSet, u"Font"_s);
-    const WhenDialogShows<QFontDialog> keepFont([](QFontDialog &dialog) { dialog.accept(); });
+    const EachDialogAnswered<QFontDialog> keepFont([](QFontDialog &dialog) { dialog.accept(); });
     fontButton->click();
     EXPECT_EQ(keepFont.shown, 1);
     EXPECT_FALSE(frame.applyEnabled());
@@ -184,7 +184,7 @@ TEST(StyleSetPage, AnotherFontIsShownAndWrittenOnApply)
     QFont chosen(u"DejaVu Sans Mono"_s);
     chosen.setPointSize(14);
     chosen.setBold(true);
-    const WhenDialogShows<QFontDialog> pickFont([&](QFontDialog &dialog) {
+    const EachDialogAnswered<QFontDialog> pickFont([&](QFontDialog &dialog) {
         dialog.setCurrentFont(chosen);
         dialog.accept();
     });
@@ -202,7 +202,7 @@ TEST(StyleSetPage, AnotherFontIsShownAndWrittenOnApply)
 TEST(StyleSetPage, AColourChosenInTheColourFrameIsWrittenOnApply)
 {
     PageFrame frame({controlWithThreeStyleSets()});
-    const WhenDialogShows<PropertyFrame> pickRed([](PropertyFrame &colours) {
+    const EachDialogAnswered<PropertyFrame> pickRed([](PropertyFrame &colours) {
         EXPECT_EQ(colours.windowTitle(), u"色 のプロパティ"_s);
         auto *properties = colours.findChild<QComboBox *>(u"properties"_s);
         EXPECT_EQ(listTexts(properties), (QStringList{u"BackColor"_s, u"BorderColor"_s, u"ForeColor"_s}));

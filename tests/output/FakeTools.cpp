@@ -1,6 +1,7 @@
 #include "tests/output/FakeTools.h"
 
 #include "tests/output/OutputTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "core/Sys.h"
 
@@ -54,8 +55,8 @@ std::vector<QJsonObject> FakeTools::calls(const QString &program, int count)
 {
     const QString log = QFileInfo(program).absolutePath() + QStringLiteral("/calls.jsonl");
     std::vector<QJsonObject> entries;
-    // Generous: the wait ends as soon as the calls are logged, and a loaded machine starts Python slowly.
-    const QDeadlineTimer deadline(30000);
+    // The wait ends as soon as the calls are logged; a loaded machine starts Python slowly.
+    const QDeadlineTimer deadline(testing_support::waitCeiling());
     do {
         entries.clear();
         for (const QByteArray &line : readBytes(log).split('\n')) {
@@ -72,6 +73,16 @@ std::vector<QJsonObject> FakeTools::calls(const QString &program, int count)
 bool FakeTools::done(const QString &program)
 {
     return QFile::exists(QFileInfo(program).absolutePath() + QStringLiteral("/done"));
+}
+
+void FakeTools::hold(const QString &program)
+{
+    set(program, QStringLiteral("hold"), QByteArray());
+}
+
+void FakeTools::release(const QString &program)
+{
+    QFile::remove(QFileInfo(program).absolutePath() + QStringLiteral("/hold"));
 }
 
 output::CompanionPaths::Environment FakeTools::environment()

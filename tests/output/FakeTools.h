@@ -32,9 +32,12 @@ public:
     // holds its settings and log.
     QString install(const QString &relative, const QString &mode = QString(), int permissions = 0755);
     static void set(const QString &program, const QString &name, const QByteArray &content);
-    // The calls the program logged, waiting up to five seconds for `count` of them.
+    // The calls the program logged, waiting for `count` of them up to the tests' ceiling.
     static std::vector<QJsonObject> calls(const QString &program, int count = 1);
     static bool done(const QString &program);
+    // While held, a started program waits before answering.
+    static void hold(const QString &program);
+    static void release(const QString &program);
 
     // Dialog answers and what was asked.
     QStringList fileAnswers;   // taken from the front; "" when none is left

@@ -1,6 +1,7 @@
 #include "tests/output/OutputTestSupport.h"
 
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -29,12 +30,12 @@ int run(const QString &program, const QStringList &arguments, QByteArray *output
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted())
+    if (!process.waitForStarted(testing_support::waitCeilingMs()))
         return -1;
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(testing_support::waitCeilingMs()))
         return -1;
     if (output)
         *output = process.readAllStandardOutput();

@@ -15,6 +15,8 @@
 
 #include "core/Sys.h"
 
+#include "tests/support/Waits.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,7 +227,7 @@ TEST_F(SlipPrintPreview, PageKeysTurnThePageWhereverTheFocusIs)
     window.load(grid, true);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing_support::windowActive(&window));
     ASSERT_GE(window.DpView->pageCount(), 3);
     for (QWidget *focus : std::initializer_list<QWidget *>{window.Combo1[1], window.Combo1[0], window.Text1[0], window.DpView}) {
         SCOPED_TRACE(focus->objectName().toStdString());

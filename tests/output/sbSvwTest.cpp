@@ -17,6 +17,8 @@
 
 #include "core/Sys.h"
 
+#include "tests/support/Waits.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -266,7 +268,7 @@ TEST_F(GridPrintPreview, PageKeysTurnThePageAndNeverChangeThePrinter)
     window.load(grid);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing_support::windowActive(&window));
     window.SetDc();
     ASSERT_GT(window.iPgCnt, 2);
     for (QWidget *focus : std::initializer_list<QWidget *>{window.cbPrn[0], window.cbPrn[1], window.cbPrn[2],

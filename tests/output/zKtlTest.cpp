@@ -5,6 +5,7 @@
 #include "tests/output/FakeTools.h"
 #include "tests/output/OutputTestSupport.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/Waits.h"
 
 #include "core/Sys.h"
 
@@ -12,14 +13,14 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPushButton>
-#include <QTimer>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using output_test::FakeTools;
 using output_test::cp932;
@@ -37,6 +38,23 @@ QStringList argv(const QJsonObject &call)
 QByteArray hex(const QJsonObject &call, const char *field)
 {
     return QByteArray::fromHex(call.value(QLatin1String(field)).toString().toLatin1());
+}
+
+// The held program waits ten minutes at most: a wait that ends well before did not wait for it.
+constexpr qint64 kHeldProgram = 5 * 60 * 1000;
+
+// Runs the action on the window that waits for a program, once it shows.
+void whenWaiting(std::function<void(QWidget &)> action)
+{
+    testing_support::whenShown(
+        [] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == u"ShlWait" && widget->isVisible())
+                    return widget;
+            }
+            return static_cast<QWidget *>(nullptr);
+        },
+        std::move(action));
 }
 
 class Launcher : public testing::Test {
@@ -259,32 +277,28 @@ TEST_F(Launcher, TheWaitHoldsTheBusyStateAndCancelEndsItButNotTheProgram)
     NEEDS_TOOLS();
     const QString dravo = tools.install(QStringLiteral("apps/prog/tlDravo/tlDravo.exe"));
     zKtl ktl(tools.environment());
-    FakeTools::set(dravo, QStringLiteral("sleep"), "0.6");
+    FakeTools::hold(dravo);
     bool busyWhileWaiting = false;
-    QTimer::singleShot(300, [&] { busyWhileWaiting = Sys::bBusy; });
+    whenWaiting([&](QWidget &) {
+        busyWhileWaiting = Sys::bBusy;
+        FakeTools::release(dravo);
+    });
     EXPECT_TRUE(ktl.ActSync(QStringLiteral("a")));
     EXPECT_TRUE(busyWhileWaiting);
     EXPECT_FALSE(Sys::bBusy);
     EXPECT_TRUE(FakeTools::done(dravo)) << "the wait lasted until the program ended";
 
     QFile::remove(QFileInfo(dravo).absolutePath() + QStringLiteral("/done"));
-    FakeTools::set(dravo, QStringLiteral("sleep"), "3");
-    QTimer::singleShot(300, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == u"ShlWait" && widget->isVisible())
-                widget->findChild<QPushButton *>(QStringLiteral("cmCancel"))->click();
-        }
-    });
+    FakeTools::hold(dravo);
+    whenWaiting([](QWidget &waiting) { waiting.findChild<QPushButton *>(QStringLiteral("cmCancel"))->click(); });
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(ktl.ActSync(QStringLiteral("b")));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), kHeldProgram) << "no wait for the held program";
     EXPECT_FALSE(Sys::bBusy);
     EXPECT_FALSE(FakeTools::done(dravo));
-    QDeadlineTimer deadline(30000);
-    while (!FakeTools::done(dravo) && !deadline.hasExpired())
-        QThread::msleep(50);
-    EXPECT_TRUE(FakeTools::done(dravo)) << "the program ran on to its end";
+    FakeTools::release(dravo);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return FakeTools::done(dravo); })) << "the program ran on to its end";
 }
 
 // Escape and the close box stop the wait as the button does; afterwards a command is taken.
@@ -295,22 +309,21 @@ TEST_F(Launcher, EscapeAndTheCloseBoxStopTheWait)
     zKtl ktl(tools.environment());
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "close box");
-        FakeTools::set(dravo, QStringLiteral("sleep"), "3");
-        QTimer::singleShot(300, [escape] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() != u"ShlWait" || !widget->isVisible())
-                    continue;
-                if (escape)
-                    QTest::keyClick(widget, Qt::Key_Escape);
-                else
-                    widget->close();
-            }
+        QFile::remove(QFileInfo(dravo).absolutePath() + QStringLiteral("/done"));
+        FakeTools::hold(dravo);
+        whenWaiting([escape](QWidget &waiting) {
+            if (escape)
+                QTest::keyClick(&waiting, Qt::Key_Escape);
+            else
+                waiting.close();
         });
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(ktl.ActSync(QStringLiteral("c")));
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), kHeldProgram) << "no wait for the held program";
         EXPECT_FALSE(Sys::bBusy) << "a command is taken again";
+        FakeTools::release(dravo);
+        EXPECT_TRUE(testing_support::waitUntil([&] { return FakeTools::done(dravo); }));
     }
 }
 

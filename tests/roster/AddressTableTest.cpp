@@ -21,6 +21,7 @@
 #include "platform/spread/SpreadGrid.h"
 
 #include "tests/shell/StartFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -68,7 +69,7 @@ protected:
     {
         QProcess process;
         process.start(u"sqlite3"_s, {u"-batch"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
-        if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+        if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0) {
             ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
             return QString();
         }

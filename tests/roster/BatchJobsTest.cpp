@@ -17,6 +17,7 @@
 
 #include "tests/roster/MaintenanceFixture.h"
 #include "tests/roster/ScriptedAnswers.h"
+#include "tests/support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -294,12 +295,10 @@ TEST_F(BatchJobs, ARunKilledHalfWayLeavesTheDataAsItWas)
     environment.insert(u"ZELTA_ANNUAL_UPDATE_MARKER"_s, marker);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=AnnualUpdateChild.*"_s});
-    ASSERT_TRUE(child.waitForStarted());
-    for (int i = 0; i < 600 && !QFile::exists(marker); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(marker)) << child.readAll().toStdString();
+    ASSERT_TRUE(child.waitForStarted(testing_support::waitCeilingMs()));
+    ASSERT_TRUE(testing_support::waitUntil([&marker] { return QFile::exists(marker); })) << child.readAll().toStdString();
     child.kill();  // SIGKILL
-    child.waitForFinished();
+    child.waitForFinished(testing_support::waitCeilingMs());
     EXPECT_EQ(integrity(), u"ok"_s);
     EXPECT_EQ(persons(), personsBefore);
     EXPECT_EQ(history(), historyBefore);
@@ -322,7 +321,7 @@ TEST(AnnualUpdateChild, RunsUntilKilled)
     roster::runAnnualUpdate(2024, [&](const QString &) {
         if (++lines == 500) {
             QFile(marker).open(QIODevice::WriteOnly);
-            QThread::sleep(60);
+            QThread::sleep(600);
         }
     });
     FAIL() << "not killed";

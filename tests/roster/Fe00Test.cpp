@@ -19,6 +19,7 @@
 #include "core/yIni.h"
 
 #include "tests/shell/StartFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -380,7 +381,7 @@ TEST(SettingsController, ThePrinterListIsTheSystemsAsLpstatShowsIt)
         GTEST_SKIP() << "lpstat (cups-client) is not installed";
     QProcess process;
     process.start(lpstat, {u"-e"_s});
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(process.waitForFinished(testing_support::waitCeilingMs()));
     const QStringList system = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     roster::uFe00 controller;
     QString field = u"saDenPrn"_s, entered, sql;
@@ -421,7 +422,7 @@ protected:
     {
         QProcess process;
         process.start(u"sqlite3"_s, {u"-batch"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
-        process.waitForFinished(10000);
+        process.waitForFinished(testing_support::waitCeilingMs());
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 

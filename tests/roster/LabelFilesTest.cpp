@@ -16,6 +16,7 @@
 #include "tests/support/PythonCsv.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UrlRecorder.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -257,7 +257,7 @@ std::optional<QString> decodedByIconv(const QByteArray &bytes)
     process.start(iconv, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-8"_s});
     process.write(bytes);
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0) {
         ADD_FAILURE() << "iconv refused the bytes: " << process.readAllStandardError().toStdString();
         return QString();
     }
@@ -268,17 +268,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs `answer` on the modal dialog of type Dialog once it shows.
-template <typename Dialog>
-void answerDialog(std::function<void(Dialog &)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(*dialog);
-    });
 }
 
 // Each file as the outside readers take it: valid CP932 (a character the code page lacks
@@ -319,7 +308,7 @@ TEST_F(LabelFiles, EachFileIsCp932WithCrLfAndItsColumnsForOutsideReaders)
         EXPECT_EQ(desktop.opened[0].toLocalFile(), folder + u"ラベル(A4).doc"_s);
         written.push_back({"Label.csv", fileBytes(workFile(u"Label.csv"_s)), zAte::instance().lineCount() + 1});
 
-        answerDialog<QFileDialog>([this](QFileDialog &dialog) {
+        testing_support::whenModalShown<QFileDialog>([this](QFileDialog &dialog) {
             EXPECT_EQ(dialog.windowTitle(), u"差込印刷"_s);
             EXPECT_EQ(dialog.directory().absolutePath() + u'/', dataFolder() + u"差込印刷/"_s);
             dialog.selectFile(u"案内.doc"_s);

@@ -3,6 +3,7 @@
 #include "slip/uDnp.h"
 
 #include "shell/MenuArray.h"
+#include "tests/support/Waits.h"
 
 #include "platform/slipgrid/SlipGrid.h"
 
@@ -57,7 +58,7 @@ QString LedgerTest::read(const QString &sql) const
 {
     QProcess process;
     process.start(u"sqlite3"_s, {u"-batch"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
-    process.waitForFinished(20000);
+    process.waitForFinished(testing_support::waitCeilingMs());
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
@@ -66,7 +67,7 @@ bool LedgerTest::writeFromOutside(const QString &sql) const
 {
     QProcess process;
     process.start(u"sqlite3"_s, {u"-batch"_s, u"-cmd"_s, u".timeout 200"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
-    process.waitForFinished(20000);
+    process.waitForFinished(testing_support::waitCeilingMs());
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 

@@ -34,7 +34,7 @@ protected:
     template <typename Dialog>
     void whenOpened(const std::function<void(Dialog &)> &action)
     {
-        lookup_test::whenShown([] { return QApplication::activeModalWidget(); }, [action](QWidget &shown) {
+        testing_support::whenModalShown([action](QWidget &shown) {
             auto *dialog = qobject_cast<Dialog *>(&shown);
             ASSERT_NE(dialog, nullptr) << shown.metaObject()->className();
             action(*dialog);

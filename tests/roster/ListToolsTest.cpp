@@ -24,6 +24,7 @@
 #include "core/Sys.h"
 
 #include "tests/shell/StartFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QFile>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ QString csvShape(const QString &path)
                                       u"blank = [str(i) for i, r in enumerate(rows) if i and not any(r)]\n"
                                       u"print(\"%d rows of %s; blank: %s\" % (len(rows), widths[0] if len(widths) == 1 else widths, \",\".join(blank)))'"_s,
                                   path});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+    if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0)
         return u"failed: "_s + QString::fromUtf8(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
@@ -237,11 +237,9 @@ TEST_F(ListTools, TheRulesDialogAndTheDataFolderOpenFromTheTools)
     windows::Fs10 *labels = choose(u"宛名印刷"_s);
     ASSERT_NE(labels, nullptr);
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *rules = qobject_cast<sbNSm *>(QApplication::activeModalWidget())) {
-            shown = rules->txSama->toPlainText().contains(u"先生"_s);
-            rules->cmOk_Click(1);
-        }
+    testing_support::whenModalShown<sbNSm>([&](sbNSm &rules) {
+        shown = rules.txSama->toPlainText().contains(u"先生"_s);
+        rules.cmOk_Click(1);
     });
     labels->fnMenu(6, toolIndex(*labels, u"重複敬称"_s));
     EXPECT_TRUE(shown);

@@ -5,6 +5,7 @@
 #include "data/zClt.h"
 
 #include "platform/db/Database.h"
+#include "tests/support/Waits.h"
 
 #include <QProcess>
 
@@ -16,7 +17,7 @@ QString runSqlite(const QString &file, const QString &sql)
     QProcess process;
     process.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-separator"), QStringLiteral("|"),
                                                file, sql});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0) {
         ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
         return QString();
     }

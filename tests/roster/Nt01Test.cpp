@@ -20,6 +20,7 @@
 #include "core/Sys.h"
 
 #include "tests/shell/StartFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -415,14 +416,14 @@ TEST_F(DatabaseSettings, ANewDatabaseIsConnectedThroughADataLinkFileOfThreeLines
     if (const QString iconv = QStandardPaths::findExecutable(u"iconv"_s); !iconv.isEmpty()) {
         QProcess process;
         process.start(iconv, {u"-f"_s, u"UTF-16LE"_s, u"-t"_s, u"UTF-8"_s, link});
-        ASSERT_TRUE(process.waitForFinished(10000));
+        ASSERT_TRUE(process.waitForFinished(testing_support::waitCeilingMs()));
         QString decoded = QString::fromUtf8(process.readAllStandardOutput());
         EXPECT_EQ(decoded.remove(QChar(0xFEFF)), text);
     }
     if (const QString xxd = QStandardPaths::findExecutable(u"xxd"_s); !xxd.isEmpty()) {
         QProcess process;
         process.start(xxd, {u"-p"_s, link});
-        ASSERT_TRUE(process.waitForFinished(10000));
+        ASSERT_TRUE(process.waitForFinished(testing_support::waitCeilingMs()));
         const QString hex = QString::fromLatin1(process.readAllStandardOutput()).remove(u'\n');
         EXPECT_TRUE(hex.startsWith(u"fffe5b006f006c00650064006200"_s)) << "mark and \"[oledb\"";
         EXPECT_EQ(hex.count(u"0d000a00"_s), 3);

@@ -23,6 +23,7 @@
 #include "tests/roster/LedgerFixture.h"
 #include "tests/roster/RecordingLabelTool.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -149,7 +150,7 @@ TEST_F(LedgerCard, F6PrintsTheCardTypedAndClickedOnTheKeyBar)
     ledger().fnKensaku(u"1001"_s);
     QWidget &main = *ledger().window();
     main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_TRUE(testing_support::windowActive(&main));
     QWidget *focus = &ledger().header().grid();
     focus->setFocus();
     ASSERT_EQ(cardBy([focus] { QTest::keyClick(focus, Qt::Key_F6); })[u"1.2.1"_s], u"1001"_s) << "typed";
@@ -239,7 +240,7 @@ TEST_F(LedgerCard, ThePrintedCardHoldsThePersonsValues)
     card(pdf);
     QProcess process;
     process.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    ASSERT_TRUE(process.waitForFinished(20000));
+    ASSERT_TRUE(process.waitForFinished(testing_support::waitCeilingMs()));
     // The layout spreads a name's full-width blank: values are compared without blanks.
     const auto packed = [](QString text) { return text.remove(QRegularExpression(u"[\\s\\x{3000}]"_s)); };
     const QString text = QString::fromUtf8(process.readAllStandardOutput());

@@ -1,6 +1,7 @@
 // The record list with its slip, alone and as the person ledger's similar searches open it, on the
 // practice database; what is stored read back with sqlite3.
 #include "tests/roster/MaintenanceFixture.h"
+#include "tests/support/Waits.h"
 
 #include "roster/uDn12.h"
 
@@ -15,7 +16,6 @@
 #include "core/Convert.h"
 
 #include <QAction>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -163,11 +163,9 @@ protected:
     // Runs `inside` on the modal dialog once it shows, then closes it.
     void whileShown(std::function<void(windows::sbDnp &)> inside)
     {
-        QTimer::singleShot(0, [inside] {
-            auto *shown = qobject_cast<windows::sbDnp *>(QApplication::activeModalWidget());
-            ASSERT_NE(shown, nullptr);
-            inside(*shown);
-            shown->fnMenu(2, 6);
+        testing_support::whenModalShown<windows::sbDnp>([inside](windows::sbDnp &shown) {
+            inside(shown);
+            shown.fnMenu(2, 6);
         });
     }
 };

@@ -3,40 +3,11 @@
 #pragma once
 
 #include "tests/services/QueryTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "services/PopupMenus.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
-
-#include <functional>
-
 namespace lookup_test {
-
-// Runs the action on the first event-loop turn that finds the window shown (a modal call then
-// waits in its loop); gives up after a few seconds so that a fault fails instead of hanging.
-inline void whenShown(std::function<QWidget *()> window, std::function<void(QWidget &)> action, int tries = 300)
-{
-    QTimer::singleShot(10, qApp, [=] {
-        QWidget *shown = window();
-        if (shown && shown->isVisible()) {
-            action(*shown);
-            // A dialog the action failed to close fails the test instead of hanging it.
-            QPointer<QWidget> watched(shown);
-            QTimer::singleShot(3000, qApp, [watched] {
-                if (watched && watched->isVisible()) {
-                    ADD_FAILURE() << "the dialog stayed open";
-                    watched->hide();
-                }
-            });
-        } else if (tries > 0)
-            whenShown(window, action, tries - 1);
-        else if (QWidget *modal = QApplication::activeModalWidget())
-            modal->hide();
-    });
-}
 
 // Popup menus that answer what the test says, as a user's click would.
 class ScriptedMenus : public services::PopupMenus {

@@ -44,12 +44,12 @@ TEST_F(SharedDialogs, theShellsLookupsRunTheRealPickListAndCalendar)
     ASSERT_EQ(lookups().iSQSet(QStringLiteral("CL:Select sk担当, sz担当 From ms担当"), QStringLiteral("sk担当"),
                                QStringLiteral("0"), false, false),
               1);
-    whenShown([] { return &search::s_Snsh::instance(); },
-              [](QWidget &w) {
-                  auto &d = static_cast<search::s_Snsh &>(w);
-                  d.grid()->setActiveCell(1, 3);
-                  d.button(1)->click();
-              });
+    testing_support::whenShown([] { return &search::s_Snsh::instance(); },
+                               [](QWidget &w) {
+                                   auto &d = static_cast<search::s_Snsh &>(w);
+                                   d.grid()->setActiveCell(1, 3);
+                                   d.button(1)->click();
+                               });
     data::Array2D answer;
     std::int16_t ok = 0;
     lookups().pickAct(0, 0, 0, answer, ok, QString(), false);
@@ -63,8 +63,8 @@ TEST_F(SharedDialogs, theShellsLookupsRunTheRealPickListAndCalendar)
     EXPECT_EQ(lookups().iRkSet(QStringLiteral("sb区分⇒1;個人,2;法人"), QStringLiteral("1")), 0);
 
     lookups().dtSet(QStringLiteral("dy誕生"), QStringLiteral("2010/11/05"));
-    whenShown([] { return &search::s_Date::instance(); },
-              [](QWidget &w) { static_cast<search::s_Date &>(w).button(0)->click(); });
+    testing_support::whenShown([] { return &search::s_Date::instance(); },
+                               [](QWidget &w) { static_cast<search::s_Date &>(w).button(0)->click(); });
     data::Array2D day;
     bool dayOk = false;
     lookups().dateAct(0, 0, 0, day, dayOk);
@@ -82,8 +82,8 @@ TEST_F(SharedDialogs, theShellsLookupsRunTheRealPickListAndCalendar)
 TEST_F(SharedDialogs, theShellsDateLookupFormatsTheRealCalendarsDate)
 {
     lookups().dtSet(QStringLiteral("dy誕生"), QStringLiteral("2010/11/05"));
-    whenShown([] { return &search::s_Date::instance(); },
-              [](QWidget &w) { static_cast<search::s_Date &>(w).button(0)->click(); });
+    testing_support::whenShown([] { return &search::s_Date::instance(); },
+                               [](QWidget &w) { static_cast<search::s_Date &>(w).button(0)->click(); });
     std::int32_t y = 0, x = 0, h = 0;
     data::Array2D answer;
     EXPECT_TRUE(shell::fieldLookups().syCnLkUp(y, x, h, 3, answer));
@@ -100,16 +100,16 @@ TEST_F(SharedDialogs, theConditionGridChoosesItsOperatorInThePickList)
     QString sql = QStringLiteral("Select * From ms個人 K");
     view.cOn(definition, sql);
     view.show();
-    whenShown([] { return &search::s_Snsh::instance(); },
-              [](QWidget &w) {
-                  auto &d = static_cast<search::s_Snsh &>(w);
-                  d.grid()->setActiveCell(1, 2);
-                  d.button(1)->click();
-              });
+    testing_support::whenShown([] { return &search::s_Snsh::instance(); },
+                               [](QWidget &w) {
+                                   auto &d = static_cast<search::s_Snsh &>(w);
+                                   d.grid()->setActiveCell(1, 2);
+                                   d.button(1)->click();
+                               });
     EXPECT_EQ(view.chooseOperator(QStringLiteral("= 等しい|>= 以上|> より大きい|"), QRect(10, 10, 80, 20)),
               std::optional<QString>(QStringLiteral(">=")));
-    whenShown([] { return &search::s_Snsh::instance(); },
-              [](QWidget &w) { QTest::keyClick(&w, Qt::Key_Escape); });
+    testing_support::whenShown([] { return &search::s_Snsh::instance(); },
+                               [](QWidget &w) { QTest::keyClick(&w, Qt::Key_Escape); });
     EXPECT_EQ(view.chooseOperator(QStringLiteral("= 等しい|>= 以上|"), QRect(10, 10, 80, 20)), std::nullopt);
 }
 

@@ -19,6 +19,8 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include "tests/support/Waits.h"
+
 #include <QAction>
 #include <QSplitter>
 #include <QTest>
@@ -93,7 +95,7 @@ protected:
     {
         dialog.show();
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(testing_support::windowActive(&dialog));
     }
 
     testing_support::FakeUiHost ui;

@@ -26,7 +26,8 @@ protected:
     // Shows the calendar and lets the action close it; the answer and the ok flag.
     std::pair<data::Array2D, bool> act(const std::function<void(s_Date &)> &action)
     {
-        whenShown([] { return &s_Date::instance(); }, [action](QWidget &w) { action(static_cast<s_Date &>(w)); });
+        testing_support::whenShown([] { return &s_Date::instance(); },
+                                   [action](QWidget &w) { action(static_cast<s_Date &>(w)); });
         data::Array2D answer;
         bool ok = false;
         dialog().Act(0, 0, 0, answer, ok);
@@ -114,11 +115,11 @@ TEST_F(DatePicker, itStaysInsideTheWorkAreaBelowTheCell)
     dialog().dtSet(QStringLiteral("dy誕生"), QString());
     const QRect work = platform::win::pixelsToTwips(platform::win::workArea());
     QRect placed;
-    whenShown([] { return &s_Date::instance(); },
-              [&](QWidget &w) {
-                  placed = shell::frameGeometryTwips(w);
-                  static_cast<s_Date &>(w).button(1)->click();
-              });
+    testing_support::whenShown([] { return &s_Date::instance(); },
+                               [&](QWidget &w) {
+                                   placed = shell::frameGeometryTwips(w);
+                                   static_cast<s_Date &>(w).button(1)->click();
+                               });
     data::Array2D answer;
     bool ok = true;
     dialog().Act(work.bottom() - 100, work.right() - 100, 300, answer, ok);

@@ -17,6 +17,7 @@
 #include "platform/win/Twips.h"
 
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -87,8 +88,8 @@ protected:
     // Shows the prepared dialog, lets the action act on it and returns the answer.
     ConditionAnswer act(const std::function<void(s_Jkn &)> &action, bool *ok = nullptr)
     {
-        lookup_test::whenShown([] { return s_Jkn::exists() ? &s_Jkn::instance() : nullptr; },
-                               [action](QWidget &w) { action(static_cast<s_Jkn &>(w)); });
+        testing_support::whenShown([] { return s_Jkn::exists() ? &s_Jkn::instance() : nullptr; },
+                                   [action](QWidget &w) { action(static_cast<s_Jkn &>(w)); });
         ConditionAnswer answer;
         bool confirmed = false;
         dialog().Act(0, 0, 0, answer, confirmed);
@@ -426,11 +427,11 @@ for line in sys.stdin.read().split('\n')[:-1]:
 )");
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
-    if (!python.waitForStarted())
+    if (!python.waitForStarted(testing_support::waitCeilingMs()))
         return {};
     python.write((entries.join(u'\n') + u'\n').toUtf8());
     python.closeWriteChannel();
-    python.waitForFinished();
+    python.waitForFinished(testing_support::waitCeilingMs());
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -653,12 +654,12 @@ TEST_F(ValueDialog, theConditionGridReachesTheInstalledDialogAndTakesItsAnswer)
     platform::spread::SpreadGrid *grid = nullptr;
     view.GtObject(grid);
     grid->setActiveCell(5, 1);
-    lookup_test::whenShown([] { return s_Jkn::exists() ? &s_Jkn::instance() : nullptr; },
-                           [this](QWidget &w) {
-                               clickRow(1);
-                               clickRow(3, Qt::ControlModifier);
-                               static_cast<s_Jkn &>(w).button(0)->click();
-                           });
+    testing_support::whenShown([] { return s_Jkn::exists() ? &s_Jkn::instance() : nullptr; },
+                               [this](QWidget &w) {
+                                   clickRow(1);
+                                   clickRow(3, Qt::ControlModifier);
+                                   static_cast<s_Jkn &>(w).button(0)->click();
+                               });
     // The right click on the value cell: an explicit request.
     grid->events()->RightClick(0, 5, 1, 0, 0);
     QString op, value, name;

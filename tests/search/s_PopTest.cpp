@@ -1,6 +1,8 @@
 // The shared popup menus: the answer protocol and the row-edit group's preparation.
 #include "search/s_Pop.h"
 
+#include "tests/support/Waits.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,7 +10,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,12 @@ using search::s_Pop;
 
 namespace {
 
-// Runs the action on the popup once it shows.
-void whenPoppedUp(const std::function<void(QMenu &)> &action, int tries = 300)
-{
-    QTimer::singleShot(10, qApp, [action, tries] {
-        if (auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-            action(*shown);
-        else if (tries > 0)
-            whenPoppedUp(action, tries - 1);
-    });
-}
-
 // Pops the group up and, once it shows, lets the action close it.
 int popUp(int group, const std::function<void(QMenu &)> &action)
 {
     s_Pop &menus = s_Pop::instance();
-    whenPoppedUp(action);
+    testing_support::whenShown([] { return QApplication::activePopupWidget(); },
+                               [action](QWidget &shown) { action(static_cast<QMenu &>(shown)); });
     menus.setAns(-1);
     menus.popUp(group);
     return menus.iAns();

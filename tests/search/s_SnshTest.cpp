@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "platform/spread/SpreadView.h"
+#include "tests/support/Waits.h"
 
 using namespace lookup_test;
 using search::s_Snsh;
@@ -38,8 +39,8 @@ protected:
     // Shows the list and lets the action answer it.
     data::Array2D act(const std::function<void(s_Snsh &)> &action, std::int16_t *ok = nullptr, bool four = false)
     {
-        whenShown([] { return s_Snsh::exists() ? &s_Snsh::instance() : nullptr; },
-                  [action](QWidget &w) { action(static_cast<s_Snsh &>(w)); });
+        testing_support::whenShown([] { return s_Snsh::exists() ? &s_Snsh::instance() : nullptr; },
+                                   [action](QWidget &w) { action(static_cast<s_Snsh &>(w)); });
         data::Array2D answer;
         std::int16_t code = -1;
         dialog().Act(0, 0, 0, answer, code, QString(), four);
@@ -260,11 +261,11 @@ TEST_F(PickList, itOpensBelowTheCellInsideTheWorkAreaOrAtThePointer)
     ASSERT_EQ(dialog().iSQSet(kTwoPersons, QString(), QString(), false), 1);
     const QRect work = platform::win::pixelsToTwips(platform::win::workArea());
     QRect placed;
-    whenShown([] { return &s_Snsh::instance(); },
-              [&](QWidget &w) {
-                  placed = shell::frameGeometryTwips(w);
-                  static_cast<s_Snsh &>(w).button(0)->click();
-              });
+    testing_support::whenShown([] { return &s_Snsh::instance(); },
+                               [&](QWidget &w) {
+                                   placed = shell::frameGeometryTwips(w);
+                                   static_cast<s_Snsh &>(w).button(0)->click();
+                               });
     data::Array2D answer;
     std::int16_t ok = 0;
     dialog().Act(work.bottom() - 300, 1500, 300, answer, ok);
@@ -405,13 +406,13 @@ TEST_F(PickListSizing, theOperatorChooserKeepsWidthsOfItsOwn)
     menus.next = 0;
     data::Array2D answer;
     std::int16_t ok = -1;
-    whenShown([] { return &s_Snsh::instance(); },
-              [](QWidget &w) {
-                  auto &d = static_cast<s_Snsh &>(w);
-                  d.grid()->clicked(1, 1, Qt::RightButton, false, {});
-                  d.grid()->setActiveCell(1, 2);
-                  d.button(1)->click();
-              });
+    testing_support::whenShown([] { return &s_Snsh::instance(); },
+                               [](QWidget &w) {
+                                   auto &d = static_cast<s_Snsh &>(w);
+                                   d.grid()->clicked(1, 1, Qt::RightButton, false, {});
+                                   d.grid()->setActiveCell(1, 2);
+                                   d.button(1)->click();
+                               });
     dialog().JkSet(QStringLiteral("= 等しい|>= 以上|> より大きい|"), 0, 0, 0, answer, ok);
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(core::CStr(answer(0, 1)), QStringLiteral(">="));
@@ -430,7 +431,7 @@ TEST_F(PickListSizing, visibleRowsRoundHalvesToEvenAsPythonDoes)
     python.start(QStringLiteral("python3"),
                  QStringList{QStringLiteral("-c"), QStringLiteral("import sys\nfor v in sys.argv[1:]: print(round(float(v)))")} +
                      values);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+    if (!python.waitForFinished(testing_support::waitCeilingMs()) || python.exitCode() != 0)
         GTEST_SKIP() << "python3 is not available";
     const QStringList expected = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(expected.size(), std::size(heights));

@@ -15,6 +15,7 @@
 #include "platform/spread/SpreadView.h"
 
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,7 +77,7 @@ protected:
                       {QStringLiteral("-batch"), QStringLiteral("-separator"), QStringLiteral("\t"),
                        folder.path(QStringLiteral("Dbs/uLocal.mdb")),
                        QStringLiteral("Select saJob, saFilter, smJkn, smFds, sm巾設定 From kaFilter")});
-        if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+        if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0) {
             ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
             return {};
         }
@@ -497,17 +498,16 @@ TEST_F(SavedFilters, actAnswersThePickedNameOrNothing)
         SCOPED_TRACE(c.name);
         QString definition = kFilterDefinition, select = kFilterFields, current = QStringLiteral("a?b");
         std::int32_t top = 3000, left = 6000;
-        lookup_test::whenShown([] { return QApplication::activeModalWidget(); },
-                               [&c](QWidget &shown) {
-                                   auto *dialog = qobject_cast<sbFlt *>(&shown);
-                                   ASSERT_NE(dialog, nullptr);
-                                   EXPECT_EQ(dialog->windowTitle(), text(u"ﾌｨﾙﾀ-の設定"));
-                                   EXPECT_FALSE(Sys::bBusy) << "the busy state ends before the dialog shows";
-                                   const QPoint at = shell::frameGeometryTwips(shown).topLeft();
-                                   EXPECT_NEAR(at.x(), 6000 - 2000, 30);
-                                   EXPECT_NEAR(at.y(), 3000, 30);
-                                   c.leave(*dialog);
-                               });
+        testing_support::whenModalShown([&c](QWidget &shown) {
+            auto *dialog = qobject_cast<sbFlt *>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), text(u"ﾌｨﾙﾀ-の設定"));
+            EXPECT_FALSE(Sys::bBusy) << "the busy state ends before the dialog shows";
+            const QPoint at = shell::frameGeometryTwips(shown).topLeft();
+            EXPECT_NEAR(at.x(), 6000 - 2000, 30);
+            EXPECT_NEAR(at.y(), 3000, 30);
+            c.leave(*dialog);
+        });
         sbFlt::Act(definition, select, current, top, left);
         EXPECT_EQ(current, text(c.answer));
         EXPECT_EQ(top, 3000);

@@ -2,6 +2,7 @@
 #include "tests/search/PivotFixture.h"
 
 #include "search/PivotPeriods.h"
+#include "tests/support/Waits.h"
 
 #include <QDate>
 #include <QProcess>
@@ -188,7 +189,7 @@ TEST(PivotPeriodsTest, dayPeriodsStepAsPythonsDatetimeDoes)
                                    .arg(start, longYear ? "%Y/%m/%d" : "%y/%m/%d");
         QProcess process;
         process.start(python, {QStringLiteral("-c"), script});
-        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_TRUE(process.waitForFinished(testing_support::waitCeilingMs()));
         EXPECT_EQ(periods.join(u','), QString::fromUtf8(process.readAllStandardOutput()).trimmed()) << start.toStdString();
         const search::PivotPeriod period = search::PrsYmn("YMN" + start + "-5");
         EXPECT_EQ(period.end, periods.last());

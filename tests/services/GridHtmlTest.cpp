@@ -7,6 +7,7 @@
 #include "core/XmlText.h"
 #include "core/Convert.h"
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QMap>
 #include <QProcess>
@@ -109,7 +110,7 @@ protected:
         else
             arguments << QStringLiteral("--xpath") << xpath;
         lint.start(QStringLiteral("xmllint"), arguments << path);
-        EXPECT_TRUE(lint.waitForFinished());
+        EXPECT_TRUE(lint.waitForFinished(testing_support::waitCeilingMs()));
         const QString complaints = QString::fromUtf8(lint.readAllStandardError());
         EXPECT_TRUE(complaints.isEmpty()) << complaints.toStdString();
         QString output = QString::fromUtf8(lint.readAllStandardOutput());

@@ -1,30 +1,20 @@
 // The shared file and colour dialogs, driven as the user would once they are shown.
 #include "shell/CommonDialogs.h"
 
+#include "tests/support/Waits.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-// Runs `answer` on the dialog of type Dialog once it is shown modally.
-template <typename Dialog>
-void whenShown(std::function<void(Dialog &)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(*dialog);
-    });
-}
 
 class FileDialog : public testing::Test {
 protected:
@@ -57,7 +47,7 @@ private:
 
 TEST_F(FileDialog, OpensInTheFolderWithTheFiltersAndGivesTheChosenFile)
 {
-    whenShown<QFileDialog>([this](QFileDialog &dialog) {
+    testing_support::whenModalShown<QFileDialog>([this](QFileDialog &dialog) {
         record(dialog);
         dialog.selectFile(QStringLiteral("宛名.csv"));
         static_cast<QDialog &>(dialog).accept();
@@ -75,7 +65,7 @@ TEST_F(FileDialog, OpensInTheFolderWithTheFiltersAndGivesTheChosenFile)
 
 TEST_F(FileDialog, AFileNameWithAFolderOverridesTheStartFolder)
 {
-    whenShown<QFileDialog>([this](QFileDialog &dialog) {
+    testing_support::whenModalShown<QFileDialog>([this](QFileDialog &dialog) {
         record(dialog);
         static_cast<QDialog &>(dialog).accept();
     });
@@ -88,7 +78,7 @@ TEST_F(FileDialog, AFileNameWithAFolderOverridesTheStartFolder)
 
 TEST_F(FileDialog, CancellingGivesNothing)
 {
-    whenShown<QFileDialog>([](QFileDialog &dialog) { dialog.reject(); });
+    testing_support::whenModalShown<QFileDialog>([](QFileDialog &dialog) { dialog.reject(); });
     EXPECT_EQ(Sys::syFlDlg(QString(), QStringLiteral("宛名.csv"), QString(), path(QStringLiteral("start")), false),
               QString());
 }
@@ -96,7 +86,7 @@ TEST_F(FileDialog, CancellingGivesNothing)
 TEST(ColourDialog, PresetWithTheColourAndGivingTheChoiceInBlueGreenRedOrder)
 {
     QColor preset;
-    whenShown<QColorDialog>([&preset](QColorDialog &dialog) {
+    testing_support::whenModalShown<QColorDialog>([&preset](QColorDialog &dialog) {
         preset = dialog.currentColor();
         dialog.setCurrentColor(QColor(0x12, 0x34, 0x56));
         dialog.accept();
@@ -109,7 +99,7 @@ TEST(ColourDialog, PresetWithTheColourAndGivingTheChoiceInBlueGreenRedOrder)
 
 TEST(ColourDialog, CancellingLeavesMinusOne)
 {
-    whenShown<QColorDialog>([](QColorDialog &dialog) { dialog.reject(); });
+    testing_support::whenModalShown<QColorDialog>([](QColorDialog &dialog) { dialog.reject(); });
     std::int32_t colour = 0x00336699;
     Sys::syClrDlg(colour);
     EXPECT_EQ(colour, -1);

@@ -3,13 +3,13 @@
 #include "shell/Fld.h"
 #include "tests/support/UrlRecorder.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -291,11 +291,9 @@ TEST_F(DataFolder, SpecialFoldersFollowTheUsersFolders)
 TEST_F(DataFolder, ThePickerStartsInAnExistingFolderAndCancellingGivesNothing)
 {
     QString startSeen;
-    QTimer::singleShot(0, [&startSeen] {
-        auto *picker = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(picker, nullptr);
-        startSeen = picker->directory().absolutePath();
-        picker->reject();
+    testing_support::whenModalShown<QFileDialog>([&startSeen](QFileDialog &picker) {
+        startSeen = picker.directory().absolutePath();
+        picker.reject();
     });
     QString folder = home();
     QString title;

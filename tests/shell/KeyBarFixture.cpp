@@ -4,6 +4,7 @@
 #include "platform/com/ClassRegistry.h"
 
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -125,7 +126,7 @@ void showActive(QWidget &window, QWidget &focus)
 {
     window.show();
     window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(testing_support::windowActive(&window));
     focus.setFocus();
 }
 

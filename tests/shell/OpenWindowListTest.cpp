@@ -14,12 +14,13 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include "tests/support/Waits.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -141,14 +142,12 @@ TEST_F(OpenWindowList, withoutATargetTheCurrentWindowStaysCurrentUnlessClosed)
 
 TEST_F(OpenWindowList, escClosesTheListWithoutAnyChange)
 {
-    QTimer::singleShot(0, [] {
-        QWidget *list = QApplication::activeModalWidget();
-        ASSERT_NE(list, nullptr);
-        auto *grid = list->findChild<platform::spread::SpreadGrid *>();
+    testing_support::whenModalShown([](QWidget &list) {
+        auto *grid = list.findChild<platform::spread::SpreadGrid *>();
         grid->setText(1, 1, QStringLiteral("0"));
         grid->setText(1, 3, QStringLiteral("0"));
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(list, &escape);
+        QApplication::sendEvent(&list, &escape);
     });
     shell::sbWin::Act(panel());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

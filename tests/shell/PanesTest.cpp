@@ -5,6 +5,8 @@
 #include "shell/PaneSplitter.h"
 #include "shell/Panes.h"
 
+#include "tests/support/Waits.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QSplitter>
@@ -75,7 +77,7 @@ TEST_F(Panes, ATooSmallSizeDoesNothingAndLetsNoMessagesRun)
 {
     const double before = Sys::syPnGS(QStringLiteral("pLst/W"));
     bool ran = false;
-    QTimer::singleShot(0, [&ran] { ran = true; });
+    QTimer::singleShot(0, testing_support::testScope(), [&ran] { ran = true; });
     Sys::syPnSS(QStringLiteral("pLst/W"), 2, true);
     EXPECT_FALSE(ran);
     EXPECT_DOUBLE_EQ(Sys::syPnGS(QStringLiteral("pLst/W")), before);

@@ -13,6 +13,7 @@
 #include "shell/TwipsGeometry.h"
 #include "shell/aJob.h"
 #include "tests/shell/StartFixture.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -248,7 +249,7 @@ TEST_F(End, AQuitRequestEndsWithoutQuestions)
     defaultSettings = QStringLiteral("boLesson:1;bo終了確認:1;");
     ASSERT_TRUE(start());
     // As the desktop does: the running program is asked to quit.
-    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QTimer::singleShot(0, testing_support::testScope(), &QCoreApplication::quit);
     QApplication::exec();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ui.messages.empty());

@@ -4,11 +4,12 @@
 #include "shell/ShellUiHost.h"
 #include "shell/sbMsg.h"
 
+#include "tests/support/Waits.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -17,16 +18,6 @@
 namespace {
 
 using platform::win::twipsToPixels;
-
-// Runs the action on the message box once it is shown modally.
-void whenShown(std::function<void(shell::sbMsg &)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *box = qobject_cast<shell::sbMsg *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        action(*box);
-    });
-}
 
 QPushButton *button(shell::sbMsg &box, int index)
 {
@@ -50,7 +41,7 @@ class MessageBoxAnswers : public testing::TestWithParam<AnswerCase> {};
 TEST_P(MessageBoxAnswers, KeysButtonsAndCloseGiveTheAnswer)
 {
     const AnswerCase &c = GetParam();
-    whenShown(c.act);
+    testing_support::whenModalShown<shell::sbMsg>(c.act);
     shell::sbMsg box;
     EXPECT_EQ(box.Act(QStringLiteral("問合"), QStringLiteral("個人台帳"), QStringLiteral("削除しますか"), c.question),
               c.refused);
@@ -85,7 +76,7 @@ TEST_P(MessageBoxLook, KindShowsItsIconBackgroundAndLeavesRoomForIt)
 {
     const LookCase &c = GetParam();
     const QString kind = QString::fromUtf16(c.kind);
-    whenShown([&c](shell::sbMsg &box) {
+    testing_support::whenModalShown<shell::sbMsg>([&c](shell::sbMsg &box) {
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(label(box, QStringLiteral("imMsg_%1").arg(i))->isVisible(), i == c.icon) << i;
         const int iconRoom = c.icon < 0 ? 0 : 576;
@@ -106,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, MessageBoxLook,
 
 TEST(MessageBox, QuestionShowsYesLeftOfNoInTheBottomRightCorner)
 {
-    whenShown([](shell::sbMsg &box) {
+    testing_support::whenModalShown<shell::sbMsg>([](shell::sbMsg &box) {
         QPushButton *yes = button(box, 0);
         QPushButton *no = button(box, 1);
         EXPECT_EQ(yes->text(), QStringLiteral("はい(&Y)"));
@@ -123,7 +114,7 @@ TEST(MessageBox, QuestionShowsYesLeftOfNoInTheBottomRightCorner)
 TEST(MessageBox, LongMessageGrowsTheBoxWithinTheWorkAreaAndIsShownWhole)
 {
     const QString message = QString(QStringLiteral("住所の更新を確認して下さい。")).repeated(40);
-    whenShown([&message](shell::sbMsg &box) {
+    testing_support::whenModalShown<shell::sbMsg>([&message](shell::sbMsg &box) {
         const QSize design = platform::win::twipsToPixels(QSize(shell::sbMsg::kWidthTwips, shell::sbMsg::kHeightTwips), &box);
         EXPECT_GT(box.width() * box.height(), design.width() * design.height());
         const QRect work = box.screen()->availableGeometry();
@@ -139,7 +130,7 @@ TEST(MessageBox, LongMessageGrowsTheBoxWithinTheWorkAreaAndIsShownWhole)
 
 TEST(MessageBox, CarriageReturnBreaksTheLine)
 {
-    whenShown([](shell::sbMsg &box) {
+    testing_support::whenModalShown<shell::sbMsg>([](shell::sbMsg &box) {
         QLabel *text = label(box, QStringLiteral("Label1"));
         EXPECT_EQ(text->text(), QStringLiteral("画面の表示位置が起動時と異なります\n次回この位置･ｻｲｽﾞで起動しますか"));
         const QFontMetrics metrics(text->font());
@@ -155,7 +146,7 @@ TEST(MessageBox, LeavesTheProgramIdleWhateverItWasBefore)
 {
     shell::ShellUiHost host;
     Sys::bBusy = true;
-    whenShown([](shell::sbMsg &box) {
+    testing_support::whenModalShown<shell::sbMsg>([](shell::sbMsg &box) {
         EXPECT_FALSE(Sys::bBusy) << "the box leaves the busy state before it waits for the user";
         QTest::keyClick(&box, Qt::Key_Y);
     });

@@ -4,6 +4,7 @@
 #include "slip/sbKrks.h"
 
 #include "tests/slip/HeaderTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "data/AppHooks.h"
 
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 
@@ -22,21 +22,6 @@ namespace {
 
 using namespace headertest;
 using slip::sbKrks;
-
-// Answers the next check list that opens modally (the poll ends with its owner).
-void answerNextList(QObject &owner, std::function<void(sbKrks &)> answer)
-{
-    auto *poll = new QTimer(&owner);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto *dialog = qobject_cast<sbKrks *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(*dialog);
-        }
-    });
-    poll->start();
-}
 
 // Checks exactly the rows whose text is listed, then presses the button.
 std::function<void(sbKrks &)> check(const QStringList &texts, int button)
@@ -122,7 +107,7 @@ TEST_F(CarryOverTest, ALabelFindsItsOwnCellNotOneWhoseLabelEndsWithIt)
     EXPECT_EQ(pass.grid().value(1, 2), u"1"_s);
     QString chosen = u"sa携帯"_s;
     bool ok = false;
-    answerNextList(window, check({u"電話"_s}, 0));
+    testing_support::whenModalShown<sbKrks>(check({u"電話"_s}, 0));
     sbKrks::Act(u"電話,携帯電話"_s, chosen, ok, labels);
     EXPECT_TRUE(ok);
     EXPECT_EQ(chosen, u"sa電話"_s);
@@ -144,7 +129,7 @@ TEST_F(CarryOverTest, OkAnswersTheCheckedItemsCancelAndCloseAnswerNothing)
     for (const Case &c : cases) {
         QString chosen = u"敬称,担当"_s;
         bool ok = !c.ok;
-        answerNextList(window, check(c.checked, c.button));
+        testing_support::whenModalShown<sbKrks>(check(c.checked, c.button));
         sbKrks::Act(u"勤務先,敬称,担当"_s, chosen, ok);
         EXPECT_EQ(ok, c.ok) << c.name;
         EXPECT_EQ(chosen, c.answer) << c.name;
@@ -160,7 +145,7 @@ TEST_F(CarryOverTest, PassThroughIsStoredPerJobAndPartByItsCellNames)
     EXPECT_TRUE(view.logic().passThrough().isEmpty()) << "a job without a row has an empty list";
 
     QStringList listed;
-    answerNextList(window, [&listed](sbKrks &dialog) {
+    testing_support::whenModalShown<sbKrks>([&listed](sbKrks &dialog) {
         for (int row = 1; row <= dialog.grid().maxRows(); ++row)
             listed << dialog.grid().text(2, row);
         check({u"品名"_s, u"納期"_s}, 0)(dialog);
@@ -173,23 +158,23 @@ TEST_F(CarryOverTest, PassThroughIsStoredPerJobAndPartByItsCellNames)
     EXPECT_EQ(view.logic().passThrough(), u"sz品名,dy納期"_s);
     EXPECT_EQ(stored(u"@H"_s), u"O'Brien's 品目|sz品名,dy納期"_s);
 
-    answerNextList(window, check({u"備考"_s}, 0));
+    testing_support::whenModalShown<sbKrks>(check({u"備考"_s}, 0));
     view.spAct(u"通過"_s, u"@H"_s);
     EXPECT_EQ(stored(u"@H"_s), u"O'Brien's 品目|st備考"_s) << "one row, updated";
 
     for (const int button : {1, -1}) {
-        answerNextList(window, check({u"品名"_s}, button));
+        testing_support::whenModalShown<sbKrks>(check({u"品名"_s}, button));
         view.spAct(u"通過"_s, u"@H"_s);
         EXPECT_EQ(view.logic().passThrough(), u"st備考"_s);
         EXPECT_EQ(stored(u"@H"_s), u"O'Brien's 品目|st備考"_s);
     }
 
-    answerNextList(window, check({}, 0));
+    testing_support::whenModalShown<sbKrks>(check({}, 0));
     view.spAct(u"通過"_s, u"@H"_s);
     EXPECT_EQ(stored(u"@H"_s), u"O'Brien's 品目|"_s) << "no item checked keeps the row with an empty list";
 
     uDnp &again = makeView();
-    answerNextList(window, check({u"区分1"_s}, 0));
+    testing_support::whenModalShown<sbKrks>(check({u"区分1"_s}, 0));
     again.spAct(u"通過"_s, u"@H"_s);
     Sys::sActJob = u"別の業務"_s;
     again.GtSkp(u"@H"_s);

@@ -12,6 +12,7 @@
 #include "services/LookupDialogs.h"
 
 #include "core/Sys.h"
+#include "tests/support/Waits.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -97,7 +98,7 @@ inline QString sqliteRead(const QString &file, const QString &sql)
 {
     QProcess process;
     process.start(u"sqlite3"_s, {u"-batch"_s, u"-separator"_s, u"|"_s, file, sql});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0) {
         ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
         return QString();
     }

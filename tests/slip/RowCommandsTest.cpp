@@ -4,6 +4,7 @@
 #include "tests/slip/RowsViewTestSupport.h"
 
 #include "data/AppHooks.h"
+#include "tests/support/Waits.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -194,7 +195,7 @@ TEST_F(RowCommandsTest, ExportTextAndClipboardTextCarryEveryRow)
                                          u"rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8'),dialect='excel-tab'))\n"
                                          u"print(len(rows)); print(len(rows[0]))"_s,
                                 file.fileName()});
-    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_TRUE(python.waitForFinished(testing_support::waitCeilingMs()));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{u"3"_s, u"5"_s}));
 }

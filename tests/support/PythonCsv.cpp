@@ -1,4 +1,5 @@
 #include "tests/support/PythonCsv.h"
+#include "tests/support/Waits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +27,7 @@ std::optional<QList<QStringList>> readWithPython(const QString &text, const QStr
     reader.write(text.toUtf8());
     reader.closeWriteChannel();
     QList<QStringList> rows;
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+    if (!reader.waitForFinished(testing_support::waitCeilingMs()) || reader.exitCode() != 0) {
         ADD_FAILURE() << "python3 failed: " << reader.readAllStandardError().toStdString();
         return rows;
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,16 +59,45 @@ std::chrono::milliseconds waitCeiling()
     return std::chrono::minutes(1) * kSlowdown;
 }
 
+int waitCeilingMs()
+{
+    return int(waitCeiling().count());
+}
+
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds ceiling)
 {
     const QDeadlineTimer deadline(ceiling);
+    // The loop sleeps until something happens; this wakes it for a condition that no event
+    // announces (a file another process writes), without spinning on a busy machine.
+    QTimer wake;
+    wake.start(kPollInterval);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+bool windowActive(QWidget *window)
+{
+    return QTest::qWaitForWindowActive(window, waitCeilingMs());
+}
+
+bool windowExposed(QWidget *window)
+{
+    return QTest::qWaitForWindowExposed(window, waitCeilingMs());
+}
+
+void waitForTimersOf(std::chrono::milliseconds interval)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start(interval);
+    if (!waitUntil([&timer] { return !timer.isActive(); }, interval + waitCeiling()))
+        ADD_FAILURE() << "the event loop never ran a timer";
 }
 
 QObject *testScope()
@@ -83,10 +113,12 @@ void whenShown(std::function<QWidget *()> window, std::function<void(QWidget &)>
     QObject::connect(poll, &QTimer::timeout, poll, [poll, window, action, deadline] {
         QWidget *shown = window();
         if (shown && shown->isVisible()) {
+            // The action may run event loops that delete the poll, and this lambda with it.
+            const auto act = action;
             poll->deleteLater();
             poll->stop();
             QPointer<QWidget> watched(shown);
-            action(*shown);
+            act(*shown);
             watchClosing(watched);
         } else if (deadline.hasExpired()) {
             poll->deleteLater();
@@ -102,6 +134,19 @@ void whenShown(std::function<QWidget *()> window, std::function<void(QWidget &)>
 void whenModalShown(std::function<void(QWidget &)> action)
 {
     whenShown([] { return QApplication::activeModalWidget(); }, std::move(action));
+}
+
+void answerNextDialog(std::function<void(QDialog &)> fill)
+{
+    whenModalShown<QDialog>([fill](QDialog &dialog) {
+        if (!fill) {
+            dialog.reject();
+            return;
+        }
+        fill(dialog);
+        if (dialog.isVisible())
+            dialog.accept();
+    });
 }
 
 void installTestScope()

@@ -28,19 +28,32 @@ ended() {
   ! kill -0 "$1" 2>/dev/null
 }
 
+# The waits end as soon as what they wait for is there; their ceilings are only reached by a
+# broken program, however loaded the machine.
+ceiling=180
+
 # wait_for_window PID TITLE [SECONDS]: prints the id of the process's window with the title once
 # it shows.
 wait_for_window() {
-  poll "${3:-20}" window_of "$1" "$2" || { echo "no window \"$2\" of process $1" >&2; return 1; }
+  poll "${3:-$ceiling}" window_of "$1" "$2" || { echo "no window \"$2\" of process $1" >&2; return 1; }
 }
 
 # wait_for_active TITLE [SECONDS]: prints the id of the active window once it has the title
 # (a window manager runs).
 wait_for_active() {
-  poll "${2:-20}" active_titled "$1" || { echo "no active window \"$1\"" >&2; return 1; }
+  poll "${2:-$ceiling}" active_titled "$1" || { echo "no active window \"$1\"" >&2; return 1; }
+}
+
+# wait_for_other_active WINDOW [SECONDS]: returns once that window is no longer the active one.
+wait_for_other_active() {
+  poll "${2:-$ceiling}" not_active "$1" || { echo "window $1 stayed active" >&2; return 1; }
+}
+
+not_active() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" != "$1" ]
 }
 
 # wait_for_end PID [SECONDS]: fails when the process still runs after the seconds.
 wait_for_end() {
-  poll "${2:-10}" ended "$1"
+  poll "${2:-$ceiling}" ended "$1"
 }

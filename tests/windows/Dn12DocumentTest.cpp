@@ -10,6 +10,7 @@
 
 #include "tests/support/TestPaths.h"
 #include "tests/support/UrlRecorder.h"
+#include "tests/support/Waits.h"
 
 #include "core/Convert.h"
 
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <functional>
 
@@ -132,18 +132,11 @@ TEST_F(Dn12Document, EditsInTheSeparateWindowAreStored)
     const QString before = read(u"Select hex(ob備考) From rt備考 Where no備考="_s + document);
 
     // The window is answered once it shows: the document changed, then "更新して閉じる".
-    std::function<void(int)> answer = [&answer](int attempts) {
-        auto *separate = qobject_cast<documents::sbRtx *>(QApplication::activeModalWidget());
-        if (!separate) {
-            if (attempts > 0)
-                QTimer::singleShot(20, [&answer, attempts] { answer(attempts - 1); });
-            return;
-        }
-        separate->editor()->SetText(u"別窓で書き換えた文書"_s);
-        separate->fileItem(9)->setEnabled(true);
-        separate->fileItem(9)->trigger();
-    };
-    QTimer::singleShot(0, [&answer] { answer(200); });
+    testing_support::whenModalShown<documents::sbRtx>([](documents::sbRtx &separate) {
+        separate.editor()->SetText(u"別窓で書き換えた文書"_s);
+        separate.fileItem(9)->setEnabled(true);
+        separate.fileItem(9)->trigger();
+    });
     shown.fnMenu(3, 7);
     EXPECT_EQ(shown.menuState(), 4);
     EXPECT_TRUE(shown.document().bDcEdt());
@@ -222,17 +215,17 @@ TEST_F(Dn12Document, AStoredDocumentOpensInLibreOffice)
         dump.start(u"sqlite3"_s, {data.path(u"Dbs/Zelta.mdb"_s),
                                   u"Select writefile('"_s + doc + u"', ob備考) From rt備考 R, ms個人 K Where R.no備考=K.no備考 "
                                                                "And K.sz個人 Collate Binary='外部　九郎'"_s});
-        ASSERT_TRUE(dump.waitForFinished(20000));
+        ASSERT_TRUE(dump.waitForFinished(testing_support::waitCeilingMs()));
     }
     const QString profile = data.path(u"lo-profile"_s);
     QProcess convert;
     convert.setWorkingDirectory(data.path(QString()));
     convert.start(u"soffice"_s, {u"-env:UserInstallation=file://"_s + profile, u"--headless"_s, u"--convert-to"_s,
                                  u"pdf"_s, u"--outdir"_s, data.path(QString()), doc});
-    ASSERT_TRUE(convert.waitForFinished(120000));
+    ASSERT_TRUE(convert.waitForFinished(2 * testing_support::waitCeilingMs()));
     QProcess text;
     text.start(u"pdftotext"_s, {data.path(u"stored.pdf"_s), u"-"_s});
-    ASSERT_TRUE(text.waitForFinished(20000));
+    ASSERT_TRUE(text.waitForFinished(testing_support::waitCeilingMs()));
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(u"会議メモ O'Hara ? ∥ 髙橋"_s));
 }
 

@@ -7,6 +7,7 @@
 #include "documents/editor/uTxm.h"
 
 #include "platform/db/JetFunctions.h"
+#include "tests/support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,9 +76,9 @@ TEST(Dn12Kill, PersonsSavedWhileTheProgramIsKilledAreWholeOrAbsent)
         child.setProgram(QCoreApplication::applicationFilePath());
         child.setArguments({u"--gtest_filter=Dn12Save.DISABLED_SavesUntilKilled"_s, u"--gtest_also_run_disabled_tests"_s});
         child.start();
-        ASSERT_TRUE(child.waitForStarted(20000));
+        ASSERT_TRUE(child.waitForStarted(testing_support::waitCeilingMs()));
         QString path;
-        while (path.isEmpty() && child.waitForReadyRead(60000)) {
+        while (path.isEmpty() && child.waitForReadyRead(testing_support::waitCeilingMs())) {
             while (child.canReadLine()) {
                 const QString line = QString::fromUtf8(child.readLine()).trimmed();
                 if (line.endsWith(u".mdb"_s))
@@ -86,11 +87,11 @@ TEST(Dn12Kill, PersonsSavedWhileTheProgramIsKilledAreWholeOrAbsent)
         }
         ASSERT_FALSE(path.isEmpty()) << "the saving program did not start";
         // Some saves done, then killed at a moment that falls anywhere in one.
-        while (child.waitForReadyRead(30000) && !child.readAll().contains('\n')) {
+        while (child.waitForReadyRead(testing_support::waitCeilingMs()) && !child.readAll().contains('\n')) {
         }
         QThread::msleep(200 + QRandomGenerator::global()->bounded(1200));
         ::kill(pid_t(child.processId()), SIGKILL);
-        child.waitForFinished(20000);
+        child.waitForFinished(testing_support::waitCeilingMs());
 
         EXPECT_EQ(sqliteAnswer(path, u"Pragma integrity_check"_s), u"ok"_s);
         const QString persons = u"(Select * From ms個人 Where sz個人 Like 'kill-%')"_s;

@@ -15,12 +15,12 @@
 #include "slip/uDnr.h"
 
 #include "tests/support/PythonCsv.h"
+#include "tests/support/Waits.h"
 
 #include "core/Convert.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 namespace dn12test {
 namespace {
@@ -145,17 +145,12 @@ TEST_F(Dn12RecordCommands, CarryOverSettingsAreStoredOnlyWhenConfirmed)
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm);
         QString answered;
-        QTimer::singleShot(0, [&] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<slip::sbKrks *>(top);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                for (int row = 1; row <= dialog->grid().maxRows(); ++row)
-                    dialog->grid().setValue(1, row, row == 1 ? u"1"_s : u"0"_s);
-                if (dialog->grid().maxRows() > 0)
-                    answered = dialog->grid().text(2, 1);
-                dialog->button(confirm ? 0 : 1).click();
-            }
+        testing_support::whenModalShown<slip::sbKrks>([&](slip::sbKrks &dialog) {
+            for (int row = 1; row <= dialog.grid().maxRows(); ++row)
+                dialog.grid().setValue(1, row, row == 1 ? u"1"_s : u"0"_s);
+            if (dialog.grid().maxRows() > 0)
+                answered = dialog.grid().text(2, 1);
+            dialog.button(confirm ? 0 : 1).click();
         });
         shown.fnMenu(15, 0);
         QString allAfter, chosenAfter;

@@ -2,6 +2,7 @@
 // records, a number not stored, a record the controller or another terminal protects, hostile
 // keys, and edits that are not dropped unasked.
 #include "tests/windows/Dn12TestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "search/So10.h"
 
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
-#include <QTimer>
 
 namespace dn12test {
 namespace {
@@ -207,8 +207,7 @@ TEST_F(Dn12Records, TheSearchDialogsAnswerIsOpened)
 {
     windows::Dn12 &shown = open();
     int listWidth = 0;
-    QTimer::singleShot(0, [&shown, &listWidth] {
-        search::So10 &dialog = *shown.searchDialog();
+    testing_support::whenModalShown<search::So10>([&listWidth](search::So10 &dialog) {
         listWidth = dialog.list().GtObject().width();
         dialog.sAns = u"1227"_s;
         dialog.nActRw = 1;

@@ -11,6 +11,7 @@
 
 #include "platform/richtext/TxControl.h"
 #include "platform/slipgrid/SlipGrid.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -123,7 +124,7 @@ void Dn12Save::write(const QString &sql) const
 {
     QProcess process;
     process.start(QStringLiteral("sqlite3"), {data.path(QStringLiteral("Dbs/Zelta.mdb")), sql});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+    if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0)
         ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include "core/Sys.h"
 
 #include "tests/windows/WindowTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <QProcess>
 
@@ -247,7 +248,7 @@ QString Dn12Test::read(const QString &sql) const
     QProcess process;
     process.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-separator"), QStringLiteral("|"),
                                                data.path(QStringLiteral("Dbs/Zelta.mdb")), sql});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0) {
         ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
         return QString();
     }

@@ -20,6 +20,7 @@
 #include "data/zSvr.h"
 
 #include "platform/spread/SpreadGrid.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -315,7 +316,7 @@ TEST_F(Fe05Test, TheScreenDescriptionIsWellFormedAndNamesTheWindowItsLevelAndRow
     EXPECT_EQ(proposal, Sys::sUsrFld + u"Doc/賀状ﾌﾗｸﾞ.dxml"_s);
     QProcess iconv;
     iconv.start(u"iconv"_s, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-8"_s, file});
-    iconv.waitForFinished();
+    iconv.waitForFinished(testing_support::waitCeilingMs());
     const QString text = QString::fromUtf8(iconv.readAllStandardOutput());
     for (const char *element : {"<sJb1>Fe05</sJb1>", "<sJb2>賀状ﾌﾗｸﾞ</sJb2>", "<iEdt>1</iEdt>", "<sLck></sLck>"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(element))) << element << "\n" << text.toStdString();

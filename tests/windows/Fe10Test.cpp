@@ -26,6 +26,7 @@
 #include "platform/spread/SpreadGrid.h"
 
 #include "tests/support/PythonCsv.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QFile>
@@ -601,7 +602,7 @@ TEST_F(Fe10Test, TheScreenDescriptionNamesThePickListOnlyWhenThereIsOne)
         form.fnMenu(2, 9);
         QProcess iconv;
         iconv.start(u"iconv"_s, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-8"_s, file});
-        iconv.waitForFinished();
+        iconv.waitForFinished(testing_support::waitCeilingMs());
         const QString text = QString::fromUtf8(iconv.readAllStandardOutput());
         EXPECT_TRUE(text.contains(u"<sJb1>Fe10</sJb1>"_s)) << text.toStdString();
         EXPECT_EQ(text.contains(u"<sJk1>"_s), c.pickList);

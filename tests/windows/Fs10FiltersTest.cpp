@@ -5,6 +5,7 @@
 
 #include "tests/output/PrintFixtures.h"
 #include "tests/support/PythonCsv.h"
+#include "tests/support/Waits.h"
 
 #include "output/OutputWindows.h"
 #include "output/sbSvw.h"
@@ -34,7 +35,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace fs10test {
 namespace {
@@ -176,7 +176,7 @@ protected:
         window->fnMenu(2, 4);
         QProcess iconv;
         iconv.start(u"iconv"_s, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-8"_s, file});
-        iconv.waitForFinished();
+        iconv.waitForFinished(testing_support::waitCeilingMs());
         return QString::fromUtf8(iconv.readAllStandardOutput());
     }
     bool wellFormed() const
@@ -354,14 +354,11 @@ TEST_F(Fs10Test, PrintedToPdfTheListHasThePreviewsPageCount)
     shown.fnMenu(5, 0);
     ASSERT_EQ(shown.list().MaxRows(), 420);
     int pages = 0;
-    QTimer::singleShot(0, [&] {
-        auto *preview = qobject_cast<output::sbSvw *>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        preview->SetDc();
-        pages = preview->iPgCnt;
-        preview->fnMenu(2, 0);
-        preview->close();
+    testing_support::whenModalShown<output::sbSvw>([&](output::sbSvw &preview) {
+        preview.SetDc();
+        pages = preview.iPgCnt;
+        preview.fnMenu(2, 0);
+        preview.close();
     });
     shown.fnMenu(2, 0);
     services::setOutputDialogs(nullptr);

@@ -17,6 +17,7 @@
 #include "platform/spread/SpreadGrid.h"
 
 #include "tests/windows/WindowTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QProcess>
@@ -134,7 +135,7 @@ QString Fs10Test::read(const QString &sql, const QString &file) const
     QProcess process;
     process.start(QStringLiteral("sqlite3"),
                   {QStringLiteral("-batch"), QStringLiteral("-separator"), QStringLiteral("|"), data.path(file), sql});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0) {
         ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
         return QString();
     }

@@ -32,6 +32,7 @@
 #include "tests/shell/KeyBarFixture.h"
 #include "tests/support/PythonCsv.h"
 #include "tests/windows/WindowTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -263,13 +263,10 @@ TEST_F(Rt10Test, PrintedToPdfTheReportsNamesAreInTheFilesText)
     setCondition(1, firstValue(u"Select Min(K.sk担当) From ms個人 K, ms担当 T Where K.sk担当=T.sk担当"_s));
     shown.fnMenu(5, 0);
     bool printed = false;
-    QTimer::singleShot(0, [&] {
-        auto *preview = qobject_cast<output::sbSvw *>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        preview->SetDc();
-        preview->fnMenu(2, 0);
-        preview->close();
+    testing_support::whenModalShown<output::sbSvw>([&](output::sbSvw &preview) {
+        preview.SetDc();
+        preview.fnMenu(2, 0);
+        preview.close();
         printed = true;
     });
     shown.fnMenu(2, 0);
@@ -317,7 +314,7 @@ protected:
         window->fnMenu(2, 4);
         QProcess iconv;
         iconv.start(u"iconv"_s, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-8"_s, folder.filePath(u"out.dxml"_s)});
-        iconv.waitForFinished();
+        iconv.waitForFinished(testing_support::waitCeilingMs());
         return QString::fromUtf8(iconv.readAllStandardOutput());
     }
     QTemporaryDir folder;

@@ -79,14 +79,13 @@ protected:
     // afterwards, pending edits dropped, when the action left it open.
     void act(const QString &table, const std::function<void(windows::sbKhE &)> &whileShown)
     {
-        lookup_test::whenShown([] { return QApplication::activeModalWidget(); },
-                               [&](QWidget &shown) {
-                                   auto &dialog = dynamic_cast<windows::sbKhE &>(shown);
-                                   whileShown(dialog);
-                                   data.ui.refuse = false;
-                                   if (dialog.isVisible())
-                                       dialog.close();
-                               });
+        testing_support::whenModalShown([&](QWidget &shown) {
+            auto &dialog = dynamic_cast<windows::sbKhE &>(shown);
+            whileShown(dialog);
+            data.ui.refuse = false;
+            if (dialog.isVisible())
+                dialog.close();
+        });
         windows::sbKhE::Act(table, u"区分1 ﾏｽﾀﾒﾝﾃﾅﾝｽ"_s);
     }
     static bool enabled(const windows::sbKhE &dialog, const QString &array, int index)

@@ -39,13 +39,12 @@ protected:
 
     void act(const QString &numbers, const QString &key, const std::function<void(windows::sbKhF &)> &whileShown)
     {
-        lookup_test::whenShown([] { return QApplication::activeModalWidget(); },
-                               [&](QWidget &shown) {
-                                   auto &dialog = dynamic_cast<windows::sbKhF &>(shown);
-                                   whileShown(dialog);
-                                   if (dialog.isVisible())
-                                       dialog.close();
-                               });
+        testing_support::whenModalShown([&](QWidget &shown) {
+            auto &dialog = dynamic_cast<windows::sbKhF &>(shown);
+            whileShown(dialog);
+            if (dialog.isVisible())
+                dialog.close();
+        });
         windows::sbKhF::Act(kKhFPersons + numbers + u')', key, u"社名･住所･電話 変更時の関連更新確認"_s);
     }
     static int rowOf(windows::sbKhF &dialog, const QString &number)

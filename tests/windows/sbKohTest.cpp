@@ -36,13 +36,12 @@ protected:
     // when the action left it open.
     void act(QString caption, QString sql, const std::function<void(windows::sbKoh &)> &whileShown)
     {
-        lookup_test::whenShown([] { return QApplication::activeModalWidget(); },
-                               [&](QWidget &shown) {
-                                   auto &dialog = dynamic_cast<windows::sbKoh &>(shown);
-                                   whileShown(dialog);
-                                   if (dialog.isVisible())
-                                       dialog.close();
-                               });
+        testing_support::whenModalShown([&](QWidget &shown) {
+            auto &dialog = dynamic_cast<windows::sbKoh &>(shown);
+            whileShown(dialog);
+            if (dialog.isVisible())
+                dialog.close();
+        });
         windows::sbKoh::Act(caption, sql);
     }
 };

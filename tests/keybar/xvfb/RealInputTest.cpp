@@ -21,7 +21,7 @@ void xdotool(const QStringList &arguments)
 class RealInput : public testing::Test {
 protected:
     // Lets the X server's events arrive until the condition holds.
-    static bool arrives(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 3000); }
+    static bool arrives(const std::function<bool()> &condition) { return testing_support::waitUntil(condition); }
     QStringList keyLog() const { return host.events->keyLog(); }
     // xdotool's arguments to move the pointer onto a point of the bar.
     QStringList moveTo(QPoint point) const

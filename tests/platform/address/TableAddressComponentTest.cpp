@@ -3,13 +3,13 @@
 #include "platform/win/Twips.h"
 
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -172,11 +172,9 @@ TEST(AddressChoicePopup, EnterTakesTheCurrentLineAndEscapeNothing)
     };
     for (const Case &c : {Case{{Qt::Key_Return}, 0}, Case{{Qt::Key_Down, Qt::Key_Return}, 1}, Case{{Qt::Key_Escape}, -1}}) {
         QPoint shownAt;
-        QTimer::singleShot(0, [&] {
-            QWidget *popup = QApplication::activePopupWidget();
-            ASSERT_NE(popup, nullptr);
-            shownAt = popup->pos();
-            QListWidget *list = popup->findChild<QListWidget *>();
+        testing_support::whenShown([] { return QApplication::activePopupWidget(); }, [&](QWidget &popup) {
+            shownAt = popup.pos();
+            QListWidget *list = popup.findChild<QListWidget *>();
             ASSERT_NE(list, nullptr);
             for (Qt::Key key : c.keys)
                 QTest::keyClick(list, key);

@@ -10,6 +10,8 @@
 #include "platform/com/PropertyPage.h"
 #include "platform/com/SystemError.h"
 
+#include "tests/support/Waits.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -18,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -140,21 +141,6 @@ private:
     QWidget *createWindow(QWidget *parent) override { return new QLabel(u"page"_s, parent); }
 };
 
-// Runs `answer` on the next modal dialog of type T once it shows.
-template <class T>
-void whenShown(std::function<void(T &)> answer)
-{
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(*dialog);
-        }
-    });
-    poll->start(5);
-}
-
 struct Frame {
     explicit Frame(std::vector<FramePage> pages, int objectCount = 1)
     {
@@ -275,7 +261,7 @@ TEST(StockPicturePage, LoadsAPictureFromAFileAndClearsIt)
     image.fill(Qt::yellow);
     ASSERT_TRUE(image.save(path));
     Frame frame({{CLSID_StockPicturePage, stockPage(CLSID_StockPicturePage)}}, 2);
-    whenShown<QFileDialog>([path](QFileDialog &dialog) {
+    testing_support::whenModalShown<QFileDialog>([path](QFileDialog &dialog) {
         dialog.selectFile(path);
         static_cast<QDialog &>(dialog).accept();
     });

@@ -106,10 +106,12 @@ TEST_F(CompactShared, FailsAtOnceWhileAnotherConnectionSavesAndTheSaveLands)
 {
     ASSERT_TRUE(other->beginTransaction());
     ASSERT_TRUE(other->execute(QStringLiteral("Insert Into zLOG (noMsg, sMsg) Values (5000, 'saved elsewhere')")));
+    // A busy time-out of ten minutes: a compaction that waited for it would not end well before.
+    database->setBusyTimeout(600);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(database->compact());
-    EXPECT_LT(timer.elapsed(), 5000) << "no wait for the busy time-out";
+    EXPECT_LT(timer.elapsed(), 300'000) << "no wait for the busy time-out";
     EXPECT_EQ(database->lastError().code, platform::db::DbError::Code::Busy);
     EXPECT_TRUE(database->lastError().message.contains(u"in use")) << database->lastError().message.toStdString();
     ASSERT_TRUE(other->commitTransaction());

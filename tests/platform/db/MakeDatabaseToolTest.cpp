@@ -3,6 +3,7 @@
 #include "tests/platform/db/DbTestSupport.h"
 
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,7 +21,7 @@ ToolRun runTool(const QStringList &arguments)
 {
     QProcess tool;
     tool.start(testing_support::buildPath(QStringLiteral("tools/zelta_mkdb")), arguments);
-    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_TRUE(tool.waitForFinished(testing_support::waitCeilingMs()));
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
 }
 

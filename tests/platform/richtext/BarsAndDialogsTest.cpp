@@ -5,11 +5,12 @@
 #include "platform/richtext/TxFormatBar.h"
 #include "platform/richtext/TxStatusBar.h"
 
+#include "tests/support/Waits.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
-#include <QTimer>
 
 namespace richtext_test {
 namespace {
@@ -17,21 +18,7 @@ namespace {
 using platform::richtext::TxFormatBar;
 using platform::richtext::TxStatusBar;
 
-// Answers the next modal dialog: OK after `fill` ran on it, or cancel when there is no fill.
-void answerNextDialog(std::function<void(QDialog &)> fill = {})
-{
-    QTimer::singleShot(0, [fill] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        if (fill) {
-            fill(*dialog);
-            dialog->accept();
-        } else {
-            dialog->reject();
-        }
-    });
-}
+using testing_support::answerNextDialog;
 
 TEST_F(RichTextTest, FormatBarShowsTheRequestedFontNameAndSize)
 {
@@ -59,6 +46,8 @@ TEST_F(RichTextTest, StatusBarShowsPageLineAndStory)
     // A hidden bar lays out no pages for its page number; it catches up when shown.
     EXPECT_TRUE(bar.text().isEmpty());
     bar.show();
+    // The pages are laid out in slices between events; the bar follows once they are done.
+    ASSERT_TRUE(testing_support::waitUntil([&bar] { return bar.settled(); }));
     EXPECT_TRUE(bar.text().startsWith(QStringLiteral("1 ページ  2 行  2 桁"))) << bar.text().toStdString();
     control.setHeaderFooterFlags(1);
     control.editHeaderFooter(1);

@@ -6,6 +6,7 @@
 #include "platform/richtext/TxFileFormat.h"
 
 #include "core/Codepage.h"
+#include "tests/support/Waits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,7 +31,7 @@ QByteArray iconv(const QString &text, const char *to)
     process.start(u"iconv"_s, {u"-f"_s, u"UTF-8"_s, u"-t"_s, QString::fromLatin1(to)});
     process.write(text.toUtf8());
     process.closeWriteChannel();
-    process.waitForFinished();
+    process.waitForFinished(testing_support::waitCeilingMs());
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return process.readAllStandardOutput();
 }

@@ -4,9 +4,9 @@
 
 #include "platform/richtext/TxPageLayout.h"
 #include "platform/richtext/TxStatusBar.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -33,7 +33,7 @@ QString runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(testing_support::waitCeilingMs());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -122,16 +122,6 @@ TEST_F(RichTextTest, PagesLaidOutInStepsAreThoseOfAWholeLayout)
     }
 }
 
-// Lets events run until the bar shows the caret's place as it is; false after ten seconds.
-bool settle(const TxStatusBar &bar)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!bar.settled() && clock.elapsed() < 10000)
-        QApplication::processEvents();
-    return bar.settled();
-}
-
 QString pageShown(const TxStatusBar &bar) { return bar.text().section(QStringLiteral(" ページ"), 0, 0); }
 
 TEST_F(RichTextTest, StatusBarShowsThePageOfAParagraphPushedOntoTheNextPage)
@@ -144,7 +134,7 @@ TEST_F(RichTextTest, StatusBarShowsThePageOfAParagraphPushedOntoTheNextPage)
     const int lastOnPageOne = control.document().mainStory()->findBlock(TxPageLayout(control.document()).pageStarts().at(0) - 1).position();
     caretTo(lastOnPageOne);
     bar.refresh();
-    ASSERT_TRUE(settle(bar));
+    ASSERT_TRUE(testing_support::waitUntil([&bar] { return bar.settled(); }));
     EXPECT_EQ(pageShown(bar), QStringLiteral("1"));
 
     caretTo(0);
@@ -152,7 +142,7 @@ TEST_F(RichTextTest, StatusBarShowsThePageOfAParagraphPushedOntoTheNextPage)
     const int moved = lastOnPageOne + int(QStringLiteral("a line at the top\n").size());
     caretTo(moved);
     bar.refresh();
-    ASSERT_TRUE(settle(bar));
+    ASSERT_TRUE(testing_support::waitUntil([&bar] { return bar.settled(); }));
     EXPECT_EQ(pageShown(bar), QStringLiteral("2"));
     EXPECT_EQ(TxPageLayout(control.document()).pageOfPosition(moved), 2);
 }
@@ -171,7 +161,7 @@ TEST_F(RichTextTest, StatusBarFollowsEditsMadeWhileItsPagesAreLaidOut)
         caretToEnd();
     }
     bar.refresh();
-    ASSERT_TRUE(settle(bar));
+    ASSERT_TRUE(testing_support::waitUntil([&bar] { return bar.settled(); }));
     const TxPageLayout fresh(control.document());
     EXPECT_EQ(pageShown(bar), QString::number(fresh.pageOfPosition(control.selStart())));
     EXPECT_EQ(control.pageCount(), fresh.pageCount());

@@ -11,6 +11,7 @@
 #include "platform/wordfile/WordFile.h"
 
 #include "core/DiagnosticLog.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -671,7 +672,7 @@ TEST_F(WordFormatTest, LoadedFixturePrintsToPdfWithItsJapaneseText)
     ASSERT_TRUE(control.saveFile(path, 12));
     QProcess process;
     process.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(testing_support::waitCeilingMs()));
     // Every character reads as itself: no Kangxi radical stands for an ideograph.
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     for (const QString &expected : {u"見出し一"_s, u"本文の段落です。"_s, u"固定行間の段落"_s, u"改頁後"_s})

@@ -8,4 +8,4 @@ window=$(wait_for_window "$demo" '^richtext-demo$') || exit 1
 xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool key --window "$window" ctrl+p
-wait_for_window "$demo" '^Print$' 10 >/dev/null || { echo "Ctrl+P showed no print dialog"; exit 1; }
+wait_for_window "$demo" '^Print$' >/dev/null || { echo "Ctrl+P showed no print dialog"; exit 1; }

@@ -2,6 +2,7 @@
 #include "SlipFixtures.h"
 
 #include "platform/slipgrid/SlipPage.h"
+#include "tests/support/Waits.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,7 +21,7 @@ QString pdfText(const QString &pdf)
 {
     QProcess tool;
     tool.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-raw"_s, pdf, u"-"_s});
-    EXPECT_TRUE(tool.waitForFinished(30000));
+    EXPECT_TRUE(tool.waitForFinished(testing_support::waitCeilingMs()));
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
@@ -28,7 +29,7 @@ int pdfPages(const QString &pdf)
 {
     QProcess tool;
     tool.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {pdf});
-    EXPECT_TRUE(tool.waitForFinished(30000));
+    EXPECT_TRUE(tool.waitForFinished(testing_support::waitCeilingMs()));
     for (const QString &line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
         if (line.startsWith(u"Pages:"))
             return line.mid(6).trimmed().toInt();

@@ -3,6 +3,7 @@
 #include "SlipFixtures.h"
 
 #include "tests/support/PaintedArea.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QImage>
@@ -117,7 +118,7 @@ TEST(Repaint, AChangeRepaintsOnlyTheCellsThatLookOtherwise)
         SlipGrid &grid = *host.grid;
         refill(grid, {u"山田"_s, u"佐藤"_s, u"鈴木"_s});
         c.before(grid);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
+        ASSERT_TRUE(testing_support::windowExposed(&host.window));
         settle();
         PaintedArea painted(&grid);
         c.change(grid);
@@ -134,7 +135,7 @@ TEST(Repaint, ARecordShowsItsNewValuesAndLabelsAfterTheCursorMoves)
     grid.setCellValue(u"a"_s, 0, Variant(u"一"_s));
     grid.setCellValue(u"b"_s, 0, Variant(std::int32_t(1)));
     grid.setActiveCell(u"a"_s);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
+    ASSERT_TRUE(testing_support::windowExposed(&host.window));
     settle();
     PaintedArea painted(&grid);
     // A label written straight into the layout, as the engine does, shows with the next move.
@@ -153,7 +154,7 @@ TEST(Repaint, DrawingOffKeepsTheScreenAndOnAgainShowsWhatChanged)
     GridHost host(rowsLayout());
     SlipGrid &grid = *host.grid;
     refill(grid, {u"山田"_s});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
+    ASSERT_TRUE(testing_support::windowExposed(&host.window));
     settle();
     const auto screen = [&host] { return host.window.screen()->grabWindow(host.window.winId()).toImage(); };
     const QImage before = screen();
@@ -175,7 +176,7 @@ TEST(Repaint, APictureOfTheGridLeavesWhatTheScreenNeeds)
     GridHost host(recordLayout(), 1);
     SlipGrid &grid = *host.grid;
     grid.setActiveCell(u"a"_s);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
+    ASSERT_TRUE(testing_support::windowExposed(&host.window));
     settle();
     grid.Cells().Item(u"c"_s)->BackColor = 0xC0FFC0;
     grid.grab();

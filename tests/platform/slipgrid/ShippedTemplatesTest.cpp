@@ -5,6 +5,7 @@
 #include "tests/support/TestPaths.h"
 
 #include "platform/slipgrid/SlipLayout.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -28,7 +29,7 @@ TEST(ShippedTemplates, EachPassesTheSchema)
     for (const QString &name : kShipped) {
         QProcess check;
         check.start(xmllint, {u"--noout"_s, u"--schema"_s, testing_support::sourcePath(u"platform/slipgrid/slipLayout.xsd"_s), apData() + name + u".tpl"_s});
-        ASSERT_TRUE(check.waitForFinished(30000));
+        ASSERT_TRUE(check.waitForFinished(testing_support::waitCeilingMs()));
         EXPECT_EQ(check.exitCode(), 0) << name.toStdString() << ": " << check.readAllStandardError().toStdString();
     }
 }
@@ -44,7 +45,7 @@ TEST(ShippedTemplates, TheSchemaRefusesWhatTheLoaderRefuses)
                                   layoutText(u"record"_s, u"<cells><cell name=\"a\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" back=\"0x01000000\"/></cells>"_s)}) {
         QProcess check;
         check.start(xmllint, {u"--noout"_s, u"--schema"_s, testing_support::sourcePath(u"platform/slipgrid/slipLayout.xsd"_s), folder.write(u"bad.tpl"_s, bad)});
-        ASSERT_TRUE(check.waitForFinished(30000));
+        ASSERT_TRUE(check.waitForFinished(testing_support::waitCeilingMs()));
         EXPECT_NE(check.exitCode(), 0) << bad.toStdString();
     }
 }

@@ -1,5 +1,6 @@
 // The order of the grid's events, each rule as a scenario the slip engine depends on.
 #include "SlipFixtures.h"
+#include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ struct FocusHost {
         window.resize(500, 300);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(testing_support::windowActive(&window));
         grid->setFocus();
     }
 

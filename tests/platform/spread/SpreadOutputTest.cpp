@@ -3,6 +3,7 @@
 #include "SpreadTestSupport.h"
 
 #include "platform/spread/GridPrinter.h"
+#include "tests/support/Waits.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -35,7 +36,7 @@ ProgramRun run(const QString &program, const QStringList &arguments, const QByte
     process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(60000);
+    process.waitForFinished(testing_support::waitCeilingMs());
     result.exitCode = process.exitCode();
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());

@@ -1,6 +1,7 @@
 // The text maps of the PDF files the program writes: a kanji whose glyph a Kangxi radical shares
 // reads as itself in pdftotext, and the file stays one PDF readers open.
 #include "platform/win/PdfText.h"
+#include "tests/support/Waits.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -41,12 +42,12 @@ QString pdfText(const QString &path, int *infoExit = nullptr)
 {
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    tool.waitForFinished(30000);
+    tool.waitForFinished(testing_support::waitCeilingMs());
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
     if (infoExit) {
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {path});
-        info.waitForFinished(30000);
+        info.waitForFinished(testing_support::waitCeilingMs());
         *infoExit = info.exitStatus() == QProcess::NormalExit ? info.exitCode() : -1;
     }
     return text;

@@ -150,6 +150,10 @@ std::vector<HostileCase> hostileCases()
     };
 }
 
+// A refusal reads a few sectors; a reader that followed a looping chain or a claimed size would
+// run on far longer than this, which no loaded machine needs to refuse.
+constexpr qint64 kRefusedQuickly = 30'000;
+
 TEST(WordHostileInput, EachCaseIsRefusedWithItsReasonQuicklyAndLeavesEverythingUnchanged)
 {
     for (const HostileCase &c : hostileCases()) {
@@ -162,7 +166,7 @@ TEST(WordHostileInput, EachCaseIsRefusedWithItsReasonQuicklyAndLeavesEverythingU
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(WordFile::load(input, document, &reason));
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LT(clock.elapsed(), kRefusedQuickly);
         EXPECT_TRUE(reason.contains(c.reasonPart, Qt::CaseInsensitive)) << reason.toStdString();
         EXPECT_EQ(input, copy);
         EXPECT_EQ(document, before);

@@ -1,4 +1,5 @@
 #include "OutsideTools.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -22,11 +23,11 @@ std::optional<QByteArray> runProgram(const QString &program, const QStringList &
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, arguments);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(testing_support::waitCeilingMs()))
         return std::nullopt;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(testing_support::waitCeilingMs());
         return std::nullopt;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)

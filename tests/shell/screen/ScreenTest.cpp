@@ -12,15 +12,14 @@
 #include "shell/uFky.h"
 #include "tests/shell/StartFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -52,18 +51,18 @@ protected:
     static QString kind() { return qEnvironmentVariable("ZELTA_SCREEN_KIND", QStringLiteral("screen")); }
     static QString screensFolder() { return testing_support::buildPath(QStringLiteral("screens/")); }
 
-    // Lets the window manager frame and place the windows; returns once nothing moved for a while.
+    // Lets the window manager frame and place the windows; returns once nothing moved for five
+    // turns of the event loop in a row, each after a timer of its own.
     static void settle(const QWidget &window)
     {
-        QElapsedTimer clock;
-        clock.start();
         QRect last = window.frameGeometry();
         int still = 0;
-        while (clock.elapsed() < 3000 && still < 5) {
-            QTest::qWait(60);
+        testing_support::waitUntil([&] {
+            testing_support::waitForTimersOf(std::chrono::milliseconds(60));
             still = window.frameGeometry() == last ? still + 1 : 0;
             last = window.frameGeometry();
-        }
+            return still >= 5;
+        });
     }
 
     static void savePicture(const QString &name)
@@ -77,7 +76,7 @@ protected:
     {
         if (!start())
             return false;
-        if (!QTest::qWaitForWindowExposed(mainWindow()))
+        if (!testing_support::windowExposed(mainWindow()))
             return false;
         settle(*mainWindow());
         return true;
@@ -167,7 +166,6 @@ TEST_F(Screen, TheJobPanelLaysItselfOutAgainOnShrinkGrowAndMaximise)
         else
             main.resize(step.size);
         settle(main);
-        QTest::qWait(200);
         savePicture(QStringLiteral("panel-") + QString::fromLatin1(step.when).section(u' ', 1).replace(u' ', u'-'));
         expectFootButtonsAtTheFoot(step.when);
     }
@@ -178,20 +176,11 @@ TEST_F(Screen, AMessageBoxOpenedNearTheFootLiesInsideTheWorkArea)
     ASSERT_TRUE(startShown());
     const QRect area = platform::win::workArea(mainWindow());
     QRect shown;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<shell::sbMsg *>(QApplication::activeModalWidget());
-        QElapsedTimer clock;
-        clock.start();
-        while (!box && clock.elapsed() < 3000) {
-            QTest::qWait(50);
-            box = qobject_cast<shell::sbMsg *>(QApplication::activeModalWidget());
-        }
-        if (!box)
-            return;
-        settle(*box);
-        shown = box->frameGeometry();
+    testing_support::whenModalShown<shell::sbMsg>([&](shell::sbMsg &box) {
+        settle(box);
+        shown = box.frameGeometry();
         savePicture(QStringLiteral("message-box"));
-        box->reject();
+        box.reject();
     });
     shell::sbMsg box(mainWindow());
     // Below a cell on the screen's last rows, as a lookup on the lowest grid row opens it.

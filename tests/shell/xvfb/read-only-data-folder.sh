@@ -23,15 +23,13 @@ cleanup() {
 }
 trap cleanup EXIT
 main='名簿管理'
-# The waits end as soon as their window shows: generous, since a sanitized build starts slowly on a
-# loaded machine.
 # Messages carry the program's name as their caption.
 caption="^$(basename "$program")\$"
 
 # The first start makes the data folder.
 "$program" &
 zelta=$!
-wait_for_active "$main" 120 >/dev/null || exit 1
+wait_for_active "$main" >/dev/null || exit 1
 kill "$zelta"
 wait "$zelta"
 folder=$(dirname "$(find "$home" -name User.xml | head -n 1)")
@@ -43,22 +41,25 @@ fi
 
 "$program" &
 zelta=$!
-wait_for_active "$caption" 120 >/dev/null || { echo "the start said nothing"; exit 1; }
+wait_for_active "$caption" >/dev/null || { echo "the start said nothing"; exit 1; }
 xdotool key Return
-wait_for_active "$main" 120 >/dev/null || exit 1
+wait_for_active "$main" >/dev/null || exit 1
 sleep 0.5
 # The job menu's last entry ends the work; each question is answered with its default.
 xdotool key alt+s
 sleep 0.5
 xdotool key Up Return
-for question in 1 2; do
-  wait_for_active '^業務終了$' 10 >/dev/null || break
+# Up to two questions come before the message: each is answered, and the next looked for once it
+# has gone.
+for question in 1 2 3; do
+  active=$(wait_for_active "^業務終了\$|$caption") || { echo "the end did not say that User.xml was not written"; exit 1; }
+  [ "$(xdotool getwindowname "$active")" = 業務終了 ] || break
+  [ "$question" -lt 3 ] || { echo "the end asked more than two questions"; exit 1; }
   xdotool key Return
-  sleep 0.5
+  wait_for_other_active "$active" || exit 1
 done
-wait_for_active "$caption" 10 >/dev/null || { echo "the end did not say that User.xml was not written"; exit 1; }
 xdotool key Return
-wait_for_end "$zelta" 10 || { echo "the program went on after the end"; exit 1; }
+wait_for_end "$zelta" || { echo "the program went on after the end"; exit 1; }
 zelta=
 permissions=$(stat -c %a "$folder")
 [ "$permissions" = 500 ] || { echo "the folder's permissions became $permissions"; exit 1; }
