@@ -7,6 +7,7 @@
 
 #include "grids/uKoh.h"
 
+#include "shell/StoredFrame.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/WebHelp.h"
 #include "shell/aMDI.h"
@@ -275,10 +276,9 @@ void So10::applyPending()
     const QPoint corner = mainCorner();
     const double left = std::nearbyint(saved.left + corner.x());
     const double top = std::max(kLowestTop, std::nearbyint(saved.top + corner.y()));
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(platform::win::twipsToPixels(saved.width, this) - frame.width(),
-           platform::win::twipsToPixels(saved.height, this) - frame.height());
-    shell::moveFrameTwips(*this, left, top);
+    // A layout without a usable size is taken as damaged: the design's sizes stay, panes too.
+    if (!shell::placeStoredFrame(*this, QRectF(left, top, saved.width, saved.height), shell::StoredSize::Outer))
+        return;
     layout()->activate();
     const int pane = platform::win::twipsToPixels(saved.pane, this);
     const int total = m_splitter->height() - m_splitter->handleWidth();

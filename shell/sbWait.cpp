@@ -155,4 +155,16 @@ sbWait *sbWait::shown()
     return banner() && banner()->isVisible() ? banner().data() : nullptr;
 }
 
+WaitBannerScope::WaitBannerScope(const QString &text) : m_wasBusy(Sys::bBusy)
+{
+    sbWait::cMsg(text);
+}
+
+WaitBannerScope::~WaitBannerScope()
+{
+    sbWait::cEnd();
+    if (m_wasBusy)
+        Sys::syEvent(1);
+}
+
 }  // namespace shell

@@ -32,4 +32,17 @@ private:
     BannerLine *SSPanel1 = nullptr;
 };
 
+// Shows the banner for the lifetime of the scope. Leaving closes it on every path and puts back
+// the busy state found on entry, so that a read inside a running command leaves that command busy.
+class WaitBannerScope {
+public:
+    explicit WaitBannerScope(const QString &text = QString());
+    ~WaitBannerScope();
+    WaitBannerScope(const WaitBannerScope &) = delete;
+    WaitBannerScope &operator=(const WaitBannerScope &) = delete;
+
+private:
+    const bool m_wasBusy;
+};
+
 }  // namespace shell

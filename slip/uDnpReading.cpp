@@ -184,6 +184,10 @@ void uDnp::commitReading()
             step([&] { logic().setVVal(m_nameCell, 0, core::Variant(name)); });
             step([&] { logic().setVVal(m_readingCell, 0, core::Variant(m_reading.collected)); });
         }
+        // The grid takes the keys the box had: hidden with the focus, the box would pass it on
+        // to whichever widget comes next, while the grid's frame moves on to the next cell.
+        if (txName->hasFocus())
+            m_grid->setFocus();
         txName->hide();
         m_reading.collected.clear();
         m_reading.composition.clear();

@@ -22,6 +22,7 @@
 #include "core/Sys.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -116,6 +117,7 @@ uTbD::uTbD(QWidget *parent)
     connect(txNo, &ComposingLineEdit::keyPressed, this, &uTbD::onKeyDown);
     connect(txNo, &ComposingLineEdit::keyReleased, this, &uTbD::onKeyUp);
     connect(txNo, &ComposingLineEdit::composed, this, &uTbD::onComposed);
+    txNo->installEventFilter(this);
     const int height = platform::win::twipsToPixels(450, this);
     setMinimumHeight(height);
     resize(platform::win::twipsToPixels(8505, this), height);
@@ -227,6 +229,15 @@ void uTbD::selectKey(int index)
     txNo->setEnabled(true);
     txNo->clear();
     txNo->setFocus();
+}
+
+bool uTbD::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box stays closed while a slip is shown (its number is the slip's); a disabled box
+    // would otherwise take the click without a word.
+    if (watched == txNo && event->type() == QEvent::MouseButtonPress && !txNo->isEnabled())
+        Sys::syPanelTx(QStringLiteral("表示中の登録の番号です 初期化の後に番号を入力できます"), Sys::PanelNormal);
+    return QWidget::eventFilter(watched, event);
 }
 
 void uTbD::tbAct(const QString &sJb, const QString &sDt)

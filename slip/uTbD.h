@@ -59,6 +59,10 @@ signals:
     void eSlctNo(QString &sNo);
     void eFndEnt();
 
+protected:
+    // A click on the number box while a slip holds it says how to type a number again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void selectKey(int index);
     void onKeyDown(int keyCode, bool &consumed);

@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -145,6 +146,8 @@ void Dn12::sj初期()
 
     for (int i = 0; i <= m_iMsUb; ++i) {
         step([&] {
+            // The first tab becomes current as it is added: the pages show once all are made.
+            const QSignalBlocker quiet(m_tabs);
             m_tabs->addKeyedTab(QStringLiteral("tDnr") + QString::number(i));
             if (i == 0)
                 return;
@@ -155,6 +158,7 @@ void Dn12::sj初期()
         });
     }
     step([&] {
+        const QSignalBlocker quiet(m_tabs);
         m_document->hide();
         m_tabs->addKeyedTab(QStringLiteral("tTxm"), QStringLiteral("備考"));
         m_tabs->addKeyedTab(QStringLiteral("tMbx"), QStringLiteral("できごと"));

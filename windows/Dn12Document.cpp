@@ -16,6 +16,7 @@
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
+#include "core/Messages.h"
 
 #include <stdexcept>
 
@@ -108,8 +109,11 @@ void Dn12::fnDocWin()
     QString text, title;
     bool ok = false;
     m_document->GetData(bytes, text, title, ok);
-    if (!ok && !bytes.isEmpty())
-        return;  // bytes the editor could not read: there is nothing to edit
+    if (!ok && !bytes.isEmpty()) {
+        // The stored bytes stay as they are: an edit here would replace what could not be read.
+        Sys::syMsgBox(QStringLiteral("保存されている文書を読み込めないため､編集できません"));
+        return;
+    }
     documents::sbRtx window(this);
     bool accepted = false;
     window.ActTxm(bytes, QString(), accepted);

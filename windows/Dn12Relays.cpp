@@ -61,7 +61,8 @@ void Dn12::connectViews()
     // The list's grid takes the keys that move through the candidates.
     connect(m_toolbar, &slip::uTbD::eFndEnt, this, [this] { m_candidates->GtObject().setFocus(); });
     connect(m_candidates, &grids::uKoh::eDblClick, this, &Dn12::openCandidate);
-    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+    // Whatever chose the tab (a click, the arrow keys, the wheel), its page shows.
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)
             fnTabSw(index + 1);
     });

@@ -6,7 +6,8 @@
 
 #include "search/uJkn.h"
 
-#include "core/Busy.h"
+#include "shell/sbWait.h"
+
 #include "core/Messages.h"
 #include "core/StepRunner.h"
 
@@ -20,7 +21,7 @@ void Fe05::fn抽出(bool bRdo, bool bRnt)
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
     if (!bRdo && !mayDropEdits())
         return;
-    Sys::NestedBusyScope busy;
+    const shell::WaitBannerScope banner;
     QString sWhr;
     if (!bRdo) {
         bool bEr = false;
@@ -44,7 +45,7 @@ void Fe05::fn再抽出(bool bPrv)
     if (!mayDropEdits())
         return;
     {
-        Sys::NestedBusyScope busy;
+        const shell::WaitBannerScope banner;
         std::int16_t iNxt = 0;
         step([&] { m_table->dbReSLC(bPrv, iNxt); });
         sj抽出後(iNxt);
@@ -93,13 +94,16 @@ void Fe05::fn更新()
         controller().eUdtRet();
         return;
     }
-    if (QString message; !writeRows(message)) {
-        Sys::syMsgBox(QStringLiteral("更新を中止しました"));
-        return;
+    {
+        const shell::WaitBannerScope banner(QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽを更新しています"));
+        if (QString message; writeRows(message)) {
+            controller().eKhEAftUdt();
+            prEdtMode(5);
+            sj抽出後(0);
+            return;
+        }
     }
-    controller().eKhEAftUdt();
-    prEdtMode(5);
-    sj抽出後(0);
+    Sys::syMsgBox(QStringLiteral("更新を中止しました"));
 }
 
 }  // namespace windows

@@ -10,7 +10,8 @@
 
 #include "grids/uSho.h"
 
-#include "core/Busy.h"
+#include "shell/sbWait.h"
+
 #include "core/Messages.h"
 #include "core/StepRunner.h"
 
@@ -23,7 +24,7 @@ void Fe10::fn抽出(bool bRdo, bool bRnt, const QString &sWhr)
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
     if (!bRdo && !mayDropEdits())
         return;
-    Sys::NestedBusyScope busy;
+    const shell::WaitBannerScope banner;
     QString where, summary;
     if (!bRdo) {
         if (!bRnt) {
@@ -69,7 +70,7 @@ void Fe10::fn再抽出(bool bPrv)
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
     if (!mayDropEdits())
         return;
-    Sys::NestedBusyScope busy;
+    const shell::WaitBannerScope banner;
     std::int16_t iNxt = 0;
     step([&] { m_table->dbReSLC(bPrv, iNxt); });
     sj抽出後(iNxt);
@@ -130,13 +131,17 @@ void Fe10::fn更新()
     Sys::syMsgBox(QStringLiteral("一括更新します"), &refused);
     if (refused)
         return;
-    if (QString message; !writeRows(message)) {
-        Sys::syMsgBox(message.isEmpty() ? QStringLiteral("更新を中止しました") : message);
-        return;
+    QString message;
+    {
+        const shell::WaitBannerScope banner(QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽを更新しています"));
+        if (writeRows(message)) {
+            controller().eKhEAftUdt();
+            m_card->spAct(QStringLiteral("消去"));
+            prEdtMode(5);
+            return;
+        }
     }
-    controller().eKhEAftUdt();
-    m_card->spAct(QStringLiteral("消去"));
-    prEdtMode(5);
+    Sys::syMsgBox(message.isEmpty() ? QStringLiteral("更新を中止しました") : message);
 }
 
 }  // namespace windows

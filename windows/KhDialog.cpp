@@ -5,6 +5,7 @@
 #include "windows/WindowFrame.h"
 
 #include "shell/MenuArray.h"
+#include "shell/StoredFrame.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/WebHelp.h"
 
@@ -151,7 +152,7 @@ void KhDialog::addPlace(QString &text) const
     clt.T_xsf(text, inner.height());
 }
 
-void KhDialog::restorePlace(QString &text)
+bool KhDialog::restorePlace(QString &text)
 {
     zClt &clt = zClt::instance();
     const QPoint main = mainWindowCornerTwips();
@@ -159,8 +160,7 @@ void KhDialog::restorePlace(QString &text)
     const double top = std::round(main.y() + clt.TgLfw(text, QStringLiteral("|")));
     const double width = clt.TgLfw(text, QStringLiteral("|"));
     const double height = clt.TgLfw(text, QStringLiteral("|"));
-    shell::resizeTwips(*this, width, height);
-    shell::moveFrameTwips(*this, left, top);
+    return shell::placeStoredFrame(*this, QRectF(left, top, width, height), shell::StoredSize::Inner);
 }
 
 void KhDialog::connectEditMenuRequest()

@@ -87,8 +87,9 @@ protected:
     bool writeTable();
     // Appends the dialog's left and top edges less the main window's, its width and its height.
     void addPlace(QString &text) const;
-    // Takes those four fields off the stored text and puts the dialog there.
-    void restorePlace(QString &text);
+    // Takes those four fields off the stored text and puts the dialog there; false, the dialog
+    // untouched, when they hold no usable size.
+    bool restorePlace(QString &text);
     // Pops up "編集(&E)" when the table asks for it by a click on a row's state cell.
     void connectEditMenuRequest();
 

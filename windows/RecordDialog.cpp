@@ -12,6 +12,7 @@
 
 #include "shell/FieldLookups.h"
 #include "shell/PaneSplitter.h"
+#include "shell/StoredFrame.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/uFky.h"
 
@@ -386,9 +387,11 @@ void RecordDialog::restoreListLayout(core::StepRunner &step, const QString &id, 
     m_splitter->setSplitterBarWidth(3);
     QString stored;
     step([&] { stored = zClt::instance().MsGtWdB(id); });
-    if (!stored.isEmpty()) {
-        LayoutReader fields(stored);
-        step([&] { readFrame(fields); });
+    LayoutReader fields(stored);
+    bool placed = false;
+    if (!stored.isEmpty())
+        step([&] { placed = readFrame(fields); });
+    if (placed) {
         step([&] { setPaneHeight(QStringLiteral("pKoh"), fields.number(), true); });
         step([&] { m_list->setCoLsWd(fields.field()); });
     } else {
@@ -397,7 +400,7 @@ void RecordDialog::restoreListLayout(core::StepRunner &step, const QString &id, 
     m_activated = false;
 }
 
-void RecordDialog::readFrame(LayoutReader &fields)
+bool RecordDialog::readFrame(LayoutReader &fields)
 {
     const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect origin = main ? shell::frameGeometryTwips(*main) : QRect();
@@ -405,9 +408,7 @@ void RecordDialog::readFrame(LayoutReader &fields)
     const double top = fields.number() + origin.top();
     const double width = fields.number();
     const double height = fields.number();
-    if (width > 0 && height > 0)
-        shell::resizeTwips(*this, width, height);
-    shell::moveFrameTwips(*this, left, top);
+    return shell::placeStoredFrame(*this, QRectF(left, top, width, height), shell::StoredSize::Inner);
 }
 
 double RecordDialog::paneHeight(const QString &pane) const

@@ -113,11 +113,12 @@ protected:
     void deleteRecord();
     void moveInList(const QString &word);
 
-    // The stored frame: left and top relative to the main window, width, height (twips).
+    // The stored frame: left and top relative to the main window, width, height (twips). Reading
+    // is false, the dialog untouched, when the fields hold no usable size.
     void writeFrame(LayoutWriter &text) const;
-    void readFrame(LayoutReader &fields);
+    bool readFrame(LayoutReader &fields);
     // A list over a slip, stored under `id`: the frame, the list pane's height and the list's
-    // column widths. Restoring styles the splitter; without a stored text the list pane gets
+    // column widths. Restoring styles the splitter; without a usable stored text the list pane gets
     // `designListHeight`, otherwise its stored height, locked until the first activation.
     void saveListLayout(core::StepRunner &step, const QString &id);
     void restoreListLayout(core::StepRunner &step, const QString &id, double designListHeight);

@@ -239,9 +239,11 @@ void sbDpm::fn位置(int iJb)
         m_splitter->setSplitterBarWidth(3);
         QString stored;
         step([&] { stored = clt.MsGtWdB(id); });
-        if (!stored.isEmpty()) {
-            LayoutReader fields(stored);
-            step([&] { readFrame(fields); });
+        LayoutReader fields(stored);
+        bool placed = false;
+        if (!stored.isEmpty())
+            step([&] { placed = readFrame(fields); });
+        if (placed) {
             step([&] { setPaneHeight(QStringLiteral("pJkn"), fields.number(), true); });
             step([&] { setPaneHeight(QStringLiteral("pKoh"), fields.number(), true); });
             step([&] { m_list->setCoLsWd(fields.field()); });

@@ -177,11 +177,14 @@ void sbKhE::fn位置(int iJb)
     });
     QString stored;
     step([&] { stored = clt.MsGtWd(); });
-    if (stored.isEmpty()) {
+    // A layout without a usable size is taken as damaged: the design's stands in for all of it.
+    bool placed = false;
+    if (!stored.isEmpty())
+        step([&] { placed = restorePlace(stored); });
+    if (!placed) {
         step([&] { PnSS(kKhEConditionPane, kKhEConditionHeight, false); });
         step([&] { centreOnMainWindow(*this); });
     } else {
-        step([&] { restorePlace(stored); });
         step([&] { PnSS(kKhEConditionPane, clt.TgLfw(stored, QStringLiteral("|")), false); });
         step([&] { uKhE->setCoLsWd(clt.TsLwd(stored, QStringLiteral("|"))); });
         step([&] { uJkn->setCoLsWd(clt.TsLwd(stored, QStringLiteral("|"))); });

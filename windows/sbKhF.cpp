@@ -153,10 +153,12 @@ void sbKhF::fn位置(int iJb)
     }
     QString stored;
     step([&] { stored = clt.MsGtWd(); });
-    if (stored.isEmpty()) {
+    bool placed = false;
+    if (!stored.isEmpty())
+        step([&] { placed = restorePlace(stored); });
+    if (!placed) {
         step([&] { centreOnMainWindow(*this); });
     } else {
-        step([&] { restorePlace(stored); });
         step([&] { uKhE->setCoLsWd(clt.TsLwd(stored, QStringLiteral("|"))); });
     }
     step([&] { uKhE->StSize(1); });

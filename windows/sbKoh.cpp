@@ -6,6 +6,7 @@
 #include "grids/uKoh.h"
 
 #include "shell/MenuArray.h"
+#include "shell/StoredFrame.h"
 #include "shell/TwipsGeometry.h"
 
 #include "data/zClt.h"
@@ -110,18 +111,21 @@ void sbKoh::fn位置(int iJb)
     }
     QString stored;
     step([&] { stored = clt.MsGtWdB(m_key); });
-    if (stored.isEmpty()) {
+    bool placed = false;
+    if (!stored.isEmpty()) {
+        step([&] {
+            const float top = clt.TgLfw(stored);
+            const float left = clt.TgLfw(stored);
+            const float height = clt.TgLfw(stored);
+            const float width = clt.TgLfw(stored);
+            placed = shell::placeStoredFrame(*this, QRectF(left, top, width, height), shell::StoredSize::Inner);
+        });
+    }
+    // A layout without a usable size is taken as damaged, its column widths with it.
+    if (!placed) {
         step([&] { centreOnMainWindow(*this); });
         return;
     }
-    step([&] {
-        const float top = clt.TgLfw(stored);
-        const float left = clt.TgLfw(stored);
-        const float height = clt.TgLfw(stored);
-        const float width = clt.TgLfw(stored);
-        shell::resizeTwips(*this, width, height);
-        shell::moveFrameTwips(*this, left, top);
-    });
     step([&] { uKoh->setCoLsWd(stored); });
 }
 

@@ -10,6 +10,7 @@
 #include "documents/print/sbTvw.h"
 #include "platform/win/WorkArea.h"
 #include "shell/Layout.h"
+#include "shell/StoredFrame.h"
 #include "shell/TwipsGeometry.h"
 
 #include <QAction>
@@ -261,25 +262,15 @@ void sbRtx::PnSL(int mode)
         clt.M_StWdB(key, placementText(shell::frameGeometryTwips(*this), mainTopLeft));
         return;
     }
+    // The stored size is the outer one, frame included; a damaged text gives way to the design's.
     const QString stored = clt.MsGtWdB(key);
-    QRect placed;
-    if (stored.isEmpty()) {
-        int left = 0, top = 0, width = 0, height = 0;
-        Sys::sySbWinPos(left, top, width, height);
-        placed = QRect(left, top, width, height);
-    } else {
-        placed = placementFromText(stored, mainTopLeft);
-    }
-    if (placed.width() <= 0 || placed.height() <= 0) {
-        ErrRpt(QStringLiteral("PnSL"), QStringLiteral("no placement to apply"));
+    if (!stored.isEmpty()
+        && shell::placeStoredFrame(*this, placementFromText(stored, mainTopLeft), shell::StoredSize::Outer))
         return;
-    }
-    // The stored size is the outer one, frame included.
-    const QRect outer = shell::frameGeometryTwips(*this);
-    const QRect inner = shell::geometryTwips(*this);
-    shell::resizeTwips(*this, placed.width() - (outer.width() - inner.width()),
-                       placed.height() - (outer.height() - inner.height()));
-    shell::moveFrameTwips(*this, placed.left(), placed.top());
+    int left = 0, top = 0, width = 0, height = 0;
+    Sys::sySbWinPos(left, top, width, height);
+    if (!shell::placeStoredFrame(*this, QRect(left, top, width, height), shell::StoredSize::Outer))
+        ErrRpt(QStringLiteral("PnSL"), QStringLiteral("no placement to apply"));
 }
 
 void sbRtx::ErrRpt(const QString &procedure, const QString &description) const

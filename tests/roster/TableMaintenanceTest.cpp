@@ -344,14 +344,15 @@ TEST_F(TableMaintenance, ARecordAnotherTerminalHoldsOpensProtected)
 TEST_F(TableMaintenance, TheLayoutIsStoredUnderTheTablesOwnKeyAndComesBack)
 {
     windows::sbDpm &shown = open();
-    shown.resize(900, 640);
+    // Other than the design's size, and inside the screen: a larger one is cut to the work area.
+    shown.resize(720, 520);
     shown.fnMenu(7, 0);
     const QString stored = zClt::instance().MsGtWdB(u"ms個人_Dp"_s);
     EXPECT_EQ(stored.count(u'|'), 8);
     shown.close();
     delete dialog.data();
     windows::sbDpm &again = open();
-    EXPECT_EQ(again.size(), QSize(900, 640));
+    EXPECT_EQ(again.size(), QSize(720, 520));
 }
 
 TEST_F(TableMaintenance, ATableWithoutStatementsIsRefusedWithAMessage)

@@ -10,6 +10,7 @@
 
 #include "core/Convert.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -184,6 +185,27 @@ TEST_F(ReadingBoxTest, LeavingTheBoxWritesOnlyWhatChanged)
     if (view.lockSwitch()) {
         EXPECT_TRUE(locks().startsWith(u"12:PC-A,"_s)) << locks().toStdString();
     }
+}
+
+// Enter leaves the box and hands the keys to the grid, whose frame now stands on the next cell:
+// what is typed next goes there, not into the name.
+TEST_F(ReadingBoxTest, AfterEnterInTheBoxTheFramedCellTakesTheKeys)
+{
+    uDnp &view = loaded();
+    view.window()->activateWindow();
+    ASSERT_TRUE(view.readingBox()->isVisible());
+    view.readingBox()->setFocus();
+    QTest::keyClick(view.readingBox(), Qt::Key_Return);
+    const QString framed = view.grid().ActiveCell();
+    ASSERT_NE(framed, u"sz品名"_s);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == &view.grid() || view.grid().isAncestorOf(focus));
+    QTest::keyClicks(focus, u"7"_s);
+    EXPECT_FALSE(view.readingBox()->isVisible());
+    EXPECT_EQ(text(view, u"sz品名"_s), u"机"_s);
+    EXPECT_EQ(view.grid().ActiveCell(), framed);
+    EXPECT_EQ(view.grid().EditText(), u"7"_s);
 }
 
 }  // namespace

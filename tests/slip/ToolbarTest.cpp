@@ -270,6 +270,11 @@ TEST_F(ToolbarTest, TheEditStateShowsPicturesCaptionsAndHeaderValues)
     EXPECT_EQ(bar.messageLabel().text(), u"机 A"_s);
     EXPECT_EQ(bar.numberBox().text(), u"12"_s);
     EXPECT_FALSE(bar.numberBox().isEnabled());
+    // The closed box says, when clicked, why it takes no number and what opens it.
+    data.ui.panel.clear();
+    QTest::mouseClick(&bar.numberBox(), Qt::LeftButton);
+    ASSERT_FALSE(data.ui.panel.empty());
+    EXPECT_TRUE(data.ui.panel.back().first.contains(u"初期化"_s)) << data.ui.panel.back().first.toStdString();
 
     bar.tbEdt(u"排他"_s, u"12"_s);
     EXPECT_TRUE(bar.lockPicture().isVisibleTo(&bar));

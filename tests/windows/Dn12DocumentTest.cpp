@@ -146,6 +146,21 @@ TEST_F(Dn12Document, EditsInTheSeparateWindowAreStored)
     EXPECT_TRUE(documentText(shown).contains(u"別窓で書き換えた文書"_s)) << documentText(shown).toStdString();
 }
 
+// F5 on a document the editor could not read opens no window and says why; the bytes stay.
+TEST_F(Dn12Document, ADocumentTheEditorCannotReadIsNotOpenedInItsOwnWindow)
+{
+    storeDocument(QByteArray("not a document at all \x01\x02", 24));
+    const QString before = storedHex();
+    windows::Dn12 &shown = open();
+    shown.fnKensaku(u"1227"_s, true);
+    ASSERT_TRUE(shown.document().bUnreadable());
+    shown.fnMenu(3, 7);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(lastMessage().contains(u"読み込めない"_s)) << lastMessage().toStdString();
+    EXPECT_FALSE(shown.document().bDcEdt());
+    EXPECT_EQ(storedHex(), before);
+}
+
 // The document's own save runs the record's save; when that fails the edited mark stays.
 TEST_F(Dn12Document, TheDocumentsOwnSaveSavesTheRecordAndKeepsTheMarkOnFailure)
 {

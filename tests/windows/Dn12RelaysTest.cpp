@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace dn12test {
 namespace {
@@ -146,18 +148,33 @@ TEST_F(Dn12Relays, ASearchsArrayFillsTheCandidates)
     }
 }
 
-// With one sheet: tab 1 the sheet, 2 the document, 3 the messages, and the pane holds exactly one.
+// With one sheet: tab 1 the sheet, 2 the document, 3 the messages, and the pane holds exactly one,
+// whether the tab was clicked or reached by the arrow keys or the wheel.
 TEST_F(Dn12Relays, TabsSwitchTheLowerPane)
 {
     windows::Dn12 &shown = open();
     const QWidget *pages[] = {&shown.sheet(0), &shown.document(), &shown.messages()};
-    for (int tab = 0; tab < 3; ++tab) {
-        emit shown.tabStrip().tabBarClicked(tab);
-        EXPECT_EQ(shown.pageInPane(), pages[tab]) << tab;
+    windows::UprightTabBar &tabs = shown.tabStrip();
+    const auto expectShown = [&](int tab, const char *how) {
+        EXPECT_EQ(tabs.currentIndex(), tab) << how;
+        EXPECT_EQ(shown.pageInPane(), pages[tab]) << how << " " << tab;
         for (int other = 0; other < 3; ++other)
-            EXPECT_EQ(pages[other]->isVisible(), other == tab) << tab << " " << other;
-        EXPECT_EQ(shown.tabStrip().currentIndex(), tab);
+            EXPECT_EQ(pages[other]->isVisible(), other == tab) << how << " " << tab << " " << other;
+    };
+    for (int tab : {2, 0, 1}) {
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+        expectShown(tab, "click");
     }
+    tabs.setFocus();
+    for (const auto &[key, tab] : {std::pair{Qt::Key_Right, 2}, std::pair{Qt::Key_Left, 1}, std::pair{Qt::Key_Left, 0}}) {
+        QTest::keyClick(&tabs, key);
+        expectShown(tab, "key");
+    }
+    const QPoint middle = tabs.rect().center();
+    QWheelEvent wheel(middle, tabs.mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&tabs, &wheel);
+    expectShown(1, "wheel");
 }
 
 // Enter on the header's end cell goes on in the first sheet, whichever sheet was last active.
@@ -194,7 +211,7 @@ TEST_F(Dn12Relays, TheRowMenuFollowsTheFocusedSheet)
     script.sheets = 2;
     windows::Dn12 &shown = open();
     shown.activateWindow();
-    emit shown.tabStrip().tabBarClicked(1);
+    shown.tabStrip().setCurrentIndex(1);
     shown.sheet(1).setFocus();
     QApplication::processEvents();
     EXPECT_EQ(shown.activeSheet(), 1);

@@ -11,16 +11,35 @@
 #include "grids/uKhE.h"
 
 #include "shell/MenuCode.h"
+#include "shell/sbWait.h"
 #include "shell/uFky.h"
 
 #include "platform/spread/SpreadGrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 namespace fs10test {
+
+// Counts the wait banner's showings while it lives.
+class BannerCount : public QObject {
+public:
+    BannerCount() { qApp->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<shell::sbWait *>(watched))
+            ++shown;
+        return false;
+    }
+};
 
 template <typename Window>
 class EditTableTest : public Fs10Test {
@@ -76,6 +95,15 @@ protected:
                 numbers.push_back(text.toInt());
         }
         return numbers;
+    }
+
+    // How often the wait banner came up while `run` ran; it is down again when `run` returns.
+    int bannersDuring(const std::function<void()> &run)
+    {
+        BannerCount count;
+        run();
+        EXPECT_EQ(shell::sbWait::shown(), nullptr);
+        return count.shown;
     }
 
     // F4 through the practice persons in pages of 200 (the page size set before the window

@@ -176,6 +176,20 @@ TEST_F(Fe05Test, F4WalksThePagesAndAConditionChangeEndsThePaging)
     EXPECT_EQ(command(u"F4"_s), u"5.0"_s);
 }
 
+// A read, each page turn and the update run under the wait banner.
+TEST_F(Fe05Test, ReadsPageTurnsAndTheUpdateRunUnderTheWaitBanner)
+{
+    zClt::instance().nKmx = 200;
+    windows::Fe05 &shown = openWindow();
+    EXPECT_EQ(bannersDuring([&] { shown.fnMenu(5, 0); }), 1) << "read";
+    EXPECT_EQ(bannersDuring([&] { shown.fnMenu(5, 1); }), 1) << "next page";
+    EXPECT_EQ(bannersDuring([&] { shown.fnMenu(5, 2); }), 1) << "previous page";
+    type(5, 1, u"改名"_s);
+    EXPECT_EQ(bannersDuring([&] { shown.fnMenu(3, 4); }), 1) << "update";
+    EXPECT_EQ(read(u"Select sz個人 From ms個人 Where no個人=1001"_s), u"改名"_s);
+    EXPECT_FALSE(Sys::bBusy);
+}
+
 TEST_F(Fe05Test, TheControllerMayRewriteTheWhereTextAndWrongConditionsReadNothing)
 {
     fe05.whereRewrite = u"K.no個人 < 1003"_s;

@@ -206,6 +206,26 @@ TEST_F(Fe10Test, F4WalksThePagesAndF3ReadsTheRecentRowsWithoutConditions)
     EXPECT_EQ(lastWhere(), QString());
 }
 
+// A read, each page turn and the update run under the wait banner.
+TEST_F(Fe10Test, ReadsPageTurnsAndTheUpdateRunUnderTheWaitBanner)
+{
+    zClt::instance().nKmx = 3;
+    fe10.sSQ = u"ms担当 N"_s;
+    fe10.sJk = u"担当,ｺ-ﾄﾞ,N.sk担当/,名,N.sz担当/"_s;
+    fe10.iEd = 2;
+    windows::Fe10 &form = openWindow();
+    EXPECT_EQ(bannersDuring([&] { form.fnMenu(5, 0); }), 1) << "read";
+    ASSERT_TRUE(enabled(u"mnSelc"_s, 1));
+    EXPECT_EQ(bannersDuring([&] { form.fnMenu(5, 1); }), 1) << "next page";
+    EXPECT_EQ(bannersDuring([&] { form.fnMenu(5, 2); }), 1) << "previous page";
+    const int added = grid().maxRows();
+    type(4, added, u"T8"_s);
+    type(5, added, u"八番の担当"_s);
+    EXPECT_EQ(bannersDuring([&] { form.fnMenu(3, 4); }), 1) << "update";
+    EXPECT_EQ(read(u"Select sz担当 From ms担当 Where sk担当 || '' = 'T8'"_s), u"八番の担当"_s);
+    EXPECT_FALSE(Sys::bBusy);
+}
+
 // Level 2 opens a new row after the rows read; level 1 does not.
 TEST_F(Fe10Test, OnlyLevelTwoOpensANewRowAfterARead)
 {

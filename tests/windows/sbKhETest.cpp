@@ -24,6 +24,8 @@
 
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadView.h"
+#include "platform/win/Twips.h"
+#include "platform/win/WorkArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -369,6 +371,8 @@ TEST_F(SbKhETest, EveryWayOutAsksAboutPendingEditsTypingIncluded)
 // another master's layout stays apart.
 TEST_F(SbKhETest, TheStoredLayoutIsRestoredAndWrittenBackUnchanged)
 {
+    // The main window near the screen's corner, so that the stored place lies inside the screen.
+    mainArea.move(20, 20);
     khe.sSQ = u"Select N.sk区分1, N.gs並順, N.sz補足 From ms区分1 N Order By N.gs並順"_s;
     const QString text = u"120|-45|11175|8280|1110|12.5,8,24,|31.8|"_s;
     Sys::sActJob = u"区分1_Ke"_s;
@@ -396,6 +400,26 @@ TEST_F(SbKhETest, TheStoredLayoutIsRestoredAndWrittenBackUnchanged)
     EXPECT_EQ(zClt::instance().MsGtWd(), saved);
     Sys::sActJob = u"担当者_Ke"_s;
     EXPECT_EQ(zClt::instance().MsGtWd(), u"0|0|9000|7000|900|10,10,|20|"_s);
+}
+
+// A layout that reads as no size is damaged: the dialog opens as designed, its condition pane too,
+// centred inside the work area.
+TEST_F(SbKhETest, AnUnreadableStoredLayoutKeepsTheDesign)
+{
+    Sys::sActJob = u"区分1_Ke"_s;
+    zClt::instance().M_StWd(u"x|y|z|w|v|"_s);
+    Sys::sActJob = u"個人台帳"_s;
+    QSize inner;
+    QRect frame;
+    double conditionHeight = 0;
+    act(u"ms区分1"_s, [&](windows::sbKhE &dialog) {
+        inner = shell::geometryTwips(dialog).size();
+        frame = shell::frameGeometryTwips(dialog);
+        conditionHeight = dialog.PnGS(u"pJkn/H"_s);
+    });
+    EXPECT_EQ(inner, QSize(11175, 8280));
+    EXPECT_EQ(conditionHeight, 1110);
+    EXPECT_TRUE(platform::win::pixelsToTwips(platform::win::workArea()).contains(frame));
 }
 
 TEST_F(SbKhETest, TheJobNameIsTheTableLessTwoCharacters)

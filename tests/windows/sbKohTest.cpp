@@ -18,6 +18,8 @@
 #include "core/Sys.h"
 
 #include "platform/spread/SpreadGrid.h"
+#include "platform/win/Twips.h"
+#include "platform/win/WorkArea.h"
 
 #include <QApplication>
 #include <QTest>
@@ -97,6 +99,35 @@ TEST_F(SbKohTest, CaptionsSharingAKeyShareTheirStoredLayout)
     EXPECT_EQ(frame.topLeft(), QPoint(1500, 1200));
     EXPECT_EQ(inner.size(), QSize(7200, 5100));
     EXPECT_EQ(widths, u"10,8,20,"_s);
+}
+
+// A damaged layout keeps the design's size; a place stored on a larger or a second screen (far
+// past the work area's right and foot) is brought inside the work area.
+TEST_F(SbKohTest, AStoredLayoutIsCheckedAgainstTheDesignAndTheWorkArea)
+{
+    const QRect area = platform::win::pixelsToTwips(platform::win::workArea());
+    ASSERT_FALSE(area.isEmpty());
+    struct Case {
+        const char *what;
+        QString stored;
+        bool designSize;
+    };
+    const QString farAway = u"%1|%2|4200|6000|"_s.arg(area.bottom() + 6000).arg(area.right() + 9000);
+    for (const Case &c : {Case{"unreadable", u"abc|def|ghi|jkl|"_s, true},
+                          Case{"zero width", u"1200|1500|5100|0|"_s, true},
+                          Case{"from another screen", farAway, false}}) {
+        zClt::instance().M_StWdB(u"賀状履歴kh"_s, c.stored);
+        QRect frame, inner;
+        act(u"賀状履歴"_s, kKohHistory, [&](windows::sbKoh &dialog) {
+            frame = platform::win::pixelsToTwips(dialog.frameGeometry());
+            inner = shell::geometryTwips(dialog);
+        });
+        EXPECT_TRUE(area.contains(frame)) << c.what;
+        if (c.designSize)
+            EXPECT_EQ(inner.size(), QSize(6600, 4815)) << c.what;
+        else
+            EXPECT_EQ(inner.size(), QSize(6000, 4200)) << c.what;
+    }
 }
 
 TEST_F(SbKohTest, EscFromTheListClosesTheDialog)
