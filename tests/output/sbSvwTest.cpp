@@ -399,8 +399,9 @@ TEST_F(GridPrintPreview, APrintToThePdfFilePrinterGoesWhereTheUserSays)
         EXPECT_TRUE(statusShows(c.status)) << c.status.toStdString();
         EXPECT_EQ(QFile::exists(c.file), c.written) << c.file.toStdString();
         ASSERT_EQ(ui.messages.size(), c.reason.isEmpty() ? 0u : 1u) << c.file.toStdString();
-        if (!c.reason.isEmpty())
+        if (!c.reason.isEmpty()) {
             EXPECT_TRUE(ui.messages.front().message.contains(c.reason)) << ui.messages.front().message.toStdString();
+        }
     }
     ASSERT_EQ(suggestions.size(), 3) << "every print asks";
     EXPECT_TRUE(QFileInfo(suggestions.first()).fileName().startsWith(QStringLiteral("個人台帳_"))) << suggestions.first().toStdString();

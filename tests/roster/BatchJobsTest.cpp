@@ -255,8 +255,9 @@ TEST_F(BatchJobs, PastDeletionAsksAndCountsTheDeletedRowsInFullWidthDigits)
         roster_testing::ScriptedInput input({c.year});
         tool(*window, u"過去削除"_s);
         EXPECT_EQ(messageTexts().value(messageTexts().size() - 1), c.message ? QString::fromUtf16(c.message) : QString());
-        if (c.refuse)
+        if (c.refuse) {
             EXPECT_TRUE(ui.messages.back().question && ui.messages.back().okCancel) << "the deletion asks with OK and Cancel";
+        }
     }
     EXPECT_EQ(history(), historyBefore);
     ui.refuse = false;

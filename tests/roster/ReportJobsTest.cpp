@@ -225,8 +225,9 @@ TEST_F(ReportJobs, TheGreetingHistoryShowsEveryCaptionAndValueWhole)
         EXPECT_EQ(caption, captions.at(col - 1));
         const int width = platform::spread::widthToPixels(grid.colWidth(col), &grid);
         EXPECT_GT(width, QFontMetrics(cellFont(grid, col, 3)).horizontalAdvance(caption));
-        if (grid.style(col, 6).type == platform::spread::CellType::CheckBox)
+        if (grid.style(col, 6).type == platform::spread::CellType::CheckBox) {
             EXPECT_GT(width, checkBox);
+        }
     }
     EXPECT_GT(platform::spread::widthToPixels(grid.colWidth(1), &grid),
               QFontMetrics(cellFont(grid, 1, 6)).horizontalAdvance(grid.text(1, 6)));

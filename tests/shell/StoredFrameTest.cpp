@@ -59,10 +59,12 @@ TEST(StoredFrame, TheWindowEndsInsideTheWorkArea)
         window.show();
         const QRect frame = shell::frameGeometryTwips(window);
         EXPECT_TRUE(area.contains(frame)) << c.what;
-        if (c.inner.isValid())
+        if (c.inner.isValid()) {
             EXPECT_EQ(shell::geometryTwips(window).size(), c.inner) << c.what;
-        if (c.keepsPlace)
+        }
+        if (c.keepsPlace) {
             EXPECT_EQ(frame.topLeft(), QPoint(area.left() + 1500, area.top() + 1500)) << c.what;
+        }
     }
 }
 

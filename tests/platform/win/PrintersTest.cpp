@@ -78,8 +78,9 @@ TEST_F(PdfFileAsked, EveryPrintToThePdfPrinterAsksSuggestingTheJobAndTheDate)
         const QFileInfo suggested(suggestions.first());
         EXPECT_EQ(suggested.fileName(), c.suggestedName);
         EXPECT_TRUE(suggested.absoluteDir().exists()) << "the suggestion is in a folder that exists";
-        if (c.state == PrintTarget::Ready)
+        if (c.state == PrintTarget::Ready) {
             EXPECT_EQ(printer.outputFileName(), c.file);
+        }
     }
 }
 
