@@ -38,7 +38,8 @@ void FirstPageRead::read(bool local, QString &sql, data::FieldRowArray &rows, st
 // The page is painted in the window's first turn of the event loop after the read, unless the
 // window is hidden; a shown window whose page never paints (covered) is not waited for long.
 // An exposed window's paint is waited for longer: on a busy machine it comes late, and a copy
-// step before it would only make it later.
+// step before it would only make it later. The wait counts the timer's turns, not the clock, so
+// that a process the machine starved for a while still waits for its paint.
 void FirstPageRead::next()
 {
     switch (m_stage) {
@@ -47,14 +48,14 @@ void FirstPageRead::next()
     case Stage::Begin:
         if (m_shownIn && m_shownIn->isVisible()) {
             m_stage = Stage::Painting;
-            m_painting.start();
+            m_paintTurns = 0;
             m_timer.start(kPaintWait);
         } else {
             beginCopy();
         }
         break;
     case Stage::Painting:
-        if (exposed() && !m_painting.hasExpired(kExposedPaintWait.count()))
+        if (exposed() && ++m_paintTurns < kExposedPaintWait / kPaintWait)
             m_timer.start(kPaintWait);
         else
             beginCopy();

@@ -6,7 +6,6 @@
 
 #include "data/FieldRowArray.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -60,7 +59,7 @@ private:
     Stage m_stage = Stage::Idle;
     QTimer m_timer;               // runs the stage's next step
     QPointer<QWidget> m_shownIn;  // watched for its paint until the copy begins
-    QElapsedTimer m_painting;     // since the paint is waited for
+    int m_paintTurns = 0;         // turns of the timer spent waiting for the paint
 };
 
 }  // namespace grids

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace ukhe_test;
 
 namespace {
@@ -146,7 +148,8 @@ TEST_F(TableReads, aSaveBeforeTheCopyShowsTheFirstPageAgainUnlessItWasEdited)
 }
 
 // On a busy machine the page of a shown table paints late: the copy waits for that paint, so a
-// save made before it still shows the page again.
+// save made before it still shows the page again. A process the machine starves for longer than
+// the wait (the thread stands still here) still waits.
 TEST_F(TableReads, theCopyWaitsForTheLatePaintOfAShownTable)
 {
     startWith(250);
@@ -158,7 +161,9 @@ TEST_F(TableReads, theCopyWaitsForTheLatePaintOfAShownTable)
     view.dbRtSLC(QString(), false, false, next);
     {
         const PaintsHeld held(*grid().view().viewport());
-        testing_support::waitForTimersOf(2 * grids::FirstPageRead::kPaintWait);
+        testing_support::waitForTimersOf(grids::FirstPageRead::kPaintWait);
+        std::this_thread::sleep_for(grids::FirstPageRead::kExposedPaintWait);
+        testing_support::waitForTimersOf(grids::FirstPageRead::kPaintWait);
         EXPECT_TRUE(view.settling()) << "nothing is copied before the page is painted";
         std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
         other->setBusyTimeout(1);
