@@ -94,4 +94,11 @@ QString CompanionPaths::grandparentFolder() const
     return parent.isEmpty() ? QString() : parentOf(parent);
 }
 
+QString CompanionPaths::chooserFolder(const QString &code) const
+{
+    const QString last = stored(code);
+    const QFileInfo folder(last.isEmpty() ? QString() : QFileInfo(last).absolutePath());
+    return folder.isDir() ? folder.absoluteFilePath() : parentFolder();
+}
+
 }  // namespace output

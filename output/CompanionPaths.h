@@ -41,6 +41,9 @@ public:
     // P, the parent of the program folder, and G, its parent; "" when there is none.
     QString parentFolder() const;
     QString grandparentFolder() const;
+    // Where the open dialog for the code's program starts: the folder of the path stored for it
+    // (the one chosen last) while that folder is there, else P, where the programs are looked for.
+    QString chooserFolder(const QString &code) const;
 
     const Environment &environment() const { return m_environment; }
 

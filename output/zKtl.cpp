@@ -267,7 +267,7 @@ bool zKtl::ActFFFTP(const QString &sSync)
     if (!output::CompanionPaths::runnable(path)) {
         path = m_paths.environment().askFile(name, QStringLiteral("FFFTP.exe"),
                                              QStringLiteral("FFFTP実行ﾌｧｲﾙ(FFFTP.exe)|FFFTP.exe|すべてのﾌｧｲﾙ(*)|*"),
-                                             QString());
+                                             m_paths.chooserFolder(name));
         if (!output::CompanionPaths::runnable(path))
             return false;
         m_paths.store(name, path);

@@ -2,6 +2,8 @@
 
 #include "roster/Usr.h"
 
+#include "data/zClt.h"
+
 #include "output/AnsiText.h"
 #include "output/ExportText.h"
 #include "output/zAte.h"
@@ -122,6 +124,16 @@ bool writeWorkFile(const QString &name, const QString &text, QString &path)
     return true;
 }
 
+// The data folder's "差込印刷", made on first use; the data folder itself where it cannot be made,
+// so that the chooser never opens in the process's working folder.
+QString mergeDocumentFolder()
+{
+    zClt &clt = zClt::instance();
+    clt.F_ChkSb({QStringLiteral("差込印刷")});
+    const QString folder = Sys::sUsrFld + QStringLiteral("差込印刷/");
+    return clt.FbExFolder(folder) ? folder : Sys::sUsrFld;
+}
+
 }  // namespace
 
 QString atenaRole(LabelJob job)
@@ -203,7 +215,7 @@ QString sasikomiText(const LabelRows &rows)
 bool atSasikomi(const LabelRows &rows)
 {
     QString document = Sys::syFlDlg(QStringLiteral("差込印刷"), QString(), QStringLiteral("ﾜｰﾄﾞ文書(*.doc)|*.doc"),
-                                    Sys::sUsrFld + QStringLiteral("差込印刷/"), false);
+                                    mergeDocumentFolder(), false);
     if (document.isEmpty())
         return false;
     QString path;

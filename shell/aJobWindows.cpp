@@ -30,9 +30,15 @@ bool aJob::mayCloseWindow(const QString &sID)
     HostWindow *host = e ? hostWindow(e->xFrm.data()) : nullptr;
     if (!host)
         return true;
-    // A hidden window's question would otherwise carry the current window's name.
-    const auto restore = qScopeGuard([current = Sys::sActJob] { Sys::sActJob = current; });
+    // A hidden window's question would otherwise carry the current window's name. The window
+    // commits what is still being typed first, and its views take their change events only while
+    // the program is not busy: a job switch from the panel is busy already.
+    const auto restore = qScopeGuard([current = Sys::sActJob, busy = Sys::bBusy] {
+        Sys::sActJob = current;
+        Sys::bBusy = busy;
+    });
     Sys::sActJob = e->sJob;
+    Sys::bBusy = false;
     return host->mayClose();
 }
 

@@ -231,6 +231,7 @@ private:
     ReadingState m_reading;
     QString m_readingAtShow;
     bool m_committingReading = false;
+    bool m_lookingUp = false;
     QString m_previousMode;
     QString m_previousNumber;
 

@@ -20,6 +20,7 @@
 #include "core/Sys.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 
 namespace slip {
 
@@ -187,9 +188,14 @@ void uDnp::onGotFocus()
 }
 
 // The reference lookup of the cursor's cell. True tells a key-driven caller to leave the cursor
-// where it is (nothing found, or the host dealt with the cell).
+// where it is (nothing found, or the host dealt with the cell). One lookup at a time: its list or
+// message takes the focus, and the text still typed in the cell, committed then, must not start a
+// second lookup of the same cell.
 bool uDnp::sj参照(bool &force)
 {
+    if (m_lookingUp)
+        return false;
+    const QScopedValueRollback lookingUp(m_lookingUp, true);
     StepRunner step(m_reporter, QStringLiteral("sj参照"));
     QString field, entry;
     if (!step([&] { logic().SnshCL(force, field, entry); }) || field.isEmpty())

@@ -241,7 +241,8 @@ TEST_F(Launcher, CommandLinesAreArgumentListsTakenAsTheyAre)
 
     EXPECT_TRUE(ktl.ActFFFTP(spaced));
     EXPECT_EQ(argv(FakeTools::calls(ffftp).at(0)), (QStringList{QStringLiteral("-s"), spaced, QStringLiteral("-m")}));
-    EXPECT_EQ(tools.fileQuestions.last(), QStringLiteral("FFFTP|FFFTP.exe|FFFTP実行ﾌｧｲﾙ(FFFTP.exe)|FFFTP.exe|すべてのﾌｧｲﾙ(*)|*|"));
+    EXPECT_EQ(tools.fileQuestions.last(),
+              QStringLiteral("FFFTP|FFFTP.exe|FFFTP実行ﾌｧｲﾙ(FFFTP.exe)|FFFTP.exe|すべてのﾌｧｲﾙ(*)|*|") + tools.parent());
 
     EXPECT_TRUE(ktl.ActKbs(QString(), QStringLiteral("12")));
     EXPECT_TRUE(ktl.ActKbs(spaced, QStringLiteral("12")));
@@ -258,6 +259,25 @@ TEST_F(Launcher, CommandLinesAreArgumentListsTakenAsTheyAre)
     EXPECT_EQ(argv(FakeTools::calls(mirel).at(0)), (QStringList{role, tools.workFolder() + QStringLiteral("Atena.csv")}));
     EXPECT_EQ(output_test::readBytes(tools.workFolder() + QStringLiteral("Atena.csv")),
               cp932(QStringLiteral("郵便,住所1,住所2,勤務先,事業所,部署肩書,氏名\r\n123-4567,東京都，見本区,髙﨑ビル,,,,姓 名\r\n")));
+}
+
+TEST_F(Launcher, TheFtpClientsChooserOpensWhereProgramsAreOrWhereTheLastChosenOneWas)
+{
+    NEEDS_TOOLS();
+    zKtl ktl(tools.environment());
+    EXPECT_FALSE(ktl.ActFFFTP(QStringLiteral("site"))) << "nothing chosen";
+    const QString ffftp = tools.install(QStringLiteral("elsewhere/FFFTP.exe"));
+    tools.fileAnswers = QStringList{ffftp};
+    EXPECT_TRUE(ktl.ActFFFTP(QStringLiteral("site")));
+    FakeTools::calls(ffftp);
+    ASSERT_TRUE(QFile::remove(ffftp));
+    EXPECT_FALSE(ktl.ActFFFTP(QStringLiteral("site"))) << "the stored program is gone and nothing is chosen";
+
+    QStringList folders;
+    for (const QString &question : tools.fileQuestions)
+        folders << question.section(u'|', -1);
+    EXPECT_EQ(folders, (QStringList{tools.parent(), tools.parent(), tools.root() + QStringLiteral("elsewhere")}))
+        << "never the process's working folder";
 }
 
 TEST_F(Launcher, AValueWithALineBreakOrNulStartsNothing)

@@ -273,6 +273,32 @@ QByteArray fileBytes(const QString &path)
 // Each file as the outside readers take it: valid CP932 (a character the code page lacks
 // written "〓" with a warning, the look-alike characters in Windows' forms), CR LF after every
 // line, and Python's csv reading every line into the file's column count.
+TEST_F(LabelFiles, TheMailMergeChooserOpensInItsFolderMadeWhenMissingElseInTheDataFolder)
+{
+    const struct {
+        const char *setUp;
+        bool blockedByAFile;  // a file where the folder would be
+        QString opensIn;
+    } cases[] = {{"no 差込印刷 folder yet", false, dataFolder() + u"差込印刷/"_s},
+                 {"a file named 差込印刷", true, dataFolder()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setUp);
+        QDir(dataFolder() + u"差込印刷"_s).removeRecursively();
+        QFile::remove(dataFolder() + u"差込印刷"_s);
+        if (c.blockedByAFile) {
+            QFile file(dataFolder() + u"差込印刷"_s);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        QString shownIn;
+        testing_support::whenModalShown<QFileDialog>([&shownIn](QFileDialog &dialog) {
+            shownIn = dialog.directory().absolutePath() + u'/';
+            dialog.reject();
+        });
+        EXPECT_FALSE(roster::labels::atSasikomi(FakeLabelRows{kYamada})) << "cancelled";
+        EXPECT_EQ(shownIn, c.opensIn);
+    }
+}
+
 TEST_F(LabelFiles, EachFileIsCp932WithCrLfAndItsColumnsForOutsideReaders)
 {
     // "𠀋" has no CP932 form; "〜", "−", "—" and "¥" have look-alikes.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include <functional>
 #include <utility>
 
@@ -35,6 +37,18 @@ protected:
         }
         return QString();
     }
+
+    // The panel's item of a job in the shown group, pressed as a click does.
+    void clickPanelItem(const QString &job)
+    {
+        for (QToolButton *item : mainWindow()->jobPanel()->findChildren<QToolButton *>()) {
+            if (item->isVisible() && item->text() == job) {
+                item->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no panel item " << job.toStdString();
+    }
 };
 
 TEST_F(LedgerClosing, EveryWayOutAsksAboutTextStillBeingTypedAndNoKeepsIt)
@@ -53,6 +67,13 @@ TEST_F(LedgerClosing, EveryWayOutAsksAboutTextStillBeingTypedAndNoKeepsIt)
          [&] {
              panel.aSnglJb(true);
              chooseJob(u"住所一覧"_s);
+             panel.aSnglJb(false);
+         }},
+        // The panel's items keep the focus where it is: the text is still in the cell's editor.
+        {"the job panel's item in single-job mode",
+         [&] {
+             panel.aSnglJb(true);
+             clickPanelItem(u"個人住所"_s);
              panel.aSnglJb(false);
          }},
     };
@@ -76,7 +97,7 @@ TEST_F(LedgerClosing, EveryWayOutAsksAboutTextStillBeingTypedAndNoKeepsIt)
     ui.whileShown = nullptr;
     ui.refuse = false;
     ledger().fnMenu(3, 9);
-    EXPECT_EQ(read(u"Select sz肩書 From ms個人 Where no個人=1001"_s), u"部長4"_s);
+    EXPECT_EQ(read(u"Select sz肩書 From ms個人 Where no個人=1001"_s), u"部長5"_s);
     closeMainWindow();
 }
 

@@ -12,6 +12,9 @@
 
 #include "core/Convert.h"
 
+#include <QApplication>
+#include <QLineEdit>
+
 namespace headertest {
 namespace {
 
@@ -209,6 +212,34 @@ TEST_F(HeaderEventsTest, AFollowUpStatementFillsTheSlipWithTheChosenValueAsALite
         EXPECT_EQ(view.mode(), u"修正"_s);
     }
     EXPECT_EQ(read(u"Select Count(*) From ms品目"_s), u"4"_s);
+}
+
+// The lookup's list takes the focus as any dialog does; the cell then commits the text still typed.
+class FocusTakingDialogs final : public FakeDialogs {
+public:
+    bool show(std::int16_t kind, std::int32_t top, std::int32_t left, std::int32_t height, data::Array2D &answer) override
+    {
+        QLineEdit list;
+        list.show();
+        QApplication::setActiveWindow(&list);
+        list.setFocus();
+        return FakeDialogs::show(kind, top, left, height, answer);
+    }
+};
+
+TEST_F(HeaderEventsTest, TheListTakingTheFocusFromTheTypedCellStartsNoSecondLookup)
+{
+    FocusTakingDialogs list;
+    list.answerGiven = false;
+    uDnp &view = loaded(u"sk区分1"_s);
+    QApplication::setActiveWindow(view.window());
+    slipgridtest::typeText(&view.grid(), u"Z"_s);
+    ASSERT_TRUE(view.grid().Editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(view.grid().Editing()) << "the list took the focus";
+    EXPECT_EQ(list.prepared.size(), 1u);
+    EXPECT_EQ(list.shownAt.size(), 1u);
+    EXPECT_EQ(view.GetText(u"sk区分1"_s), Variant(u"Z"_s));
 }
 
 TEST_F(HeaderEventsTest, NothingFoundTellsTheUserByTheCellsKind)
