@@ -91,6 +91,29 @@ protected:
             || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
     }
+
+    // pdftotext's reading of the lines printed to a PDF file and mended as the program's printers
+    // mend theirs, a page after another as they fill.
+    QString printedAndRead(const QStringList &lines, int pointSize)
+    {
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QPainter painter(&printer);
+        painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), pointSize));
+        const int lineHeight = painter.fontMetrics().height() * 3 / 2;
+        const int perPage = printer.pageLayout().paintRectPixels(printer.resolution()).height() / lineHeight - 1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0 && i % perPage == 0)
+                printer.newPage();
+            painter.drawText(0, int(i % perPage + 1) * lineHeight, lines[i]);
+        }
+        painter.end();
+        platform::win::PdfText::mendPrinted(printer);
+        return pdfText(path);
+    }
+
     QTemporaryDir dir;
 };
 
@@ -110,16 +133,7 @@ TEST_F(PdfText, EveryKanjiReadsAsItselfAndTheFileStaysWhole)
 
 TEST_F(PdfText, APrinterWritingAFileHasItMended)
 {
-    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QPainter painter(&printer);
-    painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 20));
-    painter.drawText(300, 600, kKanji);
-    painter.end();
-    platform::win::PdfText::mendPrinted(printer);
-    const QString text = pdfText(path);
+    const QString text = printedAndRead({kKanji}, 20);
     EXPECT_TRUE(text.contains(kKanji)) << text.toStdString();
 }
 
@@ -130,22 +144,7 @@ TEST_F(PdfText, EveryCharacterOfTheJapaneseCodePageReadsAsTyped)
 {
     const QStringList lines = codePageLines();
     ASSERT_GT(lines.size(), 150);
-    const QString path = dir.filePath(QStringLiteral("codepage.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QPainter painter(&printer);
-    painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
-    const int lineHeight = painter.fontMetrics().height() * 3 / 2;
-    const int perPage = printer.pageLayout().paintRectPixels(printer.resolution()).height() / lineHeight - 1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0 && i % perPage == 0)
-            printer.newPage();
-        painter.drawText(0, int(i % perPage + 1) * lineHeight, lines[i]);
-    }
-    painter.end();
-    platform::win::PdfText::mendPrinted(printer);
-    const QString text = pdfText(path);
+    const QString text = printedAndRead(lines, 9);
     QString missing;
     for (const QString &line : lines) {
         for (const QChar c : line) {
