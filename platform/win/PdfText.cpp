@@ -46,18 +46,48 @@ constexpr Equivalent kSupplement[] = {
     {0x2EEE, 0x9F7F}, {0x2EEF, 0x7ADC}, {0x2EF0, 0x9F99}, {0x2EF1, 0x9F9C}, {0x2EF2, 0x4E80}, {0x2EF3, 0x9F9F},
 };
 
-// The ideograph a radical stands for, as UTF-16; the unit itself when it stands for none.
-QString ideographOf(char16_t unit)
+// Characters outside the Japanese code page that the CJK fonts draw with the glyph of one inside
+// it, and that no user of the program types: the code page's character is what was typed.
+struct LookAlike {
+    char16_t standIn;
+    char16_t typed;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {0x02BB, 0x2018},  // turned comma: the left quotation mark
+    {0x2027, 0x30FB},  // hyphenation point: the katakana middle dot
+    {0x2035, 0xFF40},  // reversed prime: the full-width grave accent
+    {0x2215, 0xFF0F},  // division slash: the full-width solidus
+    {0x2329, 0x3008},  // angle brackets: the CJK angle brackets
+    {0x232A, 0x3009},
+    {0x301C, 0xFF5E},  // wave dash: the full-width tilde the code page holds for it
+    {0x6236, 0x6238},  // 戶, the door radical's ideograph: the code page's 戸
+};
+
+QString lookAlikeOf(char16_t unit)
 {
-    const QString self(QChar{unit});
+    const auto found = std::lower_bound(std::begin(kLookAlikes), std::end(kLookAlikes), unit,
+                                        [](const LookAlike &e, char16_t u) { return e.standIn < u; });
+    return QString(QChar{found != std::end(kLookAlikes) && found->standIn == unit ? found->typed : unit});
+}
+
+// The character a unit of the map stands for, as UTF-16: a radical's ideograph (in its
+// code-page form), a look-alike's code-page character, or the unit itself.
+QString typedForm(char16_t unit)
+{
     if (!isRadical(unit))
-        return self;
+        return lookAlikeOf(unit);
     const auto found = std::lower_bound(std::begin(kSupplement), std::end(kSupplement), unit,
                                         [](const Equivalent &e, char16_t u) { return e.radical < u; });
     if (found != std::end(kSupplement) && found->radical == unit)
         return QString::fromUcs4(&found->ideograph, 1);
+    const QString self(QChar{unit});
     const QString normal = self.normalized(QString::NormalizationForm_KC);
-    return normal.size() == 1 ? normal : self;
+    return normal.size() == 1 ? lookAlikeOf(normal[0].unicode()) : self;
+}
+
+bool standsForAnother(char16_t unit)
+{
+    return typedForm(unit) != QString(QChar{unit});
 }
 
 QByteArray hexUnits(const QString &text)
@@ -68,15 +98,15 @@ QByteArray hexUnits(const QString &text)
     return out;
 }
 
-// A destination of the map ("<2F2D>", several units for several characters) with its radicals
-// named as their ideographs.
+// A destination of the map ("<2F2D>", several units for several characters) with each unit
+// named as the character it stands for.
 QByteArray mendedDestination(const QByteArray &hex)
 {
     QByteArray out;
     for (qsizetype at = 0; at + 4 <= hex.size(); at += 4) {
         bool ok = false;
         const auto unit = char16_t(hex.mid(at, 4).toUInt(&ok, 16));
-        out += ok ? hexUnits(ideographOf(unit)) : hex.mid(at, 4);
+        out += ok ? hexUnits(typedForm(unit)) : hex.mid(at, 4);
     }
     return out;
 }
@@ -96,7 +126,7 @@ std::vector<QByteArray> hexStrings(const QByteArray &line)
 }
 
 // One line of a bfrange or bfchar section, mended. A range onto consecutive code points that
-// holds a radical becomes a list, since the ideographs are not consecutive.
+// holds a stand-in becomes a list, since the typed characters are not consecutive.
 QByteArray mendedLine(const QByteArray &line, bool range)
 {
     const std::vector<QByteArray> hex = hexStrings(line);
@@ -107,14 +137,14 @@ QByteArray mendedLine(const QByteArray &line, bool range)
         const uint first = hex[2].size() == 4 ? hex[2].toUInt(&ok, 16) : 0;
         if (!ok || high < low || first == 0)
             return line;
-        bool holdsRadical = false;
+        bool holdsStandIn = false;
         for (uint i = 0; i <= high - low; ++i)
-            holdsRadical = holdsRadical || isRadical(char16_t(first + i));
-        if (!holdsRadical)
+            holdsStandIn = holdsStandIn || standsForAnother(char16_t(first + i));
+        if (!holdsStandIn)
             return line;
         QByteArray out = '<' + hex[0] + "> <" + hex[1] + "> [";
         for (uint i = 0; i <= high - low; ++i)
-            out += '<' + hexUnits(ideographOf(char16_t(first + i))) + "> ";
+            out += '<' + hexUnits(typedForm(char16_t(first + i))) + "> ";
         return out + ']';
     }
     // A list of destinations, or a source and its destination: every destination mended.

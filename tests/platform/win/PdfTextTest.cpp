@@ -1,6 +1,8 @@
-// The text maps of the PDF files the program writes: a kanji whose glyph a Kangxi radical shares
-// reads as itself in pdftotext, and the file stays one PDF readers open.
+// The text maps of the PDF files the program writes: a kanji whose glyph a Kangxi radical shares,
+// and a code-page character whose glyph a look-alike shares, read as typed in pdftotext, and the
+// file stays one PDF readers open.
 #include "platform/win/PdfText.h"
+#include "core/Codepage.h"
 #include "tests/support/Waits.h"
 
 #include <QBuffer>
@@ -9,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -58,6 +61,28 @@ bool holdsRadical(const QString &text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF; });
 }
 
+// Every printable character of the Japanese code page, forty to a line.
+QStringList codePageLines()
+{
+    QString all;
+    QSet<QChar> seen;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const char bytes[] = {char(lead), char(trail)};
+            bool ok = false;
+            const QString text = core::cp932::decode(QByteArray(bytes, 2), &ok);
+            if (ok && text.size() == 1 && text[0].isPrint() && !text[0].isSpace() && !seen.contains(text[0])) {
+                seen.insert(text[0]);
+                all += text;
+            }
+        }
+    }
+    QStringList lines;
+    for (qsizetype at = 0; at < all.size(); at += 40)
+        lines += all.mid(at, 40);
+    return lines;
+}
+
 class PdfText : public testing::Test {
 protected:
     void SetUp() override
@@ -66,6 +91,29 @@ protected:
             || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
     }
+
+    // pdftotext's reading of the lines printed to a PDF file and mended as the program's printers
+    // mend theirs, a page after another as they fill.
+    QString printedAndRead(const QStringList &lines, int pointSize)
+    {
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QPainter painter(&printer);
+        painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), pointSize));
+        const int lineHeight = painter.fontMetrics().height() * 3 / 2;
+        const int perPage = printer.pageLayout().paintRectPixels(printer.resolution()).height() / lineHeight - 1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0 && i % perPage == 0)
+                printer.newPage();
+            painter.drawText(0, int(i % perPage + 1) * lineHeight, lines[i]);
+        }
+        painter.end();
+        platform::win::PdfText::mendPrinted(printer);
+        return pdfText(path);
+    }
+
     QTemporaryDir dir;
 };
 
@@ -85,17 +133,27 @@ TEST_F(PdfText, EveryKanjiReadsAsItselfAndTheFileStaysWhole)
 
 TEST_F(PdfText, APrinterWritingAFileHasItMended)
 {
-    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QPainter painter(&printer);
-    painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 20));
-    painter.drawText(300, 600, kKanji);
-    painter.end();
-    platform::win::PdfText::mendPrinted(printer);
-    const QString text = pdfText(path);
+    const QString text = printedAndRead({kKanji}, 20);
     EXPECT_TRUE(text.contains(kKanji)) << text.toStdString();
+}
+
+// A character whose glyph the font shares with a lower code point outside the code page ("・"
+// with the hyphenation point U+2027, "～" with the wave dash, a kanji with its radical) reads as
+// typed.
+TEST_F(PdfText, EveryCharacterOfTheJapaneseCodePageReadsAsTyped)
+{
+    const QStringList lines = codePageLines();
+    ASSERT_GT(lines.size(), 150);
+    const QString text = printedAndRead(lines, 9);
+    QString missing;
+    for (const QString &line : lines) {
+        for (const QChar c : line) {
+            if (!text.contains(c))
+                missing += c;
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
+    EXPECT_FALSE(holdsRadical(text));
 }
 
 // Consecutive radicals in one range of the map: the ideographs are not consecutive, so the
