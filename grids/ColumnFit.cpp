@@ -14,10 +14,7 @@
 
 namespace grids {
 
-using platform::spread::CellType;
-using platform::spread::pixelsToWidth;
-using platform::spread::SpreadGrid;
-using platform::spread::widthToPixels;
+namespace spread = platform::spread;
 
 namespace {
 
@@ -35,9 +32,9 @@ double captionWidth(const QString &caption)
 
 // What the columns may take of the grid's width: its frame, row headers and the vertical scroll
 // bar (a table of many rows has one) are not theirs.
-int columnRoom(SpreadGrid &grid)
+int columnRoom(spread::SpreadGrid &grid)
 {
-    const int rowHeaders = grid.rowHeaderCols() > 0 ? widthToPixels(grid.colWidth(0), &grid) : 0;
+    const int rowHeaders = grid.rowHeaderCols() > 0 ? spread::widthToPixels(grid.colWidth(0), &grid) : 0;
     const int scrollBar = grid.view().style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid.view());
     return grid.width() - 2 * grid.view().frameWidth() - rowHeaders - scrollBar;
 }
@@ -87,7 +84,7 @@ std::vector<int> fitColumns(const std::vector<FitColumn> &columns, int room)
     return widths;
 }
 
-std::vector<double> fitTextColumns(SpreadGrid &grid, const std::vector<double> &design)
+std::vector<double> fitTextColumns(spread::SpreadGrid &grid, const std::vector<double> &design)
 {
     std::vector<FitColumn> columns;
     std::vector<int> shown;
@@ -95,18 +92,20 @@ std::vector<double> fitTextColumns(SpreadGrid &grid, const std::vector<double> &
         if (grid.colHidden(col) || design[col - 1] <= 0)
             continue;
         const double width = design[col - 1];
-        const bool text = grid.columnStyle(col).type.value_or(CellType::Edit) == CellType::Edit;
+        const bool text = grid.columnStyle(col).type.value_or(spread::CellType::Edit) == spread::CellType::Edit;
         const double minimum = std::min(width, std::max(kTextMinimum, captionWidth(grid.headerText(col, 0))));
-        columns.push_back({widthToPixels(width, &grid), widthToPixels(minimum, &grid), text});
+        columns.push_back({spread::widthToPixels(width, &grid), spread::widthToPixels(minimum, &grid), text});
         shown.push_back(col);
     }
     const std::vector<int> fitted = fitColumns(columns, columnRoom(grid));
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        grid.setColWidth(shown[i], fitted[i] == columns[i].pixels ? design[shown[i] - 1] : pixelsToWidth(fitted[i], &grid));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int col = shown[i];
+        grid.setColWidth(col, fitted[i] == columns[i].pixels ? design[col - 1] : spread::pixelsToWidth(fitted[i], &grid));
+    }
     return columnWidths(grid);
 }
 
-std::vector<double> columnWidths(const SpreadGrid &grid)
+std::vector<double> columnWidths(const spread::SpreadGrid &grid)
 {
     std::vector<double> widths;
     for (int col = 1; col <= grid.maxCols(); ++col)
