@@ -18,8 +18,10 @@ namespace spread = platform::spread;
 
 namespace {
 
-// A text column keeps room for about five full-width characters, or its caption.
+// A text column keeps room for about five full-width characters, or its caption. One no wider
+// than a telephone number or a postcode keeps its width: cut, it would say nothing.
 constexpr double kTextMinimum = 10;
+constexpr double kShortText = 20;
 
 // The width of the caption's longest line, in grid characters: a full-width character takes two.
 double captionWidth(const QString &caption)
@@ -92,7 +94,8 @@ std::vector<double> fitTextColumns(spread::SpreadGrid &grid, const std::vector<d
         if (grid.colHidden(col) || design[col - 1] <= 0)
             continue;
         const double width = design[col - 1];
-        const bool text = grid.columnStyle(col).type.value_or(spread::CellType::Edit) == spread::CellType::Edit;
+        const bool text = grid.columnStyle(col).type.value_or(spread::CellType::Edit) == spread::CellType::Edit &&
+                          width > kShortText;
         const double minimum = std::min(width, std::max(kTextMinimum, captionWidth(grid.headerText(col, 0))));
         columns.push_back({spread::widthToPixels(width, &grid), spread::widthToPixels(minimum, &grid), text});
         shown.push_back(col);

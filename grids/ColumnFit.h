@@ -1,6 +1,6 @@
-// The editable table's columns fitted to its window: the text columns share what the window
-// leaves after the other columns (check boxes, numbers, dates, the row state), so that a
-// common screen shows every column of a table without scrolling sideways.
+// The editable table's columns fitted to its window: the long text columns share what the
+// window leaves after the other columns (check boxes, numbers, dates, short texts, the row
+// state), so that a common screen shows every column of a table without scrolling sideways.
 #pragma once
 
 #include <vector>
