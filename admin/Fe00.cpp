@@ -171,6 +171,9 @@ void Fe00::jb初期()
         m_spr.cOn(m_vSho, 1);
         m_vSho->setMaxCols(2);
         m_vSho->setColWidth(1, kFe00CaptionWidth);
+        // A setting's caption and its value: the grid's own letters mean nothing to a user.
+        m_vSho->setColumnHeader(1, QStringLiteral("項目"));
+        m_vSho->setColumnHeader(2, QStringLiteral("設定値"));
     });
     step([&] {
         QFile file(Sys::sApFld + (m_installation ? QStringLiteral("運用設定") : QStringLiteral("環境設定")) +

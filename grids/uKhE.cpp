@@ -2,7 +2,9 @@
 // into row edits, lookups and events, the button column, the export text and the writing of an
 // answer array into the grid.
 #include "grids/uKhE.h"
+
 #include "grids/CodeEntry.h"
+#include "grids/ColumnFit.h"
 
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -184,6 +186,9 @@ void uKhE::cOn(QWidget *xFrm_, const QString &sQ, const QStringList &cCn_, QStri
     else if (iMode == 2)
         sp新行();
     dtEdtFlg(false);
+    m_designWidths = columnWidths(*mKhE);
+    m_fittedWidths.clear();
+    m_fitToWindow = true;
 }
 
 void uKhE::cOff()

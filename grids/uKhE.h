@@ -94,6 +94,9 @@ public:
     // Cell entry from code and layout.
     void dtUdtCll(std::int32_t nC, std::int32_t nR, const core::Variant &vCL);
     void StSize(std::int16_t iJb = 0);
+    // Whether the text columns still follow the window's width: until a stored layout or the
+    // user sets the widths.
+    bool fitsToWindow() const { return m_fitToWindow; }
 
     // What the view holds, for hosts and checks.
     const data::Array2D &loaded() const { return vOrg; }
@@ -201,6 +204,7 @@ private:
     void pasteClipboard(const std::vector<CellBlock> &blocks);
     void writeLine(int row, int left, const QStringList &cells);
     QPoint GtScrPs() const;
+    void fitToWindow();
 
     // Required cells and the commit.
     QString attributesOf(int row) const;
@@ -281,6 +285,11 @@ private:
     bool bSbFrm = false;
     std::int32_t nLstCL = 0;
     QString sLstCel;
+    // The widths the field definitions give, and those the last fit set (a difference is the
+    // user's own widths, which are kept).
+    std::vector<double> m_designWidths;
+    std::vector<double> m_fittedWidths;
+    bool m_fitToWindow = false;
     const core::ErrorReporter m_reporter{QStringLiteral("uKhE")};
     // Edits already made on the first page are kept over a page a save moved before the copy.
     FirstPageRead m_firstPage{[this](const data::FieldRowArray &rows, std::int16_t iNxt) {

@@ -1,6 +1,8 @@
 // The editable table's cell entry from code, the blank entry row, cursor moves by the entry
 // order, the required check of a row, block mode and the block and clipboard engine, layout.
 #include "grids/uKhE.h"
+
+#include "grids/ColumnFit.h"
 #include "grids/uKoh.h"
 
 #include "data/zClt.h"
@@ -442,12 +444,24 @@ void uKhE::StSize(std::int16_t iJb)
     SSPanel1->setVisible(!sTtl.isEmpty());
     if (sTtl.isEmpty()) {
         mKhE->setGeometry(0, 0, width(), height());
+    } else {
+        const int strip = platform::win::twipsToPixels(240, this);
+        SSPanel1->setText(sTtl);
+        SSPanel1->setGeometry(0, 0, strip, height());
+        mKhE->setGeometry(strip, 0, std::max(0, width() - strip), height());
+    }
+    fitToWindow();
+}
+
+void uKhE::fitToWindow()
+{
+    if (!m_fitToWindow || !oSpr)
+        return;
+    if (!m_fittedWidths.empty() && columnWidths(*mKhE) != m_fittedWidths) {
+        m_fitToWindow = false;
         return;
     }
-    const int strip = platform::win::twipsToPixels(240, this);
-    SSPanel1->setText(sTtl);
-    SSPanel1->setGeometry(0, 0, strip, height());
-    mKhE->setGeometry(strip, 0, std::max(0, width() - strip), height());
+    m_fittedWidths = fitTextColumns(*mKhE, m_designWidths);
 }
 
 }  // namespace grids

@@ -90,6 +90,8 @@ private:
     void SetButtonPressed(int position, bool release);
     // Forgets the held key and shows the button released when button effects are on.
     void releaseHeldKey(int button);
+    // Ends each Shift or Ctrl state this bar raised whose key is no longer held.
+    void endReleasedShiftStates();
 
     // Mouse
     bool ownsMouseEvent(const QMouseEvent *event) const;

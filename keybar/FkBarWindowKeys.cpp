@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace keybar {
 
 namespace {
@@ -54,17 +56,18 @@ bool FkBarWindow::HandleBarKey(const FkKeyMessage &key)
     if (outside && !key.goingUp)
         return false;
 
-    if (!physicallyDown(Qt::Key_Shift))
-        m_shiftBits &= ~shiftBit;
-    if (!physicallyDown(Qt::Key_Control))
-        m_shiftBits &= ~ctrlBit;
+    const int raised = m_shiftBits;
+    endReleasedShiftStates();
+    if (!m_control)
+        return false;
 
     if (key.isShiftOrCtrl()) {
         const int bit = key.key == Qt::Key_Shift ? shiftBit : ctrlBit;
         if (key.goingUp) {
-            m_shiftBits &= ~bit;
-            if (!outside)
+            // A state this bar raised has just ended, wherever its key-up went.
+            if (!(raised & bit) && !outside)
                 m_control->fireShiftStateUp(static_cast<fkShiftStateConst>(bit));
+            m_shiftBits &= ~bit;
         } else {
             m_shiftBits |= bit;
             m_control->fireShiftStateDown(static_cast<fkShiftStateConst>(m_shiftBits));
@@ -132,9 +135,22 @@ void FkBarWindow::SetButtonPressed(int position, bool release)
     m_control->put_Redraw(com::VariantTrue);
 }
 
+// Shift or Ctrl let go while a question had the keyboard never comes here as a key-up (Qt drops
+// it, or the dialog takes it); the host is still told, so that it shows its plain keys again.
+void FkBarWindow::endReleasedShiftStates()
+{
+    for (const auto &[bit, key] : {std::pair{shiftBit, Qt::Key_Shift}, std::pair{ctrlBit, Qt::Key_Control}}) {
+        if (!m_control || !(m_shiftBits & bit) || physicallyDown(key))
+            continue;
+        m_shiftBits &= ~bit;
+        m_control->fireShiftStateUp(static_cast<fkShiftStateConst>(bit));
+    }
+}
+
 void FkBarWindow::CheckKeyRelease()
 {
-    if (m_heldKey == -1 || physicallyDown(m_heldKey))
+    endReleasedShiftStates();
+    if (!m_control || m_heldKey == -1 || physicallyDown(m_heldKey))
         return;
     // A key whose item went away or was disabled meanwhile waits for its key-up through the hook.
     if (const std::optional<FunctionKey> found = LookUpFunctionKey(m_heldKey))

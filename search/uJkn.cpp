@@ -8,6 +8,7 @@
 #include "grids/GridLooks.h"
 
 #include "platform/spread/SpreadHeader.h"
+#include "platform/spread/SpreadView.h"
 #include "platform/win/Twips.h"
 
 #include "services/QueryText.h"
@@ -304,6 +305,14 @@ void uJkn::StSize(int iJb)
         }
         m_grid->setLeftCol(1);
     });
+}
+
+int uJkn::rowsHeight() const
+{
+    int rows = 0;
+    for (int row = 1; row <= m_grid->maxRows(); ++row)
+        rows += platform::spread::heightToPixels(m_grid->rowHeight(row), m_grid);
+    return rows + 2 * m_grid->view().frameWidth();
 }
 
 void uJkn::resizeEvent(QResizeEvent *event)

@@ -46,6 +46,8 @@ public:
     // A value still being typed into a condition counts, as for a command about to start.
     void commitTyping() const;
     void StSize(int iJb = 0);
+    // The pixels that show every condition row without scrolling.
+    int rowsHeight() const;
 
     // The no-events state: the helper's flag or the program's busy state.
     bool bNEvn() const;

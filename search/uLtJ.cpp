@@ -371,6 +371,16 @@ void uLtJ::StSize()
         m_active->setGeometry(contentsRect());
 }
 
+int uLtJ::choicesHeight() const
+{
+    if (!m_active)
+        return 0;
+    int rows = 0;
+    for (int row = 0; row < m_active->count(); ++row)
+        rows += m_active->sizeHintForRow(row);
+    return rows + 2 * m_active->frameWidth() + contentsMargins().top() + contentsMargins().bottom();
+}
+
 void uLtJ::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -52,6 +52,8 @@ public:
     void AdWhrClp(QString &sCp, bool bBnm, std::optional<int> vNdx = std::nullopt);
 
     void StSize();
+    // The pixels that show every choice of the list without scrolling; 0 without a list.
+    int choicesHeight() const;
 
     Kind listKind() const { return m_kind; }
     bool multiSelect() const { return m_multi; }

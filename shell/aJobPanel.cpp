@@ -138,6 +138,20 @@ QFrame *aJob::divider(int index)
 void aJob::setPicture(QToolButton &item, bool shown)
 {
     item.setIcon(shown ? xPic : QIcon());
+    fitCaption(item);
+}
+
+// An item shows its caption whole: one too long to stand beside the open job's picture is set
+// in a smaller size, down to about two thirds of the panel's.
+void aJob::fitCaption(QToolButton &item) const
+{
+    QFont font = this->font();
+    item.setFont(font);
+    const double smallest = font.pointSizeF() * 0.65;
+    while (font.pointSizeF() > smallest && item.sizeHint().width() > item.width()) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        item.setFont(font);
+    }
 }
 
 void aJob::fn表示(bool sizeOnly)
@@ -199,6 +213,7 @@ void aJob::fn表示(bool sizeOnly)
                 item->setChecked(parts[2] == u"2");
                 item->show();
             }
+            fitCaption(*item);
         } else {
             m_reporter.report(QStringLiteral("fn表示"), QStringLiteral("no item %1").arg(items));
         }

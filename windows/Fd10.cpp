@@ -122,7 +122,9 @@ void Fd10::fn位置(int iJb)
     const float width = stored.isEmpty() ? kFd10DesignPickListWidth : fields.number();
     if (m_bLtJ)
         step([&] { Sys::syPnSS(kFd10PickListWidth, width, false); });
-    const float height = stored.isEmpty() ? kFd10DesignConditionHeight : fields.number();
+    const double height = stored.isEmpty()
+        ? conditionPaneHeight(kFd10DesignConditionHeight, *m_conditions, m_bLtJ ? m_pickList : nullptr)
+        : fields.number();
     step([&] { Sys::syPnSS(kFd10ConditionHeight, height, false); });
     if (!stored.isEmpty())
         step([&] { m_conditions->setCoLsWd(fields.field()); });

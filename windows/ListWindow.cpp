@@ -2,6 +2,9 @@
 
 #include "windows/MenuCommand.h"
 
+#include "search/uJkn.h"
+#include "search/uLtJ.h"
+
 #include "shell/PaneSplitter.h"
 #include "shell/ScreenMenus.h"
 #include "shell/WebHelp.h"
@@ -10,6 +13,8 @@
 #include "grids/uKoh.h"
 
 #include "data/zClt.h"
+
+#include "platform/win/Twips.h"
 
 #include "core/Busy.h"
 #include "core/StepRunner.h"
@@ -52,6 +57,15 @@ ListWindow::~ListWindow()
     disconnect(qApp, nullptr, this, nullptr);
     for (const QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+}
+
+double ListWindow::conditionPaneHeight(double design, const search::uJkn &conditions,
+                                       const search::uLtJ *pickList) const
+{
+    const int needed = std::max(conditions.rowsHeight(), pickList ? pickList->choicesHeight() : 0);
+    const double shown = platform::win::pixelsToTwips(needed, this);
+    const double half = platform::win::pixelsToTwips(height(), this) / 2;
+    return std::max(design, std::min(shown, half));
 }
 
 void ListWindow::showEvent(QShowEvent *event)

@@ -29,6 +29,11 @@ class PaneSplitter;
 class uFky;
 }  // namespace shell
 
+namespace search {
+class uJkn;
+class uLtJ;
+}  // namespace search
+
 namespace windows {
 
 // Where a window's design puts the items every list window has.
@@ -79,6 +84,10 @@ protected:
     // condition grid's height (room for about a dozen conditions).
     static constexpr double kDesignPickListWidth = 2400;
     static constexpr double kDesignConditionHeight = 2880;
+    // The condition pane's height while no layout is stored: the design's, or more so that the
+    // pane shows every condition and quick condition (without a pick list, none), up to half
+    // the window.
+    double conditionPaneHeight(double design, const search::uJkn &conditions, const search::uLtJ *pickList) const;
 
     ListWindow(const QString &name, std::span<const MenuItemDesign> design, std::span<const CommandGroup> groups,
                const ListWindowItems &items, QWidget *parent);

@@ -123,7 +123,9 @@ void Rt10::fn位置(int iJb)
         QString stored;
         step([&] { stored = clt.MsGtWd(); });
         LayoutReader fields(stored);
-        const float height = stored.isEmpty() ? kRt10DesignConditionHeight : fields.number();
+        const double height = stored.isEmpty()
+            ? conditionPaneHeight(kRt10DesignConditionHeight, *m_conditions, m_bLtJ ? m_pickList : nullptr)
+            : fields.number();
         step([&] { Sys::syPnSS(kRt10ConditionHeight, height, false); });
         const float width = stored.isEmpty() ? kRt10DesignConditionWidth : fields.number();
         if (m_bLtJ)

@@ -278,6 +278,19 @@ TEST_F(Keyboard, AKeyHeldWhenAModalDialogBlocksTheWindowIsReleasedByTheTimer)
     expectNoKeyHeld();
 }
 
+// A question asked under Ctrl+F9 blocks the window; Ctrl goes up while it is open, and the bar
+// shows its plain keys again.
+TEST_F(Keyboard, CtrlLetGoWhileAQuestionBlocksTheWindowEndsTheCtrlKeys)
+{
+    host.switchKeySetsLikeTheProgram();
+    QTest::keyPress(host.edit, Qt::Key_Control);
+    ASSERT_EQ(host.activeKeySet(), u"C"_s);
+    QEvent blocked(QEvent::WindowBlocked);
+    QApplication::sendEvent(&host.top, &blocked);
+    EXPECT_TRUE(testing_support::waitUntil([this] { return host.activeKeySet() == u"F"_s; }));
+    EXPECT_EQ(host.events->keyLog().last(), u"ShiftStateUp 2"_s);
+}
+
 TEST_F(Keyboard, TheTimerReleasesAKeyWhoseKeyUpWentElsewhere)
 {
     host.events->handle = true;

@@ -248,6 +248,38 @@ TEST_F(AddressTable, APasteLongerThanItsColumnIsRefusedAndSaid)
     closeMainWindow();
 }
 
+// What a caption row shows above a column: its own caption, or that of a span from a column
+// before it.
+QString captionAbove(const platform::spread::SpreadGrid &grid, int col)
+{
+    for (const platform::spread::Span &span : grid.model().spans()) {
+        const bool firstCaptionRow = span.row == 0 || span.row == platform::spread::kHeader;
+        if (firstCaptionRow && col >= span.col && col < span.col + span.cols)
+            return grid.headerText(span.col, 0);
+    }
+    return grid.headerText(col, 0);
+}
+
+// Every column a user sees in the table windows' tables is captioned in words of the program,
+// never left blank or named by its letter.
+TEST_F(AddressTable, EveryShownColumnOfEachTableCarriesItsCaption)
+{
+    ASSERT_TRUE(start());
+    for (const QString &job : {u"個人住所"_s, u"宛名ﾁｪｯｸﾘｽﾄ"_s, u"区分1"_s, u"敬称"_s, u"担当者"_s}) {
+        windows::Fe10 *window = open(job);
+        ASSERT_NE(window, nullptr) << job.toStdString();
+        const platform::spread::SpreadGrid &grid = window->table().GtObject();
+        for (int col = 4; col <= grid.maxCols(); ++col) {
+            if (grid.colHidden(col))
+                continue;
+            const QString caption = captionAbove(grid, col).trimmed();
+            EXPECT_FALSE(caption.isEmpty()) << job.toStdString() << " column " << col;
+            EXPECT_NE(caption, QString(QChar(u'A' + col - 1))) << job.toStdString() << " column " << col;
+        }
+    }
+    closeMainWindow();
+}
+
 // The address component stood in by a fake that records what it was asked and answers an
 // Osaka address; the table's or the card's question on a field of 個人住所.
 class AddressCompletion : public AddressTable {

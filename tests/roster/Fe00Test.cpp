@@ -79,6 +79,8 @@ TEST_F(SettingsEditor, TheJobOpensTheEighteenSettingsUnderTheirHeadings)
     EXPECT_FALSE(window->installationMode());
     const platform::spread::SpreadGrid &grid = window->grid();
     EXPECT_EQ(grid.maxRows(), 22);
+    EXPECT_EQ(grid.headerText(1, 0), u"項目"_s);
+    EXPECT_EQ(grid.headerText(2, 0), u"設定値"_s);
     const std::pair<int, QString> captions[] = {
         {2, u"ﾀｲﾄﾙ"_s}, {3, u"ﾌﾟﾛｸﾞﾗﾑ･ﾀｲﾄﾙ"_s}, {4, u"画面設定"_s}, {5, u"必須の背景色"_s}, {6, u"必須でない背景"_s},
         {10, u"No Codeの文字"_s}, {12, u"日付の文字色"_s}, {13, u"動作"_s}, {14, u"ﾚｯｽﾝﾓ-ﾄﾞ"_s},

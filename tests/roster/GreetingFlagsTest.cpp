@@ -13,8 +13,12 @@
 #include "core/Sys.h"
 
 #include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 
 #include "tests/shell/StartFixture.h"
+#include "tests/support/Waits.h"
+
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,35 @@ TEST_F(GreetingFlags, TheJobEditsTheFlagsOfManyPersonsAndF8WritesThem)
     for (int row = 0; row < 3; ++row)
         EXPECT_NE(after[row], before[row]) << row;
     EXPECT_EQ(after[3], before[3]);
+    closeMainWindow();
+}
+
+// The main window fills a common screen; the table scrolls down through its rows but never
+// sideways, and each text column still shows its caption.
+TEST_F(GreetingFlags, OnCommonScreensEveryColumnShowsWithoutScrollingSideways)
+{
+    ASSERT_TRUE(start());
+    auto *table = qobject_cast<windows::Fe05 *>(chooseJob(u"賀状ﾌﾗｸﾞ"_s));
+    ASSERT_NE(table, nullptr);
+    table->askOkCancel = [](const QString &) { return true; };
+    table->fnMenu(5, 0);
+    platform::spread::SpreadGrid &grid = table->table().GtObject();
+    ASSERT_GT(grid.maxRows(), 100);
+    const QScrollBar &sideways = *grid.view().horizontalScrollBar();
+    for (const QSize screen : {QSize(1440, 900), QSize(1366, 768)}) {
+        mainWindow()->resize(screen.width(), screen.height() - 30);
+        table->fnFrmPos();
+        EXPECT_TRUE(testing_support::waitUntil([&] { return grid.view().isVisible() && sideways.maximum() == 0; }))
+            << screen.width() << ": " << sideways.maximum() << " pixels beyond the window";
+        for (int col = 1; col <= grid.maxCols(); ++col) {
+            const auto type = grid.columnStyle(col).type;
+            if (grid.colHidden(col) || type != platform::spread::CellType::Edit)
+                continue;
+            for (const QString &line : grid.headerText(col, 0).split(u'\n'))
+                EXPECT_GE(grid.view().columnWidth(col - 1), grid.fontMetrics().horizontalAdvance(line))
+                    << line.toStdString() << " at " << screen.width();
+        }
+    }
     closeMainWindow();
 }
 

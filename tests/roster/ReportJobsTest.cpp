@@ -3,7 +3,11 @@
 #include "roster/Usr.h"
 #include "roster/uRt10.h"
 
+#include "windows/Fd10.h"
 #include "windows/Rt10.h"
+
+#include "search/uJkn.h"
+#include "search/uLtJ.h"
 
 #include "grids/uKhR.h"
 
@@ -12,10 +16,12 @@
 #include "data/zSvr.h"
 
 #include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Sys.h"
 
 #include "tests/shell/StartFixture.h"
+#include "tests/support/Waits.h"
 
 
 #include "platform/spread/SpreadHeader.h"
@@ -23,6 +29,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -251,6 +259,35 @@ TEST_F(ReportJobs, TheContactListsCaptionsAreTheFieldsLabels)
     ASSERT_FALSE(grid.text(6, 4).isEmpty());
     EXPECT_GT(platform::spread::widthToPixels(grid.colWidth(6), &grid),
               QFontMetrics(cellFont(grid, 6, 4)).horizontalAdvance(grid.text(6, 4)));
+    closeMainWindow();
+}
+
+// On a common screen the condition pane of the checks and the reports opens high enough for
+// every condition and quick condition: none of them needs scrolling.
+TEST_F(ReportJobs, TheConditionPaneShowsEveryConditionAndQuickConditionAtOpening)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    mainWindow()->resize(1440, 870);
+    for (const QString &job : {u"届先確認"_s, u"年賀確認"_s, u"連絡先一覧"_s, u"担当別一覧"_s, u"賀状履歴"_s}) {
+        QObject *window = chooseJob(job);
+        search::uJkn *conditions = nullptr;
+        search::uLtJ *pickList = nullptr;
+        if (auto *checks = qobject_cast<windows::Fd10 *>(window)) {
+            conditions = &checks->conditions();
+            pickList = &checks->pickList();
+        } else if (auto *report = qobject_cast<windows::Rt10 *>(window)) {
+            conditions = &report->conditions();
+        }
+        ASSERT_NE(conditions, nullptr) << job.toStdString();
+        platform::spread::SpreadGrid *grid = nullptr;
+        conditions->GtObject(grid);
+        ASSERT_GT(grid->maxRows(), 1) << job.toStdString();
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            return grid->view().isVisible() && grid->view().verticalScrollBar()->maximum() == 0 &&
+                   (!pickList || pickList->activeList()->verticalScrollBar()->maximum() == 0);
+        })) << job.toStdString() << ": " << grid->view().verticalScrollBar()->maximum() << " pixels of conditions hidden";
+    }
     closeMainWindow();
 }
 

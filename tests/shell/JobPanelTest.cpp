@@ -160,6 +160,23 @@ TEST_F(JobPanel, PressingAnItemOpensItsJobAndReleasingItClosesTheWindow)
     EXPECT_FALSE(Sys::bBusy);
 }
 
+// An open job's item carries the picture beside its caption; a long caption still shows whole.
+TEST_F(JobPanel, AnOpenJobsCaptionShowsWholeBesideItsPicture)
+{
+    const QStringList jobs{QStringLiteral("宛名ﾁｪｯｸﾘｽﾄ"), QStringLiteral("連絡先一覧"), QStringLiteral("ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定")};
+    declareAndStart({jobs});
+    for (int i = 0; i < int(jobs.size()); ++i) {
+        QTest::mouseClick(item(i), Qt::LeftButton);
+        ASSERT_FALSE(item(i)->icon().isNull()) << i;
+        EXPECT_LE(item(i)->sizeHint().width(), item(i)->width()) << jobs[i].toStdString();
+    }
+    const double beside = item(0)->font().pointSizeF();
+    QTest::mouseClick(item(0), Qt::LeftButton);
+    ASSERT_TRUE(item(0)->icon().isNull());
+    EXPECT_GT(item(0)->font().pointSizeF(), beside) << "without the picture the caption takes room back";
+    EXPECT_LE(item(0)->sizeHint().width(), item(0)->width());
+}
+
 TEST_F(JobPanel, InSingleJobModeTheClosedWindowsItemLosesItsPicture)
 {
     settings[QStringLiteral("boSnglJb")] = QStringLiteral("1");

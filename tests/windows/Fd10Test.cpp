@@ -24,6 +24,7 @@
 
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/spread/SpreadGrid.h"
+#include "platform/win/Twips.h"
 
 #include "tests/support/PythonCsv.h"
 #include "tests/windows/WindowTestSupport.h"
@@ -399,7 +400,9 @@ TEST_F(Fd10Test, TheClipboardTextParsesAsExcelTabWithTheRowsNames)
 TEST_F(Fd10Test, TheLayoutKeepsThreeFieldsAndTheMainWindowsResizeRestoresIt)
 {
     windows::Fd10 &shown = openChecks();
-    EXPECT_NEAR(Sys::syPnGS(u"pJkn/H"_s), 810, 30) << "nothing stored: the design height";
+    const double height = Sys::syPnGS(u"pJkn/H"_s);
+    EXPECT_NEAR(height, std::max(810.0, platform::win::pixelsToTwips(shown.conditions().rowsHeight(), &shown)), 30)
+        << "nothing stored: the design height, or more so that every condition shows";
     shown.fnMenu(7, 8);
     const QString stored = zClt::instance().MsGtWd();
     const QStringList fields = stored.split(u'|');

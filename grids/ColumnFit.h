@@ -1,0 +1,33 @@
+// The editable table's columns fitted to its window: the long text columns share what the
+// window leaves after the other columns (check boxes, numbers, dates, short texts, the row
+// state), so that a common screen shows every column of a table without scrolling sideways.
+#pragma once
+
+#include <vector>
+
+namespace platform::spread {
+class SpreadGrid;
+}
+
+namespace grids {
+
+struct FitColumn {
+    int pixels = 0;
+    int minimum = 0;  // a flexible column is never made narrower than this
+    bool flexible = false;
+};
+
+// The widths that fit `room` pixels. Columns that fit already keep their widths, and a column
+// never grows. Otherwise each flexible column gets a share of what the fixed ones leave, in
+// proportion to its width, but never less than its minimum: when even the minimums do not
+// fit, the table scrolls.
+std::vector<int> fitColumns(const std::vector<FitColumn> &columns, int room);
+
+// Fits the grid's visible text columns to its width, starting from `design` (a width for each
+// column from 1, in grid characters), and returns the widths the grid then has, column 1 first.
+std::vector<double> fitTextColumns(platform::spread::SpreadGrid &grid, const std::vector<double> &design);
+
+// The grid's column widths, column 1 first.
+std::vector<double> columnWidths(const platform::spread::SpreadGrid &grid);
+
+}  // namespace grids
