@@ -2,6 +2,8 @@
 // edit, the current-row step, the row commands of the host's edit menu and the lookup on a cell.
 #include "grids/uKhE.h"
 
+#include "grids/GridLooks.h"
+
 #include "data/zClt.h"
 #include "data/zSvr.h"
 #include "services/LookupDialogs.h"
@@ -19,8 +21,6 @@ namespace grids {
 using namespace platform::spread;
 
 namespace {
-
-constexpr Color kWhite = 16777215;
 
 // A cell against its loaded value: exactly one of them Empty differs; equal values (a number
 // and a text reading as that number among them) are the same; otherwise their texts decide.
@@ -121,7 +121,7 @@ void uKhE::EntCng(std::int32_t nRw)
     const QString before = cell(2, nRw);
     mKhE->setValue(2, nRw, state);
     if (before == u"削除") {
-        helper().BckClr(3, mKhE->maxCols(), nRw, nRw, kWhite);
+        helper().BckClr(3, mKhE->maxCols(), nRw, nRw, looks::kWhite);
         paintRow(nRw);
     }
     if (nRw == mKhE->maxRows() && index < 0 && iMode == 2)
@@ -317,7 +317,7 @@ void uKhE::spRwRst(std::int32_t row)
         zSpr::NoEvents quiet(helper());
         mKhE->setValue(2, row, state);
     }
-    helper().BckClr(3, mKhE->maxCols(), row, row, kWhite);
+    helper().BckClr(3, mKhE->maxCols(), row, row, looks::kWhite);
     paintRow(row);
 }
 
@@ -336,7 +336,7 @@ void uKhE::spRwCnl(std::int32_t row)
     {
         zSpr::NoEvents quiet(helper());
         mKhE->setValue(2, row, core::Variant());
-        helper().BckClr(3, mKhE->maxCols(), row, row, kWhite);
+        helper().BckClr(3, mKhE->maxCols(), row, row, looks::kWhite);
         paintRow(row);
         for (int i = 0; i < vOrg.count1(); ++i) {
             const core::Variant &value = vOrg(i, index);
