@@ -203,9 +203,8 @@ void Bt01::sj発番()
             failJob(numbered.table + QStringLiteral("の最終番号を読めません 発番は元のままです"));
             return;
         }
-        QString insert = QStringLiteral(" Insert Into ka伝票 (sk伝票,no伝票) Values ('?',?)");
-        server.T_CnvSq(insert, {core::Variant(numbered.table), core::Variant(*number)});
-        server.D_ExeSq(insert, &bEr);
+        server.D_ExeSqFilled(QStringLiteral(" Insert Into ka伝票 (sk伝票,no伝票) Values ('?',?)"),
+                             {core::Variant(numbered.table), core::Variant(*number)}, &bEr);
         if (bEr) {
             failJob(numbered.table + QStringLiteral("の発番を書けません 発番は元のままです"));
             return;

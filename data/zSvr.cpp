@@ -190,6 +190,29 @@ void zSvr::D_ExeSq(const QString &sQ, const std::vector<core::Variant> &values, 
 {
     qint64 changed = 0;
     const bool ok = m_connection && m_connection->execute(sQ, values, &changed);
+    finishExecute(ok, changed, sQ, m_connection ? m_connection->lastError() : QStringLiteral("no main database is open"),
+                  bEr, nCn, bNoMsg);
+}
+
+void zSvr::D_ExeSqFilled(const QString &sQ, const std::vector<platform::db::SqlArgument> &vAry, bool *bEr,
+                         std::int32_t *nCn)
+{
+    platform::db::Database *file = m_connection ? m_connection->file() : nullptr;
+    if (!file) {
+        QString sql = sQ;
+        T_CnvSq(sql, vAry);
+        D_ExeSq(sql, bEr, nCn);
+        return;
+    }
+    qint64 changed = 0;
+    const bool ok = file->executeFilled(sQ, vAry, &changed);
+    const platform::db::DbError &error = file->lastError();
+    finishExecute(ok, changed, error.statement.isEmpty() ? sQ : error.statement, error.message, bEr, nCn, false);
+}
+
+void zSvr::finishExecute(bool ok, qint64 changed, const QString &statement, const QString &error, bool *bEr,
+                         std::int32_t *nCn, bool bNoMsg)
+{
     if (nCn)
         *nCn = ok ? std::int32_t(changed) : 0;
     if (bEr)
@@ -197,8 +220,7 @@ void zSvr::D_ExeSq(const QString &sQ, const std::vector<core::Variant> &values, 
     if (ok)
         m_readOnlyTold = false;
     if (!ok && !bNoMsg) {
-        report(QStringLiteral("D_ExeSq"),
-               m_connection ? m_connection->lastError() : QStringLiteral("no main database is open"), sQ);
+        report(QStringLiteral("D_ExeSq"), error, statement);
         tellWhenReadOnly();
     }
 }

@@ -59,6 +59,11 @@ public:
                  bool bNoMsg = false);
     // Fills the "?" placeholders in the safe form (platform::db::fillPlaceholders).
     void T_CnvSq(QString &sQ, const std::vector<platform::db::SqlArgument> &vAry);
+    // T_CnvSq then D_ExeSq in one: on a database file each value is bound as the literal the
+    // filled text would hold, so that a text run again with other values is neither written nor
+    // read again; a server runs the filled text. A refused value runs nothing and is reported.
+    void D_ExeSqFilled(const QString &sQ, const std::vector<platform::db::SqlArgument> &vAry, bool *bEr = nullptr,
+                       std::int32_t *nCn = nullptr);
     QString TsCnvDt(const std::optional<core::Variant> &vDate = std::nullopt);
 
     // Result readers
@@ -174,6 +179,9 @@ private:
     // would leave "更新を中止しました" without a reason.
     void tellWhenReadOnly(const platform::db::DbError &error);
     void tellWhenReadOnly();
+    // What every D_ExeSq tells its caller, and reports on a failure.
+    void finishExecute(bool ok, qint64 changed, const QString &statement, const QString &error, bool *bEr,
+                       std::int32_t *nCn, bool bNoMsg);
 
     std::shared_ptr<data::Connection> m_connection;
     data::PagedCursor m_browse;

@@ -217,11 +217,11 @@ void zSvr::D_Douki(const QString &sEdt, const QString &sTbl, const core::Variant
         bEr = true;
         return;
     }
-    QString sql = QStringLiteral(" Insert Into km同期 (no同期, sb更新, sa表名, sk登録, sa更新, dy登録) "
-                                 " Values (?, '?', '?', '?', ?, ?)");
-    T_CnvSq(sql, {core::Variant(number), core::Variant(sEdt), core::Variant(sTbl), vVL, platform::db::SqlFragment{day},
-                  platform::db::SqlFragment{time}});
-    D_ExeSq(sql, &bEr);
+    D_ExeSqFilled(QStringLiteral(" Insert Into km同期 (no同期, sb更新, sa表名, sk登録, sa更新, dy登録) "
+                                 " Values (?, '?', '?', '?', ?, ?)"),
+                  {core::Variant(number), core::Variant(sEdt), core::Variant(sTbl), vVL, platform::db::SqlFragment{day},
+                   platform::db::SqlFragment{time}},
+                  &bEr);
 }
 
 void zSvr::D_ReDenNo(const QString &sTb, const QString &sFd, std::int16_t &iRet)
@@ -240,16 +240,13 @@ void zSvr::D_ReDenNo(const QString &sTb, const QString &sFd, std::int16_t &iRet)
         iRet = 0;
         return;
     }
-    QString update = QStringLiteral("UpDate ka伝票 Set no伝票=? Where sk伝票='?'");
-    T_CnvSq(update, {core::Variant(number), core::Variant(sTb)});
     bool failed = true;
     std::int32_t changed = 0;
-    D_ExeSq(update, &failed, &changed);
-    if (!failed && changed == 0) {
-        QString insert = QStringLiteral(" Insert Into ka伝票 (sk伝票,no伝票) Values ('?', ?)");
-        T_CnvSq(insert, {core::Variant(sTb), core::Variant(number)});
-        D_ExeSq(insert, &failed);
-    }
+    D_ExeSqFilled(QStringLiteral("UpDate ka伝票 Set no伝票=? Where sk伝票='?'"), {core::Variant(number), core::Variant(sTb)},
+                  &failed, &changed);
+    if (!failed && changed == 0)
+        D_ExeSqFilled(QStringLiteral(" Insert Into ka伝票 (sk伝票,no伝票) Values ('?', ?)"),
+                      {core::Variant(sTb), core::Variant(number)}, &failed);
     iRet = failed ? -1 : 1;
 }
 

@@ -21,6 +21,11 @@
 #include <optional>
 #include <vector>
 
+namespace platform::db {
+struct BoundPlaceholders;
+class ResultSet;
+}
+
 namespace grids {
 
 class uKhR : public QWidget, private platform::spread::SpreadEvents {
@@ -85,7 +90,10 @@ private:
     // False when the fill must stop: the view was switched off, replaced by a newer fill or gone.
     bool writeGroups(Fill &fill);
     void writeValueRow(const std::vector<core::Variant> &record, int row);
+    void readGroupedDetails(Fill &fill, const platform::db::BoundPlaceholders &detail);
     int pasteDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values, int row);
+    int pasteRows(Fill &fill, const platform::db::ResultSet &details, const std::vector<qsizetype> &rows,
+                  int firstColumn, int row);
     std::optional<qsizetype> readDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values);
     void growTo(int lastRow);
     static std::shared_ptr<const void> holdRead();

@@ -1,13 +1,15 @@
 // The grouped report's fill: the header records, then per record its value row, its caption
-// row and its detail rows. The detail query runs as one statement with the record's values
-// bound to its placeholders, never written into its text; inside the fill's one read on a
-// database file (the count, the header records and every record's details) it is prepared once
-// and bound again per record. In background mode queued messages run between the steps; the host
+// row and its detail rows. The detail query runs with the record's values bound to its
+// placeholders, never written into its text. On a database file every record's details are read
+// by one statement where the query allows it (see GroupedDetails); otherwise, inside the fill's
+// one read (the count, the header records and every record's details), it is prepared once and
+// bound again per record. In background mode queued messages run between the steps; the host
 // may then switch the view off, start another fill or close the view, and the fill stops without
 // touching it again.
 #include "grids/uKhR.h"
 
 #include "grids/GridLooks.h"
+#include "grids/GroupedDetails.h"
 #include "grids/uKoh.h"
 
 #include "data/FieldRowArray.h"
@@ -67,6 +69,8 @@ struct uKhR::Fill {
     std::shared_ptr<const void> read;
     // The detail statement, prepared once while the fill holds its one read.
     platform::db::Statement detail;
+    // Every record's detail rows, read at once; none: each record reads its own.
+    std::optional<GroupedDetails> grouped;
     // The detail rows read so far (each record's appended to the last) and the block of
     // values written from them, kept for the whole fill: no record allocates its own.
     platform::db::ResultSet details;
@@ -165,7 +169,8 @@ bool uKhR::writeGroups(Fill &fill)
     int row = kFirstGroupRow;
     if (!background)
         Sys::syPbVAL(0, fill.count);
-    if (fill.read)
+    readGroupedDetails(fill, detail);
+    if (fill.read && !fill.grouped)
         fill.detail = zSvr::instance().connection()->file()->prepare(detail.sql);
 
     for (qsizetype record = 0; record < fill.headers.rowCount(); ++record) {
@@ -184,10 +189,10 @@ bool uKhR::writeGroups(Fill &fill)
             writeValueRow(values, row);
         }
         row += 2;
-        const std::vector<core::Variant> bound = detail.values(values);
         if (!letMessagesRun())
             return stop();
-        const int pasted = pasteDetails(fill, detail.sql, bound, row);
+        const int pasted = fill.grouped ? pasteRows(fill, fill.grouped->rows(), fill.grouped->rowsOf(size_t(record)), 1, row)
+                                        : pasteDetails(fill, detail.sql, detail.values(values), row);
         used = std::max(used, row + pasted - 1);
         // Without detail rows the next value row replaces this record's caption row.
         row += pasted > 0 ? pasted : -1;
@@ -214,6 +219,20 @@ std::shared_ptr<const void> uKhR::holdRead()
     return connection && connection->file() ? connection->holdReads() : nullptr;
 }
 
+// On a database file, every record's detail rows by one statement when the query allows it.
+void uKhR::readGroupedDetails(Fill &fill, const platform::db::BoundPlaceholders &detail)
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    platform::db::Database *file = connection ? connection->file() : nullptr;
+    if (!file || detail.kinds.size() != 1)
+        return;
+    std::vector<core::Variant> values;
+    values.reserve(size_t(fill.headers.rowCount()));
+    for (qsizetype record = 0; record < fill.headers.rowCount(); ++record)
+        values.push_back(detail.values({fill.headers(0, record)}).front());
+    fill.grouped = GroupedDetails::read(*file, detail.sql, values, zClt::instance().nKmx);
+}
+
 // The detail rows of one record at (nLT + 1, row), the grid growing as needed; the number of
 // rows pasted. Every record runs the same text, so the connection prepares it once per fill.
 int uKhR::pasteDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values, int row)
@@ -221,14 +240,24 @@ int uKhR::pasteDetails(Fill &fill, const QString &sql, const std::vector<core::V
     const std::optional<qsizetype> first = readDetails(fill, sql, values);
     if (!first)
         return 0;
-    const int count = int(fill.details.rowCount() - *first);
+    std::vector<qsizetype> rows;
+    for (qsizetype r = *first; r < fill.details.rowCount(); ++r)
+        rows.push_back(r);
+    return pasteRows(fill, fill.details, rows, 0, row);
+}
+
+// The rows' columns from firstColumn on at (nLT + 1, row); the number of rows pasted.
+int uKhR::pasteRows(Fill &fill, const platform::db::ResultSet &details, const std::vector<qsizetype> &rows,
+                    int firstColumn, int row)
+{
+    const int count = int(rows.size());
     if (count == 0)
         return 0;
-    const int cols = fill.details.columnCount();
+    const int cols = details.columnCount() - firstColumn;
     fill.block.clear();
-    for (qsizetype r = *first; r < fill.details.rowCount(); ++r) {
-        for (int c = 0; c < cols; ++c)
-            fill.block.push_back(fill.details.value(r, c));
+    for (const qsizetype r : rows) {
+        for (int c = firstColumn; c < details.columnCount(); ++c)
+            fill.block.push_back(details.value(r, c));
     }
     zSpr::NoEvents quiet(helper());
     growTo(row + count - 1);

@@ -6,6 +6,7 @@
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
+#include "core/Sys.h"
 
 #include <array>
 
@@ -16,66 +17,69 @@ constexpr qint64 kLogBatchMilliseconds = 100;
 
 const QString kAnnualUpdateProcedure = QStringLiteral("fn年次更新");
 
-// The persons in the order the database gives them: number, the eight flags, the mourning
-// flag and note, the greeting note, the name.
-const QString kAnnualPersons = QStringLiteral(
-    "Select no個人, bo中元, bo中元U, bo歳暮, bo歳暮U, bo年賀, bo年賀U, bo暑中, bo暑中U"
-    ", bo喪中, sa喪中, sz賀状補足, sz個人 From ms個人");
-const QString kAnnualHistoryInsert = QStringLiteral(
-    "Insert Into tb賀状履歴 (nk年次, no個人, bo中元, bo中元U, bo歳暮, bo歳暮U"
-    ", bo年賀, bo年賀U, bo暑中, bo暑中U, bo喪中, sa喪中, sz賀状補足)"
-    " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-const QString kAnnualPersonReset = QStringLiteral(
-    "Update ms個人 Set bo中元 = ?, bo中元U = ?, bo歳暮 = ?, bo歳暮U = ?"
-    ", bo年賀 = ?, bo年賀U = ?, bo暑中 = ?, bo暑中U = ?, bo喪中 = 0, sa喪中 = '', sz賀状補足 = ?"
-    " Where no個人 = ?");
+// The persons in the order the database gives them, for the log: number and name.
+const QString kAnnualPersons = QStringLiteral("Select no個人, sz個人 From ms個人");
 
-constexpr int kAnnualFlagCount = 8;
-constexpr int kMourningColumn = 9;
+constexpr std::array<const char16_t *, 8> kAnnualFlags{u"bo中元", u"bo中元U", u"bo歳暮", u"bo歳暮U",
+                                                       u"bo年賀", u"bo年賀U", u"bo暑中", u"bo暑中U"};
 
-// Writes one person's history row and resets the person; false on a failure (reported).
-// A Null flag counts as 0 and a Null note as "".
-bool updatePerson(const core::Variant &year, const platform::db::ResultSet &persons, qsizetype row,
-                  std::vector<core::Variant> &insertValues, std::vector<core::Variant> &resetValues)
+// The column, or the value when it is Null: a Null flag counts as 0 and a Null note as "".
+QString orWhenNull(const QString &column, const QString &value, bool server)
 {
-    const core::Variant number(core::CLng(persons.value(row, 0)));
-    const core::Variant greetingNote(core::CStr(persons.value(row, 11)));
-    insertValues.clear();
-    resetValues.clear();
-    insertValues.push_back(year);
-    insertValues.push_back(number);
-    for (int flag = 1; flag <= kAnnualFlagCount; ++flag) {
-        const std::int32_t value = core::CInt(persons.value(row, flag));
-        insertValues.push_back(core::Variant(value));
-        resetValues.push_back(core::Variant(std::int32_t(resetFlag(value))));
-    }
-    insertValues.push_back(core::Variant(std::int32_t(core::CInt(persons.value(row, kMourningColumn)))));
-    insertValues.push_back(core::Variant(core::CStr(persons.value(row, 10))));
-    insertValues.push_back(greetingNote);
-    resetValues.push_back(greetingNote);
-    resetValues.push_back(number);
-    return executeBound(kAnnualUpdateProcedure, kAnnualHistoryInsert, insertValues) &&
-           executeBound(kAnnualUpdateProcedure, kAnnualPersonReset, resetValues);
+    return (server ? QStringLiteral("Coalesce(") : QStringLiteral("Nz(")) + column + QStringLiteral(", ") + value +
+           u')';
 }
 
+// Every person's history row under the year (the one value bound), copied inside the database.
+QString historyCopy(bool server)
+{
+    QString columns = QStringLiteral("nk年次, no個人"), values = QStringLiteral("?, no個人");
+    for (const char16_t *flag : kAnnualFlags) {
+        columns += QStringLiteral(", ") + QString::fromUtf16(flag);
+        values += QStringLiteral(", ") + orWhenNull(QString::fromUtf16(flag), QStringLiteral("0"), server);
+    }
+    columns += QStringLiteral(", bo喪中, sa喪中, sz賀状補足");
+    values += QStringLiteral(", ") + orWhenNull(QStringLiteral("bo喪中"), QStringLiteral("0"), server) +
+              QStringLiteral(", ") + orWhenNull(QStringLiteral("sa喪中"), QStringLiteral("''"), server) +
+              QStringLiteral(", ") + orWhenNull(QStringLiteral("sz賀状補足"), QStringLiteral("''"), server);
+    return QStringLiteral("Insert Into tb賀状履歴 (") + columns + QStringLiteral(") Select ") + values +
+           QStringLiteral(" From ms個人");
+}
+
+// Every person reset: each flag of 2 becomes 1 (Null 0), the mourning cleared, a Null greeting
+// note made "" as the history has it.
+QString personReset(bool server)
+{
+    QString sets;
+    for (const char16_t *flag : kAnnualFlags) {
+        const QString column = QString::fromUtf16(flag), kept = orWhenNull(column, QStringLiteral("0"), server);
+        sets += column + QStringLiteral(" = ") +
+                (server ? QStringLiteral("Case When ") + column + QStringLiteral(" = 2 Then 1 Else ") + kept +
+                              QStringLiteral(" End")
+                        : QStringLiteral("IIf(") + column + QStringLiteral(" = 2, 1, ") + kept + u')') +
+                QStringLiteral(", ");
+    }
+    return QStringLiteral("Update ms個人 Set ") + sets + QStringLiteral("bo喪中 = 0, sa喪中 = '', sz賀状補足 = ") +
+           orWhenNull(QStringLiteral("sz賀状補足"), QStringLiteral("''"), server);
+}
+
+// The history and the reset each one statement over all persons, as copying and resetting one
+// person after the other would leave them; then one log line per person.
 bool writeAnnualUpdate(int year, const AnnualUpdateLog &log)
 {
     const core::Variant boundYear{std::int32_t(year)};
     if (!executeBound(kAnnualUpdateProcedure, QStringLiteral("Delete From tb賀状履歴 Where nk年次=?"), {boundYear}))
         return false;
     log(QString::number(year) + QStringLiteral(" 年の賀状履歴を初期化しました"));
+    const bool server = Sys::iDbKnd == 3;
     platform::db::ResultSet persons;
-    if (!readBound(kAnnualUpdateProcedure, kAnnualPersons, {}, persons))
+    if (!executeBound(kAnnualUpdateProcedure, historyCopy(server), {boundYear}) ||
+        !executeBound(kAnnualUpdateProcedure, personReset(server), {}) ||
+        !readBound(kAnnualUpdateProcedure, kAnnualPersons, {}, persons))
         return false;
-    std::vector<core::Variant> insertValues, resetValues;
-    insertValues.reserve(13);
-    resetValues.reserve(10);
-    for (qsizetype row = 0; row < persons.rowCount(); ++row) {
-        if (!updatePerson(boundYear, persons, row, insertValues, resetValues))
-            return false;
+    for (qsizetype row = 0; row < persons.rowCount(); ++row)
         log(QStringLiteral("No:") + core::CStr(persons.value(row, 0)) + QStringLiteral(" (") +
-            core::CStr(persons.value(row, 12)) + QStringLiteral(") 様の履歴を更新しました"));
-    }
+            core::CStr(persons.value(row, 1)) + QStringLiteral(") 様の履歴を更新しました"));
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The writes of the annual update: every person's flags, mourning flag and notes go into the
-// greeting history under the year, then each flag 2 becomes 1 and the mourning is cleared. One
-// transaction holds the whole run with every value bound, so that a person is never reset
-// without its history row: the first failure rolls everything back.
+// greeting history under the year, then each flag 2 becomes 1 and the mourning is cleared, each
+// step one statement over all persons. One transaction holds the whole run, the year bound, so
+// that a person is never reset without its history row: a failure rolls everything back.
 #pragma once
 
 #include <QElapsedTimer>
@@ -36,11 +36,5 @@ private:
     QStringList m_pending;
     QElapsedTimer m_sinceFlush;
 };
-
-// A flag after the update: done (2) becomes planned (1); not planned and planned stay.
-constexpr int resetFlag(int flag)
-{
-    return flag == 2 ? 1 : flag;
-}
 
 }  // namespace roster

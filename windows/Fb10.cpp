@@ -79,6 +79,9 @@ void Fb10::buildViews()
     m_list->setReadsEveryRow(true);
     m_log = new QListWidget(this);
     m_log->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 10));
+    // One line of one font each: a message of a hundred thousand lines is placed without
+    // measuring every line.
+    m_log->setUniformItemSizes(true);
     m_log->addItem(QStringLiteral(" "));
     m_splitter->addPane(QStringLiteral("pKoh"), m_list);
     m_splitter->addPane(QStringLiteral("pLst"), m_log);

@@ -267,21 +267,25 @@ std::optional<Database::Compiled> Database::compile(const QString &sql)
         m_shapeBuffer = recent->shape;  // a snapshot reads the shape of the text compiled last
         return recent->compiled;
     }
+    return compileText(sql);
+}
+
+bool Database::metBefore(const QString &sql)
+{
+    const size_t hash = qHash(sql);
+    size_t &slot = m_metTexts[hash % m_metTexts.size()];
+    const bool met = slot == hash;
+    slot = hash;
+    return met;
+}
+
+std::optional<Database::Compiled> Database::compileText(const QString &sql)
+{
     try {
-        TokenizedStatement shape;
         // Only a text met before is kept among the recent ones: one-off texts (values written
         // in) would push out those run again and again.
-        bool again = false;
-        if (const auto known = m_knownTexts.constFind(sql); known != m_knownTexts.cend()) {
-            shape.shape = known->shape;
-            shape.literals = known->literals;
-            again = true;
-        } else {
-            shape = JetTokenizer::tokenize(sql, JetTokenizer::Output::ShapeOnly, std::move(m_shapeBuffer));
-            if (m_knownTexts.size() >= qsizetype(kCachedShapes))
-                m_knownTexts.clear();
-            m_knownTexts.insert(sql, {shape.shape, shape.literals});
-        }
+        const bool again = metBefore(sql);
+        TokenizedStatement shape = JetTokenizer::tokenize(sql, JetTokenizer::Output::ShapeOnly, std::move(m_shapeBuffer));
         StatementCache::Entry *entry = m_cache.find(shape.shape);
         m_shapeBuffer = std::move(shape.shape);
         if (entry) {
@@ -366,7 +370,7 @@ bool Database::execute(const QString &sql, const std::vector<core::Variant> &val
             recent->kept = statementFor(sql, Compiled{recent->compiled.translation, recent->compiled.literals});
         return recent->kept.isValid() && executeStatement(recent->kept, values, changed);
     }
-    std::optional<Compiled> compiled = compile(sql);
+    std::optional<Compiled> compiled = compileText(sql);
     if (!compiled)
         return false;
     switch (compiled->translation->kind) {

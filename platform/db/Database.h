@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -133,6 +134,10 @@ private:
     bool failFromEngine(const QString &statement = QString());
     bool failFromStatement(const Statement &statement);
     std::optional<Compiled> compile(const QString &sql);
+    // The same for a text not found among the recent ones.
+    std::optional<Compiled> compileText(const QString &sql);
+    // Whether the text was met lately, remembering it from now on.
+    bool metBefore(const QString &sql);
     // A text of executeFilled: its template (none: always filled) and, once the template's filled
     // shape is compiled, that statement taking the values as parameters, kept ready to run.
     struct FilledRun {
@@ -179,13 +184,10 @@ private:
     QString m_shapeBuffer;        // storage reused for the shapes of statements
     QHash<QString, std::shared_ptr<FilledRun>> m_templates;  // by text
     RecentTexts<std::shared_ptr<FilledRun>> m_recentTemplates;
-    // Texts run again as they are (statements with "?" placeholders, a report's detail query)
-    // are not read again: their shapes and literals by text.
-    struct KnownText {
-        QString shape;
-        LiteralValues literals;
-    };
-    QHash<QString, KnownText> m_knownTexts;
+    // Texts met lately, by their hash alone, one per slot: a text met again (a statement with
+    // "?" placeholders, a report's detail query) joins the recent ones below; a one-off text
+    // (values written in) costs no copy. Two texts sharing a slot only forget each other.
+    std::array<size_t, 1024> m_metTexts{};
     // A text met before and run again as the same QString: what it compiled to, found without
     // hashing it, and once found so by execute(), a statement of its own kept ready to run.
     struct RecentText {

@@ -15,7 +15,8 @@ constexpr std::array<const char16_t *, 10> kServerFunctions{
     u"getdate",   u"getutcdate", u"sysdatetime", u"convert", u"cast",
     u"charindex", u"substring",  u"datalength",  u"newid",   u"coalesce"};
 
-// The result takes the type of the first argument (Max and Min of a date are dates).
+// The result takes the type of an argument, the first unless the rule names another (Max and
+// Min of a date are dates; IIf gives what its second argument gives).
 constexpr ValueType kSameAsArgument = ValueType::Null;
 
 struct FunctionRule {
@@ -24,6 +25,7 @@ struct FunctionRule {
     ValueType result;
     int minArguments;
     int maxArguments;
+    int typeArgument = 0;
 };
 
 // The functions the program's SQL uses, with the SQLite function that gives Jet's answer.
@@ -42,6 +44,8 @@ constexpr std::array kFunctions{
     FunctionRule{u"left", u"jet_left", ValueType::Text, 2, 2},
     FunctionRule{u"kanafold", u"kana_fold", ValueType::Text, 1, 1},
     FunctionRule{u"now", u"", ValueType::Date, 0, 0},
+    FunctionRule{u"nz", u"ifnull", kSameAsArgument, 2, 2},
+    FunctionRule{u"iif", u"iif", kSameAsArgument, 3, 3, 1},
 };
 
 // The local time in the stored date form, fixed for the length of one statement.
@@ -359,7 +363,7 @@ JetParser::Expr JetParser::parseFunction()
              QStringLiteral("%1() does not take %2 arguments").arg(name.text, QString::number(count)));
     Expr e;
     e.sql = rule->sqlite[0] ? QString::fromUtf16(rule->sqlite) + u'(' + list + u')' : kNow;
-    e.type = rule->result == kSameAsArgument ? arguments.front().type : rule->result;
+    e.type = rule->result == kSameAsArgument ? arguments[size_t(rule->typeArgument)].type : rule->result;
     return e;
 }
 

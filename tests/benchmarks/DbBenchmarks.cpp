@@ -2,8 +2,9 @@
 // once as the program sends them (Jet text with its values written in, or a text with "?"
 // placeholders and its values) and once prepared directly on SQLite with bound values. Both read
 // every value into a core::Variant, so the difference is what the layer adds: tokenizing, the
-// statement cache, Jet's names and types. Limits: a 500-row page within 1.3 times, a row by key
-// within 2 times, an insert within 1.5 times.
+// statement cache, Jet's names and types. The inserts' baseline is one INSERT prepared once with
+// its values bound, the least the engine does for a row. Limits: a 500-row page within 1.3
+// times, a row by key within 2 times, an insert within 1.5 times.
 #include "platform/db/Database.h"
 #include "platform/db/JetScript.h"
 #include "platform/db/SqlText.h"
@@ -167,9 +168,11 @@ void ReadByKey_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-// The insert as the program hands it over: a Jet text with "?" placeholders and the row's
-// values, run through the layer's filled execute (the template known after its first row, each
-// value bound as the literal it would be).
+// The insert as the program writes a row from a Jet template and its values (zSvr.D_ExeSqFilled,
+// where T_CnvSq and D_ExeSq once wrote every row's values into a text of its own): on a database
+// file the layer's filled execute, the template known after its first row and each value bound
+// as the literal it would be. Statements with values written into their text are left to
+// one-off work (settings, schema changes, a lock).
 void Insert_Layer(benchmark::State &state)
 {
     Database &database = fixture().database;

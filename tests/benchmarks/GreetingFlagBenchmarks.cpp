@@ -1,8 +1,8 @@
 // The greeting flags through the year against SQLite itself, in one run, on a main database of
 // 100,000 persons with last year's history. 年次更新: the run's writes (the year's history
-// cleared, every person read, one history row inserted and one person reset each, in one
-// transaction) with its log in the batch-run window, against the same statements prepared on
-// SQLite in one transaction. 前年の履歴: the column operation over a page of 500 rows of the
+// cleared, every person's history row written and every person reset, in one transaction) with
+// its log of one line per person in the batch-run window, against the same writes set-based on
+// SQLite (see AnnualUpdate_SQLite). 前年の履歴: the column operation over a page of 500 rows of the
 // greeting-flag table, against the same history select prepared on SQLite plus the same cell
 // writes. Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR.
 #include "roster/AnnualUpdate.h"
@@ -114,51 +114,37 @@ void AnnualUpdate_Window(benchmark::State &state)
     }
 }
 
+// The engine's best for the same rows: set-based, the year's history cleared, every person's
+// history row copied by one INSERT ... SELECT and every person reset by one UPDATE, prepared
+// once and run in one transaction; no person is read out of the engine.
 void AnnualUpdate_SQLite(benchmark::State &state)
 {
     sqlite3 *raw = fixture().raw;
     sqlite3_stmt *clear = bench::rawPrepare(raw, "DELETE FROM tb賀状履歴 WHERE nk年次 = ?1");
-    sqlite3_stmt *persons = bench::rawPrepare(
-        raw, "SELECT no個人, bo中元, bo中元U, bo歳暮, bo歳暮U, bo年賀, bo年賀U, bo暑中, bo暑中U, bo喪中, sa喪中, "
-             "sz賀状補足, sz個人 FROM ms個人");
-    sqlite3_stmt *insert = bench::rawPrepare(
+    sqlite3_stmt *copy = bench::rawPrepare(
         raw, "INSERT INTO tb賀状履歴 (nk年次, no個人, bo中元, bo中元U, bo歳暮, bo歳暮U, bo年賀, bo年賀U, bo暑中, bo暑中U, "
-             "bo喪中, sa喪中, sz賀状補足) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    sqlite3_stmt *reset = bench::rawPrepare(
-        raw, "UPDATE ms個人 SET bo中元 = ?, bo中元U = ?, bo歳暮 = ?, bo歳暮U = ?, bo年賀 = ?, bo年賀U = ?, bo暑中 = ?, "
-             "bo暑中U = ?, bo喪中 = 0, sa喪中 = '', sz賀状補足 = ? WHERE no個人 = ?");
+             "bo喪中, sa喪中, sz賀状補足) SELECT ?1, no個人, ifnull(bo中元, 0), ifnull(bo中元U, 0), ifnull(bo歳暮, 0), "
+             "ifnull(bo歳暮U, 0), ifnull(bo年賀, 0), ifnull(bo年賀U, 0), ifnull(bo暑中, 0), ifnull(bo暑中U, 0), "
+             "ifnull(bo喪中, 0), ifnull(sa喪中, ''), ifnull(sz賀状補足, '') FROM ms個人");
+    std::string reset = "UPDATE ms個人 SET bo喪中 = 0, sa喪中 = '', sz賀状補足 = ifnull(sz賀状補足, '')";
+    for (const char *flag : {"bo中元", "bo中元U", "bo歳暮", "bo歳暮U", "bo年賀", "bo年賀U", "bo暑中", "bo暑中U"})
+        reset += std::string(", ") + flag + " = iif(" + flag + " = 2, 1, ifnull(" + flag + ", 0))";
+    sqlite3_stmt *update = bench::rawPrepare(raw, reset);
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_int(clear, 1, kUpdateYear);
-        sqlite3_step(clear);
-        sqlite3_reset(clear);
-        std::vector<core::Variant> values;
-        values.reserve(size_t(kPersons) * 13);
-        if (bench::readAll(persons, values) != size_t(kPersons))
-            state.SkipWithError("the persons were not read");
-        for (size_t p = 0; p < size_t(kPersons); ++p) {
-            const core::Variant *row = &values[p * 13];
-            sqlite3_bind_int(insert, 1, kUpdateYear);
-            sqlite3_bind_int(insert, 2, core::CLng(row[0]));
-            for (int f = 1; f <= 9; ++f)
-                sqlite3_bind_int(insert, f + 2, core::CInt(row[f]));
-            const std::string mourning = core::CStr(row[10]).toStdString(), note = core::CStr(row[11]).toStdString();
-            sqlite3_bind_text(insert, 12, mourning.c_str(), int(mourning.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 13, note.c_str(), int(note.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                state.SkipWithError("an insert failed");
-            sqlite3_reset(insert);
-            for (int f = 1; f <= 8; ++f)
-                sqlite3_bind_int(reset, f, roster::resetFlag(core::CInt(row[f])));
-            sqlite3_bind_text(reset, 9, note.c_str(), int(note.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(reset, 10, core::CLng(row[0]));
-            if (sqlite3_step(reset) != SQLITE_DONE)
-                state.SkipWithError("an update failed");
-            sqlite3_reset(reset);
+        bool done = true;
+        for (sqlite3_stmt *statement : {clear, copy}) {
+            sqlite3_bind_int(statement, 1, kUpdateYear);
+            done = sqlite3_step(statement) == SQLITE_DONE && done;
+            sqlite3_reset(statement);
         }
+        done = sqlite3_step(update) == SQLITE_DONE && done;
+        sqlite3_reset(update);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        if (!done || sqlite3_changes(raw) != kPersons)
+            state.SkipWithError("the annual update failed");
     }
-    for (sqlite3_stmt *statement : {clear, persons, insert, reset})
+    for (sqlite3_stmt *statement : {clear, copy, update})
         sqlite3_finalize(statement);
 }
 

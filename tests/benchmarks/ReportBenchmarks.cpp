@@ -1,15 +1,15 @@
 // The grouped report against the best SQLite itself does for the same values, in one run: a
-// report of 100 persons, each followed by their three contacts (500 grid rows), shown in the
-// grid, against the same header select and one prepared detail select per person read on
-// SQLite into a plain vector, all inside one read transaction (the least locking the engine can
-// do). Limit: 2 times. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// report of 100 persons, each followed by their three contacts (500 grid rows), and the
+// workplace report of the same persons (20 workplaces of 5 persons), each shown in the grid,
+// against one ordered join prepared on SQLite that returns every header with its detail rows,
+// read into plain vectors (a header's values once, at its first row), inside one read
+// transaction: one statement and the least locking the engine can do for the same rows.
+// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhR.h"
 
 #include "data/zClt.h"
 
 #include "platform/db/Database.h"
-
-#include "core/Convert.h"
 
 #include <QApplication>
 
@@ -22,12 +22,14 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr int kPersons = 100;
 constexpr int kContacts = 3;
+constexpr int kWorkplaces = 20;
 
 QString joined(QString sql)
 {
@@ -42,12 +44,22 @@ const QString kDetail = joined(QStringLiteral(
     "R.sz住所1_R.sz住所2 As sz住所 From tb連絡先 R Where R.no個人= ? Order By R.gs並順"));
 const QString kPositions = QStringLiteral("1>No|2>勤務|3>お名前|4>電話|5>Fax|6>郵便番号|7>住所");
 
-const char *kRawHeader =
+const QString kWorkplaceHeader = QStringLiteral("Select K.sz勤務先 From ms個人 K Group By K.sz勤務先");
+const QString kWorkplaceDetail = joined(QStringLiteral(
+    "Select K.no個人, K.sz勤務先_K.sz事業所_ K.sz肩書 As sz勤務, K.sz個人, K.sa電話, K.saFAX, K.sa郵便, "
+    "K.sz住所1_K.sz住所2 As sz住所 From ms個人 K Where K.sz勤務先='?'"));
+const QString kWorkplacePositions = QStringLiteral("2>勤務");
+
+// Every person with their contacts in the report's order; a person without any keeps one row.
+const char *kRawReport =
     "SELECT K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.sa電話, K.saFAX, K.sa郵便, "
-    "K.sz住所1 || ' ' || K.sz住所2 FROM ms個人 K ORDER BY K.no個人 LIMIT 500";
-const char *kRawDetail =
-    "SELECT R.sk連絡, R.sz勤務先 || ' ' || R.sz事業所 || ' ' || R.sz肩書, '', R.sa電話, '', R.sa郵便, "
-    "R.sz住所1 || ' ' || R.sz住所2 FROM tb連絡先 R WHERE R.no個人 = ?1 ORDER BY R.gs並順";
+    "K.sz住所1 || ' ' || K.sz住所2, R.no連絡先, R.sk連絡, R.sz勤務先 || ' ' || R.sz事業所 || ' ' || R.sz肩書, '', "
+    "R.sa電話, '', R.sa郵便, R.sz住所1 || ' ' || R.sz住所2 FROM ms個人 K LEFT JOIN tb連絡先 R ON R.no個人 = K.no個人 "
+    "ORDER BY K.no個人, R.gs並順";
+// Every workplace with its persons, in the workplaces' order.
+const char *kRawWorkplaces =
+    "SELECT K.sz勤務先, K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.sa電話, K.saFAX, "
+    "K.sa郵便, K.sz住所1 || ' ' || K.sz住所2 FROM ms個人 K ORDER BY K.sz勤務先, K.no個人";
 
 struct Fixture : bench::BenchFixture {
     Fixture() : BenchFixture("report")
@@ -60,7 +72,7 @@ struct Fixture : bench::BenchFixture {
                 "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sz事業所, sz肩書, sa電話, sa郵便, sz住所1, "
                 "sz住所2, gs並順) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             for (int i = 1; i <= kPersons; ++i) {
-                person.execute({i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("株式会社サンプル商事"),
+                person.execute({i, QStringLiteral("山田 太郎%1").arg(i), QStringLiteral("株式会社サンプル商事%1").arg(i % kWorkplaces),
                                 QStringLiteral("東京支店"), QStringLiteral("部長"), QStringLiteral("03-1234-5678"),
                                 QStringLiteral("03-1234-5679"), QStringLiteral("100-0001"),
                                 QStringLiteral("東京都千代田区千代田%1-1").arg(i % 9), QStringLiteral("サンプルビル")});
@@ -83,48 +95,93 @@ Fixture &fixture()
     return instance;
 }
 
-void Report_View(benchmark::State &state)
+void showReport(benchmark::State &state, const QString &header, const QString &detail, const QString &positions,
+                const QString &order, std::int32_t headers, int rows)
 {
     fixture();
     grids::uKhR report;
-    report.cOn(kHeader, kDetail, kPositions, 0);
+    report.cOn(header, detail, positions, 0);
     for (auto _ : state) {
         std::int32_t count = 0;
-        report.dbSLC(QString(), QStringLiteral("K.no個人"), &count);
-        if (count != kPersons || report.GtObject().maxRows() != 3 + kPersons * (2 + kContacts))
+        report.dbSLC(QString(), order, &count);
+        if (count != headers || report.GtObject().maxRows() != rows)
             state.SkipWithError("the report was not shown whole");
     }
 }
 
+// Steps the join inside one read transaction: a row's first `headerColumns` values go to the
+// headers when they start a new header (its key, the first column, changed), the rest to the
+// details; where the detail rows come from an outer join, their first column is the detail's
+// key, Null for a header without detail rows, and is not kept. The number of headers.
+size_t readJoined(sqlite3_stmt *join, int headerColumns, bool outer, std::vector<core::Variant> &headers,
+                  std::vector<core::Variant> &details)
+{
+    sqlite3_exec(fixture().raw, "BEGIN", nullptr, nullptr, nullptr);
+    const int columns = sqlite3_column_count(join);
+    size_t count = 0;
+    std::string key;
+    while (sqlite3_step(join) == SQLITE_ROW) {
+        const char *first = reinterpret_cast<const char *>(sqlite3_column_text(join, 0));
+        const std::string_view text(first ? first : "", size_t(sqlite3_column_bytes(join, 0)));
+        if (count == 0 || text != key) {
+            for (int c = 0; c < headerColumns; ++c)
+                headers.push_back(bench::rawValue(join, c));
+            key = text;
+            ++count;
+        }
+        if (outer && sqlite3_column_type(join, headerColumns) == SQLITE_NULL)
+            continue;
+        for (int c = headerColumns + (outer ? 1 : 0); c < columns; ++c)
+            details.push_back(bench::rawValue(join, c));
+    }
+    sqlite3_reset(join);
+    sqlite3_exec(fixture().raw, "COMMIT", nullptr, nullptr, nullptr);
+    return count;
+}
+
+void timeJoin(benchmark::State &state, const char *sql, int headerColumns, bool outer, size_t headers, size_t details)
+{
+    sqlite3_stmt *join = bench::rawPrepare(fixture().raw, sql);
+    for (auto _ : state) {
+        std::vector<core::Variant> headerValues, detailValues;
+        headerValues.reserve(headers * size_t(headerColumns));
+        detailValues.reserve(details * 7);
+        if (readJoined(join, headerColumns, outer, headerValues, detailValues) != headers ||
+            detailValues.size() != details * 7)
+            state.SkipWithError("the rows were not read");
+        benchmark::DoNotOptimize(detailValues);
+    }
+    sqlite3_finalize(join);
+}
+
+void Report_View(benchmark::State &state)
+{
+    showReport(state, kHeader, kDetail, kPositions, QStringLiteral("K.no個人"), kPersons,
+               3 + kPersons * (2 + kContacts));
+}
+
 void Report_SQLite(benchmark::State &state)
 {
-    sqlite3_stmt *header = bench::rawPrepare(fixture().raw, kRawHeader);
-    sqlite3_stmt *detail = bench::rawPrepare(fixture().raw, kRawDetail);
-    for (auto _ : state) {
-        sqlite3_exec(fixture().raw, "BEGIN", nullptr, nullptr, nullptr);
-        std::vector<core::Variant> headers;
-        headers.reserve(kPersons * 7);
-        if (bench::readAll(header, headers) != kPersons)
-            state.SkipWithError("the header records were not read");
-        std::vector<core::Variant> details;
-        details.reserve(kPersons * kContacts * 7);
-        for (int i = 0; i < kPersons; ++i) {
-            sqlite3_bind_int64(detail, 1, core::CLng(headers[size_t(i) * 7]));
-            bench::readAll(detail, details);
-        }
-        if (details.size() != size_t(kPersons * kContacts * 7))
-            state.SkipWithError("the detail rows were not read");
-        sqlite3_exec(fixture().raw, "COMMIT", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(details);
-    }
-    sqlite3_finalize(header);
-    sqlite3_finalize(detail);
+    timeJoin(state, kRawReport, 7, true, kPersons, kPersons * kContacts);
+}
+
+void Workplace_View(benchmark::State &state)
+{
+    showReport(state, kWorkplaceHeader, kWorkplaceDetail, kWorkplacePositions, QStringLiteral("K.sz勤務先"),
+               kWorkplaces, 3 + kWorkplaces * 2 + kPersons);
+}
+
+void Workplace_SQLite(benchmark::State &state)
+{
+    timeJoin(state, kRawWorkplaces, 1, false, kWorkplaces, kPersons);
 }
 
 // Medians of fifteen short runs each, interleaved with the other side's: one run swings with the
 // load of the machine.
 BENCHMARK(Report_View)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(Report_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Workplace_View)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Workplace_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -133,5 +190,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 2.0}, {"Workplace_View", "Workplace_SQLite", 2.0}}, benchsupport::Order::Interleaved);
 }

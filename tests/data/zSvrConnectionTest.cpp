@@ -324,6 +324,44 @@ TEST_F(MainOpen, PlaceholdersAreFilledInOnePassAndARefusedValueIsReported)
     EXPECT_TRUE(logLines().join(u'\n').contains(QStringLiteral("T_CnvSq")));
 }
 
+// A template run with its values stores what the filled text would store, row after row with
+// the same template; a refused value runs nothing and is reported with the statement.
+TEST_F(MainOpen, ATemplateRunWithItsValuesStoresWhatItsFilledTextWould)
+{
+    folder.openMain();
+    zSvr &svr = zSvr::instance();
+    const QString insert = QStringLiteral("Insert Into ms担当 (sk担当, sz担当, gs並順) Values ('?', '?', ?)");
+    const struct {
+        const char16_t *code;
+        const char16_t *name;
+        core::Variant order;
+    } rows[] = {{u"01", u"O'Brien ?", core::Variant(3)}, {u"02", u"", core::Variant(2.0)}, {u"03", u"x' Or 'a'='a", core::Variant(-1)}};
+    for (const auto &row : rows) {
+        bool failed = true;
+        std::int32_t changed = 0;
+        svr.D_ExeSqFilled(insert, {core::Variant(QString::fromUtf16(row.code)), core::Variant(QString::fromUtf16(row.name)), row.order},
+                          &failed, &changed);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(changed, 1);
+    }
+    std::unique_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+    const std::optional<platform::db::ResultSet> stored =
+        other->query(QStringLiteral("Select sk担当, sz担当, gs並順 From ms担当 Order By sk担当"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->rowCount(), 3);
+    for (qsizetype r = 0; r < 3; ++r) {
+        EXPECT_EQ(core::CStr(stored->value(r, 1)), QString::fromUtf16(rows[r].name));
+        EXPECT_EQ(core::CStr(stored->value(r, 2)), core::CStr(rows[r].order));
+    }
+
+    bool failed = false;
+    svr.D_ExeSqFilled(QStringLiteral("Delete From ms担当 Where gs並順 = ?"), {core::Variant(QStringLiteral("1 Or 1=1"))},
+                      &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(other->query(QStringLiteral("Select Count(*) From ms担当"))->value(0, 0), core::Variant(3));
+    EXPECT_TRUE(logLines().join(u'\n').contains(QStringLiteral("D_ExeSq")));
+}
+
 TEST_F(MainOpen, DateLiteralsFollowTheDialect)
 {
     const core::Variant date = core::Variant::date(*core::DateSerial(2010, 11, 15));

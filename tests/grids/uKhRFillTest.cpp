@@ -102,6 +102,49 @@ TEST_F(ReportFill, eachRecordsDetailsStopAtTheRowLimitAndTheNextRecordGetsItsOwn
     }
 }
 
+// Every record's details read at once show what reading them record by record shows (a
+// condition the one read cannot follow makes the report read so): across more records than one
+// read asks for, with persons without contacts, and with workplaces equal only without regard
+// to case, width and trailing blanks, or Null.
+TEST_F(ReportFill, detailsReadAtOnceShowWhatReadingEachRecordsOwnShows)
+{
+    const QStringList spellings{QStringLiteral("ａｂｃ"), QStringLiteral("ABC"), QStringLiteral("abc ")};
+    std::vector<Person> persons;
+    for (int i = 1; i <= 250; ++i) {
+        Person person{i, i % 5 < 3 ? spellings[i % 5] : QStringLiteral("社%1").arg(i), QStringLiteral("人%1").arg(i), {}};
+        for (int k = 0; k < i % 4; ++k)
+            person.contacts << QStringLiteral("c%1").arg(k);
+        persons.push_back(person);
+    }
+    startWith(persons, {QStringLiteral("Update ms個人 Set sz勤務先=Null Where no個人 In (4, 9)")});
+    zClt::instance().nKmx = 1000;
+    const struct {
+        QString header;
+        QString detail;
+        QString forcedApart;
+    } reports[] = {
+        {ukhr_test::kHeaderQuery, ukhr_test::kDetailQuery,
+         QStringLiteral("Select R.sk連絡, R.sz勤務先, R.sa電話 From tb連絡先 R Where R.no個人 = ? And 1 = 1 "
+                        "Order By R.gs並順")},
+        {QStringLiteral("Select K.sz勤務先 From ms個人 K Group By K.sz勤務先"),
+         QStringLiteral("Select K.no個人, K.sz個人 From ms個人 K Where K.sz勤務先='?'"),
+         QStringLiteral("Select K.no個人, K.sz個人 From ms個人 K Where K.sz勤務先='?' And 1 = 1")},
+    };
+    for (const auto &report : reports) {
+        SCOPED_TRACE(report.detail.toStdString());
+        QStringList shown[2];
+        int i = 0;
+        for (const QString &detail : {report.detail, report.forcedApart}) {
+            setUp(report.header, detail, QStringLiteral("1>No|2>勤務"));
+            view->dbSLC(QString(), QString());
+            shown[i++] = groupRows();
+        }
+        EXPECT_EQ(shown[0], shown[1]);
+        EXPECT_GT(shown[0].size(), 250);
+    }
+    EXPECT_EQ(groupRows().filter(QStringLiteral("|人")).size(), 248) << "every person but the two without a workplace";
+}
+
 // A detail query the database refuses is reported; the groups are written without details.
 TEST_F(ReportFill, aRefusedDetailQueryIsReportedAndTheValueRowsStay)
 {

@@ -134,6 +134,68 @@ TEST_F(BatchJobs, APersonsFlagsGoIntoTheHistoryAndOnlyDoneFlagsBecomePlanned)
     EXPECT_EQ(read(u"Select Count(*) From ms個人 Not Indexed"_s).toInt(), 420);
 }
 
+// Persons at the edges: every value Null, every flag value, notes with quotes and blanks. The
+// history and the persons afterwards hold what copying and resetting one person after the other
+// gives, stored as the same types (quote() tells 0 from '0' and '' from Null); the rest of each
+// person, the counters and the change log stay as they were.
+TEST_F(BatchJobs, TheRunStoresEachPersonAsCopyingAndResettingThemOneByOneWould)
+{
+    const struct {
+        int number;
+        const char16_t *set;
+        const char16_t *history;
+        const char16_t *person;
+    } cases[] = {
+        {1001, u"bo中元=Null, bo中元U=Null, bo歳暮=Null, bo歳暮U=Null, bo年賀=Null, bo年賀U=Null, bo暑中=Null,"
+               u" bo暑中U=Null, bo喪中=Null, sa喪中=Null, sz賀状補足=Null",
+         u"0|0|0|0|0|0|0|0|0|''|''", u"0|0|0|0|0|0|0|0|0|''|''"},
+        {1002, u"bo中元=0, bo中元U=1, bo歳暮=2, bo歳暮U=0, bo年賀=1, bo年賀U=2, bo暑中=2, bo暑中U=1,"
+               u" bo喪中=1, sa喪中='喪中', sz賀状補足=' O''Brien 様 '",
+         u"0|1|2|0|1|2|2|1|1|'喪中'|' O''Brien 様 '", u"0|1|1|0|1|1|1|1|0|''|' O''Brien 様 '"},
+        {1003, u"bo中元=2, bo中元U=2, bo歳暮=2, bo歳暮U=2, bo年賀=2, bo年賀U=2, bo暑中=2, bo暑中U=2,"
+               u" bo喪中=0, sa喪中='', sz賀状補足=''",
+         u"2|2|2|2|2|2|2|2|0|''|''", u"1|1|1|1|1|1|1|1|0|''|''"},
+        {1004, u"bo中元=Null, bo中元U=0, bo歳暮=1, bo歳暮U=Null, bo年賀=2, bo年賀U=Null, bo暑中=0, bo暑中U=2,"
+               u" bo喪中=1, sa喪中=Null, sz賀状補足='0'",
+         u"0|0|1|0|2|0|0|2|1|''|'0'", u"0|0|1|0|1|0|0|1|0|''|'0'"},
+    };
+    for (const auto &c : cases)
+        write(u"Update ms個人 Set "_s + QString::fromUtf16(c.set) + u" Where no個人="_s + QString::number(c.number));
+    QString quoted;
+    for (const QString &column : kEveryFlag.split(u", "_s))
+        quoted += (quoted.isEmpty() ? u""_s : u" || '|' || "_s) + u"quote("_s + column + u')';
+    const QString others = read(u"Select group_concat(name) From pragma_table_info('ms個人') Where name Not In ("
+                                "'bo中元', 'bo中元U', 'bo歳暮', 'bo歳暮U', 'bo年賀', 'bo年賀U', 'bo暑中', 'bo暑中U', "
+                                "'bo喪中', 'sa喪中', 'sz賀状補足')"_s);
+    const auto rest = [&] { return read(u"Select "_s + others + u" From ms個人 Not Indexed Order By no個人"_s); };
+    const auto untouched = [&] { return read(u"Select * From ka伝票 Order By rowid"_s) + read(u"Select Count(*) From km更新"_s); };
+    const QString restBefore = rest(), untouchedBefore = untouched();
+    const int count = read(u"Select Count(*) From ms個人 Not Indexed"_s).toInt();
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    roster_testing::ScriptedInput input({u"2040"_s});
+    window->fnMenu(5, 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString person = QString::number(c.number);
+        EXPECT_EQ(read(u"Select "_s + quoted + u" From tb賀状履歴 Where nk年次=2040 And no個人="_s + person),
+                  QString::fromUtf16(c.history));
+        EXPECT_EQ(read(u"Select "_s + quoted + u" From ms個人 Not Indexed Where no個人="_s + person),
+                  QString::fromUtf16(c.person));
+    }
+    EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2040 And (typeof(nk年次) <> 'integer'"
+                   " Or typeof(no個人) <> 'integer')"_s),
+              u"0"_s);
+    EXPECT_EQ(rest(), restBefore);
+    EXPECT_EQ(untouched(), untouchedBefore);
+    const QStringList lines = logLines(*window);
+    ASSERT_GE(lines.size(), count + 1);
+    EXPECT_EQ(lines.mid(lines.size() - count - 1, 2),
+              (QStringList{u"2040 年の賀状履歴を初期化しました"_s,
+                           u"No:1001 ("_s + read(u"Select sz個人 From ms個人 Where no個人=1001"_s) + u") 様の履歴を更新しました"_s}))
+        << "one line per person, in the database's order";
+}
+
 // Cancel at the question or the year, or an answer that is no year: no statement, no log line.
 TEST_F(BatchJobs, CancelOrAnAnswerThatIsNoYearChangesNothing)
 {

@@ -165,6 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                   rows({u"山田|1"})},
         QueryCase{"LeftOfKeyPrefix", Both,
                   u"Select sk担当 From ms担当 Where Left(sk担当,1) = 'b'", rows({u"b02"})},
+        QueryCase{"NzGivesTheSecondValueForNull", Both,
+                  u"Select no個人, Nz(ns金額, 0), Nz(sa個人, '') From ms個人 Where no個人 In (1002, 1003, 1005) "
+                  u"Order By no個人",
+                  rows({u"1002|300|ＡＢＣ", u"1003|0|abc", u"1005|450|"})},
+        QueryCase{"IIfChoosesByItsCondition", Both,
+                  u"Select no個人, IIf(bo年賀 = 2, 1, Nz(ns金額, -5)) From ms個人 Order By no個人",
+                  rows({u"1001|1200", u"1002|1", u"1003|-5", u"1004|50", u"1005|450"})},
+        QueryCase{"IIfTextComparesAsText", Both,
+                  u"Select no個人 From ms個人 Where IIf(no個人 > 1003, sk担当, sa個人) = 'abc' Order By no個人",
+                  rows({u"1002", u"1003"})},
         QueryCase{"Aggregates", Both,
                   u"Select Count(*), Count(ns金額), Sum(ns金額), Min(ns金額), Max(ns金額), Avg(ns金額) "
                   u"From ms個人",

@@ -1,0 +1,131 @@
+#include "grids/GroupedDetails.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/TextFold.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace grids {
+namespace {
+
+// Values asked for by one run of the statement; the last run's places left over take Null,
+// which equals nothing.
+constexpr size_t kValuesPerRun = 100;
+
+// "Select <items> From <tables> Where <column> = ? [Order By ...]": the condition is the whole
+// of the Where clause, and the items begin with neither Top nor Distinct.
+const QRegularExpression &detailForm()
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*Select\s+(?!(?:Top|Distinct)\s)(.+?)\s+From\s+(.+?)\s+Where\s+([^\s=()'",]+)\s*=\s*\?\s*)"
+                       R"((Order\s+By\s+.+?)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return form;
+}
+
+// The text with one statement's worth of values in place of the condition's one.
+QString groupedText(const QRegularExpressionMatch &parts)
+{
+    QString places;
+    for (size_t i = 0; i < kValuesPerRun; ++i)
+        places += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return QStringLiteral("Select ") + parts.captured(3) + QStringLiteral(" As jet_compared, ") + parts.captured(1) +
+           QStringLiteral(" From ") + parts.captured(2) + QStringLiteral(" Where ") + parts.captured(3) +
+           QStringLiteral(" In (") + places + QStringLiteral(") ") + parts.captured(4);
+}
+
+enum class Compared { Key, Nothing, Unknown };
+
+// What the database compares of a value in a column of the program's tables: a text as the text
+// columns compare it (without regard to case, width and trailing blanks), a whole number as
+// itself. Null equals nothing; any other value the split does not follow.
+Compared comparedKey(const core::Variant &value, QString &folded, QString &key)
+{
+    switch (value.type()) {
+    case core::Variant::Type::Null:
+        return Compared::Nothing;
+    case core::Variant::Type::String:
+        platform::db::textfold::foldKey(value.stringValue(), folded);
+        key = u'T' + folded;
+        return Compared::Key;
+    case core::Variant::Type::Integer:
+        key = u'N' + QString::number(value.integerValue());
+        return Compared::Key;
+    case core::Variant::Type::Long:
+        key = u'N' + QString::number(value.longValue());
+        return Compared::Key;
+    case core::Variant::Type::Double: {
+        const double number = value.doubleValue();
+        if (std::trunc(number) != number || std::abs(number) >= 1e15)
+            return Compared::Unknown;
+        key = u'N' + QString::number(qint64(number));
+        return Compared::Key;
+    }
+    default:
+        return Compared::Unknown;
+    }
+}
+
+}  // namespace
+
+std::optional<GroupedDetails> GroupedDetails::read(platform::db::Database &file, const QString &detailSql,
+                                                   const std::vector<core::Variant> &values, qint64 maxRows)
+{
+    const QRegularExpressionMatch parts = detailForm().match(detailSql);
+    if (!parts.hasMatch())
+        return std::nullopt;
+    // The records of each compared value, in order.
+    QHash<QString, std::vector<size_t>> recordsOf;
+    QString folded, key;
+    for (size_t record = 0; record < values.size(); ++record) {
+        switch (comparedKey(values[record], folded, key)) {
+        case Compared::Key:
+            recordsOf[key].push_back(record);
+            break;
+        case Compared::Nothing:
+            break;
+        case Compared::Unknown:
+            return std::nullopt;
+        }
+    }
+    platform::db::Statement statement = file.prepare(groupedText(parts));
+    if (!statement.isValid())
+        return std::nullopt;
+    static const std::vector<size_t> kNoRecords;
+    GroupedDetails details;
+    details.m_rows = statement.emptyResult();
+    details.m_rowsOf.resize(values.size());
+    std::vector<core::Variant> asked(kValuesPerRun);
+    for (size_t first = 0; first < values.size(); first += kValuesPerRun) {
+        for (size_t i = 0; i < kValuesPerRun; ++i)
+            asked[i] = first + i < values.size() ? values[first + i] : core::Variant::null();
+        const qsizetype before = details.m_rows.rowCount();
+        if (!statement.bind(asked) || !statement.fetch(details.m_rows))
+            return std::nullopt;
+        for (qsizetype row = before; row < details.m_rows.rowCount(); ++row) {
+            // A row the database matched to a value the split does not see as equal: the split
+            // would lose it.
+            if (comparedKey(details.m_rows.value(row, 0), folded, key) != Compared::Key)
+                return std::nullopt;
+            const auto records = recordsOf.constFind(key);
+            bool placed = false;
+            for (const size_t record : records == recordsOf.cend() ? kNoRecords : *records) {
+                if (record < first || record >= first + kValuesPerRun)
+                    continue;
+                placed = true;
+                std::vector<qsizetype> &rows = details.m_rowsOf[record];
+                if (maxRows < 0 || qint64(rows.size()) < maxRows)
+                    rows.push_back(row);
+            }
+            if (!placed)
+                return std::nullopt;
+        }
+    }
+    return details;
+}
+
+}  // namespace grids
