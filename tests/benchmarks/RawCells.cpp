@@ -17,7 +17,7 @@ void RawCells::appendText(const char16_t *units, size_t count)
     }
     std::memcpy(m_blocks.back().get() + m_used, units, count * sizeof(char16_t));
     Cell cell{Kind::Text, std::uint32_t(count), {}};
-    cell.text = {std::uint32_t(m_blocks.size() - 1), std::uint32_t(m_used)};
+    cell.text = std::uint64_t(m_blocks.size() - 1) << 32 | m_used;
     m_cells.push_back(cell);
     m_used += count;
     m_textUnits += count;

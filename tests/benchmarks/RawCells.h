@@ -30,16 +30,15 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Null, Whole, Number, Date, Text, Bytes };
+    // 16 bytes: a text's length (or a byte array's index) beside its kind, then the value, or
+    // where the text lies: its block in the high half, its offset there in the low one.
     struct Cell {
         Kind kind;
         std::uint32_t size;
         union {
             std::int64_t whole;
             double number;
-            struct {
-                std::uint32_t block;
-                std::uint32_t offset;
-            } text;
+            std::uint64_t text;
         };
     };
     static_assert(sizeof(Cell) == 16);
