@@ -200,7 +200,7 @@ bool TxPageLayout::copyEdited(const Edited &edited)
     const int from = first.position();
     const int to = last.position() + last.length() - 1;  // before the last paragraph's end
     const int copyTo = to - edited.growth;
-    if (to - from < 0 || copyTo < from || copyTo > m_body->characterCount() - 1 ||
+    if (copyTo < from || copyTo > m_body->characterCount() - 1 ||
         !plainParagraphs(first, last) ||
         !plainParagraphs(m_body->findBlock(from), m_body->findBlock(copyTo)))
         return false;
