@@ -185,8 +185,10 @@ bool TxPageLayout::followEdits()
         return false;
     if (!m_edited)
         return true;
+    // Qt's layout of the copy is followed only once it was complete: an edit under its lazy
+    // layout could leave a page count of paragraphs never laid out.
     const Edited edited = *std::exchange(m_edited, std::nullopt);
-    return copyEdited(edited);
+    return m_complete && copyEdited(edited);
 }
 
 // The whole paragraphs the edits touched are taken again from the story, text and formats, in

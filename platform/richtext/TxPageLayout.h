@@ -41,8 +41,8 @@ public:
     bool isComplete() const { return m_complete; }
     // Takes the edits made to the main text since it was copied, or since the last call, and
     // lays out in steps again from the first paragraph they touched. False when the copy cannot
-    // follow them (the document's main text was replaced, or they touch a table, a list, a
-    // frame or a picture): the layout is then out of date and must be made anew.
+    // follow them (the layout was not complete yet, the document's main text was replaced, or
+    // they touch a table, a list, a frame or a picture): it must then be made anew.
     bool followEdits();
 
     int pageCount() const { return m_pageCount; }

@@ -182,8 +182,11 @@ TEST_F(RichTextTest, PagesThatFollowEditsAreThoseOfAFreshLayout)
         lines(control, 60);
         sections(*this, 4);
         const std::unique_ptr<TxPageLayout> kept = TxPageLayout::inSteps(control.document());
+        const std::unique_ptr<TxPageLayout> underWay = TxPageLayout::inSteps(control.document());
         kept->complete();
+        ASSERT_FALSE(underWay->layOutFor(0));
         c.edit(*this);
+        EXPECT_FALSE(underWay->followEdits());  // a layout under way is made anew
         ASSERT_EQ(kept->followEdits(), c.followed);
         if (!c.followed)
             continue;
