@@ -315,10 +315,14 @@ private:
     int m_statusHolds = 0;
     bool m_statusDue = false;
     QPainter *m_printDevice = nullptr;
-    // The pages of the document as last laid out, kept while no story, object or page value
-    // changed: printing every page lays out once.
+    // The pages of the document as last laid out, kept while no header, footer, frame, object
+    // or page value changed, and following the edits of the main text: printing every page
+    // lays out once, and typing lays out again only from the paragraph typed in.
     const TxPageLayout &pages() const;
     std::vector<qint64> pagesKey() const;
+    // The pages kept are those of the document as it is now, once they took the main text's
+    // edits (laid out further in steps); false when they must be made anew.
+    bool pagesFollow() const;
     void layOutPageSlice();
     void putOffPages();
     mutable std::unique_ptr<TxPageLayout> m_pages;

@@ -117,11 +117,14 @@ void TxControl::setOrientation(int value)
     updateView();
 }
 
+// What the pages depend on besides the main text, whose edits the pages follow themselves.
 std::vector<qint64> TxControl::pagesKey() const
 {
     std::vector<qint64> key;
-    for (const QTextDocument *story : m_document->stories())
-        key.push_back(story->revision());
+    for (const QTextDocument *story : m_document->stories()) {
+        if (story != m_document->mainStory())
+            key.push_back(story->revision());
+    }
     const TxPageSetup &page = m_document->page;
     for (double value : {page.width, page.height, page.marginLeft, page.marginTop, page.marginRight, page.marginBottom})
         key.push_back(qint64(value * 2));
@@ -131,13 +134,19 @@ std::vector<qint64> TxControl::pagesKey() const
     return key;
 }
 
-const TxPageLayout &TxControl::pages() const
+bool TxControl::pagesFollow() const
 {
     std::vector<qint64> key = pagesKey();
-    if (!m_pages || key != m_pagesKey) {
+    if (m_pages && key == m_pagesKey && m_pages->followEdits())
+        return true;
+    m_pagesKey = std::move(key);
+    return false;
+}
+
+const TxPageLayout &TxControl::pages() const
+{
+    if (!pagesFollow())
         m_pages = std::make_unique<TxPageLayout>(*m_document);
-        m_pagesKey = std::move(key);
-    }
     m_pages->complete();
     return *m_pages;
 }
@@ -146,53 +155,36 @@ namespace {
 
 // A slice of the pages' layout: the event loop answers between slices within a frame or two.
 constexpr qint64 kPageSliceNs = 12'000'000;
-// Pages the document changed under are laid out afresh once the edits pause this long.
+// Pages the document changed under are laid out further once the edits pause this long.
 constexpr int kPagesRestMs = 150;
 
 }  // namespace
 
 bool TxControl::pagesReady()
 {
-    std::vector<qint64> key = pagesKey();
-    if (m_pages && key == m_pagesKey) {
-        if (m_pages->isComplete())
-            return true;
-        if (!m_pageSlices.isActive())
-            m_pageSlices.start(0);
-        return false;
-    }
     QElapsedTimer clock;
     clock.start();
-    m_pages = TxPageLayout::inSteps(*m_document);
-    m_pagesKey = std::move(key);
+    if (!pagesFollow())
+        m_pages = TxPageLayout::inSteps(*m_document);
     if (m_pages->layOutFor(kPageSliceNs - clock.nsecsElapsed()))
         return true;
     m_pagesWanted = true;
-    m_pageSlices.start(0);
+    if (!m_pageSlices.isActive())
+        m_pageSlices.start(0);
     return false;
 }
 
-// Typing goes on: the pages under way are out of date, and new ones wait until it pauses.
+// Typing goes on: the pages under way wait until it pauses, then follow the edits.
 void TxControl::putOffPages()
 {
-    if (!m_pagesWanted)
-        return;
-    m_pages.reset();
-    m_pageSlices.start(kPagesRestMs);
+    if (m_pagesWanted)
+        m_pageSlices.start(kPagesRestMs);
 }
 
 void TxControl::layOutPageSlice()
 {
-    if (!m_pages) {
-        if (!pagesReady())
-            return;
-    } else if (pagesKey() != m_pagesKey) {
-        putOffPages();  // a change without a notice of the text (page setup, an object)
+    if (!pagesReady())
         return;
-    } else if (!m_pages->layOutFor(kPageSliceNs)) {
-        m_pageSlices.start(0);
-        return;
-    }
     m_pagesWanted = false;
     emit pagesLaidOut();
 }

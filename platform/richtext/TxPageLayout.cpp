@@ -13,8 +13,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::richtext {
 
@@ -22,11 +26,13 @@ namespace {
 
 constexpr double kHeaderDistance = 720;  // twips from the page edge to a header or footer
 
-// A paragraph holding a page break ends its page.
-void applyPageBreaks(QTextDocument &story)
+// A paragraph holding a page break ends its page: those from `first` up to `last` (invalid: the
+// end of the story).
+void applyPageBreaks(QTextDocument &story, QTextBlock first, QTextBlock last = QTextBlock())
 {
     QTextCursor cursor(&story);
-    for (QTextBlock block = story.begin(); block.isValid(); block = block.next()) {
+    const QTextBlock end = last.isValid() ? last.next() : QTextBlock();
+    for (QTextBlock block = first; block.isValid() && block != end; block = block.next()) {
         if (!block.text().contains(QChar(kPageBreak)))
             continue;
         QTextBlockFormat format = block.blockFormat();
@@ -46,8 +52,9 @@ std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDoc
     std::unique_ptr<QTextDocument> copy(story->clone());
     // The clone took the editing view's width; without a size its layout starts empty.
     copy->setPageSize(QSizeF(0, 0));
+    copy->setUndoRedoEnabled(false);
     if (width < 0)
-        applyPageBreaks(*copy);
+        applyPageBreaks(*copy, copy->begin());
     // Formatting marks belong to the editing view; pages show the document as it prints.
     QTextOption option = copy->defaultTextOption();
     option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
@@ -66,6 +73,24 @@ class BackgroundLayoutHold : public QObject {
 public:
     bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
 };
+
+// Paragraphs the copy can take again by their text and formats: in the story's own flow (no
+// table or frame), in no list (whose object the copy does not share) and without pictures
+// (whose resources it may not have).
+bool plainParagraphs(QTextBlock first, const QTextBlock &last)
+{
+    const QTextFrame *root = first.document()->rootFrame();
+    for (QTextBlock block = first;; block = block.next()) {
+        if (!block.isValid() || block.textList() || QTextCursor(block).currentFrame() != root)
+            return false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                return false;
+        }
+        if (block == last)
+            return true;
+    }
+}
 
 void drawStory(QPainter &painter, QTextDocument &story, QPointF at, const QRectF &clip)
 {
@@ -116,13 +141,97 @@ TxPageLayout::TxPageLayout(const TxDocument &document, Steps steps) : m_document
     }
 
     m_body = copyStory(document.mainStory(), document);
-    m_backgroundHold = std::make_unique<BackgroundLayoutHold>();
-    m_body->documentLayout()->installEventFilter(m_backgroundHold.get());
+    m_story = document.mainStory();
+    m_editWatch = std::make_unique<QObject>();
+    QObject::connect(m_story, &QTextDocument::contentsChange, m_editWatch.get(),
+                     [this](int position, int removed, int added) { noteEdit(position, removed, added); });
+    holdBackgroundLayout();
     if (steps == Steps::Whole)
         complete();
 }
 
 TxPageLayout::~TxPageLayout() = default;
+
+void TxPageLayout::holdBackgroundLayout()
+{
+    if (m_backgroundHold)
+        return;
+    m_backgroundHold = std::make_unique<BackgroundLayoutHold>();
+    m_body->documentLayout()->installEventFilter(m_backgroundHold.get());
+}
+
+// Merges an edit of the main text into the range not yet copied: positions behind the edit move
+// with it, one inside what it removed ends where its text ends.
+void TxPageLayout::noteEdit(int position, int removed, int added)
+{
+    if (!m_edited) {
+        m_edited = Edited{position, position + added, added - removed};
+        return;
+    }
+    Edited &edited = *m_edited;
+    int to = edited.to;
+    if (to >= position + removed)
+        to += added - removed;
+    else if (to > position)
+        to = position + added;
+    edited.from = std::min(edited.from, position);
+    edited.to = std::max(to, position + added);
+    edited.growth += added - removed;
+}
+
+bool TxPageLayout::followEdits()
+{
+    if (!m_story || m_story != m_document.mainStory())
+        return false;
+    if (!m_edited)
+        return true;
+    // Qt's layout of the copy is followed only once it was complete: an edit under its lazy
+    // layout could leave a page count of paragraphs never laid out.
+    const Edited edited = *std::exchange(m_edited, std::nullopt);
+    return m_complete && copyEdited(edited);
+}
+
+// The whole paragraphs the edits touched are taken again from the story, text and formats, in
+// one change of the copy: Qt then lays out again from there, and only as far as positions move.
+bool TxPageLayout::copyEdited(const Edited &edited)
+{
+    const QTextDocument &story = *m_story;
+    const int storyEnd = story.characterCount() - 1;
+    const QTextBlock first = story.findBlock(std::clamp(edited.from, 0, storyEnd));
+    const QTextBlock last = story.findBlock(std::clamp(edited.to, 0, storyEnd));
+    const int from = first.position();
+    const int to = last.position() + last.length() - 1;  // before the last paragraph's end
+    const int copyTo = to - edited.growth;
+    if (copyTo < from || copyTo > m_body->characterCount() - 1 ||
+        !plainParagraphs(first, last) ||
+        !plainParagraphs(m_body->findBlock(from), m_body->findBlock(copyTo)))
+        return false;
+
+    QTextCursor cursor(m_body.get());
+    cursor.beginEditBlock();
+    cursor.setPosition(from);
+    cursor.setPosition(copyTo, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(first.blockFormat());
+    cursor.setBlockCharFormat(first.charFormat());
+    for (QTextBlock block = first;; block = block.next()) {
+        if (block != first)
+            cursor.insertBlock(block.blockFormat(), block.charFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+        if (block == last)
+            break;
+    }
+    cursor.endEditBlock();
+    if (m_body->characterCount() != story.characterCount())
+        return false;
+    applyPageBreaks(*m_body, m_body->findBlock(from), m_body->findBlock(to));
+    holdBackgroundLayout();
+    m_placed.clear();
+    m_laidOutTo = std::min(m_laidOutTo, from);
+    m_complete = false;
+    return true;
+}
 
 bool TxPageLayout::layOutFor(qint64 budgetNs)
 {

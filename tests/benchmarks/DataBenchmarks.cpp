@@ -15,7 +15,6 @@
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/StoredDate.h"
 
 #include "core/Sys.h"
 
@@ -26,6 +25,7 @@
 #include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/PeakMemory.h"
 #include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawCells.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
@@ -142,32 +142,12 @@ void ReadAll100k_Layer(benchmark::State &state)
     }
 }
 
-// The same rows into a vector made big enough beforehand, the update time read as a date, as
-// the program reads a date column.
+// The same rows into the cells of the read baseline (RawCells.h), the update time read as a
+// date, as the program reads a date column.
 void ReadAll100k_SQLite(benchmark::State &state)
 {
     sqlite3_stmt *statement = rawPrepare(std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人");
-    const int columns = sqlite3_column_count(statement);
-    const int dateColumn = columns - 1;
-    for (auto _ : state) {
-        std::vector<core::Variant> values;
-        values.reserve(size_t(kRows) * size_t(columns));
-        int rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0; c < dateColumn; ++c)
-                values.push_back(bench::rawValue(statement, c));
-            const std::optional<double> date = platform::db::storeddate::toSerial(
-                reinterpret_cast<const char *>(sqlite3_column_text(statement, dateColumn)),
-                sqlite3_column_bytes(statement, dateColumn));
-            values.push_back(date ? core::Variant::date(*date) : bench::rawValue(statement, dateColumn));
-            ++rows;
-        }
-        sqlite3_reset(statement);
-        if (rows != kRows)
-            state.SkipWithError("the rows were not read");
-        benchmark::DoNotOptimize(values);
-    }
-    sqlite3_finalize(statement);
+    bench::timeReadCells(state, statement, kRows, sqlite3_column_count(statement) - 1);
 }
 
 // The memory the field-by-row array of the 100,000 rows takes at its peak, in bytes a value;

@@ -7,9 +7,10 @@
 // so that a change in the machine's load falls on both sides alike, and each keystroke repetition
 // starts after the same quiet spell, in which what the view left for later runs untimed.
 // Then the status bar once typing pauses: Enter or Backspace at the top of page 1 (every page
-// after it moves), painted, and the events until the bar shows the caret's page, against Qt laying
-// out a copy of the same story in pages for its page count. Limits: 2 times of the time spent in
-// events (the pause itself is idle on both sides), and no event over 50 ms.
+// after it moves), painted, and the events until the bar shows the caret's page, against one
+// paginated copy of the same story that takes the same edit and gives Qt's page count. Limits:
+// 2 times of the time spent in events and layout (the pause itself is idle on both sides), and
+// no event over 50 ms.
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "documents/editor/uTxm.h"
@@ -160,10 +161,10 @@ void EnterAfterHeading_QTextEdit(benchmark::State &state)
 BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 // The codecs' 20-page document (tables, pictures, fields, a header and a footer) in a second
-// view, and a copy of its story edited alike for Qt's own page count.
+// view, and a copy of its story in Qt's pages at the view's page size, edited alike.
 struct TwentyPages {
     std::unique_ptr<uTxm> view;
-    std::unique_ptr<QTextDocument> story;
+    std::unique_ptr<QTextDocument> pages;
     platform::richtext::TxStatusBar *status = nullptr;
     int firstBodyParagraph = 0;
 
@@ -175,8 +176,19 @@ struct TwentyPages {
         platform::richtext::TxWordFormat::load(view->control()->document(), benchsupport::twentyPageDocument());
         status = view->findChild<platform::richtext::TxStatusBar *>();
         // The pictures' two paragraphs, then the first heading: its body paragraph follows.
-        story.reset(view->control()->currentStory()->clone());
-        firstBodyParagraph = story->findBlockByNumber(3).position();
+        pages.reset(view->control()->currentStory()->clone());
+        firstBodyParagraph = pages->findBlockByNumber(3).position();
+        // Pages show the document as it prints: without the view's formatting marks.
+        using namespace platform::richtext;
+        const TxDocument &document = view->control()->document();
+        QTextOption option = pages->defaultTextOption();
+        option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
+        pages->setDefaultTextOption(option);
+        pages->setDocumentMargin(0);
+        pages->setUndoRedoEnabled(false);
+        pages->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
+        pages->setPageSize(QSizeF(twipsToLayout(document.page.textWidth()), twipsToLayout(document.page.textHeight())));
+        pages->pageCount();
         view->show();
         bench::paintPending();
     }
@@ -245,37 +257,36 @@ void StatusAfterTyping_View(benchmark::State &state)
 }
 BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
 
-// The same edit and the same pause, then Qt's pages of a copy of the story at the view's page size.
+// Plain Qt's best for the same page count: one copy of the story, paginated at the view's page
+// size once, that receives the same edit; Qt lays out again only what the edit changed, at the
+// edit and as its own timers run in the pause, and the page count then finishes that layout.
+// All three are timed, the pause's idle time not.
 void StatusAfterTyping_QTextDocument(benchmark::State &state)
 {
-    using namespace platform::richtext;
     TwentyPages &f = twentyPages();
-    const TxDocument &document = f.view->control()->document();
-    const QSizeF pageSize(twipsToLayout(document.page.textWidth()), twipsToLayout(document.page.textHeight()));
+    auto *application = static_cast<bench::TimedApplication *>(QCoreApplication::instance());
     int round = 0;
     double processor = 0;
     for (auto _ : state) {
-        editAtTop(*f.story, f.firstBodyParagraph, round);
-        std::unique_ptr<QTextDocument> copy(f.story->clone());
-        // Pages show the document as it prints: without the view's formatting marks.
-        QTextOption option = copy->defaultTextOption();
-        option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators));
-        copy->setDefaultTextOption(option);
-        copy->setDocumentMargin(0);
-        copy->documentLayout()->registerHandler(kObjectTextFormat, document.objectPainter());
+        QElapsedTimer clock;
+        clock.start();
+        application->watch(nullptr, clock);
+        const qint64 cpu = bench::threadCpuNs();
+        editAtTop(*f.pages, f.firstBodyParagraph, round);
+        const qint64 editNs = clock.nsecsElapsed();
+        const qint64 editCpuNs = bench::threadCpuNs() - cpu;
         QTimer pause;
         pause.setSingleShot(true);
         pause.start(kPauseMs);
         while (pause.isActive())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QElapsedTimer clock;
-        clock.start();
-        const qint64 cpu = bench::threadCpuNs();
-        copy->setPageSize(pageSize);
-        benchmark::DoNotOptimize(copy->pageCount());
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        processor += double(bench::threadCpuNs() - cpu) / 1e6;
-        if (round++ % 2 == 1 && copy->pageCount() != f.view->control()->pageCount()) {
+        QElapsedTimer counting;
+        counting.start();
+        const qint64 countCpu = bench::threadCpuNs();
+        const int pages = f.pages->pageCount();
+        state.SetIterationTime((double(editNs + counting.nsecsElapsed()) / 1e6 + application->busyWallMs()) / 1000);
+        processor += double(editCpuNs + bench::threadCpuNs() - countCpu) / 1e6 + application->busyCpuMs();
+        if (round++ % 2 == 1 && pages != f.view->control()->pageCount()) {
             state.SkipWithError("Qt's pages are not the view's");
             break;
         }

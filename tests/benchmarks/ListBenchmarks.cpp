@@ -3,7 +3,9 @@
 // order and in reading (kana) order, until the grid has painted it, against the same rows read
 // by one prepared select into a plain QTableWidget with rows as high as the list's that then
 // paints; the list then fixes its whole result in slices, and the time until it has settled and
-// the longest event until then are recorded (limit: no event over 50 ms). The first page until
+// the longest event until then are recorded (limit: no event over 50 ms). That work after the
+// paint, in processor time, against the same rows read in the same order by one prepared select
+// into cells as the program keeps them (RawCells.h). The first page until
 // the grid holds it, against the same page select with its values written into a plain vector.
 // The next and the previous page at the far end of the list, shown in the grid, against reading
 // that page on SQLite by key (Where key > ? Order By key Limit 500). Limits: 2 times each. The
@@ -20,6 +22,7 @@
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/PlainTable.h"
 #include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawCells.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/WindowTiming.h"
@@ -204,6 +207,65 @@ void FirstPaintReading_QTableWidget(benchmark::State &state)
     FirstPaint_QTableWidget(state, "FirstPaintReading_QTableWidget", "sa個人, no個人");
 }
 
+// The list's work after its first paint: the window opened and painted untimed, then the
+// processor time of the events until the list has fixed its whole result, in slices between
+// which the window answers. A user opening three lists in a row pays it three times.
+void Settle_List(benchmark::State &state, const char *order)
+{
+    fixture();
+    auto *application = static_cast<bench::TimedApplication *>(QCoreApplication::instance());
+    for (auto _ : state) {
+        auto window = std::make_unique<QWidget>();
+        window->resize(900, 600);
+        auto *list = new grids::uKoh(window.get());
+        list->resize(900, 600);
+        list->cOn(select(order));
+        std::int16_t next = 0;
+        list->dbRtSLC(QString(), false, next);
+        window->show();
+        QElapsedTimer clock;
+        clock.start();
+        application->watch(list->GtObject().view().viewport(), clock);
+        while (application->paintedMs() < 0 && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const bool painted = application->paintedMs() >= 0;
+        application->watch(nullptr, clock);
+        while (list->settling() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!painted || list->settling()) {
+            state.SkipWithError("the list did not settle");
+            break;
+        }
+        state.SetIterationTime(application->busyCpuMs() / 1000);
+        window.reset();
+        zSvr::instance().B_Cls();
+    }
+}
+
+// The same rows by one prepared select into the cells of the read baseline (RawCells.h), the
+// update time read as a date: the least the engine does to hold the whole result in the same
+// order, in processor time as the list's side is.
+void Settle_SQLite(benchmark::State &state, const char *order)
+{
+    sqlite3_stmt *statement =
+        bench::rawPrepare(fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY " + order);
+    const int dateColumn = sqlite3_column_count(statement) - 1;
+    for (auto _ : state) {
+        const qint64 cpu = bench::threadCpuNs();
+        bench::RawCells cells;
+        if (cells.readAll(statement, kRows, dateColumn) != kRows || cells.textUnits() == 0)
+            state.SkipWithError("the rows were not read");
+        benchmark::DoNotOptimize(cells);
+        state.SetIterationTime(double(bench::threadCpuNs() - cpu) / 1e9);
+    }
+    sqlite3_finalize(statement);
+}
+
+void SettleKeys_List(benchmark::State &state) { Settle_List(state, "no個人"); }
+void SettleKeys_SQLite(benchmark::State &state) { Settle_SQLite(state, "no個人"); }
+void SettleReading_List(benchmark::State &state) { Settle_List(state, "sa個人, no個人"); }
+void SettleReading_SQLite(benchmark::State &state) { Settle_SQLite(state, "sa個人, no個人"); }
+
 // For the record: a page already read, written into the grid.
 void FillPage_List(benchmark::State &state)
 {
@@ -232,6 +294,10 @@ BENCHMARK(FirstPaintKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(FirstPaintKeys_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPaintReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPaintReading_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SettleKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SettleKeys_SQLite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SettleReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SettleReading_SQLite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(FarEnd_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
@@ -245,6 +311,8 @@ int main(int argc, char **argv)
     const int status =
         benchsupport::runAndReport(argc, argv, {{"FirstPaintKeys_List", "FirstPaintKeys_QTableWidget", 2.0},
                                                 {"FirstPaintReading_List", "FirstPaintReading_QTableWidget", 2.0},
+                                                {"SettleKeys_List", "SettleKeys_SQLite", 2.0},
+                                                {"SettleReading_List", "SettleReading_SQLite", 2.0},
                                                 {"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
                                                 {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
                                                 {"FarEnd_List", "FarEnd_SQLite", 2.0}}, benchsupport::Order::Interleaved);

@@ -3,9 +3,9 @@
 // the condition "No < 1101" until the report holds those 100 persons with their contacts, against
 // the same header select and one prepared detail select per person read on SQLite into a plain
 // vector inside one read transaction. 年次更新: its list read again (F4) until it holds every
-// person, against the same select prepared on SQLite into a plain vector reserved for every
-// value. Limits: 2 times each, on the medians of fifteen repetitions, those of the four benchmarks
-// interleaved so that both sides of a ratio meet a busy machine's load alike.
+// person, against the same select prepared on SQLite into cells as the program keeps them
+// (RawCells.h). Limits: 2 times each, on the medians of fifteen repetitions, those of the four
+// benchmarks interleaved so that both sides of a ratio meet a busy machine's load alike.
 // The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFb10.h"
 #include "roster/uRt10.h"
@@ -28,6 +28,7 @@
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/RawCells.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -168,15 +169,7 @@ void AnnualUpdateList_SQLite(benchmark::State &state)
         fixture().raw,
         "SELECT K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.bo中元, K.bo中元U, K.bo歳暮, "
         "K.bo歳暮U, K.bo年賀, K.bo年賀U, K.bo暑中, K.bo暑中U, K.bo喪中, K.sa喪中, K.sz賀状補足 FROM ms個人 K");
-    // The vector holds every value from the start: growing it would move 1.4 million values.
-    for (auto _ : state) {
-        std::vector<core::Variant> values;
-        values.reserve(size_t(kPersons) * size_t(sqlite3_column_count(statement)));
-        if (bench::readAll(statement, values) != size_t(kPersons))
-            state.SkipWithError("the rows were not read");
-        benchmark::DoNotOptimize(values);
-    }
-    sqlite3_finalize(statement);
+    bench::timeReadCells(state, statement, kPersons);
 }
 
 BENCHMARK(ContactReport_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);

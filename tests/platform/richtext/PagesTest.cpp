@@ -14,6 +14,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <functional>
+#include <vector>
+
 namespace richtext_test {
 namespace {
 
@@ -120,6 +123,110 @@ TEST_F(RichTextTest, PagesLaidOutInStepsAreThoseOfAWholeLayout)
         caretTo(0);
         type(QStringLiteral("moved down\n"));
     }
+}
+
+// Edits of the main text as a user makes them, each from a document of lines and sections.
+struct EditCase {
+    const char *name;
+    std::function<void(RichTextTest &)> edit;
+    bool followed;  // the kept copy takes the edit; else the pages are made anew
+};
+
+const std::vector<EditCase> &editCases()
+{
+    static const std::vector<EditCase> cases = {
+        {"a line typed at the top", [](RichTextTest &t) { t.caretTo(0); t.type(QStringLiteral("on top\n")); }, true},
+        {"a paragraph deleted",
+         [](RichTextTest &t) {
+             t.caretTo(0);
+             t.control.setSelLength(int(QStringLiteral("line1\n").size()));
+             t.type(QString());
+         },
+         true},
+        {"paragraphs joined across many lines",
+         [](RichTextTest &t) {
+             t.caretTo(3);
+             t.control.setSelLength(200);
+             t.type(QStringLiteral("joined"));
+         },
+         true},
+        {"a page break typed in the middle",
+         [](RichTextTest &t) { t.caretTo(40); t.type(QString(QChar(12)) + QStringLiteral("\n")); }, true},
+        {"the first words set large",
+         [](RichTextTest &t) {
+             t.caretTo(0);
+             t.control.setSelLength(30);
+             t.control.setFontSize(36);
+         },
+         true},
+        {"two edits apart before the pages look",
+         [](RichTextTest &t) {
+             t.caretTo(200);
+             t.type(QStringLiteral("further down\nand more\n"));
+             t.caretTo(10);
+             t.type(QStringLiteral("near the top\n"));
+         },
+         true},
+        {"an edit undone", [](RichTextTest &t) { t.caretTo(5); t.type(QStringLiteral("x\ny\n")); t.control.undo(); }, true},
+        {"a table inserted at the top", [](RichTextTest &t) { t.caretTo(0); t.control.insertTable(8, 2); }, false},
+        {"a picture inserted", [](RichTextTest &t) { t.caretTo(0); t.control.insertPictureInline(t.picture(200, 300), -1, 100, 100); }, true},
+    };
+    return cases;
+}
+
+TEST_F(RichTextTest, PagesThatFollowEditsAreThoseOfAFreshLayout)
+{
+    for (const EditCase &c : editCases()) {
+        SCOPED_TRACE(c.name);
+        control.clear();
+        lines(control, 60);
+        sections(*this, 4);
+        const std::unique_ptr<TxPageLayout> kept = TxPageLayout::inSteps(control.document());
+        const std::unique_ptr<TxPageLayout> underWay = TxPageLayout::inSteps(control.document());
+        kept->complete();
+        ASSERT_FALSE(underWay->layOutFor(0));
+        c.edit(*this);
+        EXPECT_FALSE(underWay->followEdits());  // a layout under way is made anew
+        ASSERT_EQ(kept->followEdits(), c.followed);
+        if (!c.followed)
+            continue;
+        kept->complete();
+        const TxPageLayout fresh(control.document());
+        expectSamePages(*kept, fresh, *control.document().mainStory());
+        // A second round of edits onto the copy that took the first.
+        caretTo(0);
+        type(QStringLiteral("again\n"));
+        ASSERT_TRUE(kept->followEdits());
+        kept->complete();
+        expectSamePages(*kept, TxPageLayout(control.document()), *control.document().mainStory());
+    }
+}
+
+TEST_F(RichTextTest, PageCountFollowsEditsThatAddAndRemovePages)
+{
+    TxStatusBar bar;
+    control.attachStatusBar(&bar);
+    bar.show();
+    lines(control, 300);
+    const int before = control.pageCount();
+    ASSERT_GT(before, 3);
+    // Most lines deleted: pages go; then page breaks typed: pages come.
+    caretTo(0);
+    control.setSelLength(int(control.text().indexOf(QStringLiteral("line291"))));
+    type(QString());
+    EXPECT_EQ(control.pageCount(), TxPageLayout(control.document()).pageCount());
+    EXPECT_LT(control.pageCount(), before);
+    for (int i = 0; i < 3; ++i) {
+        caretTo(0);
+        type(QStringLiteral("break") + QChar(12) + QStringLiteral("\n"));
+    }
+    caretToEnd();
+    bar.refresh();
+    ASSERT_TRUE(testing_support::waitUntil([&bar] { return bar.settled(); }));
+    const TxPageLayout fresh(control.document());
+    EXPECT_EQ(fresh.pageCount(), 4);
+    EXPECT_EQ(control.pageCount(), 4);
+    EXPECT_EQ(bar.text().section(QStringLiteral(" ページ"), 0, 0), QStringLiteral("4"));
 }
 
 QString pageShown(const TxStatusBar &bar) { return bar.text().section(QStringLiteral(" ページ"), 0, 0); }
