@@ -11,6 +11,14 @@ function(zelta_compile_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set(defaults "${PROJECT_SOURCE_DIR}/cmake/SanitizerDefaults.cpp")
+      target_sources(${target} PRIVATE "${defaults}")
+      # Compiled on its own, so that the unity batches stay as they are without sanitizers.
+      set_property(SOURCE "${defaults}" TARGET_DIRECTORY ${target}
+                   PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
   endif()
 endfunction()
 
