@@ -6,6 +6,14 @@ demo=$!
 trap 'kill $demo 2>/dev/null' EXIT
 window=$(wait_for_window "$demo" '^richtext-demo$') || exit 1
 xdotool windowfocus --sync "$window"
-sleep 0.5
-xdotool key --window "$window" ctrl+p
-wait_for_window "$demo" '^Print$' >/dev/null || { echo "Ctrl+P showed no print dialog"; exit 1; }
+# A window just shown may not take keys yet, however long that takes on a busy machine: Ctrl+P is
+# pressed again until the dialog shows.
+print_dialog_after_ctrl_p() {
+  xdotool key --window "$window" ctrl+p
+  poll 2 window_of "$demo" '^Print$' >/dev/null
+}
+presses=$((ceiling / 2))
+until print_dialog_after_ctrl_p; do
+  presses=$((presses - 1))
+  [ "$presses" -gt 0 ] || { echo "Ctrl+P showed no print dialog"; exit 1; }
+done

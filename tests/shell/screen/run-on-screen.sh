@@ -1,18 +1,18 @@
 #!/bin/sh
 # Runs a test program on a virtual X display, with the openbox window manager (--wm) or bare.
-# Without xvfb-run, or without openbox and xdotool when it is asked for, the test reports itself
+# Without Xvfb, or without openbox and xdotool when it is asked for, the test reports itself
 # skipped (exit code 77).
 wm=""
 if [ "$1" = "--wm" ]; then
   wm=1
   shift
 fi
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed: skipped"; exit 77; }
+display="$(dirname "$0")/../../support/on-virtual-display.sh"
 if [ -n "$wm" ]; then
   command -v openbox >/dev/null 2>&1 || { echo "openbox is not installed: skipped"; exit 77; }
   command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed: skipped"; exit 77; }
   # The program starts once the window manager has taken the screen (it then names its desktops).
-  exec xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+  exec "$display" sh -c '
     openbox >/dev/null 2>&1 &
     wm=$!
     until xdotool get_num_desktops >/dev/null 2>&1; do
@@ -21,4 +21,4 @@ if [ -n "$wm" ]; then
     done
     "$@"; status=$?; kill $wm 2>/dev/null; exit $status' run-on-screen "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+exec "$display" "$@"
