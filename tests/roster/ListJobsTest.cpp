@@ -3,6 +3,7 @@
 #include "roster/Usr.h"
 #include "roster/uFs10.h"
 
+#include "windows/Fb10.h"
 #include "windows/Fs10.h"
 
 #include "grids/uKoh.h"
@@ -12,6 +13,9 @@
 
 #include "data/zSvr.h"
 
+#include "platform/spread/GridPrinter.h"
+#include "platform/spread/SpreadGrid.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 
@@ -19,6 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +114,71 @@ TEST(ListJobsSetUp, TheStatementsComposeTheWorkplaceAndTheAnswerRepeats)
                       answers[0][4]);
     EXPECT_EQ(untouched, u"given"_s);
     Sys::sActJob = saved;
+}
+
+// Every column a user sees in a person list and in the annual update's list has a caption, and
+// no caption stands over two different columns unless they are joined under it (a code and its
+// name, a flag and its note).
+TEST_F(ListJobs, EveryListCaptionsEachShownColumnOnce)
+{
+    ASSERT_TRUE(start());
+    QStringList jobs{u"年次更新"_s};
+    for (const char16_t *job : kListJobNames)
+        jobs << QString::fromUtf16(job);
+    for (const QString &job : jobs) {
+        QObject *window = chooseJob(job);
+        grids::uKoh *list = nullptr;
+        if (auto *search = qobject_cast<windows::Fs10 *>(window))
+            list = &search->list();
+        else if (auto *batch = qobject_cast<windows::Fb10 *>(window))
+            list = &batch->list();
+        ASSERT_NE(list, nullptr) << job.toStdString();
+        const platform::spread::SpreadGrid &grid = list->GtObject();
+        QStringList captions;
+        for (int col = 1; col <= grid.maxCols(); ++col) {
+            const platform::spread::Span *joined = grid.model().spanAt(col, platform::spread::kHeader);
+            if (grid.colHidden(col) || (joined && joined->col != col))
+                continue;
+            const QString caption = grid.headerText(col, 0).trimmed();
+            EXPECT_FALSE(caption.isEmpty()) << job.toStdString() << " column " << col;
+            EXPECT_FALSE(captions.contains(caption)) << job.toStdString() << " column " << col << " repeats "
+                                                     << caption.toStdString();
+            captions << caption;
+        }
+    }
+    closeMainWindow();
+}
+
+// ﾕｰｻﾞｰﾘｽﾄ reads the staff table first: its person columns still carry their own labels, on
+// screen and in print, where the number, the reading and the name were all captioned "個人".
+TEST_F(ListJobs, TheUserListsPersonColumnsCarryTheirLabelsOnScreenAndInPrint)
+{
+    ASSERT_TRUE(start());
+    windows::Fs10 *list = choose(u"ﾕｰｻﾞｰﾘｽﾄ"_s);
+    ASSERT_NE(list, nullptr);
+    list->fnMenu(5, 0);
+    platform::spread::SpreadGrid &grid = list->list().GtObject();
+    QStringList shown;
+    for (int col = 1; col <= 6; ++col)
+        shown << grid.headerText(col, 0);
+    EXPECT_EQ(shown, (QStringList{u"No"_s, u"勤務先"_s, u"事業所"_s, u"肩書"_s, u"ｶﾅ"_s, u"お名前"_s}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list.pdf"_s);
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    grid.setMaxRows(3);  // the captions are the point, not the pages of persons
+    ASSERT_TRUE(platform::spread::GridPrinter(grid, platform::spread::PrintOptions()).print(pdf));
+    QProcess text;
+    text.start(u"pdftotext"_s, {path, u"-"_s});
+    if (!text.waitForFinished(-1) || text.exitCode() != 0)
+        GTEST_SKIP() << "pdftotext is not there";
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString &caption : {u"No"_s, u"ｶﾅ"_s, u"お名前"_s})
+        EXPECT_TRUE(printed.contains(caption)) << caption.toStdString();
+    EXPECT_FALSE(printed.contains(u"個人"_s)) << printed.toStdString();
+    closeMainWindow();
 }
 
 }  // namespace
