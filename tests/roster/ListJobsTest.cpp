@@ -3,9 +3,11 @@
 #include "roster/Usr.h"
 #include "roster/uFs10.h"
 
+#include "windows/EditTableWindow.h"
 #include "windows/Fb10.h"
 #include "windows/Fs10.h"
 
+#include "grids/uKhE.h"
 #include "grids/uKoh.h"
 #include "search/uJkn.h"
 
@@ -116,26 +118,31 @@ TEST(ListJobsSetUp, TheStatementsComposeTheWorkplaceAndTheAnswerRepeats)
     Sys::sActJob = saved;
 }
 
-// Every column a user sees in a person list and in the annual update's list has a caption, and
-// no caption stands over two different columns unless they are joined under it (a code and its
-// name, a flag and its note).
+// Every column a user sees in a person list, the annual update's list and the greeting flags'
+// table has a caption, and no caption stands over two different columns unless they are joined
+// under it (a code and its name, a flag and its note).
 TEST_F(ListJobs, EveryListCaptionsEachShownColumnOnce)
 {
     ASSERT_TRUE(start());
-    QStringList jobs{u"年次更新"_s};
+    QStringList jobs{u"年次更新"_s, u"賀状ﾌﾗｸﾞ"_s};
     for (const char16_t *job : kListJobNames)
         jobs << QString::fromUtf16(job);
     for (const QString &job : jobs) {
         QObject *window = chooseJob(job);
-        grids::uKoh *list = nullptr;
-        if (auto *search = qobject_cast<windows::Fs10 *>(window))
-            list = &search->list();
-        else if (auto *batch = qobject_cast<windows::Fb10 *>(window))
-            list = &batch->list();
-        ASSERT_NE(list, nullptr) << job.toStdString();
-        const platform::spread::SpreadGrid &grid = list->GtObject();
+        platform::spread::SpreadGrid *shown = nullptr;
+        int first = 1;
+        if (auto *search = qobject_cast<windows::Fs10 *>(window)) {
+            shown = &search->list().GtObject();
+        } else if (auto *batch = qobject_cast<windows::Fb10 *>(window)) {
+            shown = &batch->list().GtObject();
+        } else if (auto *table = qobject_cast<windows::EditTableWindow *>(window)) {
+            shown = &table->table().GtObject();
+            first = 4;  // after the table's own columns
+        }
+        ASSERT_NE(shown, nullptr) << job.toStdString();
+        const platform::spread::SpreadGrid &grid = *shown;
         QStringList captions;
-        for (int col = 1; col <= grid.maxCols(); ++col) {
+        for (int col = first; col <= grid.maxCols(); ++col) {
             const platform::spread::Span *joined = grid.model().spanAt(col, platform::spread::kHeader);
             if (grid.colHidden(col) || (joined && joined->col != col))
                 continue;
