@@ -138,6 +138,17 @@ int SpreadHeader::captionRowAt(int y) const
 
 // The view reads only the height and gives the header its own width; Qt's hint would lay out
 // the captions' text on every change of the columns for a width nobody uses.
+// A caption over a column cut by the view's edge stands in the part on screen while that part has
+// room for it: placed over the whole of a wide column, it would stand off the screen.
+QRect SpreadHeader::captionRect(const QRect &cell, const QFontMetrics &metrics, const QString &text) const
+{
+    const QRect shown = cell.intersected(QRect(0, cell.top(), viewport()->width(), cell.height()));
+    int widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return shown.width() < cell.width() && widest + 4 <= shown.width() ? shown : cell;
+}
+
 QSize SpreadHeader::sizeHint() const
 {
     return QSize(length(), captionRowTop(m_model.headerRows()));
@@ -194,7 +205,8 @@ void SpreadHeader::paintEvent(QPaintEvent *event)
             font.setBold(*look.bold);
             painter.setFont(font);
             painter.setPen(spreadColor(*look.fore));
-            drawCaption(painter, rect.adjusted(2, 1, -2, -1), option.text, look.hAlign.value_or(HAlign::Center));
+            drawCaption(painter, captionRect(rect, painter.fontMetrics(), option.text).adjusted(2, 1, -2, -1), option.text,
+                        look.hAlign.value_or(HAlign::Center));
             painter.restore();
             if (isSortIndicatorShown() && sortIndicatorSection() == col - 1 && k == m_model.headerRows() - 1) {
                 QStyleOptionHeader arrow = option;
