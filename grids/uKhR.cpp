@@ -41,6 +41,9 @@ constexpr int kFirstDetailRow = 4;
 constexpr int kTextMargin = 8;  // pixels a cell keeps beside its text
 
 constexpr int kShortText = 10;  // bytes: a code or a postcode, shown whole
+// Grid characters, five full-width ones: a code picked from a master (a contact's kind) is a
+// short name, though its format allows far more. A longer one is cut with "…".
+constexpr double kCodeWidth = 10;
 
 // What a cell of this look shows at its widest, as far as the look tells: every digit of a
 // number, a short text's every byte as a digit; longer values are as wide as their field's
@@ -171,6 +174,9 @@ void uKhR::layDetailColumns(const QStringList &detailFields)
         m_detailAlign[size_t(col)] = reportAlign(field);
         QString lineHead;
         helper().StClTYp(col, QStringLiteral(" "), field, format, lineHead);
+        // The captions and the header value over the column widen it again (widenToContents).
+        if (clt.ksPfx(field) == u"sk" && mKhR->colWidth(col) > kCodeWidth)
+            mKhR->setColWidth(col, kCodeWidth);
     }
 }
 

@@ -124,7 +124,10 @@ void uKoh::cOn(QString sQ, QString sSitei_, std::int16_t iTyp, bool bNMsg_, cons
             if (!table.isEmpty()) {
                 QString key;
                 clt.K_FdALL(table, fd, label, key, format);
-            } else {
+            }
+            // A joined table's field is not one of the first table's: its own label and format
+            // serve, not its name cut to "個人" for the number, the reading and the name alike.
+            if (table.isEmpty() || label.isEmpty()) {
                 QString name = fd;
                 clt.K_FdLFI(name, label, &format);
             }

@@ -229,6 +229,11 @@ void zSpr::HdClSpn(const QString &vDt)
     m_grid->addSpan(col, 0, count, 1);
     NoEvents quiet(*this);
     m_grid->setHeaderText(col, 0, caption);
+    // The joined caption starts over the first column: centred over a narrow check box and a
+    // wide note beside it, it would read as the note's alone.
+    CellStyle left;
+    left.hAlign = HAlign::Left;
+    m_grid->setStyle({col, 0, col, 0}, left);
 }
 
 void zSpr::HdRmvSpn()
@@ -240,8 +245,12 @@ void zSpr::HdRmvSpn()
         if (span.row == platform::spread::kHeader)
             joined.push_back(span.col);
     }
-    for (const int col : joined)
+    CellStyle centred;
+    centred.hAlign = HAlign::Center;
+    for (const int col : joined) {
         m_grid->removeSpan(col, 0);
+        m_grid->setStyle({col, 0, col, 0}, centred);
+    }
 }
 
 int zSpr::iGtCllTyp(int &nC, int &nR) const

@@ -272,7 +272,9 @@ void GridPrinter::paintPage(QPainter &painter, int page) const
         }
         painter.setFont(cellFont(look, painter));
         painter.setPen(ink);
-        painter.drawText(inside, (caption ? Qt::AlignCenter : alignment(look)) | Qt::TextWordWrap, text);
+        // A caption stands centred in its height, beside the side its look sets, as on screen.
+        const Qt::Alignment align = caption ? (alignment(look) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter : alignment(look);
+        painter.drawText(inside, align | Qt::TextWordWrap, text);
     };
 
     // Spans are cut to the page: the part on this page is drawn from its first cell here.

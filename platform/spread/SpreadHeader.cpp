@@ -32,12 +32,14 @@ double characterPixels()
     return pixels;
 }
 
-// A caption centred in its cell. Lines that do not fit the cell's height at the font's own line
-// spacing are set closer, so that every line shows whole: a caption row sized for the narrower
-// line spacing of other fonts would otherwise cut them at both ends.
-void drawCaption(QPainter &painter, const QRect &rect, const QString &text)
+// A caption centred in its cell unless its look sets it to a side. Lines that do not fit the
+// cell's height at the font's own line spacing are set closer, so that every line shows whole: a
+// caption row sized for the narrower line spacing of other fonts would otherwise cut them at
+// both ends.
+void drawCaption(QPainter &painter, const QRect &rect, const QString &text, HAlign align)
 {
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const Qt::Alignment side = align == HAlign::Left ? Qt::AlignLeft : align == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
+    const int flags = int(side | Qt::AlignVCenter) | Qt::TextWordWrap;
     const QFontMetricsF metrics(painter.font());
     if (painter.boundingRect(rect, flags, text).height() <= rect.height()) {
         painter.drawText(rect, flags, text);
@@ -64,7 +66,8 @@ void drawCaption(QPainter &painter, const QRect &rect, const QString &text)
     for (const auto &layout : paragraphs) {
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            const qreal left = rect.left() + (rect.width() - line.naturalTextWidth()) / 2 - line.x();
+            const qreal room = rect.width() - line.naturalTextWidth();
+            const qreal left = rect.left() + (side == Qt::AlignLeft ? 0 : side == Qt::AlignRight ? room : room / 2) - line.x();
             line.draw(&painter, QPointF(left, top - line.y()));
             top += pitch;
         }
@@ -135,6 +138,17 @@ int SpreadHeader::captionRowAt(int y) const
 
 // The view reads only the height and gives the header its own width; Qt's hint would lay out
 // the captions' text on every change of the columns for a width nobody uses.
+// A caption over a column cut by the view's edge stands in the part on screen while that part has
+// room for it: placed over the whole of a wide column, it would stand off the screen.
+QRect SpreadHeader::captionRect(const QRect &cell, const QFontMetrics &metrics, const QString &text) const
+{
+    const QRect shown = cell.intersected(QRect(0, cell.top(), viewport()->width(), cell.height()));
+    int widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return shown.width() < cell.width() && widest + 4 <= shown.width() ? shown : cell;
+}
+
 QSize SpreadHeader::sizeHint() const
 {
     return QSize(length(), captionRowTop(m_model.headerRows()));
@@ -191,7 +205,8 @@ void SpreadHeader::paintEvent(QPaintEvent *event)
             font.setBold(*look.bold);
             painter.setFont(font);
             painter.setPen(spreadColor(*look.fore));
-            drawCaption(painter, rect.adjusted(2, 1, -2, -1), option.text);
+            drawCaption(painter, captionRect(rect, painter.fontMetrics(), option.text).adjusted(2, 1, -2, -1), option.text,
+                        look.hAlign.value_or(HAlign::Center));
             painter.restore();
             if (isSortIndicatorShown() && sortIndicatorSection() == col - 1 && k == m_model.headerRows() - 1) {
                 QStyleOptionHeader arrow = option;

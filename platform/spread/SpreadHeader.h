@@ -24,6 +24,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QRect captionRect(const QRect &cell, const QFontMetrics &metrics, const QString &text) const;
+
     SpreadModel &m_model;
 };
 

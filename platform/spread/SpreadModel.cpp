@@ -294,6 +294,7 @@ void SpreadModel::insertRows(int row, int count)
         line.cells = m_cells.take();
     m_rows.insert(m_rows.begin() + (row - 1), std::make_move_iterator(inserted.begin()),
                   std::make_move_iterator(inserted.end()));
+    rowsRearranged();
     shiftSpans(true, row, count);
     endInsertRows();
 }
@@ -313,6 +314,7 @@ void SpreadModel::deleteRows(int row, int count)
             m_cells.give(line->cells);
         m_rows.erase(first, last);
     }
+    rowsRearranged();
     shiftSpans(true, row, -count);
     endRemoveRows();
 }
@@ -329,6 +331,7 @@ void SpreadModel::resetRows(int count)
         ownHeaders = ownHeaders || !line.header.isNull();
         clearRow(line);
     }
+    rowsRearranged();
     m_cellStyles = false;
     if (std::erase_if(m_spans, [](const Span &span) { return span.row >= 1; }) > 0)
         emit spansChanged();
@@ -664,7 +667,7 @@ QString SpreadModel::headerText(int col, int row) const
         if (row > maxRows())
             return QString();
         const QString &text = m_rows[size_t(row - 1)].header;
-        return text.isNull() ? QString::number(row) : text;
+        return text.isNull() ? QString::number(shownRowNumber(row)) : text;
     }
     const int index = headerIndex(row);
     const int key = col == kHeader ? 0 : col;
@@ -673,6 +676,20 @@ QString SpreadModel::headerText(int col, int row) const
         return found->second.text;
     // Unwritten captions of the first caption row show the column letters.
     return index == 0 && key >= 1 ? columnLetters(key) : QString();
+}
+
+int SpreadModel::shownRowNumber(int row) const
+{
+    if (!m_hiddenRowsKnown) {
+        m_hiddenRows.clear();
+        for (int r = 1; r <= maxRows(); ++r) {
+            if (m_rows[size_t(r - 1)].hidden)
+                m_hiddenRows.push_back(r);
+        }
+        m_hiddenRowsKnown = true;
+    }
+    const auto before = std::lower_bound(m_hiddenRows.begin(), m_hiddenRows.end(), row);
+    return row - int(before - m_hiddenRows.begin());
 }
 
 void SpreadModel::setHeaderText(int col, int row, const QString &text)
@@ -795,7 +812,11 @@ bool SpreadModel::rowsHaveOwnSizes(int first, int last) const
 void SpreadModel::setRowHidden(int row, bool hidden)
 {
     setHidden(m_rows, row, hidden);
+    rowsRearranged();
     emit sizesChanged(true, row == kAll ? 1 : row, row == kAll ? maxRows() : row);
+    // The shown rows below count afresh.
+    if (m_notify && maxRows() > 0)
+        emit headerDataChanged(Qt::Vertical, row == kAll ? 0 : std::clamp(row - 1, 0, maxRows() - 1), maxRows() - 1);
 }
 
 void SpreadModel::addSpan(const Span &span)
@@ -840,6 +861,7 @@ void SpreadModel::copyFrom(const SpreadModel &other)
         line.hidden = source.hidden;
         line.header = source.header;
     }
+    rowsRearranged();
     m_cellStyles = other.m_cellStyles;
     m_cols = other.m_cols;
     m_styles = other.m_styles;
@@ -961,6 +983,7 @@ void SpreadModel::sortRows(int first, int last, const std::vector<SortKey> &keys
     for (const size_t from : order)
         sorted.push_back(std::move(m_rows[size_t(first - 1) + from]));
     std::move(sorted.begin(), sorted.end(), m_rows.begin() + (first - 1));
+    rowsRearranged();
     cellsChanged({kAll, first, kAll, last});
     if (m_notify)
         emit headerDataChanged(Qt::Vertical, first - 1, last - 1);

@@ -193,6 +193,11 @@ private:
     CellType columnType(int col) const;
     core::Variant convertedAs(CellType type, int col, int row, const core::Variant &value) const;
     void clearRow(Row &row);
+    // The number a row header shows when it has no text of its own: hidden rows are not counted,
+    // so the shown rows read 1, 2, 3 ... whatever rows the grid keeps out of sight.
+    int shownRowNumber(int row) const;
+    // Rows were added, removed, reordered, shown or hidden: the hidden ones are listed again.
+    void rowsRearranged() { m_hiddenRowsKnown = false; }
     // Every row's cells moved to a store as wide as the columns will be: count empty cells at
     // col, or with count negative, -count cells from col left out.
     void reshapeCells(int col, int count);
@@ -200,6 +205,9 @@ private:
     // Declared before the rows, whose cells it holds.
     CellStore m_cells;
     std::vector<Row> m_rows;
+    // The hidden rows in order, listed when a row number is first asked for after a change.
+    mutable std::vector<int> m_hiddenRows;
+    mutable bool m_hiddenRowsKnown = false;
     // Some cell may have a look of its own; false only when none can.
     bool m_cellStyles = false;
     std::vector<Column> m_cols;

@@ -146,6 +146,10 @@ void SpreadView::scrollTo(const QModelIndex &index, ScrollHint hint)
 void SpreadView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
+    // The captions of the columns cut by the edges move within their columns (SpreadHeader), so
+    // the header is painted afresh rather than shifted.
+    if (dx != 0)
+        horizontalHeader()->viewport()->update();
     m_grid.scrolled();
 }
 

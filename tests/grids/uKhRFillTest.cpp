@@ -4,6 +4,7 @@
 #include "tests/grids/uKhRTestSupport.h"
 
 #include "platform/db/Database.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Sys.h"
 
@@ -36,6 +37,31 @@ TEST_F(ReportFill, aHeaderWithoutDetailsIsFollowedByTheNextValueRow)
     EXPECT_EQ(grid().backColor(2, 8), grid().backColor(2, 4)) << "both value rows look alike";
     EXPECT_EQ(panelTexts().mid(panelTexts().size() - 2),
               (QStringList{QStringLiteral("0:抽出結果を表に貼り付けます"), QStringLiteral("0:抽出結果を表に貼り付けました")}));
+}
+
+// The template rows 2 and 3 are hidden and take no number, also after a second fill and after
+// the report is emptied: the user sees the caption row and the groups numbered 1, 2, 3 ...
+TEST_F(ReportFill, theRowHeadersNumberTheShownRowsWithoutGaps)
+{
+    threePersons();
+    setUp();
+    const auto rowNumbers = [&] {
+        QStringList numbers;
+        for (int row = 1; row <= grid().maxRows(); ++row) {
+            if (!grid().rowHidden(row))
+                numbers << grid().view().model()->headerData(row - 1, Qt::Vertical).toString();
+        }
+        return numbers;
+    };
+    for (const QString &where : {QString(), QStringLiteral("K.no個人 <= 2")}) {
+        view->dbSLC(where, QString());
+        QStringList expected;
+        for (int number = 1; number <= grid().maxRows() - 2; ++number)
+            expected << QString::number(number);
+        EXPECT_EQ(rowNumbers(), expected) << where.toStdString();
+    }
+    view->spAct(QStringLiteral("消去"));
+    EXPECT_EQ(rowNumbers(), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(ReportFill, conditionsAndSortReachTheHeaderQuery)

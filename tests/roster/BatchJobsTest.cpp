@@ -12,6 +12,8 @@
 #include "data/zSvr.h"
 
 #include "platform/db/JetFunctions.h"
+#include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Sys.h"
 
@@ -22,6 +24,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
 #include <QListWidget>
 #include <QProcess>
 #include <QThread>
@@ -116,6 +120,31 @@ TEST_F(BatchJobs, TheRunWritesTheHistoryResetsTheFlagsAndListsAgain)
 }
 
 // The example person of the rules, with apostrophes in both notes.
+// The mourning flag and its note are joined under one caption, "喪中": it is painted over the
+// flag's narrow check-box column, not centred over the wide note beside it.
+TEST_F(BatchJobs, TheMourningCaptionIsPaintedOverItsCheckBoxColumn)
+{
+    mainWindow()->resize(1440, 870);
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    platform::spread::SpreadGrid &grid = window->list().GtObject();
+    const int flag = 12;  // bo喪中, then sa喪中
+    const platform::spread::Span *joined = grid.model().spanAt(flag, platform::spread::kHeader);
+    ASSERT_TRUE(joined && joined->col == flag && joined->cols == 2);
+    EXPECT_EQ(grid.headerText(flag, 0), u"喪中"_s);
+    QHeaderView *header = grid.view().horizontalHeader();
+    grid.view().scrollTo(grid.view().model()->index(0, flag - 1));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return header->isVisible() && header->sectionViewportPosition(flag) > 0; }));
+    const QImage painted = header->grab().toImage();
+    const int left = header->sectionViewportPosition(flag - 1);
+    int ink = 0;
+    for (int x = left + 2; x < left + header->sectionSize(flag - 1) - 2; ++x) {
+        for (int y = 2; y < painted.height() - 2; ++y)
+            ink += qGray(painted.pixel(x, y)) < 96 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 0) << "nothing written over the check boxes";
+}
+
 TEST_F(BatchJobs, APersonsFlagsGoIntoTheHistoryAndOnlyDoneFlagsBecomePlanned)
 {
     write(u"Update ms個人 Set bo中元=1, bo中元U=2, bo歳暮=0, bo歳暮U=1, bo年賀=2, bo年賀U=2, bo暑中=0, bo暑中U=0,"

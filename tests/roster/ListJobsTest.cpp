@@ -3,14 +3,20 @@
 #include "roster/Usr.h"
 #include "roster/uFs10.h"
 
+#include "windows/EditTableWindow.h"
+#include "windows/Fb10.h"
 #include "windows/Fs10.h"
 
+#include "grids/uKhE.h"
 #include "grids/uKoh.h"
 #include "search/uJkn.h"
 
 #include "shell/aJob.h"
 
 #include "data/zSvr.h"
+
+#include "platform/spread/GridPrinter.h"
+#include "platform/spread/SpreadGrid.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -19,6 +25,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +116,76 @@ TEST(ListJobsSetUp, TheStatementsComposeTheWorkplaceAndTheAnswerRepeats)
                       answers[0][4]);
     EXPECT_EQ(untouched, u"given"_s);
     Sys::sActJob = saved;
+}
+
+// Every column a user sees in a person list, the annual update's list and the greeting flags'
+// table has a caption, and no caption stands over two different columns unless they are joined
+// under it (a code and its name, a flag and its note).
+TEST_F(ListJobs, EveryListCaptionsEachShownColumnOnce)
+{
+    ASSERT_TRUE(start());
+    QStringList jobs{u"年次更新"_s, u"賀状ﾌﾗｸﾞ"_s};
+    for (const char16_t *job : kListJobNames)
+        jobs << QString::fromUtf16(job);
+    for (const QString &job : jobs) {
+        QObject *window = chooseJob(job);
+        platform::spread::SpreadGrid *shown = nullptr;
+        int first = 1;
+        if (auto *search = qobject_cast<windows::Fs10 *>(window)) {
+            shown = &search->list().GtObject();
+        } else if (auto *batch = qobject_cast<windows::Fb10 *>(window)) {
+            shown = &batch->list().GtObject();
+        } else if (auto *table = qobject_cast<windows::EditTableWindow *>(window)) {
+            shown = &table->table().GtObject();
+            first = 4;  // after the table's own columns
+        }
+        ASSERT_NE(shown, nullptr) << job.toStdString();
+        const platform::spread::SpreadGrid &grid = *shown;
+        QStringList captions;
+        for (int col = first; col <= grid.maxCols(); ++col) {
+            const platform::spread::Span *joined = grid.model().spanAt(col, platform::spread::kHeader);
+            if (grid.colHidden(col) || (joined && joined->col != col))
+                continue;
+            const QString caption = grid.headerText(col, 0).trimmed();
+            EXPECT_FALSE(caption.isEmpty()) << job.toStdString() << " column " << col;
+            EXPECT_FALSE(captions.contains(caption)) << job.toStdString() << " column " << col << " repeats "
+                                                     << caption.toStdString();
+            captions << caption;
+        }
+    }
+    closeMainWindow();
+}
+
+// ﾕｰｻﾞｰﾘｽﾄ reads the staff table first: its person columns still carry their own labels, on
+// screen and in print, where the number, the reading and the name were all captioned "個人".
+TEST_F(ListJobs, TheUserListsPersonColumnsCarryTheirLabelsOnScreenAndInPrint)
+{
+    ASSERT_TRUE(start());
+    windows::Fs10 *list = choose(u"ﾕｰｻﾞｰﾘｽﾄ"_s);
+    ASSERT_NE(list, nullptr);
+    list->fnMenu(5, 0);
+    platform::spread::SpreadGrid &grid = list->list().GtObject();
+    QStringList shown;
+    for (int col = 1; col <= 6; ++col)
+        shown << grid.headerText(col, 0);
+    EXPECT_EQ(shown, (QStringList{u"No"_s, u"勤務先"_s, u"事業所"_s, u"肩書"_s, u"ｶﾅ"_s, u"お名前"_s}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list.pdf"_s);
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    grid.setMaxRows(3);  // the captions are the point, not the pages of persons
+    ASSERT_TRUE(platform::spread::GridPrinter(grid, platform::spread::PrintOptions()).print(pdf));
+    QProcess text;
+    text.start(u"pdftotext"_s, {path, u"-"_s});
+    if (!text.waitForFinished(-1) || text.exitCode() != 0)
+        GTEST_SKIP() << "pdftotext is not there";
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString &caption : {u"No"_s, u"ｶﾅ"_s, u"お名前"_s})
+        EXPECT_TRUE(printed.contains(caption)) << caption.toStdString();
+    EXPECT_FALSE(printed.contains(u"個人"_s)) << printed.toStdString();
+    closeMainWindow();
 }
 
 }  // namespace

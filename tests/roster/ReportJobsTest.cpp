@@ -262,6 +262,31 @@ TEST_F(ReportJobs, TheContactListsCaptionsAreTheFieldsLabels)
     closeMainWindow();
 }
 
+// 連絡先一覧's first column holds a person's number and a contact's kind, a code from a master:
+// it is as wide as they and their captions need, not as wide as twenty full-width characters.
+TEST_F(ReportJobs, TheContactListsFirstColumnIsAsWideAsItsNumbersAndKinds)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    auto *report = qobject_cast<windows::Rt10 *>(chooseJob(u"連絡先一覧"_s));
+    ASSERT_NE(report, nullptr);
+    report->fnMenu(5, 0);
+    platform::spread::SpreadGrid &grid = report->report().GtObject();
+    int needed = 0;
+    QStringList kinds;
+    for (int row = 1; row <= grid.maxRows(); ++row) {
+        const QString text = grid.text(1, row);
+        needed = std::max(needed, QFontMetrics(cellFont(grid, 1, row)).horizontalAdvance(text));
+        if (row > 3 && !text.isEmpty() && text.toInt() == 0)
+            kinds << text;
+    }
+    ASSERT_FALSE(kinds.isEmpty()) << "the practice data has contacts";
+    const int width = platform::spread::widthToPixels(grid.colWidth(1), &grid);
+    EXPECT_GT(width, needed) << "every number, kind and caption shows whole";
+    EXPECT_LT(width, 2 * needed) << "the column is not mostly empty";
+    closeMainWindow();
+}
+
 // On a common screen the condition pane of the checks and the reports opens high enough for
 // every condition and quick condition: none of them needs scrolling.
 TEST_F(ReportJobs, TheConditionPaneShowsEveryConditionAndQuickConditionAtOpening)

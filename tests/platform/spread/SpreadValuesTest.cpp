@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -468,6 +469,42 @@ TEST(SpreadStructure, insertingAndDeletingMovesCellsCaptionsAndSpans)
     grid.deleteRows(3, 1);
     EXPECT_FALSE(grid.isCovered(4, 4, span)) << "a span whose anchor row went is gone";
     EXPECT_EQ(grid.clipText({1, 1, 4, 2}), QStringLiteral("\t\t\t\r\na\t\tb\tc\r\n"));
+}
+
+// Hidden rows (a report's templates, rows left out) take no number: the shown rows read 1, 2,
+// 3 ... as the rows around them are hidden, shown, inserted, deleted and sorted.
+TEST(SpreadStructure, rowHeadersNumberOnlyTheShownRows)
+{
+    GridFixture f(1, 6);
+    SpreadGrid &grid = f.grid;
+    grid.setBlockText(1, 1, QStringLiteral("b\rx\ry\rc\ra\rd"));
+    grid.setHeaderText(0, 6, QStringLiteral("末"));
+    const auto shownNumbers = [&] {
+        QStringList numbers;
+        for (int row = 1; row <= grid.maxRows(); ++row) {
+            if (!grid.rowHidden(row))
+                numbers << grid.text(1, row) + u'=' + grid.view().model()->headerData(row - 1, Qt::Vertical).toString();
+        }
+        return numbers.join(u' ');
+    };
+    grid.setRowHidden(2, true);
+    grid.setRowHidden(3, true);
+    const struct {
+        std::function<void()> step;
+        const char *shown;
+    } steps[] = {
+        {[] {}, "b=1 c=2 a=3 d=末"},
+        {[&] { grid.sortRows(1, 5, {{1, true}}); }, "a=1 b=2 c=3 d=末"},
+        {[&] { grid.insertRows(1, 1); }, "=1 a=2 b=3 c=4 d=末"},
+        {[&] { grid.deleteRows(1, 2); }, "b=1 c=2 d=末"},
+        {[&] { grid.setRowHidden(kAll, false); }, "b=1 c=2 x=3 y=4 d=末"},
+        {[&] { grid.setRowHidden(1, true); }, "c=1 x=2 y=3 d=末"},
+        {[&] { grid.resetRows(2); }, "=1 =2"},
+    };
+    for (const auto &step : steps) {
+        step.step();
+        EXPECT_EQ(shownNumbers(), QString::fromUtf8(step.shown));
+    }
 }
 
 TEST(SpreadStructure, aRowWrittenAtOnceStopsAtTheLastColumn)

@@ -348,3 +348,31 @@ TEST(SpreadView, aCaptionOfTwoLinesShowsBothWholeInALowCaptionRow)
     ASSERT_GT(whole, 0);
     EXPECT_GE(inkAt(20), 0.9 * whole);
 }
+
+// A wide column cut by the view's right edge shows its caption in its part on screen, also after
+// the view scrolls so that the column is cut at the left edge instead; centred over the whole
+// column, the caption stood off the screen.
+TEST(SpreadView, aColumnCutByTheViewsEdgeShowsItsCaptionInItsPartOnScreen)
+{
+    GridFixture f(3, 2);
+    SpreadGrid &grid = f.grid;
+    QHeaderView &header = *grid.view().horizontalHeader();
+    const int room = header.viewport()->width();
+    ASSERT_GT(room, 200);
+    grid.setColWidth(1, pixelsToWidth(room - 80, &grid));
+    grid.setColWidth(2, pixelsToWidth(3 * room, &grid));
+    grid.setColumnHeader(2, QStringLiteral("ｶﾅ"));
+    const auto inkOverColumn2 = [&] {
+        const QImage shot = header.viewport()->grab().toImage();
+        const int left = std::max(0, header.sectionViewportPosition(1)) + 3;
+        const int right = std::min(room, header.sectionViewportPosition(1) + header.sectionSize(1)) - 3;
+        int ink = 0;
+        for (int y = 2; y < shot.height() - 2; ++y)
+            for (int x = left; x < right; ++x)
+                ink += qGray(shot.pixel(x, y)) < 96 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkOverColumn2(), 0) << "cut at the right edge";
+    grid.view().horizontalScrollBar()->setValue(grid.view().horizontalScrollBar()->maximum());
+    EXPECT_GT(inkOverColumn2(), 0) << "cut at the left edge";
+}
