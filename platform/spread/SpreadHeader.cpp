@@ -136,8 +136,6 @@ int SpreadHeader::captionRowAt(int y) const
     return -1;
 }
 
-// The view reads only the height and gives the header its own width; Qt's hint would lay out
-// the captions' text on every change of the columns for a width nobody uses.
 // A caption over a column cut by the view's edge stands in the part on screen while that part has
 // room for it: placed over the whole of a wide column, it would stand off the screen.
 QRect SpreadHeader::captionRect(const QRect &cell, const QFontMetrics &metrics, const QString &text) const
@@ -149,6 +147,8 @@ QRect SpreadHeader::captionRect(const QRect &cell, const QFontMetrics &metrics, 
     return shown.width() < cell.width() && widest + 4 <= shown.width() ? shown : cell;
 }
 
+// The view reads only the height and gives the header its own width; Qt's hint would lay out
+// the captions' text on every change of the columns for a width nobody uses.
 QSize SpreadHeader::sizeHint() const
 {
     return QSize(length(), captionRowTop(m_model.headerRows()));
