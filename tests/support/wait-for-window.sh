@@ -53,6 +53,16 @@ not_active() {
   [ "$(xdotool getactivewindow 2>/dev/null)" != "$1" ]
 }
 
+# wait_for_window_manager PID [SECONDS]: returns once the window manager of that process has taken
+# the screen (it then names its desktops); a window shown before would not be managed as a user's.
+wait_for_window_manager() {
+  poll "${2:-$ceiling}" manager_ready "$1" || { echo "the window manager did not take the screen" >&2; return 1; }
+}
+
+manager_ready() {
+  ! ended "$1" && xdotool get_num_desktops >/dev/null 2>&1
+}
+
 # wait_for_end PID [SECONDS]: fails when the process still runs after the seconds.
 wait_for_end() {
   poll "${2:-$ceiling}" ended "$1"

@@ -11,14 +11,12 @@ display="$(dirname "$0")/../../support/on-virtual-display.sh"
 if [ -n "$wm" ]; then
   command -v openbox >/dev/null 2>&1 || { echo "openbox is not installed: skipped"; exit 77; }
   command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed: skipped"; exit 77; }
-  # The program starts once the window manager has taken the screen (it then names its desktops).
+  # The program starts once the window manager has taken the screen.
   exec "$display" sh -c '
+    . "$0"
     openbox >/dev/null 2>&1 &
     wm=$!
-    until xdotool get_num_desktops >/dev/null 2>&1; do
-      kill -0 $wm 2>/dev/null || { echo "openbox ended at its start" >&2; exit 1; }
-      sleep 0.1
-    done
-    "$@"; status=$?; kill $wm 2>/dev/null; exit $status' run-on-screen "$@"
+    wait_for_window_manager $wm || exit 1
+    "$@"; status=$?; kill $wm 2>/dev/null; exit $status' "$(dirname "$0")/../../support/wait-for-window.sh" "$@"
 fi
 exec "$display" "$@"

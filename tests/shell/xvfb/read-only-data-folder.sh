@@ -22,6 +22,7 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
+wait_for_window_manager "$manager" || exit 1
 main='名簿管理'
 # Messages carry the program's name as their caption.
 caption="^$(basename "$program")\$"
