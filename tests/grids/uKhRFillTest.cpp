@@ -225,8 +225,9 @@ TEST_F(ReportFill, theQuestionComesOnlyPastTheRowLimitAndNamesEveryRecord)
         std::int32_t count = -1;
         view->dbSLC(QString(), QString(), &count);
         ASSERT_EQ(folder.ui.messages.size(), c.asked ? 1u : 0u);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(folder.ui.messages.front().message, c.question);
+        }
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(groupRows().filter(QStringLiteral("|人")).size(), c.shown);
     }
