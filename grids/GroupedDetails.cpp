@@ -12,9 +12,10 @@
 namespace grids {
 namespace {
 
-// Values asked for by one run of the statement; the last run's places left over take Null,
-// which equals nothing.
-constexpr size_t kValuesPerRun = 100;
+// Values asked for by one run of the statement, fewer when the records are fewer (the engine
+// builds a lookup of every place at each run); the last run's places left over take Null, which
+// equals nothing.
+constexpr size_t kMostValuesPerRun = 100;
 
 // "Select <items> From <tables> Where <column> = ? [Order By ...]": the condition is the whole
 // of the Where clause, and the items begin with neither Top nor Distinct.
@@ -28,10 +29,10 @@ const QRegularExpression &detailForm()
 }
 
 // The text with one statement's worth of values in place of the condition's one.
-QString groupedText(const QRegularExpressionMatch &parts)
+QString groupedText(const QRegularExpressionMatch &parts, size_t valuesPerRun)
 {
     QString places;
-    for (size_t i = 0; i < kValuesPerRun; ++i)
+    for (size_t i = 0; i < valuesPerRun; ++i)
         places += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
     return QStringLiteral("Select ") + parts.captured(3) + QStringLiteral(" As jet_compared, ") + parts.captured(1) +
            QStringLiteral(" From ") + parts.captured(2) + QStringLiteral(" Where ") + parts.captured(3) +
@@ -92,16 +93,17 @@ std::optional<GroupedDetails> GroupedDetails::read(platform::db::Database &file,
             return std::nullopt;
         }
     }
-    platform::db::Statement statement = file.prepare(groupedText(parts));
+    const size_t perRun = std::clamp(values.size(), size_t(1), kMostValuesPerRun);
+    platform::db::Statement statement = file.prepare(groupedText(parts, perRun));
     if (!statement.isValid())
         return std::nullopt;
     static const std::vector<size_t> kNoRecords;
     GroupedDetails details;
     details.m_rows = statement.emptyResult();
     details.m_rowsOf.resize(values.size());
-    std::vector<core::Variant> asked(kValuesPerRun);
-    for (size_t first = 0; first < values.size(); first += kValuesPerRun) {
-        for (size_t i = 0; i < kValuesPerRun; ++i)
+    std::vector<core::Variant> asked(perRun);
+    for (size_t first = 0; first < values.size(); first += perRun) {
+        for (size_t i = 0; i < perRun; ++i)
             asked[i] = first + i < values.size() ? values[first + i] : core::Variant::null();
         const qsizetype before = details.m_rows.rowCount();
         if (!statement.bind(asked) || !statement.fetch(details.m_rows))
@@ -114,7 +116,7 @@ std::optional<GroupedDetails> GroupedDetails::read(platform::db::Database &file,
             const auto records = recordsOf.constFind(key);
             bool placed = false;
             for (const size_t record : records == recordsOf.cend() ? kNoRecords : *records) {
-                if (record < first || record >= first + kValuesPerRun)
+                if (record < first || record >= first + perRun)
                     continue;
                 placed = true;
                 std::vector<qsizetype> &rows = details.m_rowsOf[record];

@@ -59,6 +59,33 @@ std::vector<core::Variant> recordAt(const data::FieldRowArray &rows, qsizetype r
     return record;
 }
 
+// The grid's last row once every record's group is written, so that it grows once: a record
+// without detail rows keeps its caption row only when it is the last.
+int rowsOfGroups(const GroupedDetails &grouped, qsizetype records)
+{
+    int rows = kFirstGroupRow - 1;
+    for (qsizetype record = 0; record < records; ++record) {
+        const int details = int(grouped.rowsOf(size_t(record)).size());
+        rows += details > 0 ? 2 + details : 1;
+    }
+    return records > 0 && grouped.rowsOf(size_t(records - 1)).empty() ? rows + 1 : rows;
+}
+
+// At most maxRows records of the query into records; their number, none after a reported failure.
+std::int32_t readRecords(const core::ErrorReporter &reporter, const QString &sql, qint64 maxRows,
+                         data::FieldRowArray &records)
+{
+    platform::db::ResultSet rows;
+    QString error = QStringLiteral("no main database is open");
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    if (!connection || !data::readRows(*connection, sql, maxRows, rows, error)) {
+        reporter.report(QStringLiteral("dbSLC"), error, sql);
+        return 0;
+    }
+    records = data::FieldRowArray(std::move(rows));
+    return std::int32_t(records.rowCount());
+}
+
 }  // namespace
 
 struct uKhR::Fill {
@@ -101,10 +128,17 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
 
     if (!m_background)
         fill.read = holdRead();
-    fill.count = zSvr::instance().RnSqlRc(sql);
+    // Up to the row limit the records read are the count; only more of them are counted.
+    QString firstRecords = sql;
+    bool dates = true;
+    clt.Q_SqFmt(firstRecords, false, dates);
+    fill.count = readRecords(m_reporter, firstRecords, qint64(clt.nKmx) + 1, fill.headers);
+    const bool overLimit = fill.count > clt.nKmx;
+    if (overLimit)
+        fill.count = zSvr::instance().RnSqlRc(sql);
     if (fill.count == 0) {
         Sys::syPanelTx(QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
-    } else if (fill.count > clt.nKmx) {
+    } else if (overLimit) {
         // Other terminals may save while the question waits; the records are read after it.
         const bool held = fill.read != nullptr;
         fill.read.reset();
@@ -123,7 +157,8 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
             m_running = false;
         return false;
     }
-    zSvr::instance().R_Ary(sql, fill.headers, fill.count, true, true);
+    if (overLimit)
+        zSvr::instance().R_Ary(sql, fill.headers, fill.count, true, true);
     return m_running && fill.count > 0;
 }
 
@@ -170,6 +205,8 @@ bool uKhR::writeGroups(Fill &fill)
     if (!background)
         Sys::syPbVAL(0, fill.count);
     readGroupedDetails(fill, detail);
+    if (fill.grouped)
+        setRowsQuietly(rowsOfGroups(*fill.grouped, fill.headers.rowCount()));
     if (fill.read && !fill.grouped)
         fill.detail = zSvr::instance().connection()->file()->prepare(detail.sql);
 

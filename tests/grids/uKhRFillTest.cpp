@@ -130,15 +130,15 @@ TEST_F(ReportFill, eachRecordsDetailsStopAtTheRowLimitAndTheNextRecordGetsItsOwn
 
 // Every record's details read at once show what reading them record by record shows (a
 // condition the one read cannot follow makes the report read so): across more records than one
-// read asks for, with persons without contacts, and with workplaces equal only without regard
-// to case, width and trailing blanks, or Null.
+// read asks for, with persons without contacts (the last one too), and with workplaces equal
+// only without regard to case, width and trailing blanks, or Null.
 TEST_F(ReportFill, detailsReadAtOnceShowWhatReadingEachRecordsOwnShows)
 {
     const QStringList spellings{QStringLiteral("ａｂｃ"), QStringLiteral("ABC"), QStringLiteral("abc ")};
     std::vector<Person> persons;
     for (int i = 1; i <= 250; ++i) {
         Person person{i, i % 5 < 3 ? spellings[i % 5] : QStringLiteral("社%1").arg(i), QStringLiteral("人%1").arg(i), {}};
-        for (int k = 0; k < i % 4; ++k)
+        for (int k = 0; k < (i == 250 ? 0 : i % 4); ++k)
             person.contacts << QStringLiteral("c%1").arg(k);
         persons.push_back(person);
     }
@@ -215,6 +215,48 @@ TEST_F(ReportFill, cancellingTheQuestionLeavesTheReportEmpty)
     EXPECT_EQ(folder.ui.messages.size(), 1u);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(grid().maxRows(), 3);
+}
+
+// The records up to the row limit are the count; one more asks with the count of every record.
+// Workplaces equal without regard to case, width and trailing blanks are one record, and Null
+// is one more.
+TEST_F(ReportFill, theQuestionComesOnlyPastTheRowLimitAndNamesEveryRecord)
+{
+    const QString header = QStringLiteral("Select K.sz勤務先 From ms個人 K Group By K.sz勤務先");
+    const QString detail = QStringLiteral("Select K.no個人, K.sz個人 From ms個人 K Where K.sz勤務先='?'");
+    const QStringList spellings{QStringLiteral("ABC"), QStringLiteral("ａｂｃ"), QStringLiteral("abc ")};
+    const struct {
+        int others;  // workplaces besides "abc" and Null
+        bool asked;
+        QString question;
+        std::int32_t count;
+        int shown;  // persons in the details, the records in the workplaces' order, Null first
+    } cases[] = {
+        {7, false, QString(), 9, 10},
+        {8, false, QString(), 10, 11},
+        {9, true, QStringLiteral("抽出件数が､１１件あります 継続しますか"), 10, 11},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.others);
+        std::vector<Person> persons;
+        for (int i = 1; i <= 3; ++i)
+            persons.push_back({i, spellings[i - 1], QStringLiteral("人%1").arg(i), {}});
+        for (int i = 1; i <= c.others; ++i)
+            persons.push_back({10 + i, QStringLiteral("社%1").arg(i), QStringLiteral("人%1").arg(10 + i), {}});
+        persons.push_back({99, QString(), QStringLiteral("人99"), {}});
+        startWith(persons, {QStringLiteral("Update ms個人 Set sz勤務先=Null Where no個人 = 99")});
+        zClt::instance().nKmx = 10;
+        setUp(header, detail, QStringLiteral("1>No|2>勤務"));
+        folder.ui.messages.clear();
+        std::int32_t count = -1;
+        view->dbSLC(QString(), QString(), &count);
+        ASSERT_EQ(folder.ui.messages.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(folder.ui.messages.front().message, c.question);
+        }
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(groupRows().filter(QStringLiteral("|人")).size(), c.shown);
+    }
 }
 
 // The fill reads its count, headers and details in one read of the file, which keeps other
