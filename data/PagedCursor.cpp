@@ -6,7 +6,12 @@ namespace data {
 
 bool PagedCursor::open(const QString &query, const Opener &opener, QString &error)
 {
+    // A whole result is let go once the new one is settled, after its first page is shown:
+    // dropping a large one takes about as long as reading that page. One still being fixed goes
+    // now, with the read it holds open.
+    std::unique_ptr<FixedResult> replaced = m_result && m_result->isComplete() ? std::move(m_result) : nullptr;
     close();
+    m_replaced = std::move(replaced);
     std::unique_ptr<FixedResult> result = opener(error);
     if (!result)
         return false;
@@ -29,6 +34,7 @@ void PagedCursor::close(const QString &other)
         return;
     m_query.clear();
     m_result.reset();
+    m_replaced.reset();
     m_bookmarks.clear();
     m_position = 0;
     m_atEnd = true;
@@ -98,6 +104,7 @@ bool PagedCursor::settle(const QString &query, std::int32_t pageSize, FieldRowAr
 {
     reread = false;
     done = true;
+    m_replaced.reset();
     if (!m_result || query != m_query || m_result->isComplete())
         return true;
     bool kept = true;

@@ -49,11 +49,12 @@ public:
     bool readPage(const QString &query, bool previous, std::int32_t pageSize, FieldRowArray &rows,
                   std::int32_t &count, std::int16_t &flags, QString &error);
 
-    // A result opened with its first page only is fixed whole now, or with a budget above zero
-    // for about that long, done telling whether it is whole (see FixedResult). Once it is, and
-    // when it no longer begins with the page shown (a save came in between), its first page is
-    // read again into rows, with reread set. Nothing for another query than the open one (done
-    // is then set). False only when the read failed.
+    // Lets go the result the last opening replaced. A result opened with its first page only is
+    // fixed whole now, or with a budget above zero for about that long, done telling whether it
+    // is whole (see FixedResult). Once it is, and when it no longer begins with the page shown
+    // (a save came in between), its first page is read again into rows, with reread set.
+    // Nothing for another query than the open one (done is then set). False only when the read
+    // failed.
     bool settle(const QString &query, std::int32_t pageSize, FieldRowArray &rows, std::int32_t &count,
                 std::int16_t &flags, bool &reread, bool &done, QString &error,
                 std::chrono::milliseconds budget = std::chrono::milliseconds::zero());
@@ -64,6 +65,7 @@ private:
 
     QString m_query;
     std::unique_ptr<FixedResult> m_result;
+    std::unique_ptr<FixedResult> m_replaced;  // the whole result an opening replaced, until settled
     std::vector<qint64> m_bookmarks;  // the first row of every page read, in order
     qint64 m_position = 0;            // the next row to read
     bool m_atEnd = true;

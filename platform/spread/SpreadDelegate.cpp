@@ -88,10 +88,23 @@ void drawBorder(QPainter *painter, const QRect &rect, const Border &border)
 {
     if (border.sides == 0 || border.style == BorderStyle::None)
         return;
+    const QRect r = rect.adjusted(0, 0, -1, -1);
+    if (border.style == BorderStyle::Solid) {
+        // The same pixels as one-pixel lines, without setting up a pen for each cell.
+        const QColor color = spreadColor(border.color);
+        if (border.sides & BorderLeft)
+            painter->fillRect(QRect(r.left(), r.top(), 1, r.height() + 1), color);
+        if (border.sides & BorderRight)
+            painter->fillRect(QRect(r.right(), r.top(), 1, r.height() + 1), color);
+        if (border.sides & BorderTop)
+            painter->fillRect(QRect(r.left(), r.top(), r.width() + 1, 1), color);
+        if (border.sides & BorderBottom)
+            painter->fillRect(QRect(r.left(), r.bottom(), r.width() + 1, 1), color);
+        return;
+    }
     static constexpr Qt::PenStyle styles[] = {Qt::NoPen, Qt::SolidLine, Qt::DashLine, Qt::DotLine};
     painter->save();
     painter->setPen(QPen(spreadColor(border.color), 1, styles[int(border.style)]));
-    const QRect r = rect.adjusted(0, 0, -1, -1);
     if (border.sides & BorderLeft)
         painter->drawLine(r.topLeft(), r.bottomLeft());
     if (border.sides & BorderRight)

@@ -1,10 +1,16 @@
-// The two editable-table windows against SQLite itself, in one run, on a main database of 100,000
-// persons. 個人住所 (the table and card window): F4 until the table holds its first page of 500
-// rows and the card shows the first of them, against the same page select prepared on SQLite into
-// a plain vector. 賀状ﾌﾗｸﾞ (the editable table window): 1,000 rows with a changed New Year flag
-// written by F8 until the window is in state 5, against the same update statements (and the
-// change-log rows the table writes, none for flags that have no local copy) prepared on SQLite in
-// one transaction; each iteration is rolled back and the edits made again outside the timing.
+// The two editable-table windows against SQLite and plain Qt, in one run, on a main database of
+// 100,000 persons, each side timed until the table's rows are painted: what the user waits for.
+// 個人住所 (the table and card window): F4 until the table has painted its first page of 500 rows
+// with the card showing the first of them, against the same page select prepared on SQLite into a
+// plain vector that a plain Qt table of the program's table's size and shape shows and paints.
+// 賀状ﾌﾗｸﾞ (the editable table window): 1,000 rows with a changed New Year flag written by F8
+// until the window is in state 5 and its table has painted, against the same update statements
+// (and the change-log rows the table writes, none for flags that have no local copy) prepared on
+// SQLite in one transaction, then the plain table painting the same page again; each iteration is
+// rolled back and the edits made and painted again outside the timing. Each command starts on a
+// window that has settled (the rest of the last read copied), as the user's does after looking
+// at the page: the copy's slices begin once the page is painted and are the table's settling,
+// which the table's own benchmarks measure.
 // Limits: 2 times each, on the medians of fifteen repetitions, those of the four benchmarks
 // interleaved so that both sides of a ratio meet a busy machine's load alike (a single pass moves
 // by a third either way there). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
@@ -22,23 +28,29 @@
 
 #include "platform/db/Database.h"
 #include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/PlainRows.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
+#include "tests/benchmarks/WindowTiming.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +60,8 @@ constexpr int kPage = 500;
 constexpr int kChanged = 1000;
 // The New Year flag (sent) is the greeting table's column 12.
 constexpr int kNewYearColumn = 12;
+// The tables' columns before this one mark the rows; the values read start here.
+constexpr int kFirstValueColumn = 3;
 
 void fillAddressPersons(platform::db::Database &database)
 {
@@ -62,6 +76,17 @@ void fillAddressPersons(platform::db::Database &database)
                         QStringLiteral("大阪府大阪市北区梅田１丁目%1番").arg(i % 50), QStringLiteral("サンプルビル３階"),
                         0});
     }
+}
+
+// Lets the table copy the rest of its last read and paint what that changed: the window as the
+// user has it before the next command.
+void settle(grids::uKhE &table)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (table.settling() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    bench::paintPending();
 }
 
 struct Fixture : bench::BenchFixture {
@@ -103,6 +128,20 @@ struct Fixture : bench::BenchFixture {
         Sys::oActFrm = flags;
         return *flags;
     }
+
+    // Each window's table once it has read its rows: the shape a baseline's plain table takes.
+    grids::uKhE &addressPageRead() { return readOnce(addressWindow()); }
+    grids::uKhE &flagPageRead() { return readOnce(flagWindow()); }
+
+private:
+    template <typename Window>
+    grids::uKhE &readOnce(Window &window)
+    {
+        if (window.table().GtObject().maxRows() == 0)
+            window.fnMenu(5, 0);
+        settle(window.table());
+        return window.table();
+    }
 };
 
 Fixture &fixture()
@@ -111,101 +150,152 @@ Fixture &fixture()
     return *instance;
 }
 
-// F4: the first page, and the card showing its first row.
+// The plain Qt table a baseline paints: the program table's size and shape, once it has read its
+// rows, showing the first rows of select.
+std::unique_ptr<QTableView> plainTable(grids::uKhE &table, sqlite3_stmt *select)
+{
+    const platform::spread::SpreadView &view = table.GtObject().view();
+    const int columns = sqlite3_column_count(select);
+    std::vector<core::Variant> values;
+    bench::readAll(select, values);
+    auto plain = std::make_unique<QTableView>();
+    auto *model = new bench::PlainRowsModel(std::move(values), columns, plain.get());
+    plain->setModel(model);
+    const bench::TableShape shape = bench::TableShape::of(view, kFirstValueColumn);
+    shape.applyTo(*plain);
+    model->showChecks(shape.checks);
+    plain->resize(view.size());
+    plain->show();
+    bench::paintPending();
+    return plain;
+}
+
+// The shown columns of each window, in its order.
+const std::string kFlagPageSql = "SELECT K.no個人, K.sz勤務先, K.sz個人, K.sa個人, K.bo中元, K.bo中元U, K.bo歳暮, K.bo歳暮U, "
+                            "K.bo年賀, K.bo年賀U, K.bo暑中, K.bo暑中U, K.bo喪中, K.sa喪中, K.bo確認, K.sz賀状補足 "
+                            "FROM ms個人 K ORDER BY K.no個人 LIMIT " +
+                                  std::to_string(kChanged);
+const std::string kAddressPageSql = "SELECT K.no個人, K.sz個人, K.sa個人, K.sz勤務先, K.sz事業所, K.sz肩書, K.sa電話, K.saFAX, "
+                               "K.sa郵便, K.sz住所1, K.sz住所2 FROM ms個人 K ORDER BY K.no個人 LIMIT " +
+                                    std::to_string(kPage);
+
+// F4 until the table has painted the first page, and the card shows its first row.
 void AddressPage_Window(benchmark::State &state)
 {
     windows::Fe10 &window = fixture().addressWindow();
+    grids::uKhE &table = window.table();
+    QWidget *rows = table.GtObject().view().viewport();
     for (auto _ : state) {
-        window.fnMenu(5, 0);
-        if (window.table().GtObject().maxRows() != kPage
-            || core::CStr(window.card().GetText(1)) != QString::number(kFirst))
+        settle(table);
+        const double ms = bench::timeToPaint(rows, [&] { window.fnMenu(5, 0); });
+        if (ms < 0 || table.GtObject().maxRows() != kPage || core::CStr(window.card().GetText(1)) != QString::number(kFirst)) {
             state.SkipWithError("the table and card do not show the first page");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
-void AddressPage_SQLite(benchmark::State &state)
+// The page select into a plain vector that the plain table shows and paints.
+void AddressPage_QTableView(benchmark::State &state)
 {
-    sqlite3_stmt *statement = bench::rawPrepare(
-        fixture().raw, "SELECT K.no個人, K.sz個人, K.sa個人, K.sz勤務先, K.sz事業所, K.sz肩書, K.sa電話, K.saFAX, "
-                       "K.sa郵便, K.sz住所1, K.sz住所2 FROM ms個人 K ORDER BY K.no個人 LIMIT " +
-                           std::to_string(kPage));
-    bench::timeReadAll(state, statement, kPage);
+    sqlite3_stmt *select = bench::rawPrepare(fixture().raw, kAddressPageSql);
+    const std::unique_ptr<QTableView> plain = plainTable(fixture().addressPageRead(), select);
+    auto &model = static_cast<bench::PlainRowsModel &>(*plain->model());
+    for (auto _ : state) {
+        const double ms = bench::timeToPaint(plain->viewport(), [&] {
+            std::vector<core::Variant> values;
+            if (bench::readAll(select, values) == size_t(kPage))
+                model.setValues(std::move(values));
+        });
+        if (ms < 0 || model.rowCount({}) != kPage) {
+            state.SkipWithError("the plain table does not show the page");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+    sqlite3_finalize(select);
 }
 
-// F8 on 1,000 rows whose New Year flag was ticked, to state 5; rolled back after each.
+// F8 on 1,000 rows whose New Year flag was ticked, to state 5 and the table painted; rolled back
+// after each.
 void FlagCommit_Window(benchmark::State &state)
 {
     windows::Fe05 &window = fixture().flagWindow();
+    grids::uKhE &table = window.table();
+    QWidget *rows = table.GtObject().view().viewport();
     for (auto _ : state) {
-        state.PauseTiming();
         window.fnMenu(5, 0);
-        platform::spread::SpreadGrid &grid = window.table().GtObject();
-        if (grid.maxRows() != kChanged) {
+        if (table.GtObject().maxRows() != kChanged) {
             state.SkipWithError("the rows were not read");
             break;
         }
+        settle(table);
         for (int row = 1; row <= kChanged; ++row)
-            window.table().dtUdtCll(kNewYearColumn, row, 1);
+            table.dtUdtCll(kNewYearColumn, row, 1);
+        bench::paintPending();
         zSvr::instance().D_Tran(0);
-        state.ResumeTiming();
-        window.fnMenu(3, 4);
-        state.PauseTiming();
+        const double ms = bench::timeToPaint(rows, [&] { window.fnMenu(3, 4); });
         // Only the changed rows, by key: a scan of the whole table would evict the commit's pages.
         const int ticked = zSvr::instance().RnSqlRc(
             QStringLiteral("Select no個人 From ms個人 Where no個人 Between %1 And %2 And bo年賀 = 1")
                 .arg(kFirst)
                 .arg(kFirst + kChanged - 1));
         zSvr::instance().D_Tran(2);
-        if (window.dataState() != 5 || ticked != kChanged) {
+        if (ms < 0 || window.dataState() != 5 || ticked != kChanged) {
             state.SkipWithError("the flags were not written");
             break;
         }
-        state.ResumeTiming();
+        state.SetIterationTime(ms / 1000);
     }
 }
 
-void FlagCommit_SQLite(benchmark::State &state)
+// The same updates in one transaction, then the plain table showing the same page painted again.
+void FlagCommit_QTableView(benchmark::State &state)
 {
     sqlite3 *raw = fixture().raw;
+    sqlite3_stmt *select = bench::rawPrepare(raw, kFlagPageSql);
+    const std::unique_ptr<QTableView> plain = plainTable(fixture().flagPageRead(), select);
+    sqlite3_finalize(select);
     sqlite3_stmt *update = bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, bo年賀 = ? WHERE no個人 = ?");
     const std::string stamp = "2026-12-13 04:00:00";
     for (auto _ : state) {
-        state.PauseTiming();
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
         bool failed = false;
-        for (int row = 0; row < kChanged; ++row) {
-            sqlite3_bind_text(update, 1, stamp.data(), int(stamp.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(update, 2, 1);
-            sqlite3_bind_int(update, 3, kFirst + row);
-            failed = sqlite3_step(update) != SQLITE_DONE || failed;
-            sqlite3_reset(update);
-        }
-        state.PauseTiming();
+        const double ms = bench::timeToPaint(plain->viewport(), [&] {
+            for (int row = 0; row < kChanged; ++row) {
+                sqlite3_bind_text(update, 1, stamp.data(), int(stamp.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(update, 2, 1);
+                sqlite3_bind_int(update, 3, kFirst + row);
+                failed = sqlite3_step(update) != SQLITE_DONE || failed;
+                sqlite3_reset(update);
+            }
+            plain->viewport()->update();
+        });
         sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (failed) {
+        if (failed || ms < 0) {
             state.SkipWithError("a statement failed");
             break;
         }
-        state.ResumeTiming();
+        state.SetIterationTime(ms / 1000);
     }
     sqlite3_finalize(update);
 }
 
-BENCHMARK(AddressPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(AddressPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FlagCommit_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FlagCommit_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AddressPage_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AddressPage_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FlagCommit_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FlagCommit_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    bench::TimedApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"AddressPage_Window", "AddressPage_SQLite", 2.0},
-                                                   {"FlagCommit_Window", "FlagCommit_SQLite", 2.0}},
+    return benchsupport::runAndReport(argc, argv, {{"AddressPage_Window", "AddressPage_QTableView", 2.0},
+                                                   {"FlagCommit_Window", "FlagCommit_QTableView", 2.0}},
                                       benchsupport::Order::Interleaved);
 }

@@ -14,19 +14,17 @@
 
 #include "platform/db/Database.h"
 
-#include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/PlainRows.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/Turns.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDialog>
-#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -87,46 +85,18 @@ bool showViewer()
     return whole;
 }
 
-// The least a plain Qt table needs to show the values read: their texts, asked for by the cells
-// it paints.
-class PlainRowsModel : public QAbstractTableModel {
-public:
-    PlainRowsModel(std::vector<core::Variant> values, int columns, QObject *parent)
-        : QAbstractTableModel(parent), m_values(std::move(values)), m_columns(columns)
-    {
-    }
-    int rowCount(const QModelIndex &) const override { return int(m_values.size()) / m_columns; }
-    int columnCount(const QModelIndex &) const override { return m_columns; }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        return core::CStr(m_values[size_t(index.row()) * size_t(m_columns) + size_t(index.column())]);
-    }
-
-private:
-    std::vector<core::Variant> m_values;
-    int m_columns;
-};
-
 // What the viewer shows of its rows, so that the plain table shows and paints the same cells:
-// the dialog's size, the column widths, the row height and the row numbers' width.
+// the dialog's size and its table's shape.
 struct ViewerShape {
     QSize size;
-    std::vector<int> widths;
-    int rowHeight = 0;
-    int rowNumbers = 0;
+    bench::TableShape table;
 };
 
 ViewerShape viewerShape()
 {
     windows::sbKoh dialog;
     dialog.prepare(QStringLiteral("賀状履歴"), QString::fromUtf8(kViewerSql));
-    const QTableView &view = dialog.list().GtObject().view();
-    ViewerShape shape{dialog.size(), {}, view.verticalHeader()->defaultSectionSize(),
-                      view.verticalHeader()->isVisible() ? view.verticalHeader()->width() : 0};
-    for (int c = 0; c < view.model()->columnCount(); ++c)
-        shape.widths.push_back(view.isColumnHidden(c) ? 0 : view.columnWidth(c));
+    ViewerShape shape{dialog.size(), bench::TableShape::of(dialog.list().GtObject().view())};
     dialog.close();
     return shape;
 }
@@ -143,11 +113,8 @@ bool showPlain(sqlite3_stmt *statement, const ViewerShape &shape)
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *table = new QTableView(&dialog);
-    table->setModel(new PlainRowsModel(std::move(values), columns, table));
-    for (int c = 0; c < columns && c < int(shape.widths.size()); ++c)
-        table->setColumnWidth(c, shape.widths[size_t(c)]);
-    table->verticalHeader()->setDefaultSectionSize(shape.rowHeight);
-    table->verticalHeader()->setFixedWidth(shape.rowNumbers);
+    table->setModel(new bench::PlainRowsModel(std::move(values), columns, table));
+    shape.table.applyTo(*table);
     layout->addWidget(table);
     dialog.resize(shape.size);
     dialog.show();

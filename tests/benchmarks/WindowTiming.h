@@ -49,8 +49,11 @@ public:
         --m_depth;
         if (m_depth == 0)
             record(threadCpuNs() - cpu, timer.nsecsElapsed());
-        if (paint && m_paintedNs < 0)
-            m_paintedNs = m_clock.nsecsElapsed();
+        if (paint) {
+            m_lastPaintedNs = m_clock.nsecsElapsed();
+            if (m_paintedNs < 0)
+                m_paintedNs = m_lastPaintedNs;
+        }
         return handled;
     }
 
@@ -68,6 +71,7 @@ public:
         m_watched = widget;
         m_clock = clock;
         m_paintedNs = -1;
+        m_lastPaintedNs = -1;
         m_longestNs = 0;
         m_longestWallNs = 0;
         m_busyWallNs = 0;
@@ -75,6 +79,8 @@ public:
     }
     // When the widget had painted, by the clock given; negative before.
     double paintedMs() const { return m_paintedNs < 0 ? -1 : double(m_paintedNs) / 1e6; }
+    // When the widget had last painted.
+    double lastPaintedMs() const { return m_lastPaintedNs < 0 ? -1 : double(m_lastPaintedNs) / 1e6; }
     double longestEventMs() const { return double(m_longestNs) / 1e6; }
     double longestEventWallMs() const { return double(m_longestWallNs) / 1e6; }
     // The time spent in events since watch(): what the program did, without its idle waits.
@@ -86,6 +92,7 @@ private:
     QPointer<QWidget> m_watched;
     QElapsedTimer m_clock;
     qint64 m_paintedNs = -1;
+    qint64 m_lastPaintedNs = -1;
     qint64 m_longestNs = 0;
     qint64 m_longestWallNs = 0;
     qint64 m_busyWallNs = 0;
@@ -125,6 +132,22 @@ inline WindowTimes timeWindow(const std::function<QWidget *()> &open, const std:
     times.longestEventMs = application->longestEventMs();
     times.longestEventWallMs = application->longestEventWallMs();
     return times;
+}
+
+// Runs act() on a shown window, then lets events run until widget has painted, for at most ten
+// seconds: the time from the start to the end of its last paint during act(), or of its first
+// paint after act() when act() left it unpainted; negative when it did not paint. (A command
+// that paints the widget before it shows its result paints it again once it does.)
+inline double timeToPaint(QWidget *widget, const std::function<void()> &act)
+{
+    auto *application = static_cast<TimedApplication *>(QCoreApplication::instance());
+    QElapsedTimer clock;
+    clock.start();
+    application->watch(widget, clock);
+    act();
+    while (application->paintedMs() < 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return application->lastPaintedMs();
 }
 
 // The longest event of each window benchmark until its window settled, over all its runs.

@@ -5,6 +5,7 @@
 #include "tests/data/DataTestSupport.h"
 
 #include "data/zClt.h"
+#include "data/SqliteConnection.h"
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
@@ -280,6 +281,34 @@ TEST_F(Paging, ASaveBeforeTheSettlingShowsTheFirstPageAgainWhenItMovedIt)
     EXPECT_EQ(next(), (Page{500, 3, 500}));
     EXPECT_EQ(next(), (Page{233, 2, 1001}));
     EXPECT_EQ(settle(QStringLiteral("Select * From tp")), std::nullopt);
+    EXPECT_TRUE(folder.ui.messages.empty());
+}
+
+// A whole result that a new opening replaces is let go once the new result is settled, after
+// its first page was shown, or when the cursor closes.
+TEST_F(Paging, AWholeResultReplacedGoesWhenTheNewOneIsSettled)
+{
+    auto *connection = dynamic_cast<data::SqliteConnection *>(svr.connection().get());
+    ASSERT_NE(connection, nullptr);
+    const auto tables = [connection] {
+        const std::optional<platform::db::ResultSet> rows =
+            connection->database().query(QStringLiteral("Select Count(*) From sqlite_temp_schema"));
+        return rows ? core::CLng(rows->value(0, 0)) : -1;
+    };
+    firstPageOnly();
+    EXPECT_EQ(settle(query), std::nullopt);
+    EXPECT_EQ(tables(), 1) << "the whole result";
+
+    EXPECT_EQ(firstPageOnly(), (Page{500, 1, 0}));
+    EXPECT_EQ(tables(), 1) << "the replaced result waits for the settling";
+    EXPECT_EQ(settle(query), std::nullopt);
+    EXPECT_EQ(tables(), 1) << "the replaced result went, the new one is whole";
+
+    // Replaced again and closed before the settling: closing lets go of both.
+    firstPageOnly();
+    EXPECT_EQ(tables(), 1);
+    svr.B_Cls();
+    EXPECT_EQ(tables(), 0);
     EXPECT_TRUE(folder.ui.messages.empty());
 }
 

@@ -299,6 +299,49 @@ TEST(SpreadView, theAreaBeyondTheCellsGridLinesAndAnUnfocusedSelectionTakeTheirC
               grid.view().palette().color(QPalette::Active, QPalette::Highlight));
 }
 
+// A cell's border lies on its own edge pixels, each side asked along the whole edge and no
+// other; a dotted border leaves gaps along its edge.
+TEST(SpreadView, aCellsBorderPaintsTheSidesAskedAlongTheirWholeEdge)
+{
+    const QColor red(Qt::red);
+    struct Side {
+        int side;
+        const char *name;
+    };
+    const Side sides[] = {{BorderLeft, "left"}, {BorderRight, "right"}, {BorderTop, "top"}, {BorderBottom, "bottom"}};
+    for (const int asked : {int(BorderLeft), int(BorderRight) | int(BorderBottom), int(BorderOutline)}) {
+        GridFixture f(3, 3);
+        f.grid.setBorder({2, 2, 2, 2}, Border{asked, 0x0000FF, BorderStyle::Solid});
+        const QImage shot = f.grid.view().viewport()->grab().toImage();
+        const QRect r = f.grid.view().visualRect(f.grid.model().index(1, 1)).adjusted(0, 0, -1, -1);
+        for (const Side &side : sides) {
+            const bool vertical = side.side == BorderLeft || side.side == BorderRight;
+            const int at = side.side == BorderLeft ? r.left()
+                           : side.side == BorderRight ? r.right()
+                           : side.side == BorderTop   ? r.top()
+                                                      : r.bottom();
+            int painted = 0;
+            const int length = vertical ? r.height() + 1 : r.width() + 1;
+            for (int i = 0; i < length; ++i)
+                painted += shot.pixelColor(vertical ? QPoint(at, r.top() + i) : QPoint(r.left() + i, at)) == red;
+            if (asked & side.side)
+                EXPECT_EQ(painted, length) << side.name << " of sides " << asked;
+            else
+                EXPECT_LE(painted, 2) << side.name << " of sides " << asked << ": only where another side crosses";
+        }
+        EXPECT_NE(shot.pixelColor(r.center()), red) << "inside the cell";
+    }
+    GridFixture f(3, 3);
+    f.grid.setBorder({2, 2, 2, 2}, Border{BorderTop, 0x0000FF, BorderStyle::Dot});
+    const QImage shot = f.grid.view().viewport()->grab().toImage();
+    const QRect r = f.grid.view().visualRect(f.grid.model().index(1, 1)).adjusted(0, 0, -1, -1);
+    int painted = 0;
+    for (int x = r.left(); x <= r.right(); ++x)
+        painted += shot.pixelColor(x, r.top()) == red;
+    EXPECT_GT(painted, 0);
+    EXPECT_LT(painted, r.width() + 1);
+}
+
 // The active cell of a cell selection keeps its own colours, inside the selection or alone; the
 // other cells of a block and a selected row in row mode are shaded.
 TEST(SpreadView, theActiveCellOfACellSelectionKeepsItsColoursAndOnlyTheRestIsShaded)
