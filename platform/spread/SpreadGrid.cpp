@@ -125,6 +125,11 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_view);
 
     m_view->setModel(m_model);
+    {
+        QPalette palette = m_view->palette();
+        palette.setColor(QPalette::Text, spreadColor(*defaultStyle().fore));
+        m_view->setPalette(palette);
+    }
     m_view->setHorizontalHeader(m_header);
     m_view->setVerticalHeader(new RowHeader(m_view));
     // A delegate each: a view takes every commit its delegate announces as its own.

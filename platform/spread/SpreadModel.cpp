@@ -143,10 +143,17 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         return negative && m_negativeRed ? QColor(Qt::red) : toColor(*look.fore);
     }
     case Qt::FontRole: {
-        QFont font(*field(col, row, &CellStyle::fontName));
-        font.setPointSizeF(*field(col, row, &CellStyle::fontSize));
-        font.setBold(*field(col, row, &CellStyle::bold));
-        return font;
+        const QString &name = *field(col, row, &CellStyle::fontName);
+        const double size = *field(col, row, &CellStyle::fontSize);
+        const bool bold = *field(col, row, &CellStyle::bold);
+        if (!m_lastFontKnown || m_lastFont.family() != name || m_lastFont.pointSizeF() != size ||
+            m_lastFont.bold() != bold) {
+            m_lastFont = QFont(name);
+            m_lastFont.setPointSizeF(size);
+            m_lastFont.setBold(bold);
+            m_lastFontKnown = true;
+        }
+        return m_lastFont;
     }
     case Qt::TextAlignmentRole: {
         static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 
 #include <array>
 #include <cstdint>
@@ -216,6 +217,10 @@ private:
     // same looks again (a report copying its template rows per group) does not grow the list.
     std::unordered_multimap<size_t, StyleId> m_styleIndex;
     CellStyle m_default;
+    // The font a cell was last shown in: the cells of a screen mostly share one, and building it
+    // for each took a tenth of a cell's painting.
+    mutable QFont m_lastFont;
+    mutable bool m_lastFontKnown = false;
     // What a design copy made of a target's own look: by the source's column, row and own
     // records and the target's own record, while the grid's defaults stay.
     using DesignCopy = std::array<StyleId, 4>;
