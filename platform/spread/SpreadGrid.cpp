@@ -126,6 +126,8 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
 
     m_view->setModel(m_model);
     {
+        // Cells in the default text colour then share the view's palette instead of each
+        // painting with a copy of its own.
         QPalette palette = m_view->palette();
         palette.setColor(QPalette::Text, spreadColor(*defaultStyle().fore));
         m_view->setPalette(palette);

@@ -146,14 +146,13 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         const QString &name = *field(col, row, &CellStyle::fontName);
         const double size = *field(col, row, &CellStyle::fontSize);
         const bool bold = *field(col, row, &CellStyle::bold);
-        if (!m_lastFontKnown || m_lastFont.family() != name || m_lastFont.pointSizeF() != size ||
-            m_lastFont.bold() != bold) {
-            m_lastFont = QFont(name);
-            m_lastFont.setPointSizeF(size);
-            m_lastFont.setBold(bold);
-            m_lastFontKnown = true;
+        if (!m_lastFont || m_lastFont->family() != name || m_lastFont->pointSizeF() != size ||
+            m_lastFont->bold() != bold) {
+            m_lastFont.emplace(name);
+            m_lastFont->setPointSizeF(size);
+            m_lastFont->setBold(bold);
         }
-        return m_lastFont;
+        return *m_lastFont;
     }
     case Qt::TextAlignmentRole: {
         static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -219,8 +220,7 @@ private:
     CellStyle m_default;
     // The font a cell was last shown in: the cells of a screen mostly share one, and building it
     // for each took a tenth of a cell's painting.
-    mutable QFont m_lastFont;
-    mutable bool m_lastFontKnown = false;
+    mutable std::optional<QFont> m_lastFont;
     // What a design copy made of a target's own look: by the source's column, row and own
     // records and the target's own record, while the grid's defaults stay.
     using DesignCopy = std::array<StyleId, 4>;
