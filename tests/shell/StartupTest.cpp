@@ -179,20 +179,30 @@ TEST_F(Start, TheSavedConnectionIsTheOneOpenedAndTheStatusLineSaysWhichItIs)
     EXPECT_EQ(contentOf(own), ownBefore) << "the file beside the link stays unused";
 }
 
+// A data folder made by a first start, whose lock file names a copy on another computer.
+class ForeignLock : public StartTest {
+protected:
+    void leaveLock(const QByteArray &content)
+    {
+        ASSERT_TRUE(start());
+        closeMainWindow();
+        ASSERT_TRUE(writeFile(lockFile, content));
+        ui.messages.clear();
+    }
+
+    const QString lockFile = dataFile(QStringLiteral("Zelta.lock"));
+};
+
 // A lock left under another computer's name (a copy on a shared folder, or this computer before
 // it was renamed) by a copy that no longer runs: the start says whose it is and takes it over
 // only when the user agrees; refused, the start ends and the lock stays as it was.
-TEST_F(Start, ALockLeftUnderAnotherComputersNameIsTakenOverOnlyWhenAgreed)
+TEST_F(ForeignLock, ALockLeftUnderAnotherComputersNameIsTakenOverOnlyWhenAgreed)
 {
-    ASSERT_TRUE(start());
-    closeMainWindow();
-    const QString lockFile = dataFile(QStringLiteral("Zelta.lock"));
     const QByteArray left = "4242\nZelta\nOLD-PC\n";
-    ASSERT_TRUE(writeFile(lockFile, left));
+    leaveLock(left);
     const QString question = QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder()
                              + QStringLiteral(")にｺﾝﾋﾟｭｰﾀｰ OLD-PC の Zelta(ﾌﾟﾛｾｽ 4242)のﾛｯｸが残っていますが、そのﾌﾟﾛｸﾞﾗﾑは動いていません\r"
                                               "OLD-PC で Zelta が起動していなければ、ﾛｯｸを引き継いで起動します\r引き継ぎますか");
-    ui.messages.clear();
     ui.refuse = true;
     EXPECT_FALSE(start());
     EXPECT_EQ(messageTexts(), QStringList{question});
@@ -211,18 +221,14 @@ TEST_F(Start, ALockLeftUnderAnotherComputersNameIsTakenOverOnlyWhenAgreed)
 
 // A copy that runs holds the system's lock on the file, also from another computer sharing the
 // folder: the start names that computer and ends, leaving the lock as it was.
-TEST_F(Start, ALockHeldByACopyOnAnotherComputerNamesItAndEnds)
+TEST_F(ForeignLock, ALockHeldByACopyOnAnotherComputerNamesItAndEnds)
 {
-    ASSERT_TRUE(start());
-    closeMainWindow();
-    const QString lockFile = dataFile(QStringLiteral("Zelta.lock"));
     const QByteArray held = "4242\nZelta\nOTHER-PC\n";
-    ASSERT_TRUE(writeFile(lockFile, held));
+    leaveLock(held);
     const int running = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(running, 0);
     const auto release = qScopeGuard([running] { ::close(running); });
     ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
-    ui.messages.clear();
     EXPECT_FALSE(start());
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Zelta は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder()
                                           + QStringLiteral(")で二つ目は起動できません\rｺﾝﾋﾟｭｰﾀｰ OTHER-PC で起動中です")});
