@@ -31,9 +31,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QTemporaryFile>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -233,6 +238,29 @@ bool opened(const std::function<void(bool &failed)> &open)
     return !failed;
 }
 
+// The system's request to end (SIGTERM, SIGHUP) is carried out once no operation is under way,
+// so that no database closes under one: an open dialog is answered as cancelled (the operation
+// that opened it then finishes) and a running operation is let run to its end. Then the end of
+// the session runs and the program quits. An operation that will not end is not waited for
+// past the deadline: the end then keeps its databases and writes only the settings.
+void endWhenIdle(QObject *context, const QDeadlineTimer &deadline)
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, context, [context, deadline] { endWhenIdle(context, deadline); });
+        return;
+    }
+    if (bBusy && !deadline.hasExpired()) {
+        QTimer::singleShot(100, context, [context, deadline] { endWhenIdle(context, deadline); });
+        return;
+    }
+    EndSession();
+    QCoreApplication::quit();
+}
+
 // A quit that the end of work did not start (the session ends, the desktop asks the program
 // to quit) runs the steps that ask nothing before Qt closes the windows.
 class QuitWatch final : public QObject {
@@ -329,12 +357,9 @@ void showMainWindow(shell::aMDI &main)
 
     // A desktop session that ends closes the databases and keeps the settings without asking;
     // so does the system's request to end (a shutdown, kill), and then the program quits.
-    new shell::TerminationSignals(
-        [] {
-            EndSession();
-            QCoreApplication::quit();
-        },
-        &main);
+    auto *termination = new shell::TerminationSignals(&main);
+    QObject::connect(termination, &shell::TerminationSignals::requested, termination,
+                     [termination] { endWhenIdle(termination, QDeadlineTimer(std::chrono::seconds(20))); });
     qApp->installEventFilter(new QuitWatch(&main));
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [] { EndSession(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, [] { EndSession(); });

@@ -27,7 +27,7 @@ void onSignal(int)
 
 }  // namespace
 
-TerminationSignals::TerminationSignals(std::function<void()> end, QObject *parent) : QObject(parent), m_end(std::move(end))
+TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sockets) != 0) {
@@ -39,7 +39,7 @@ TerminationSignals::TerminationSignals(std::function<void()> end, QObject *paren
     m_read = sockets[1];
     signalSocket = m_write;
     m_notifier = new QSocketNotifier(qintptr(m_read), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::received);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
 
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -61,13 +61,12 @@ TerminationSignals::~TerminationSignals()
     ::close(m_write);
 }
 
-void TerminationSignals::received()
+void TerminationSignals::drain()
 {
     char bytes[16];
     while (::read(m_read, bytes, sizeof bytes) > 0) {
     }
-    const std::function<void()> end = m_end;  // the end may let this object go
-    end();
+    emit requested();
 }
 
 }  // namespace shell

@@ -1,11 +1,9 @@
 // The system's requests to end the program: SIGTERM (a shutdown, a logout, kill) and SIGHUP (the
 // session or terminal gone). The handler only writes a byte into a socket; the event loop reads
-// it and runs the end, so that the end does its work where it is safe, never in the handler.
+// it and raises requested(), so that the end does its work where it is safe, never in the handler.
 #pragma once
 
 #include <QObject>
-
-#include <functional>
 
 #include <csignal>
 
@@ -14,17 +12,21 @@ class QSocketNotifier;
 namespace shell {
 
 class TerminationSignals final : public QObject {
+    Q_OBJECT
 public:
     // One at a time; the signals' earlier handling comes back when it goes.
-    TerminationSignals(std::function<void()> end, QObject *parent);
+    explicit TerminationSignals(QObject *parent);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals &) = delete;
     TerminationSignals &operator=(const TerminationSignals &) = delete;
 
-private:
-    void received();
+signals:
+    // SIGTERM or SIGHUP arrived, once or more since the last time.
+    void requested();
 
-    std::function<void()> m_end;
+private:
+    void drain();
+
     int m_read = -1;
     int m_write = -1;
     QSocketNotifier *m_notifier = nullptr;

@@ -9,17 +9,20 @@
 
 #include "core/Convert.h"
 #include "core/Sys.h"
+#include "core/yIni.h"
 
 #include "tests/roster/LedgerFixture.h"
 #include "tests/support/Waits.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -72,12 +75,13 @@ protected:
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
         QString terminal;
     };
-    Copy startCopy(const QString &dataHome, const QString &mainDatabase = QString())
+    Copy startCopy(const QString &dataHome, const QString &mainDatabase = QString(), bool dialogOpen = false)
     {
         Copy copy;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"ZELTA_TEST_DATA_HOME"_s, dataHome);
         environment.insert(u"ZELTA_TEST_MAIN_DATABASE"_s, mainDatabase);
+        environment.insert(u"ZELTA_TEST_DIALOG_OPEN"_s, dialogOpen ? u"1"_s : QString());
         copy.process->setProcessEnvironment(environment);
         copy.process->setProgram(QCoreApplication::applicationFilePath());
         copy.process->setArguments({u"--gtest_filter="_s + kChildTest, u"--gtest_also_run_disabled_tests"_s});
@@ -120,8 +124,24 @@ TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
     windows::Dn12 *ledger = editPerson(u"1001"_s);
     ASSERT_NE(ledger, nullptr);
     ASSERT_FALSE(ledger->header().isProtected());
-    std::printf("terminal:%s\n", qPrintable(Sys::sTrmNm));
-    std::fflush(stdout);
+    const auto ready = [] {
+        std::printf("terminal:%s\n", qPrintable(Sys::sTrmNm));
+        std::fflush(stdout);
+    };
+    if (qEnvironmentVariableIsEmpty("ZELTA_TEST_DIALOG_OPEN")) {
+        ready();
+    } else {
+        // An operation waits on a dialog when the signal comes, and stores a setting after it.
+        QTimer::singleShot(0, testing_support::testScope(), [ready] {
+            QDialog dialog;
+            QTimer::singleShot(0, &dialog, ready);
+            dialog.exec();
+            core::yIni &settings = core::yIni::instance();
+            settings.GetGtx(u"試験"_s);
+            settings.SetVal(u"saAfterTheDialog"_s, u"stored"_s);
+            settings.SetGtx();
+        });
+    }
     QApplication::exec();
 }
 
@@ -150,18 +170,26 @@ TEST_F(Terminals, TwoDataFoldersOnOneDatabaseLockAsTwoTerminals)
 }
 
 // The system ends the program (a shutdown or logout: SIGTERM; the session gone: SIGHUP): the end
-// of work runs, so the settings file is written and no person stays held.
+// of work runs, so the settings file is written and no person stays held. A dialog open at that
+// moment is cancelled first and the operation that opened it finishes before the end runs.
 TEST_F(Terminals, TheSystemsSignalToEndRunsTheEndOfWork)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        const QString dataHome = m_homes.filePath(u"signal-%1"_s.arg(signal));
-        Copy copy = startCopy(dataHome);
+    const struct {
+        const char *name;
+        int signal;
+        bool dialogOpen;
+    } cases[] = {{"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false}, {"SIGTERM over a dialog", SIGTERM, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dataHome = m_homes.filePath(QString::fromLatin1(c.name));
+        Copy copy = startCopy(dataHome, QString(), c.dialogOpen);
         ASSERT_FALSE(copy.terminal.isEmpty()) << "the copy did not start";
         const QString folder = dataHome + u"/pcVeskar/Zelta/"_s;
         ASSERT_EQ(holder(folder + u"Dbs/Lesson.mdb"_s, u"1001"_s), copy.terminal);
-        ASSERT_TRUE(endCopy(copy, signal)) << copy.process->readAllStandardError().right(2000).toStdString();
-        EXPECT_TRUE(contentOf(folder + u"User.xml"_s).startsWith("<?xml")) << "User.xml is written";
+        ASSERT_TRUE(endCopy(copy, c.signal)) << copy.process->readAllStandardError().right(2000).toStdString();
+        const QByteArray settings = contentOf(folder + u"User.xml"_s);
+        EXPECT_TRUE(settings.startsWith("<?xml")) << "User.xml is written";
+        EXPECT_EQ(settings.contains("<saAfterTheDialog>stored</saAfterTheDialog>"), c.dialogOpen);
         EXPECT_EQ(holder(folder + u"Dbs/Lesson.mdb"_s, u"1001"_s), QString()) << "no person stays held";
         EXPECT_FALSE(QFileInfo::exists(folder + u"Zelta.lock"_s)) << "the data folder is free again";
     }
