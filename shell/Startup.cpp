@@ -28,12 +28,12 @@
 #include "shell/aStr.h"
 #include "shell/sbWait.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryFile>
 #include <QTimer>
