@@ -7,6 +7,7 @@
 
 #include "shell/Layout.h"
 #include "shell/PaneSplitter.h"
+#include "shell/TerminalName.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/uFky.h"
 
@@ -211,7 +212,7 @@ void Nt01::SetLst()
     });
 }
 
-// The row is made when the table has none: this computer's name, no options, 30 seconds.
+// The row is made when the table has none: this terminal's name, no options, 30 seconds.
 void Nt01::SetData()
 {
     core::StepRunner step(m_reporter, QStringLiteral("SetData"));
@@ -219,13 +220,8 @@ void Nt01::SetData()
     step([&] {
         core::Variant count;
         clt.R_PAry(QStringLiteral("Select Count(*) From ka共有"), count);
-        if (core::CDbl(count) != 0)
-            return;
-        platform::db::Database *local = clt.oLcDb();
-        if (!local || !local->execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末, boSync, boCmpct, boAskLC, "
-                                                     "inTimeOut) Values (1, ?, 0, 0, 0, 30)"),
-                                      {core::Variant(clt.AsCmpNm())}))
-            throw std::runtime_error(local ? local->lastError().message.toStdString() : "no local database");
+        if (core::CDbl(count) == 0 && !clt.storeTerminalName(Sys::sTrmNm))
+            throw std::runtime_error("the terminal row could not be written");
     });
     core::Variant name, sync, compact, localOnly, timeOut;
     step([&] {
@@ -234,12 +230,36 @@ void Nt01::SetData()
     });
     QString terminal = core::CStr(name);
     if (terminal.isEmpty())
-        terminal = clt.AsCmpNm();
+        terminal = Sys::sTrmNm;
     m_txSvr[0]->setText(terminal);
     m_txSvr[1]->setText(timeOut.isNull() || timeOut.isEmpty() ? QString() : core::CStr(timeOut));
     const core::Variant *flags[] = {&sync, &compact, &localOnly};
     for (size_t i = 0; i < m_chUSR.size(); ++i)
         m_chUSR[i]->setChecked(core::CDbl(*flags[i]) != 0);
+}
+
+// A new name must be this terminal's alone: not the computer's name, which every data folder on
+// it would take, nor one another terminal has on the main database (it is registered for this
+// one). An empty name lets the next start make one.
+bool Nt01::terminalNameAccepted(const QString &name)
+{
+    if (name.isEmpty() || name == Sys::sTrmNm || name == zClt::instance().storedTerminalName())
+        return true;
+    switch (Sys::claimTerminalName(name)) {
+    case Sys::NameClaim::InUse:
+        Sys::syMsgBox(QStringLiteral("注意:このPCの名前 ") + name + QStringLiteral(" は他の端末が使用しています\r別の名前を指定して下さい"),
+                      nullptr, Sys::sAppTtl);
+        return false;
+    case Sys::NameClaim::ComputersOwn:
+        Sys::syMsgBox(QStringLiteral("注意:このPCの名前 ") + name + QStringLiteral(" はｺﾝﾋﾟｭｰﾀｰ名そのままです\r")
+                          + QStringLiteral("このｺﾝﾋﾟｭｰﾀｰの他のﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞと重ならない名前を指定して下さい"),
+                      nullptr, Sys::sAppTtl);
+        return false;
+    case Sys::NameClaim::Claimed:
+    case Sys::NameClaim::Unavailable:
+        break;
+    }
+    return true;
 }
 
 // The time-out is a whole number of seconds from 1 to 3600; the name is kept as typed. What
@@ -253,6 +273,8 @@ bool Nt01::GetData()
                       nullptr, Sys::sAppTtl);
         return false;
     }
+    if (!terminalNameAccepted(m_txSvr[0]->text()))
+        return false;
     platform::db::Database *local = zClt::instance().oLcDb();
     const auto flag = [this](int index) { return core::Variant(std::int32_t(m_chUSR[size_t(index)]->isChecked())); };
     qint64 changed = 0;

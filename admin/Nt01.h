@@ -73,6 +73,7 @@ private:
     void jb初期();
     void SetLst();
     void SetData();
+    bool terminalNameAccepted(const QString &name);
     void Form_Resize();
     void buildControls();
     QLabel *sectionBar(QWidget *parent, const QString &caption);

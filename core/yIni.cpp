@@ -118,6 +118,31 @@ QString fromStoredForm(const QString &storedText)
     return storedText.contains(u'<') ? storedText : xmltext::unescape(storedText);
 }
 
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// A group's text is its content less the layout around it: the line break after the start tag
+// (CR LF, LF or CR) and the indent before the end tag. The file may have been saved with other
+// line ends or indented anew; the text itself is never cut.
+QString groupBody(QStringView content)
+{
+    qsizetype from = 0;
+    while (from < content.size() && isBlank(content[from]))
+        ++from;
+    if (content.sliced(from).startsWith(u"\r\n"))
+        from += 2;
+    else if (from < content.size() && (content[from] == u'\n' || content[from] == u'\r'))
+        from += 1;
+    else
+        from = 0;
+    qsizetype to = content.size();
+    while (to > from && isBlank(content[to - 1]))
+        --to;
+    return content.sliced(from, to - from).toString();
+}
+
 Variant typedValue(const QString &stored, const Variant &vDef)
 {
     const QString kind = vDef.typeName();
@@ -278,11 +303,13 @@ void yIni::SetGtx(const QString &sGkyR, const QString &sGtxR)
     if (m_text.isEmpty())
         m_text = sMkElm(Skeleton, kRoot, kCrLf);
 
-    const qsizetype start = m_text.indexOf(startTag(m_group));
-    const qsizetype lineEnd = start < 0 ? -1 : m_text.indexOf(u'\n', start);
-    const qsizetype end = lineEnd < 0 ? -1 : m_text.indexOf(endTag(m_group), lineEnd + 1);
+    // The group's content is replaced whole, in the file's own layout, however it was laid out.
+    const QString open = startTag(m_group);
+    const qsizetype start = m_text.indexOf(open);
+    const qsizetype end = start < 0 ? -1 : m_text.indexOf(endTag(m_group), start + open.size());
     if (end >= 0) {
-        m_text = m_text.left(lineEnd + 1) + m_groupText + kGroupIndent + m_text.mid(end);
+        const qsizetype from = start + open.size();
+        m_text.replace(from, end - from, kCrLf + m_groupText + kGroupIndent);
         return;
     }
     const QString element = sMkElm(GroupElement, m_group, m_groupText);
@@ -305,12 +332,8 @@ QString yIni::sGtElm(ElementKind kind, const QString &name)
         reportDamagedElement(name);
         return QString();
     }
-    if (kind == Key)
-        return text.mid(start + open.size(), end - start - open.size());
-    // A group's text runs from the line after its start tag to the indent of its end tag.
-    const qsizetype from = start + open.size() + kCrLf.size();
-    const qsizetype to = end - kGroupIndent.size();
-    return to > from ? text.mid(from, to - from) : QString();
+    const QStringView content = QStringView(text).sliced(start + open.size(), end - start - open.size());
+    return kind == Key ? content.toString() : groupBody(content);
 }
 
 QString yIni::sMkElm(TemplateKind kind, const QString &name, const QString &body)

@@ -198,6 +198,11 @@ public:
     void P_GtAry(data::Array2D &vAry, const QString &sFds = QString());
     core::Variant PvGtCL(const QString &sFd);
     core::Variant PvGtNT(const QString &sFd);
+    // This data folder's own terminal name ("" when it has none yet), whatever PvGtNT answers.
+    QString storedTerminalName();
+    // Keeps the terminal name in this folder's terminal row, making the row (no options, 30
+    // seconds) when there is none; false when it could not be written.
+    bool storeTerminalName(const QString &name);
     bool PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn);
     // True when the user declines the save.
     bool PbUdtNg(const QString &sEdt);

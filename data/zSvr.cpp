@@ -1,6 +1,7 @@
 #include "data/zSvr.h"
 
 #include "data/CommonServices.h"
+#include "data/ProgramDatabase.h"
 #include "data/ResultShapes.h"
 #include "data/ServerConnection.h"
 #include "data/SqliteConnection.h"
@@ -50,6 +51,21 @@ void zSvr::tellWhenReadOnly()
         tellWhenReadOnly(file->lastError());
 }
 
+namespace {
+
+// The user learns which file was refused, before the program ends.
+bool refuseForeign(const QString &path, QString &error)
+{
+    error = path + QStringLiteral(" does not hold the program's tables");
+    Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません"), nullptr,
+                  Sys::sAppTtl);
+    return false;
+}
+
+}  // namespace
+
+// Every way to the main database ends here. An empty file or another program's database is
+// refused before anything is written to it: the start would otherwise fill it with new tables.
 bool zSvr::openFile(const QString &path, QString &error)
 {
     auto connection = std::make_shared<data::SqliteConnection>();
@@ -60,6 +76,8 @@ bool zSvr::openFile(const QString &path, QString &error)
             Sys::syMsgBox(QStringLiteral("警告:") + error, nullptr, Sys::sAppTtl);
         return false;
     }
+    if (!data::holdsProgramTables(connection->database(), data::DatabaseKind::Main))
+        return refuseForeign(path, error);
     m_connection = std::move(connection);
     return true;
 }
@@ -93,13 +111,21 @@ void zSvr::D_Open(bool &bEr)
     bool opened = false;
     if (Sys::iDbKnd == 0) {
         opened = openFile(folder + QStringLiteral("Lesson.mdb"), error);
-    } else if (QFileInfo::exists(file)) {
-        opened = openFile(file, error);
     } else if (QFileInfo::exists(link)) {
+        // The connection the user saved comes first; a database file beside it stays unused.
         throughLink = true;
         opened = openDataLink(link, error);
+    } else if (QFileInfo::exists(file)) {
+        opened = openFile(file, error);
     } else if (QFileInfo::exists(source)) {
-        // The first start: a copy of the template, reached through a data link of its own.
+        // The first start: a copy of the template, reached through a data link of its own. A
+        // template that is not the program's is never copied.
+        if (!data::isProgramDatabase(source, data::DatabaseKind::Main)) {
+            bEr = true;
+            refuseForeign(source, error);
+            report(QStringLiteral("D_Open"), error);
+            return;
+        }
         throughLink = true;
         opened = platform::db::copyTemplate(source, file, &error) &&
                  platform::odbc::DataLink::writeJet(link, QFileInfo(file).absoluteFilePath(), &error) &&

@@ -6,6 +6,8 @@
 #include "data/AppHooks.h"
 #include "data/ColumnValues.h"
 
+#include "platform/db/Database.h"
+
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
@@ -158,10 +160,12 @@ core::Variant zClt::PvGtCL(const QString &sFd)
     return data::nullDefaultOfPrefix(sFd.left(2).toLower());
 }
 
+// The terminal name is the data folder's own in every installation, a stand-alone one too:
+// the computer's name alone would be shared by every data folder on it.
 core::Variant zClt::PvGtNT(const QString &sFd)
 {
-    static const QStringList standAloneKeys{QStringLiteral("sa端末"), QStringLiteral("boCmpct"),
-                                            QStringLiteral("boSync"), QStringLiteral("boAskLC")};
+    static const QStringList standAloneKeys{QStringLiteral("boCmpct"), QStringLiteral("boSync"),
+                                            QStringLiteral("boAskLC")};
     const auto fallback = [this](const QString &key) -> core::Variant {
         if (key == u"sa端末")
             return AsCmpNm();
@@ -189,6 +193,30 @@ core::Variant zClt::PvGtNT(const QString &sFd)
     if (sFd == u"sa端末" && core::CStr(value).isEmpty())
         value = AsCmpNm();
     return value;
+}
+
+QString zClt::storedTerminalName()
+{
+    platform::db::ResultSet rows;
+    if (!read(QStringLiteral("R_PAry"), QStringLiteral("Select sa端末 From ka共有"), 1, rows) || rows.isEmpty())
+        return QString();
+    return core::CStr(rows.value(0, 0)).trimmed();
+}
+
+bool zClt::storeTerminalName(const QString &name)
+{
+    platform::db::Database *local = oLcDb();
+    if (!local)
+        return false;
+    qint64 changed = 0;
+    if (local->execute(QStringLiteral("Update ka共有 Set sa端末 = ?"), {core::Variant(name)}, &changed) && changed > 0)
+        return true;
+    if (local->execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末, boSync, boCmpct, boAskLC, inTimeOut) "
+                                      "Values (1, ?, 0, 0, 0, 30)"),
+                       {core::Variant(name)}))
+        return true;
+    ErrRpt(QStringLiteral("storeTerminalName"), local->lastError().message);
+    return false;
 }
 
 bool zClt::PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn)

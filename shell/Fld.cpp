@@ -18,6 +18,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace Fld {
@@ -37,13 +39,18 @@ QString configuredChoiceFile()
            + QStringLiteral("UserData.ini");
 }
 
-// The whole content: UTF-8, or the Windows code page for a file brought from there.
-QString readChoice(const QString &path)
+// The whole content: UTF-8, or the Windows code page for a file brought from there. Nothing
+// when the file exists but cannot be read.
+std::optional<QString> readChoice(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? core::cp932::decode(bytes) : text;
@@ -59,8 +66,10 @@ bool writeChoice(const QString &path)
 
 // The folder a choice names. Keywords are compared without regard to case, after the line
 // break and blanks an editor adds (ASCII only: an ideographic blank is part of a folder's
-// name); a path is kept as written.
-QString resolve(const QString &choice, const QString &programFolder, const QString &defaultFolder)
+// name); a path is kept as written, and a relative one is taken from the folder of the file
+// that holds it, wherever the program was started from.
+QString resolve(const QString &choice, const QString &choiceFolder, const QString &programFolder,
+                const QString &defaultFolder)
 {
     QString text = choice;
     while (!text.isEmpty() && text.back().unicode() < 0x80 && text.back().isSpace())
@@ -74,6 +83,8 @@ QString resolve(const QString &choice, const QString &programFolder, const QStri
         return exeFolder(fdSpFld(kDocumentsFolder));
     if (keyword.startsWith(u'%'))
         return defaultFolder;
+    if (QFileInfo(text).isRelative())
+        text = QDir::cleanPath(QDir(choiceFolder).absoluteFilePath(text));
     if (QFileInfo(text).isDir())
         return text.endsWith(u'/') ? text : text + u'/';
     Sys::syMsgBox(text + QStringLiteral(" が見つかりません\rﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞは　") + defaultFolder
@@ -115,8 +126,16 @@ bool fdUsrFld(QString &programFolder, QString *failure)
     const QString beside = programFolder + QStringLiteral("UserData.ini");
     const QString configured = configuredChoiceFile();
     const QString source = QFileInfo::exists(beside) ? beside : QFileInfo::exists(configured) ? configured : QString();
-    const QString choice = readChoice(source);
-    Sys::sUsrFld = resolve(choice.isEmpty() ? kDefaultChoice : choice, programFolder, defaultFolder);
+    // A choice that cannot be read is neither guessed nor overwritten: the data would go elsewhere.
+    const std::optional<QString> read = readChoice(source);
+    if (!read) {
+        if (failure)
+            *failure = source + QStringLiteral(" を読み込めません\rﾌｧｲﾙの権限を確認して下さい");
+        return false;
+    }
+    const QString &choice = *read;
+    Sys::sUsrFld = resolve(choice.isEmpty() ? kDefaultChoice : choice, QFileInfo(source).absolutePath(), programFolder,
+                           defaultFolder);
 
     // The program folder is often not writable; the choice then goes to the configuration folder.
     if (choice.isEmpty()) {

@@ -13,9 +13,10 @@ constexpr int kDocumentsFolder = 5;
 
 // Reads the choice in UserData.ini (beside the program, else in the user's configuration
 // folder), sets sApFld, sUsrFld and sWrkFld, and creates the data folder and its "Wrk" when
-// missing. A missing or empty UserData.ini is written with the default choice where that can
-// be done. The program folder gets its trailing "/". False, with the reason, when the data
-// folder or its work folder cannot be created.
+// missing. A relative folder is taken from UserData.ini's own folder. A missing or empty
+// UserData.ini is written with the default choice where that can be done. The program folder
+// gets its trailing "/". False, with the reason, when UserData.ini exists but cannot be read
+// (it is then left as it is) or the data folder or its work folder cannot be created.
 bool fdUsrFld(QString &programFolder, QString *failure = nullptr);
 
 // Opens a page of the help site (".htm" is added to a name without ".").

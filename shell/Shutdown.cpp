@@ -110,6 +110,11 @@ void EndSession()
     }
     sActJob.clear();
     bBusy = true;
+    // The windows go first, asking nothing: each lets go of the records it holds.
+    runStep(procedure, QStringLiteral("unload"), [] {
+        if (shell::aMDI *main = shell::aMDI::instance())
+            main->unloadWindows();
+    });
     closeAndKeep(procedure, false);
 }
 

@@ -13,9 +13,10 @@ void EndJob();
 // last compaction, or no size is recorded. Never when the terminal's setting boCmpct is 0.
 bool syCmpChk();
 
-// The session ends (logout, shutdown) or the program is asked to quit: only the steps that ask
-// nothing run, once. Both databases are closed, User.xml is written and the hook "EndJob"
-// raised; the main window then closes without a question. While an operation is under way its
+// The session ends (logout, shutdown, SIGTERM or SIGHUP) or the program is asked to quit: only
+// the steps that ask nothing run, once. The business windows close (releasing the records they
+// hold), both databases are closed, User.xml is written and the hook "EndJob" raised; the main
+// window then closes without a question. While an operation is under way its windows and
 // databases stay open under it and only User.xml is written.
 void EndSession();
 

@@ -1,11 +1,11 @@
 #include "shell/Startup.h"
 
+#include "data/ProgramDatabase.h"
 #include "data/SysData.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
 #include "services/CommonServicesImpl.h"
 
-#include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
 
 #include "core/Convert.h"
@@ -15,27 +15,30 @@
 #include "core/UiHost.h"
 #include "core/yIni.h"
 #include "shell/Application.h"
+#include "shell/DataFolderLock.h"
 #include "shell/Fld.h"
 #include "shell/MainWindowPosition.h"
 #include "shell/Shutdown.h"
 #include "shell/Steps.h"
 #include "shell/SyncDialog.h"
+#include "shell/TerminalName.h"
+#include "shell/TerminationSignals.h"
 #include "shell/aJob.h"
 #include "shell/aMDI.h"
 #include "shell/aStr.h"
 #include "shell/sbWait.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLockFile>
-#include <QSysInfo>
 #include <QTemporaryFile>
+#include <QTimer>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -69,20 +72,11 @@ QString templateOf(const QString &name)
     return QString();
 }
 
-// Whether a SQLite file holds the tables the program needs; the file is only read.
-bool hasProgramTables(const QString &file, const QStringList &tables)
-{
-    platform::db::Database database;
-    if (!database.open(file, {platform::db::Route::Local, false, 5}))
-        return false;
-    return std::all_of(tables.begin(), tables.end(), [&database](const QString &table) { return database.hasTable(table); });
-}
-
 // A database of the data folder, copied from its template when it is missing or empty (a
 // copy that never got its bytes). A template that is not a database is never copied: the copy
 // would stay and fail every later start. A database without the program's tables is refused
 // before anything writes to it.
-bool provideDatabase(const QString &name, const QStringList &tables)
+bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
 {
     using platform::db::DatabaseFileKind;
     zClt &services = zClt::instance();
@@ -92,7 +86,7 @@ bool provideDatabase(const QString &name, const QStringList &tables)
         notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません"));
         return false;
     }
-    if (kind == DatabaseFileKind::SQLite && !hasProgramTables(file, tables)) {
+    if (kind == DatabaseFileKind::SQLite && !data::isProgramDatabase(file, databaseKind)) {
         notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません"));
         return false;
     }
@@ -134,34 +128,44 @@ void checkWritable(const QString &folder)
            + QStringLiteral(")に書き込めません\r設定と画面の位置は保存されません\rﾌｫﾙﾀﾞの権限を確認して下さい"));
 }
 
-// Whether the copy that holds the lock still runs; a lock that cannot be read counts as held.
-bool holderRuns(const QLockFile &lock)
-{
-    qint64 pid = 0;
-    QString host, application;
-    if (!lock.getLockInfo(&pid, &host, &application))
-        return true;
-    return host != QSysInfo::machineHostName() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
 // One copy of the program per data folder: copies on one folder share its terminal name, under
 // which records are held for editing, so that each would overwrite the other's edits unwarned.
-// A lock left by a copy that no longer runs (a crash) is taken over. False, after saying so,
-// while another copy runs; in a folder where the lock cannot be written (nor a stale one
-// removed) the writing check says so, and the start goes on.
-bool lockDataFolder(std::unique_ptr<QLockFile> &held)
+// False, after saying so, while another copy runs. A lock left on this computer by a copy that
+// no longer runs (a crash) is taken over; one left under another computer's name (a copy on a
+// shared folder, or this computer before it was renamed) only when the user agrees, as a
+// network file system may not pass a lock between computers. Where no lock can be made the
+// writing check says so, and the start goes on.
+bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
 {
-    auto lock = std::make_unique<QLockFile>(sUsrFld + sExeNm + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);  // a copy that runs for days still holds its lock
-    if (lock->tryLock(0)) {
+    using State = shell::DataFolderLock::State;
+    auto lock = std::make_unique<shell::DataFolderLock>(sUsrFld + sExeNm + QStringLiteral(".lock"));
+    const State state = lock->acquire();
+    const shell::DataFolderLock::Holder holder = lock->holder();
+    const bool elsewhere = !holder.host.isEmpty() && holder.host != shell::DataFolderLock::hostName();
+    switch (state) {
+    case State::Held:
         held = std::move(lock);
         return true;
-    }
-    if (lock->error() != QLockFile::LockFailedError || !holderRuns(*lock))
+    case State::Unavailable:
         return true;
-    notice(sExeNm + QStringLiteral(" は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld
-           + QStringLiteral(")で二つ目は起動できません"));
-    return false;
+    case State::HeldElsewhere:
+        notice(sExeNm + QStringLiteral(" は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld
+               + QStringLiteral(")で二つ目は起動できません")
+               + (elsewhere ? QStringLiteral("\rｺﾝﾋﾟｭｰﾀｰ ") + holder.host + QStringLiteral(" で起動中です") : QString()));
+        return false;
+    case State::Left:
+        break;
+    }
+    bool refused = false;
+    syMsgBox(QStringLiteral("問合:ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld + QStringLiteral(")にｺﾝﾋﾟｭｰﾀｰ ") + holder.host + QStringLiteral(" の ")
+                 + sExeNm + QStringLiteral("(ﾌﾟﾛｾｽ ") + holder.pid
+                 + QStringLiteral(")のﾛｯｸが残っていますが、そのﾌﾟﾛｸﾞﾗﾑは動いていません\r") + holder.host + QStringLiteral(" で ")
+                 + sExeNm + QStringLiteral(" が起動していなければ、ﾛｯｸを引き継いで起動します\r引き継ぎますか"),
+             &refused, QString());
+    if (refused || !lock->takeOver())
+        return false;
+    held = std::move(lock);
+    return true;
 }
 
 // The settings: a missing file is made for its owner alone; a damaged one is set aside and
@@ -234,6 +238,29 @@ bool opened(const std::function<void(bool &failed)> &open)
     return !failed;
 }
 
+// The system's request to end (SIGTERM, SIGHUP) is carried out once no operation is under way,
+// so that no database closes under one: an open dialog is answered as cancelled (the operation
+// that opened it then finishes) and a running operation is let run to its end. Then the end of
+// the session runs and the program quits. An operation that will not end is not waited for
+// past the deadline: the end then keeps its databases and writes only the settings.
+void endWhenIdle(QObject *context, const QDeadlineTimer &deadline)
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, context, [context, deadline] { endWhenIdle(context, deadline); });
+        return;
+    }
+    if (bBusy && !deadline.hasExpired()) {
+        QTimer::singleShot(100, context, [context, deadline] { endWhenIdle(context, deadline); });
+        return;
+    }
+    EndSession();
+    QCoreApplication::quit();
+}
+
 // A quit that the end of work did not start (the session ends, the desktop asks the program
 // to quit) runs the steps that ask nothing before Qt closes the windows.
 class QuitWatch final : public QObject {
@@ -260,15 +287,15 @@ bool stopped()
 // Holds the data folder's lock as long as the main window lives.
 class HeldLock final : public QObject {
 public:
-    HeldLock(std::unique_ptr<QLockFile> lock, QObject *owner) : QObject(owner), m_lock(std::move(lock)) {}
+    HeldLock(std::unique_ptr<shell::DataFolderLock> lock, QObject *owner) : QObject(owner), m_lock(std::move(lock)) {}
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<shell::DataFolderLock> m_lock;
 };
 
 // The program's values, its data folder (locked for this copy) with the two databases, the
 // settings.
-bool prepare(const QString &programFile, std::unique_ptr<QLockFile> &lock)
+bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolderLock> &lock)
 {
     bRun = true;
     bBusy = true;
@@ -284,8 +311,8 @@ bool prepare(const QString &programFile, std::unique_ptr<QLockFile> &lock)
     if (!lockDataFolder(lock))
         return false;
     checkWritable(sUsrFld);
-    if (!provideDatabase(QStringLiteral("Lesson"), {QStringLiteral("km更新"), QStringLiteral("dbDomn")})
-        || !provideDatabase(QStringLiteral("uLocal"), {QStringLiteral("ka共有"), QStringLiteral("dbUsr")}))
+    if (!provideDatabase(QStringLiteral("Lesson"), data::DatabaseKind::Main)
+        || !provideDatabase(QStringLiteral("uLocal"), data::DatabaseKind::Local))
         return false;
     return loadSettings();
 }
@@ -319,6 +346,7 @@ void showMainWindow(shell::aMDI &main)
 
     oActFrm = main.startWindow();
     main.showMenusOf(main.startWindow());
+    main.showConnection(sTrmNm, zSvr::instance().sSvr);
     main.show();
     main.startWindow()->show();
     runStep(procedure, QStringLiteral("aStart"), [&main] { main.jobPanel()->aStart(); });
@@ -327,7 +355,11 @@ void showMainWindow(shell::aMDI &main)
     shell::sbWait::cEnd();
     main.layOutAfterStart();
 
-    // A desktop session that ends closes the databases and keeps the settings without asking.
+    // A desktop session that ends closes the databases and keeps the settings without asking;
+    // so does the system's request to end (a shutdown, kill), and then the program quits.
+    auto *termination = new shell::TerminationSignals(&main);
+    QObject::connect(termination, &shell::TerminationSignals::requested, termination,
+                     [termination] { endWhenIdle(termination, QDeadlineTimer(std::chrono::seconds(20))); });
     qApp->installEventFilter(new QuitWatch(&main));
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [] { EndSession(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, [] { EndSession(); });
@@ -338,11 +370,12 @@ void showMainWindow(shell::aMDI &main)
 bool Main(const QString &programFile)
 {
     services::installCommonServices();
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<shell::DataFolderLock> lock;
     if (!prepare(programFile, lock) || !openDatabases())
         return stopped();
 
     const QString procedure = QStringLiteral("Main");
+    runStep(procedure, QStringLiteral("terminal name"), [] { provideTerminalName(); });
     runStep(procedure, QStringLiteral("syTrmLen"), [] { syTrmLen(); });
     runStep(procedure, QStringLiteral("b記号統一"),
             [] { b記号統一 = core::CBool(syKaVL(QStringLiteral("bo記号統一"))); });
@@ -360,23 +393,6 @@ bool Main(const QString &programFile)
     });
     showMainWindow(*main);
     return true;
-}
-
-void syTrmLen()
-{
-    core::Variant format;
-    zSvr::instance().R_PAry(QStringLiteral("Select sFrmt From dbDomn Where sDomn='") + sCol排他 + u'\'', format);
-    const QString text = core::CStr(format);
-    const qsizetype star = text.indexOf(u'*');
-    if (star < 0)
-        return;
-    const std::int16_t length = core::CInt(core::Val(text.mid(star + 1)));
-    if (length <= 0 || length >= sTrmNm.size())
-        return;
-    syMsgBox(QStringLiteral("ｺﾝﾋﾟｭｰﾀｰ名( ") + sTrmNm + QStringLiteral(")の文字数が設定(") + QString::number(length)
-                 + QStringLiteral(") より長いので､切捨てられます"),
-             nullptr, QString());
-    sTrmNm.truncate(length);
 }
 
 void sySyncCHk()

@@ -14,10 +14,6 @@ namespace Sys {
 // and a trailing "_dv", the name of the main database files.
 [[nodiscard]] bool Main(const QString &programFile = QCoreApplication::applicationFilePath());
 
-// Cuts the terminal name to the length of the lock column's format, with a warning; a format
-// without a length sets no limit.
-void syTrmLen();
-
 // Compares this terminal's last synchronisation with the server's update log: up to 1000
 // pending rows go to the synchronisation dialog, anything else out of step asks for the batch
 // synchronisation. Nothing in lesson mode.

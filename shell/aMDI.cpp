@@ -11,8 +11,10 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QStyle>
 
 namespace shell {
@@ -57,6 +59,18 @@ void aMDI::MDIForm_Load()
     // A file that is not a readable icon leaves the built-in one.
     const QIcon own(Sys::sApFld + QStringLiteral("menu.ico"));
     setWindowIcon(!own.availableSizes().isEmpty() ? own : style()->standardIcon(QStyle::SP_DesktopIcon));
+}
+
+void aMDI::showConnection(const QString &terminal, const QString &database)
+{
+    auto *label = statusBar()->findChild<QLabel *>(QStringLiteral("connection"));
+    if (!label) {
+        label = new QLabel(statusBar());
+        label->setObjectName(QStringLiteral("connection"));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        statusBar()->addWidget(label, 1);
+    }
+    label->setText(QStringLiteral("端末 ") + terminal + QStringLiteral("　　ﾃﾞｰﾀｰﾍﾞｰｽ ") + database);
 }
 
 void aMDI::showMenusOf(QObject *window)

@@ -32,6 +32,8 @@ public:
     // The program ends without the end of work (the session ends, the program is asked to
     // quit): a close from now on asks nothing.
     void endWithoutQuestions() { m_unloading = true; }
+    // Says on the status line which terminal this is and which database is open.
+    void showConnection(const QString &terminal, const QString &database);
     // Lays the children out for the present size once start-up has ended: the desktop frames
     // and fits the window while start-up still holds the busy state, and a resize then is
     // dropped.

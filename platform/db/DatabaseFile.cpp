@@ -33,7 +33,8 @@ bool copyTemplate(const QString &from, const QString &to, QString *error)
             *error = from + QStringLiteral(" could not be copied to ") + to + QStringLiteral(": ") + source.errorString();
         return false;
     }
-    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Personal data: the copy is its owner's alone, whatever the template allowed.
+    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

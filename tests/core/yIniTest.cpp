@@ -300,6 +300,65 @@ TEST_F(SettingsFile, AFileReSavedAsUtf8KeepsItsSettings)
     }
 }
 
+// The same settings saved with Unix line ends, indented anew by an editor, or a group written on
+// one line: every key and the whole settings text are read, and a change stored and read back
+// keeps them all, with the group still once in the file.
+TEST_F(SettingsFile, GroupsAreReadByTheirContentWhateverTheLayout)
+{
+    const struct {
+        const char *name;
+        const char16_t *text;
+    } layouts[] = {
+        {"as written", u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n   <環境設定>\r\nboLesson:0;in最大候補:300;"
+                       u"   </環境設定>\r\n   <名簿設定>\r\n      <sz表題>名簿</sz表題>\r\n      <bo確認>True</bo確認>\r\n"
+                       u"   </名簿設定>\r\n</運用>"},
+        {"Unix line ends", u"<?xml version='1.0' encoding='Shift-JIS' ?>\n<運用>\n   <環境設定>\nboLesson:0;in最大候補:300;\n"
+                           u"   </環境設定>\n   <名簿設定>\n      <sz表題>名簿</sz表題>\n      <bo確認>True</bo確認>\n"
+                           u"   </名簿設定>\n</運用>\n"},
+        {"indented with tabs", u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n\t<環境設定>\r\n\t\tboLesson:0;"
+                               u"in最大候補:300;\r\n\t</環境設定>\r\n\t<名簿設定>\r\n\t\t<sz表題>名簿</sz表題>\r\n"
+                               u"\t\t<bo確認>True</bo確認>\r\n\t</名簿設定>\r\n</運用>"},
+        {"two blanks, Unix line ends", u"<?xml version='1.0' encoding='Shift-JIS' ?>\n<運用>\n  <環境設定>\n    boLesson:0;"
+                                       u"in最大候補:300;\n  </環境設定>\n  <名簿設定>\n    <sz表題>名簿</sz表題>\n"
+                                       u"    <bo確認>True</bo確認>\n  </名簿設定>\n</運用>\n"},
+        {"groups on one line", u"<?xml version='1.0' encoding='Shift-JIS' ?>\n<運用>\n<環境設定>boLesson:0;in最大候補:300;"
+                               u"</環境設定>\n<名簿設定><sz表題>名簿</sz表題><bo確認>True</bo確認></名簿設定>\n</運用>\n"},
+    };
+    for (const auto &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        writeBytes(userXml(), cp932(layout.text));
+        const auto expectSettings = [](yIni &settings, const QString &title) {
+            QString environment;
+            settings.GetGtx(QStringLiteral("環境設定"), &environment);
+            EXPECT_TRUE(environment.trimmed().startsWith(QStringLiteral("boLesson:0;"))) << environment.toStdString();
+            EXPECT_TRUE(environment.contains(QStringLiteral("in最大候補:300;"))) << environment.toStdString();
+            settings.GetGtx(QStringLiteral("名簿設定"));
+            EXPECT_EQ(settings.vGtVal(QStringLiteral("sz表題"), QString()), Variant(title));
+            EXPECT_EQ(settings.vGtVal(QStringLiteral("bo確認"), false), Variant(true));
+        };
+        yIni settings;
+        settings.GetTxt(userXml());
+        expectSettings(settings, QStringLiteral("名簿"));
+
+        QString environment;
+        settings.GetGtx(QStringLiteral("環境設定"), &environment);
+        settings.SetGtx(QStringLiteral("環境設定"), environment);
+        settings.GetGtx(QStringLiteral("名簿設定"));
+        settings.SetVal(QStringLiteral("sz表題"), QStringLiteral("住所録"));
+        settings.SetGtx();
+        bool ok = false;
+        settings.SetTxt(&ok);
+        ASSERT_TRUE(ok);
+
+        yIni reread;
+        reread.GetTxt(userXml());
+        expectSettings(reread, QStringLiteral("住所録"));
+        EXPECT_EQ(reread.text().count(QStringLiteral("<名簿設定>")), 1);
+        EXPECT_EQ(reread.text().count(QStringLiteral("<環境設定>")), 1);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
 TEST_F(SettingsFile, EmptyFileLoadsTheSkeleton)
 {
     writeBytes(userXml(), QByteArray());

@@ -60,7 +60,8 @@ TEST_F(MainOpen, LessonModeOpensThePracticeDatabaseWithoutLookingAtTheOthers)
     EXPECT_GT(count(QStringLiteral("Select Count(*) From ms個人")), 100);
 }
 
-TEST_F(MainOpen, TheDatabaseFileWinsOverTheDataLink)
+// The data link is the connection the user saved: the database file beside it stays unused.
+TEST_F(MainOpen, TheDataLinkWinsOverTheDatabaseFile)
 {
     folder.install(Template::Main, QStringLiteral("Dbs/Zelta.mdb"));
     const QString other = folder.install(Template::Lesson, QStringLiteral("other.mdb"));
@@ -69,8 +70,8 @@ TEST_F(MainOpen, TheDatabaseFileWinsOverTheDataLink)
 
     ASSERT_TRUE(open());
     EXPECT_EQ(Sys::iDbKnd, 2);
-    EXPECT_EQ(zSvr::instance().sSvr, dbs(QStringLiteral("Zelta.mdb")));
-    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms個人")), 0);
+    EXPECT_EQ(zSvr::instance().sSvr, other);
+    EXPECT_GT(count(QStringLiteral("Select Count(*) From ms個人")), 100);
 }
 
 TEST_F(MainOpen, ADataLinkToADatabaseFileOpensThatFileInFileMode)
@@ -105,12 +106,16 @@ TEST_F(MainOpen, TheFirstStartCopiesTheTemplateAndLaterStartsOpenTheCopy)
     EXPECT_EQ(link.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    // A later start takes the file, whatever became of the data link and the template.
+    // The copy is its owner's alone, whatever the template allowed.
+    EXPECT_EQ(QFile::permissions(dbs(QStringLiteral("Zelta.mdb"))) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A later start opens the copy through its link, whatever became of the template.
     zSvr::instance().D_Close();
     link.close();
-    writeFile(dbs(QStringLiteral("Zelta.udl")), "damaged");
     QFile::remove(Sys::sApFld + QStringLiteral("Zelta.mdb"));
     EXPECT_TRUE(open());
+    EXPECT_EQ(zSvr::instance().sSvr, dbs(QStringLiteral("Zelta.mdb")));
 }
 
 TEST_F(MainOpen, NothingToOpenSaysWhichDataLinkIsMissing)

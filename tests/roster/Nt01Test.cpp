@@ -86,9 +86,8 @@ TEST_F(DatabaseSettings, AnEmptyTerminalTableGetsItsRowWhichTheWindowShows)
     admin::Nt01 *window = open();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(messageTexts().join(u'|').contains(u"の画面はまだ用意されていません"_s));
-    const QString computer = zClt::instance().AsCmpNm();
-    EXPECT_EQ(terminalRow(), (QStringList{computer, u"0"_s, u"0"_s, u"0"_s, u"30"_s}));
-    EXPECT_EQ(window->terminalName().text(), computer);
+    EXPECT_EQ(terminalRow(), (QStringList{Sys::sTrmNm, u"0"_s, u"0"_s, u"0"_s, u"30"_s}));
+    EXPECT_EQ(window->terminalName().text(), Sys::sTrmNm);
     EXPECT_EQ(window->timeOut().text(), u"30"_s);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(window->option(i).isChecked()) << i;
@@ -144,7 +143,7 @@ TEST_F(DatabaseSettings, TheControlsStayInsideTheWindowWhichHidesTheStartWindowB
     closeMainWindow();
 }
 
-TEST_F(DatabaseSettings, AnEmptyTerminalNameShowsTheComputerNameAndIsSavedAsIt)
+TEST_F(DatabaseSettings, AnEmptyTerminalNameShowsThisTerminalsNameAndIsSavedAsIt)
 {
     ASSERT_TRUE(start());
     started = true;
@@ -152,10 +151,40 @@ TEST_F(DatabaseSettings, AnEmptyTerminalNameShowsTheComputerNameAndIsSavedAsIt)
     local().execute(u"Insert Into ka共有 (no共有, sa端末, boSync, boCmpct, boAskLC, inTimeOut) Values (1, '', 0, 0, 0, 45)"_s);
     admin::Nt01 *window = open(false);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->terminalName().text(), zClt::instance().AsCmpNm());
+    EXPECT_EQ(window->terminalName().text(), Sys::sTrmNm);
     EXPECT_TRUE(window->GetData());
-    EXPECT_EQ(terminalRow().value(0), zClt::instance().AsCmpNm());
+    EXPECT_EQ(terminalRow().value(0), Sys::sTrmNm);
     EXPECT_EQ(terminalRow().value(4), u"45"_s);
+    closeMainWindow();
+}
+
+// A name typed here must be this terminal's alone: one another terminal has on the main database,
+// or the computer's name alone, is refused and nothing is stored; a free one is registered.
+TEST_F(DatabaseSettings, ANameInUseOrTheComputersNameAloneIsRefused)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    zSvr::instance().D_ExeSq(u"Insert Into ka端末 (sa端末) Values ('受付2')"_s);
+    const QStringList before = terminalRow();
+    const struct {
+        QString name;
+        const char16_t *reason;
+    } refused[] = {{u"受付2"_s, u" は他の端末が使用しています"}, {zClt::instance().AsCmpNm(), u" はｺﾝﾋﾟｭｰﾀｰ名そのままです"}};
+    for (const auto &c : refused) {
+        ui.messages.clear();
+        window->terminalName().setText(c.name);
+        EXPECT_FALSE(window->GetData()) << c.name.toStdString();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].message.startsWith(u"このPCの名前 "_s + c.name + QString::fromUtf16(c.reason)))
+            << ui.messages[0].message.toStdString();
+        EXPECT_EQ(terminalRow(), before);
+    }
+    window->terminalName().setText(u"受付3"_s);
+    EXPECT_TRUE(window->GetData());
+    EXPECT_EQ(terminalRow().value(0), u"受付3"_s);
+    core::Variant registered;
+    zSvr::instance().R_GtVaL(u"Select Count(*) From ka端末 Where sa端末='受付3'"_s, registered, 0);
+    EXPECT_EQ(core::CLng(registered), 1);
     closeMainWindow();
 }
 

@@ -160,14 +160,16 @@ TEST_F(Preferences, TheLocalDatabaseOpensWithTheSettingsOfTheServicesLayer)
     EXPECT_EQ(Sys::sTrmNm, clt.AsCmpNm()) << "ka共有 has no row yet";
 }
 
-TEST_F(Preferences, TerminalSettingsOfAStandAloneInstallationNeedNoTable)
+// The options take their built-in values; the terminal name is the data folder's own all the same,
+// as every data folder on the computer would otherwise share the computer's name.
+TEST_F(Preferences, TerminalSettingsOfAStandAloneInstallationNeedNoTableButTheName)
 {
     openLocal();
     runLocal({QStringLiteral("Insert Into ka共有 (no共有, sa端末, boCmpct, boSync) Values (1, 'PC9', 0, 1)")});
     Sys::bRefTb = false;
     EXPECT_EQ(clt.PvGtNT(QStringLiteral("boCmpct")), core::Variant(std::int16_t(1)));
     EXPECT_EQ(clt.PvGtNT(QStringLiteral("boSync")), core::Variant(std::int16_t(0)));
-    EXPECT_EQ(clt.PvGtNT(QStringLiteral("sa端末")), core::Variant(clt.AsCmpNm()));
+    EXPECT_EQ(clt.PvGtNT(QStringLiteral("sa端末")), core::Variant(QStringLiteral("PC9")));
     EXPECT_EQ(core::CLng(clt.PvGtNT(QStringLiteral("inTimeOut"))), 30) << "read from the row";
 }
 

@@ -9,11 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"IdeographicBlanksStayBeforeTheLineBreak", QByteArray("<home>/　山田　\r\n"), "<home>/　山田　/",
                    "<home>/　山田　\r\n", false},
         ChoiceCase{"MissingFolderFallsBackWithAMessage", QByteArray("<home>/nowhere"), "<default>", "<home>/nowhere",
-                   true}),
+                   true},
+        ChoiceCase{"RelativeFolderIsTakenFromTheFilesOwnFolder", QByteArray("../../Kunden/Daten"),
+                   "<home>/Kunden/Daten/", "../../Kunden/Daten", false}),
     [](const testing::TestParamInfo<ChoiceCase> &p) { return std::string(p.param.name); });
 
 TEST_F(DataFolder, TheMessageForAMissingFolderNamesItAndTheDefault)
@@ -155,14 +162,45 @@ TEST_F(DataFolder, AChoiceInTheConfigurationFolderIsReadWhenNoneLiesBesideThePro
     EXPECT_FALSE(QFileInfo::exists(choiceFile()));
 }
 
+// Root writes past permission bits: an immutable folder stands for a read-only one there.
 TEST_F(DataFolder, AProgramFolderThatCannotBeWrittenNeverStopsStartUp)
 {
-    QDir().mkpath(choiceFile());  // a folder where the file should be: neither readable nor writable
+    const QByteArray programFolder = QFile::encodeName(program());
+    const bool root = geteuid() == 0;
+    const auto restore = qScopeGuard([&] {
+        if (root)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), program()});
+        ::chmod(programFolder.constData(), S_IRWXU);
+    });
+    ASSERT_EQ(::chmod(programFolder.constData(), S_IRUSR | S_IXUSR), 0);
+    if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), program()}) != 0)
+        GTEST_SKIP() << "run as root without chattr, every folder can be written";
     QString folder = program();
     ASSERT_TRUE(Fld::fdUsrFld(folder));
     EXPECT_EQ(Sys::sUsrFld, defaultFolder());
+    EXPECT_FALSE(QFileInfo::exists(choiceFile()));
     EXPECT_EQ(textOf(home() + QStringLiteral("/.config/pcVeskar/Zelta/UserData.ini")),
               QStringLiteral("%applicaion data%"));
+}
+
+// A choice that cannot be read stops the start with its name, and is left as it is: falling
+// back to the default would put the data where the user did not choose. A folder stands for an
+// unreadable file, as the tests run with rights that read every file.
+TEST_F(DataFolder, AChoiceThatCannotBeReadIsSaidAndLeftAsItIs)
+{
+    for (const QString &choice : {choiceFile(), home() + QStringLiteral("/.config/pcVeskar/Zelta/UserData.ini")}) {
+        SCOPED_TRACE(choice.toStdString());
+        QDir(program()).removeRecursively();
+        QDir().mkpath(program());
+        ASSERT_TRUE(QDir().mkpath(choice + QStringLiteral("/kept")));
+        QString folder = program();
+        QString failure;
+        EXPECT_FALSE(Fld::fdUsrFld(folder, &failure));
+        EXPECT_EQ(failure, choice + QStringLiteral(" を読み込めません\rﾌｧｲﾙの権限を確認して下さい"));
+        EXPECT_TRUE(QFileInfo(choice + QStringLiteral("/kept")).isDir());
+        EXPECT_FALSE(QFileInfo::exists(defaultFolder())) << "no data folder is made elsewhere";
+        QDir(choice).removeRecursively();
+    }
 }
 
 TEST_F(DataFolder, ADataFolderThatCannotBeCreatedIsReportedWithItsPath)

@@ -1,12 +1,20 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
+#include "platform/db/Database.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "shell/Startup.h"
 #include "shell/SyncDialog.h"
+#include "shell/TerminalName.h"
 #include "shell/sbWait.h"
 #include "tests/shell/StartFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +49,94 @@ TEST_F(TerminalName, IsCutToTheLengthOfTheLockColumnsFormat)
             EXPECT_TRUE(ui.messages.empty()) << c.format;
         }
     }
+}
+
+// Data folders on one main database.
+class Terminals : public StartTest {
+protected:
+    Terminals()
+    {
+        QDir().mkpath(QFileInfo(shared).absolutePath());
+        QFile::copy(builtApData(QStringLiteral("Zelta.mdb")), shared);
+    }
+    // Starts on the data folder of that name.
+    bool startOn(const QString &folder) { return StartTest::startOn(programFolder() + folder, shared); }
+    static QString stored()
+    {
+        core::Variant name;
+        zClt::instance().R_PAry(QStringLiteral("Select sa端末 From ka共有"), name);
+        return core::CStr(name);
+    }
+    static QStringList registered() { return firstColumn(QStringLiteral("Select sa端末 From ka端末 Order By sa端末")); }
+
+    const QString shared = programFolder() + QStringLiteral("office/Zelta.mdb");
+};
+
+// Two data folders on one computer and one database get a name each, the computer's name and a
+// token of the folder's own, registered on the database and kept for the next start.
+TEST_F(Terminals, EachDataFolderHasANameOfItsOwnOnTheDatabase)
+{
+    const QString computer = zClt::instance().AsCmpNm();
+    QStringList names;
+    for (const QString &folder : {QStringLiteral("A"), QStringLiteral("B")}) {
+        ASSERT_TRUE(startOn(folder)) << messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(Sys::sTrmNm.startsWith(computer.left(27) + u'-')) << Sys::sTrmNm.toStdString();
+        EXPECT_EQ(stored(), Sys::sTrmNm) << "kept in the folder";
+        names << Sys::sTrmNm;
+        closeMainWindow();
+    }
+    EXPECT_NE(names[0], names[1]);
+    ui.messages.clear();
+    ASSERT_TRUE(startOn(QStringLiteral("A")));
+    EXPECT_EQ(Sys::sTrmNm, names[0]) << "the folder keeps its name";
+    names.sort();
+    EXPECT_EQ(registered(), names);
+    EXPECT_TRUE(ui.messages.empty()) << messageTexts().join(u'|').toStdString();
+}
+
+// A name the user set is kept (and registered where the database does not know it); none, or the
+// computer's name alone that earlier versions stored, gives the folder a name of its own.
+TEST_F(Terminals, ANameTheUserSetIsKeptAndTheComputersNameAloneIsNot)
+{
+    ASSERT_TRUE(startOn(QStringLiteral("A")));
+    closeMainWindow();
+    const QString computer = zClt::instance().AsCmpNm();
+    const struct {
+        QString stored;
+        bool kept;
+    } cases[] = {{QStringLiteral("受付1"), true}, {computer, false}, {computer.toLower(), false}, {QString(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        platform::db::Database local;
+        ASSERT_TRUE(local.open(programFolder() + QStringLiteral("A/pcVeskar/Zelta/Dbs/uLocal.mdb"), {}));
+        ASSERT_TRUE(local.execute(QStringLiteral("Update ka共有 Set sa端末 = ?"), {core::Variant(c.stored)}));
+        local.close();
+        ASSERT_TRUE(startOn(QStringLiteral("A")));
+        if (c.kept) {
+            EXPECT_EQ(Sys::sTrmNm, c.stored);
+            EXPECT_TRUE(registered().contains(c.stored));
+        } else {
+            EXPECT_TRUE(Sys::sTrmNm.startsWith(computer.left(27) + u'-')) << Sys::sTrmNm.toStdString();
+        }
+        EXPECT_EQ(stored(), Sys::sTrmNm);
+        closeMainWindow();
+    }
+}
+
+// A name made for a lock column of 8 characters keeps its token whole, and start-up has nothing
+// to cut from it.
+TEST_F(Terminals, AMadeNameFitsTheLockColumnWithItsTokenWhole)
+{
+    ASSERT_TRUE(startOn(QStringLiteral("A")));
+    zSvr::instance().D_ExeSq(QStringLiteral("Update dbDomn Set sFrmt='X * 8' Where sDomn='") + Sys::sCol排他 + u'\'');
+    zClt::instance().D_ExeSq(QStringLiteral("Update ka共有 Set sa端末 = ''"));
+    closeMainWindow();
+    ui.messages.clear();
+    ASSERT_TRUE(startOn(QStringLiteral("A")));
+    EXPECT_LE(Sys::sTrmNm.size(), 8);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("-[0-9A-HJ-NP-Z]{4}$")).match(Sys::sTrmNm).hasMatch())
+        << Sys::sTrmNm.toStdString();
+    EXPECT_TRUE(ui.messages.empty()) << messageTexts().join(u'|').toStdString();
 }
 
 // The update log of the main database against the last synchronisation recorded here.
@@ -143,7 +239,7 @@ TEST_F(UpdateLog, NothingHappensWhenUpToDateOrInLessonMode)
 TEST_F(UpdateLog, IsCheckedAtStartOutsideLessonModeWhenTheTerminalAsksForIt)
 {
     ASSERT_TRUE(start());
-    zClt::instance().D_ExeSq(QStringLiteral("Insert Into ka共有 (no共有, boSync, saSyDB) Values (1, 1, 'elsewhere')"));
+    zClt::instance().D_ExeSq(QStringLiteral("Update ka共有 Set boSync = 1, saSyDB = 'elsewhere'"));
     closeMainWindow();
     defaultSettings = QStringLiteral("boLesson:0;");
     ui.messages.clear();

@@ -4,8 +4,11 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
+#include "platform/odbc/DataLink.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
+#include "core/yIni.h"
 #include "shell/Startup.h"
 #include "shell/aJob.h"
 #include "shell/sbWait.h"
@@ -87,6 +90,24 @@ bool StartTest::start(const QString &name)
     // Each start is a new run: a title of the last one must not stay.
     Sys::sAppTtl.clear();
     return Sys::Main(programFolder() + name);
+}
+
+bool StartTest::startOn(const QString &dataHome, const QString &mainDatabase)
+{
+    const QString folder = dataHome + QStringLiteral("/pcVeskar/Zelta/");
+    QDir().mkpath(folder + QStringLiteral("Dbs"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    // The application's settings with lesson mode off, as the settings editor stores them.
+    if (!QFileInfo::exists(folder + QStringLiteral("User.xml"))) {
+        Usr::HookArguments arguments{QString()};
+        Usr::usHook(QStringLiteral("GtUsrIni"), arguments);
+        core::yIni settings;
+        settings.GetTxt(folder + QStringLiteral("User.xml"));
+        settings.SetGtx(QStringLiteral("環境設定"),
+                        core::CStr(arguments[0]).replace(QStringLiteral("boLesson:1;"), QString()) + QStringLiteral("boLesson:0;"));
+        settings.SetTxt();
+    }
+    return platform::odbc::DataLink::writeJet(folder + QStringLiteral("Dbs/Zelta.udl"), mainDatabase) && start();
 }
 
 QObject *StartTest::chooseJob(const QString &job)

@@ -24,6 +24,9 @@ protected:
 
     // Runs start-up as the program file `name` of the program folder.
     bool start(const QString &name = QStringLiteral("Zelta"));
+    // Runs start-up outside lesson mode on a data folder of its own below `dataHome` (as
+    // XDG_DATA_HOME), whose data link names the main database, as the database settings write it.
+    bool startOn(const QString &dataHome, const QString &mainDatabase);
     // Closes the main window as the user does, and lets the closed windows go.
     void closeMainWindow();
     // Chooses the job on the job panel as the user does; the window it made current.

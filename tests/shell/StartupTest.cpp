@@ -1,7 +1,9 @@
 #include "data/zClt.h"
+#include "data/zSvr.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/odbc/DataLink.h"
 
 #include "core/Sys.h"
 #include "shell/TwipsGeometry.h"
@@ -12,17 +14,26 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStatusBar>
+#include <QSysInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -139,6 +150,92 @@ TEST_F(Start, TheLockOfACopyThatNoLongerRunsIsTakenOver)
     EXPECT_TRUE(ui.messages.empty()) << messageTexts().join(u'|').toStdString();
 }
 
+// The connection saved in the database settings (the data link) is the one the next start opens;
+// the database file the first start made stays where it was, unused. The status line names the
+// database that is open and this terminal.
+TEST_F(Start, TheSavedConnectionIsTheOneOpenedAndTheStatusLineSaysWhichItIs)
+{
+    defaultSettings = QStringLiteral("boLesson:0;");
+    ASSERT_TRUE(start());
+    const QString own = dataFile(QStringLiteral("Dbs/Zelta.mdb"));
+    const auto canonical = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
+    EXPECT_EQ(canonical(zSvr::instance().sSvr), canonical(own));
+    closeMainWindow();
+
+    const QString shared = programFolder() + QStringLiteral("office/共有.mdb");
+    QDir().mkpath(QFileInfo(shared).absolutePath());
+    ASSERT_TRUE(QFile::copy(builtApData(QStringLiteral("Zelta.mdb")), shared));
+    ASSERT_TRUE(platform::odbc::DataLink::writeJet(dataFile(QStringLiteral("Dbs/Zelta.udl")), shared));
+    const QByteArray ownBefore = contentOf(own);
+    ui.messages.clear();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(canonical(zSvr::instance().sSvr), canonical(shared));
+    const auto *status = mainWindow()->statusBar()->findChild<QLabel *>(QStringLiteral("connection"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(status->text().contains(zSvr::instance().sSvr)) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("端末 ") + Sys::sTrmNm)) << status->text().toStdString();
+    closeMainWindow();
+    EXPECT_EQ(contentOf(own), ownBefore) << "the file beside the link stays unused";
+}
+
+// A data folder made by a first start, whose lock file names a copy on another computer.
+class ForeignLock : public StartTest {
+protected:
+    void leaveLock(const QByteArray &content)
+    {
+        ASSERT_TRUE(start());
+        closeMainWindow();
+        ASSERT_TRUE(writeFile(lockFile, content));
+        ui.messages.clear();
+    }
+
+    const QString lockFile = dataFile(QStringLiteral("Zelta.lock"));
+};
+
+// A lock left under another computer's name (a copy on a shared folder, or this computer before
+// it was renamed) by a copy that no longer runs: the start says whose it is and takes it over
+// only when the user agrees; refused, the start ends and the lock stays as it was.
+TEST_F(ForeignLock, ALockLeftUnderAnotherComputersNameIsTakenOverOnlyWhenAgreed)
+{
+    const QByteArray left = "4242\nZelta\nOLD-PC\n";
+    leaveLock(left);
+    const QString question = QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder()
+                             + QStringLiteral(")にｺﾝﾋﾟｭｰﾀｰ OLD-PC の Zelta(ﾌﾟﾛｾｽ 4242)のﾛｯｸが残っていますが、そのﾌﾟﾛｸﾞﾗﾑは動いていません\r"
+                                              "OLD-PC で Zelta が起動していなければ、ﾛｯｸを引き継いで起動します\r引き継ぎますか");
+    ui.refuse = true;
+    EXPECT_FALSE(start());
+    EXPECT_EQ(messageTexts(), QStringList{question});
+    EXPECT_TRUE(!ui.messages.empty() && ui.messages[0].question);
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(contentOf(lockFile), left);
+
+    ui.messages.clear();
+    ui.refuse = false;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(messageTexts(), QStringList{question});
+    EXPECT_TRUE(contentOf(lockFile).contains('\n' + QSysInfo::machineHostName().toUtf8() + '\n'));
+    closeMainWindow();
+    EXPECT_FALSE(QFileInfo::exists(lockFile)) << "an ended copy leaves no lock";
+}
+
+// A copy that runs holds the system's lock on the file, also from another computer sharing the
+// folder: the start names that computer and ends, leaving the lock as it was.
+TEST_F(ForeignLock, ALockHeldByACopyOnAnotherComputerNamesItAndEnds)
+{
+    const QByteArray held = "4242\nZelta\nOTHER-PC\n";
+    leaveLock(held);
+    const int running = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    const auto release = qScopeGuard([running] { ::close(running); });
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Zelta は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder()
+                                          + QStringLiteral(")で二つ目は起動できません\rｺﾝﾋﾟｭｰﾀｰ OTHER-PC で起動中です")});
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(contentOf(lockFile), held);
+}
+
 TEST_F(Start, ADeletedPracticeDatabaseIsMadeAgainSilently)
 {
     ASSERT_TRUE(start());
@@ -207,13 +304,20 @@ TEST_F(Start, ADamagedSettingsFileStartsOnTheDefaultsAndSaysWhereItWasKept)
     }
 }
 
+// The main database too, copied from a template that all may read, when the start outside lesson
+// mode makes it.
 TEST_F(Start, WhatTheProgramMakesInTheDataFolderIsReadableByItsOwnerOnly)
 {
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    ASSERT_TRUE(QFile::permissions(builtApData(QStringLiteral("Zelta.mdb"))) & QFile::ReadOther);
+    defaultSettings = QStringLiteral("boLesson:0;");
     ASSERT_TRUE(start());
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                       | QFile::WriteOther | QFile::ExeOther;
     for (const QString &name : {QString(), QStringLiteral("Wrk"), QStringLiteral("Dbs"), QStringLiteral("Dbs/Lesson.mdb"),
-                                QStringLiteral("Dbs/uLocal.mdb"), QStringLiteral("User.xml")}) {
+                                QStringLiteral("Dbs/uLocal.mdb"), QStringLiteral("User.xml"), QStringLiteral("Dbs/Zelta.mdb"),
+                                QStringLiteral("Dbs/Zelta.udl")}) {
         const QFile::Permissions given = QFile::permissions(dataFile(name));
         EXPECT_TRUE(given & QFile::ReadOwner) << name.toStdString();
         EXPECT_FALSE(given & others) << name.toStdString();
@@ -325,6 +429,86 @@ TEST_F(StartFailure, ADatabaseWithoutTheProgramsTablesIsRefusedAndLeftAsItWas)
         expectEndedWith(kCheckDataFolder + u'\r' + file + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません"));
         EXPECT_EQ(contentOf(file), before) << name.toStdString();
         QFile::remove(file);
+    }
+}
+
+// Every file of the data folder with its bytes, but the diagnostic log, which says why a start
+// stopped.
+std::map<QString, QByteArray> folderContent(const QString &folder)
+{
+    std::map<QString, QByteArray> content;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (QFileInfo(path).fileName() != u"diagnostic.log")
+            content[QDir(folder).relativeFilePath(path)] = contentOf(path);
+    }
+    return content;
+}
+
+// An empty main database (a failed copy, a full disk, a sync tool), another program's database or
+// a file that is no database, named directly or by the data link: the start stops with a message
+// before anything writes to it, and no file of the data folder changes.
+TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndChangesNoFile)
+{
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    defaultSettings = QStringLiteral("boLesson:0;");
+    const QString own = dataFile(QStringLiteral("Dbs/Zelta.mdb"));
+    const QString link = dataFile(QStringLiteral("Dbs/Zelta.udl"));
+    const QString elsewhere = programFolder() + QStringLiteral("shared/Zelta.mdb");
+    const auto foreignDatabase = [](const QString &path) {
+        QFile::remove(path);
+        platform::db::Database other;
+        return other.open(path, {platform::db::Route::Local, true, 1})
+               && other.execute(QStringLiteral("Create Table tb他 (sz他 Text(10))"));
+    };
+    const auto refused = [](const QString &path) {
+        return QStringLiteral("警告:") + path + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません");
+    };
+    const QString linkQuestion = link + QStringLiteral("(ﾃﾞ-ﾀ-ﾘﾝｸﾌｧｲﾙ)の設定が正しくありません\rここで再設定しますか\r"
+                                                       "尚､再設定後はﾌﾟﾛｸﾞﾗﾑを再起動して下さい");
+    const struct {
+        const char *name;
+        QString database;  // the file the start would open
+        std::function<bool(const QString &)> make;
+        bool throughLink;
+        QString firstMessage;  // "" when the reason is only in the message of the failed open
+    } cases[] = {
+        {"an empty file", own, [](const QString &path) { return writeFile(path, QByteArray()); }, false, refused(own)},
+        {"another program's database", own, foreignDatabase, false, refused(own)},
+        {"a file that is no database", own, [](const QString &path) { return writeFile(path, "PK\x03\x04 a zip"); }, false,
+         QString()},
+        {"an empty file named by the data link", elsewhere, [](const QString &path) { return writeFile(path, QByteArray()); },
+         true, refused(elsewhere)},
+        {"another program's database named by the data link", elsewhere, foreignDatabase, true, refused(elsewhere)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(own);
+        QFile::remove(link);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.database).absolutePath()));
+        ASSERT_TRUE(c.make(c.database));
+        ASSERT_TRUE(!c.throughLink || platform::odbc::DataLink::writeJet(link, c.database));
+        const std::map<QString, QByteArray> before = folderContent(dataFolder());
+        const QByteArray database = contentOf(c.database);
+        ui.messages.clear();
+        ui.refuse = true;  // no new connection now
+        application.hooks.clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(ui.messages.empty());
+        if (!c.firstMessage.isEmpty()) {
+            EXPECT_EQ(ui.messages.front().kind + u':' + ui.messages.front().message, c.firstMessage);
+        } else {
+            EXPECT_TRUE(ui.messages.front().message.startsWith(QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽを開けないので終了します\r")));
+        }
+        EXPECT_EQ(ui.messages.back().message == linkQuestion, c.throughLink);
+        EXPECT_EQ(mainWindow(), nullptr);
+        EXPECT_FALSE(anyWindowShown());
+        EXPECT_EQ(zClt::instance().oLcDb(), nullptr);
+        EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
+        EXPECT_EQ(contentOf(c.database), database) << "the main database stays as it was";
+        EXPECT_TRUE(folderContent(dataFolder()) == before) << "a file of the data folder changed";
     }
 }
 

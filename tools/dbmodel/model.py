@@ -304,6 +304,12 @@ SETTINGS = Table(
     [Column("no管理", key="①")] + _cols("bo記号統一", "sz重複敬称", "sa敬称SPC", "dy更新"),
     "Installation settings shared by all terminals: one row, one column per setting.")
 
+TERMINALS = Table(
+    "ka端末", "fixed",
+    [Column("sa端末", key="①")],
+    "Terminal names in use on this database: a data folder registers its name when it first "
+    "connects, so that no two terminals hold records under one name.")
+
 CODES = Table(
     "kb区分", "fixed",
     [Column("sk群", key="①"), Column("no区分"), Column("sb区分", key="②"), Column("sz区分")],
@@ -361,7 +367,7 @@ LISTED = [PERSON, CONTACT, HISTORY, MEMO, MESSAGES] + MASTERS
 
 # A main database keeps copies of dbField and dbDomn: the lock-column width and
 # the Null check read them through the main-database service.
-MAIN_TABLES = ([COUNTERS, CHANGE_LOG, SYNC_LOG, SETTINGS, CODES, MEMO, MESSAGES]
+MAIN_TABLES = ([COUNTERS, CHANGE_LOG, SYNC_LOG, SETTINGS, TERMINALS, CODES, MEMO, MESSAGES]
                + ROSTER + [DB_FIELD, DB_DOMN])
 
 REFERENCE = [t.name for t in MASTERS]

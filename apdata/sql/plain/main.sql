@@ -36,6 +36,11 @@ Create Table ka管理 (
   更新 DateTime
 );
 
+-- Terminal names in use on this database: a data folder registers its name when it first connects, so that no two terminals hold records under one name.
+Create Table ka端末 (
+  sa端末 Text(32) Not Null Constraint PrimaryKey Primary Key
+);
+
 -- Category codes of every sb column; the group is the column name without its prefix.
 Create Table kb区分 (
   sk群 Text(20) Not Null,

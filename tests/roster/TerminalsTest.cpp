@@ -1,0 +1,198 @@
+// Copies of the program on their data folders, the way an office runs them: each copy is this test
+// program running the disabled test below in a process of its own, which holds a person in the
+// ledger until the system ends it with a signal. What it leaves is read back from the files.
+#include "windows/Dn12.h"
+
+#include "slip/uDnp.h"
+
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+#include "core/yIni.h"
+
+#include "tests/roster/LedgerFixture.h"
+#include "tests/support/Waits.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using shell_testing::contentOf;
+
+const QString kChildTest = u"Terminals.DISABLED_HoldsAPersonUntilTheSystemEndsIt"_s;
+
+class Terminals : public roster_test::LedgerTest {
+protected:
+    Terminals()
+    {
+        QDir().mkpath(m_office.path());
+        QFile::copy(builtApData(u"Dbs/Lesson$$$.mdb"_s), shared());
+    }
+
+    // The practice data as the office's shared database.
+    QString shared() const { return m_office.filePath(u"Zelta.mdb"_s); }
+
+    // Opens the person in the ledger and takes it for editing, as a first edit does.
+    windows::Dn12 *editPerson(const QString &number)
+    {
+        auto *ledger = qobject_cast<windows::Dn12 *>(chooseJob(u"個人台帳"_s));
+        if (!ledger)
+            return nullptr;
+        ledger->fnKensaku(number);
+        if (!ledger->header().isProtected())
+            ledger->header().EdtMd(u"修正"_s);
+        return ledger;
+    }
+
+    // The terminal that holds the person, read from the database file from outside.
+    static QString holder(const QString &database, const QString &number)
+    {
+        QProcess sqlite;
+        sqlite.start(u"sqlite3"_s, {u"-batch"_s, database, u"Select sa排他 From ms個人 Where no個人="_s + number});
+        sqlite.waitForFinished(testing_support::waitCeilingMs());
+        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+
+    // Another copy of the program on the data folder below dataHome (on the practice database,
+    // or on mainDatabase), holding person 1001 once its terminal name is known.
+    struct Copy {
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QString terminal;
+    };
+    Copy startCopy(const QString &dataHome, const QString &mainDatabase = QString(), bool dialogOpen = false)
+    {
+        Copy copy;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ZELTA_TEST_DATA_HOME"_s, dataHome);
+        environment.insert(u"ZELTA_TEST_MAIN_DATABASE"_s, mainDatabase);
+        environment.insert(u"ZELTA_TEST_DIALOG_OPEN"_s, dialogOpen ? u"1"_s : QString());
+        copy.process->setProcessEnvironment(environment);
+        copy.process->setProgram(QCoreApplication::applicationFilePath());
+        copy.process->setArguments({u"--gtest_filter="_s + kChildTest, u"--gtest_also_run_disabled_tests"_s});
+        copy.process->start();
+        if (!copy.process->waitForStarted(testing_support::waitCeilingMs()))
+            return copy;
+        while (copy.terminal.isEmpty() && copy.process->waitForReadyRead(testing_support::waitCeilingMs())) {
+            while (copy.process->canReadLine()) {
+                const QString line = QString::fromUtf8(copy.process->readLine()).trimmed();
+                if (line.startsWith(u"terminal:"_s))
+                    copy.terminal = line.mid(9);
+            }
+        }
+        return copy;
+    }
+    // Sends the signal and waits for the copy to end; true when it ended of itself, passed.
+    static bool endCopy(Copy &copy, int signal)
+    {
+        ::kill(pid_t(copy.process->processId()), signal);
+        return copy.process->waitForFinished(testing_support::waitCeilingMs())
+               && copy.process->exitStatus() == QProcess::NormalExit && copy.process->exitCode() == 0;
+    }
+
+    QTemporaryDir m_office;
+    QTemporaryDir m_homes;
+};
+
+// Run only by the tests below, in a program of its own.
+TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
+{
+    const QString dataHome = qEnvironmentVariable("ZELTA_TEST_DATA_HOME");
+    const QString mainDatabase = qEnvironmentVariable("ZELTA_TEST_MAIN_DATABASE");
+    ASSERT_FALSE(dataHome.isEmpty());
+    if (mainDatabase.isEmpty()) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        ASSERT_TRUE(start());
+    } else {
+        ASSERT_TRUE(startOn(dataHome, mainDatabase));
+    }
+    windows::Dn12 *ledger = editPerson(u"1001"_s);
+    ASSERT_NE(ledger, nullptr);
+    ASSERT_FALSE(ledger->header().isProtected());
+    const auto ready = [] {
+        std::printf("terminal:%s\n", qPrintable(Sys::sTrmNm));
+        std::fflush(stdout);
+    };
+    if (qEnvironmentVariableIsEmpty("ZELTA_TEST_DIALOG_OPEN")) {
+        ready();
+    } else {
+        // An operation waits on a dialog when the signal comes, and stores a setting after it.
+        QTimer::singleShot(0, testing_support::testScope(), [ready] {
+            QDialog dialog;
+            QTimer::singleShot(0, &dialog, ready);
+            dialog.exec();
+            core::yIni &settings = core::yIni::instance();
+            settings.GetGtx(u"試験"_s);
+            settings.SetVal(u"saAfterTheDialog"_s, u"stored"_s);
+            settings.SetGtx();
+        });
+    }
+    QApplication::exec();
+}
+
+// Two data folders on one computer and one database lock as two terminals: the second is shown
+// the person the first holds read-only, naming the first, and takes it once the first has ended.
+TEST_F(Terminals, TwoDataFoldersOnOneDatabaseLockAsTwoTerminals)
+{
+    Copy first = startCopy(m_homes.filePath(u"A"_s), shared());
+    ASSERT_FALSE(first.terminal.isEmpty()) << "the first copy did not start";
+    EXPECT_EQ(holder(shared(), u"1001"_s), first.terminal);
+
+    ASSERT_TRUE(startOn(m_homes.filePath(u"B"_s), shared()));
+    EXPECT_NE(Sys::sTrmNm, first.terminal);
+    windows::Dn12 *ledger = editPerson(u"1001"_s);
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_TRUE(ledger->header().isProtected());
+    EXPECT_TRUE(panelTexts().join(u'|').contains(u"他のＰＣ("_s + first.terminal + u")で編集中"_s))
+        << panelTexts().join(u'|').toStdString();
+    EXPECT_EQ(holder(shared(), u"1001"_s), first.terminal);
+
+    ASSERT_TRUE(endCopy(first, SIGTERM));
+    EXPECT_EQ(holder(shared(), u"1001"_s), QString()) << "the first copy let the person go as it ended";
+    editPerson(u"1001"_s);
+    EXPECT_FALSE(ledger->header().isProtected());
+    EXPECT_EQ(holder(shared(), u"1001"_s), Sys::sTrmNm);
+}
+
+// The system ends the program (a shutdown or logout: SIGTERM; the session gone: SIGHUP): the end
+// of work runs, so the settings file is written and no person stays held. A dialog open at that
+// moment is cancelled first and the operation that opened it finishes before the end runs.
+TEST_F(Terminals, TheSystemsSignalToEndRunsTheEndOfWork)
+{
+    const struct {
+        const char *name;
+        int signal;
+        bool dialogOpen;
+    } cases[] = {{"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false}, {"SIGTERM over a dialog", SIGTERM, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dataHome = m_homes.filePath(QString::fromLatin1(c.name));
+        Copy copy = startCopy(dataHome, QString(), c.dialogOpen);
+        ASSERT_FALSE(copy.terminal.isEmpty()) << "the copy did not start";
+        const QString folder = dataHome + u"/pcVeskar/Zelta/"_s;
+        ASSERT_EQ(holder(folder + u"Dbs/Lesson.mdb"_s, u"1001"_s), copy.terminal);
+        ASSERT_TRUE(endCopy(copy, c.signal)) << copy.process->readAllStandardError().right(2000).toStdString();
+        const QByteArray settings = contentOf(folder + u"User.xml"_s);
+        EXPECT_TRUE(settings.startsWith("<?xml")) << "User.xml is written";
+        EXPECT_EQ(settings.contains("<saAfterTheDialog>stored</saAfterTheDialog>"), c.dialogOpen);
+        EXPECT_EQ(holder(folder + u"Dbs/Lesson.mdb"_s, u"1001"_s), QString()) << "no person stays held";
+        EXPECT_FALSE(QFileInfo::exists(folder + u"Zelta.lock"_s)) << "the data folder is free again";
+    }
+}
+
+}  // namespace
