@@ -2,8 +2,8 @@
 // editor holds it: the started program on the practice database, a text typed into each kind of
 // field of each of the 25 jobs and left there, then each way out in turn. Each asks once; No
 // keeps the window current with the text, and the window's own save then stores it (read back
-// with sqlite3). A window that holds nothing to store (the lists, the reports, the batch
-// windows) closes on each way without a question.
+// with sqlite3); Yes closes the window and drops the text. A window that holds nothing to store
+// (the lists, the reports, the batch windows) closes on each way without a question.
 #include "roster/Usr.h"
 
 #include "admin/Fe00.h"
@@ -292,9 +292,12 @@ std::vector<Field> UnsavedText::fieldsOf(const QString &job)
              [this, person](QWidget &shown) {
                  return read(u"Select sz住所補足 From ms個人 Where no個人="_s + person(shown));
              }},
-            // The marks the tools set on every extracted row: 年賀 issued (2).
+            // The marks the tools set on every extracted row: 年賀 issued (2), and waiting (1) for
+            // the text to drop, since the issued marks are stored by then.
             {u"the marks"_s, question,
-             [](QWidget &shown, const QString &) { static_cast<windows::Fd10 &>(shown).fnMenu(6, 2); },
+             [](QWidget &shown, const QString &text) {
+                 static_cast<windows::Fd10 &>(shown).fnMenu(6, text == u"dropped" ? 3 : 2);
+             },
              [rows](QWidget &shown) { return u"mark "_s + core::CStr(rows(shown).GetText(u"bo年賀"_s, 0)); }, save,
              [this, person](QWidget &shown) {
                  return u"mark "_s + read(u"Select bo年賀 From ms個人 Where no個人="_s + person(shown));
@@ -387,12 +390,16 @@ std::vector<WayOut> UnsavedText::waysOut()
         // Typed where the text is being typed, Ctrl held first as a user holds it.
         {"Ctrl+F9",
          [] {
-             QWidget *focus = QApplication::focusWidget();
+             // The key may close the editor or the window it was typed into.
+             const QPointer<QWidget> focus = QApplication::focusWidget();
              ASSERT_NE(focus, nullptr);
              QTest::keyPress(focus, Qt::Key_Control, Qt::ControlModifier);
-             QTest::keyClick(focus, Qt::Key_F9, Qt::ControlModifier);
-             if (QApplication::focusWidget())
-                 QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+             if (focus)
+                 QTest::keyPress(focus, Qt::Key_F9, Qt::ControlModifier);
+             if (focus)
+                 QTest::keyRelease(focus, Qt::Key_F9, Qt::ControlModifier);
+             if (QWidget *now = QApplication::focusWidget())
+                 QTest::keyRelease(now, Qt::Key_Control);
          }},
         {"its job panel item released", [this] { releasePanelItem(job()); }},
         {"the open-window list", [this] { throughWindowList(false); }},
@@ -469,10 +476,25 @@ TEST_P(UnsavedText, EveryWayOutAsksAndNoKeepsTheTextForTheSave)
         }
         ui.whileShown = nullptr;
         ui.refuse = false;
-        if (asks) {
-            field.store(*window);
-            EXPECT_TRUE(field.stored(*window).contains(field.expected(text))) << field.stored(*window).toStdString();
-        }
+        if (!asks)
+            continue;
+        field.store(*window);
+        const QString stored = field.stored(*window);
+        EXPECT_TRUE(stored.contains(field.expected(text))) << stored.toStdString();
+
+        // Yes drops what is typed: the window closes and what is stored stays.
+        mainWindow()->activateWindow();
+        ASSERT_TRUE(testing_support::windowActive(mainWindow()));
+        field.type(*window, u"dropped"_s);
+        ui.messages.clear();
+        ways.front().leave();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].message, field.question);
+        EXPECT_EQ(window, nullptr) << "the window closed";
+        window = open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(field.stored(*window), stored);
     }
     closeMainWindow();
     EXPECT_EQ(mainWindow(), nullptr) << "nothing is left unstored";
