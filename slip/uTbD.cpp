@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -235,8 +236,9 @@ void uTbD::selectKey(int index)
 
 bool uTbD::eventFilter(QObject *watched, QEvent *event)
 {
-    // A disabled box would otherwise take the click without a word.
-    if (watched == txNo && event->type() == QEvent::MouseButtonPress && !txNo->isEnabled())
+    // A disabled box would otherwise take the click without a word. The click ends with its
+    // release, which would hide a tip shown at the press.
+    if (watched == txNo && event->type() == QEvent::MouseButtonRelease && !txNo->isEnabled())
         refuseNumber();
     return QWidget::eventFilter(watched, event);
 }
@@ -257,9 +259,13 @@ void uTbD::keyPressEvent(QKeyEvent *event)
 void uTbD::refuseNumber()
 {
     const QString refusal = QStringLiteral("表示中の登録の番号です 初期化の後に番号を入力できます");
-    Sys::syPanelTx(refusal, Sys::PanelNormal);
-    QToolTip::showText(txNo->mapToGlobal(QPoint(0, txNo->height())), refusal, txNo);
     setFocus(Qt::OtherFocusReason);
+    Sys::syPanelTx(refusal, Sys::PanelNormal);
+    // Shown once the click or key is handled whole: the tip hides at the events of the input
+    // that raised it.
+    QTimer::singleShot(0, this, [this, refusal] {
+        QToolTip::showText(txNo->mapToGlobal(QPoint(0, txNo->height())), refusal, txNo);
+    });
 }
 
 void uTbD::tbAct(const QString &sJb, const QString &sDt)

@@ -41,7 +41,7 @@ TEST_F(LedgerNumberBox, ANumberTypedWhileAPersonIsShownIsRefusedAtTheBoxAndEdits
     ui.panel.clear();
     QTest::mouseClick(&box, Qt::LeftButton);
     const QString refusal = u"表示中の登録の番号です 初期化の後に番号を入力できます"_s;
-    EXPECT_EQ(QToolTip::text(), refusal) << "said at the box";
+    EXPECT_TRUE(testing_support::waitUntil([&] { return QToolTip::text() == refusal; })) << "said at the box";
     EXPECT_TRUE(panelTexts().contains(refusal));
 
     QWidget *focus = QApplication::focusWidget();
