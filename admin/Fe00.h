@@ -61,7 +61,7 @@ public:
     void Change(int col, int row) override;
     void ButtonClicked(int col, int row, int state) override;
 
-    bool mayClose() override;
+    QString unsavedTextQuestion() const override;
 
 protected:
     void Form_Load() override;
@@ -70,6 +70,8 @@ protected:
     void fn位置(int iJb) override;
     std::span<const windows::MenuStateCall> dataStateCalls(int iMode) const override;
     windows::ListController &listController() override { return controller(); }
+    // A value still being typed into a setting counts, as after Enter.
+    void commitTyping() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

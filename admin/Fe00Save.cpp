@@ -1,6 +1,6 @@
-// The settings editor's save, undo and close. Preferences are written to User.xml at once and
-// applied; the installation row is written by one UPDATE, and the values kept as stored change
-// only once it succeeded, so that a save that failed is tried again in full.
+// The settings editor's save, undo and the question on the way out. Preferences are written to
+// User.xml at once and applied; the installation row is written by one UPDATE, and the values
+// kept as stored change only once it succeeded, so that a save that failed is tried again in full.
 #include "admin/Fe00.h"
 
 #include "admin/Fe00Rows.h"
@@ -111,13 +111,14 @@ void Fe00::jb編集取消()
     }
 }
 
-bool Fe00::mayClose()
+void Fe00::commitTyping()
 {
-    if (!m_edited)
-        return true;
-    bool declined = false;
-    Sys::syMsgBox(QStringLiteral("問合:現在の設定で更新してませんが､終了しますか"), &declined);
-    return !declined;
+    m_vSho->commitEdit();
+}
+
+QString Fe00::unsavedTextQuestion() const
+{
+    return QStringLiteral("問合:現在の設定で更新してませんが､終了しますか");
 }
 
 }  // namespace admin

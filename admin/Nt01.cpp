@@ -236,6 +236,25 @@ void Nt01::SetData()
     const core::Variant *flags[] = {&sync, &compact, &localOnly};
     for (size_t i = 0; i < m_chUSR.size(); ++i)
         m_chUSR[i]->setChecked(core::CDbl(*flags[i]) != 0);
+    m_storedSettings = shownSettings();
+}
+
+QStringList Nt01::shownSettings() const
+{
+    QStringList shown{m_txSvr[0]->text(), m_txSvr[1]->text()};
+    for (const QCheckBox *option : m_chUSR)
+        shown << (option->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return shown;
+}
+
+bool Nt01::holdsUnsavedText()
+{
+    return shownSettings() != m_storedSettings;
+}
+
+QString Nt01::unsavedTextQuestion() const
+{
+    return QStringLiteral("問合:ﾃﾞ-ﾀ-ﾍﾞ-ｽの設定は更新されていませんが 良いですか");
 }
 
 // A new name must be this terminal's alone: not the computer's name, which every data folder on
@@ -291,6 +310,7 @@ bool Nt01::GetData()
         Sys::syMsgBox(QStringLiteral("警告:ﾃﾞ-ﾀ-ﾍﾞ-ｽの設定を変更できませんでした"), nullptr, Sys::sAppTtl);
         return false;
     }
+    m_storedSettings = shownSettings();
     Sys::syMsgBox(QStringLiteral("ﾃﾞ-ﾀ-ﾍﾞ-ｽの設定を変更しました\r設定の変更を有効にするには､ﾌﾟﾛｸﾞﾗﾑの再起動が必要です"));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "data/ProgressLog.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -41,6 +42,9 @@ public:
     void cmRet_Click(int index);
     // "更新(&U)": stores the terminal settings; false when they were refused or not stored.
     bool GetData();
+    // The terminal settings as shown differ from those last read or stored.
+    bool holdsUnsavedText() override;
+    QString unsavedTextQuestion() const override;
 
     QLineEdit &terminalName() const { return *m_txSvr[0]; }
     QLineEdit &timeOut() const { return *m_txSvr[1]; }
@@ -76,6 +80,8 @@ private:
     bool terminalNameAccepted(const QString &name);
     void Form_Resize();
     void buildControls();
+    // The terminal settings as the controls show them: name, time-out and the three options.
+    QStringList shownSettings() const;
     QLabel *sectionBar(QWidget *parent, const QString &caption);
 
     // The buttons' actions (Nt01Actions.cpp)
@@ -93,6 +99,7 @@ private:
     std::array<QListWidget *, 2> m_lsUSR{};
     QPlainTextEdit *m_txMDB = nullptr;
     QTextBrowser *m_Rtxt = nullptr;
+    QStringList m_storedSettings;  // as last read or stored
 };
 
 }  // namespace admin

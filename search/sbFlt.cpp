@@ -448,8 +448,15 @@ void sbFlt::fnEnd(bool pick)
 
 void sbFlt::reject()
 {
+    if (!shell::mayLeave(*this))
+        return;
     sAnsFlt.clear();
     QDialog::reject();
+}
+
+QString sbFlt::unsavedTextQuestion() const
+{
+    return QStringLiteral("問合:ﾌｨﾙﾀ-の変更は保存されていませんが 良いですか");
 }
 
 }  // namespace search

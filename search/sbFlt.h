@@ -5,6 +5,8 @@
 
 #include "search/SavedFilterStore.h"
 
+#include "shell/HostWindow.h"
+
 #include "core/ErrorReport.h"
 
 #include <QDialog>
@@ -28,7 +30,7 @@ class SpreadGrid;
 
 namespace search {
 
-class sbFlt : public QDialog {
+class sbFlt : public QDialog, public shell::HostWindow {
     Q_OBJECT
 public:
     explicit sbFlt(QWidget *parent = nullptr);
@@ -70,8 +72,11 @@ public:
     const QString &answer() const { return sAnsFlt; }
     bool changed() const { return bChgd; }
 
-    // Escape and the close box leave without an answer.
+    // Escape, the close box and "選択せず終了" leave without an answer; over a filter changed and
+    // not saved the question of the way out comes first, and No keeps the dialog.
     void reject() override;
+    bool holdsUnsavedText() override { return bChgd; }
+    QString unsavedTextQuestion() const override;
 
 private:
     class GridRelay;

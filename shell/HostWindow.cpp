@@ -1,6 +1,10 @@
 #include "shell/HostWindow.h"
 
+#include "core/Messages.h"
+#include "core/Sys.h"
+
 #include <QObject>
+#include <QScopeGuard>
 
 namespace shell {
 
@@ -36,14 +40,30 @@ bool HostWindow::StFile(QString &)
     return false;
 }
 
-bool HostWindow::mayClose()
+bool HostWindow::holdsUnsavedText()
 {
-    return true;
+    return false;
+}
+
+QString HostWindow::unsavedTextQuestion() const
+{
+    return QStringLiteral("問合:入力中の内容は更新されていませんが 良いですか");
 }
 
 HostWindow *hostWindow(QObject *window)
 {
     return dynamic_cast<HostWindow *>(window);
+}
+
+bool mayLeave(HostWindow &window)
+{
+    const auto restore = qScopeGuard([busy = Sys::bBusy] { Sys::bBusy = busy; });
+    Sys::bBusy = false;
+    if (!window.holdsUnsavedText())
+        return true;
+    bool refused = false;
+    Sys::syMsgBox(window.unsavedTextQuestion(), &refused);
+    return !refused;
 }
 
 }  // namespace shell

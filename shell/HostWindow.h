@@ -37,12 +37,21 @@ public:
     // Takes a file chosen in the job panel's document-folder tree; false when the window takes
     // no files.
     virtual bool StFile(QString &path);
-    // Asked before the job panel closes the window; false keeps it open (its user kept edits
-    // that are not written yet).
-    virtual bool mayClose();
+    // Whether the window holds text the user typed and the program has not stored, answered
+    // from every editor it holds (cells, a card, a message page, a settings grid, a dialog's
+    // fields); what is still being typed counts, so an implementation takes it in first.
+    virtual bool holdsUnsavedText();
+    // The question that asks whether that text may be dropped.
+    virtual QString unsavedTextQuestion() const;
 };
 
 // The window's host interface, or nullptr for a window that offers none.
 HostWindow *hostWindow(QObject *window);
+
+// The one question of every way out of a window (its close item, Esc, the title bar's close,
+// the open-window list and Close All, a job switch, the end of the work): true when the window
+// holds no unsaved text or the user agrees to drop it; false keeps the window open with the
+// text. Asked while the program is idle, since views take in typed text only then.
+bool mayLeave(HostWindow &window);
 
 }  // namespace shell

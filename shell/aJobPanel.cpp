@@ -247,12 +247,17 @@ void aJob::ssCmn_Click(int index)
     fn表示(false);
 }
 
+// An item stays drawn pressed when another is pressed after it, so a click on it may find it
+// pressed while its job is not current: that click chooses the job. Only a click on the current
+// job's item releases it and closes the window.
 void aJob::ssRbn_Click(int index, bool value)
 {
     if (Sys::bBusy)
         return;
-    bRbnUp = !value;
-    if (value)
+    const bool current = !Sys::sActJob.isEmpty() && ssRbn[index]->property("Tag").toString() == sActID;
+    const bool pressed = value || !current;
+    bRbnUp = !pressed;
+    if (pressed)
         fn切替(index, true);
 }
 
@@ -292,9 +297,11 @@ void aJob::fn切替(int index, bool on)
             }
         }
     } else {
-        fn画面指定(QString());
+        // A window its user kept open (edits not stored) stays current, its item pressed.
+        const bool closed = fn画面指定(QString());
         Sys::bBusy = true;
-        setPicture(item, false);
+        item.setChecked(!closed);
+        setPicture(item, !closed);
     }
     letMessagesRun();
     Sys::bBusy = false;

@@ -30,22 +30,14 @@ bool aJob::mayCloseWindow(const QString &sID)
     HostWindow *host = e ? hostWindow(e->xFrm.data()) : nullptr;
     if (!host)
         return true;
-    // A hidden window's question would otherwise carry the current window's name. The window
-    // commits what is still being typed first, and its views take their change events only while
-    // the program is not busy: a job switch from the panel is busy already.
-    const auto restore = qScopeGuard([current = Sys::sActJob, busy = Sys::bBusy] {
-        Sys::sActJob = current;
-        Sys::bBusy = busy;
-    });
+    // A hidden window's question would otherwise carry the current window's name.
+    const auto restore = qScopeGuard([current = Sys::sActJob] { Sys::sActJob = current; });
     Sys::sActJob = e->sJob;
-    Sys::bBusy = false;
-    return host->mayClose();
+    return mayLeave(*host);
 }
 
 void aJob::aStWinDt(const QString &sDel, const QString &sTmpID)
 {
-    // Asked before the busy state: a window commits what is still being typed, and its views
-    // take their change events only while the program is not busy.
     QStringList keys;
     for (const QString &key : sDel.split(u',', Qt::SkipEmptyParts)) {
         if (mayCloseWindow(key))

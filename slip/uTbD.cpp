@@ -23,9 +23,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -233,11 +236,36 @@ void uTbD::selectKey(int index)
 
 bool uTbD::eventFilter(QObject *watched, QEvent *event)
 {
-    // The box stays closed while a slip is shown (its number is the slip's); a disabled box
-    // would otherwise take the click without a word.
-    if (watched == txNo && event->type() == QEvent::MouseButtonPress && !txNo->isEnabled())
-        Sys::syPanelTx(QStringLiteral("表示中の登録の番号です 初期化の後に番号を入力できます"), Sys::PanelNormal);
+    // A disabled box would otherwise take the click without a word. The click ends with its
+    // release, which would hide a tip shown at the press.
+    if (watched == txNo && event->type() == QEvent::MouseButtonRelease && !txNo->isEnabled())
+        refuseNumber();
     return QWidget::eventFilter(watched, event);
+}
+
+void uTbD::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool entry = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Return
+                                            || event->key() == Qt::Key_Enter);
+    if (!txNo->isEnabled() && entry) {
+        refuseNumber();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void uTbD::refuseNumber()
+{
+    const QString refusal = QStringLiteral("表示中の登録の番号です 初期化の後に番号を入力できます");
+    setFocus(Qt::OtherFocusReason);
+    Sys::syPanelTx(refusal, Sys::PanelNormal);
+    // Shown once the click or key is handled whole: the tip hides at the events of the input
+    // that raised it.
+    QTimer::singleShot(0, this, [this, refusal] {
+        QToolTip::showText(txNo->mapToGlobal(QPoint(0, txNo->height())), refusal, txNo);
+    });
 }
 
 void uTbD::tbAct(const QString &sJb, const QString &sDt)

@@ -60,8 +60,11 @@ signals:
     void eFndEnt();
 
 protected:
-    // A click on the number box while a slip holds it says how to type a number again.
+    // A click on the number box while a slip holds it refuses the number (refuseNumber).
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A number typed while the bar holds the focus after a refusal goes nowhere, and is refused
+    // again.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void selectKey(int index);
@@ -74,6 +77,10 @@ private:
     bool runSearch(QString sql, data::FieldRowArray &rows, std::int32_t &count);
     void handToWindow(const data::FieldRowArray &rows);
     bool numericKey() const;
+    // The number box is closed while a slip is shown (its number is the slip's): the refusal is
+    // said at the box, where the user looks, and on the status line, and the bar takes the focus,
+    // so that the keys typed next do not edit the slip shown.
+    void refuseNumber();
 
     core::ErrorReporter m_reporter{QStringLiteral("uTbD")};
     QComboBox *cbLBL;

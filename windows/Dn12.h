@@ -61,9 +61,10 @@ public:
     QAction *jbMain() const override;
     shell::PaneSplitter *Splitter() const override { return m_splitter; }
     shell::MenuArray *menuArray(const QString &name) const override;
-    // With unsaved edits (a value still being typed included) the user is asked first; No
-    // keeps the window open.
-    bool mayClose() override;
+    // Unsaved edits of the slip (a value still being typed included) or a message being typed
+    // on the message page.
+    bool holdsUnsavedText() override;
+    QString unsavedTextQuestion() const override;
 
     slip::uDnp *headerView() override { return m_header; }
     // Fills the candidate list with the rows of a field-by-row array.
@@ -145,9 +146,15 @@ private:
     void onSheetPopup(int index, QString &sDel, bool &bCpy, bool &bDel, bool &bUnd);
     void onMessagesMenu(int index);
     void fnUsrX(int menu, int item);
+    // Takes what is still being typed into a cell as the cell's value.
+    void takeTyping();
     // True when the slip holds no unsaved edits or the user agrees to drop them; what is still
     // being typed into a cell is taken first.
     bool editsMayBeDropped();
+    // The message page writes only under the record the slip shows: before the slip leaves it,
+    // a message being typed is stored under it or dropped, as the user answers. False when the
+    // page keeps it (its save failed or lacked a title or body): the slip stays too.
+    bool messagesLetGo();
 
     // Relays and page switching (Dn12Relays.cpp)
     void openCandidate(std::int32_t nR);

@@ -197,31 +197,43 @@ const std::vector<MenuCommand<Dn12>> &Dn12::menuCommands()
     return table;
 }
 
-// The one command outside the busy state. The job panel asks mayClose.
+// The one command outside the busy state. The job panel asks the question of the way out.
 void Dn12::closeWindow()
 {
     closeJobWindow(*this);
 }
 
-bool Dn12::mayClose()
+bool Dn12::holdsUnsavedText()
 {
-    return editsMayBeDropped();
+    takeTyping();
+    return m_iMnMd == 4 || m_messages->holdsUnsavedMessage();
+}
+
+QString Dn12::unsavedTextQuestion() const
+{
+    return m_iMnMd == 4 ? kSlipEditsQuestion : QStringLiteral("問合:入力中のできごとは更新されていませんが 良いですか");
+}
+
+// A cell's typed text becomes its value, and the header's or a sheet's change event the edit
+// mode, only while the program is not busy.
+void Dn12::takeTyping()
+{
+    if (Sys::bBusy)
+        return;
+    m_header->grid().setEditing(false);
+    for (int i = 0; i <= m_iMsUb; ++i)
+        sheet(i).grid().setEditing(false);
 }
 
 bool Dn12::editsMayBeDropped()
 {
-    // A cell's typed text becomes its value, and the header's or a sheet's change event the
-    // edit mode, only while the program is not busy.
-    if (!Sys::bBusy) {
-        m_header->grid().setEditing(false);
-        for (int i = 0; i <= m_iMsUb; ++i)
-            sheet(i).grid().setEditing(false);
-    }
-    if (m_iMnMd != 4)
-        return true;
-    bool refused = false;
-    Sys::syMsgBox(QStringLiteral("問合:現在の登録の修正は更新されていませんが 良いですか"), &refused);
-    return !refused;
+    takeTyping();
+    return m_iMnMd != 4 || confirmDropEdits(kSlipEditsQuestion);
+}
+
+bool Dn12::messagesLetGo()
+{
+    return m_messages->mbLetGo();
 }
 
 void Dn12::fnFkySet()

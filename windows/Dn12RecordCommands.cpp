@@ -33,6 +33,8 @@ void Dn12::sj取消()
 // State 6 first, so that the state 4 at the end is applied even when the window was in it.
 void Dn12::fn複写新規()
 {
+    if (!messagesLetGo())
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("fn複写新規"));
     step([&] { StEdtMn(6); });
     step([&] { m_header->spAct(QStringLiteral("複写新規")); });

@@ -31,12 +31,16 @@ namespace windows {
 // Opens a record by its number. A number not stored clears the slip and its messages and is not
 // announced to the controller. A record another terminal holds stays protected: the header never
 // takes it over. Edits not yet saved are dropped only when the user agrees (never asked on the
-// re-read after a save).
+// re-read after a save); a message being typed for the record shown is stored under it or
+// dropped before another record opens, and when it can be neither nothing moves.
 void Dn12::fnKensaku(const QString &sNo, bool bAftUdt)
 {
     if (sNo.isEmpty())
         return;
     if (!bAftUdt && !editsMayBeDropped())
+        return;
+    // The page reloads the record it shows itself, asking as it does.
+    if (core::Val(sNo) != m_messages->documentNumber() && !messagesLetGo())
         return;
     core::StepRunner step(m_reporter, QStringLiteral("fnKensaku"));
     if (!bAftUdt)
@@ -120,6 +124,8 @@ void Dn12::fn初期位置()
 // iMd 0 also empties the candidate list; 1 keeps it (a number that was not found).
 void Dn12::sj消去(int iMd)
 {
+    if (!messagesLetGo())
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("sj消去"));
     step([&] { m_header->spAct(QStringLiteral("消去")); });
     for (int i = 0; i <= m_iMsUb; ++i)

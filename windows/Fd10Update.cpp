@@ -1,8 +1,8 @@
-// Extraction, reset and the update of the checked list window. A new extraction over edited rows
-// asks first; a pick-list item the controller cannot resolve stops the extraction before any SQL;
-// the extraction takes the pick list's order, else the checked sort field. The update writes the
-// changed rows in one transaction on the main database: all of them, or after any failure none,
-// with the rows kept as edited so that the update can be given again.
+// Extraction, reset and the update of the checked list window. A new extraction or a reset over
+// edited rows asks first; a pick-list item the controller cannot resolve stops the extraction
+// before any SQL; the extraction takes the pick list's order, else the checked sort field. The
+// update writes the changed rows in one transaction on the main database: all of them, or after
+// any failure none, with the rows kept as edited so that the update can be given again.
 #include "windows/Fd10.h"
 
 #include "windows/InputHold.h"
@@ -78,6 +78,8 @@ bool Fd10::pickListCondition(QString &sLw, QString &sOrd)
 
 void Fd10::fn消去()
 {
+    if (!mayDropEdits(dataState()))
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
     step([&] { m_conditions->spAct(QStringLiteral("消去")); });
     step([&] { m_rows->spAct(QStringLiteral("消去")); });

@@ -58,6 +58,8 @@ protected:
     void fn位置(int iJb) override;
     std::span<const MenuStateCall> dataStateCalls(int iMode) const override;
     ListController &listController() override { return controller(); }
+    // The card's value still being typed counts as the table's do.
+    void commitTyping() override;
 
 private:
     Fe10Controller &controller() { return m_controller(); }

@@ -67,6 +67,12 @@ void Fe10::connectViews()
             direct);
 }
 
+void Fe10::commitTyping()
+{
+    EditTableWindow::commitTyping();
+    m_card->GtObject().commitEdit();
+}
+
 // Only the table's active row is on the card; changes to other rows leave it alone.
 void Fe10::tableToCard(const QString &sFds, std::int32_t nR1, std::int32_t nR2)
 {

@@ -22,6 +22,11 @@
 #include <cmath>
 
 namespace windows {
+namespace {
+
+const QString kKhDropQuestion = QStringLiteral("修正をすべてクリアして良いですか?");
+
+}  // namespace
 
 KhDialog::KhDialog(const QString &name, std::span<const MenuItemDesign> design, std::span<const DialogGroup> groups,
                    QWidget *parent)
@@ -62,15 +67,24 @@ void KhDialog::fnMenu(int group, int index)
 
 void KhDialog::reject()
 {
-    if (!Sys::bBusy)
-        uKhE->GtObject().commitEdit();
-    if (mayDropEdits())
+    if (shell::mayLeave(*this))
         QDialog::reject();
+}
+
+bool KhDialog::holdsUnsavedText()
+{
+    uKhE->GtObject().commitEdit();
+    return uKhE->edited();
+}
+
+QString KhDialog::unsavedTextQuestion() const
+{
+    return kKhDropQuestion;
 }
 
 bool KhDialog::mayDropEdits()
 {
-    return !uKhE->edited() || confirmDropEdits(QStringLiteral("修正をすべてクリアして良いですか?"));
+    return !uKhE->edited() || confirmDropEdits(kKhDropQuestion);
 }
 
 QList<QAction *> KhDialog::menuBarActions() const

@@ -51,9 +51,12 @@ public:
     QList<QAction *> menuBarActions() const override;
     shell::MenuArray *menuArray(const QString &name) const override;
 
-    // Every way out (Esc, the close item, the title bar's close) comes here: with rows edited and
-    // not written, a value still being typed included, the user is asked first.
+    // Every way out (Esc, the close item, the title bar's close) comes here and asks the
+    // question of the way out.
     void reject() override;
+    // Rows edited and not written, a value still being typed included.
+    bool holdsUnsavedText() override;
+    QString unsavedTextQuestion() const override;
 
     // The table's row items of "編集(&E)".
     void setEditItemEnabled(int index, bool enabled) override;

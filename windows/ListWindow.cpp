@@ -120,11 +120,15 @@ bool ListWindow::sharedCommand(int group, int index)
     return true;
 }
 
-bool ListWindow::mayClose()
+bool ListWindow::holdsUnsavedText()
 {
-    if (!Sys::bBusy)
-        commitTyping();
-    return mayDropEdits(dataState());
+    commitTyping();
+    return dataState() == 4;
+}
+
+QString ListWindow::unsavedTextQuestion() const
+{
+    return kDropEditsQuestion;
 }
 
 bool ListWindow::fnFrmPos()

@@ -64,9 +64,9 @@ public:
     QAction *jbMain() const override;
     shell::PaneSplitter *Splitter() const override { return m_splitter; }
     shell::MenuArray *menuArray(const QString &name) const override;
-    // With rows edited and not written (data state 4, a value still being typed included) the
-    // user is asked first; No keeps the window open.
-    bool mayClose() override;
+    // Rows edited and not written (data state 4), a value still being typed included.
+    bool holdsUnsavedText() override;
+    QString unsavedTextQuestion() const override;
 
     // The data state: 1 no rows, 2 rows shown, 4 rows edited, 5 edits written. A state given
     // again changes nothing.

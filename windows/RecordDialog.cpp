@@ -446,13 +446,19 @@ void RecordDialog::showEvent(QShowEvent *event)
 
 void RecordDialog::reject()
 {
-    if (!Sys::bBusy)
-        m_editor->grid().setEditing(false);
-    bool refused = false;
-    if (m_editing)
-        Sys::syMsgBox(QStringLiteral("問合:現在の登録の修正は更新されていませんが 良いですか"), &refused);
-    if (!refused)
+    if (shell::mayLeave(*this))
         QDialog::reject();
+}
+
+bool RecordDialog::holdsUnsavedText()
+{
+    m_editor->grid().setEditing(false);
+    return m_editing;
+}
+
+QString RecordDialog::unsavedTextQuestion() const
+{
+    return kSlipEditsQuestion;
 }
 
 // The dialog's close rejects it, which asks about unsaved edits.

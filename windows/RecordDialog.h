@@ -50,9 +50,12 @@ public:
     ~RecordDialog() override;
 
     shell::PaneSplitter *Splitter() const override { return m_splitter; }
-    // Every way out (Esc, the close item, the title bar's close) comes here: with the record
-    // edited and not saved, a value still being typed included, the user is asked first.
+    // Every way out (Esc, the close item, the title bar's close) comes here and asks the
+    // question of the way out.
     void reject() override;
+    // The record edited and not saved, a value still being typed included.
+    bool holdsUnsavedText() override;
+    QString unsavedTextQuestion() const override;
     shell::MenuArray *menuArray(const QString &name) const override;
     QList<QAction *> menuBarActions() const override;
 

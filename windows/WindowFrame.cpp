@@ -73,7 +73,7 @@ void closeJobWindow(QWidget &window)
 {
     if (shell::aMDI *main = shell::aMDI::instance())
         main->jobPanel()->aClose();
-    else if (shell::HostWindow *host = shell::hostWindow(&window); !host || host->mayClose())
+    else if (shell::HostWindow *host = shell::hostWindow(&window); !host || shell::mayLeave(*host))
         window.close();
 }
 

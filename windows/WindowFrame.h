@@ -47,8 +47,12 @@ void fillLocalTools(QString &list, QAction *toolsMenu);
 // or an item the menu lacks.
 std::optional<QString> localToolCaption(const WindowMenus &menus, int index);
 
+// The list windows' question before their pending edits go, and the slips'.
+inline const QString kDropEditsQuestion = QStringLiteral("修正をすべてｸﾘｱして良いですか?");
+inline const QString kSlipEditsQuestion = QStringLiteral("問合:現在の登録の修正は更新されていませんが 良いですか");
+
 // Asks whether pending edits may be dropped: true when the user agrees.
-bool confirmDropEdits(const QString &question = QStringLiteral("修正をすべてｸﾘｱして良いですか?"));
+bool confirmDropEdits(const QString &question = kDropEditsQuestion);
 // True when no rows are edited (data state 4) or the user agrees to drop the edits.
 bool mayDropEdits(int dataState);
 

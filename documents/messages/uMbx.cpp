@@ -15,7 +15,9 @@
 #include "core/DateTime.h"
 #include "core/Format.h"
 #include "core/Messages.h"
+#include "core/OneLineText.h"
 #include "core/Sys.h"
+#include "core/TooLong.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -27,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -68,6 +71,20 @@ QString storedBody(QString text)
     return text;
 }
 
+// The title is one line of at most the width of sz表題: a longer title could not be stored, so
+// a key or a paste that would pass it is refused whole, and said, as a slip's text cells do.
+class TitleValidator : public QValidator {
+public:
+    static constexpr int kTitleLength = 50;
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        input = core::oneLineText(input);
+        return input.size() > kTitleLength ? Invalid : Acceptable;
+    }
+};
+
 // Holds the box's busy flag for a scope and gives it back as it was.
 class BusyScope {
 public:
@@ -91,7 +108,7 @@ uMbx::uMbx(QWidget *parent) : QWidget(parent)
     m_list = new QListWidget(m_splitter);
     m_list->setIconSize(QSize(16, 16));
     m_title = new QLineEdit(m_splitter);
-    m_title->setMaxLength(50);  // the width of sz表題: a longer title could not be stored
+    m_title->setValidator(new TitleValidator(m_title));
     m_date = new QLineEdit(m_splitter);
     m_date->setAlignment(Qt::AlignCenter);
     m_save = new QPushButton(u"更新"_s, m_splitter);
@@ -121,6 +138,11 @@ uMbx::uMbx(QWidget *parent) : QWidget(parent)
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { emit eMbxPop(m_current.isEmpty()); });
     connect(m_title, &QLineEdit::textEdited, this, &uMbx::changed);
+    // A stored title shown as it is says nothing.
+    connect(m_title, &QLineEdit::inputRejected, this, [this] {
+        if (!m_busy)
+            Sys::syTooLong(TitleValidator::kTitleLength, false);
+    });
     connect(m_date, &QLineEdit::textEdited, this, &uMbx::changed);
     connect(m_body, &platform::richtext::TxControl::changed, this, &uMbx::changed);
     connect(m_save, &QPushButton::clicked, this, [this] { mbAct(u"更新"_s); });
@@ -217,6 +239,16 @@ void uMbx::changed()
 {
     if (!m_busy && m_document != 0)
         mbSetSt(2);
+}
+
+bool uMbx::mbLetGo()
+{
+    BusyScope busy(m_busy);
+    if (!mbAskSv())
+        return false;
+    if (m_editState == 2)
+        mbClear(false);
+    return true;
 }
 
 bool uMbx::mbAskSv()

@@ -44,6 +44,12 @@ public:
     // or its write failed.
     bool mbAct(const QString &sJb, const QString &sNo = QString());
     void txRireki(const QString &sTx, const QString &sNo);
+    // Before the host leaves the document shown: a message being typed is saved under that
+    // document or dropped, as the user answers the question asked before another message shows;
+    // false when it stays (its save failed or it lacks a title or body), so that the host stays.
+    bool mbLetGo();
+    // A message typed or changed and not saved.
+    bool holdsUnsavedMessage() const { return m_editState == 2; }
     // The list pane's width in twips as text; written, the text before the first "|".
     QString CoLsWd() const;
     void setCoLsWd(const QString &sWd);

@@ -166,7 +166,19 @@ void sbRtx::Form_Unload()
 
 void sbRtx::reject()
 {
-    mnFile_Click(8);
+    if (shell::mayLeave(*this))
+        mnFile_Click(8);
+}
+
+bool sbRtx::holdsUnsavedText()
+{
+    const bool takesBack = m_mnFile[9]->isVisible();
+    return takesBack && (m_uTxm->bDcEdt() || m_bUdt);
+}
+
+QString sbRtx::unsavedTextQuestion() const
+{
+    return QStringLiteral("問合:文書の修正は更新されていませんが 良いですか");
 }
 
 // "更新して閉じる" is offered for a changed document, and also once a save was made: the user

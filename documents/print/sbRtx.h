@@ -4,6 +4,8 @@
 // (ActDn1, ActDn2, then ActDn3 for every showing) or shows a tag document (ActTag).
 #pragma once
 
+#include "shell/HostWindow.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QPoint>
@@ -20,7 +22,7 @@ namespace documents {
 
 class uTxm;
 
-class sbRtx : public QDialog {
+class sbRtx : public QDialog, public shell::HostWindow {
     Q_OBJECT
 public:
     explicit sbRtx(QWidget *parent = nullptr);
@@ -57,8 +59,15 @@ public:
     const QString &printSettingsFile() const { return m_sPrnFL; }
     const QString &tagNumber() const { return m_sTagNo; }
 
+    // While the window edits a document for its caller: the document changed, or saved here,
+    // and not taken back.
+    bool holdsUnsavedText() override;
+    QString unsavedTextQuestion() const override;
+
 public slots:
-    // Escape or the window manager's close: as the close item without taking the document back.
+    // Escape or the window manager's close: with a document not taken back the question of the
+    // way out comes first, and No keeps the window with the text for the close items to decide;
+    // then as the close item without taking the document back.
     void reject() override;
 
 private:

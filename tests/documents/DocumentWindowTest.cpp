@@ -57,7 +57,7 @@ TEST_F(DocumentWindowTest, TheCloseItemDecidesWhatActTxmGivesBack)
         const char *name;
         bool edit;
         bool save;
-        int closeItem;  // 8 without taking back, 9 taking back, 0 the Escape key
+        int closeItem;  // 8 without taking back, 9 taking back
         bool taken;
     };
     const Case cases[] = {
@@ -66,7 +66,6 @@ TEST_F(DocumentWindowTest, TheCloseItemDecidesWhatActTxmGivesBack)
         {"edited, closed with update", true, false, 9, true},
         {"edited, saved, closed without update", true, true, 8, false},
         {"edited, saved, closed with update", true, true, 9, true},
-        {"edited, escaped", true, false, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,10 +79,7 @@ TEST_F(DocumentWindowTest, TheCloseItemDecidesWhatActTxmGivesBack)
                 type(window, QStringLiteral("追記"));
             if (c.save)
                 window.editor()->rtAct(4);
-            if (c.closeItem == 0)
-                QTest::keyClick(&window, Qt::Key_Escape);
-            else
-                window.fileItem(c.closeItem)->trigger();
+            window.fileItem(c.closeItem)->trigger();
         });
         window.ActTxm(bytes, QString(), ok);
         EXPECT_EQ(ok, c.taken);
@@ -94,6 +90,78 @@ TEST_F(DocumentWindowTest, TheCloseItemDecidesWhatActTxmGivesBack)
         EXPECT_TRUE(window.windowName().isEmpty()) << "unloading clears the name";
         EXPECT_FALSE(window.editor()->isOn());
     }
+}
+
+// Escape and the window manager's close ask before a document not taken back goes, edited or
+// saved here: Yes closes as "更新せずに閉じる", No keeps the window with the text, and the close
+// items then decide. A document only viewed goes without a question.
+TEST_F(DocumentWindowTest, EscapeAndTheWindowManagersCloseAskBeforeTheTextGoes)
+{
+    const QString question = QStringLiteral("文書の修正は更新されていませんが 良いですか");
+    struct Case {
+        const char *name;
+        bool edit;
+        bool save;
+        bool escape;          // else the window manager's close
+        bool keep;            // the answer: No keeps the window
+        bool asked;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"unchanged, escaped", false, false, true, false, false, false},
+        {"edited, escaped, dropped", true, false, true, false, true, false},
+        {"edited, escaped, kept, then closed with update", true, false, true, true, true, true},
+        {"edited, saved, escaped, kept, then closed with update", true, true, true, true, true, true},
+        {"edited, closed by the window manager, kept, then closed with update", true, false, false, true, true, true},
+        {"edited, closed by the window manager, dropped", true, false, false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original = documentOf(QStringLiteral("本文"));
+        QByteArray bytes = original;
+        bool ok = false;
+        sbRtx window;
+        bool stayed = false;
+        ui.messages.clear();
+        ui.refuse = c.keep;
+        whenShown(window, [&] {
+            if (c.edit)
+                type(window, QStringLiteral("追記"));
+            if (c.save)
+                window.editor()->rtAct(4);
+            if (c.escape)
+                QTest::keyClick(&window, Qt::Key_Escape);
+            else
+                window.close();
+            stayed = window.isVisible();
+            if (stayed)
+                window.fileItem(9)->trigger();
+        });
+        window.ActTxm(bytes, QString(), ok);
+        ASSERT_EQ(ui.messages.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(ui.messages[0].message, question);
+        }
+        EXPECT_EQ(stayed, c.keep);
+        EXPECT_EQ(ok, c.taken);
+        if (c.taken)
+            EXPECT_TRUE(storedDocumentText(bytes).startsWith(QStringLiteral("追記本文"))) << storedDocumentText(bytes).toStdString();
+        else
+            EXPECT_EQ(bytes, original);
+    }
+    ui.refuse = false;
+
+    // A tag document is only viewed: nothing is taken back, nothing is asked.
+    QByteArray tag = documentOf(QStringLiteral("タグ"));
+    sbRtx viewer;
+    ui.messages.clear();
+    whenShown(viewer, [&] {
+        type(viewer, QStringLiteral("x"));
+        QTest::keyClick(&viewer, Qt::Key_Escape);
+    });
+    viewer.ActTag(tag, QStringLiteral("T-12"), QStringLiteral("12"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(viewer.isVisible());
 }
 
 // A window larger than the screen (a placement kept on a larger screen, or the first one over a

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -260,11 +261,45 @@ TEST_F(MessageBoxTest, TitlesAndBodiesAreStoredAsTypedWithoutTrailingLineBreaks)
     EXPECT_EQ(box.body()->text(), u"it's ok"_s);
 }
 
-TEST_F(MessageBoxTest, TheTitleBoxTakesAtMostFiftyCharacters)
+// The title column holds fifty characters: a key or a paste that would pass them is refused
+// whole and said on the status line, as a slip's text cells do; what fits is taken as it is.
+TEST_F(MessageBoxTest, ATitleLongerThanFiftyCharactersIsRefusedWholeAndSaid)
 {
     start(-1);
-    box.titleBox()->setText(QString(60, u'字'));
-    EXPECT_EQ(box.titleBox()->text().size(), 50);
+    store(501, 7, u"既存"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    QLineEdit &title = *box.titleBox();
+    const QString refusal = u"入力できるのは50文字までです 長すぎる入力は入りません"_s;
+    const struct {
+        const char *name;
+        QString before;
+        QString pasted;
+        QString after;
+    } cases[] = {
+        {"a paste of sixty into an empty title", QString(), QString(60, u'字'), QString()},
+        {"a paste that would pass fifty after what is there", QString(45, u'字'), u"あいうえおか"_s,
+         QString(45, u'字')},
+        {"a paste that reaches fifty", QString(45, u'字'), u"あいうえお"_s, QString(45, u'字') + u"あいうえお"_s},
+        {"a line break pasted becomes a blank", u"件名"_s, u"一\n二"_s, u"件名一 二"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        title.setText(c.before);
+        title.setFocus();
+        title.end(false);
+        data.ui.panel.clear();
+        title.insert(c.pasted);  // as a paste inserts the clipboard's text
+        EXPECT_EQ(title.text(), c.after);
+        const bool refused = c.after == c.before;
+        EXPECT_EQ(!data.ui.panel.empty() && data.ui.panel.back().first == refusal, refused);
+    }
+    title.setText(QString(50, u'字'));
+    title.end(false);
+    data.ui.panel.clear();
+    QTest::keyClicks(&title, u"x"_s);
+    EXPECT_EQ(title.text(), QString(50, u'字')) << "the fifty-first key is refused";
+    ASSERT_FALSE(data.ui.panel.empty());
+    EXPECT_EQ(data.ui.panel.back().first, refusal);
 }
 
 TEST_F(MessageBoxTest, InModeZeroTheDateBoxDecidesTheUpdateDate)

@@ -481,6 +481,42 @@ TEST_F(SavedFilters, menusCarryTheirKeysAndTheKeysWork)
     EXPECT_EQ(popped, (QStringList{text(u"抽出条件(&J)"), text(u"抽出ﾘｽﾄ(&L)")}));
 }
 
+// Every way out over a filter changed and not saved asks first: Escape, the close box and
+// "選択せず終了". No keeps the dialog with the change, which F8 then stores.
+TEST_F(SavedFilters, everyWayOutOverAnUnsavedChangeAsksAndNoKeepsIt)
+{
+    addRows({text(u"Insert Into kaFilter (saJob, saFilter, smJkn, smFds) Values ('個人一覧', 'f', '', 'K.no個人')")});
+    auto dialog = open(QStringLiteral("f"));
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->mnKoh_Click(0);
+    ASSERT_TRUE(dialog->changed());
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"Escape", [&] { QTest::keyClick(dialog.get(), Qt::Key_Escape); }},
+        {"the close box", [&] { dialog->close(); }},
+        {"選択せず終了", [&] { dialog->mnFile_Click(6); }},
+    };
+    ui.refuse = true;
+    for (const auto &[way, leave] : ways) {
+        SCOPED_TRACE(way);
+        ui.messages.clear();
+        leave();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].message, text(u"ﾌｨﾙﾀ-の変更は保存されていませんが 良いですか"));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->changed());
+    }
+    ui.refuse = false;
+    dialog->mnFile_Click(0);
+    EXPECT_FALSE(dialog->changed());
+    EXPECT_EQ(stored({3}, kJob), QStringList{text(u"K.no個人,K.sa個人,K.sk担当,K.sz住所1 + Ξ Ξ + K.sz住所2,K.sz個人")})
+        << "every field chosen";
+    ui.messages.clear();
+    dialog->mnFile_Click(6);
+    EXPECT_TRUE(ui.messages.empty()) << "nothing left to ask about";
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(SavedFilters, actAnswersThePickedNameOrNothing)
 {
     addRows({text(u"Insert Into kaFilter (saJob, saFilter, smJkn, smFds) Values ('個人一覧', 'a?b', '', 'K.no個人')")});

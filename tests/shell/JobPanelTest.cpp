@@ -160,6 +160,45 @@ TEST_F(JobPanel, PressingAnItemOpensItsJobAndReleasingItClosesTheWindow)
     EXPECT_FALSE(Sys::bBusy);
 }
 
+// Pressing an item leaves the one pressed before drawn pressed: a click on it chooses its job,
+// whose window shows again, and closes no window.
+TEST_F(JobPanel, ChoosingAnOpenJobWhoseItemStillLooksPressedShowsItsWindow)
+{
+    declareAndStart({{QStringLiteral("a"), QStringLiteral("b")}});
+    QTest::mouseClick(item(0), Qt::LeftButton);
+    QTest::mouseClick(item(1), Qt::LeftButton);
+    ASSERT_TRUE(item(0)->isChecked());
+    QTest::mouseClick(item(0), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Sys::sActJob, QStringLiteral("a"));
+    ASSERT_NE(application.made[0], nullptr);
+    EXPECT_TRUE(application.made[0]->isVisible());
+    EXPECT_EQ(Sys::oActFrm, application.made[0]);
+    EXPECT_TRUE(item(0)->isChecked());
+    EXPECT_NE(application.made[1], nullptr) << "b's window stays open, hidden";
+    EXPECT_FALSE(item(1)->icon().isNull());
+    EXPECT_FALSE(Sys::bBusy);
+}
+
+// Releasing the current job's item closes its window only when the window lets go: one whose
+// user keeps unsaved text stays current, its item pressed and marked open.
+TEST_F(JobPanel, ReleasingTheItemOfAWindowThatKeepsItsTextLeavesItPressed)
+{
+    declareAndStart({{QStringLiteral("a")}});
+    QTest::mouseClick(item(0), Qt::LeftButton);
+    ASSERT_NE(application.made[0], nullptr);
+    application.made[0]->unsaved = true;
+    ui.refuse = true;
+    QTest::mouseClick(item(0), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_NE(application.made[0], nullptr);
+    EXPECT_EQ(Sys::sActJob, QStringLiteral("a"));
+    EXPECT_TRUE(item(0)->isChecked());
+    EXPECT_FALSE(item(0)->icon().isNull());
+    EXPECT_FALSE(Sys::bBusy);
+}
+
 // An open job's item carries the picture beside its caption; a long caption still shows whole.
 TEST_F(JobPanel, AnOpenJobsCaptionShowsWholeBesideItsPicture)
 {
@@ -171,7 +210,8 @@ TEST_F(JobPanel, AnOpenJobsCaptionShowsWholeBesideItsPicture)
         EXPECT_LE(item(i)->sizeHint().width(), item(i)->width()) << jobs[i].toStdString();
     }
     const double beside = item(0)->font().pointSizeF();
-    QTest::mouseClick(item(0), Qt::LeftButton);
+    QTest::mouseClick(item(0), Qt::LeftButton);  // chooses the job again
+    QTest::mouseClick(item(0), Qt::LeftButton);  // releases it: its window closes
     ASSERT_TRUE(item(0)->icon().isNull());
     EXPECT_GT(item(0)->font().pointSizeF(), beside) << "without the picture the caption takes room back";
     EXPECT_LE(item(0)->sizeHint().width(), item(0)->width());

@@ -51,10 +51,10 @@ QList<QAction *> FakeWindow::menuBarActions() const
     return {m_jbMain, m_file->menuAction()};
 }
 
-bool FakeWindow::mayClose()
+bool FakeWindow::holdsUnsavedText()
 {
     askedUnder << Sys::sActJob;
-    return !keepOpen;
+    return unsaved;
 }
 
 bool FakeWindow::fnFrmPos()

@@ -36,7 +36,7 @@ public:
     bool fnFrmPos() override;
     shell::MenuArray *menuArray(const QString &name) const override;
     bool StFile(QString &path) override;
-    bool mayClose() override;
+    bool holdsUnsavedText() override;
 
     QString job;
     int layouts = 0;
@@ -46,8 +46,8 @@ public:
     shell::MenuArray *mnSort = nullptr;
     bool takesFiles = true;
     QStringList files;  // the paths StFile was given
-    bool keepOpen = false;  // refuses to be closed
-    QStringList askedUnder;  // the current job name at each question whether it may close
+    bool unsaved = false;  // holds text not yet stored
+    QStringList askedUnder;  // the current job name at each question whether it holds such text
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -98,7 +98,8 @@ TEST_F(Switching, CloseMakesTheStartWindowCurrentWithTheProgramTitle)
 TEST_F(Switching, AWindowThatKeepsItselfOpenStaysCurrent)
 {
     choose(0);
-    window(0)->keepOpen = true;
+    window(0)->unsaved = true;
+    ui.refuse = true;
     panel().aClose();
     panel().aSnglJb(true);
     choose(1);
@@ -109,7 +110,7 @@ TEST_F(Switching, AWindowThatKeepsItselfOpenStaysCurrent)
     EXPECT_EQ(Sys::sActJob, QStringLiteral("A"));
     EXPECT_EQ(entry(0).iFlg, shell::aMnu::Current);
     EXPECT_FALSE(Sys::bBusy);
-    window(0)->keepOpen = false;
+    window(0)->unsaved = false;
     panel().aClose();
     runDeferredDeletes();
     EXPECT_EQ(window(0), nullptr);
@@ -123,7 +124,8 @@ TEST_F(Switching, TheWindowListAndTheEndAskEveryWindowTheyClose)
 {
     choose(0);
     choose(1);
-    window(0)->keepOpen = true;
+    window(0)->unsaved = true;
+    ui.refuse = true;
     panel().aStWinDt(QStringLiteral("0100,0101"), QString());
     runDeferredDeletes();
     ASSERT_NE(window(0), nullptr);
@@ -142,7 +144,7 @@ TEST_F(Switching, TheWindowListAndTheEndAskEveryWindowTheyClose)
     EXPECT_FALSE(application.hooks.contains(QStringLiteral("EndJob:")));
     EXPECT_FALSE(Sys::bBusy);
 
-    window(0)->keepOpen = false;
+    window(0)->unsaved = false;
     main->close();
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(application.hooks.last(), QStringLiteral("EndJob:"));

@@ -270,22 +270,33 @@ TEST_F(Fd10Test, HostileConditionValuesChangeNoStatement)
     EXPECT_EQ(read(u"Select Count(*) From ms個人 Not Indexed"_s), persons);
 }
 
-TEST_F(Fd10Test, ANewExtractionOverEditedRowsAsksFirst)
+// Every command that drops edited rows asks first: a new extraction (F4) and the reset (F2);
+// No keeps the rows as edited.
+TEST_F(Fd10Test, EveryCommandThatDropsEditedRowsAsksFirst)
 {
-    windows::Fd10 &shown = openChecks();
-    setCondition(1, u"< 1006"_s);
-    shown.fnMenu(5, 0);
-    change(0, u"sz個人"_s, u"仮の名"_s);
-    ASSERT_EQ(shown.dataState(), 4);
-    data.ui.refuse = true;
-    shown.fnMenu(5, 0);
-    EXPECT_EQ(messages(), QStringList{u"修正をすべてｸﾘｱして良いですか?"_s});
-    EXPECT_EQ(core::CStr(shown.rows().GetText(u"sz個人"_s, 0)), u"仮の名"_s);
-    EXPECT_EQ(shown.dataState(), 4);
-    data.ui.refuse = false;
-    shown.fnMenu(5, 0);
-    EXPECT_NE(core::CStr(shown.rows().GetText(u"sz個人"_s, 0)), u"仮の名"_s);
-    EXPECT_EQ(shown.dataState(), 2);
+    const struct {
+        const char *name;
+        int group, index;
+        int stateAfter;
+    } commands[] = {{"F4 新規抽出", 5, 0, 2}, {"F2 初期化", 3, 0, 1}};
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        windows::Fd10 &shown = openChecks();
+        setCondition(1, u"< 1006"_s);
+        shown.fnMenu(5, 0);
+        change(0, u"sz個人"_s, u"仮の名"_s);
+        ASSERT_EQ(shown.dataState(), 4);
+        data.ui.messages.clear();
+        data.ui.refuse = true;
+        shown.fnMenu(c.group, c.index);
+        EXPECT_EQ(messages(), QStringList{u"修正をすべてｸﾘｱして良いですか?"_s});
+        EXPECT_EQ(core::CStr(shown.rows().GetText(u"sz個人"_s, 0)), u"仮の名"_s);
+        EXPECT_EQ(shown.dataState(), 4);
+        data.ui.refuse = false;
+        shown.fnMenu(c.group, c.index);
+        EXPECT_NE(core::CStr(shown.rows().GetText(u"sz個人"_s, 0)), u"仮の名"_s);
+        EXPECT_EQ(shown.dataState(), c.stateAfter);
+    }
 }
 
 // Closing over edited rows asks as a new extraction does, a value still being typed into a row

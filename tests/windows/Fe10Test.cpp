@@ -567,11 +567,11 @@ TEST_F(Fe10Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
         ASSERT_EQ(data.ui.messages.size(), 1u);
         EXPECT_EQ(data.ui.messages[0].message, u"修正をすべてｸﾘｱして良いですか?"_s);
     }
-    EXPECT_FALSE(form.mayClose());
+    EXPECT_FALSE(shell::mayLeave(form));
     form.fnMenu(3, 1);
     EXPECT_EQ(grid().text(5, 1), u"仮の名"_s);
     data.ui.refuse = false;
-    EXPECT_TRUE(form.mayClose());
+    EXPECT_TRUE(shell::mayLeave(form));
     form.fnMenu(3, 1);
     EXPECT_NE(grid().text(5, 1), u"仮の名"_s);
     EXPECT_EQ(form.dataState(), 2);
