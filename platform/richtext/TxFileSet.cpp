@@ -5,10 +5,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::richtext {
@@ -17,24 +17,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A rename within one file system: the new name is replaced in one step, never copied.
-bool move(const QString &from, const QString &to)
+QByteArray local(const QString &path)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return QFile::encodeName(path);
 }
 
-QString systemReason()
+QString systemReason(int error = errno)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A new file of the bytes, as the user's new files are made; errno tells why when it fails
-// (a disk that is full stops a write part of the way).
-bool writeFile(const QString &path, const QByteArray &bytes)
+// A new file of the bytes, as the user's new files are made (a name already taken fails with
+// EEXIST); answers its permissions, or -1 with errno telling why (a full disk stops a write part
+// of the way).
+int writeNewFile(const QString &path, const QByteArray &bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(local(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return -1;
     bool ok = true;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -43,25 +43,24 @@ bool writeFile(const QString &path, const QByteArray &bytes)
         ok = written > 0;
         done += ok ? written : 0;
     }
+    struct stat status {};
+    ok = ok && ::fstat(fd, &status) == 0;
     const int writeError = errno;
-    if (::close(fd) != 0)
-        return false;
-    errno = writeError;
-    return ok;
+    const bool closed = ::close(fd) == 0;
+    if (ok && closed)
+        return int(status.st_mode & 07777);
+    const int error = ok ? errno : writeError;
+    ::unlink(local(path).constData());
+    errno = error;
+    return -1;
 }
 
 }  // namespace
 
-// A rename made while the set goes in place, undone by the reverse one.
-struct TxFileSet::Done {
-    QString from;
-    QString to;
-};
-
-TxFileSet::TxFileSet(const QString &folder) : m_folder(folder) {}
-
-// The set's folder goes with what is left in it: files never put in place, or the earlier ones.
-TxFileSet::~TxFileSet() = default;
+TxFileSet::~TxFileSet()
+{
+    discard();
+}
 
 bool TxFileSet::fail(const QString &file, const QString &reason)
 {
@@ -69,86 +68,108 @@ bool TxFileSet::fail(const QString &file, const QString &reason)
     return false;
 }
 
-bool TxFileSet::stage()
+// A name beside the target that no file of the user's takes: hidden, and marked as this set's.
+QString TxFileSet::hiddenName(const QString &target, const char *kind)
 {
-    if (!m_stage)
-        m_stage = std::make_unique<QTemporaryDir>(m_folder + u"/.saving-XXXXXX"_s);
-    return m_stage->isValid() || fail(m_folder, m_stage->errorString());
+    const QFileInfo info(target);
+    return info.absolutePath() + u"/."_s + info.fileName() + u'.' + QLatin1StringView(kind) + u'-'
+           + QString::number(::getpid()) + u'-' + QString::number(++m_names);
 }
 
 bool TxFileSet::write(const QString &target, const QByteArray &bytes)
 {
-    if (!stage())
-        return false;
-    const QString staged = m_stage->filePath(QString::number(m_changes.size()));
-    if (!writeFile(staged, bytes))
-        return fail(target, systemReason());
-    m_changes.push_back({target, staged});
-    return true;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        if (::mkdir(local(folder).constData(), 0777) != 0)
+            return fail(folder, systemReason());
+        m_madeFolders << folder;
+    }
+    for (;;) {
+        const QString staged = hiddenName(target, "saving");
+        const int mode = writeNewFile(staged, bytes);
+        if (mode >= 0) {
+            m_changes.push_back({target, staged, unsigned(mode), QString()});
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(target, systemReason());
+    }
 }
 
 void TxFileSet::remove(const QString &target)
 {
-    m_changes.push_back({target, QString()});
+    m_changes.push_back({target, QString(), 0, QString()});
 }
 
 bool TxFileSet::commit()
 {
-    if (m_changes.empty())
-        return true;
-    const bool placed = stage() && putInPlace();
-    m_stage.reset();  // the set's folder goes, with the earlier files or the new ones
-    m_changes.clear();
+    const bool placed = putInPlace();
+    if (placed) {
+        // The earlier files go, and the folders made are the set's to keep.
+        for (const Change &change : m_changes)
+            if (!change.aside.isEmpty())
+                ::unlink(local(change.aside).constData());
+        m_changes.clear();
+        m_madeFolders.clear();
+    }
+    discard();
     return placed;
 }
 
 bool TxFileSet::putInPlace()
 {
-    const QString aside = m_stage->filePath(u"earlier"_s);
-    if (!QDir().mkdir(aside))
-        return fail(aside, systemReason());
-    std::vector<Done> done;
-    QStringList madeFolders;
-    // The reason is taken before the undoing renames can change errno.
-    const auto failHere = [&](const QString &file, const QString &reason) {
-        undo(done, madeFolders);
-        return fail(file, reason);
-    };
     for (std::size_t i = 0; i < m_changes.size(); ++i) {
-        const Change &change = m_changes[i];
-        const QFileInfo earlier(change.target);
-        if (earlier.isDir() && !earlier.isSymLink())
-            return failHere(change.target, QString::fromLocal8Bit(std::strerror(EISDIR)));  // a folder is never one of the set
-        const QString folder = earlier.absolutePath();
-        if (!change.staged.isEmpty() && !QFileInfo::exists(folder)) {
-            if (!QDir().mkdir(folder))
-                return failHere(folder, systemReason());
-            madeFolders << folder;
-        }
-        if (earlier.exists() || earlier.isSymLink()) {
+        Change &change = m_changes[i];
+        const QByteArray target = local(change.target);
+        struct stat earlier {};
+        if (::lstat(target.constData(), &earlier) == 0) {
+            if (S_ISDIR(earlier.st_mode)) {
+                undo(i);
+                return fail(change.target, systemReason(EISDIR));  // a folder is never one of the set
+            }
             // A file replaced keeps its permissions, as a file written over would.
-            if (!change.staged.isEmpty() && earlier.isFile() && !earlier.isSymLink())
-                QFile::setPermissions(change.staged, earlier.permissions());
-            const QString setAside = aside + u'/' + QString::number(i);
-            if (!move(change.target, setAside))
-                return failHere(change.target, systemReason());
-            done.push_back({change.target, setAside});
+            if (!change.staged.isEmpty() && S_ISREG(earlier.st_mode) && (earlier.st_mode & 07777) != change.mode)
+                ::chmod(local(change.staged).constData(), earlier.st_mode & 07777);
+            change.aside = hiddenName(change.target, "earlier");
+            if (::rename(target.constData(), local(change.aside).constData()) != 0) {
+                const int error = errno;
+                change.aside.clear();
+                undo(i);
+                return fail(change.target, systemReason(error));
+            }
         }
-        if (!change.staged.isEmpty()) {
-            if (!move(change.staged, change.target))
-                return failHere(change.target, systemReason());
-            done.push_back({change.staged, change.target});
+        if (!change.staged.isEmpty() && ::rename(local(change.staged).constData(), target.constData()) != 0) {
+            const int error = errno;
+            undo(i + 1);
+            return fail(change.target, systemReason(error));
         }
     }
     return true;
 }
 
-void TxFileSet::undo(const std::vector<Done> &done, const QStringList &madeFolders)
+// Takes back the first `changes` changes: each new file returns to its hidden name and the
+// earlier one to its place.
+void TxFileSet::undo(std::size_t changes)
 {
-    for (auto it = done.rbegin(); it != done.rend(); ++it)
-        move(it->to, it->from);
-    for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+    for (std::size_t i = changes; i-- > 0;) {
+        Change &change = m_changes[i];
+        if (!change.staged.isEmpty() && ::access(local(change.staged).constData(), F_OK) != 0)
+            ::rename(local(change.target).constData(), local(change.staged).constData());
+        if (!change.aside.isEmpty() && ::rename(local(change.aside).constData(), local(change.target).constData()) == 0)
+            change.aside.clear();
+    }
+}
+
+// The new files not in place go, and the folders made for them when nothing else came in.
+void TxFileSet::discard()
+{
+    for (const Change &change : m_changes)
+        if (!change.staged.isEmpty())
+            ::unlink(local(change.staged).constData());
+    m_changes.clear();
+    for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it)
         QDir().rmdir(*it);
+    m_madeFolders.clear();
 }
 
 }  // namespace platform::richtext

@@ -495,7 +495,7 @@ void markExportFolder(const QString &folder, const QStringList &files)
 }
 
 Export::Export(const QString &pagePath)
-    : m_pagePath(pagePath), m_engineImages(stemPath(pagePath) + u"_images"_s), m_files(QFileInfo(pagePath).absolutePath())
+    : m_pagePath(pagePath), m_engineImages(stemPath(pagePath) + u"_images"_s)
 {
 }
 

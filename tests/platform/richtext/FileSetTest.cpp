@@ -16,7 +16,7 @@ namespace {
 
 using platform::richtext::TxFileSet;
 using namespace Qt::StringLiterals;
-using Entries = std::map<QString, QByteArray>;
+using Entries = std::map<std::string, std::string>;  // readable when a test fails
 
 // Every entry under the folder, hidden ones too: a file with its bytes, a folder as "/".
 Entries everything(const QString &folder)
@@ -25,7 +25,8 @@ Entries everything(const QString &folder)
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
-        entries[QDir(folder).relativeFilePath(file.fileName())] = file.open(QIODevice::ReadOnly) ? file.readAll() : "/";
+        entries[QDir(folder).relativeFilePath(file.fileName()).toStdString()] =
+            file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "/";
     }
     return entries;
 }
@@ -33,14 +34,14 @@ Entries everything(const QString &folder)
 void put(const QString &folder, const Entries &entries)
 {
     for (const auto &[name, bytes] : entries) {
-        const QString path = folder + u'/' + name;
+        const QString path = folder + u'/' + QString::fromStdString(name);
         if (bytes == "/") {
             ASSERT_TRUE(QDir().mkpath(path));
             continue;
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()));
     }
 }
 
@@ -48,43 +49,45 @@ void put(const QString &folder, const Entries &entries)
 // file of the set would go, the commit fails there, after some of the set has moved.
 TEST(FileSet, AllTakeTheirPlacesOrNoneDoes)
 {
-    const Entries earlier{{u"page.htm"_s, "old page"}, {u"pictures"_s, "/"}, {u"pictures/image1.png"_s, "old 1"},
-                          {u"pictures/image2.png"_s, "old 2"}};
+    const Entries earlier{{"page.htm", "old page"}, {"pictures", "/"}, {"pictures/image1.png", "old 1"},
+                          {"pictures/image2.png", "old 2"}};
     struct Case {
         const char *name;
-        QString folderInTheWay;  // empty: none
+        std::string folderInTheWay;  // empty: none
         Entries after;
         QString failedFile;
     };
     const Case cases[] = {
-        {"all placed", QString(),
-         {{u"page.htm"_s, "new page"}, {u"pictures"_s, "/"}, {u"pictures/image1.png"_s, "new 1"},
-          {u"new"_s, "/"}, {u"new/image.png"_s, "in a new folder"}},
+        {"all placed", {},
+         {{"page.htm", "new page"}, {"pictures", "/"}, {"pictures/image1.png", "new 1"}, {"new", "/"},
+          {"new/image.png", "in a new folder"}},
          QString()},
-        {"the page is a folder", u"page.htm"_s, {}, u"page.htm"_s},
+        {"the page is a folder", "page.htm", {}, u"page.htm"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         put(dir.path(), earlier);
         Entries before = earlier;
-        if (!c.folderInTheWay.isEmpty()) {
-            ASSERT_TRUE(QFile::remove(dir.filePath(c.folderInTheWay)));
-            before.erase(c.folderInTheWay);
+        if (!c.folderInTheWay.empty()) {
+            ASSERT_TRUE(QFile::remove(dir.filePath(QString::fromStdString(c.folderInTheWay))));
             before[c.folderInTheWay] = "/";
-            before[c.folderInTheWay + u"/kept"_s] = "mine";
+            before[c.folderInTheWay + "/kept"] = "mine";
             put(dir.path(), before);
         }
         ASSERT_TRUE(QFile::setPermissions(dir.filePath(u"pictures/image1.png"_s), QFile::ReadOwner | QFile::WriteOwner));
         const QFile::Permissions chosen = QFile::permissions(dir.filePath(u"pictures/image1.png"_s));
-        TxFileSet set(dir.path());
+        TxFileSet set;
         ASSERT_TRUE(set.write(dir.filePath(u"pictures/image1.png"_s), "new 1"));
         ASSERT_TRUE(set.write(dir.filePath(u"new/image.png"_s), "in a new folder"));
         set.remove(dir.filePath(u"pictures/image2.png"_s));
         ASSERT_TRUE(set.write(dir.filePath(u"page.htm"_s), "new page"));
+        // Before the commit only the new files under their hidden names, and the folder one needs, are there.
         Entries unchanged = everything(dir.path());
-        std::erase_if(unchanged, [](const auto &entry) { return entry.first.startsWith(u".saving-"_s); });
-        EXPECT_EQ(unchanged, before) << "nothing takes its place before the commit";
+        std::erase_if(unchanged, [](const auto &entry) {
+            return entry.first == "new" || entry.first.find("/.") != std::string::npos || entry.first.starts_with('.');
+        });
+        EXPECT_EQ(unchanged, before);
 
         EXPECT_EQ(set.commit(), c.failedFile.isEmpty());
         EXPECT_EQ(everything(dir.path()), c.failedFile.isEmpty() ? c.after : before);
