@@ -331,7 +331,8 @@ private:
             txLog(u"saveFile"_s, u"a picture of kind %1 is left out of the page"_s.arg(picture.kind));
             return;
         }
-        if (m_refused || (m_pictures == 0 && !takePicturesFolder()))
+        // After a picture that could not be written the page fails: the first failure is told.
+        if (m_refused || !m_ok || (m_pictures == 0 && !takePicturesFolder()))
             return;
         const QString name = u"image%1."_s.arg(++m_pictures) + extension;
         const QString path = m_images + u'/' + name;
