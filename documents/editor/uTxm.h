@@ -397,6 +397,7 @@ private:
     QString m_sSvPh;
     DocumentFileDialog m_cDLg;
     std::unique_ptr<yHtm> m_oHtm;
+    platform::richtext::TxFileSet::Failure m_saveFailure;  // of the last write, when it names a file
     std::vector<std::pair<int, int>> m_aTbNo;
     QString m_sTfIds;
     QString m_sFdIds;

@@ -158,17 +158,24 @@ bool uTxm::txWriteHtm(const QString &path)
     const QString tips = txTipLst();
     if (!m_oHtm)
         m_oHtm = std::make_unique<yHtm>();
-    return m_oHtm->cSaveHtm(*m_txt, false, path, tips, title);
+    const bool written = m_oHtm->cSaveHtm(*m_txt, false, path, tips, title);
+    m_saveFailure = m_oHtm->failure();
+    return written;
 }
 
 bool uTxm::txWriteFile(const QString &path, int format)
 {
+    m_saveFailure = {};
     return m_txt->saveFile(path, format);
 }
 
+// A page's export names the file that failed (the page or one of its pictures) and the
+// system's reason.
 void uTxm::txSaveFailed(const QString &path)
 {
-    Sys::syMsgBox(u"警告:ﾌｧｲﾙ: "_s + path + u" に書き込めません｡ 文書は保存されていません"_s);
+    const QString file = m_saveFailure.file.isEmpty() ? path : m_saveFailure.file;
+    const QString reason = m_saveFailure.reason.isEmpty() ? QString() : u" ("_s + m_saveFailure.reason + u')';
+    Sys::syMsgBox(u"警告:ﾌｧｲﾙ: "_s + file + u" に書き込めません"_s + reason + u"｡ 文書は保存されていません"_s);
 }
 
 // A host-held document is stored only by its host, so an export leaves its mark; a file document

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -100,13 +101,17 @@ bool hasScheme(const QString &target)
 bool yHtm::cSaveHtm(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, const QString &sTp,
                     const QString &sTL)
 {
+    platform::richtext::TxHtmlWriter::Export out(sFL);
     QString page;
-    return hsTxOut(xTx, bPng, sFL, page) && hsRewritePage(page, sFL, sTp, sTL);
+    const bool saved = hsTxOut(xTx, bPng, sFL, out, page) && hsRewritePage(page, sFL, sTp, sTL, out);
+    m_failure = out.failure();
+    return saved;
 }
 
 // Step 1: the pictures' export settings, then the engine's own page. The page stays in memory
 // for the rewrite: only the rewritten page goes to sFL.
-bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, QString &page)
+bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL,
+                   platform::richtext::TxHtmlWriter::Export &out, QString &page)
 {
     const int format = bPng ? 3 : 4;
     bool hasPictures = false;
@@ -135,9 +140,9 @@ bool yHtm::hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString 
         if (!hsMayUseFolder(m_picturesFolder))
             return false;
     }
-    m_pictureCount = 0;
-    if (!platform::richtext::TxHtmlWriter::write(platform::richtext::TxWordFormat::toModel(xTx.document()), sFL, page,
-                                                 m_picturesFolder, &m_pictureCount))
+    const bool written = out.write(platform::richtext::TxWordFormat::toModel(xTx.document()), page, m_picturesFolder);
+    m_pictureCount = out.pictures();
+    if (!written)
         return false;
     // The text as the page's file gives it back: UTF-8 holds no lone surrogate.
     if (holdsSurrogate(page))
@@ -150,10 +155,14 @@ bool yHtm::hsRewrite(const QString &sFL, const QString &sTp, const QString &sTL)
     bool read = false;
     const QString page = zClt::instance().FsGtUtf(sFL, &read);
     m_picturesFolder.clear();  // a page the engine saved has them in "<stem>_images"
-    return read && hsRewritePage(page, sFL, sTp, sTL);
+    platform::richtext::TxHtmlWriter::Export out(sFL);
+    const bool saved = read && hsRewritePage(page, sFL, sTp, sTL, out);
+    m_failure = out.failure();
+    return saved;
 }
 
-bool yHtm::hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL)
+bool yHtm::hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL,
+                         platform::richtext::TxHtmlWriter::Export &out)
 {
     const qsizetype head = find(page, u"</head>"_s);
     const qsizetype body = find(page, u"<body"_s, head < 0 ? 5 : head + 6);
@@ -174,8 +183,8 @@ bool yHtm::hsRewritePage(const QString &page, const QString &sFL, const QString 
     m_lines.clear();
     m_classes.clear();
     m_body.clear();
-    QString charset;
-    return zClt::instance().F_StUtf(sFL, result, charset);
+    // UTF-8 with a byte-order mark, put in place with the pictures.
+    return out.commit(QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::WriteBom).encode(result));
 }
 
 // Step 2.

@@ -7,6 +7,8 @@
 
 #include "documents/html/HtmlText.h"
 
+#include "platform/richtext/TxHtmlWriter.h"
+
 #include <QHash>
 #include <QString>
 
@@ -44,9 +46,15 @@ public:
     // A page name from a number text: 7 gives 007.htm, 1234 1234.htm, page.html stays.
     static QString HsFName(QString &sNoC);
 
+    // The file the last export could not write, and why; empty when it wrote every file or
+    // failed before writing any.
+    const platform::richtext::TxFileSet::Failure &failure() const { return m_failure; }
+
 private:
-    bool hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL, QString &page);
-    bool hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL);
+    bool hsTxOut(platform::richtext::TxControl &xTx, bool bPng, const QString &sFL,
+                 platform::richtext::TxHtmlWriter::Export &out, QString &page);
+    bool hsRewritePage(const QString &page, const QString &sFL, const QString &sTp, const QString &sTL,
+                       platform::richtext::TxHtmlWriter::Export &out);
     void hsLnkCss();
     bool hsMayUseFolder(const QString &folder) const;
     void hsImgFld(const QString &sFL);
@@ -87,6 +95,7 @@ private:
     void drop(long at) { m_lines[std::size_t(at)].bLnDel = true; }
     hsLine &line(long at) { return m_lines[std::size_t(at)]; }
 
+    platform::richtext::TxFileSet::Failure m_failure;
     QString m_picturesFolder;  // where the engine wrote the pictures; empty: "<stem>_images" of its own
     int m_pictureCount = 0;
     QString m_base;

@@ -134,27 +134,14 @@ bool TxControl::saveFile(const QString &path, int format)
     if (format == kFormatInternal)
         return false;
     // A page's pictures go into a folder beside it, so only a file takes format 4.
-    QByteArray bytes;
     if (format == kFormatHtml) {
-        QString page;
-        if (!TxHtmlWriter::write(TxWordFormat::toModel(*m_document), path, page))
-            return false;
-        bytes = page.toUtf8();
-    } else {
-        bytes = saveBytes(format);
+        TxHtmlWriter::Export page(path);
+        QString text;
+        return page.write(TxWordFormat::toModel(*m_document), text) && page.commit(text.toUtf8());
     }
+    const QByteArray bytes = saveBytes(format);
     if (bytes.isEmpty() && !(format == kFormatText && m_document->mainStory()->isEmpty()))
         return false;
-    if (format == kFormatHtml) {
-        // A page and its pictures folder are replaced as a set, never atomically; a sync of the
-        // page alone would only slow the export down.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-            txLog(QStringLiteral("saveFile"), file.errorString());
-            return false;
-        }
-        return true;
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         txLog(QStringLiteral("saveFile"), file.errorString());

@@ -166,7 +166,7 @@ void TxControl::setGridLines(bool on)
     m_edit->viewport()->update();
 }
 
-bool TxControl::canInsertTable() const { return !m_edit->isReadOnly(); }
+bool TxControl::canInsertTable() const { return !m_edit->isReadOnly() && TxTables::roomAt(textCursor()); }
 bool TxControl::canDeleteRows() const { return !m_edit->isReadOnly() && tableAtCaret() != 0; }
 bool TxControl::canInsertColumns() const { return canDeleteRows(); }
 bool TxControl::canDeleteColumns() const { return canDeleteRows() && columnCount(tableAtCaret()) > 1; }

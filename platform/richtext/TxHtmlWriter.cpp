@@ -9,12 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::richtext::TxHtmlWriter {
 
@@ -155,37 +150,29 @@ QStringList listedNames(const QByteArray &marker)
     return names;
 }
 
-// A file or link an earlier export wrote goes; anything else of that name stays.
-void removeListed(QDir &dir, const QString &name)
+// A file or link of a name an earlier export listed goes; anything else of that name stays.
+bool isListedFile(const QString &path)
 {
-    const QFileInfo entry(dir.filePath(name));
-    if (entry.isFile() || entry.isSymLink())
-        dir.remove(name);
+    const QFileInfo entry(path);
+    return entry.isFile() || entry.isSymLink();
 }
 
-// An earlier export's picture rewritten in place, which spares removing and creating a file (slow
-// on a busy disk). Only a plain file that a new one would equal in all but its contents is: not a
-// link, not linked from elsewhere, the user's own and with a new file's permissions. False leaves
-// the file to be replaced.
-bool rewriteInPlace(const QString &path, const QByteArray &bytes)
+QByteArray markerBytes(const QStringList &files)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat status {};
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1
-              && status.st_uid == ::geteuid() && (status.st_mode & 07777) == (0666 & ~mask);
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        ok = written > 0;
-        done += ok ? written : 0;
-    }
-    ok = ok && ::ftruncate(fd, off_t(bytes.size())) == 0;
-    return ::close(fd) == 0 && ok;
+    return files.join(u'\n').toUtf8() + '\n';
+}
+
+// What an export's folder holds of the export's: the files its marker lists, and the marker.
+QStringList exportFiles(const QString &folder)
+{
+    QFile marker(folder + u'/' + kFolderMarker);
+    if (!marker.open(QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    for (const QString &name : listedNames(marker.readAll()))
+        if (isListedFile(folder + u'/' + name))
+            files << folder + u'/' + name;
+    return files << marker.fileName();
 }
 
 // Text as a page shows it: `& < > "` as entities, as QString::toHtmlEscaped writes them.
@@ -215,15 +202,18 @@ void appendEscaped(QString &html, QStringView text, bool inRun = false)
     html += text.sliced(plain);
 }
 
+// The page's text, with its pictures written into the set of files the page goes with.
 class Writer {
 public:
-    Writer(const QString &pagePath, const QString &picturesFolder)
+    Writer(const QString &pagePath, const QString &picturesFolder, TxFileSet &files)
         : m_folder(QFileInfo(pagePath).absolutePath()), m_engineImages(stemPath(pagePath) + u"_images"_s),
-          m_images(picturesFolder.isEmpty() ? m_engineImages : picturesFolder)
+          m_images(picturesFolder.isEmpty() ? m_engineImages : picturesFolder), m_files(files)
     {
     }
 
     int pictures() const { return m_pictures; }
+    // The page's pictures went elsewhere, and an earlier save's in "_images" go with the set.
+    bool clearsEngineImages() const { return m_clearsEngineImages; }
 
     bool write(const wf::Document &model, QString &page)
     {
@@ -242,8 +232,12 @@ public:
         if (m_taken)
             finishPicturesFolder();
         // An earlier save's "_images" does not outlive one whose pictures went elsewhere.
-        if (m_pictures > 0 && m_images != m_engineImages && QFileInfo::exists(m_engineImages + u'/' + kFolderMarker))
-            clearExportFolder(m_engineImages);
+        if (m_pictures > 0 && m_images != m_engineImages) {
+            const QStringList earlier = exportFiles(m_engineImages);
+            for (const QString &file : earlier)
+                m_files.remove(file);
+            m_clearsEngineImages = !earlier.isEmpty();
+        }
         return m_ok;
     }
 
@@ -337,25 +331,14 @@ private:
             txLog(u"saveFile"_s, u"a picture of kind %1 is left out of the page"_s.arg(picture.kind));
             return;
         }
-        if (m_refused || (m_pictures == 0 && !takePicturesFolder()))
+        // After a picture that could not be written the page fails: the first failure is told.
+        if (m_refused || !m_ok || (m_pictures == 0 && !takePicturesFolder()))
             return;
         const QString name = u"image%1."_s.arg(++m_pictures) + extension;
         const QString path = m_images + u'/' + name;
-        // An earlier picture of the export needs no keeping safe: a plain write spares a sync to
-        // disk for every picture.
-        const bool listed = m_earlier.contains(name);
-        if (!listed || !rewriteInPlace(path, bytes)) {
-            if (listed) {
-                QDir folder(m_images);
-                removeListed(folder, name);
-            }
-            QFile file(path);
-            if (!QDir().mkpath(m_images) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-                || !file.flush()) {
-                txLog(u"saveFile"_s, u"%1: %2"_s.arg(path, file.errorString()));
-                m_ok = false;
-                return;
-            }
+        if (!m_files.write(path, bytes)) {
+            m_ok = false;
+            return;
         }
         m_written << name;
         m_html += u"<img src=\""_s + fileAddress(path) + u"\" alt=\"\" style=\"width:"_s + points(picture.widthTwips)
@@ -381,21 +364,15 @@ private:
         return true;
     }
 
-    // The earlier pictures this page did not write again go, and the marker lists this page's;
-    // a folder left with nothing of the export's holds no marker and goes when it is empty.
+    // The earlier pictures this page did not write again go, and the marker lists this page's.
     void finishPicturesFolder()
     {
-        QDir dir(m_images);
         for (const QString &name : std::as_const(m_earlier))
-            if (!m_written.contains(name))
-                removeListed(dir, name);
-        if (m_written.isEmpty()) {
-            dir.remove(kFolderMarker);
-            if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                dir.rmdir(dir.absolutePath());
-        } else if (m_marker != m_written.join(u'\n').toUtf8() + '\n') {
-            markExportFolder(m_images, m_written);
-        }
+            if (!m_written.contains(name) && isListedFile(m_images + u'/' + name))
+                m_files.remove(m_images + u'/' + name);
+        const QByteArray marker = markerBytes(m_written);
+        if (m_ok && marker != m_marker)
+            m_ok = m_files.write(m_images + u'/' + kFolderMarker, marker);
     }
 
     void table(const wf::Table &table)
@@ -472,6 +449,7 @@ private:
     QString m_folder;
     QString m_engineImages;  // "<stem>_images", where the engine puts a page's pictures
     QString m_images;        // where this page's pictures go
+    TxFileSet &m_files;
     QString m_html;
     StyleCache<wf::ParaFormat> m_paragraphStyles{paragraphStyle};
     StyleCache<wf::CharFormat> m_spanStyles{spanStyle};
@@ -482,6 +460,7 @@ private:
     QByteArray m_marker;    // the earlier export's marker in m_images
     QStringList m_earlier;  // the pictures it lists
     bool m_refused = false;
+    bool m_clearsEngineImages = false;
     int m_textWidth = 0;  // twips between the page's side margins
     int m_autoWidth = 0;
     bool m_ok = true;
@@ -504,34 +483,49 @@ bool isExportFolder(const QString &folder)
 
 void clearExportFolder(const QString &folder)
 {
-    QDir dir(folder);
-    QFile marker(dir.filePath(kFolderMarker));
-    if (!marker.open(QIODevice::ReadOnly))
-        return;
-    const QStringList names = listedNames(marker.readAll());
-    marker.close();
-    for (const QString &name : names)
-        removeListed(dir, name);
-    marker.remove();
-    if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        dir.rmdir(dir.absolutePath());
+    for (const QString &file : exportFiles(folder))
+        QFile::remove(file);
+    QDir().rmdir(folder);  // only when nothing else is left in it
 }
 
 void markExportFolder(const QString &folder, const QStringList &files)
 {
     QFile marker(folder + u'/' + kFolderMarker);
     if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        marker.write(files.join(u'\n').toUtf8() + '\n');
+        marker.write(markerBytes(files));
 }
 
-bool write(const wf::Document &model, const QString &pagePath, QString &page, const QString &picturesFolder,
-           int *pictures)
+Export::Export(const QString &pagePath)
+    : m_pagePath(pagePath), m_engineImages(stemPath(pagePath) + u"_images"_s)
 {
-    Writer writer(pagePath, picturesFolder);
+}
+
+bool Export::write(const wf::Document &model, QString &page, const QString &picturesFolder)
+{
+    Writer writer(m_pagePath, picturesFolder, m_files);
     const bool written = writer.write(model, page);
-    if (pictures)
-        *pictures = writer.pictures();
+    m_pictures = writer.pictures();
+    m_clearsEngineImages = writer.clearsEngineImages();
+    if (!written)
+        report();
     return written;
+}
+
+bool Export::commit(const QByteArray &pageBytes)
+{
+    if (!m_files.write(m_pagePath, pageBytes) || !m_files.commit()) {
+        report();
+        return false;
+    }
+    if (m_clearsEngineImages)
+        QDir().rmdir(m_engineImages);  // only when nothing else is left in it
+    return true;
+}
+
+void Export::report() const
+{
+    if (!m_files.failure().file.isEmpty())
+        txLog(u"saveFile"_s, u"%1: %2"_s.arg(m_files.failure().file, m_files.failure().reason));
 }
 
 }  // namespace platform::richtext::TxHtmlWriter

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxStoryText.h"
+#include "platform/richtext/TxTables.h"
 #include "platform/richtext/TxTypes.h"
 
 #include <QDataStream>
@@ -26,6 +27,8 @@ constexpr quint16 kVersion = 1;
 // Sizes beyond these are a damaged stream, not a document.
 constexpr qint32 kMaxItems = 1 << 24;
 constexpr qint32 kMaxTableSide = 1 << 14;
+// Cells and frames nested deeper than this are a damaged stream: reading on would exhaust the stack.
+constexpr int kMaxNesting = 256;
 
 enum Item : quint8 { ItemBlock = 1, ItemTable = 2, ItemFrame = 3, ItemEnd = 0 };
 
@@ -155,23 +158,31 @@ void writeStory(QDataStream &out, const QTextDocument &story)
 
 class StoryReader {
 public:
-    StoryReader(QDataStream &in, QTextDocument &story) : m_in(in), m_cursor(&story) {}
+    // `outerTables`: how many tables hold the place the story goes to.
+    StoryReader(QDataStream &in, QTextDocument &story, int outerTables)
+        : m_in(in), m_cursor(&story), m_tables(outerTables)
+    {
+    }
 
     bool read() { return readContent(); }
 
 private:
     bool ok() const { return m_in.status() == QDataStream::Ok; }
 
-    bool readContent()
+    // `fresh`: the cursor's block is a new frame's or cell's, empty and the content's to take.
+    bool readContent(bool fresh = true)
     {
-        m_fresh = true;  // a new frame or cell starts with an empty block of its own
+        if (m_nesting == kMaxNesting)
+            return false;
+        ++m_nesting;
+        m_fresh = fresh;
         for (;;) {
             quint8 item = 0;
             m_in >> item;
             if (!ok())
                 return false;
             switch (item) {
-            case ItemEnd: return true;
+            case ItemEnd: --m_nesting; return true;
             case ItemBlock: if (!readBlock()) return false; break;
             case ItemTable: if (!readTable()) return false; break;
             case ItemFrame: if (!readFrame()) return false; break;
@@ -243,7 +254,11 @@ private:
         if (!ok() || rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide ||
             qint64(rows) * columns > kMaxItems || !format.isTableFormat() || !hasSaneMeasures(format))
             return false;
-        QTextTable *table = m_cursor.insertTable(rows, columns, portable(format).toTableFormat());
+        // A table nested deeper than the engine takes gives its cells' content in its place.
+        QTextTable *table = nullptr;
+        if (TxTables::roomInside(m_tables))
+            table = m_cursor.insertTable(rows, columns, portable(format).toTableFormat());
+        m_tables += table ? 1 : 0;
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 bool origin = false;
@@ -258,6 +273,11 @@ private:
                 if (!ok() || rowSpan < 1 || columnSpan < 1 || r + rowSpan > rows || c + columnSpan > columns ||
                     !cellFormat.isCharFormat() || !hasSaneMeasures(cellFormat))
                     return false;
+                if (!table) {
+                    if (!readContent(m_fresh))
+                        return false;
+                    continue;
+                }
                 cellFormat = portable(cellFormat);
                 if (rowSpan > 1 || columnSpan > 1)
                     table->mergeCells(r, c, rowSpan, columnSpan);
@@ -268,8 +288,11 @@ private:
                     return false;
             }
         }
-        m_cursor.setPosition(table->lastPosition() + 1);
-        m_fresh = true;  // Qt keeps a block after every table
+        if (table) {
+            m_cursor.setPosition(table->lastPosition() + 1);
+            m_fresh = true;  // Qt keeps a block after every table
+            --m_tables;
+        }
         return true;
     }
 
@@ -290,16 +313,18 @@ private:
     QDataStream &m_in;
     QTextCursor m_cursor;
     bool m_fresh = true;
+    int m_tables = 0;  // around the cursor, counted here: inside the edit block Qt does not know them yet
+    int m_nesting = 0;  // cells and frames being read
     std::map<qint32, QTextList *> m_lists;
 };
 
-bool readStory(QDataStream &in, QTextDocument &story)
+bool readStory(QDataStream &in, QTextDocument &story, int outerTables = 0)
 {
     story.setUndoRedoEnabled(false);
     // One edit block: the layout hears of the new text once, not at every insertion.
     QTextCursor block(&story);
     block.beginEditBlock();
-    const bool ok = StoryReader(in, story).read();
+    const bool ok = StoryReader(in, story, outerTables).read();
     block.endEditBlock();
     story.setUndoRedoEnabled(true);
     return ok;
@@ -395,7 +420,8 @@ void writeDocument(QDataStream &out, const TxDocument &document)
             << qint32(field.editAttribute) << qint32(field.anchor.position());
 }
 
-bool readDocument(QDataStream &in, TxDocument &document)
+// `outerTables`: how many tables hold the place the main story goes to.
+bool readDocument(QDataStream &in, TxDocument &document, int outerTables = 0)
 {
     quint32 magic = 0;
     quint16 version = 0;
@@ -443,7 +469,7 @@ bool readDocument(QDataStream &in, TxDocument &document)
         if (!readStory(in, *document.headerFooter(kind)))
             return false;
     }
-    if (!readStory(in, *document.mainStory()))
+    if (!readStory(in, *document.mainStory(), outerTables))
         return false;
     qint32 empties = 0;
     in >> empties;
@@ -552,7 +578,9 @@ bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes)
 {
     TxDocument incoming;
     QDataStream in(bytes);
-    if (!readDocument(in, incoming))
+    QTextCursor place(cursor);
+    place.setPosition(cursor.selectionStart());
+    if (!readDocument(in, incoming, TxTables::depthAt(place)))
         return false;
     QTextDocument &story = *cursor.document();
     cursor.beginEditBlock();

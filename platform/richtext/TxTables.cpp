@@ -2,6 +2,7 @@
 
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/wordfile/Document.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -76,9 +77,22 @@ QTextTable *TxTables::byId(int id) const
     return nullptr;
 }
 
+bool TxTables::roomInside(int depth)
+{
+    return depth < int(wordfile::MaxTableDepth);
+}
+
+int TxTables::depthAt(const QTextCursor &cursor)
+{
+    int depth = 0;
+    for (const QTextFrame *frame = cursor.currentFrame(); frame; frame = frame->parentFrame())
+        depth += qobject_cast<const QTextTable *>(frame) ? 1 : 0;
+    return depth;
+}
+
 int TxTables::insert(QTextCursor &cursor, int rows, int columns)
 {
-    if (rows <= 0 || columns <= 0)
+    if (rows <= 0 || columns <= 0 || !roomAt(cursor))
         return 0;
     const int id = m_document.nextId();
     cursor.beginEditBlock();

@@ -27,7 +27,15 @@ public:
     // Id of the innermost table holding the cursor, or 0.
     static int idAt(const QTextCursor &cursor);
 
-    // Inserts a table at the cursor and answers its id (0 when the size is not positive).
+    // Tables nest no deeper than in the documents read (wordfile::MaxTableDepth), as each level
+    // doubles the time of a layout: whether a table may start inside `depth` tables, or at the
+    // cursor. Inside an edit block Qt's frames are not yet known: a reader counts for itself.
+    static bool roomInside(int depth);
+    static bool roomAt(const QTextCursor &cursor) { return roomInside(depthAt(cursor)); }
+    // How many tables hold the cursor.
+    static int depthAt(const QTextCursor &cursor);
+    // Inserts a table at the cursor and answers its id (0 when the size is not positive or the
+    // cursor has no room for a table).
     int insert(QTextCursor &cursor, int rows, int columns);
 
     bool cellText(int id, int row, int column, QString &text) const;

@@ -676,7 +676,8 @@ public:
         story.setPageSize(pageSize);
     }
 
-    void blocks(QTextCursor &cursor, const std::vector<wf::Block> &blocks, Start first)
+    // Answers how the paragraph after the blocks begins.
+    Start blocks(QTextCursor &cursor, const std::vector<wf::Block> &blocks, Start first)
     {
         Start start = first;
         for (std::size_t i = 0; i < blocks.size();) {
@@ -693,12 +694,13 @@ public:
             if (const auto *p = std::get_if<wf::Paragraph>(&block)) {
                 paragraph(cursor, *p, start);
                 start = Start::New;
-            } else if (table(cursor, std::get<wf::Table>(block))) {
-                start = Start::Take;  // the paragraph Qt keeps after a table
+            } else {
+                start = table(cursor, std::get<wf::Table>(block), start);
             }
             ++i;
         }
         anchorPlaced(cursor);  // frames after the last paragraph stay at its end
+        return start;
     }
 
 private:
@@ -828,18 +830,22 @@ private:
         }
     }
 
-    bool table(QTextCursor &cursor, const wf::Table &table)
+    // A table nested deeper than the engine takes gives its cells' content, in reading order.
+    Start table(QTextCursor &cursor, const wf::Table &table, Start start)
     {
+        if (!TxTables::roomAt(cursor)) {
+            for (const wf::TableRow &row : table.rows)
+                for (const wf::TableCell &cell : row.cells)
+                    start = blocks(cursor, wf::cellContent(cell), start);
+            return start;
+        }
         int columns = 0;
         for (const wf::TableRow &row : table.rows)
             columns = std::max(columns, int(row.cells.size()));
         const int rows = int(table.rows.size());
-        if (rows == 0 || columns == 0)
-            return false;
-        TxTables(m_document, *cursor.document()).insert(cursor, rows, columns);
+        if (rows == 0 || columns == 0 || !TxTables(m_document, *cursor.document()).insert(cursor, rows, columns))
+            return start;
         QTextTable *engineTable = cursor.currentTable();
-        if (!engineTable)
-            return false;
         // Column widths from the first row that has them all.
         for (const wf::TableRow &row : table.rows) {
             if (int(row.cells.size()) != columns ||
@@ -866,7 +872,7 @@ private:
         }
         cursor = engineTable->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
-        return true;
+        return Start::Take;  // the paragraph Qt keeps after a table
     }
 
     static constexpr int kMaxFrameDepth = 8;

@@ -75,6 +75,11 @@ enum class Merge { None, First, Continued };
 
 struct NestedTable;
 
+// Tables nest at most this deep in a document read and in the engine's: a deeper table's text
+// stays in its cell at this depth, as paragraphs. Laying a nested table out takes twice as long
+// as laying out its content, so each level doubles the time of every layout of the outermost.
+inline constexpr std::size_t MaxTableDepth = 6;
+
 struct TableCell {
     std::vector<Paragraph> paragraphs;
     int width = 0;  // twips

@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::size_t MaxFieldDepth = 64;
 constexpr std::size_t MaxHeldPictures = 64;
-// Word nests tables no deeper than this; a deeper claim is read at it.
-constexpr std::size_t MaxTableDepth = 64;
 
 void appendText(std::vector<Run> &runs, QChar c, const CharFormat &format)
 {
@@ -110,7 +108,8 @@ void StoryBuilder::paragraphEnd(const ParagraphMark &mark, const CharFormat &mar
     m_paragraph.markFormat = markFormat;
     if (mark.listItem)
         bullet(m_paragraph);
-    const std::size_t depth = !mark.inTable ? 0 : std::clamp<std::size_t>(std::size_t(std::max(mark.depth, 1)), 1, MaxTableDepth);
+    const std::size_t claimed = !mark.inTable ? 0 : std::size_t(std::max(mark.depth, 1));
+    const std::size_t depth = std::min(claimed, MaxTableDepth);
     closeTablesBelow(depth);
     if (depth == 0) {
         m_document.body.blocks.emplace_back(std::move(m_paragraph));
@@ -120,9 +119,17 @@ void StoryBuilder::paragraphEnd(const ParagraphMark &mark, const CharFormat &mar
     while (m_tables.size() < depth)
         m_tables.emplace_back();
     Level &level = m_tables.back();
-    // An outermost table's cells and rows end with mark 7, a nested one's with flagged paragraph marks.
-    const bool endsCell = depth == 1 ? cellEnd : mark.innerCellEnd;
-    const bool endsRow = depth == 1 ? cellEnd && mark.rowEnd : mark.innerRowEnd;
+    // An outermost table's cells and rows end with mark 7, a nested one's with flagged paragraph
+    // marks. A table deeper than the bound is read as paragraphs of its cell at the bound: its
+    // cell marks end nothing, and its row marks, which hold nothing of the user's, go.
+    const bool flattened = claimed > depth;
+    const bool rowMark = depth == 1 ? cellEnd && mark.rowEnd : mark.innerRowEnd;
+    if (flattened && rowMark) {
+        m_paragraph = {};
+        return;
+    }
+    const bool endsCell = !flattened && (depth == 1 ? cellEnd : mark.innerCellEnd);
+    const bool endsRow = !flattened && rowMark;
     if (endsRow) {
         // The row mark: its paragraph holds nothing of the user's.
         if (level.cellOpen)

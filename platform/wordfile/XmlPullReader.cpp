@@ -106,6 +106,12 @@ int utf8Length(const unsigned char *p, qsizetype left)
 
 }  // namespace
 
+QString XmlPullReader::utf8Text(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // ---- attributes ----
 
 const XmlPullReader::Attribute *XmlPullReader::Attributes::find(int ns, QByteArrayView name) const
@@ -129,7 +135,7 @@ bool XmlPullReader::Attributes::has(int ns, QByteArrayView name) const
 
 QString XmlPullReader::Attributes::string(int ns, QByteArrayView name) const
 {
-    return QString::fromUtf8(value(ns, name));
+    return utf8Text(value(ns, name));
 }
 
 int XmlPullReader::Attributes::number(int ns, QByteArrayView name, int fallback) const

@@ -70,7 +70,10 @@ public:
     QByteArrayView name() const { return m_name; }
     const Attributes &attributes() const { return m_attributes; }
     // The text of a Characters token.
-    QString text() const { return QString::fromUtf8(m_text); }
+    QString text() const { return utf8Text(m_text); }
+    // UTF-8 as text, a byte-order mark at its start kept: in a text or a value it is a character
+    // of its own, which QString::fromUtf8 would drop.
+    static QString utf8Text(QByteArrayView bytes);
 
     // Reads on to the end of the element just started.
     void skipCurrentElement();

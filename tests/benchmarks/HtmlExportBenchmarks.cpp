@@ -4,8 +4,9 @@
 // folder. Limit: 3 times, on the medians of fifteen repetitions (a single pass moves by half either
 // way on a busy machine). The repetitions of all measures interleave, so that a change in the
 // machine's load falls on both sides alike. Each side writes its page once untimed first, then
-// overwrites it in place and cuts it to size, as the export saves a page: emptying a file just
-// written waits for the disk to take its earlier contents, which a busy disk makes slow.
+// again: the export writes its page and pictures beside their places and puts them in as a set,
+// Qt's side overwrites its file in place and cuts it to size (emptying a file just written waits
+// for the disk to take its earlier contents, which a busy disk makes slow).
 #include "documents/editor/Frmt.h"
 #include "documents/html/yHtm.h"
 #include "platform/richtext/TxControl.h"

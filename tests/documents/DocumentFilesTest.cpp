@@ -686,11 +686,15 @@ TEST_F(DocumentFilesTest, HtmlExportAndPreviewLeaveAHostDocumentsMark)
     EXPECT_TRUE(ok);
     EXPECT_TRUE(view->bDcEdt());
 
+    // A folder where the page would go stays, and the message names it and the reason.
     bool failed = false;
-    QDir().mkpath(docs + u"dir.htm"_s);
+    QDir().mkpath(docs + u"dir.htm/kept"_s);
     view->SaveHtm(0, failed, docs + u"dir.htm"_s);
     EXPECT_FALSE(failed);
     EXPECT_EQ(ui.messages.back().kind, u"警告"_s);
+    EXPECT_TRUE(ui.messages.back().message.contains(docs + u"dir.htm に書き込めません (Is a directory)"_s))
+        << ui.messages.back().message.toStdString();
+    EXPECT_TRUE(QFileInfo(docs + u"dir.htm/kept"_s).isDir());
 }
 
 TEST_F(DocumentFilesTest, SavingAnHtmlDocumentWritesItsPageAndClearsTheMark)

@@ -6,11 +6,17 @@
 #include "platform/richtext/TxHtmlWriter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace documents_test {
@@ -395,6 +401,102 @@ TEST_F(HtmlDocumentTest, PngExportWritesEveryPictureAsPng)
         EXPECT_EQ(control.objectExportFormat(), 3);
         EXPECT_EQ(control.objectStorage(), 0);
     }
+}
+
+// A page and its pictures written on a full disk, by the editor's export or as the engine's own
+// page: the failure is told, names the file it failed on, and the earlier page and pictures stay
+// whole. The later save runs in a child process whose files stop growing past a few hundred
+// bytes, as on a disk that is full (the signal that would end it is ignored): the pictures fit and
+// the page does not, or a large picture already fails.
+TEST_F(HtmlDocumentTest, AWriteThatFailsLeavesTheEarlierPageAndPicturesWhole)
+{
+    struct Case {
+        const char *name;
+        const char *way;  // "export" or "engine"
+        bool largePicture;
+        QString failedFile;  // relative to the pages' folder; the export's only
+    };
+    const Case cases[] = {
+        {"export, the page fails", "export", false, u"page.htm"_s},
+        {"export, a picture fails", "export", true, u"page_files/image1.png"_s},
+        {"engine's page fails", "engine", false, QString()},
+        {"engine's picture fails", "engine", true, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir pages;
+        const QString path = pages.filePath(u"page.htm"_s);
+        platform::richtext::TxControl earlier;
+        build(earlier);
+        const bool engine = QByteArray(c.way) == "engine";
+        ASSERT_TRUE(engine ? earlier.saveFile(path, 4) : yHtm().cSaveHtm(earlier, false, path, QString(), u"T"_s));
+        // Every file under the pages' folder, hidden ones too, with a digest of its bytes.
+        const auto everything = [&pages] {
+            std::map<QString, QString> files;
+            QDirIterator it(pages.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                files[QDir(pages.path()).relativeFilePath(file)] =
+                    QString::fromLatin1(QCryptographicHash::hash(bytes(file), QCryptographicHash::Sha1).toHex());
+            }
+            return files;
+        };
+        const std::map<QString, QString> before = everything();
+        ASSERT_GE(before.size(), 3u);
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ZELTA_FULL_DISK_PAGE"_s, path);
+        environment.insert(u"ZELTA_FULL_DISK_WAY"_s, QString::fromLatin1(c.way));
+        environment.insert(u"ZELTA_FULL_DISK_LARGE"_s, c.largePicture ? u"1"_s : u"0"_s);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=*.HtmlSaveOnAFullDisk"_s});
+        ASSERT_TRUE(child.waitForFinished(testing_support::waitCeilingMs()));
+        const QString said = QString::fromUtf8(child.readAllStandardOutput());
+        ASSERT_EQ(child.exitCode(), 0) << said.toStdString();
+        const qsizetype at = said.indexOf(u"saved: "_s);
+        ASSERT_GE(at, 0) << said.toStdString();
+        const QStringList seen = said.mid(at).section(u'\n', 0, 2).split(u'\n');
+        EXPECT_EQ(seen.value(0), u"saved: 0"_s);
+        if (!c.failedFile.isEmpty()) {
+            EXPECT_EQ(seen.value(1), u"file: "_s + pages.filePath(c.failedFile));
+            EXPECT_EQ(seen.value(2), u"reason: File too large"_s);
+        }
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+// Runs only as the child of the test above.
+TEST_F(HtmlDocumentTest, HtmlSaveOnAFullDisk)
+{
+    const QString path = qEnvironmentVariable("ZELTA_FULL_DISK_PAGE");
+    if (path.isEmpty())
+        GTEST_SKIP() << "the child of AWriteThatFailsLeavesTheEarlierPageAndPicturesWhole";
+    platform::richtext::TxControl later;
+    later.setSelText(u"後の版\n"_s);
+    if (qEnvironmentVariableIntValue("ZELTA_FULL_DISK_LARGE")) {
+        QImage noise(200, 200, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 37 + y * 91) % 256, (x * y) % 256, (x * 13 ^ y * 7) % 256));
+        const QString large = dir.filePath(u"large.png"_s);
+        ASSERT_TRUE(noise.save(large));
+        later.insertPictureInline(large, -1, 100, 100);
+    } else {
+        later.insertPictureInline(picture("PNG", Qt::blue), -1, 100, 100);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full{};
+    getrlimit(RLIMIT_FSIZE, &full);
+    full.rlim_cur = 600;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    documents::yHtm exporter;
+    const bool saved = qEnvironmentVariable("ZELTA_FULL_DISK_WAY") == u"engine"_s
+                           ? later.saveFile(path, 4)
+                           : exporter.cSaveHtm(later, false, path, QString(), u"T"_s);
+    std::printf("saved: %d\nfile: %s\nreason: %s\n", int(saved), qPrintable(exporter.failure().file),
+                qPrintable(exporter.failure().reason));
 }
 
 }  // namespace

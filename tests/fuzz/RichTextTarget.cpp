@@ -2,6 +2,7 @@
 // reads the writer stores and the reader reads back, unchanged after one pass.
 #include "tests/support/FuzzLoop.h"
 
+#include "tests/platform/wordfile/NestedTables.h"
 #include "tests/support/TestPaths.h"
 
 #include "platform/wordfile/RtfReader.h"
@@ -36,6 +37,9 @@ QList<QByteArray> seeds()
              "\\pard\\qc\\sb120{\\f0\\b\\cf1\\uc2\\u26085\\'93\\'fa}{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}\\par"
              "\\trowd\\trrh-400\\clcbpat1\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
              "{\\pict\\pngblip\\picwgoal100\\pichgoal100 89504e47}\\sect\\sectd\\lndscpsxn x\\par}";
+    // Tables nested past the bound, and a paragraph that claims a depth without tables around it.
+    files << RtfWriter::write(wordtest::nestedDocument(int(MaxTableDepth) + 2))
+          << "{\\rtf1 \\intbl\\itap64 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}\\cell\\row}";
     return files;
 }
 
@@ -47,6 +51,7 @@ void run(const QByteArray &input)
         fuzzRequire(!reason.isEmpty(), "a refused file gives its reason");
         return;
     }
+    fuzzRequire(wordtest::tableDepth(document) <= MaxTableDepth, "tables nest no deeper than the bound");
     Document again;
     fuzzRequire(RtfReader::read(RtfWriter::write(document), again, &reason), "what was read is written readably");
     Document third;

@@ -4,6 +4,7 @@
 // reader reads back, unchanged after one pass.
 #include "tests/support/FuzzLoop.h"
 
+#include "tests/platform/wordfile/NestedTables.h"
 #include "tests/support/TestPaths.h"
 
 #include "platform/wordfile/DocxReader.h"
@@ -42,6 +43,10 @@ QList<QByteArray> seeds()
             if (const auto part = zip.part(u"word/document.xml"_s))
                 files << *part;
     }
+    ZipPackage nested;
+    if (nested.open(DocxWriter::write(wordtest::nestedDocument(int(MaxTableDepth) + 2)), nullptr))
+        if (const auto part = nested.part(u"word/document.xml"_s))
+            files << *part;  // tables nested past the bound
     return files;
 }
 
@@ -60,6 +65,7 @@ void run(const QByteArray &input)
         fuzzRequire(!reason.isEmpty(), "a refused package gives its reason");
         return;
     }
+    fuzzRequire(wordtest::tableDepth(document) <= MaxTableDepth, "tables nest no deeper than the bound");
     Document again;
     fuzzRequire(DocxReader::read(DocxWriter::write(document), again, &reason), "what was read is written readably");
     Document third;

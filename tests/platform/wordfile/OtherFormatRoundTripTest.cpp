@@ -37,6 +37,7 @@ TEST_P(OtherFormatRoundTrip, TextOfEveryScriptAndSpecialCharacter)
         u"non\u2011breaking and\u00a0space"_s,
         u"surrogates 𠮷野家 😀 and é"_s,
         u"  leading and trailing blanks  "_s,
+        u"\uFEFFa leading byte-order mark"_s,
         u"x"_s.repeated(5000),
     };
     for (const QString &text : texts) {

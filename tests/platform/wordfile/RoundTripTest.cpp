@@ -33,6 +33,7 @@ TEST(WordRoundTrip, TextOfEveryScriptAndSpecialCharacter)
         u"object\x01 and anchor\x08"_s,
         u"non\u2011breaking and soft\u00adhyphen"_s,
         u"surrogates 𠮷野家 😀"_s,
+        u"\uFEFFa leading byte-order mark"_s,
         u"x"_s.repeated(5000),
     };
     for (const QString &text : texts) {

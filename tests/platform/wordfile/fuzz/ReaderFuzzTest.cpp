@@ -4,6 +4,7 @@
 // they reach the document reader and not only the container checks. The seeds are the fixture
 // files, the findings of long libFuzzer runs among them, and a rich file the writer makes.
 #include "platform/wordfile/CompoundFile.h"
+#include "tests/platform/wordfile/NestedTables.h"
 #include "tests/support/TestPaths.h"
 
 #include "platform/wordfile/WordReader.h"
@@ -103,7 +104,9 @@ Document richDocument()
 
 std::vector<QByteArray> seeds()
 {
-    std::vector<QByteArray> files{WordWriter::write(richDocument())};
+    // A rich file, and one with tables nested past the bound.
+    std::vector<QByteArray> files{WordWriter::write(richDocument()),
+                                  WordWriter::write(wordtest::nestedDocument(int(MaxTableDepth) + 2))};
     for (const QString &folder : {u"wordfile"_s, u"wordfile/fuzz"_s}) {
         const QDir dir(testing_support::sourcePath(u"tests/fixtures/"_s + folder));
         for (const QString &name : dir.entryList({u"*.doc"_s, u"*.bin"_s}, QDir::Files, QDir::Name)) {
@@ -188,6 +191,7 @@ TEST(WordReaderFuzz, MutatedFilesNeverBreakTheReaderAndWhatItReadsSavesStably)
             continue;
         }
         ++read;
+        ASSERT_LE(wordtest::tableDepth(document), MaxTableDepth) << "round " << rounds;
         // Whatever was read, the writer stores and the reader reads back; after one pass the
         // model no longer changes.
         Document again;

@@ -1,6 +1,7 @@
 // libFuzzer entry for long runs of the Word reader (see the README); not part of the test build.
 #include "platform/wordfile/WordReader.h"
 #include "platform/wordfile/WordWriter.h"
+#include "tests/platform/wordfile/NestedTables.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString reason;
     if (!WordReader::read(input, document, &reason))
         return 0;
+    if (wordtest::tableDepth(document) > MaxTableDepth)
+        std::abort();  // tables nested past the bound
     Document again;
     if (!WordReader::read(WordWriter::write(document), again, &reason))
         std::abort();  // the writer made what the reader refuses
