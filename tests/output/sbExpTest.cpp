@@ -6,6 +6,7 @@
 #include "tests/data/DataTestSupport.h"
 #include "tests/output/OutputTestSupport.h"
 #include "tests/output/PrintFixtures.h"
+#include "tests/support/FullDisk.h"
 
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadTypes.h"
@@ -24,10 +25,8 @@
 
 #include <array>
 
-#include <csignal>
 #include <optional>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -274,31 +273,6 @@ TEST_F(ExportWindow, TheWorkbookKeepsCellsAndTheirTypes)
               QStringLiteral("[[\"str:氏名\", \"str:金額\", \"str:生年月日\"], [\"str:山田\", \"float:1234.5\", \"datetime:2001-02-03 00:00:00\"]]"));
 }
 
-// Files stop growing past a few bytes while it lives, as on a full disk: a write fails where
-// the disk's end would be (the signal that would end the program is ignored meanwhile).
-class FullDisk {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_saved;
-        tiny.rlim_cur = 4;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FullDisk(const FullDisk &) = delete;
-    FullDisk &operator=(const FullDisk &) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
-
 // A file that cannot be written (a read-only file, a full disk) is a failure the user hears of:
 // never "…に出力しました", and an existing file is left whole. The full device is tried only
 // without root's rights, which could replace it.
@@ -331,9 +305,9 @@ TEST_F(ExportWindow, AFileThatCannotBeWrittenIsReportedAndLeftWhole)
             folder.ui.messages.clear();
             folder.ui.refuse = false;  // "Yes" to replacing it
             {
-                std::optional<FullDisk> full;
+                std::optional<testing_support::FullDisk> full;
                 if (target.fullDisk)
-                    full.emplace();
+                    full.emplace(4);
                 window.fnMenu(2, item);
             }
             EXPECT_EQ(window.Label1->text(), target.path + QStringLiteral(" に出力できませんでした"));
