@@ -118,7 +118,7 @@ QString uKhE::CoLsWd() const
 void uKhE::setCoLsWd(const QString &sWd)
 {
     helper().StClsWd(sWd, 4);
-    m_fitToWindow = false;
+    m_fit.stop();
 }
 
 std::int32_t uKhE::ColsFrzn() const

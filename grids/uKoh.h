@@ -5,6 +5,7 @@
 // connection to these signals must be direct.
 #pragma once
 
+#include "grids/ColumnFit.h"
 #include "grids/FirstPageRead.h"
 #include "grids/PivotEngine.h"
 #include "grids/zSpr.h"
@@ -43,6 +44,10 @@ public:
     void cOff();
     void StSize();
     platform::spread::SpreadGrid &GtObject() { return *mKoh; }
+    // From the next set-up on, the long text columns share the width the window leaves (the
+    // editable table's rule), until a stored layout (CoLsWd) or the user sets widths.
+    void setFitsToWindow(bool on) { m_fitWanted = on; }
+    bool fitsToWindow() const { return m_fit.on(); }
 
     // The state set-up leaves, for hosts that read it.
     const QString &selectText() const { return sSlcSQ; }
@@ -203,6 +208,8 @@ private:
     bool bDesc = false;
     bool bNMsg = false;
     bool m_readsEveryRow = false;
+    bool m_fitWanted = false;
+    WindowFit m_fit;
     bool bLc = false;
     bool bNewRw = false;
     bool bRefJkn = false;
