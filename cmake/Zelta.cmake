@@ -1,5 +1,7 @@
 # Shared build rules: one library target per folder, one test executable per subsystem.
 # Sources are the folder's own *.cpp and *.h files, so adding a file needs no edit here.
+# Files of the tree are named from this file's folder, not from the project that calls the
+# rules: a project that takes this one in from elsewhere has a source folder of its own.
 
 set(ZELTA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Woverloaded-virtual -Wimplicit-fallthrough)
@@ -13,7 +15,7 @@ function(zelta_compile_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
-      set(defaults "${PROJECT_SOURCE_DIR}/cmake/SanitizerDefaults.cpp")
+      set(defaults "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SanitizerDefaults.cpp")
       target_sources(${target} PRIVATE "${defaults}")
       # Compiled on its own, so that the unity batches stay as they are without sanitizers.
       set_property(SOURCE "${defaults}" TARGET_DIRECTORY ${target}
@@ -43,7 +45,8 @@ function(zelta_library name)
   else()
     add_library(${name} STATIC ${sources})
   endif()
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
+  target_include_directories(${name} PUBLIC "${root}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   zelta_compile_options(${name})
 endfunction()
@@ -81,7 +84,8 @@ function(zelta_libfuzzer name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "Test\\.cpp$")
-  set(support "${PROJECT_SOURCE_DIR}/tests/support")
+  cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
+  set(support "${root}/tests/support")
   add_executable(${name} ${sources} "${support}/FuzzLoop.cpp" "${support}/TempDataFolder.cpp"
                          "${support}/TestPaths.cpp" "${support}/libfuzzer/LibFuzzerMain.cpp")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Qt6::Widgets)

@@ -108,6 +108,24 @@ std::vector<double> fitTextColumns(spread::SpreadGrid &grid, const std::vector<d
     return columnWidths(grid);
 }
 
+void WindowFit::start(const spread::SpreadGrid &grid)
+{
+    m_design = columnWidths(grid);
+    m_fitted.clear();
+    m_on = true;
+}
+
+void WindowFit::apply(spread::SpreadGrid &grid)
+{
+    if (!m_on)
+        return;
+    if (!m_fitted.empty() && columnWidths(grid) != m_fitted) {
+        m_on = false;
+        return;
+    }
+    m_fitted = fitTextColumns(grid, m_design);
+}
+
 std::vector<double> columnWidths(const spread::SpreadGrid &grid)
 {
     std::vector<double> widths;

@@ -1,6 +1,7 @@
-// The editable table's columns fitted to its window: the long text columns share what the
-// window leaves after the other columns (check boxes, numbers, dates, short texts, the row
-// state), so that a common screen shows every column of a table without scrolling sideways.
+// A grid's columns fitted to its window, as the editable table and the search list fit theirs:
+// the long text columns share what the window leaves after the other columns (check boxes,
+// numbers, dates, short texts, the row state), so that a common screen shows every column of a
+// table without scrolling sideways.
 #pragma once
 
 #include <vector>
@@ -29,5 +30,22 @@ std::vector<double> fitTextColumns(platform::spread::SpreadGrid &grid, const std
 
 // The grid's column widths, column 1 first.
 std::vector<double> columnWidths(const platform::spread::SpreadGrid &grid);
+
+// One view's fit: from its set-up (start) the grid is fitted at each resize (apply) until a
+// stored layout is applied (stop) or the user sets a width of their own, which apply finds
+// changed since its last fit.
+class WindowFit {
+public:
+    // The widths the set-up gave are the design; fitting is on.
+    void start(const platform::spread::SpreadGrid &grid);
+    void stop() { m_on = false; }
+    void apply(platform::spread::SpreadGrid &grid);
+    bool on() const { return m_on; }
+
+private:
+    std::vector<double> m_design;
+    std::vector<double> m_fitted;
+    bool m_on = false;
+};
 
 }  // namespace grids

@@ -74,7 +74,7 @@ Compared comparedKey(const core::Variant &value, QString &folded, QString &key)
 }  // namespace
 
 std::optional<GroupedDetails> GroupedDetails::read(platform::db::Database &file, const QString &detailSql,
-                                                   const std::vector<core::Variant> &values, qint64 maxRows)
+                                                   const std::vector<core::Variant> &values)
 {
     const QRegularExpressionMatch parts = detailForm().match(detailSql);
     if (!parts.hasMatch())
@@ -119,9 +119,7 @@ std::optional<GroupedDetails> GroupedDetails::read(platform::db::Database &file,
                 if (record < first || record >= first + perRun)
                     continue;
                 placed = true;
-                std::vector<qsizetype> &rows = details.m_rowsOf[record];
-                if (maxRows < 0 || qint64(rows.size()) < maxRows)
-                    rows.push_back(row);
+                details.m_rowsOf[record].push_back(row);
             }
             if (!placed)
                 return std::nullopt;

@@ -21,12 +21,12 @@ namespace grids {
 
 class GroupedDetails {
 public:
-    // The rows of the detail query (its "?" bound form) for each record's value, at most
-    // maxRows (all when negative) per record, each record's in the query's order. Nothing when
+    // The rows of the detail query (its "?" bound form) for each record's value, every one of
+    // them, each record's in the query's order. Nothing when
     // the query has another form, a value or a row's column compares in a way the split cannot
     // follow, or the read failed: each record then reads its own rows, as ever.
     static std::optional<GroupedDetails> read(platform::db::Database &file, const QString &detailSql,
-                                              const std::vector<core::Variant> &values, qint64 maxRows);
+                                              const std::vector<core::Variant> &values);
 
     // The rows read; their first column is the compared one, the query's own follow it.
     const platform::db::ResultSet &rows() const { return m_rows; }

@@ -186,9 +186,7 @@ void uKhE::cOn(QWidget *xFrm_, const QString &sQ, const QStringList &cCn_, QStri
     else if (iMode == 2)
         sp新行();
     dtEdtFlg(false);
-    m_designWidths = columnWidths(*mKhE);
-    m_fittedWidths.clear();
-    m_fitToWindow = true;
+    m_fit.start(*mKhE);
 }
 
 void uKhE::cOff()

@@ -5,6 +5,7 @@
 // every connection to these signals must be direct.
 #pragma once
 
+#include "grids/ColumnFit.h"
 #include "grids/FirstPageRead.h"
 #include "grids/zSpr.h"
 
@@ -96,7 +97,7 @@ public:
     void StSize(std::int16_t iJb = 0);
     // Whether the text columns still follow the window's width: until a stored layout or the
     // user sets the widths.
-    bool fitsToWindow() const { return m_fitToWindow; }
+    bool fitsToWindow() const { return m_fit.on(); }
 
     // What the view holds, for hosts and checks.
     const data::Array2D &loaded() const { return vOrg; }
@@ -287,9 +288,7 @@ private:
     QString sLstCel;
     // The widths the field definitions give, and those the last fit set (a difference is the
     // user's own widths, which are kept).
-    std::vector<double> m_designWidths;
-    std::vector<double> m_fittedWidths;
-    bool m_fitToWindow = false;
+    WindowFit m_fit;
     const core::ErrorReporter m_reporter{QStringLiteral("uKhE")};
     // Edits already made on the first page are kept over a page a save moved before the copy.
     FirstPageRead m_firstPage{[this](const data::FieldRowArray &rows, std::int16_t iNxt) {

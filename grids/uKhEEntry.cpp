@@ -455,13 +455,8 @@ void uKhE::StSize(std::int16_t iJb)
 
 void uKhE::fitToWindow()
 {
-    if (!m_fitToWindow || !oSpr)
-        return;
-    if (!m_fittedWidths.empty() && columnWidths(*mKhE) != m_fittedWidths) {
-        m_fitToWindow = false;
-        return;
-    }
-    m_fittedWidths = fitTextColumns(*mKhE, m_designWidths);
+    if (oSpr)
+        m_fit.apply(*mKhE);
 }
 
 }  // namespace grids

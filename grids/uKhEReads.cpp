@@ -118,7 +118,7 @@ QString uKhE::CoLsWd() const
 void uKhE::setCoLsWd(const QString &sWd)
 {
     helper().StClsWd(sWd, 4);
-    m_fitToWindow = false;
+    m_fit.stop();
 }
 
 std::int32_t uKhE::ColsFrzn() const
@@ -254,12 +254,8 @@ void uKhE::showRead(data::FieldRowArray rows, std::int16_t iNxt, bool recent, bo
         return;
     }
     sCurKy.clear();
-    if (status) {
-        QString text = fullWidthCount(count) + QStringLiteral("件  抽出されました ");
-        if (iNxt > 0)
-            text += QStringLiteral(" 対象が抽出最大件数を超えています");
-        Sys::syPanelTx(text, Sys::PanelInformation);
-    }
+    if (status)
+        Sys::syPanelTx(extractedText(count, iNxt > 0), Sys::PanelInformation);
     {
         RedrawOff redraw(*mKhE);
         dtAryEnt(std::move(rows), sKyCls, recent);

@@ -1,5 +1,6 @@
 // The grouped report's fill: the header records, then per record its value row, its caption
-// row and its detail rows. The detail query runs with the record's values bound to its
+// row and every one of its detail rows. Past the row limit the user is asked; once agreed, every
+// record asked about heads its group: nothing is dropped without a word. The detail query runs with the record's values bound to its
 // placeholders, never written into its text. On a database file every record's details are read
 // by one statement where the query allows it (see GroupedDetails); otherwise, inside the fill's
 // one read (the count, the header records and every record's details), it is prepared once and
@@ -102,6 +103,7 @@ struct uKhR::Fill {
     // values written from them, kept for the whole fill: no record allocates its own.
     platform::db::ResultSet details;
     std::vector<core::Variant> block;
+    qint64 detailRows = 0;  // pasted, over every group
 };
 
 void uKhR::dbSLC(const QString &sWhr, const QString &sOrd, std::int32_t *nCn)
@@ -111,9 +113,10 @@ void uKhR::dbSLC(const QString &sWhr, const QString &sOrd, std::int32_t *nCn)
     const bool background = m_background;
     if (readHeaders(sWhr, sOrd, fill))
         writeGroups(fill);
-    // Step 9 touches only the function-key bar, never the view, which may be gone by now.
+    // Step 9 touches only the function-key bar, never the view, which may be gone by now. A
+    // maximum of 0 puts the bar away, so that the status panel shows again.
     if (!background)
-        Sys::syPbVAL(0);
+        Sys::syPbVAL(0, 0);
     if (nCn)
         *nCn = fill.count;
 }
@@ -157,8 +160,9 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
             m_running = false;
         return false;
     }
+    // The user agreed to every record counted.
     if (overLimit)
-        zSvr::instance().R_Ary(sql, fill.headers, fill.count, true, true);
+        zSvr::instance().R_Ary(sql, fill.headers, fill.count, false, true);
     return m_running && fill.count > 0;
 }
 
@@ -174,8 +178,7 @@ bool uKhR::writeGroups(Fill &fill)
     };
 
     zClt &clt = zClt::instance();
-    // The row limit goes to the read, not into the text: a "Top" there would size every read
-    // for the limit, though a record has a few detail rows.
+    // Every detail row of every record: no "Top" in the text.
     QString detailSql = m_detail;
     bool dates = true;
     clt.Q_SqFmt(detailSql, false, dates);
@@ -231,6 +234,7 @@ bool uKhR::writeGroups(Fill &fill)
         const int pasted = fill.grouped ? pasteRows(fill, fill.grouped->rows(), fill.grouped->rowsOf(size_t(record)), 1, row)
                                         : pasteDetails(fill, detail.sql, detail.values(values), row);
         used = std::max(used, row + pasted - 1);
+        fill.detailRows += pasted;
         // Without detail rows the next value row replaces this record's caption row.
         row += pasted > 0 ? pasted : -1;
         if (!background)
@@ -242,7 +246,9 @@ bool uKhR::writeGroups(Fill &fill)
     fill.detail = platform::db::Statement();
     fill.read.reset();
     cutToUsed();
-    Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けました"), Sys::PanelNormal);
+    Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けました  %1件  明細 %2件")
+                       .arg(fullWidthCount(fill.headers.rowCount()), fullWidthCount(fill.detailRows)),
+                   Sys::PanelNormal);
     return true;
 }
 
@@ -267,7 +273,7 @@ void uKhR::readGroupedDetails(Fill &fill, const platform::db::BoundPlaceholders 
     values.reserve(size_t(fill.headers.rowCount()));
     for (qsizetype record = 0; record < fill.headers.rowCount(); ++record)
         values.push_back(detail.values({fill.headers(0, record)}).front());
-    fill.grouped = GroupedDetails::read(*file, detail.sql, values, zClt::instance().nKmx);
+    fill.grouped = GroupedDetails::read(*file, detail.sql, values);
 }
 
 // The detail rows of one record at (nLT + 1, row), the grid growing as needed; the number of
@@ -306,15 +312,14 @@ int uKhR::pasteRows(Fill &fill, const platform::db::ResultSet &details, const st
 // nothing after a failure (reported).
 std::optional<qsizetype> uKhR::readDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values)
 {
-    const qint64 maxRows = zClt::instance().nKmx;
     QString error = QStringLiteral("no main database is open");
     if (fill.detail.isValid()) {
         const qsizetype first = fill.details.rowCount();
-        if (fill.detail.bind(values) && fill.detail.fetch(fill.details, maxRows))
+        if (fill.detail.bind(values) && fill.detail.fetch(fill.details))
             return first;
         error = fill.detail.error().message;
     } else if (const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
-               connection && data::readRows(*connection, sql, maxRows, fill.details, error, nullptr, values)) {
+               connection && data::readRows(*connection, sql, -1, fill.details, error, nullptr, values)) {
         return 0;
     }
     m_reporter.report(QStringLiteral("dbSLC"), error, sql);

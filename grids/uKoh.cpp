@@ -158,12 +158,17 @@ void uKoh::cOn(QString sQ, QString sSitei_, std::int16_t iTyp, bool bNMsg_, cons
     }
     if (bNewRw)
         sp新行();
+    if (m_fitWanted)
+        m_fit.start(*mKoh);
+    else
+        m_fit.stop();
 }
 
 void uKoh::cOnSn(const QString &sFds, const QString &sKyR_)
 {
     zClt &clt = zClt::instance();
     bPvt = false;
+    m_fit.stop();
     sKyR = sKyR_;
     QString list = sFds;
     list.replace(QStringLiteral(", "), QStringLiteral(","));
@@ -200,6 +205,7 @@ void uKoh::cOff()
 void uKoh::StSize()
 {
     mKoh->setGeometry(0, 0, width(), height());
+    m_fit.apply(*mKoh);
 }
 
 void uKoh::resizeEvent(QResizeEvent *event)
@@ -296,6 +302,7 @@ QString uKoh::CoLsWd() const
 void uKoh::setCoLsWd(const QString &sWd)
 {
     helper().StClsWd(sWd, 1);
+    m_fit.stop();
 }
 
 // Grid notifications

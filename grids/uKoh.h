@@ -5,6 +5,7 @@
 // connection to these signals must be direct.
 #pragma once
 
+#include "grids/ColumnFit.h"
 #include "grids/FirstPageRead.h"
 #include "grids/PivotEngine.h"
 #include "grids/zSpr.h"
@@ -43,6 +44,10 @@ public:
     void cOff();
     void StSize();
     platform::spread::SpreadGrid &GtObject() { return *mKoh; }
+    // From the next set-up on, the long text columns share the width the window leaves (the
+    // editable table's rule), until a stored layout (CoLsWd) or the user sets widths.
+    void setFitsToWindow(bool on) { m_fitWanted = on; }
+    bool fitsToWindow() const { return m_fit.on(); }
 
     // The state set-up leaves, for hosts that read it.
     const QString &selectText() const { return sSlcSQ; }
@@ -203,6 +208,8 @@ private:
     bool bDesc = false;
     bool bNMsg = false;
     bool m_readsEveryRow = false;
+    bool m_fitWanted = false;
+    WindowFit m_fit;
     bool bLc = false;
     bool bNewRw = false;
     bool bRefJkn = false;
@@ -229,5 +236,7 @@ QString tightenEquals(const QString &sql);
 QString nextMonthKey(const QString &key);
 // A count in full-width digits, as the status texts show it.
 QString fullWidthCount(qint64 count);
+// What a list or table says of a page it read: the rows, and that more are left past the page.
+QString extractedText(qint64 count, bool more);
 
 }  // namespace grids

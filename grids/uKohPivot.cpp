@@ -15,6 +15,7 @@ void uKoh::cOnPv(const QString &sSQ, const QString &sQY, const QString &sLbs, co
                  const QString &sT_Y, const QString &sT_X, bool bMap)
 {
     bPvt = true;
+    m_fit.stop();
     helper().cOn(mKoh, bMap ? 50 : 15);
     m_pivot = makePivotEngine();
     if (!m_pivot) {

@@ -77,6 +77,14 @@ QString fullWidthCount(qint64 count)
     return text;
 }
 
+QString extractedText(qint64 count, bool more)
+{
+    QString text = fullWidthCount(count) + QStringLiteral("件  抽出されました ");
+    if (more)
+        text += QStringLiteral(" 対象が抽出最大件数を超えています");
+    return text;
+}
+
 QString nextMonthKey(const QString &key)
 {
     return SeriesMonth::of(key).next().key();
@@ -240,10 +248,7 @@ void uKoh::showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool des
         Sys::syPanelTx(QStringLiteral("対象がありません"), Sys::PanelInformation);
         return;
     }
-    QString text = fullWidthCount(count) + QStringLiteral("件  抽出されました ");
-    if (iNxt > 0)
-        text += QStringLiteral(" 対象が抽出最大件数を超えています");
-    Sys::syPanelTx(text, Sys::PanelInformation);
+    Sys::syPanelTx(extractedText(count, iNxt > 0), Sys::PanelInformation);
     dtAryEnt(rows, desc);
     if (bNewRw)
         sp新行();

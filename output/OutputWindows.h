@@ -1,6 +1,7 @@
 // The print and export windows as the grid and slip views reach them: each grid print and
 // export opens a window of its own, which unloads when it closes; the slip preview keeps its
-// one instance, which stays loaded and hidden after a print without preview.
+// one instance, which stays loaded and hidden after a print without preview. A print with no
+// row to show says so instead of opening an empty preview.
 #pragma once
 
 #include "services/OutputDialogs.h"

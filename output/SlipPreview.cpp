@@ -2,7 +2,7 @@
 
 #include "output/PaperList.h"
 #include "platform/win/Printers.h"
-#include "platform/win/PdfText.h"
+#include "platform/win/PrintRun.h"
 
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/slipgrid/SlipPage.h"
@@ -288,11 +288,12 @@ bool SlipPreview::preparePrinter(QPrinter &printer) const
     return selected;
 }
 
-bool SlipPreview::paintPages(QPagedPaintDevice &device) const
+platform::win::PrintTarget SlipPreview::paintPages(QPagedPaintDevice &device) const
 {
+    platform::win::PrintRun run(device);
     QPainter painter;
-    if (!painter.begin(&device))
-        return false;
+    if (!run.begin(painter))
+        return run.outcome();
     const QRectF content(0, 0, device.width(), device.height());
     const double dpi = device.logicalDpiX();
     const int pages = pageCount();
@@ -301,10 +302,7 @@ bool SlipPreview::paintPages(QPagedPaintDevice &device) const
             device.newPage();
         renderPage(painter, content, dpi, page);
     }
-    const bool printed = painter.end();
-    if (printed)
-        platform::win::PdfText::mendPrinted(device);
-    return printed;
+    return run.end(painter);
 }
 
 platform::win::PrintTarget SlipPreview::print(bool withDialog, const QString &jobName)
@@ -321,9 +319,7 @@ platform::win::PrintTarget SlipPreview::print(bool withDialog, const QString &jo
             return {PrintTarget::Cancelled, QString(), QString()};
     }
     const PrintTarget target = platform::win::chooseOutputFile(printer, jobName, this);
-    if (target.state != PrintTarget::Ready || paintPages(printer))
-        return target;
-    return {PrintTarget::Failed, platform::win::startFailure(printer), QString()};
+    return target.state == PrintTarget::Ready ? paintPages(printer) : target;
 }
 
 void SlipPreview::resizeEvent(QResizeEvent *event)

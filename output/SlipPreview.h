@@ -82,7 +82,7 @@ public:
     // asks for its file.
     platform::win::PrintTarget print(bool withDialog, const QString &jobName);
     // The pages on a device whose margins are already the preview's.
-    bool paintPages(QPagedPaintDevice &device) const;
+    platform::win::PrintTarget paintPages(QPagedPaintDevice &device) const;
 
 signals:
     void pageChanged(int page);

@@ -158,6 +158,7 @@ void sbExp::load(SpreadGrid &xSp, const QString &sTyp)
     m_headerRows = 1;
     // The working copy lives in memory: the view's grid is read once and never written.
     vSpr->copyFrom(xSp);
+    dropHiddenRows();
     vSpr->setRowHeight(0, vSpr->rowHeight(1) * 1.2);
     adapt(sTyp);
     vSpr->setSelectionShownUnfocused(true);
@@ -191,6 +192,23 @@ void sbExp::adapt(const QString &kind)
     } else if (kind == QStringLiteral("Gt")) {
         vSpr->deleteCols(1, std::min(9, vSpr->maxCols()));
         vSpr->deleteRows(1, std::min(7, vSpr->maxRows()));
+    }
+}
+
+// What the user cannot see is not exported: a report's hidden pattern rows would otherwise reach
+// every format but the page. Runs of hidden rows go at once, from the last.
+void sbExp::dropHiddenRows()
+{
+    for (int row = vSpr->maxRows(); row >= 1;) {
+        if (!vSpr->rowHidden(row)) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 1 && vSpr->rowHidden(first - 1))
+            --first;
+        vSpr->deleteRows(first, row - first + 1);
+        row = first - 1;
     }
 }
 

@@ -51,6 +51,7 @@ private:
     void fnFkySet();
     void adapt(const QString &kind);
     void fnHdRows();
+    void dropHiddenRows();
     void fnExp(int iNdx);
     bool writeExport(int iNdx, const QString &path, const QString &html);
     void fnClp(bool withHeader);

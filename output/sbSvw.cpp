@@ -401,8 +401,7 @@ void sbSvw::printRange(int first, int last)
         PrintOptions options = m_options;
         options.firstPage = first;
         options.lastPage = last;
-        if (!platform::spread::GridPrinter(*m_grid, options).print(printer))
-            target = {platform::win::PrintTarget::Failed, platform::win::startFailure(printer), QString()};
+        target = platform::spread::GridPrinter(*m_grid, options).print(printer);
     }
     reportPrint(target, QStringLiteral("fnMenu"));
 }

@@ -59,6 +59,9 @@ constexpr int kCheckMarkField = 2;
 constexpr int kAddressNoteField = 3;
 constexpr int kFirstAddressField = 4;
 constexpr int kLastAddressField = 10;
+// Their cells, and the needs-checking mark's value on a row that shows a delivery address.
+constexpr char16_t kDeliveryCells[] = u"bo確認,sz住所補足,sk連絡,sa郵便,sz住所1,sz住所2,sz勤務先,sz事業所,sz肩書";
+constexpr std::int32_t kShowsDelivery = 2;
 
 // The cells of a row in mourning that take the colour: an active title bar's, the palette's
 // highlight.
@@ -77,8 +80,9 @@ QString checkQuery(const QString &tail)
 uFd10::uFd10(windows::Fd10 *window) : m_window(window) {}
 
 // Another job leaves the statement and the sort fields as they came. 届先確認 edits nothing, so
-// its rows are read for reference: they then show the delivery addresses, and a substituted
-// address can never be written back over the person's own.
+// its rows are read for reference; 年賀確認 edits its rows, whose delivery addresses are locked
+// (eAftrSelect). Both show the delivery addresses, and a substituted address can never be
+// written back over the person's own.
 void uFd10::SetUsr(QString &sJk, QString &sSQ, QString &sJK1, QString &sJK2, QString &sFL, QString &sSrt,
                    bool &bVew)
 {
@@ -158,7 +162,7 @@ void uFd10::putDeliveryAddresses(data::FieldRowArray &vAry, const QString &flag)
             if (found == deliveryRowOf.end() || field < kCheckMarkField || field > kLastAddressField)
                 changed.appendFrom(rows, row, field);
             else if (field == kCheckMarkField)
-                changed.appendValue(core::Variant(std::int32_t(2)));
+                changed.appendValue(core::Variant(kShowsDelivery));
             else if (field == kAddressNoteField)
                 changed.appendValue(core::Variant(QString()));
             else
@@ -170,8 +174,24 @@ void uFd10::putDeliveryAddresses(data::FieldRowArray &vAry, const QString &flag)
 
 void uFd10::eAftrSelect()
 {
-    if (Sys::sActJob == kNewYearCheckJob && m_window)
+    if (!m_window)
+        return;
+    lockDeliveryRows();
+    if (Sys::sActJob == kNewYearCheckJob)
         colourMourningRows();
+}
+
+// A row that shows a delivery address shows a contact's, not the person's: the row writes to
+// the person, so none of those cells takes a value (the mark included, which stands for the
+// person's own).
+void uFd10::lockDeliveryRows()
+{
+    slip::uDnr &rows = m_window->rows();
+    const QString cells = QString::fromUtf16(kDeliveryCells);
+    for (std::int32_t row = 0; row < rows.MaxRows(); ++row) {
+        if (core::CLng(rows.GetText(QStringLiteral("bo確認"), row)) == kShowsDelivery)
+            rows.setCellLock(row, cells, true);
+    }
 }
 
 void uFd10::colourMourningRows()

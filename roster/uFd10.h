@@ -1,8 +1,8 @@
 // uFd10, the controller of the delivery and New Year card checks in the checked list window: per
 // job the rows' SELECT, the quick conditions and the sort fields; for 届先確認 the quick
 // conditions by greeting kind, resolved into conditions on the greeting flags, with the kind
-// remembered; each listed person's delivery address of that kind put into the fetched rows; the
-// rows in mourning of 年賀確認 coloured; and the tools: the label files, the honorific rule and
+// remembered; each listed person's delivery address of that kind put into the fetched rows (and
+// kept from being written over the person's own); the rows in mourning of 年賀確認 coloured; and the tools: the label files, the honorific rule and
 // both markings.
 #pragma once
 
@@ -40,6 +40,7 @@ private:
     // Sets bo年賀 of the listed rows to the target and marks them; target 2 passes rows in mourning.
     void stNenga(int target);
     void colourMourningRows();
+    void lockDeliveryRows();
 
     QPointer<windows::Fd10> m_window;
     QString m_kind;

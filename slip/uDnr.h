@@ -113,6 +113,8 @@ signals:
     void ePrUdt(QString &sEd, core::Variant &vKy, std::int32_t &nRw);
     void eAftUdt(QString &sEd, core::Variant &vKy, std::int32_t &nRw);
     void eNewRow();
+    // The rows an extraction by conditions read ("参照抽出", "条件抽出"), before they show; the
+    // host may change their values.
     void eAftSAry(data::FieldRowArray &vAry);
     void ePop(QString &sDel, bool &bCpy, bool &bDel, bool &bUnd);
     void eEntBak(bool &bHome);
@@ -183,7 +185,8 @@ private:
     void cmd再発番(QString &sDt, bool &bEr);
     void cmd通過(QString &sDt, bool &bEr);
     void sj消去();
-    void sj抽出(const QString &query);
+    // reportRows: the rows read are raised in eAftSAry before they show.
+    void sj抽出(const QString &query, bool reportRows);
     // Asks whether to go on when a query finds more rows than the fetch size; false on No.
     bool confirmCount(std::int32_t count);
     void CellCheck(const QString &sKy, std::int32_t nRw);

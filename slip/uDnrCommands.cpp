@@ -166,7 +166,7 @@ bool uDnr::confirmCount(std::int32_t count)
     return !refused;
 }
 
-void uDnr::sj抽出(const QString &query)
+void uDnr::sj抽出(const QString &query, bool reportRows)
 {
     StepRunner step(m_reporter, QStringLiteral("sj抽出"));
     m_grid->setAllowInput(false);
@@ -181,7 +181,10 @@ void uDnr::sj抽出(const QString &query)
             m_grid->setAllowInput(true);
             return;
         }
-        step([&] { logic().StDnSqlR(query, m_keyField, count, m_maxRows); });
+        std::function<void(data::FieldRowArray &)> fetched;
+        if (reportRows)
+            fetched = [this](data::FieldRowArray &rows) { emit eAftSAry(rows); };
+        step([&] { logic().StDnSqlR(query, m_keyField, count, m_maxRows, fetched); });
     }
     m_currentRow = -1;
     m_grid->setAllowInput(true);
@@ -193,7 +196,7 @@ void uDnr::cmd条件抽出(QString &sDt, bool &)
     m_loadedNumber.clear();
     QString query = m_query;
     zClt::instance().Q_WhrOrd(query, sDt, m_extractOrder);
-    sj抽出(query);
+    sj抽出(query, true);
 }
 
 void uDnr::cmd抽出(QString &sDt, bool &)
@@ -205,7 +208,7 @@ void uDnr::cmd抽出(QString &sDt, bool &)
     const std::vector<platform::db::SqlArgument> values(std::size_t(query.count(u'?')),
                                                         core::Variant(m_loadedNumber));
     platform::db::fillPlaceholders(query, values);
-    sj抽出(query);
+    sj抽出(query, false);
 }
 
 void uDnr::cmd参照抽出(QString &sDt, bool &)

@@ -9,6 +9,7 @@
 #include "platform/slipgrid/SlipGrid.h"
 
 #include "data/Array2D.h"
+#include "data/FieldRowArray.h"
 #include "data/tSQL.h"
 
 #include "core/ErrorReport.h"
@@ -85,10 +86,11 @@ public:
     int memoryRowCount() const { return int(m_memCurrent.size()); }
 
     // Fills from SQL. StDnSql: the first row into current values of row nRw ("CL:" runs the
-    // rest on the local database); StDnSqlR: the rows as stored rows with their record keys;
-    // StDnSqlB: the rows as new rows.
+    // rest on the local database); StDnSqlR: the rows as stored rows with their record keys,
+    // shown as `fetched` leaves them when given; StDnSqlB: the rows as new rows.
     void StDnSql(QString &sSQ, std::int32_t *nRw = nullptr);
-    void StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::int32_t nMx);
+    void StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::int32_t nMx,
+                  const std::function<void(data::FieldRowArray &)> &fetched = {});
     void StDnSqlB(QString sSQ, bool bNwRw);
 
     // Cursor. Enter and Shift+Enter walk the entry order from sKyF (or the cursor's cell).

@@ -56,7 +56,8 @@ void zDnp::StDnSql(QString &sSQ, std::int32_t *nRw)
     grid->setActiveCell(remembered);
 }
 
-void zDnp::StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::int32_t nMx)
+void zDnp::StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::int32_t nMx,
+                    const std::function<void(data::FieldRowArray &)> &fetched)
 {
     NoEvents quiet(bNEvn);
     StepRunner step(m_reporter, QStringLiteral("StDnSqlR"));
@@ -64,6 +65,8 @@ void zDnp::StDnSqlR(QString sSQ, const QString &sPky, std::int32_t &nCn, std::in
     QString names;
     nCn = 0;
     step([&] { zSvr::instance().R_Ary(sSQ, rows, nCn, false, false, &names); });
+    if (fetched && nCn > 0)
+        step([&] { fetched(rows); });
     SlipGrid *grid = m_grid;
     if (!grid)
         return;

@@ -49,6 +49,8 @@ void Fs10::buildViews()
     m_pickList = new search::uLtJ(this);
     m_conditions = new search::uJkn(this);
     m_list = new grids::uKoh(this);
+    // A list of many columns shows them all on a common screen, as the editable table does.
+    m_list->setFitsToWindow(true);
     addConditionPanes(QStringLiteral("pLtj"), m_pickList, m_conditions);
     m_splitter->addPane(QStringLiteral("pKoh"), m_list);
     addKeyBarPane(m_list);

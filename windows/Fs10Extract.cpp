@@ -23,7 +23,8 @@ void Fs10::commitTyping()
     m_conditions->commitTyping();
 }
 
-// sAdd: a header narrowing's condition, joined to the others in parentheses.
+// sAdd: a header narrowing's condition, joined to the others in parentheses. The status says how
+// many rows were read, then the conditions that chose them (none typed: the count alone).
 void Fs10::fn抽出(const QString &sAdd)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
@@ -33,8 +34,11 @@ void Fs10::fn抽出(const QString &sAdd)
     // Without the conditions' text the list would show every row: a failure stops here.
     if (!step([&] { m_conditions->AdWhr(sWhr, bEr); }) || bEr)
         return;
-    QString summary;
-    step([&] { m_conditions->AdJkn(summary, true); });
+    QString summary, conditions;
+    step([&] {
+        m_conditions->AdJkn(summary, true);
+        m_conditions->AdJkn(conditions, false);
+    });
     QString sOrd;
     if (m_bLtJ && !step([&] { m_pickList->AdWhr(sWhr, &sOrd); }))
         return;
@@ -50,7 +54,12 @@ void Fs10::fn抽出(const QString &sAdd)
         std::int16_t iNxt = 0;
         step([&] { m_list->dbRtSLC(sWhr, false, iNxt, sOrd); });
         step([&] { sj抽出後(iNxt); });
-        Sys::syPanelTx(summary, Sys::PanelNormal);
+        const qint64 rows = m_list->MaxRows();
+        QString status = rows > 0 ? grids::extractedText(rows, iNxt == 1 || iNxt == 3).trimmed()
+                                  : QStringLiteral("対象がありません");
+        if (!conditions.isEmpty())
+            status += QStringLiteral("  ") + summary;
+        Sys::syPanelTx(status, Sys::PanelNormal);
     }
     prEdtMode(2);
 }

@@ -7,7 +7,7 @@
 #include "documents/print/PrnDialog.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
-#include "platform/win/PdfText.h"
+#include "platform/win/PrintRun.h"
 #include "platform/win/Printers.h"
 #include "platform/win/Twips.h"
 
@@ -378,9 +378,10 @@ bool sbTvw::printCopy(int first, int last)
     tvApPrn(printer, m_record, page(), m_printerZoom);
     printer.setCopyCount(1);
     printer.setDocName(windowTitle());
+    platform::win::PrintRun run(printer);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        reportPrintFailure(platform::win::startFailure(printer));
+    if (!run.begin(painter)) {
+        reportPrintFailure(run.outcome().why);
         return false;
     }
     // The printer's zoom shrinks or widens the page as the driver would.
@@ -392,10 +393,10 @@ bool sbTvw::printCopy(int first, int last)
             printer.newPage();
     }
     m_tx->setPrintDevice(nullptr);
-    const bool printed = painter.end();
-    if (printed)
-        platform::win::PdfText::mendPrinted(printer);
-    return printed;
+    const platform::win::PrintTarget printed = run.end(painter);
+    if (printed.state == platform::win::PrintTarget::Failed)
+        reportPrintFailure(printed.why);
+    return printed.state == platform::win::PrintTarget::Ready;
 }
 
 void sbTvw::reportPrintFailure(const QString &why) const

@@ -1,5 +1,5 @@
 #include "platform/slipgrid/SlipPage.h"
-#include "platform/win/PdfText.h"
+#include "platform/win/PrintRun.h"
 
 #include "platform/slipgrid/CellPainter.h"
 #include "platform/slipgrid/SlipGrid.h"
@@ -105,11 +105,12 @@ void SlipPage::render(QPainter &painter, const QRectF &pageRect, double dotsPerI
     painter.restore();
 }
 
-bool SlipPage::print(QPagedPaintDevice &device) const
+platform::win::PrintTarget SlipPage::print(QPagedPaintDevice &device) const
 {
+    platform::win::PrintRun run(device);
     QPainter painter;
-    if (!painter.begin(&device))
-        return false;
+    if (!run.begin(painter))
+        return run.outcome();
     const QRectF pageRect(0, 0, device.width(), device.height());
     const double dpi = device.logicalDpiX();
     const int pages = pageCount(pageRect, dpi);
@@ -118,10 +119,7 @@ bool SlipPage::print(QPagedPaintDevice &device) const
             device.newPage();
         render(painter, pageRect, dpi, page);
     }
-    const bool printed = painter.end();
-    if (printed)
-        platform::win::PdfText::mendPrinted(device);
-    return printed;
+    return run.end(painter);
 }
 
 }  // namespace platform::slipgrid

@@ -7,6 +7,8 @@
 // number, 2 "page / pages".
 #pragma once
 
+#include "platform/win/Printers.h"
+
 #include <QRectF>
 
 class QPagedPaintDevice;
@@ -23,8 +25,8 @@ public:
     // pageRect and the painter are in device units of a device with dotsPerInch.
     int pageCount(const QRectF &pageRect, double dotsPerInch) const;
     void render(QPainter &painter, const QRectF &pageRect, double dotsPerInch, int page) const;
-    // Every page on the device; false when painting could not start.
-    bool print(QPagedPaintDevice &device) const;
+    // Every page on the device; a PDF is checked whole and put in place (PrintRun).
+    platform::win::PrintTarget print(QPagedPaintDevice &device) const;
 
 private:
     double scaleFor(const QRectF &pageRect, double dotsPerInch) const;

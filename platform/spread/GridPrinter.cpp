@@ -1,5 +1,5 @@
 #include "platform/spread/GridPrinter.h"
-#include "platform/win/PdfText.h"
+#include "platform/win/PrintRun.h"
 
 #include "platform/spread/GlyphGraphFont.h"
 #include "platform/spread/SpreadGrid.h"
@@ -331,13 +331,14 @@ void GridPrinter::paintPage(QPainter &painter, int page) const
     painter.restore();
 }
 
-bool GridPrinter::print(QPrinter &printer) const
+platform::win::PrintTarget GridPrinter::print(QPrinter &printer) const
 {
     if (!m_options.jobName.isEmpty())
         printer.setDocName(m_options.jobName);
+    platform::win::PrintRun run(printer);
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
+    if (!run.begin(painter))
+        return run.outcome();
     // Points on the whole paper: the printer's own margins are ours to set.
     const QRectF paper = printer.pageLayout().fullRectPixels(printer.resolution());
     const QRectF printable = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -350,10 +351,7 @@ bool GridPrinter::print(QPrinter &printer) const
             printer.newPage();
         paintPage(painter, page);
     }
-    const bool printed = painter.end();
-    if (printed)
-        platform::win::PdfText::mendPrinted(printer);
-    return printed;
+    return run.end(painter);
 }
 
 }  // namespace platform::spread

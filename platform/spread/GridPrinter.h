@@ -7,6 +7,8 @@
 // row as high as its values need, so that a value with a line break prints whole.
 #pragma once
 
+#include "platform/win/Printers.h"
+
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
@@ -50,8 +52,8 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     // The painter's unit is the point, (0, 0) the paper's top-left corner.
     void paintPage(QPainter &painter, int page) const;
-    // Prints the pages of the print range; false when the printer could not start.
-    bool print(QPrinter &printer) const;
+    // Prints the pages of the print range; a PDF is checked whole and put in place (PrintRun).
+    platform::win::PrintTarget print(QPrinter &printer) const;
 
 private:
     struct Band {

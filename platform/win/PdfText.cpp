@@ -1,10 +1,5 @@
 #include "platform/win/PdfText.h"
 
-#include "core/WholeFile.h"
-
-#include <QFile>
-#include <QPrinter>
-
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -279,27 +274,6 @@ QByteArray withIdeographs(const QByteArray &pdf)
     for (const Edit &edit : edits)
         moved += edit.with.size() - edit.length;
     return withShiftedOffsets(out, edits, xrefAt + moved + 1);
-}
-
-bool mendFile(const QString &path)
-{
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray pdf = in.readAll();
-    in.close();
-    const QByteArray mended = withIdeographs(pdf);
-    if (mended == pdf)
-        return true;
-    QString error;
-    return core::writeWholeFile(path, mended, error);
-}
-
-void mendPrinted(const QPagedPaintDevice &device)
-{
-    const auto *printer = dynamic_cast<const QPrinter *>(&device);
-    if (printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-        mendFile(printer->outputFileName());
 }
 
 }  // namespace platform::win::PdfText

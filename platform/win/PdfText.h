@@ -9,16 +9,11 @@
 #include <QByteArray>
 #include <QString>
 
-class QPagedPaintDevice;
-
 namespace platform::win::PdfText {
 
 // The PDF with each radical or look-alike of its text maps named as the character it stands
-// for; the bytes as they were when there is nothing to mend or they are not such a file.
+// for; the bytes as they were when there is nothing to mend or they are not such a file. Every
+// printed PDF is mended so before it takes its name (PrintRun).
 QByteArray withIdeographs(const QByteArray &pdf);
-// The same for a file; false when it could not be read or written.
-bool mendFile(const QString &path);
-// After printing: mends the PDF file a printer wrote, when it wrote one.
-void mendPrinted(const QPagedPaintDevice &device);
 
 }  // namespace platform::win::PdfText

@@ -1,5 +1,7 @@
 #include "platform/win/Printers.h"
 
+#include "core/Messages.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -16,10 +18,14 @@ QString g_current;
 bool g_currentChosen = false;
 PdfFileAsker g_pdfFileAsker;
 
+// The dialog gives a name typed without an extension its ".pdf" before it asks about replacing.
 QString askWithSaveDialog(const QString &suggested, QWidget *owner)
 {
-    return QFileDialog::getSaveFileName(owner, QStringLiteral("PDF ﾌｧｲﾙに印刷"), suggested,
-                                        QStringLiteral("PDF (*.pdf)"));
+    QFileDialog dialog(owner, QStringLiteral("PDF ﾌｧｲﾙに印刷"), suggested, QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(suggested);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 // "<job>_<yyyymmdd>.pdf" in the documents folder, or in the home folder when there is none.
@@ -105,20 +111,16 @@ PrintTarget chooseOutputFile(QPrinter &printer, const QString &jobName, QWidget 
     QString path = (g_pdfFileAsker ? g_pdfFileAsker : askWithSaveDialog)(suggestedPdfFile(jobName), owner);
     if (path.isEmpty())
         return {PrintTarget::Cancelled, QString(), QString()};
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".pdf");
+        bool refused = false;
+        if (QFileInfo::exists(path))
+            Sys::syMsgBox(QStringLiteral("問合:%1 は既にあります。上書きしますか?").arg(QFileInfo(path).fileName()), &refused);
+        if (refused)
+            return {PrintTarget::Cancelled, QString(), QString()};
+    }
     printer.setOutputFileName(path);
     return {PrintTarget::Ready, QString(), path};
-}
-
-QString startFailure(const QPrinter &printer)
-{
-    if (printer.outputFormat() != QPrinter::PdfFormat)
-        return QStringLiteral("ﾌﾟﾘﾝﾀ \"%1\" で印刷を始められません").arg(printer.printerName());
-    const QFileInfo file(printer.outputFileName());
-    if (!file.absoluteDir().exists())
-        return QStringLiteral("ﾌｫﾙﾀﾞ \"%1\" がありません").arg(file.absolutePath());
-    return QStringLiteral("ﾌｧｲﾙ \"%1\" に書き込めません").arg(file.absoluteFilePath());
 }
 
 void setPdfFileAsker(PdfFileAsker asker)

@@ -37,8 +37,9 @@ void setPrinterList(const PrinterList *list);
 QString currentPrinter();
 void setCurrentPrinter(const QString &name);
 
-// What became of aiming a printer at a device for one print: ready, refused by the user (no
-// file chosen), or impossible, with the reason in words for the user.
+// What became of aiming a printer at a device for one print, and of the print itself (PrintRun):
+// ready or done, refused by the user (no file chosen), or impossible, with the reason in words
+// for the user.
 struct PrintTarget {
     enum State { Ready, Cancelled, Failed };
     State state = Failed;
@@ -49,11 +50,10 @@ struct PrintTarget {
 // Points the printer at the named device for one print of a job, then chooses its file.
 PrintTarget aimPrinter(QPrinter &printer, const QString &name, const QString &jobName, QWidget *owner);
 // A printer writing a PDF without a file asks where this print goes, suggesting the job's name
-// and the date in the documents folder; a file chosen before (a print dialog's) stays.
+// and the date in the documents folder; a file chosen before (a print dialog's) stays. A name
+// given without an extension gets ".pdf", and when a file of that name exists the user is asked
+// before it is replaced (the dialog asked about the name as given).
 PrintTarget chooseOutputFile(QPrinter &printer, const QString &jobName, QWidget *owner);
-
-// The reason, in words for the user, why a printer aimed by aimPrinter could not start.
-QString startFailure(const QPrinter &printer);
 
 // Asks for a PDF file's path with the suggested one filled in; empty when the user cancelled.
 // The desktop's save dialog unless a test installs its own (nullptr restores it).

@@ -36,7 +36,9 @@ TEST_F(ReportFill, aHeaderWithoutDetailsIsFollowedByTheNextValueRow)
     EXPECT_FALSE(grid().rowHidden(4)) << "a group's rows are shown though their design came from hidden rows";
     EXPECT_EQ(grid().backColor(2, 8), grid().backColor(2, 4)) << "both value rows look alike";
     EXPECT_EQ(panelTexts().mid(panelTexts().size() - 2),
-              (QStringList{QStringLiteral("0:抽出結果を表に貼り付けます"), QStringLiteral("0:抽出結果を表に貼り付けました")}));
+              (QStringList{QStringLiteral("0:抽出結果を表に貼り付けます"),
+                           QStringLiteral("0:抽出結果を表に貼り付けました  ３件  明細 ３件")}))
+        << "the groups and the detail rows are counted";
 }
 
 // The template rows 2 and 3 are hidden and take no number, also after a second fill and after
@@ -110,9 +112,9 @@ TEST_F(ReportFill, twoPlaceholdersTakeTheFirstAndSecondFieldsAsValues)
 }
 
 // Every record's details come from the same statement, read again with the record's values:
-// a read cut at the row limit leaves nothing behind for the next record, and a fill whose
-// messages run (read per record) gives the same groups.
-TEST_F(ReportFill, eachRecordsDetailsStopAtTheRowLimitAndTheNextRecordGetsItsOwn)
+// every detail row shows, however many pass the row limit, and a fill whose messages run (read
+// per record) gives the same groups.
+TEST_F(ReportFill, everyRecordsDetailsShowPastTheRowLimitAndTheNextRecordGetsItsOwn)
 {
     startWith({{1, QStringLiteral("社1"), QStringLiteral("人1"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
                {2, QStringLiteral("社2"), QStringLiteral("人2"), {QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")}}});
@@ -122,8 +124,9 @@ TEST_F(ReportFill, eachRecordsDetailsStopAtTheRowLimitAndTheNextRecordGetsItsOwn
         view->dbSLC(QString(), QStringLiteral("K.no個人"));
         const QString captions = rowText(3);
         EXPECT_EQ(groupRows(), (QStringList{QStringLiteral("1|社1|人1"), captions, QStringLiteral("a|社1|ta"),
-                                            QStringLiteral("b|社1|tb"), QStringLiteral("2|社2|人2"), captions,
-                                            QStringLiteral("d|社2|td"), QStringLiteral("e|社2|te")}))
+                                            QStringLiteral("b|社1|tb"), QStringLiteral("c|社1|tc"),
+                                            QStringLiteral("2|社2|人2"), captions, QStringLiteral("d|社2|td"),
+                                            QStringLiteral("e|社2|te"), QStringLiteral("f|社2|tf")}))
             << (background ? "messages running" : "in one read");
     }
 }
@@ -186,9 +189,9 @@ TEST_F(ReportFill, aRefusedDetailQueryIsReportedAndTheValueRowsStay)
     EXPECT_TRUE(data_test::logLines().join(u'\n').contains(QStringLiteral("szNoSuchColumn")));
 }
 
-// Every header record read heads its group, however many grid rows they fill; the row limit
-// bounds the records read.
-TEST_F(ReportFill, tooManyHeadersAskAndOkFillsAGroupForEachRecordUpToTheRowLimit)
+// Past the row limit the user is asked; after OK every record counted heads its group, however
+// many grid rows they fill.
+TEST_F(ReportFill, tooManyHeadersAskAndOkFillsAGroupForEveryRecordCounted)
 {
     startWithMany(120, 1);
     zClt::instance().nKmx = 100;
@@ -197,11 +200,12 @@ TEST_F(ReportFill, tooManyHeadersAskAndOkFillsAGroupForEachRecordUpToTheRowLimit
     view->dbSLC(QString(), QString(), &count);
     ASSERT_FALSE(folder.ui.messages.empty());
     EXPECT_EQ(folder.ui.messages.front().message, QStringLiteral("抽出件数が､１２０件あります 継続しますか"));
-    EXPECT_EQ(count, 100) << "the header records read, at most the row limit";
-    // Each group takes three rows: the 100th from row 301.
-    EXPECT_EQ(grid().maxRows(), 303);
-    EXPECT_EQ(rowText(301), QStringLiteral("100|社100|人100"));
-    EXPECT_TRUE(panelTexts().contains(QStringLiteral("0:抽出結果を表に貼り付けました")));
+    EXPECT_EQ(count, 120) << "every header record counted";
+    // Each group takes three rows: the 120th from row 361.
+    EXPECT_EQ(grid().maxRows(), 363);
+    EXPECT_EQ(rowText(361), QStringLiteral("120|社120|人120"));
+    EXPECT_TRUE(panelTexts().contains(QStringLiteral("0:抽出結果を表に貼り付けました  １２０件  明細 １２０件")))
+        << panelTexts().join(u'\n').toStdString();
 }
 
 TEST_F(ReportFill, cancellingTheQuestionLeavesTheReportEmpty)
@@ -234,7 +238,7 @@ TEST_F(ReportFill, theQuestionComesOnlyPastTheRowLimitAndNamesEveryRecord)
     } cases[] = {
         {7, false, QString(), 9, 10},
         {8, false, QString(), 10, 11},
-        {9, true, QStringLiteral("抽出件数が､１１件あります 継続しますか"), 10, 11},
+        {9, true, QStringLiteral("抽出件数が､１１件あります 継続しますか"), 11, 12},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.others);
@@ -260,8 +264,7 @@ TEST_F(ReportFill, theQuestionComesOnlyPastTheRowLimitAndNamesEveryRecord)
 }
 
 // The fill reads its count, headers and details in one read of the file, which keeps other
-// terminals from saving: never while the question waits, and not after the fill, also when
-// header records were left unread at the row limit.
+// terminals from saving: never while the question waits, and not after the fill.
 TEST_F(ReportFill, anotherTerminalSavesWhileTheQuestionWaitsAndAfterTheFill)
 {
     startWithMany(120, 1);
@@ -278,7 +281,7 @@ TEST_F(ReportFill, anotherTerminalSavesWhileTheQuestionWaitsAndAfterTheFill)
     ASSERT_EQ(folder.ui.messages.size(), 1u);
     EXPECT_TRUE(savedWhileAsked) << terminal.lastError().message.toStdString();
     EXPECT_EQ(rowText(4), QStringLiteral("1|社1|改")) << "the fill reads after the question";
-    EXPECT_EQ(grid().maxRows(), 303) << "the fill stopped at the row limit";
+    EXPECT_EQ(grid().maxRows(), 363) << "the fill read every record";
     EXPECT_TRUE(save(QStringLiteral("後"))) << terminal.lastError().message.toStdString();
 }
 
@@ -291,7 +294,7 @@ TEST_F(ReportFill, normalModeDrivesTheProgressBar)
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(calls.front().second, std::optional<int>(3));
     EXPECT_EQ(calls[3].first, 3);
-    EXPECT_EQ(calls.back().first, 0);
+    EXPECT_EQ(calls.back(), (std::pair<int, std::optional<int>>{0, 0})) << "the bar is put away for the status";
 }
 
 TEST_F(ReportFill, anEmptyBackgroundFillSwitchesTheViewOffForLaterFills)

@@ -6,6 +6,7 @@
 #include "tests/data/DataTestSupport.h"
 #include "tests/output/OutputTestSupport.h"
 #include "tests/output/PrintFixtures.h"
+#include "tests/support/FullDisk.h"
 
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadTypes.h"
@@ -24,10 +25,8 @@
 
 #include <array>
 
-#include <csignal>
 #include <optional>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -274,34 +273,45 @@ TEST_F(ExportWindow, TheWorkbookKeepsCellsAndTheirTypes)
               QStringLiteral("[[\"str:氏名\", \"str:金額\", \"str:生年月日\"], [\"str:山田\", \"float:1234.5\", \"datetime:2001-02-03 00:00:00\"]]"));
 }
 
-// Files stop growing past a few bytes while it lives, as on a full disk: a write fails where
-// the disk's end would be (the signal that would end the program is ignored meanwhile).
-class FullDisk {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_saved;
-        tiny.rlim_cur = 4;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FullDisk(const FullDisk &) = delete;
-    FullDisk &operator=(const FullDisk &) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
-
 // A file that cannot be written (a read-only file, a full disk) is a failure the user hears of:
 // never "…に出力しました", and an existing file is left whole. The full device is tried only
 // without root's rights, which could replace it.
+// A report's hidden pattern rows (rows 2 and 3 under its caption row) reach no export: CSV,
+// XML, the page, the workbook and the clipboard hold the rows the user sees, and only those.
+TEST_F(ExportWindow, NoExportCarriesAHiddenRow)
+{
+    SpreadGrid source;
+    fillGrid(source, {{QStringLiteral("氏名"), QStringLiteral("住所")},
+                      {QStringLiteral("隠れ型1"), QStringLiteral("隠れ")},
+                      {QStringLiteral("隠れ型2"), QStringLiteral("隠れ")},
+                      {QStringLiteral("山田"), QStringLiteral("東京")},
+                      {QStringLiteral("隠れ末"), QStringLiteral("隠れ")}});
+    for (const int row : {2, 3, 5})
+        source.setRowHidden(row, true);
+    window.load(source, QStringLiteral("Rt"));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("氏名|住所"), QStringLiteral("山田|東京")}));
+    EXPECT_EQ(source.maxRows(), 5) << "the view's own grid keeps its rows";
+
+    const QString python = output_test::pythonWithOpenpyxl();
+    const struct {
+        int item;
+        const char *file;
+    } exports[] = {{0, "book.xlsx"}, {1, "page.htm"}, {3, "data.xml"}, {4, "data.csv"}};
+    for (const auto &e : exports) {
+        SCOPED_TRACE(e.file);
+        if (e.item == 0 && python.isEmpty())
+            continue;
+        answer = dir.filePath(QString::fromLatin1(e.file));
+        window.fnMenu(2, e.item);
+        const QString written = e.item == 0 ? workbookRows(python, answer, QStringLiteral("str(c.value)"))
+                                            : core::cp932::decode(output_test::readBytes(answer));
+        EXPECT_TRUE(written.contains(QStringLiteral("山田"))) << written.toStdString();
+        EXPECT_FALSE(written.contains(QStringLiteral("隠れ"))) << written.toStdString();
+    }
+    window.fnMenu(2, 7);
+    EXPECT_FALSE(folder.ui.clipboard.contains(QStringLiteral("隠れ"))) << folder.ui.clipboard.toStdString();
+}
+
 TEST_F(ExportWindow, AFileThatCannotBeWrittenIsReportedAndLeftWhole)
 {
     SpreadGrid source;
@@ -331,9 +341,9 @@ TEST_F(ExportWindow, AFileThatCannotBeWrittenIsReportedAndLeftWhole)
             folder.ui.messages.clear();
             folder.ui.refuse = false;  // "Yes" to replacing it
             {
-                std::optional<FullDisk> full;
+                std::optional<testing_support::FullDisk> full;
                 if (target.fullDisk)
-                    full.emplace();
+                    full.emplace(4);
                 window.fnMenu(2, item);
             }
             EXPECT_EQ(window.Label1->text(), target.path + QStringLiteral(" に出力できませんでした"));

@@ -139,6 +139,47 @@ TEST_F(GreetingChecks, TheDeliveryCheckShowsAPersonAtTheDeliveryAddressOfTheKind
     EXPECT_EQ(sLc, u"宛名印刷||-|重複敬称|"_s);
 }
 
+// 年賀確認 lists a person at the contact marked 賀状届先 (the letter address, never the gift
+// one), and its labels carry that address. The row edits the person, so the substituted cells
+// are locked: a marking written with F8 changes the card flag and leaves the person's own
+// address and needs-checking mark as they were.
+TEST_F(GreetingChecks, TheNewYearCheckListsAndLabelsTheCardDeliveryAddressAndNeverWritesItBack)
+{
+    write(u"Update ms個人 Set bo年賀=0"_s);
+    write(u"Update ms個人 Set bo年賀=1, bo喪中=0, bo確認=0 Where no個人 In (1001, 1002)"_s);
+    write(u"Update tb連絡先 Set bo届先G=0, bo届先L=0 Where no個人 In (1001, 1002)"_s);
+    addContact(9001, 1001, u"自宅"_s, false, true);
+    addContact(9002, 1002, u"支店"_s, true, false);
+    const QString ownAddress = u"Select sz住所1, bo確認 From ms個人 Not Indexed Where no個人 In (1001, 1002) Order By no個人"_s;
+    const QString before = read(ownAddress);
+    windows::Fd10 *checks = openCheck(u"年賀確認"_s, 0);
+    ASSERT_NE(checks, nullptr);
+    const int delivered = rowOf(*checks, u"1001"_s), own = rowOf(*checks, u"1002"_s);
+    ASSERT_GE(delivered, 0);
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(shownAddress(*checks, delivered), u"2||自宅|100-0001|届先住所9001|届先社9001"_s);
+    EXPECT_EQ(shownAddress(*checks, own).section(u'|', 3, 4),
+              read(u"Select sa郵便, sz住所1 From ms個人 Not Indexed Where no個人=1002"_s)) << "a gift address is not a card's";
+    platform::slipgrid::SlipGrid &grid = checks->rows().grid();
+    for (const auto &[row, locked] : {std::pair{delivered, true}, {own, false}}) {
+        grid.setPickRow(row);
+        for (const char16_t *cell : {u"bo確認", u"sa郵便", u"sz住所1", u"sz勤務先"}) {
+            grid.setPickCellName(QString::fromUtf16(cell));
+            EXPECT_EQ(grid.PickLocked(), locked) << row << " " << QString::fromUtf16(cell).toStdString();
+        }
+    }
+
+    roster_test::RecordingLabelTool tool;
+    checks->fnMenu(6, 0);  // 宛名印刷
+    EXPECT_TRUE(tool.csv.contains(u"届先住所9001"_s)) << tool.csv.toStdString();
+
+    checks->fnMenu(6, 2);  // 抽出分を喪中を除いて発行済みにする
+    ui.refuse = false;
+    checks->fnMenu(3, 3);
+    EXPECT_EQ(read(u"Select bo年賀 From ms個人 Not Indexed Where no個人 In (1001, 1002) Order By no個人"_s), u"2\n2"_s);
+    EXPECT_EQ(read(ownAddress), before);
+}
+
 // The rows in mourning take the highlight colour as text colour; the others keep the layout's.
 TEST_F(GreetingChecks, TheNewYearCheckColoursTheRowsInMourning)
 {

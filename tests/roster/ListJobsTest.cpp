@@ -176,7 +176,7 @@ TEST_F(ListJobs, TheUserListsPersonColumnsCarryTheirLabelsOnScreenAndInPrint)
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(path);
     grid.setMaxRows(3);  // the captions are the point, not the pages of persons
-    ASSERT_TRUE(platform::spread::GridPrinter(grid, platform::spread::PrintOptions()).print(pdf));
+    ASSERT_EQ(platform::spread::GridPrinter(grid, platform::spread::PrintOptions()).print(pdf).state, platform::win::PrintTarget::Ready);
     QProcess text;
     text.start(u"pdftotext"_s, {path, u"-"_s});
     if (!text.waitForFinished(-1) || text.exitCode() != 0)

@@ -10,10 +10,14 @@
 #include "search/uLtJ.h"
 
 #include "grids/uKhR.h"
+#include "grids/uKoh.h"
 
 #include "shell/MenuArray.h"
 
+#include "data/zClt.h"
 #include "data/zSvr.h"
+
+#include "platform/db/Database.h"
 
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadView.h"
@@ -118,6 +122,41 @@ TEST_F(ReportJobs, EveryStaffMemberHeadsAGroupOfThePersonsInItsCharge)
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].persons, (QStringList{u"1001"_s, u"1002"_s, u"1004"_s}));
     EXPECT_EQ(groups[1], (ReportGroup{u"O'Hara"_s, {}}));
+    closeMainWindow();
+}
+
+// One staff member in charge of 1,260 persons, far past the row limit of 500: the report shows
+// every one of them under that member, and the status line counts the groups and the rows.
+TEST_F(ReportJobs, AStaffMemberInChargeOfMorePersonsThanTheRowLimitShowsThemAll)
+{
+    roster::Usr::install();
+    ASSERT_TRUE(start());
+    ASSERT_EQ(zClt::instance().nKmx, 500);
+    const QString staff = firstColumn(u"Select Min(sk担当) From ms担当"_s).value(0);
+    executeAll({u"Delete From ms個人"_s});
+    {
+        platform::db::Database terminal;
+        ASSERT_TRUE(terminal.open(dataFile(u"Dbs/Lesson.mdb"_s), platform::db::OpenOptions{}));
+        ASSERT_TRUE(terminal.beginTransaction());
+        platform::db::Statement insert =
+            terminal.prepare(u"Insert Into ms個人 (no個人, sz個人, sk担当) Values (?, ?, ?)"_s);
+        for (int i = 1; i <= 1260; ++i)
+            ASSERT_TRUE(insert.execute({core::Variant(10000 + i), core::Variant(u"人%1"_s.arg(i)), core::Variant(staff)}));
+        ASSERT_TRUE(terminal.commitTransaction());
+    }
+    auto *report = qobject_cast<windows::Rt10 *>(chooseJob(u"担当別一覧"_s));
+    ASSERT_NE(report, nullptr);
+    report->fnMenu(5, 0);
+    const std::vector<ReportGroup> groups = shownGroups(report->report(), 1);
+    const QStringList staffMembers = firstColumn(u"Select sk担当 From ms担当 Order By sk担当"_s);
+    ASSERT_EQ(groups.size(), size_t(staffMembers.size()));
+    EXPECT_EQ(groups.front().header, staff);
+    EXPECT_EQ(groups.front().persons.size(), 1260);
+    EXPECT_EQ(groups.front().persons.back(), u"11260"_s);
+    EXPECT_TRUE(ui.messages.empty()) << "a few staff members ask nothing";
+    ASSERT_FALSE(ui.panel.empty());
+    EXPECT_EQ(ui.panel.back().first, u"抽出結果を表に貼り付けました  %1件  明細 １２６０件"_s.arg(
+                                         grids::fullWidthCount(staffMembers.size())));
     closeMainWindow();
 }
 

@@ -182,9 +182,9 @@ TEST_F(Fd10Test, EditAndViewOnlyOpeningsDifferInTheirEditMenusAndTheUpdateKey)
     }
 }
 
-// Edit mode extracts rows to edit; view-only reads them for reference and lets the controller
-// see them first. Neither ever opens the row popup in view-only mode.
-TEST_F(Fd10Test, TheExtractionReadsTheRowsAndViewOnlyRelaysThemToTheController)
+// Edit mode extracts rows to edit, view-only reads them for reference; either way the controller
+// sees them before they show. Neither ever opens the row popup in view-only mode.
+TEST_F(Fd10Test, TheExtractionReadsTheRowsAndRelaysThemToTheControllerInEitherMode)
 {
     const std::vector<int> all = numbersOf(u"Select no個人 From ms個人 Order By no個人"_s);
     for (bool viewOnly : {false, true}) {
@@ -195,7 +195,7 @@ TEST_F(Fd10Test, TheExtractionReadsTheRowsAndViewOnlyRelaysThemToTheController)
         setCondition(1, u"< 1011"_s);
         shown.fnMenu(5, 0);
         EXPECT_EQ(shownNumbers(), (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010}));
-        EXPECT_EQ(joined(takeCalls()), viewOnly ? "eBfrSelect|eAftSAry|eAftrSelect" : "eBfrSelect|eAftrSelect");
+        EXPECT_EQ(joined(takeCalls()), "eBfrSelect|eAftSAry|eAftrSelect");
         EXPECT_EQ(shown.dataState(), 2);
         EXPECT_TRUE(enabled(u"mnFile"_s, 0));
         EXPECT_TRUE(enabled(u"mnEdit"_s, 0));

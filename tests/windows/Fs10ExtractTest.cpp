@@ -92,7 +92,7 @@ TEST_F(Fs10Extract, EverythingOnOnePageLeavesBothPagingItemsOffAndTheSummaryInTh
     EXPECT_FALSE(itemEnabled(u"mnSelc"_s, 1));
     EXPECT_FALSE(itemEnabled(u"mnSelc"_s, 2));
     EXPECT_EQ(keyCommand(u"F4"_s), u"5.0"_s);
-    EXPECT_EQ(panelTexts().last(), u"抽出条件 : お名前 '山' を含む"_s);
+    EXPECT_TRUE(panelTexts().last().endsWith(u"  抽出条件 : お名前 '山' を含む"_s)) << panelTexts().last().toStdString();
     for (int item : {0, 1, 2}) {
         EXPECT_TRUE(itemEnabled(u"mnFile"_s, item)) << item;
         EXPECT_TRUE(itemEnabled(u"mnList"_s, item)) << item;
@@ -116,7 +116,7 @@ TEST_F(Fs10Extract, AValueStillBeingTypedCountsForF4)
     editor->setText(u"* 山"_s);
     shown.fnMenu(5, 0);
     EXPECT_EQ(listWhere(), u"( K.sz個人 Like '%山%' )"_s);
-    EXPECT_EQ(panelTexts().last(), u"抽出条件 : お名前 '山' を含む"_s);
+    EXPECT_TRUE(panelTexts().last().endsWith(u"抽出条件 : お名前 '山' を含む"_s)) << panelTexts().last().toStdString();
 }
 
 TEST_F(Fs10Extract, NoRowsEmptiesTheListAndStillCountsAsAnExtraction)
@@ -128,7 +128,37 @@ TEST_F(Fs10Extract, NoRowsEmptiesTheListAndStillCountsAsAnExtraction)
     EXPECT_TRUE(listedNumbers().empty());
     EXPECT_EQ(shown.dataState(), 2);
     EXPECT_FALSE(itemEnabled(u"mnSelc"_s, 1));
-    EXPECT_EQ(panelTexts().last(), u"抽出条件 : 登録 99999 より大きい"_s);
+    EXPECT_EQ(panelTexts().last(), u"対象がありません  抽出条件 : 登録 99999 より大きい"_s);
+}
+
+// After F4 the status says how many rows were read (and that more are left for the next page),
+// then the conditions that chose them; with no condition typed, the count alone.
+TEST_F(Fs10Extract, TheStatusSaysHowManyRowsWereReadThenTheConditions)
+{
+    const QString everyone = u"Select no個人 From ms個人 Order By no個人"_s;
+    const QString yama = u"Select no個人 From ms個人 Where sz個人 Like '%山%' Order By no個人"_s;
+    const qint64 all = qint64(numbersOf(everyone).size());
+    const qint64 found = qint64(numbersOf(yama).size());
+    ASSERT_GT(all, 30);
+    ASSERT_GT(found, 0);
+    const struct {
+        QString condition;  // お名前
+        std::int32_t pageSize;
+        QString status;
+    } cases[] = {
+        {QString(), 500, grids::fullWidthCount(all) + u"件  抽出されました"_s},
+        {QString(), 30, u"３０件  抽出されました  対象が抽出最大件数を超えています"_s},
+        {u"* 山"_s, 500, grids::fullWidthCount(found) + u"件  抽出されました  抽出条件 : お名前 '山' を含む"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        zClt::instance().nKmx = c.pageSize;
+        windows::Fs10 &shown = open();
+        setCondition(2, c.condition);
+        shown.fnMenu(5, 0);
+        EXPECT_EQ(panelTexts().last(), c.status);
+        closeWindow();
+    }
 }
 
 // The header's condition goes in parentheses, after the conditions with " And ".

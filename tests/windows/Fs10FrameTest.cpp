@@ -5,7 +5,11 @@
 
 #include "search/uJkn.h"
 
+#include "grids/ColumnFit.h"
 #include "grids/uKoh.h"
+
+#include "platform/spread/SpreadGrid.h"
+#include "platform/spread/SpreadView.h"
 
 #include "shell/MenuArray.h"
 #include "shell/PaneSplitter.h"
@@ -18,6 +22,9 @@
 #include "core/Sys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 
 namespace fs10test {
 namespace {
@@ -176,6 +183,64 @@ TEST_F(Fs10Frame, TheStoredLayoutRoundTripsAndZeroIsAnEmptyField)
     EXPECT_NEAR(Sys::syPnGS(u"pJkn/H"_s), 3000, 15);
     second.fnMenu(7, 8);
     EXPECT_EQ(zClt::instance().MsGtWd(), edited);
+}
+
+// Many columns, most of them long texts: designed four times as wide as the window.
+const QString kWideListSql = u"Select K.no個人, K.sz勤務先, K.sz事業所, K.sz肩書, K.sa個人, K.sz個人, K.sk敬称,"
+                             u" K.sa郵便, K.sz住所1, K.sz住所2, K.sz住所補足 From ms個人 K"_s;
+
+// The right edge of the last shown column, against the room the list gives its columns.
+bool everyColumnShows(grids::uKoh &list)
+{
+    const QTableView &view = list.GtObject().view();
+    const QHeaderView &header = *view.horizontalHeader();
+    int last = header.count() - 1;
+    while (last > 0 && header.isSectionHidden(last))
+        --last;
+    return header.sectionViewportPosition(last) + header.sectionSize(last) <= view.viewport()->width();
+}
+
+// A list of many columns shows them all at the window's width: its long text columns share what
+// the others leave, never below their captions. A width the user sets, or a stored layout, stays.
+TEST_F(Fs10Frame, ManyColumnsFitTheWindowUntilTheUserOrAStoredLayoutSetsWidths)
+{
+    script.sSQ = kWideListSql;
+    windows::Fs10 &shown = open();
+    grids::uKoh &list = shown.list();
+    platform::spread::SpreadGrid &grid = list.GtObject();
+    const auto resizeTo = [&](int width) {
+        shown.resize(width, 860);
+        QApplication::processEvents();
+        shown.fnFrmPos();
+    };
+    resizeTo(5000);
+    const std::vector<double> design = grids::columnWidths(grid);
+    resizeTo(1280);
+    ASSERT_FALSE(grid.view().horizontalScrollBar()->maximum() == 0 && design == grids::columnWidths(grid))
+        << "the designed widths must be wider than the window for the fit to show";
+    EXPECT_TRUE(list.fitsToWindow());
+    EXPECT_TRUE(everyColumnShows(list));
+    const int address = 9;  // sz住所1
+    EXPECT_LT(grid.colWidth(address), design[address - 1]);
+    EXPECT_GE(grid.colWidth(address), 10) << "a text column keeps its minimum";
+    resizeTo(5000);
+    EXPECT_EQ(grids::columnWidths(grid), design) << "back to the design, never wider";
+
+    // The user's own width stays at the next resize, and fitting ends.
+    resizeTo(1280);
+    grid.setColWidth(address, grid.colWidth(address) + 3);
+    const std::vector<double> own = grids::columnWidths(grid);
+    resizeTo(1000);
+    EXPECT_EQ(grids::columnWidths(grid), own);
+    EXPECT_FALSE(list.fitsToWindow());
+    shown.fnMenu(7, 8);
+    const QString stored = list.CoLsWd();
+    closeWindow();
+
+    // So does the stored layout at the next opening.
+    windows::Fs10 &again = open();
+    EXPECT_EQ(again.list().CoLsWd(), stored);
+    EXPECT_FALSE(again.list().fitsToWindow());
 }
 
 // Re-laying out after the main window's resize neither reads nor writes the stored text.

@@ -56,7 +56,7 @@ protected:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        EXPECT_TRUE(SlipPage(grid, headerMode, footerMode).print(printer));
+        EXPECT_EQ(SlipPage(grid, headerMode, footerMode).print(printer).state, platform::win::PrintTarget::Ready);
         return path;
     }
 

@@ -51,7 +51,7 @@ QString printedPdf(const GridPrinter &printer, const QTemporaryDir &dir)
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(path);
-    EXPECT_TRUE(printer.print(pdf));
+    EXPECT_EQ(printer.print(pdf).state, platform::win::PrintTarget::Ready);
     return path;
 }
 
@@ -152,7 +152,7 @@ TEST(SpreadOutput, aPrintedGridHasThePagesItCountedWithItsTexts)
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(path);
     pdf.setPageSize(QPageSize(QPageSize::A4));
-    ASSERT_TRUE(printer.print(pdf));
+    ASSERT_EQ(printer.print(pdf).state, platform::win::PrintTarget::Ready);
 
     const ProgramRun info = run(QStringLiteral("pdfinfo"), {path});
     if (!info.found)

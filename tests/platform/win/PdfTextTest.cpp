@@ -2,6 +2,7 @@
 // and a code-page character whose glyph a look-alike shares, read as typed in pdftotext, and the
 // file stays one PDF readers open.
 #include "platform/win/PdfText.h"
+#include "platform/win/PrintRun.h"
 #include "core/Codepage.h"
 #include "tests/support/Waits.h"
 
@@ -100,7 +101,9 @@ protected:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        QPainter painter(&printer);
+        platform::win::PrintRun run(printer);
+        QPainter painter;
+        EXPECT_TRUE(run.begin(painter));
         painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), pointSize));
         const int lineHeight = painter.fontMetrics().height() * 3 / 2;
         const int perPage = printer.pageLayout().paintRectPixels(printer.resolution()).height() / lineHeight - 1;
@@ -109,8 +112,7 @@ protected:
                 printer.newPage();
             painter.drawText(0, int(i % perPage + 1) * lineHeight, lines[i]);
         }
-        painter.end();
-        platform::win::PdfText::mendPrinted(printer);
+        EXPECT_EQ(run.end(painter).state, platform::win::PrintTarget::Ready);
         return pdfText(path);
     }
 

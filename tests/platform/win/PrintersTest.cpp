@@ -2,7 +2,10 @@
 // offered, so that printing always has somewhere to go, and each print asks for its file.
 #include "platform/win/Printers.h"
 
+#include "tests/support/FakeUiHost.h"
+
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -99,15 +102,44 @@ TEST_F(PdfFileAsked, AFileChosenBeforeStaysAndAMissingPrinterSaysWhy)
     EXPECT_TRUE(missing.why.contains(QStringLiteral("no such printer"))) << missing.why.toStdString();
 }
 
-TEST(PrintersTest, AFileThatCannotBeWrittenIsNamedWithItsReason)
+// "nenga" typed over an existing nenga.pdf: the dialog asked about "nenga", so the program asks
+// again about the file it will write; a refusal cancels the print and the file stays.
+TEST_F(PdfFileAsked, ANameGivenWithoutItsExtensionAsksBeforeReplacingTheFileOfThatName)
 {
     QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("gone/list.pdf")));
-    EXPECT_EQ(platform::win::startFailure(printer), QStringLiteral("ﾌｫﾙﾀﾞ \"%1\" がありません").arg(dir.filePath(QStringLiteral("gone"))));
-    printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
-    EXPECT_EQ(platform::win::startFailure(printer), QStringLiteral("ﾌｧｲﾙ \"%1\" に書き込めません").arg(dir.filePath(QStringLiteral("list.pdf"))));
+    const QString existing = dir.filePath(QStringLiteral("nenga.pdf"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString answer;
+        bool refuse;
+        PrintTarget::State state;
+        int questions;
+        QString file;  // what the printer then writes
+    } cases[] = {
+        {dir.filePath(QStringLiteral("nenga")), true, PrintTarget::Cancelled, 1, QString()},
+        {dir.filePath(QStringLiteral("nenga")), false, PrintTarget::Ready, 1, existing},
+        // The dialog itself asked about a name given whole.
+        {existing, true, PrintTarget::Ready, 0, existing},
+        {dir.filePath(QStringLiteral("new")), true, PrintTarget::Ready, 0, dir.filePath(QStringLiteral("new.pdf"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        testing_support::FakeUiHost ui;
+        ui.refuse = c.refuse;
+        answer = c.answer;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const PrintTarget target = platform::win::chooseOutputFile(printer, QStringLiteral("job"), nullptr);
+        EXPECT_EQ(target.state, c.state);
+        EXPECT_EQ(printer.outputFileName(), c.file);
+        ASSERT_EQ(int(ui.messages.size()), c.questions);
+        if (c.questions > 0) {
+            EXPECT_TRUE(ui.messages[0].question);
+            EXPECT_TRUE(ui.messages[0].message.contains(QStringLiteral("nenga.pdf"))) << ui.messages[0].message.toStdString();
+        }
+    }
 }
 
 }  // namespace
