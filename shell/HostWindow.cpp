@@ -1,5 +1,8 @@
 #include "shell/HostWindow.h"
 
+#include "shell/aMDI.h"
+
+#include "core/DiagnosticLog.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
 
@@ -61,6 +64,13 @@ bool mayLeave(HostWindow &window)
     Sys::bBusy = false;
     if (!window.holdsUnsavedText())
         return true;
+    // When the system ends the program no one is left to answer, and a question would hold
+    // the end of work off until the system kills the program.
+    if (const aMDI *main = aMDI::instance(); main && main->endsWithoutQuestions()) {
+        core::DiagnosticLog::write(QStringLiteral("shell"), QStringLiteral("mayLeave"),
+                                   QStringLiteral("text not yet stored was dropped as the program ended"));
+        return true;
+    }
     bool refused = false;
     Sys::syMsgBox(window.unsavedTextQuestion(), &refused);
     return !refused;

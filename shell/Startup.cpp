@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -241,24 +242,33 @@ bool opened(const std::function<void(bool &failed)> &open)
 // The system's request to end (SIGTERM, SIGHUP) is carried out once no operation is under way,
 // so that no database closes under one: an open dialog is answered as cancelled (the operation
 // that opened it then finishes) and a running operation is let run to its end. Then the end of
-// the session runs and the program quits. An operation that will not end is not waited for
-// past the deadline: the end then keeps its databases and writes only the settings.
-void endWhenIdle(QObject *context, const QDeadlineTimer &deadline)
+// the session runs and the program quits. Nothing asks any more (no one may be there to answer).
+// An operation or a dialog that will not end is not waited for past the deadline: the end then
+// keeps its databases and writes only the settings.
+void endWhenIdle(QObject *context, const QDeadlineTimer &deadline, const QPointer<QWidget> &refused = {})
 {
-    if (QWidget *modal = QApplication::activeModalWidget()) {
+    if (shell::aMDI *main = shell::aMDI::instance())
+        main->endWithoutQuestions();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != refused && !deadline.hasExpired()) {
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
         else
             modal->close();
-        QTimer::singleShot(0, context, [context, deadline] { endWhenIdle(context, deadline); });
+        const QPointer<QWidget> asked = modal;
+        QTimer::singleShot(0, context, [context, deadline, asked] { endWhenIdle(context, deadline, asked); });
         return;
     }
-    if (bBusy && !deadline.hasExpired()) {
-        QTimer::singleShot(100, context, [context, deadline] { endWhenIdle(context, deadline); });
+    if ((modal || bBusy) && !deadline.hasExpired()) {
+        QTimer::singleShot(100, context, [context, deadline, refused] { endWhenIdle(context, deadline, refused); });
         return;
     }
     EndSession();
-    QCoreApplication::quit();
+    // A dialog that would not close refuses a quit as well: its loop is left without asking it.
+    if (modal)
+        QCoreApplication::exit(0);
+    else
+        QCoreApplication::quit();
 }
 
 // A quit that the end of work did not start (the session ends, the desktop asks the program

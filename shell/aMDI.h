@@ -32,6 +32,7 @@ public:
     // The program ends without the end of work (the session ends, the program is asked to
     // quit): a close from now on asks nothing.
     void endWithoutQuestions() { m_unloading = true; }
+    bool endsWithoutQuestions() const { return m_unloading; }
     // Says on the status line which terminal this is and which database is open.
     void showConnection(const QString &terminal, const QString &database);
     // Lays the children out for the present size once start-up has ended: the desktop frames

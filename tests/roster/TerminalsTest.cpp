@@ -5,6 +5,12 @@
 
 #include "slip/uDnp.h"
 
+#include "documents/editor/uTxm.h"
+#include "documents/print/sbRtx.h"
+
+#include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxTextEdit.h"
+
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
@@ -17,11 +23,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -75,13 +83,16 @@ protected:
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
         QString terminal;
     };
-    Copy startCopy(const QString &dataHome, const QString &mainDatabase = QString(), bool dialogOpen = false)
+    // waiting: what holds the copy when the signal comes: "" nothing, "dialog" an operation's
+    // dialog, "stubborn" a dialog that refuses to be cancelled, "document" the ledger's document
+    // window holding typed text.
+    Copy startCopy(const QString &dataHome, const QString &mainDatabase = QString(), const QString &waiting = {})
     {
         Copy copy;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"ZELTA_TEST_DATA_HOME"_s, dataHome);
         environment.insert(u"ZELTA_TEST_MAIN_DATABASE"_s, mainDatabase);
-        environment.insert(u"ZELTA_TEST_DIALOG_OPEN"_s, dialogOpen ? u"1"_s : QString());
+        environment.insert(u"ZELTA_TEST_WAITING"_s, waiting);
         copy.process->setProcessEnvironment(environment);
         copy.process->setProgram(QCoreApplication::applicationFilePath());
         copy.process->setArguments({u"--gtest_filter="_s + kChildTest, u"--gtest_also_run_disabled_tests"_s});
@@ -109,6 +120,20 @@ protected:
     QTemporaryDir m_homes;
 };
 
+// A dialog that may refuse to be cancelled, as one that waits for its own button does.
+class StubbornDialog final : public QDialog {
+public:
+    explicit StubbornDialog(bool stubborn) : m_stubborn(stubborn) {}
+    void reject() override
+    {
+        if (!m_stubborn)
+            QDialog::reject();
+    }
+
+private:
+    bool m_stubborn;
+};
+
 // Run only by the tests below, in a program of its own.
 TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
 {
@@ -128,12 +153,26 @@ TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
         std::printf("terminal:%s\n", qPrintable(Sys::sTrmNm));
         std::fflush(stdout);
     };
-    if (qEnvironmentVariableIsEmpty("ZELTA_TEST_DIALOG_OPEN")) {
+    const QString waiting = qEnvironmentVariable("ZELTA_TEST_WAITING");
+    if (waiting.isEmpty()) {
         ready();
+    } else if (waiting == u"document") {
+        ledger->header().SetText(u"sz補足"_s, u"入力中"_s);
+        testing_support::whenModalShown<documents::sbRtx>([this, ready](documents::sbRtx &separate) {
+            separate.editor()->control()->setSelStart(0);
+            QTest::keyClicks(separate.editor()->control()->editor(), u"draft"_s);
+            // From now on no one answers a question, as when the user has gone.
+            ui.whileShown = [] {
+                QEventLoop unanswered;
+                unanswered.exec();
+            };
+            ready();
+        });
+        QTimer::singleShot(0, testing_support::testScope(), [ledger] { ledger->fnMenu(3, 7); });
     } else {
         // An operation waits on a dialog when the signal comes, and stores a setting after it.
-        QTimer::singleShot(0, testing_support::testScope(), [ready] {
-            QDialog dialog;
+        QTimer::singleShot(0, testing_support::testScope(), [ready, waiting] {
+            StubbornDialog dialog(waiting == u"stubborn");
             QTimer::singleShot(0, &dialog, ready);
             dialog.exec();
             core::yIni &settings = core::yIni::instance();
@@ -171,25 +210,33 @@ TEST_F(Terminals, TwoDataFoldersOnOneDatabaseLockAsTwoTerminals)
 
 // The system ends the program (a shutdown or logout: SIGTERM; the session gone: SIGHUP): the end
 // of work runs, so the settings file is written and no person stays held. A dialog open at that
-// moment is cancelled first and the operation that opened it finishes before the end runs.
+// moment is cancelled first and the operation that opened it finishes before the end runs; one
+// that will not be cancelled is waited for a while only; a window holding typed text asks no one.
 TEST_F(Terminals, TheSystemsSignalToEndRunsTheEndOfWork)
 {
     const struct {
         const char *name;
         int signal;
-        bool dialogOpen;
-    } cases[] = {{"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false}, {"SIGTERM over a dialog", SIGTERM, true}};
+        QString waiting;
+        bool afterTheDialog;  // the operation that waited on a dialog went on to its end
+    } cases[] = {
+        {"SIGTERM", SIGTERM, {}, false},
+        {"SIGHUP", SIGHUP, {}, false},
+        {"SIGTERM over a dialog", SIGTERM, u"dialog"_s, true},
+        {"SIGTERM over a dialog that will not close", SIGTERM, u"stubborn"_s, false},
+        {"SIGTERM over typed text in the document window", SIGTERM, u"document"_s, false},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString dataHome = m_homes.filePath(QString::fromLatin1(c.name));
-        Copy copy = startCopy(dataHome, QString(), c.dialogOpen);
+        Copy copy = startCopy(dataHome, QString(), c.waiting);
         ASSERT_FALSE(copy.terminal.isEmpty()) << "the copy did not start";
         const QString folder = dataHome + u"/pcVeskar/Zelta/"_s;
         ASSERT_EQ(holder(folder + u"Dbs/Lesson.mdb"_s, u"1001"_s), copy.terminal);
         ASSERT_TRUE(endCopy(copy, c.signal)) << copy.process->readAllStandardError().right(2000).toStdString();
         const QByteArray settings = contentOf(folder + u"User.xml"_s);
         EXPECT_TRUE(settings.startsWith("<?xml")) << "User.xml is written";
-        EXPECT_EQ(settings.contains("<saAfterTheDialog>stored</saAfterTheDialog>"), c.dialogOpen);
+        EXPECT_EQ(settings.contains("<saAfterTheDialog>stored</saAfterTheDialog>"), c.afterTheDialog);
         EXPECT_EQ(holder(folder + u"Dbs/Lesson.mdb"_s, u"1001"_s), QString()) << "no person stays held";
         EXPECT_FALSE(QFileInfo::exists(folder + u"Zelta.lock"_s)) << "the data folder is free again";
     }
