@@ -317,9 +317,11 @@ void uTxm::txLayout(bool applyVisibility)
     // The notice of unreadable bytes shows in the status panel even where the title box is not.
     m_pnStatus->setVisible(m_bShwTt || m_unreadable);
     if (m_bShwTt || m_unreadable) {
+        // The panel widens for a text longer than its usual width, so that a notice shows whole.
+        const double statusWidth = std::max(1490.0, pixelsToTwips(m_pnStatus->sizeHint().width(), this));
         if (m_bShwTt)
-            place(m_txTitle, 0, T, W - 1550, 280);
-        place(m_pnStatus, W - 1540, T, 1490, 280);
+            place(m_txTitle, 0, T, W - statusWidth - 60, 280);
+        place(m_pnStatus, W - statusWidth - 50, T, statusWidth, 280);
         T += 325;
         textHeight -= 325;
     }

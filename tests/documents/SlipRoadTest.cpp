@@ -4,6 +4,7 @@
 
 #include "platform/richtext/TxTextEdit.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace documents_test {
@@ -133,6 +134,10 @@ TEST_F(EditorEnvironment, UnreadableRemarkBytesStayAsTheyWereStored)
     EXPECT_FALSE(slip.readOk);
     EXPECT_TRUE(slip.view.bUnreadable());
     EXPECT_TRUE(slip.view.bHaveData());
+    const auto *notice = slip.view.findChild<QLabel *>(QStringLiteral("pnStatus"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_LE(notice->fontMetrics().horizontalAdvance(notice->text()), notice->contentsRect().width())
+        << "the notice shows whole";
     QByteArray bytes;
     QString text;
     QString title;
