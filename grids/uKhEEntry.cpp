@@ -11,6 +11,7 @@
 #include "platform/win/Twips.h"
 
 #include "core/Convert.h"
+#include "core/EntryRule.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
 
@@ -44,7 +45,8 @@ void uKhE::dtUdtCll(std::int32_t nC, std::int32_t nR, const core::Variant &vCL)
         nR = helper().nTmpRow;
     if (nR == 0)
         nR = 1;
-    setCell(nC, nR, core::CStr(vCL));
+    if (!helper().vEntTxt(nC, nR, core::CStr(vCL)))
+        return;
     dtEdtFlg(true);
     EntCng(nR);
     if (iMode == 2 && mKhE->maxRows() == nR + 1)
@@ -281,16 +283,16 @@ bool uKhE::bLckAsk(int top, int bottom, int left, int right)
     return false;
 }
 
-// Writes the cells of a line from the left column on; locked cells keep their values.
+// Enters the cells of a line from the left column on, each by its column's entry rule; locked
+// cells keep their values.
 void uKhE::writeLine(int row, int left, const QStringList &cells)
 {
-    zSpr::NoEvents quiet(helper());
     for (int i = 0; i < cells.size(); ++i) {
         const int col = left + i;
         if (col > mKhE->maxCols() || col < 4)
             continue;
         if (!mKhE->locked(col, row))
-            mKhE->setText(col, row, cells.at(i));
+            helper().vEntTxt(col, row, cells.at(i));
     }
 }
 
@@ -349,6 +351,7 @@ void uKhE::spBlkAct(const QString &word)
 {
     const std::vector<CellBlock> blocks = spGtBlk();
     RedrawOff redraw(*mKhE);
+    core::EntryRefusals refusals;  // a paste over many cells says once what was not taken
     if (word == u"複写") {
         QString text;
         for (const CellBlock &block : blocks) {

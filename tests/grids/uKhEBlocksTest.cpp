@@ -112,13 +112,14 @@ TEST_F(TableBlocks, aRowCopyIsAnEditTheHostHearsOf)
     EXPECT_EQ(events.of(QStringLiteral("eEdtRw")), QStringList{QStringLiteral("eEdtRw 1")});
 }
 
-// A cell holding a line break or a TAB is quoted by the copy and read back whole by the paste.
+// A cell holding a line break or a TAB (stored so before) is quoted by the copy and read back as
+// one cell by the paste; the one-line column takes the break and the TAB as blanks.
 TEST_F(TableBlocks, aCellWithALineBreakCopiedAndPastedStaysOneCell)
 {
     persons(4, 1);
     act(QStringLiteral("B_Mode"), QStringLiteral("1"));
-    view.dtUdtCll(5, 1, QStringLiteral("一行\n二行"));
-    view.dtUdtCll(5, 2, QStringLiteral("左\t右"));
+    grid().setText(5, 1, QStringLiteral("一行\n二行"));
+    grid().setText(5, 2, QStringLiteral("左\t右"));
     select({{5, 1, 6, 2}});
     int key = 'C';
     grid().events()->KeyUp(key, platform::spread::CtrlKey);
@@ -126,9 +127,9 @@ TEST_F(TableBlocks, aCellWithALineBreakCopiedAndPastedStaysOneCell)
     select({{5, 3, 5, 3}});
     grid().setActiveCell(5, 3);
     grid().events()->KeyUp(key = 'V', platform::spread::CtrlKey);
-    EXPECT_EQ(grid().text(5, 3), QStringLiteral("一行\n二行"));
+    EXPECT_EQ(grid().text(5, 3), QStringLiteral("一行 二行"));
     EXPECT_EQ(grid().text(6, 3), QStringLiteral("A"));
-    EXPECT_EQ(grid().text(5, 4), QStringLiteral("左\t右"));
+    EXPECT_EQ(grid().text(5, 4), QStringLiteral("左 右"));
     EXPECT_EQ(grid().text(6, 4), QStringLiteral("B"));
     EXPECT_EQ(grid().text(5, 5), QString()) << "no row below the block";
 }
