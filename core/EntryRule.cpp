@@ -55,9 +55,9 @@ QString unreadableMessage(const EntryRule &rule)
     switch (rule.kind) {
     case EntryRule::Kind::Number:
         if (std::isfinite(rule.lowest) && std::isfinite(rule.highest))
-            return QStringLiteral("入力できるのは%1から%2までの%3です 読めない入力は入りません")
-                .arg(shownBound(rule, rule.lowest), shownBound(rule, rule.highest), what);
-        return QStringLiteral("入力できるのは%1です 読めない入力は入りません").arg(what);
+            return QStringLiteral("%1(%2～%3)以外は入りません")
+                .arg(what, shownBound(rule, rule.lowest), shownBound(rule, rule.highest));
+        return what + QStringLiteral("以外は入りません");
     case EntryRule::Kind::Date:
         return QStringLiteral("日付として読めない入力は入りません");
     default:

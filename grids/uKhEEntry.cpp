@@ -284,16 +284,18 @@ bool uKhE::bLckAsk(int top, int bottom, int left, int right)
 }
 
 // Enters the cells of a line from the left column on, each by its column's entry rule; locked
-// cells keep their values.
-void uKhE::writeLine(int row, int left, const QStringList &cells)
+// cells keep their values. True when a cell took its text.
+bool uKhE::writeLine(int row, int left, const QStringList &cells)
 {
+    bool entered = false;
     for (int i = 0; i < cells.size(); ++i) {
         const int col = left + i;
         if (col > mKhE->maxCols() || col < 4)
             continue;
         if (!mKhE->locked(col, row))
-            helper().vEntTxt(col, row, cells.at(i));
+            entered |= helper().vEntTxt(col, row, cells.at(i));
     }
+    return entered;
 }
 
 void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
@@ -306,6 +308,7 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
     }
     if (lines.empty())
         return;
+    bool entered = false;  // a paste the columns refused whole is no edit
     if (lines.size() == 1) {
         const QStringList &cells = lines.front();
         const int width = int(cells.size());
@@ -314,7 +317,7 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
             if (bLckAsk(block.top, block.bottom, block.left, right))
                 return;
             for (int row = block.top; row <= block.bottom; ++row) {
-                writeLine(row, block.left, cells);
+                entered |= writeLine(row, block.left, cells);
                 EntCng(row);
             }
             spBlkChng(block.left, right, block.top, block.bottom);
@@ -331,12 +334,13 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
             return;
         for (int row = top; row <= bottom; ++row) {
             if (row - top < int(lines.size()))
-                writeLine(row, left, lines[size_t(row - top)]);
+                entered |= writeLine(row, left, lines[size_t(row - top)]);
             EntCng(row);
         }
         spBlkChng(left, left + width - 1, top, bottom);
     }
-    announceEdited();
+    if (entered)
+        announceEdited();
 }
 
 // A paste or clear tells the host of its edits whatever the flag was, and the flag follows.

@@ -106,8 +106,8 @@ TEST(EntryRule, ARefusalIsSaidOnceForAWholePaste)
     core::sayRefused(core::numberRule(-99, 99, 0, true), Unreadable);
     ASSERT_EQ(ui.panel.size(), 3u);
     EXPECT_EQ(ui.panel[0].first, u"入力できるのは6文字までです 長すぎる入力は入りません"_s);
-    EXPECT_EQ(ui.panel[1].first, u"入力できるのは-9,999から9,999までの数値です 読めない入力は入りません"_s);
-    EXPECT_EQ(ui.panel[2].first, u"入力できるのは-99から99までの整数です 読めない入力は入りません"_s);
+    EXPECT_EQ(ui.panel[1].first, u"数値(-9,999～9,999)以外は入りません"_s);
+    EXPECT_EQ(ui.panel[2].first, u"整数(-99～99)以外は入りません"_s);
 
     ui.panel.clear();
     {
@@ -122,7 +122,7 @@ TEST(EntryRule, ARefusalIsSaidOnceForAWholePaste)
         EXPECT_TRUE(ui.panel.empty()) << "nothing is said while the paste runs";
     }
     ASSERT_EQ(ui.panel.size(), 1u);
-    EXPECT_EQ(ui.panel[0].first, u"入力できるのは-9,999から9,999までの数値です 読めない入力は入りません"_s);
+    EXPECT_EQ(ui.panel[0].first, u"数値(-9,999～9,999)以外は入りません"_s);
 }
 
 }  // namespace

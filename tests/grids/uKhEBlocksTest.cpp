@@ -85,6 +85,27 @@ TEST_F(TableBlocks, aSeveralLinePasteIntoOneCellFillsTheBlockWhateverTheLineEnds
     }
 }
 
+// A paste goes through each column's entry rule: a name past its thirty characters is refused in
+// every row it would fill, said once for the whole paste, and a paste refused whole is no edit.
+TEST_F(TableBlocks, aPasteTheColumnsRefuseWholeIsSaidOnceAndIsNoEdit)
+{
+    persons(3, 1);
+    act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+    const QString tooLong(31, u'長');
+    setClipboard(tooLong + QStringLiteral("\t\r") + tooLong + QStringLiteral("\t\r"));
+    select({{5, 1, 5, 2}});
+    grid().setActiveCell(5, 1);
+    folder.ui.panel.clear();
+    int key = 'V';
+    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    EXPECT_EQ(rows(2), (QStringList{QStringLiteral("|1|1|人1|A|"), QStringLiteral("|2|2|人2|B|"),
+                                    QStringLiteral("|3|3|人3|A|")}));
+    ASSERT_EQ(folder.ui.panel.size(), 1u);
+    EXPECT_EQ(folder.ui.panel[0].first, QStringLiteral("入力できるのは30文字までです 長すぎる入力は入りません"));
+    EXPECT_FALSE(view.edited());
+    EXPECT_TRUE(events.of(QStringLiteral("eEdtRw")).isEmpty());
+}
+
 TEST_F(TableBlocks, aOneLinePasteGoesIntoEveryRowOfEveryBlock)
 {
     persons(5, 1);

@@ -36,7 +36,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kTooLong = u"入力できるのは%1文字までです 長すぎる入力は入りません"_s;
-const QString kOrderUnreadable = u"入力できるのは-9,999から9,999までの数値です 読めない入力は入りません"_s;
+const QString kOrderUnreadable = u"数値(-9,999～9,999)以外は入りません"_s;
 
 void commitAsInputMethod(QWidget &target, const QString &text)
 {

@@ -191,7 +191,7 @@ TEST(Editors, EveryWayIntoACellFollowsItsEntryRule)
          }},
     };
     const QString tooLong = u"入力できるのは6文字までです 長すぎる入力は入りません"_s;
-    const QString unreadable = u"入力できるのは-9,999から9,999までの数値です 読めない入力は入りません"_s;
+    const QString unreadable = u"数値(-9,999～9,999)以外は入りません"_s;
     const struct {
         const char *what;
         int kind;
@@ -215,7 +215,7 @@ TEST(Editors, EveryWayIntoACellFollowsItsEntryRule)
         {"past the range", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"99999999999999999999"_s, std::nullopt, unreadable},
         {"an exponent", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"1e400"_s, std::nullopt, unreadable},
         {"a fraction in an integer", KindInteger, u"attr0=\"3\""_s, Variant(std::int32_t(5)), u"1.5"_s, std::nullopt,
-         u"入力できるのは-999から999までの整数です 読めない入力は入りません"_s},
+         u"整数(-999～999)以外は入りません"_s},
     };
     for (const auto &[path, enter] : paths) {
         for (const auto &c : cases) {

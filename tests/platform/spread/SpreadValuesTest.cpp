@@ -332,9 +332,9 @@ TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
         {1, QStringLiteral("a\tb\r\nc"), Variant(QStringLiteral("a b c")), QString()},
         {2, QStringLiteral("a\tb\nc"), Variant(QStringLiteral("a\tb\nc")), QString()},
         {3, QStringLiteral("1,234"), Variant(1234.0), QString()},
-        {3, QStringLiteral("12abc"), std::nullopt, QStringLiteral("入力できるのは-9,999から9,999までの数値です 読めない入力は入りません")},
-        {3, QStringLiteral("99999999999999999999"), std::nullopt, QStringLiteral("入力できるのは-9,999から9,999までの数値です 読めない入力は入りません")},
-        {3, QStringLiteral("1e400"), std::nullopt, QStringLiteral("入力できるのは-9,999から9,999までの数値です 読めない入力は入りません")},
+        {3, QStringLiteral("12abc"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
+        {3, QStringLiteral("99999999999999999999"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
+        {3, QStringLiteral("1e400"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
     };
     for (const auto &[path, enter] : paths) {
         for (const auto &c : cases) {
