@@ -1,7 +1,8 @@
 // Every way text enters a stored field follows the field's one entry rule, in every window: the
 // person's address line 1 (Text(50)) and name (Text(30)) typed, pasted into a cell, pasted over a
-// block and set by the program in the person ledger's slip and in 個人住所's table and card, and a
-// master's order 並順 in its table. Each entry is saved with F8 and read back with sqlite3.
+// block and set by the program in the person ledger's slip (its header and a contact row) and in
+// 個人住所's table and card, and a master's order 並順 in its table. Each entry is saved with F8
+// and read back with sqlite3.
 #include "tests/roster/LedgerFixture.h"
 
 #include "windows/Fe10.h"
@@ -111,16 +112,17 @@ protected:
         return col;
     }
 
-    // The ways into a person's field in the ledger's slip (person 1001).
+    // The ways into a person's field in the ledger's slip (person 1001 and its contact 90001).
     std::vector<Path> ledgerPaths()
     {
         const QString address = u"Select sz住所1 From ms個人 Where no個人=1001"_s;
+        const QString contactAddress = u"Select sz住所1 From tb連絡先 Where no連絡先=90001"_s;
         const auto save = [this] {
             ledger().header().grid().setEditing(false);
+            ledger().sheet(0).grid().setEditing(false);
             ledger().fnMenu(3, 9);
         };
-        const auto slipEditor = [this](const QString &cell) -> QLineEdit * {
-            platform::slipgrid::SlipGrid &grid = ledger().header().grid();
+        const auto slipEditor = [this](platform::slipgrid::SlipGrid &grid, const QString &cell) -> QLineEdit * {
             grid.setActiveCell(cell);
             grid.setEditing(true);
             for (QLineEdit *editor : grid.findChildren<QLineEdit *>()) {
@@ -133,13 +135,29 @@ protected:
             {"typed into the ledger's cell", 50, [this](const QString &text) { typeInto(u"sz住所1"_s, text); }, save,
              address},
             {"pasted into the ledger's cell", 50,
-             [slipEditor](const QString &text) {
-                 if (QLineEdit *editor = slipEditor(u"sz住所1"_s))
+             [this, slipEditor](const QString &text) {
+                 if (QLineEdit *editor = slipEditor(ledger().header().grid(), u"sz住所1"_s))
                      pasteInto(*editor, text);
                  else
                      ADD_FAILURE() << "no editor";
              },
              save, address},
+            {"pasted into the ledger's contact row", 50,
+             [this, slipEditor](const QString &text) {
+                 platform::slipgrid::SlipGrid &grid = ledger().sheet(0).grid();
+                 grid.setActiveRow(0);
+                 if (QLineEdit *editor = slipEditor(grid, u"sz住所1"_s))
+                     pasteInto(*editor, text);
+                 else
+                     ADD_FAILURE() << "no editor";
+             },
+             save, contactAddress},
+            {"set by the program in the ledger's contact row", 50,
+             [this](const QString &text) {
+                 ledger().sheet(0).SetText(u"sz住所1"_s, text, 0);
+                 ledger().sheet(0).spAct(u"修正"_s, u"0"_s);
+             },
+             save, contactAddress},
             {"set by the ledger's program", 50,
              [this](const QString &text) {
                  ledger().header().SetText(u"sz住所1"_s, text);
@@ -249,6 +267,9 @@ TEST_F(EntryRules, EveryWayIntoATextFieldTakesTheSameText)
         GTEST_SKIP() << "sqlite3 is not installed";
     // A new address offers the persons who shared the old one: declined here.
     testing_support::EachDialogAnswered<windows::sbKhF> related([](windows::sbKhF &dialog) { dialog.close(); });
+    ledger();
+    ASSERT_TRUE(writeFromOutside(u"Delete From tb連絡先 Where no個人=1001; "
+                                 u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz住所1) Values (90001, 1001, '自宅', '旧住所')"_s));
     ledger().fnKensaku(u"1001"_s);
     std::vector<Path> paths = ledgerPaths();
     for (Path &path : tablePaths())
