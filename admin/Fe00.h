@@ -103,6 +103,7 @@ private:
 
     // Save, undo and the layout (Fe00Save.cpp)
     void jb更新();
+    bool writeSettingsFile(const QString &group);
     void jb編集取消();
     QString valueText(const Setting &setting) const;
 

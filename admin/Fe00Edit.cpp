@@ -221,8 +221,8 @@ void Fe00::dt参照()
         return;
     }
     grids::zSpr::NoEvents quiet(m_spr);
-    m_vSho->setText(2, row, *chosen);
-    setting->shown = *chosen;
+    if (m_vSho->enterText(2, row, *chosen))
+        setting->shown = m_vSho->text(2, row);
 }
 
 }  // namespace admin

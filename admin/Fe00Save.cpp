@@ -1,6 +1,7 @@
 // The settings editor's save, undo and the question on the way out. Preferences are written to
-// User.xml at once and applied; the installation row is written by one UPDATE, and the values
-// kept as stored change only once it succeeded, so that a save that failed is tried again in full.
+// User.xml at once and applied once written; the installation row is written by one UPDATE, and
+// the values kept as stored change only once it succeeded, so that a save that failed is tried
+// again in full.
 #include "admin/Fe00.h"
 
 #include "admin/Fe00Rows.h"
@@ -51,6 +52,8 @@ void Fe00::jb更新()
         group += fe00::settingsLine(setting.key, text);
     }
 
+    if (!m_installation && !writeSettingsFile(group))
+        return;
     if (m_installation) {
         tSQL &builder = tSQL::instance();
         builder.UDT(QStringLiteral("ka管理"));
@@ -83,17 +86,33 @@ void Fe00::jb更新()
     if (m_installation) {
         controller().eChkUdt();
     } else {
-        // Written to the file now: preferences saved here survive a program that ends badly.
-        core::yIni &settings = core::yIni::instance();
-        settings.GetGtx(kFe00SettingsGroup);
-        settings.SetGtx(kFe00SettingsGroup, group);
-        settings.SetTxt();
         zClt::instance().P_StDt();
         Usr::HookArguments none;
         Usr::usHook(QStringLiteral("StPrinter"), none);
     }
     prEdtMode(1);
     Sys::syPanelTx(QStringLiteral("設定を更新しました"), Sys::PanelNormal);
+}
+
+// Preferences are written to the file at once: those saved here survive a program that ends
+// badly. A file that cannot be written is said with its name and the reason; the settings kept
+// in memory go back to what the file holds, and the edits stay on screen for another save.
+bool Fe00::writeSettingsFile(const QString &group)
+{
+    core::yIni &settings = core::yIni::instance();
+    const QString before = settings.text();
+    settings.GetGtx(kFe00SettingsGroup);
+    settings.SetGtx(kFe00SettingsGroup, group);
+    bool written = false;
+    QString reason;
+    settings.SetTxt(&written, &reason);
+    m_saveFailed = !written;
+    if (written)
+        return true;
+    settings.restoreText(before);
+    Sys::syMsgBox(QStringLiteral("警告:ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings.fileName() + QStringLiteral(")に書き込めませんでした\r") +
+                  reason + QStringLiteral("\r設定は保存されていません"));
+    return false;
 }
 
 void Fe00::jb編集取消()

@@ -232,26 +232,33 @@ void yIni::GetTxt(const QString &sFL, bool *bOk)
         *bOk = true;
 }
 
-void yIni::SetTxt(bool *bOk)
+void yIni::SetTxt(bool *bOk, QString *reason)
 {
     if (m_file.isEmpty())
         return;
     if (bOk)
         *bOk = false;
+    const auto refuse = [&](const QString &logged, const QString &said) {
+        log(QStringLiteral("SetTxt"), m_file + logged);
+        if (reason)
+            *reason = said;
+    };
     if (m_unreadable) {
-        log(QStringLiteral("SetTxt"), m_file + QStringLiteral(" kept: it could not be read, so it is not replaced"));
+        refuse(QStringLiteral(" kept: it could not be read, so it is not replaced"),
+               QStringLiteral("読み込めなかったﾌｧｲﾙは置き換えません"));
         return;
     }
     // A damaged file is never overwritten before a copy of it is safe.
     if (m_damagedCopyPending)
         m_damagedCopyPending = !keepDamagedFile();
     if (m_damagedCopyPending) {
-        log(QStringLiteral("SetTxt"), m_file + QStringLiteral(" kept: no copy of the damaged file could be made"));
+        refuse(QStringLiteral(" kept: no copy of the damaged file could be made"),
+               QStringLiteral("壊れたﾌｧｲﾙの控えが作れないため置き換えません"));
         return;
     }
     QSaveFile file(m_file);
     if (!file.open(QIODevice::WriteOnly) || file.write(cp932::encode(m_text)) < 0 || !file.commit()) {
-        log(QStringLiteral("SetTxt"), m_file + QStringLiteral(": ") + file.errorString());
+        refuse(QStringLiteral(": ") + file.errorString(), file.errorString());
         return;
     }
     if (bOk)

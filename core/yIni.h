@@ -26,8 +26,8 @@ public:
     // before anything overwrites it, and is reported to the diagnostic log.
     void GetTxt(const QString &sFL, bool *bOk = nullptr);
     // Writes the whole text to the file loaded from; does nothing before a load, and refuses
-    // to replace a file that exists but could not be read.
-    void SetTxt(bool *bOk = nullptr);
+    // to replace a file that exists but could not be read. A failure gives its reason.
+    void SetTxt(bool *bOk = nullptr, QString *reason = nullptr);
 
     // The text of the bare element APP.NAME, or sDef.
     QString GetTitle(const QString &sDef) const;
@@ -53,6 +53,9 @@ public:
     void W_Help(const QString &sJob) const;
 
     const QString &text() const { return m_text; }
+    // Puts back a whole text taken from text(): a change that could not be written is undone in
+    // memory, so that what the program keeps is what the file holds.
+    void restoreText(const QString &text) { m_text = text; }
     const QString &fileName() const { return m_file; }
     // Whether the last load found the file damaged and took the defaults, and the copy of the
     // damaged file kept beside it ("" when none could be made yet).

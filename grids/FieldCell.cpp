@@ -4,6 +4,7 @@
 
 #include "core/Codepage.h"
 #include "core/Convert.h"
+#include "core/EntryRule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +71,7 @@ FieldCell fieldCell(const QString &sFd, QString &sFm)
         look.type = CellType::Edit;
         look.multiLine = group == u"備考";
     } else if (group == u"整数") {
-        const int digits = std::min(length, 8);
-        const double highest = std::pow(10.0, digits) - 1;
+        const double highest = core::integerFieldBound(length);
         look.type = CellType::Number;
         look.minimum = -highest;
         look.maximum = highest;
@@ -83,7 +83,7 @@ FieldCell fieldCell(const QString &sFd, QString &sFm)
         if (percent)
             bound.chop(1);
         bound.remove(u',');
-        const double highest = core::Val(bound);
+        const double highest = core::realFieldBound(bound);
         look.type = percent ? CellType::Percent : CellType::Number;
         // Percent cells keep fractions: "99%" allows up to 0.99.
         look.minimum = percent ? -highest / 100 : -highest;
@@ -104,11 +104,10 @@ FieldCell fieldCell(const QString &sFd, QString &sFm)
     const QString align = clt.KsFdAln(sFd);
     look.hAlign = align == u"C" ? HAlign::Center : align == u"R" ? HAlign::Right : HAlign::Left;
     look.vAlign = group == u"備考" ? VAlign::Top : VAlign::Middle;
-    if (sFm.startsWith(u'Z'))
-        length *= 2;
+    // The limit is the column's size in characters, as the slip's cells count it; only the width
+    // doubles for full-width text.
     look.maxLength = length == 0 || group == u"備考" ? kNoLimit : length;
-    look.lengthInBytes = true;
-    cell.displayLength = length;
+    cell.displayLength = sFm.startsWith(u'Z') ? length * 2 : length;
     return cell;
 }
 

@@ -203,7 +203,7 @@ private:
     void spBlkAct(const QString &word);
     void announceEdited();
     void pasteClipboard(const std::vector<CellBlock> &blocks);
-    void writeLine(int row, int left, const QStringList &cells);
+    bool writeLine(int row, int left, const QStringList &cells);
     QPoint GtScrPs() const;
     void fitToWindow();
 

@@ -11,6 +11,7 @@
 #include "platform/win/Twips.h"
 
 #include "core/Convert.h"
+#include "core/EntryRule.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
 
@@ -44,7 +45,8 @@ void uKhE::dtUdtCll(std::int32_t nC, std::int32_t nR, const core::Variant &vCL)
         nR = helper().nTmpRow;
     if (nR == 0)
         nR = 1;
-    setCell(nC, nR, core::CStr(vCL));
+    if (!helper().vEntTxt(nC, nR, core::CStr(vCL)))
+        return;
     dtEdtFlg(true);
     EntCng(nR);
     if (iMode == 2 && mKhE->maxRows() == nR + 1)
@@ -281,17 +283,19 @@ bool uKhE::bLckAsk(int top, int bottom, int left, int right)
     return false;
 }
 
-// Writes the cells of a line from the left column on; locked cells keep their values.
-void uKhE::writeLine(int row, int left, const QStringList &cells)
+// Enters the cells of a line from the left column on, each by its column's entry rule; locked
+// cells keep their values. True when a cell took its text.
+bool uKhE::writeLine(int row, int left, const QStringList &cells)
 {
-    zSpr::NoEvents quiet(helper());
+    bool entered = false;
     for (int i = 0; i < cells.size(); ++i) {
         const int col = left + i;
         if (col > mKhE->maxCols() || col < 4)
             continue;
         if (!mKhE->locked(col, row))
-            mKhE->setText(col, row, cells.at(i));
+            entered |= helper().vEntTxt(col, row, cells.at(i));
     }
+    return entered;
 }
 
 void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
@@ -304,6 +308,7 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
     }
     if (lines.empty())
         return;
+    bool entered = false;  // a paste the columns refused whole is no edit
     if (lines.size() == 1) {
         const QStringList &cells = lines.front();
         const int width = int(cells.size());
@@ -312,7 +317,7 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
             if (bLckAsk(block.top, block.bottom, block.left, right))
                 return;
             for (int row = block.top; row <= block.bottom; ++row) {
-                writeLine(row, block.left, cells);
+                entered |= writeLine(row, block.left, cells);
                 EntCng(row);
             }
             spBlkChng(block.left, right, block.top, block.bottom);
@@ -329,12 +334,13 @@ void uKhE::pasteClipboard(const std::vector<CellBlock> &blocks)
             return;
         for (int row = top; row <= bottom; ++row) {
             if (row - top < int(lines.size()))
-                writeLine(row, left, lines[size_t(row - top)]);
+                entered |= writeLine(row, left, lines[size_t(row - top)]);
             EntCng(row);
         }
         spBlkChng(left, left + width - 1, top, bottom);
     }
-    announceEdited();
+    if (entered)
+        announceEdited();
 }
 
 // A paste or clear tells the host of its edits whatever the flag was, and the flag follows.
@@ -349,6 +355,7 @@ void uKhE::spBlkAct(const QString &word)
 {
     const std::vector<CellBlock> blocks = spGtBlk();
     RedrawOff redraw(*mKhE);
+    core::EntryRefusals refusals;  // a paste over many cells says once what was not taken
     if (word == u"複写") {
         QString text;
         for (const CellBlock &block : blocks) {

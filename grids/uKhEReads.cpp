@@ -64,7 +64,7 @@ void uKhE::SetText(const core::Variant &vFd, std::int32_t &nR, const core::Varia
     helper().StFdCr(vFd, col);
     if (nR == 0)
         nR = mKhE->activeRow();
-    helper().vStTxt(col, nR, vCL);
+    helper().vEntTxt(col, nR, vCL);
 }
 
 void uKhE::SetColID(QString &sFd, std::int32_t &nCL)

@@ -273,7 +273,7 @@ void uSho::SetText(std::int32_t nC, const core::Variant &vFd, const core::Varian
     helper().StFdCr(vFd, row);
     if (vFd.type() == core::Variant::Type::String && row == 0)
         return;
-    helper().vStTxt(nC == 0 ? 2 : nC, row, vCL);
+    helper().vEntTxt(nC == 0 ? 2 : nC, row, vCL);
 }
 
 void uSho::dtUdtRw(std::int32_t nR, const core::Variant &vCL)

@@ -192,6 +192,20 @@ void zSpr::vStTxt(int nC, int nR, const core::Variant &vVL)
     m_grid->setValue(nC, nR, vVL);
 }
 
+bool zSpr::vEntTxt(int nC, int nR, const core::Variant &vVL)
+{
+    if (vVL.type() != core::Variant::Type::String) {
+        vStTxt(nC, nR, vVL);
+        return true;
+    }
+    if (!m_grid) {
+        report(QStringLiteral("vEntTxt"), QStringLiteral("no grid is bound"));
+        return false;
+    }
+    NoEvents quiet(*this);
+    return m_grid->enterText(nC, nR, vVL.stringValue());
+}
+
 bool zSpr::bGtLck(int &nC, int &nR) const
 {
     if (!m_grid)

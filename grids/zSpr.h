@@ -71,6 +71,10 @@ public:
     // a number cell's number, a check box's state, Empty for an empty cell or no cell.
     core::Variant vGtVal(int nC, int nR) const;
     void vStTxt(int nC, int nR, const core::Variant &vVL);
+    // Text entered into a cell by a paste or the program's SetText, judged by the cell's entry
+    // rule (a refusal is said and leaves the cell as it was); a value that is no text is written
+    // as vStTxt writes it. False when refused.
+    bool vEntTxt(int nC, int nR, const core::Variant &vVL);
     bool bGtLck(int &nC, int &nR) const;
     void ChkIME(int nCr);
     void StHideCl(int nCL, const QString &sFd);

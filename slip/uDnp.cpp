@@ -290,7 +290,7 @@ void uDnp::StDnSql(QString &sSQ)
 
 void uDnp::SetText(const QString &sCel, const core::Variant &vVL)
 {
-    logic().setVVal(sCel, 0, vVL);
+    logic().enterVVal(sCel, 0, vVL);
 }
 
 void uDnp::SetChkTx(const QString &sCel, const QString &sTx)

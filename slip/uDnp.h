@@ -61,6 +61,8 @@ public:
     QString sEdt() const;
     void StDnSql(QString &sSQ);
 
+    // The host's value for a cell, judged as typed text is by the cell's entry rule: a text the
+    // cell refuses is said on the status line and leaves the cell as it was.
     void SetText(const QString &sCel, const core::Variant &vVL);
     void SetChkTx(const QString &sCel, const QString &sTx);
     core::Variant GetText(const QString &sCel) const;

@@ -10,6 +10,7 @@
 
 #include "data/zClt.h"
 
+#include "platform/slipgrid/CellEditor.h"
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -84,6 +85,15 @@ void uDnp::openReadingBox()
     m_reading.collected = core::CStr(logic().vVal(m_readingCell, 0));
     m_reading.composition.clear();
     m_readingAtShow = m_reading.collected;
+    // The box takes the name as the name cell would: a key or a paste its entry rule refuses is
+    // refused whole, and said.
+    if (!txName->validator()) {
+        if (const platform::slipgrid::SlipCell *cell = m_grid->Cells().Item(m_nameCell)) {
+            auto *rule = new platform::slipgrid::CellEntryValidator(*cell, txName);
+            txName->setValidator(rule);
+            connect(txName, &QLineEdit::inputRejected, txName, [rule] { rule->sayRefused(); });
+        }
+    }
     txName->setText(core::CStr(logic().vVal(m_nameCell, 0)));
     txName->setGeometry(m_grid->x() + left, m_grid->y() + top, width, height);
     txName->show();
@@ -161,7 +171,7 @@ void uDnp::mergeAndWriteReading()
 {
     mergeReading(txName->text(), m_reading);
     const Sys::BusyScope busy;
-    logic().setVVal(m_readingCell, 0, core::Variant(m_reading.collected));
+    logic().enterVVal(m_readingCell, 0, core::Variant(m_reading.collected));
 }
 
 // Writes the name and the reading when either changed while the box was open; passing through
@@ -181,8 +191,8 @@ void uDnp::commitReading()
             name != core::CStr(logic().vVal(m_nameCell, 0)) || m_reading.collected != m_readingAtShow;
         if (changed) {
             step([&] { EdtMd(QStringLiteral("修正")); });
-            step([&] { logic().setVVal(m_nameCell, 0, core::Variant(name)); });
-            step([&] { logic().setVVal(m_readingCell, 0, core::Variant(m_reading.collected)); });
+            step([&] { logic().enterVVal(m_nameCell, 0, core::Variant(name)); });
+            step([&] { logic().enterVVal(m_readingCell, 0, core::Variant(m_reading.collected)); });
         }
         // The grid takes the keys the box had: hidden with the focus, the box would pass it on
         // to whichever widget comes next, while the grid's frame moves on to the next cell.

@@ -315,7 +315,7 @@ void uDnr::StDnSqlB(QString &sSQ, bool bNwRw)
 
 void uDnr::SetText(const QString &sCel, const core::Variant &vVL, std::optional<std::int32_t> vRw)
 {
-    logic().setVVal(sCel, rowOr(vRw), vVL);
+    logic().enterVVal(sCel, rowOr(vRw), vVL);
 }
 
 core::Variant uDnr::GetText(const QString &sCel, std::optional<std::int32_t> vRw) const

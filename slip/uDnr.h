@@ -70,6 +70,7 @@ public:
     QString sGetExRp();
     void StDnSql(QString &sSQ);
     void StDnSqlB(QString &sSQ, bool bNwRw = false);
+    // The host's value for a cell, judged as typed text is (see uDnp::SetText).
     void SetText(const QString &sCel, const core::Variant &vVL, std::optional<std::int32_t> vRw = std::nullopt);
     core::Variant GetText(const QString &sCel, std::optional<std::int32_t> vRw = std::nullopt) const;
     core::Variant GetTag(const QString &sCel, std::optional<std::int32_t> vRw = std::nullopt) const;

@@ -142,6 +142,9 @@ public:
     void setVVal(const QString &sKy, std::int32_t nRw, const core::Variant &vVL) { StVAL(sKy, nRw, vVL); }
     // True when an ordinary cell was written; stops at the first failure.
     bool StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL);
+    // The host's text for a cell (SetText), judged as typed text is by the cell's entry rule: a
+    // text the cell refuses is said and leaves the cell as it was. False when refused.
+    bool enterVVal(const QString &sKy, std::int32_t nRw, const core::Variant &vVL);
     core::Variant vTAG(const QString &sKy, std::int32_t nRw) const;
     void setVTAG(const QString &sKy, std::int32_t nRw, core::Variant vVL);
     // Both values at once, as a load writes them.

@@ -150,6 +150,22 @@ bool zDnp::StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL)
     }
 }
 
+bool zDnp::enterVVal(const QString &sKy, std::int32_t nRw, const core::Variant &vVL)
+{
+    std::optional<core::Variant> value = vVL;
+    try {
+        if (nMemCL(sKy).slot == Slot::Ordinary)
+            value = gridOrFail().enteredValue(requireCellIndex(sKy), vVL);
+    } catch (const std::exception &error) {
+        m_reporter.report(QStringLiteral("StVAL"), QString::fromStdString(error.what()));
+        return false;
+    }
+    if (!value)
+        return false;
+    StVAL(sKy, nRw, *value);
+    return true;
+}
+
 core::Variant zDnp::vTAG(const QString &sKy, std::int32_t nRw) const
 {
     return readValue(sKy, nRw, true);

@@ -1,27 +1,27 @@
 #include "platform/slipgrid/CellEditor.h"
 
-#include "core/Codepage.h"
 #include "core/Convert.h"
 #include "core/Format.h"
-#include "core/OneLineText.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace platform::slipgrid {
 
 using namespace Qt::StringLiterals;
 
-CellTextValidator::CellTextValidator(QString charClass, int byteLimit, QObject *parent)
-    : QValidator(parent), m_class(std::move(charClass)), m_byteLimit(byteLimit)
+CellEntryValidator::CellEntryValidator(const SlipCell &cell, QObject *parent)
+    : QValidator(parent),
+      m_class(cell.Kind == KindText ? core::CStr(cell.Attribute(0)) : QString()),
+      m_rule(CellEditor::entryRule(cell))
 {
 }
 
-bool CellTextValidator::allowed(const QString &charClass, QChar c)
+bool CellEntryValidator::allowed(const QString &charClass, QChar c)
 {
     const char16_t u = c.unicode();
     const bool ascii = u >= 0x20 && u < 0x7F;
@@ -43,10 +43,10 @@ bool CellTextValidator::allowed(const QString &charClass, QChar c)
     return true;
 }
 
-QValidator::State CellTextValidator::validate(QString &input, int & /*pos*/) const
+QValidator::State CellEntryValidator::validate(QString &input, int & /*pos*/) const
 {
-    input = core::oneLineText(input);
-    m_refusedForLength = false;
+    input = core::enteredText(m_rule, input);
+    m_refused = core::EntryVerdict::Taken;
     if (m_class == u"A")
         input = input.toUpper();
     else if (m_class == u"a")
@@ -55,8 +55,13 @@ QValidator::State CellTextValidator::validate(QString &input, int & /*pos*/) con
         if (!allowed(m_class, c))
             return Invalid;
     }
-    m_refusedForLength = m_byteLimit > 0 && core::cp932::byteLength(input) > m_byteLimit;
-    return m_refusedForLength ? Invalid : Acceptable;
+    m_refused = core::typingVerdict(m_rule, input);
+    return m_refused == core::EntryVerdict::Taken ? Acceptable : Invalid;
+}
+
+void CellEntryValidator::sayRefused() const
+{
+    core::sayRefused(m_rule, m_refused);
 }
 
 namespace CellEditor {
@@ -67,12 +72,10 @@ int attributeNumber(const SlipCell &cell, int n) { return core::CLng(cell.Attrib
 
 bool attributeFlag(const SlipCell &cell, int n) { return core::CBool(cell.Attribute(n), false); }
 
-QString numericText(QString text)
+int maskDecimals(const QString &mask)
 {
-    text.remove(u',');
-    text.remove(u'¥');
-    text.remove(u'\\');
-    return text.trimmed();
+    const qsizetype point = mask.indexOf(u'.');
+    return point < 0 ? 0 : int(mask.size() - point - 1);
 }
 
 }  // namespace
@@ -89,21 +92,8 @@ QWidget *create(const SlipCell &cell, QWidget *parent)
     }
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
-    switch (cell.Kind) {
-    case KindText:
-        editor->setValidator(new CellTextValidator(core::CStr(cell.Attribute(0)), attributeNumber(cell, 2), editor));
-        break;
-    case KindInteger:
-        editor->setValidator(new QRegularExpressionValidator(QRegularExpression(u"-?[0-9,]*"_s), editor));
-        if (const int limit = attributeNumber(cell, 0); limit > 0)
-            editor->setMaxLength(limit);
-        break;
-    case KindReal:
-        editor->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[¥\\\\]?-?[0-9,]*\\.?[0-9]*"_s), editor));
-        break;
-    default:
-        break;
-    }
+    if (cell.Kind == KindText || cell.Kind == KindInteger || cell.Kind == KindReal)
+        editor->setValidator(new CellEntryValidator(cell, editor));
     if (cell.HAlign == 1)
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     else if (cell.HAlign == 2)
@@ -130,6 +120,33 @@ void setText(QWidget *editor, const QString &text)
     }
 }
 
+void refuseOverLimit(QWidget *editor, const SlipCell &cell, const std::function<void()> &refused)
+{
+    auto *plain = qobject_cast<QPlainTextEdit *>(editor);
+    const core::EntryRule rule = entryRule(cell);
+    if (!plain || rule.limit <= 0)
+        return;
+    auto accepted = std::make_shared<QString>(plain->toPlainText());
+    QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [plain, rule, accepted, refused] {
+        const QString text = plain->toPlainText();
+        if (core::entryVerdict(rule, text) == core::EntryVerdict::Taken || text.size() <= accepted->size()) {
+            *accepted = text;
+            return;
+        }
+        // The caret goes back to where the refused change began.
+        qsizetype head = 0;
+        while (head < accepted->size() && text[head] == accepted->at(head))
+            ++head;
+        const QSignalBlocker quiet(plain);
+        plain->setPlainText(*accepted);
+        QTextCursor caret = plain->textCursor();
+        caret.setPosition(int(head));
+        plain->setTextCursor(caret);
+        core::sayRefused(rule, core::EntryVerdict::TooLong);
+        refused();
+    });
+}
+
 bool isMultiLine(const QWidget *editor) { return qobject_cast<const QPlainTextEdit *>(editor) != nullptr; }
 
 void insertLineBreak(QWidget *editor)
@@ -154,8 +171,8 @@ std::optional<core::Variant> valueOf(const SlipCell &cell, const QString &text)
     switch (cell.Kind) {
     case KindReal:
     case KindInteger: {
-        const std::optional<double> number = core::toDouble(core::Variant(numericText(text)));
-        if (!number || !std::isfinite(*number))
+        const std::optional<double> number = core::enteredNumber(entryRule(cell), text);
+        if (!number)
             return std::nullopt;
         if (cell.Kind == KindReal)
             return core::Variant(*number);
@@ -170,6 +187,38 @@ std::optional<core::Variant> valueOf(const SlipCell &cell, const QString &text)
     default:
         return core::Variant(text);
     }
+}
+
+core::EntryRule entryRule(const SlipCell &cell)
+{
+    constexpr double kWidest = std::numeric_limits<std::int32_t>::max();
+    switch (cell.Kind) {
+    case KindText:
+        return core::textRule(attributeNumber(cell, 2), attributeFlag(cell, 3));
+    case KindInteger: {
+        const int length = attributeNumber(cell, 0);
+        const double bound = length > 0 ? core::integerFieldBound(length) : kWidest;
+        return core::numberRule(-bound, bound, 0, true);
+    }
+    case KindReal: {
+        const QString mask = core::CStr(cell.Attribute(0));
+        const double bound = mask.isEmpty() ? std::numeric_limits<double>::infinity() : core::realFieldBound(mask);
+        return core::numberRule(-bound, bound, maskDecimals(mask), false);
+    }
+    case KindDate:
+    case KindTime: {
+        core::EntryRule rule;
+        rule.kind = core::EntryRule::Kind::Date;
+        return rule;
+    }
+    default:
+        return {};
+    }
+}
+
+std::optional<core::Variant> enteredValue(const SlipCell &cell, const QString &text)
+{
+    return core::admitEntry(entryRule(cell), text, [&cell](const QString &kept) { return valueOf(cell, kept); });
 }
 
 QString displayText(const SlipCell &cell, const core::Variant &value)

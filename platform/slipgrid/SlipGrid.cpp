@@ -1,6 +1,7 @@
 // The grid's model: loading, rows and values, the addressed cell, geometry and set-up values.
 #include "platform/slipgrid/SlipGrid.h"
 
+#include "platform/slipgrid/CellEditor.h"
 
 #include "core/Convert.h"
 #include "core/DiagnosticLog.h"
@@ -171,6 +172,14 @@ void SlipGrid::connectNotify(const QMetaMethod &signal)
     else if (signal == QMetaMethod::fromSignal(&SlipGrid::InsertedRow))
         m_insertedRowHeard = true;
     QWidget::connectNotify(signal);
+}
+
+std::optional<core::Variant> SlipGrid::enteredValue(int index, const core::Variant &value) const
+{
+    const SlipCell *cell = m_layout.cells.Item(index);
+    if (!cell || value.type() != core::Variant::Type::String)
+        return value;
+    return CellEditor::enteredValue(*cell, value.stringValue());
 }
 
 core::Variant SlipGrid::CellStoredValue(const QString &name, int row) const

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     void setCellValue(const QString &name, int row, const core::Variant &value);
     void setCellValue(int index, int row, const core::Variant &value) { writeValue(index, row, value); }
     void setCellValue(int index, int row, core::Variant &&value) { writeValue(index, row, std::move(value)); }
+    // The value the program's text gives a cell, judged as typed text is by the cell's entry
+    // rule; nullopt, said on the status line, when the cell refuses it. A value that is no text
+    // passes as it is.
+    std::optional<core::Variant> enteredValue(int index, const core::Variant &value) const;
     core::Variant CellStoredValue(const QString &name, int row) const;
     core::Variant CellStoredValue(int index, int row) const;
     // The same values read in place, for a pass over many rows that copies only what it keeps:
@@ -345,6 +350,10 @@ private:
     Cursor m_editing;
     Cursor m_pressed;
     bool m_closingEditor = false;
+    // The editor opened empty for typing, and an entry was refused since: an edit left empty
+    // then keeps the cell's value, as a refused entry never empties a cell.
+    bool m_openedForTyping = false;
+    bool m_refusedInEdit = false;
     bool m_forwarding = false;
     bool m_scrollBarPending = false;
     bool m_fullUpdatePending = false;

@@ -9,7 +9,6 @@
 #include "platform/win/Twips.h"
 
 #include "core/Convert.h"
-#include "core/TooLong.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -275,33 +274,36 @@ void SlipGrid::openEditor(const QString *typed)
     colours.setColor(QPalette::Base, toQColor(effectiveBackColor(m_activeCell, m_activeRow)));
     colours.setColor(QPalette::Text, toQColor(cell->ForeColor));
     editor->setPalette(colours);
+    // A key or a paste the cell's entry rule refuses is refused whole, and said.
+    m_openedForTyping = typed != nullptr;
+    m_refusedInEdit = false;
+    const auto refused = [this] { m_refusedInEdit = true; };
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (const auto *rule = line ? dynamic_cast<const CellEntryValidator *>(line->validator()) : nullptr) {
+        connect(line, &QLineEdit::inputRejected, this, [rule, refused] {
+            rule->sayRefused();
+            refused();
+        });
+    }
     if (typed) {
         // Typing replaces the content: the editor opens empty and takes the key that opened it.
         CellEditor::setText(editor, QString());
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
+        if (line)
             line->insert(*typed);
         else
             CellEditor::setText(editor, *typed);
     } else {
         CellEditor::setText(editor, CellEditor::editText(*cell, CellValue(m_activeCell, m_activeRow)));
     }
-    // A key or a paste that would pass a text cell's length is refused whole, and said; the text
-    // the editor opened with is not.
-    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        if (const auto *limit = dynamic_cast<const CellTextValidator *>(line->validator())) {
-            connect(line, &QLineEdit::inputRejected, this, [limit] {
-                if (limit->refusedForLength())
-                    Sys::syTooLong(limit->byteLimit(), true);
-            });
-        }
-    }
+    CellEditor::refuseOverLimit(editor, *cell, refused);
     editor->installEventFilter(this);
     editor->show();
     editor->setFocus();
 }
 
-// Stores the edit and raises Change; an edit that is no value of the cell's kind (a date
-// that does not read as one) is dropped and the value stays.
+// Stores the edit and raises Change; an edit the cell's entry rule refuses (a number or a date
+// that does not read as one, a text past the limit) is said and dropped, and the value stays, as
+// it does when typing opened the editor empty and nothing but refused entries came.
 bool SlipGrid::commitEditor()
 {
     if (!m_editor || m_closingEditor)
@@ -310,9 +312,9 @@ bool SlipGrid::commitEditor()
     const Cursor edited = m_editing;
     closeEditor();
     const SlipCell *cell = m_layout.cells.Item(edited.cell);
-    if (!cell)
+    if (!cell || (text.isEmpty() && m_openedForTyping && m_refusedInEdit))
         return false;
-    const std::optional<core::Variant> value = CellEditor::valueOf(*cell, text);
+    const std::optional<core::Variant> value = CellEditor::enteredValue(*cell, text);
     if (!value)
         return false;
     setCellValue(edited.cell, edited.row, *value);
@@ -383,6 +385,7 @@ void SlipGrid::inputMethodEvent(QInputMethodEvent *event)
     if (!m_editor && canEdit(m_activeCell, m_activeRow) && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
         openEditor(nullptr);
         CellEditor::setText(m_editor, QString());
+        m_openedForTyping = true;
     }
     if (m_editor)
         QCoreApplication::sendEvent(m_editor, event);

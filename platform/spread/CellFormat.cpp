@@ -1,6 +1,5 @@
 #include "platform/spread/CellFormat.h"
 
-#include "core/Codepage.h"
 #include "core/Convert.h"
 #include "core/Format.h"
 
@@ -261,10 +260,28 @@ Variant fromValue(const Variant &value, CellType type)
     }
 }
 
-bool fitsLength(const QString &text, const CellStyle &style)
+core::EntryRule entryRule(const CellStyle &style)
 {
-    const qsizetype length = *style.lengthInBytes ? core::cp932::byteLength(text) : text.size();
-    return length <= *style.maxLength;
+    switch (*style.type) {
+    case CellType::Edit:
+    case CellType::Pattern:
+    case CellType::StaticText:
+        return core::textRule(*style.maxLength, *style.multiLine);
+    case CellType::Number:
+    case CellType::Percent: {
+        core::EntryRule rule = core::numberRule(*style.minimum, *style.maximum, *style.decimals, false);
+        rule.percent = *style.type == CellType::Percent;
+        return rule;
+    }
+    case CellType::Date:
+    case CellType::Time: {
+        core::EntryRule rule;
+        rule.kind = core::EntryRule::Kind::Date;
+        return rule;
+    }
+    default:
+        return {};
+    }
 }
 
 }  // namespace platform::spread

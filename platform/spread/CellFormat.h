@@ -5,6 +5,7 @@
 
 #include "platform/spread/SpreadTypes.h"
 
+#include "core/EntryRule.h"
 #include "core/Variant.h"
 
 #include <optional>
@@ -33,8 +34,10 @@ core::Variant fromValue(const core::Variant &value, const CellStyle &style);
 // The same by the cell's type alone, for values that need no more of its look.
 core::Variant fromValue(const core::Variant &value, CellType type);
 
-// The text is within the cell's length limit (characters or CP932 bytes).
-bool fitsLength(const QString &text, const CellStyle &style);
+// The entry rule every way of entering text into the cell is judged by (core/EntryRule.h): a
+// text cell's limit in characters and its lines, a number or percent cell's range, a date or
+// time cell read as one; check boxes and buttons take what their reading gives.
+core::EntryRule entryRule(const CellStyle &style);
 
 inline bool isTextLike(CellType type)
 {

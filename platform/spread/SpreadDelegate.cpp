@@ -5,8 +5,7 @@
 #include "platform/spread/SpreadHeader.h"
 #include "platform/spread/SpreadGrid.h"
 
-#include "core/OneLineText.h"
-#include "core/TooLong.h"
+#include "core/EntryRule.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
@@ -23,31 +21,22 @@ namespace platform::spread {
 
 namespace {
 
-// Refuses input beyond the cell's length limit, counted as the cell counts it.
-class LengthValidator : public QValidator {
+// Judges what is typed or pasted into a text or number cell by the cell's entry rule, key by
+// key: a key or a paste the rule refuses is refused whole, and said.
+class EntryValidator : public QValidator {
 public:
-    LengthValidator(CellStyle style, QObject *parent) : QValidator(parent), m_style(std::move(style)) {}
+    EntryValidator(const CellStyle &style, QObject *parent) : QValidator(parent), m_rule(entryRule(style)) {}
     State validate(QString &input, int &) const override
     {
-        input = core::oneLineText(input);
-        return fitsLength(input, m_style) ? Acceptable : Invalid;
+        input = core::enteredText(m_rule, input);
+        m_refused = core::typingVerdict(m_rule, input);
+        return m_refused == core::EntryVerdict::Taken ? Acceptable : Invalid;
     }
-    void sayRefused() const { Sys::syTooLong(*m_style.maxLength, *m_style.lengthInBytes); }
+    void sayRefused() const { core::sayRefused(m_rule, m_refused); }
 
 private:
-    CellStyle m_style;
-};
-
-// Number and percent cells take digits, one sign, separators and a point while typing; the
-// range is checked when the edit is committed.
-class NumberValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9,]*\\.?[0-9]*%?$"));
-        return shape.match(input).hasMatch() ? Acceptable : Invalid;
-    }
+    core::EntryRule m_rule;
+    mutable core::EntryVerdict m_refused = core::EntryVerdict::Taken;
 };
 
 // The grid's mask letters as Qt's: 9 a digit, A a letter, X any character, the rest literal.
@@ -173,7 +162,7 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     switch (*look.type) {
     case CellType::Number:
     case CellType::Percent:
-        editor->setValidator(new NumberValidator(editor));
+        editor->setValidator(new EntryValidator(look, editor));
         editor->setAlignment(Qt::AlignRight);
         break;
     case CellType::Date:
@@ -185,7 +174,7 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
             editor->setInputMask(inputMask(*look.mask));
         break;
     default:
-        editor->setValidator(new LengthValidator(look, editor));
+        editor->setValidator(new EntryValidator(look, editor));
         break;
     }
     return editor;
@@ -195,12 +184,12 @@ void SpreadDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 {
     auto *line = static_cast<QLineEdit *>(editor);
     line->setText(index.data(Qt::EditRole).toString());
-    // A key or a paste that would pass the cell's length is refused whole, and said; the text the
-    // editor opened with is not.
-    const auto *limit = dynamic_cast<const LengthValidator *>(line->validator());
-    if (limit && !line->property("lengthSaid").toBool()) {
-        line->setProperty("lengthSaid", true);
-        connect(line, &QLineEdit::inputRejected, line, [limit] { limit->sayRefused(); });
+    // A key or a paste the cell's entry rule refuses is said; the text the editor opened with is
+    // not judged.
+    const auto *rule = dynamic_cast<const EntryValidator *>(line->validator());
+    if (rule && !line->property("refusalSaid").toBool()) {
+        line->setProperty("refusalSaid", true);
+        connect(line, &QLineEdit::inputRejected, line, [rule] { rule->sayRefused(); });
     }
     m_grid.editorOpened(editor);
 }

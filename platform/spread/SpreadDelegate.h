@@ -1,7 +1,7 @@
-// Paints and edits the cells of a spreadsheet grid by their type: a line editor limited by
-// characters or CP932 bytes for text, an entry mask for pattern cells, checked entry for
-// numbers, percents, dates and times, a push button and a two- or three-state check box drawn
-// in the cell, static text without an editor, and the cell borders over everything.
+// Paints and edits the cells of a spreadsheet grid by their type: a line editor judged by the
+// cell's entry rule for text, numbers and percents, an entry mask for pattern cells, dates and
+// times, a push button and a two- or three-state check box drawn in the cell, static text
+// without an editor, and the cell borders over everything.
 #pragma once
 
 #include <QStyledItemDelegate>

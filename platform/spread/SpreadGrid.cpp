@@ -12,7 +12,7 @@
 #include "platform/win/KeyStrokes.h"
 
 #include "core/Convert.h"
-#include "core/TooLong.h"
+#include "core/EntryRule.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -527,6 +527,29 @@ void SpreadGrid::setText(int col, int row, const QString &text)
         m_model->recalc();
 }
 
+std::optional<Variant> SpreadGrid::enteredValue(int col, int row, const QString &text) const
+{
+    const CellStyle look = m_model->style(col, row);
+    return core::admitEntry(entryRule(look), text, [&look](const QString &kept) { return fromDisplayText(kept, look); });
+}
+
+bool SpreadGrid::enterText(int col, int row, const QString &text)
+{
+    if (isHeaderAddress(col, row)) {
+        setHeaderText(col, row, text);
+        return true;
+    }
+    if (!m_model->isCell(col, row))
+        return false;
+    std::optional<Variant> value = enteredValue(col, row, text);
+    if (!value)
+        return false;
+    m_model->storeValue(col, row, std::move(*value));
+    if (m_autoCalc)
+        m_model->recalc();
+    return true;
+}
+
 void SpreadGrid::setValueAsText(int col, int row, const Variant &value)
 {
     std::optional<Variant> kept;
@@ -565,7 +588,7 @@ void SpreadGrid::writeRows(int col, int row, const QString &text, bool raw, bool
     row = std::max(1, row);
     const ClipRows rows = parseClipText(text);
     int lastCol = col;
-    std::optional<CellStyle> tooLong;  // a pasted text the cell would have to cut: not taken
+    core::EntryRefusals refusals;  // a paste over many cells says once what was not taken
     {
         QuietModel quiet(*m_model);
         for (size_t i = 0; i < rows.size() && row + int(i) <= maxRows(); ++i) {
@@ -576,17 +599,16 @@ void SpreadGrid::writeRows(int col, int row, const QString &text, bool raw, bool
                 if (user && !m_model->writable(c, r))
                     continue;
                 const QString &cell = cells[j];
-                if (isTextLike(m_model->cellType(c, r))) {
-                    if (user && !fitsLength(cell, m_model->style(c, r))) {
-                        tooLong = m_model->style(c, r);
+                if (user) {
+                    std::optional<Variant> entered = enteredValue(c, r, cell);
+                    if (!entered)
                         continue;
-                    }
+                    m_model->storeValue(c, r, std::move(*entered));
+                } else if (isTextLike(m_model->cellType(c, r))) {
                     m_model->storeValue(c, r, Variant(cell));
                 } else {
                     const CellStyle look = m_model->style(c, r);
                     std::optional<Variant> converted = raw ? fromRawText(cell, look) : fromDisplayText(cell, look);
-                    if (!converted && user)
-                        continue;
                     m_model->storeValue(c, r, converted ? std::move(*converted) : Variant(cell));
                 }
                 lastCol = std::max(lastCol, c);
@@ -596,8 +618,6 @@ void SpreadGrid::writeRows(int col, int row, const QString &text, bool raw, bool
             m_model->recalc();
     }
     m_model->cellsChanged({col, row, lastCol, std::min(maxRows(), row + int(rows.size()) - 1)});
-    if (tooLong)
-        Sys::syTooLong(*tooLong->maxLength, *tooLong->lengthInBytes);
 }
 
 
@@ -1041,15 +1061,10 @@ void SpreadGrid::userEdit(int col, int row, const QString &text)
 {
     if (!m_model->writable(col, row))
         return;
-    const CellStyle look = m_model->style(col, row);
     const Variant &old = m_model->value(col, row);
     if (text.isEmpty() && old.isEmpty())
         return;  // an editor opened and left without typing keeps the cell Empty
-    if (isTextLike(*look.type) && !fitsLength(text, look)) {
-        Sys::syTooLong(*look.maxLength, *look.lengthInBytes);
-        return;
-    }
-    const std::optional<Variant> typed = fromDisplayText(text, look);
+    const std::optional<Variant> typed = enteredValue(col, row, text);
     if (!typed || *typed == old)
         return;
     m_model->storeValue(col, row, *typed);

@@ -82,6 +82,11 @@ public:
     QString text(int col, int row) const override;
     void setText(int col, int row, const QString &text) override;
     void setValueAsText(int col, int row, const core::Variant &value) override;
+    // Text a user or the program enters into a cell, as a paste over a block or the program's
+    // SetText does: stored when the cell's entry rule (CellFormat.h) takes it; otherwise said on
+    // the status line, and the cell keeps its value. Change is not raised. True when stored. A
+    // caption or row header takes the text as it is.
+    bool enterText(int col, int row, const QString &text);
     void setValuesAsText(int col, int row, int cols, std::span<core::Variant> values) override;
     // Block fill from clip text as shown and typed (formatted) or as raw values; the program's
     // own fills write every cell, locked or not.
@@ -230,6 +235,9 @@ protected:
 private:
     void setClip(int col, int row, const QString &text, bool raw);
     void writeRows(int col, int row, const QString &text, bool raw, bool user);
+    // The one judge of entered text: the value the cell takes from it by its entry rule, or
+    // nullopt, said, when the cell refuses it.
+    std::optional<core::Variant> enteredValue(int col, int row, const QString &text) const;
     void sizesChanged(bool rows, int first, int last);
     void applySizes();
     void applySpans();

@@ -15,7 +15,7 @@ void eachField(CellStyle &a, const CellStyle &b, Visit visit)
     std::apply([&](auto... member) { (visit(a.*member, b.*member), ...); },
                std::make_tuple(&CellStyle::type, &CellStyle::hAlign, &CellStyle::vAlign, &CellStyle::fore,
                                &CellStyle::back, &CellStyle::fontName, &CellStyle::fontSize, &CellStyle::bold,
-                               &CellStyle::locked, &CellStyle::maxLength, &CellStyle::lengthInBytes,
+                               &CellStyle::locked, &CellStyle::maxLength,
                                &CellStyle::multiLine, &CellStyle::minimum, &CellStyle::maximum,
                                &CellStyle::decimals, &CellStyle::separator, &CellStyle::dateFormat,
                                &CellStyle::earliest, &CellStyle::latest,
@@ -81,7 +81,6 @@ CellStyle defaultStyle()
     style.bold = false;
     style.locked = false;
     style.maxLength = 255;
-    style.lengthInBytes = false;
     style.multiLine = false;
     style.minimum = -99999999.0;
     style.maximum = 99999999.0;

@@ -67,8 +67,7 @@ struct CellStyle {
     std::optional<double> fontSize;
     std::optional<bool> bold;
     std::optional<bool> locked;
-    std::optional<int> maxLength;        // characters, or bytes when lengthInBytes
-    std::optional<bool> lengthInBytes;   // count the limit in CP932 bytes (full width counts 2)
+    std::optional<int> maxLength;        // characters (full and half width alike count 1)
     std::optional<bool> multiLine;
     std::optional<double> minimum;       // number and percent cells
     std::optional<double> maximum;

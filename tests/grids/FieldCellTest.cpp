@@ -1,4 +1,4 @@
-// Field definitions to cells: formats, ranges, byte limits, widths and captions.
+// Field definitions to cells: formats, ranges, limits in characters, widths and captions.
 #include "grids/FieldCell.h"
 
 #include "core/Codepage.h"
@@ -29,7 +29,9 @@ struct FormatCase {
 
 }  // namespace
 
-TEST(FieldCell, formatsGiveTypesRangesAndByteLimits)
+// A text limit is the column's size in characters, the same for "X" and full-width "Z" formats;
+// only the width doubles for "Z".
+TEST(FieldCell, formatsGiveTypesRangesAndLimitsInCharacters)
 {
     const FormatCase cases[] = {
         {"inCount", "#,##0", "9,999", CellType::Number, 99999, 0, 5, false},
@@ -39,7 +41,7 @@ TEST(FieldCell, formatsGiveTypesRangesAndByteLimits)
         {"nsRate", "99%", "99%", CellType::Number, 999, 0, 3, false},  // no "," nor ".": an integer
         {"nsRate", "99.9%", "99.9%", CellType::Percent, 0.999, 1, 5, false},
         {"szName", "X * 20", "XXXXXXXXXXXXXXXXXXXX", CellType::Edit, std::nullopt, 0, 20, false},
-        {"szName", "z * 20", "ZZZZZZZZZZZZZZZZZZZZ", CellType::Edit, std::nullopt, 0, 40, false},
+        {"szName", "z * 20", "ZZZZZZZZZZZZZZZZZZZZ", CellType::Edit, std::nullopt, 0, 20, false},
         {"smMemo", "X * 10", "XXXXXXXXXX", CellType::Edit, std::nullopt, 0, 1000, false},
         {"sdDay", "yy/mm/dd", "yy/mm/dd", CellType::Date, std::nullopt, 0, 8, false},
         {"sf郵便", "\\000-0000", "999-9999", CellType::Pattern, std::nullopt, 0, 8, false},
@@ -56,7 +58,9 @@ TEST(FieldCell, formatsGiveTypesRangesAndByteLimits)
         ASSERT_TRUE(cell.look.type.has_value());
         EXPECT_EQ(*cell.look.type, c.type);
         EXPECT_EQ(cell.look.maxLength, c.limit);
-        EXPECT_EQ(cell.look.lengthInBytes, true);
+        if (c.type == CellType::Edit && c.limit != 1000) {
+            EXPECT_EQ(cell.displayLength, format.startsWith(u'Z') ? 2 * c.limit : c.limit);
+        }
         if (c.highest) {
             EXPECT_NEAR(*cell.look.maximum, *c.highest, 1e-9);
             EXPECT_NEAR(*cell.look.minimum, -*c.highest, 1e-9);

@@ -85,6 +85,27 @@ TEST_F(TableBlocks, aSeveralLinePasteIntoOneCellFillsTheBlockWhateverTheLineEnds
     }
 }
 
+// A paste goes through each column's entry rule: a name past its thirty characters is refused in
+// every row it would fill, said once for the whole paste, and a paste refused whole is no edit.
+TEST_F(TableBlocks, aPasteTheColumnsRefuseWholeIsSaidOnceAndIsNoEdit)
+{
+    persons(3, 1);
+    act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+    const QString tooLong(31, u'長');
+    setClipboard(tooLong + QStringLiteral("\t\r") + tooLong + QStringLiteral("\t\r"));
+    select({{5, 1, 5, 2}});
+    grid().setActiveCell(5, 1);
+    folder.ui.panel.clear();
+    int key = 'V';
+    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    EXPECT_EQ(rows(2), (QStringList{QStringLiteral("|1|1|人1|A|"), QStringLiteral("|2|2|人2|B|"),
+                                    QStringLiteral("|3|3|人3|A|")}));
+    ASSERT_EQ(folder.ui.panel.size(), 1u);
+    EXPECT_EQ(folder.ui.panel[0].first, QStringLiteral("入力できるのは30文字までです 長すぎる入力は入りません"));
+    EXPECT_FALSE(view.edited());
+    EXPECT_TRUE(events.of(QStringLiteral("eEdtRw")).isEmpty());
+}
+
 TEST_F(TableBlocks, aOneLinePasteGoesIntoEveryRowOfEveryBlock)
 {
     persons(5, 1);
@@ -112,13 +133,14 @@ TEST_F(TableBlocks, aRowCopyIsAnEditTheHostHearsOf)
     EXPECT_EQ(events.of(QStringLiteral("eEdtRw")), QStringList{QStringLiteral("eEdtRw 1")});
 }
 
-// A cell holding a line break or a TAB is quoted by the copy and read back whole by the paste.
+// A cell holding a line break or a TAB (stored so before) is quoted by the copy and read back as
+// one cell by the paste; the one-line column takes the break and the TAB as blanks.
 TEST_F(TableBlocks, aCellWithALineBreakCopiedAndPastedStaysOneCell)
 {
     persons(4, 1);
     act(QStringLiteral("B_Mode"), QStringLiteral("1"));
-    view.dtUdtCll(5, 1, QStringLiteral("一行\n二行"));
-    view.dtUdtCll(5, 2, QStringLiteral("左\t右"));
+    grid().setText(5, 1, QStringLiteral("一行\n二行"));
+    grid().setText(5, 2, QStringLiteral("左\t右"));
     select({{5, 1, 6, 2}});
     int key = 'C';
     grid().events()->KeyUp(key, platform::spread::CtrlKey);
@@ -126,9 +148,9 @@ TEST_F(TableBlocks, aCellWithALineBreakCopiedAndPastedStaysOneCell)
     select({{5, 3, 5, 3}});
     grid().setActiveCell(5, 3);
     grid().events()->KeyUp(key = 'V', platform::spread::CtrlKey);
-    EXPECT_EQ(grid().text(5, 3), QStringLiteral("一行\n二行"));
+    EXPECT_EQ(grid().text(5, 3), QStringLiteral("一行 二行"));
     EXPECT_EQ(grid().text(6, 3), QStringLiteral("A"));
-    EXPECT_EQ(grid().text(5, 4), QStringLiteral("左\t右"));
+    EXPECT_EQ(grid().text(5, 4), QStringLiteral("左 右"));
     EXPECT_EQ(grid().text(6, 4), QStringLiteral("B"));
     EXPECT_EQ(grid().text(5, 5), QString()) << "no row below the block";
 }

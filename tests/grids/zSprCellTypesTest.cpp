@@ -29,7 +29,7 @@ TEST(zSprCellTypes, anEmptyEntryAttributeIsRequiredAndOpen)
     EXPECT_FALSE(b.f.grid.locked(2, 4));
     EXPECT_EQ(b.f.grid.headerText(2, 0), QStringLiteral("氏名"));
     EXPECT_EQ(b.f.grid.colWidth(2), 17);
-    EXPECT_EQ(*b.f.grid.style(2, 1).maxLength, 20);
+    EXPECT_EQ(*b.f.grid.style(2, 1).maxLength, 10) << "ten characters of either width: the width alone doubles";
 
     QString protectedField = QStringLiteral("保護");
     b.spr.StClTYp(3, QStringLiteral("番号"), QStringLiteral("noCode"), QStringLiteral("9999"), protectedField);

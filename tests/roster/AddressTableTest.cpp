@@ -239,7 +239,7 @@ TEST_F(AddressTable, APasteLongerThanItsColumnIsRefusedAndSaid)
     grid.pasteText(col, 2, QString(51, u'あ'));
     EXPECT_EQ(grid.text(col, 2), before);
     ASSERT_FALSE(ui.panel.empty());
-    EXPECT_EQ(ui.panel.back().first, u"入力できるのは半角100文字(全角50文字)までです 長すぎる入力は入りません"_s);
+    EXPECT_EQ(ui.panel.back().first, u"入力できるのは50文字までです 長すぎる入力は入りません"_s);
     const QString fits(50, u'い');
     grid.userEdit(col, 2, fits);
     EXPECT_EQ(grid.text(2, 2), u"修正"_s);

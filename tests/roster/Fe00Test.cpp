@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QFile>
 #include <QProcess>
@@ -335,6 +336,47 @@ TEST_F(SettingsEditor, ClosingWithUnsavedEditsAsksAndNoKeepsTheWindow)
     QApplication::processEvents();
     EXPECT_NE(Sys::oActFrm.data(), window);
     EXPECT_FALSE(settingsGroup().contains(u"inLBL_R:6"_s)) << "closing saves nothing";
+    closeMainWindow();
+}
+
+// A settings file that cannot be written is said with its name and the reason, never reported
+// as saved; the edits stay on screen, the file keeps its old text, and the next save writes them.
+TEST_F(SettingsEditor, ASettingsFileThatCannotBeWrittenIsSaidWithItsReasonAndTheEditsStay)
+{
+    admin::Fe00 *window = open();
+    ASSERT_NE(window, nullptr);
+    platform::spread::SpreadGrid &grid = window->grid();
+    const int row = window->rowOf(u"in最大候補"_s);
+    grid.setActiveCell(2, row);
+    grid.userEdit(2, row, u"300"_s);
+    const QString file = core::yIni::instance().fileName();
+    // A folder in the file's place: no writer, root included, can replace it.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    ui.panel.clear();
+    ui.messages.clear();
+    window->fnMenu(2, 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const QString said = ui.messages[0].message;
+    EXPECT_TRUE(said.contains(file)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"書き込めませんでした"_s)) << said.toStdString();
+    EXPECT_FALSE(said.section(u'\r', 1).trimmed().isEmpty()) << "the reason follows: " << said.toStdString();
+    for (const auto &[text, kind] : ui.panel)
+        EXPECT_NE(text, u"設定を更新しました"_s);
+    EXPECT_TRUE(window->edited());
+    EXPECT_EQ(grid.text(2, row), u"300"_s);
+    EXPECT_FALSE(settingsGroup().contains(u"in最大候補:300;"_s)) << "the settings kept match the file";
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    ui.panel.clear();
+    window->fnMenu(2, 1);
+    EXPECT_FALSE(window->edited());
+    ASSERT_FALSE(ui.panel.empty());
+    EXPECT_EQ(ui.panel.back().first, u"設定を更新しました"_s);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QStringDecoder cp932("windows-31j");
+    EXPECT_TRUE(QString(cp932.decode(written.readAll())).contains(u"in最大候補:300;"_s));
     closeMainWindow();
 }
 

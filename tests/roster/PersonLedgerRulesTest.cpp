@@ -197,7 +197,8 @@ TEST_F(LedgerRules, HostileEntriesStayLiterals)
     check({0, 1, 2});
     newSlip();
     for (const QString &field : {u"sz勤務先"_s, u"sz個人"_s, u"sa電話"_s}) {
-        for (const QString &entry : {u"x' Or '1'='1"_s, u"?"_s, u"x'); Delete From ms個人; --"_s}) {
+        // Each entry fits the shortest column, 電話's twenty characters.
+        for (const QString &entry : {u"x' Or '1'='1"_s, u"?"_s, u"');Delete From ms個人;"_s}) {
             SCOPED_TRACE((field + u' ' + entry).toStdString());
             EXPECT_TRUE(opensNothing([&] { EXPECT_EQ(ask(field, entry), 3); }));
             EXPECT_EQ(text(field), entry);
@@ -243,9 +244,9 @@ TEST_F(LedgerRules, TextLongerThanItsColumnIsRefusedAndSaidAndWhatFitsIsStoredWh
     typeInto(u"sz住所補足"_s, QString(300, u'あ'));
     ASSERT_TRUE(grid.Editing());
     EXPECT_EQ(grid.EditText(), QString());
-    EXPECT_TRUE(panelTexts().contains(u"入力できるのは半角50文字(全角25文字)までです 長すぎる入力は入りません"_s))
+    EXPECT_TRUE(panelTexts().contains(u"入力できるのは50文字までです 長すぎる入力は入りません"_s))
         << panelTexts().join(u'|').toStdString();
-    const QString fits(25, u'い');
+    const QString fits(50, u'い');
     typeInto(u"sz住所補足"_s, fits);
     EXPECT_EQ(grid.EditText(), fits);
     grid.setEditing(false);

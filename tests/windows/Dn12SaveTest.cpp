@@ -63,24 +63,26 @@ TEST_F(Dn12Save, ANewPersonIsStoredWholeAndTheNumberShows)
 }
 
 // Apostrophes, question marks, the separator "∥", line breaks and Japanese reach the tables as
-// typed and come back so when the record is opened again.
+// they stand in the cells and come back so when the record is opened again; the host's SetText
+// into a one-line field takes the line break as a blank.
 TEST_F(Dn12Save, AwkwardTextsComeBackUnchanged)
 {
-    const QString awkward = u"O'Hara ? ∥ 髙橋\r\n二行目 '?'"_s;
+    const QString typed = u"O'Hara ? ∥ 髙橋\r\n二行目 '?'"_s;
+    const QString awkward = u"O'Hara ? ∥ 髙橋 二行目 '?'"_s;
     windows::Dn12 &shown = openNew();
     fillPerson(shown, u"テスト"_s);
-    shown.header().SetText(u"sz勤務先"_s, awkward);
-    addContact(shown, awkward, u"?'"_s);
+    shown.header().SetText(u"sz勤務先"_s, typed);
+    addContact(shown, typed, u"?'"_s);
     typeDocument(shown, u"文書 O'Hara ? ∥ 髙橋"_s);
     save(shown);
     const QString number = read(u"Select Max(no個人) From ms個人"_s);
     EXPECT_EQ(read(u"Select hex(sz勤務先) From ms個人 Where no個人="_s + number), hexOf(awkward));
-    EXPECT_EQ(read(u"Select hex(sz住所1) From tb連絡先 Where no個人="_s + number), hexOf(awkward));
+    EXPECT_EQ(read(u"Select hex(sz住所1) From tb連絡先 Where no個人="_s + number), hexOf(typed)) << "written to the cell as it was";
     EXPECT_EQ(read(u"Select sa電話 From tb連絡先 Where no個人="_s + number), u"?'"_s);
 
     shown.fnKensaku(number, true);
     EXPECT_EQ(core::CStr(shown.header().GetText(u"sz勤務先"_s)), awkward);
-    EXPECT_EQ(core::CStr(shown.sheet(0).GetText(u"sz住所1"_s, 0)), awkward);
+    EXPECT_EQ(core::CStr(shown.sheet(0).GetText(u"sz住所1"_s, 0)), typed);
     EXPECT_TRUE(documentText(shown).contains(u"文書 O'Hara ? ∥ 髙橋"_s)) << documentText(shown).toStdString();
 }
 

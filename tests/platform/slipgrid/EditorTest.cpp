@@ -3,13 +3,18 @@
 
 #include "platform/slipgrid/CellEditor.h"
 
-#include "core/Codepage.h"
 #include "core/DateTime.h"
+
+#include "tests/support/FakeUiHost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <functional>
+#include <optional>
 
 namespace slipgridtest {
 namespace {
@@ -96,13 +101,13 @@ TEST(Editors, TextCellsKeepToTheirCharacterClass)
     }
 }
 
-TEST(Editors, TheTextLimitCountsCp932Bytes)
+// A text cell's limit counts characters, as its column's size does: full width and half width
+// alike count one, so a limit of six holds six kanji or six ｶﾅ, and a key past it is refused.
+TEST(Editors, TheTextLimitCountsCharactersOfEitherWidth)
 {
-    // Kanji count two bytes, half-width katakana one: six bytes hold three kanji or six ｶﾅ.
-    for (const auto &[text, kept] : {std::pair{u"山田太郎"_s, u"山田太"_s}, {u"ﾔﾏﾀﾞﾀﾛｳ"_s, u"ﾔﾏﾀﾞﾀﾛ"_s}, {u"ab山田c"_s, u"ab山田"_s}}) {
+    for (const auto &[text, kept] : {std::pair{u"山田太郎一二三"_s, u"山田太郎一二"_s}, {u"ﾔﾏﾀﾞﾀﾛｳ"_s, u"ﾔﾏﾀﾞﾀﾛ"_s}, {u"ab山田cde"_s, u"ab山田cd"_s}}) {
         const Variant value = typed(KindText, u"attr2=\"6\""_s, text);
         EXPECT_EQ(value, Variant(kept)) << text.toStdString();
-        EXPECT_LE(core::cp932::byteLength(core::CStr(value)), 6);
     }
 }
 
@@ -131,7 +136,7 @@ TEST(Editors, AOneLineCellTakesAPastesBreaksAndTabsAsBlanks)
         QString stored;
     } cases[] = {
         {"one line", {}, u"甲商事 営業部 部長 山田"_s},
-        {"one line with a byte limit", u"attr2=\"40\""_s, u"甲商事 営業部 部長 山田"_s},
+        {"one line with a limit", u"attr2=\"16\""_s, u"甲商事 営業部 部長 山田"_s},
         {"memo", u"attr3=\"true\""_s, u"甲商事\t営業部\n部長\n山田"_s},
     };
     for (const auto &c : cases) {
@@ -148,6 +153,86 @@ TEST(Editors, AOneLineCellTakesAPastesBreaksAndTabsAsBlanks)
             FAIL() << "no editor";
         host.grid->setEditing(false);
         EXPECT_EQ(host.grid->CellValue(u"f"_s, 0), Variant(c.stored));
+    }
+}
+
+// Every way text enters a cell (an input method's commit, a paste into the editor, the program's
+// text) takes the same text by the cell's entry rule; a refusal is said once and leaves the value
+// the cell held, never an emptied cell.
+TEST(Editors, EveryWayIntoACellFollowsItsEntryRule)
+{
+    testing_support::FakeUiHost ui;
+    using Path = std::function<void(SlipGrid &, const QString &)>;
+    const std::pair<const char *, Path> paths[] = {
+        {"an input method's commit", [](SlipGrid &grid, const QString &text) {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QCoreApplication::sendEvent(&grid, &commit);
+             grid.setEditing(false);
+         }},
+        {"a paste into the editor", [](SlipGrid &grid, const QString &text) {
+             QTest::keyClick(&grid, Qt::Key_F2);
+             QGuiApplication::clipboard()->setText(text);
+             if (auto *line = grid.findChild<QLineEdit *>()) {
+                 line->selectAll();
+                 line->paste();
+             } else if (auto *memo = grid.findChild<QPlainTextEdit *>()) {
+                 memo->selectAll();
+                 memo->paste();
+             } else {
+                 FAIL() << "no editor";
+             }
+             grid.setEditing(false);
+         }},
+        {"the program's text", [](SlipGrid &grid, const QString &text) {
+             const int cell = grid.Cells().indexOf(u"f"_s);
+             if (const std::optional<Variant> value = grid.enteredValue(cell, Variant(text)))
+                 grid.setCellValue(cell, 0, *value);
+         }},
+    };
+    const QString tooLong = u"入力できるのは6文字までです 長すぎる入力は入りません"_s;
+    const QString unreadable = u"数値(-9,999～9,999)以外は入りません"_s;
+    const struct {
+        const char *what;
+        int kind;
+        QString presets;
+        Variant old;
+        QString text;
+        std::optional<Variant> stored;  // nullopt: refused
+        QString said;
+    } cases[] = {
+        {"full width to the limit", KindText, u"attr2=\"6\""_s, Variant(u"旧"_s), u"山田太郎一二"_s, Variant(u"山田太郎一二"_s), {}},
+        {"half width to the limit", KindText, u"attr2=\"6\""_s, Variant(u"旧"_s), u"yamada"_s, Variant(u"yamada"_s), {}},
+        {"full width past it", KindText, u"attr2=\"6\""_s, Variant(u"旧"_s), u"山田太郎一二三"_s, std::nullopt, tooLong},
+        {"half width past it", KindText, u"attr2=\"6\""_s, Variant(u"旧"_s), u"yamadat"_s, std::nullopt, tooLong},
+        {"breaks in one line", KindText, u"attr2=\"6\""_s, Variant(u"旧"_s), u"a\tb\r\nc"_s, Variant(u"a b c"_s), {}},
+        {"breaks in a memo", KindText, u"attr2=\"1000\" attr3=\"true\""_s, Variant(u"旧"_s), u"a\tb\nc"_s,
+         Variant(u"a\tb\nc"_s), {}},
+        {"a memo past its limit", KindText, u"attr2=\"6\" attr3=\"true\""_s, Variant(u"旧"_s), u"1234\n567"_s,
+         std::nullopt, tooLong},
+        {"a number", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"1,234"_s, Variant(1234.0), {}},
+        {"letters after digits", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"12abc"_s, std::nullopt, unreadable},
+        {"past the range", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"99999999999999999999"_s, std::nullopt, unreadable},
+        {"an exponent", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"1e400"_s, std::nullopt, unreadable},
+        {"a fraction in an integer", KindInteger, u"attr0=\"3\""_s, Variant(std::int32_t(5)), u"1.5"_s, std::nullopt,
+         u"整数(-999～999)以外は入りません"_s},
+    };
+    for (const auto &[path, enter] : paths) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(path) + ": " + c.what);
+            GridHost host(oneCell(c.kind, c.presets), 1);
+            host.grid->setCellValue(u"f"_s, 0, c.old);
+            host.grid->setActiveCell(u"f"_s);
+            ui.panel.clear();
+            enter(*host.grid, c.text);
+            EXPECT_EQ(host.grid->CellValue(u"f"_s, 0), c.stored.value_or(c.old));
+            if (c.said.isEmpty()) {
+                EXPECT_TRUE(ui.panel.empty()) << ui.panel.front().first.toStdString();
+            } else {
+                ASSERT_EQ(ui.panel.size(), 1u) << "said once";
+                EXPECT_EQ(ui.panel.front().first, c.said);
+            }
+        }
     }
 }
 

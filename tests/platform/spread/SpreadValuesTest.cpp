@@ -6,11 +6,16 @@
 
 #include "core/Convert.h"
 
+#include "tests/support/FakeUiHost.h"
+
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -243,20 +248,110 @@ TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
     small.minimum = -99;
     small.maximum = 99;
     grid.setStyle({1, kAll, 1, kAll}, small);
-    CellStyle bytes;
-    bytes.maxLength = 4;
-    bytes.lengthInBytes = true;
-    grid.setStyle({2, kAll, 2, kAll}, bytes);
+    CellStyle four;
+    four.maxLength = 4;
+    grid.setStyle({2, kAll, 2, kAll}, four);
 
     grid.userEdit(1, 1, QStringLiteral("100"));
     EXPECT_TRUE(grid.cellValue(1, 1).isEmpty()) << "out of range is refused";
     grid.userEdit(1, 1, QStringLiteral("-99"));
     EXPECT_EQ(grid.cellValue(1, 1), Variant(-99.0));
-    grid.userEdit(2, 1, QStringLiteral("氏名カ"));
-    EXPECT_TRUE(grid.cellValue(2, 1).isEmpty()) << "six CP932 bytes over a limit of four";
-    grid.userEdit(2, 1, QStringLiteral("氏a"));
-    EXPECT_EQ(grid.cellValue(2, 1), Variant(QStringLiteral("氏a")));
+    grid.userEdit(2, 1, QStringLiteral("氏名カナ漢"));
+    EXPECT_TRUE(grid.cellValue(2, 1).isEmpty()) << "five characters over a limit of four";
+    grid.userEdit(2, 1, QStringLiteral("氏名カa"));
+    EXPECT_EQ(grid.cellValue(2, 1), Variant(QStringLiteral("氏名カa")));
     EXPECT_EQ(f.events.named(QStringLiteral("Change")).size(), 2);
+}
+
+// Every way text enters a cell (an input method's commit into the editor, a paste into the
+// editor, a paste over cells, the program's entry) takes the same text by the cell's entry rule;
+// what it refuses is said and leaves the cell's value as it was.
+TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
+{
+    testing_support::FakeUiHost ui;
+    GridFixture f(3, 2);
+    SpreadGrid &grid = f.grid;
+    CellStyle six;
+    six.type = CellType::Edit;
+    six.maxLength = 6;
+    grid.setStyle({1, kAll, 1, kAll}, six);
+    CellStyle memo;
+    memo.type = CellType::Edit;
+    memo.maxLength = 1000;
+    memo.multiLine = true;
+    grid.setStyle({2, kAll, 2, kAll}, memo);
+    CellStyle order;
+    order.type = CellType::Number;
+    order.minimum = -9999;
+    order.maximum = 9999;
+    order.separator = true;
+    grid.setStyle({3, kAll, 3, kAll}, order);
+
+    using Path = std::function<void(int col, const QString &text)>;
+    const auto inEditor = [&](int col, const std::function<void(QLineEdit &)> &enter) {
+        f.edit(col, 1);
+        QLineEdit *editor = f.openEditor();
+        ASSERT_NE(editor, nullptr);
+        enter(*editor);
+        grid.commitEdit();
+    };
+    const std::pair<const char *, Path> paths[] = {
+        {"an input method's commit", [&](int col, const QString &text) {
+             inEditor(col, [&](QLineEdit &editor) {
+                 editor.selectAll();
+                 QInputMethodEvent commit;
+                 commit.setCommitString(text);
+                 QCoreApplication::sendEvent(&editor, &commit);
+             });
+         }},
+        {"a paste into the editor", [&](int col, const QString &text) {
+             inEditor(col, [&](QLineEdit &editor) {
+                 QGuiApplication::clipboard()->setText(text);
+                 editor.selectAll();
+                 editor.paste();
+             });
+         }},
+        {"a paste over cells", [&](int col, const QString &text) {
+             QString clip;
+             appendClipRow(clip, {text});
+             grid.pasteText(col, 1, clip);
+         }},
+        {"the program's entry", [&](int col, const QString &text) { grid.enterText(col, 1, text); }},
+    };
+    const Variant old(QStringLiteral("old"));
+    const struct {
+        int col;
+        QString text;
+        std::optional<Variant> stored;  // nullopt: refused, the old value stays
+        QString said;
+    } cases[] = {
+        {1, QStringLiteral("山田太郎一二"), Variant(QStringLiteral("山田太郎一二")), QString()},
+        {1, QStringLiteral("yamada"), Variant(QStringLiteral("yamada")), QString()},
+        {1, QStringLiteral("山田太郎一二三"), std::nullopt, QStringLiteral("入力できるのは6文字までです 長すぎる入力は入りません")},
+        {1, QStringLiteral("yamadat"), std::nullopt, QStringLiteral("入力できるのは6文字までです 長すぎる入力は入りません")},
+        {1, QStringLiteral("a\tb\r\nc"), Variant(QStringLiteral("a b c")), QString()},
+        {2, QStringLiteral("a\tb\nc"), Variant(QStringLiteral("a\tb\nc")), QString()},
+        {3, QStringLiteral("1,234"), Variant(1234.0), QString()},
+        {3, QStringLiteral("12abc"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
+        {3, QStringLiteral("99999999999999999999"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
+        {3, QStringLiteral("1e400"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
+    };
+    for (const auto &[path, enter] : paths) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(path) + ": " + c.text.toStdString());
+            grid.setValue(c.col, 1, c.col == 3 ? Variant(5.0) : old);
+            const Variant before = grid.cellValue(c.col, 1);
+            ui.panel.clear();
+            enter(c.col, c.text);
+            EXPECT_EQ(grid.cellValue(c.col, 1), c.stored.value_or(before));
+            if (c.said.isEmpty()) {
+                EXPECT_TRUE(ui.panel.empty()) << ui.panel.front().first.toStdString();
+            } else {
+                ASSERT_EQ(ui.panel.size(), 1u) << "said once";
+                EXPECT_EQ(ui.panel.front().first, c.said);
+            }
+        }
+    }
 }
 
 TEST(SpreadValues, aTypedDateOutsideTheCellsRangeIsRefused)
