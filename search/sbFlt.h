@@ -123,6 +123,8 @@ private:
     int nSlRws = 0;
     QString sAnsFlt;
     bool bChgd = false;
+    // The list's entry whose filter the grids show.
+    int m_shownFilter = 0;
 };
 
 }  // namespace search

@@ -55,15 +55,20 @@ HostWindow *hostWindow(QObject *window)
     return dynamic_cast<HostWindow *>(window);
 }
 
-bool mayLeave(HostWindow &window)
+bool mayDropUnsavedText(HostWindow &window)
 {
-    const auto restore = qScopeGuard([busy = Sys::bBusy] { Sys::bBusy = busy; });
-    Sys::bBusy = false;
     if (!window.holdsUnsavedText())
         return true;
     bool refused = false;
     Sys::syMsgBox(window.unsavedTextQuestion(), &refused);
     return !refused;
+}
+
+bool mayLeave(HostWindow &window)
+{
+    const auto restore = qScopeGuard([busy = Sys::bBusy] { Sys::bBusy = busy; });
+    Sys::bBusy = false;
+    return mayDropUnsavedText(window);
 }
 
 }  // namespace shell

@@ -148,8 +148,10 @@ private:
     void fnUsrX(int menu, int item);
     // Takes what is still being typed into a cell as the cell's value.
     void takeTyping();
-    // True when the slip holds no unsaved edits or the user agrees to drop them; what is still
-    // being typed into a cell is taken first.
+    // Asked by every command that drops the slip's unsaved edits (初期化, 元に戻す, 複写して新規,
+    // another record): true when there are none or the user agrees to drop them, asked with the
+    // question of the way out; what is still being typed into a cell is taken first. The message
+    // page asks its own (messagesLetGo).
     bool editsMayBeDropped();
     // The message page writes only under the record the slip shows: before the slip leaves it,
     // a message being typed is stored under it or dropped, as the user answers. False when the

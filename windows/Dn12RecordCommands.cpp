@@ -16,9 +16,11 @@
 namespace windows {
 
 // A record never stored is cleared; a stored one gets its header's stored values back and its
-// rows read again from the database.
+// rows read again from the database. Unsaved edits go only when the user agrees.
 void Dn12::sj取消()
 {
+    if (!editsMayBeDropped())
+        return;
     const QString number = m_header->sDno();
     if (number.isEmpty()) {
         sj消去(0);
@@ -30,10 +32,12 @@ void Dn12::sj取消()
         step([&] { sheet(i).spAct(QStringLiteral("抽出"), number); });
 }
 
-// State 6 first, so that the state 4 at the end is applied even when the window was in it.
+// The copy leaves the record shown without its unsaved edits, and drops its document (and its
+// rows, where they are not copied): asked first. State 6 first, so that the state 4 at the end is
+// applied even when the window was in it.
 void Dn12::fn複写新規()
 {
-    if (!messagesLetGo())
+    if (!editsMayBeDropped() || !messagesLetGo())
         return;
     core::StepRunner step(m_reporter, QStringLiteral("fn複写新規"));
     step([&] { StEdtMn(6); });
