@@ -95,6 +95,9 @@ protected:
     // The menus from the dialog's design, shown in its own menu bar; each array's clicks go to
     // fnMenu with its group.
     void buildMenus(std::span<const MenuItemDesign> design, std::span<const std::pair<const char16_t *, int>> groups);
+    // Takes what is still being typed into the editor as its cell's value: a command does so
+    // before its busy state begins.
+    void takeTyping();
     // Runs a command of the dialog's table inside the busy state (closing outside it), what is
     // still being typed into the editor taken in first.
     template <typename Dialog>
@@ -174,8 +177,6 @@ protected:
     bool m_loaded = false;
 
 private:
-    // Takes what is still being typed into the editor as its cell's value.
-    void takeTyping();
     void connectViews();
     void onSelect(std::int32_t nR, bool &bNg);
     void onEditMode(const QString &sAct, const QString &sDno);

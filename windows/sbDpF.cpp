@@ -265,6 +265,7 @@ void sbDpF::ssCom_Click(int index)
 {
     if (Sys::bBusy)
         return;
+    takeTyping();
     const Sys::CommandBusyScope busy;
     if (!shell::mayDropUnsavedText(*this))
         return;
@@ -279,6 +280,7 @@ void sbDpF::fnFuri抽出(const QString &sWhr, bool bFocus, const std::vector<pla
 {
     if (Sys::bBusy)
         return;
+    takeTyping();
     const Sys::CommandBusyScope busy;
     if (!shell::mayDropUnsavedText(*this))
         return;
