@@ -213,12 +213,18 @@ void Dn12::closeWindow()
 bool Dn12::holdsUnsavedText()
 {
     takeTyping();
-    return m_iMnMd == 4 || m_messages->holdsUnsavedMessage();
+    return recordEdited() || m_messages->holdsUnsavedMessage();
 }
 
 QString Dn12::unsavedTextQuestion() const
 {
-    return m_iMnMd == 4 ? kSlipEditsQuestion : QStringLiteral("問合:入力中のできごとは更新されていませんが 良いですか");
+    return recordEdited() ? kSlipEditsQuestion : QStringLiteral("問合:入力中のできごとは更新されていませんが 良いですか");
+}
+
+// The remark keeps its own mark: its text counts as unsaved whatever state the slip is in.
+bool Dn12::recordEdited() const
+{
+    return m_iMnMd == 4 || m_document->bDcEdt();
 }
 
 // A cell's typed text becomes its value, and the header's or a sheet's change event the edit
@@ -235,7 +241,7 @@ void Dn12::takeTyping()
 bool Dn12::editsMayBeDropped()
 {
     takeTyping();
-    return m_iMnMd != 4 || confirmDropEdits(kSlipEditsQuestion);
+    return !recordEdited() || confirmDropEdits(kSlipEditsQuestion);
 }
 
 bool Dn12::messagesLetGo()

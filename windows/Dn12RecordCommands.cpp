@@ -16,7 +16,8 @@
 namespace windows {
 
 // A record never stored is cleared; a stored one gets its header's stored values back and its
-// rows read again from the database. Unsaved edits go only when the user agrees.
+// rows and remark read again from the database, so that nothing typed stays on screen unmarked.
+// Unsaved edits go only when the user agrees.
 void Dn12::sj取消()
 {
     if (!editsMayBeDropped())
@@ -30,6 +31,7 @@ void Dn12::sj取消()
     step([&] { m_header->spAct(QStringLiteral("取消")); });
     for (int i = 0; i <= m_iMsUb; ++i)
         step([&] { sheet(i).spAct(QStringLiteral("抽出"), number); });
+    step([&] { fnDocRd(); });
 }
 
 // The copy leaves the record shown without its unsaved edits, and drops its document (and its

@@ -26,6 +26,7 @@
 #include "windows/sbKhE.h"
 #include "windows/sbKhF.h"
 
+#include "documents/editor/uTxm.h"
 #include "documents/messages/uMbx.h"
 
 #include "search/uJkn.h"
@@ -45,6 +46,8 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxTextEdit.h"
+#include "platform/richtext/TxTypes.h"
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadView.h"
@@ -181,6 +184,8 @@ protected:
 
     std::vector<Field> fieldsOf(const QString &job);
     std::vector<Field> ledgerFields();
+    // The text of person 1001's stored remark, as the editor reads it.
+    QString storedRemark() const;
     Field tableCell(const std::function<grids::uKhE &(QWidget &)> &grid, const QString &field, const QString &table,
                     const QString &key, const QString &question, const std::function<void(QWidget &)> &save);
     std::vector<Field> tableFields(const QString &field, const QString &table, const QString &key);
@@ -209,6 +214,18 @@ std::vector<Field> UnsavedText::ledgerFields()
          },
          [ledger](QWidget &window) { return core::CStr(ledger(window).sheet(0).GetText(u"sz住所2"_s, 0)); }, save,
          [this](QWidget &) { return read(u"Select sz住所2 From tb連絡先 Where no個人=1001"_s); }},
+        {u"the remark"_s, slipQuestion,
+         [ledger](QWidget &window, const QString &text) {
+             windows::Dn12 &shown = ledger(window);
+             emit shown.tabStrip().tabBarClicked(shown.sheetCount());
+             platform::richtext::TxControl &remark = *shown.document().control();
+             remark.editor()->setFocus();
+             remark.setSelStart(0);
+             remark.setSelLength(-1);
+             QTest::keyClicks(remark.editor(), text);
+         },
+         [ledger](QWidget &window) { return ledger(window).document().control()->text().trimmed(); }, save,
+         [this](QWidget &) { return storedRemark(); }},
         {u"the message page"_s, u"入力中のできごとは更新されていませんが 良いですか"_s,
          [ledger](QWidget &window, const QString &text) {
              windows::Dn12 &shown = ledger(window);
@@ -226,6 +243,18 @@ std::vector<Field> UnsavedText::ledgerFields()
          [ledger](QWidget &window) { ledger(window).menuItem(u"mnMbx"_s, 3)->trigger(); },
          [this](QWidget &) { return read(u"Select sz表題 From msMbx Where no文書=1001"_s); }},
     };
+}
+
+QString UnsavedText::storedRemark() const
+{
+    const QByteArray bytes = QByteArray::fromHex(
+        read(u"Select hex(R.ob備考) From rt備考 R Join ms個人 K On K.no備考=R.no備考 Where K.no個人=1001"_s).toLatin1());
+    if (bytes.isEmpty())
+        return QString();
+    platform::richtext::TxControl reader;
+    if (!reader.loadBytes(bytes, platform::richtext::kFormatWord, false))
+        return u"unreadable"_s;
+    return reader.text().trimmed();
 }
 
 // A text field of an editable table in its first row, which its key in the table's first field
