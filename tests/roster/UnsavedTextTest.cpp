@@ -600,18 +600,20 @@ protected:
     DropTarget dialogTarget();
     // A record dialog's editor cell, in the person stored under the dialog's current key.
     Field editorField();
-    // A dialog opened afresh over the person list, shown as its opener shows it but not modal, so
-    // that the test drives it; the dialog before it goes.
+    // Opens a dialog afresh over the person list (the dialog before it goes), loaded and shown by
+    // `load` as its opener shows it but not modal, so that the test drives it.
     template <class Dialog>
-    Dialog &freshDialog(QWidget *&shown)
+    std::function<QWidget *()> freshDialog(std::function<void(Dialog &)> load)
     {
-        delete m_dialog.data();
-        if (!m_list)
-            m_list = qobject_cast<QWidget *>(chooseJob(u"住所一覧"_s));
-        auto *dialog = new Dialog(m_list);
-        m_dialog = dialog;
-        shown = dialog;
-        return *dialog;
+        return [this, load] {
+            delete m_dialog.data();
+            if (!m_list)
+                m_list = qobject_cast<QWidget *>(chooseJob(u"住所一覧"_s));
+            auto *dialog = new Dialog(m_list);
+            m_dialog = dialog;
+            load(*dialog);
+            return dialog;
+        };
     }
     static void show(QWidget &dialog)
     {
@@ -670,29 +672,23 @@ DropTarget DroppedText::dialogTarget()
     const QString khQuestion = u"修正をすべてクリアして良いですか?"_s;
     zClt::instance().nKmx = 100;
     if (kind == u"条件検索") {
-        return {[this] {
-                    QWidget *shown = nullptr;
-                    windows::sbDpm &dialog = freshDialog<windows::sbDpm>(shown);
+        return {freshDialog<windows::sbDpm>([](windows::sbDpm &dialog) {
                     dialog.load(u"ms個人"_s, u"条件検索と個人台帳の登録修正"_s);
                     show(dialog);
                     dialog.fnMenu(5, 0);
                     bool refused = false;
                     dialog.list().spRwSlc(1, refused);
-                    return shown;
-                },
+                }),
                 {editorField()},
                 {item("初期化", 3, 0), item("編集取消", 3, 1), item("新規抽出", 5, 0), item("最近更新した登録", 5, 4),
                  item("次のページ", 5, 1)}};
     }
     if (kind == u"かな検索") {
-        return {[this] {
-                    QWidget *shown = nullptr;
-                    windows::sbDpF &dialog = freshDialog<windows::sbDpF>(shown);
+        return {freshDialog<windows::sbDpF>([](windows::sbDpF &dialog) {
                     dialog.load(u"ms個人"_s, u"かな検索と個人台帳の登録修正"_s);
                     show(dialog);
                     dialog.rowButton(0).click();
-                    return shown;
-                },
+                }),
                 {editorField()},
                 {item("初期化", 3, 0), item("編集取消", 3, 1),
                  {"a kana row", [](QWidget &shown) { static_cast<windows::sbDpF &>(shown).rowButton(1).click(); }},
@@ -703,37 +699,28 @@ DropTarget DroppedText::dialogTarget()
                   }}}};
     }
     if (kind == u"類似検索") {
-        return {[this] {
-                    QWidget *shown = nullptr;
-                    windows::sbDnp &dialog = freshDialog<windows::sbDnp>(shown);
+        return {freshDialog<windows::sbDnp>([](windows::sbDnp &dialog) {
                     dialog.load(u"担当 類似検索"_s, u"Select K.no個人, K.sz個人, K.sz住所1 From ms個人 K"_s,
                                 roster::uDn12::fn個人SQL(), true, QString(), u"個人"_s, u"no備考"_s, QString());
                     show(dialog);
-                    return shown;
-                },
+                }),
                 {editorField()},
                 {item("初期化", 3, 0), item("編集取消", 3, 1), item("次のページ", 5, 1)}};
     }
     if (kind == u"ﾏｽﾀﾒﾝﾃﾅﾝｽ") {
-        return {[this] {
-                    QWidget *shown = nullptr;
-                    windows::sbKhE &dialog = freshDialog<windows::sbKhE>(shown);
+        return {freshDialog<windows::sbKhE>([](windows::sbKhE &dialog) {
                     dialog.Form_Load(u"ms区分1"_s, u"区分1 ﾏｽﾀﾒﾝﾃﾅﾝｽ"_s);
                     show(dialog);
                     dialog.fnMenu(5, 0);
-                    return shown;
-                },
+                }),
                 {tableCell(khTable, u"sz補足"_s, u"ms区分1"_s, u"sk区分1"_s, khQuestion, khSave)},
                 {item("初期化", 3, 0), item("抽出", 5, 0), item("最近更新した登録", 5, 4), item("編集取消", 3, 1)}};
     }
     // 関連更新: the persons the ledger lists after a save changed a workplace, address or telephone.
-    return {[this] {
-                QWidget *shown = nullptr;
-                windows::sbKhF &dialog = freshDialog<windows::sbKhF>(shown);
+    return {freshDialog<windows::sbKhF>([](windows::sbKhF &dialog) {
                 dialog.Form_Load(kRelatedPersons, u"1001"_s, u"社名･住所･電話 変更時の関連更新確認"_s);
                 show(dialog);
-                return shown;
-            },
+            }),
             {tableCell(khTable, u"sz住所2"_s, u"ms個人"_s, u"no個人"_s, khQuestion, khSave)},
             {item("編集取消", 3, 1)}};
 }
