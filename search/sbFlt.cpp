@@ -128,7 +128,15 @@ sbFlt::sbFlt(QWidget *parent)
     vJkn->setEvents(m_jknEvents.get());
     vKoh->setEvents(m_kohEvents.get());
 
-    connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
+    // The filter chosen (the one shown too) replaces what the grids show: a change not saved goes
+    // only when the user agrees; No puts the list back on the filter shown.
+    connect(Combo1, &QComboBox::activated, this, [this](int index) {
+        if (!shell::mayDropUnsavedText(*this)) {
+            Combo1->setCurrentIndex(m_shownFilter);
+            return;
+        }
+        Combo1_Click(index);
+    });
 
     askName = [this](const QString &prompt, const QString &text, const QPoint &at) -> std::optional<QString> {
         QInputDialog input(this);
@@ -252,6 +260,7 @@ void sbFlt::choose(int index)
 
 void sbFlt::Combo1_Click(int index)
 {
+    m_shownFilter = index;
     if (index == 0) {
         spJkAll(true);
         spKhDef();

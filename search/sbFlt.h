@@ -48,7 +48,8 @@ public:
     void mnJkn_Click(int index);
     void mnKoh_Click(int index);
     void Combo1_Click(int index);
-    // Chooses an entry as a click on it would.
+    // Shows an entry's filter in place of what the grids hold (after a save or a delete); the
+    // user's pick from the list asks over a change not saved first.
     void choose(int index);
 
     // The grids' events, as the grid raises them.
@@ -123,6 +124,8 @@ private:
     int nSlRws = 0;
     QString sAnsFlt;
     bool bChgd = false;
+    // The list's entry whose filter the grids show.
+    int m_shownFilter = 0;
 };
 
 }  // namespace search

@@ -58,10 +58,8 @@ HostWindow *hostWindow(QObject *window)
     return dynamic_cast<HostWindow *>(window);
 }
 
-bool mayLeave(HostWindow &window)
+bool mayDropUnsavedText(HostWindow &window)
 {
-    const auto restore = qScopeGuard([busy = Sys::bBusy] { Sys::bBusy = busy; });
-    Sys::bBusy = false;
     if (!window.holdsUnsavedText())
         return true;
     // When the system ends the program no one is left to answer, and a question would hold
@@ -74,6 +72,13 @@ bool mayLeave(HostWindow &window)
     bool refused = false;
     Sys::syMsgBox(window.unsavedTextQuestion(), &refused);
     return !refused;
+}
+
+bool mayLeave(HostWindow &window)
+{
+    const auto restore = qScopeGuard([busy = Sys::bBusy] { Sys::bBusy = busy; });
+    Sys::bBusy = false;
+    return mayDropUnsavedText(window);
 }
 
 }  // namespace shell

@@ -48,10 +48,15 @@ public:
 // The window's host interface, or nullptr for a window that offers none.
 HostWindow *hostWindow(QObject *window);
 
-// The one question of every way out of a window (its close item, Esc, the title bar's close,
-// the open-window list and Close All, a job switch, the end of the work): true when the window
-// holds no unsaved text or the user agrees to drop it; false keeps the window open with the
-// text. Asked while the program is idle, since views take in typed text only then.
+// The one question before a window's unsaved text goes, asked by every command that throws it
+// away (a reset, a new read, another record, an undo of every edit): true when the window holds
+// none or the user agrees to drop it; false keeps the text. A command asks it in its busy state,
+// after the text still being typed was taken in before that state began.
+bool mayDropUnsavedText(HostWindow &window);
+
+// The same question on every way out of a window (its close item, Esc, the title bar's close,
+// the open-window list and Close All, a job switch, the end of the work); false keeps the window
+// open with the text. Asked while the program is idle, since views take in typed text only then.
 bool mayLeave(HostWindow &window);
 
 }  // namespace shell

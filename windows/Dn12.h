@@ -61,8 +61,8 @@ public:
     QAction *jbMain() const override;
     shell::PaneSplitter *Splitter() const override { return m_splitter; }
     shell::MenuArray *menuArray(const QString &name) const override;
-    // Unsaved edits of the slip (a value still being typed included) or a message being typed
-    // on the message page.
+    // Unsaved edits of the slip or its remark (a value still being typed included) or a message
+    // being typed on the message page.
     bool holdsUnsavedText() override;
     QString unsavedTextQuestion() const override;
 
@@ -148,8 +148,12 @@ private:
     void fnUsrX(int menu, int item);
     // Takes what is still being typed into a cell as the cell's value.
     void takeTyping();
-    // True when the slip holds no unsaved edits or the user agrees to drop them; what is still
-    // being typed into a cell is taken first.
+    // The record on the slip holds unsaved edits: its cells' or its remark's.
+    bool recordEdited() const;
+    // Asked by every command that drops the slip's unsaved edits (初期化, 元に戻す, 複写して新規,
+    // another record): true when there are none or the user agrees to drop them, asked with the
+    // question of the way out; what is still being typed into a cell is taken first. The message
+    // page asks its own (messagesLetGo).
     bool editsMayBeDropped();
     // The message page writes only under the record the slip shows: before the slip leaves it,
     // a message being typed is stored under it or dropped, as the user answers. False when the

@@ -73,7 +73,8 @@ void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
                                                  m_document->bUnreadable());
     switch (action) {
     case DocumentAction::None:
-        return;
+        // Nothing to write for the remark as it stands: it is saved with the record all the same.
+        break;
     case DocumentAction::Delete:
         zSvr::instance().D_ExeSq(QStringLiteral("Delete From rt備考 Where no備考=") + QString::number(number), &bEr);
         if (bEr)

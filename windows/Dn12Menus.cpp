@@ -163,8 +163,11 @@ void Dn12::connectMenus()
     connect(qApp, &QApplication::focusChanged, this, &Dn12::onSheetFocus);
 }
 
+// What is still being typed into a cell counts for the command: it is taken in before the busy
+// state, while the views still hear their own change events.
 void Dn12::fnMenu(int group, int index)
 {
+    takeTyping();
     runMenuCommand(m_reporter, group == 2 && index == 6,
                    [&] { dispatchMenuCommand(*this, menuCommands(), group, index); });
 }
@@ -186,7 +189,11 @@ const std::vector<MenuCommand<Dn12>> &Dn12::menuCommands()
         {4, Command::kAnyItem, [](Dn12 &window, int index) { window.rowCommand(index); }},
         {5, 0, [](Dn12 &window, int) { window.sj伝票参照(false); }},
         {5, 1, [](Dn12 &window, int) { window.sj伝票参照(true); }},
-        {5, 3, [](Dn12 &window, int) { window.sj消去(0); }},
+        {5, 3,
+         [](Dn12 &window, int) {
+             if (window.editsMayBeDropped())
+                 window.sj消去(0);
+         }},
         {6, Command::kAnyItem, [](Dn12 &window, int index) { window.localTool(index); }},
         {7, 4, [](Dn12 &window, int) { window.sj位置(1); }},
         {8, 3, [](Dn12 &, int) { showWindowList(); }},
@@ -206,12 +213,18 @@ void Dn12::closeWindow()
 bool Dn12::holdsUnsavedText()
 {
     takeTyping();
-    return m_iMnMd == 4 || m_messages->holdsUnsavedMessage();
+    return recordEdited() || m_messages->holdsUnsavedMessage();
 }
 
 QString Dn12::unsavedTextQuestion() const
 {
-    return m_iMnMd == 4 ? kSlipEditsQuestion : QStringLiteral("問合:入力中のできごとは更新されていませんが 良いですか");
+    return recordEdited() ? kSlipEditsQuestion : QStringLiteral("問合:入力中のできごとは更新されていませんが 良いですか");
+}
+
+// The remark keeps its own mark: its text counts as unsaved whatever state the slip is in.
+bool Dn12::recordEdited() const
+{
+    return m_iMnMd == 4 || m_document->bDcEdt();
 }
 
 // A cell's typed text becomes its value, and the header's or a sheet's change event the edit
@@ -228,7 +241,7 @@ void Dn12::takeTyping()
 bool Dn12::editsMayBeDropped()
 {
     takeTyping();
-    return m_iMnMd != 4 || confirmDropEdits(kSlipEditsQuestion);
+    return !recordEdited() || confirmDropEdits(kSlipEditsQuestion);
 }
 
 bool Dn12::messagesLetGo()

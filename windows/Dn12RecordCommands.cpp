@@ -16,9 +16,12 @@
 namespace windows {
 
 // A record never stored is cleared; a stored one gets its header's stored values back and its
-// rows read again from the database.
+// rows and remark read again from the database, so that nothing typed stays on screen unmarked.
+// Unsaved edits go only when the user agrees.
 void Dn12::sj取消()
 {
+    if (!editsMayBeDropped())
+        return;
     const QString number = m_header->sDno();
     if (number.isEmpty()) {
         sj消去(0);
@@ -28,12 +31,15 @@ void Dn12::sj取消()
     step([&] { m_header->spAct(QStringLiteral("取消")); });
     for (int i = 0; i <= m_iMsUb; ++i)
         step([&] { sheet(i).spAct(QStringLiteral("抽出"), number); });
+    step([&] { fnDocRd(); });
 }
 
-// State 6 first, so that the state 4 at the end is applied even when the window was in it.
+// The copy leaves the record shown without its unsaved edits, and drops its document (and its
+// rows, where they are not copied): asked first. State 6 first, so that the state 4 at the end is
+// applied even when the window was in it.
 void Dn12::fn複写新規()
 {
-    if (!messagesLetGo())
+    if (!editsMayBeDropped() || !messagesLetGo())
         return;
     core::StepRunner step(m_reporter, QStringLiteral("fn複写新規"));
     step([&] { StEdtMn(6); });

@@ -100,11 +100,6 @@ std::span<const MenuStateCall> EditTableWindow::editStateCalls(int iMode, bool e
     }
 }
 
-bool EditTableWindow::mayDropEdits()
-{
-    return windows::mayDropEdits(dataState());
-}
-
 void EditTableWindow::tableCommand(const QString &word, const QString &argument)
 {
     QString sDt = argument;

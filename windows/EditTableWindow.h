@@ -1,8 +1,7 @@
 // What the two editable-table windows (the table Fe05 and the table and card Fe10) share on the
 // list window frame: the condition grid and the editable table, the table's reach into the
-// "編集(&E)" menu, the item sets of their data states, the question before pending edits are
-// dropped (a new read, undo), the paging items and F4 after a read, and the check and
-// write of the changed rows.
+// "編集(&E)" menu, the item sets of their data states, the paging items and F4 after a read, and
+// the check and write of the changed rows.
 #pragma once
 
 #include "windows/ListWindow.h"
@@ -55,8 +54,6 @@ protected:
     // Data states 1 (no rows; `editable` false in a window that edits nothing), 2, 4 and 5.
     static std::span<const MenuStateCall> editStateCalls(int iMode, bool editable = true);
 
-    // True when there are no pending edits or the user agrees to drop them.
-    bool mayDropEdits();
     // A command word to the table; an empty argument is none, the table then takes its default.
     void tableCommand(const QString &word, const QString &argument = QString());
     // After a read or page turn (iNxt: 1 a next page, 2 a previous one, 3 both): the paging

@@ -12,6 +12,7 @@
 
 #include "slip/uDnr.h"
 
+#include "shell/HostWindow.h"
 #include "shell/sbWait.h"
 
 #include "data/zSvr.h"
@@ -27,7 +28,7 @@ namespace windows {
 void Fd10::fn抽出()
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
-    if (!mayDropEdits(dataState()))
+    if (!shell::mayDropUnsavedText(*this))
         return;
     step([&] { controller().eBfrSelect(); });
     QString sWhr;
@@ -78,7 +79,7 @@ bool Fd10::pickListCondition(QString &sLw, QString &sOrd)
 
 void Fd10::fn消去()
 {
-    if (!mayDropEdits(dataState()))
+    if (!shell::mayDropUnsavedText(*this))
         return;
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
     step([&] { m_conditions->spAct(QStringLiteral("消去")); });

@@ -1,11 +1,12 @@
-// Extraction, paging, clearing and the bulk update of the editable table window. A read that
-// would drop pending edits asks first; the update asks its question (which the controller may
+// Extraction, paging, clearing and the bulk update of the editable table window. A read or a
+// reset that would drop pending edits asks first; the update asks its question (which the controller may
 // replace or cancel), then lets the table check the required cells and write the changed rows,
 // each row on its own (the table stops at the first failing row).
 #include "windows/Fe05.h"
 
 #include "search/uJkn.h"
 
+#include "shell/HostWindow.h"
 #include "shell/sbWait.h"
 
 #include "core/Messages.h"
@@ -19,7 +20,7 @@ namespace windows {
 void Fe05::fn抽出(bool bRdo, bool bRnt)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
-    if (!bRdo && !mayDropEdits())
+    if (!bRdo && !shell::mayDropUnsavedText(*this))
         return;
     const shell::WaitBannerScope banner;
     QString sWhr;
@@ -42,7 +43,7 @@ void Fe05::fn抽出(bool bRdo, bool bRnt)
 void Fe05::fn再抽出(bool bPrv)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
-    if (!mayDropEdits())
+    if (!shell::mayDropUnsavedText(*this))
         return;
     {
         const shell::WaitBannerScope banner;
@@ -61,8 +62,8 @@ void Fe05::sj抽出後(std::int16_t iNxt)
     step([&] { showPaging(iNxt, !outputMode()); });
 }
 
-// bAll: 初期化, which empties conditions and table without a question; else 編集取消, which
-// reads the last query again after the user agreed.
+// bAll: 初期化, which empties conditions and table, asking first over pending edits; else
+// 編集取消, which reads the last query again after the user agreed.
 void Fe05::fn消去(bool bAll)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
@@ -71,6 +72,8 @@ void Fe05::fn消去(bool bAll)
             fn抽出(true, false);
         return;
     }
+    if (!shell::mayDropUnsavedText(*this))
+        return;
     step([&] { m_conditions->spAct(QStringLiteral("消去")); });
     step([&] { m_table->spAct(QStringLiteral("消去")); });
     step([&] { sj抽出後(0); });

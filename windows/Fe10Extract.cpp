@@ -1,5 +1,5 @@
 // Reading, paging, clearing, row edits and the batch update of the table and card window. A read
-// that would drop pending edits asks first; a pick-list condition the controller answers
+// or a reset that would drop pending edits asks first; a pick-list condition the controller answers
 // ("?…") replaces the WHERE text built so far, and one it leaves unanswered stops the read; the
 // update lets the table check the required cells and write the changed rows, each row on its
 // own (the table stops at the first failing row).
@@ -10,6 +10,7 @@
 
 #include "grids/uSho.h"
 
+#include "shell/HostWindow.h"
 #include "shell/sbWait.h"
 
 #include "core/Messages.h"
@@ -22,7 +23,7 @@ namespace windows {
 void Fe10::fn抽出(bool bRdo, bool bRnt, const QString &sWhr)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
-    if (!bRdo && !mayDropEdits())
+    if (!bRdo && !shell::mayDropUnsavedText(*this))
         return;
     const shell::WaitBannerScope banner;
     QString where, summary;
@@ -68,7 +69,7 @@ void Fe10::fn抽出(bool bRdo, bool bRnt, const QString &sWhr)
 void Fe10::fn再抽出(bool bPrv)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
-    if (!mayDropEdits())
+    if (!shell::mayDropUnsavedText(*this))
         return;
     const shell::WaitBannerScope banner;
     std::int16_t iNxt = 0;
@@ -91,8 +92,8 @@ void Fe10::sj抽出後(std::int16_t iNxt)
     step([&] { controller().eAftSelect(); });
 }
 
-// bAll: 初期化, which empties conditions, table and card without a question; else 編集取消,
-// which asks and then reads the last query again.
+// bAll: 初期化, which empties conditions, table and card, asking first over pending edits; else
+// 編集取消, which asks and then reads the last query again.
 void Fe10::fn消去(bool bAll)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
@@ -101,6 +102,8 @@ void Fe10::fn消去(bool bAll)
             fn抽出(true, false, QString());
         return;
     }
+    if (!shell::mayDropUnsavedText(*this))
+        return;
     step([&] { m_conditions->spAct(QStringLiteral("消去")); });
     step([&] { m_table->spAct(QStringLiteral("消去")); });
     step([&] { m_card->spAct(QStringLiteral("消去")); });

@@ -82,11 +82,6 @@ QString KhDialog::unsavedTextQuestion() const
     return kKhDropQuestion;
 }
 
-bool KhDialog::mayDropEdits()
-{
-    return !uKhE->edited() || confirmDropEdits(kKhDropQuestion);
-}
-
 QList<QAction *> KhDialog::menuBarActions() const
 {
     return m_menus->menuBarActions();

@@ -82,8 +82,6 @@ protected:
     // Sets the table up from the SELECT for the edit mode (its columns from the field metadata);
     // the element text comes back, its first TAB field the table's name.
     QString setUpTable(const QString &sSQ, int iEd, const QString &sLk = QString(), const QString &sUnLk = QString());
-    // True when no edits are pending or the user agrees to drop them.
-    bool mayDropEdits();
     // A table command; an empty argument is none.
     void tableCommand(const QString &word, const QString &argument = QString());
     // The bulk update: "一括更新します", the required cells, the write. True when rows were written.

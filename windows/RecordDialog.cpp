@@ -242,6 +242,8 @@ void RecordDialog::clearListAndEditor()
 
 void RecordDialog::fn取消()
 {
+    if (!shell::mayDropUnsavedText(*this))
+        return;
     m_editor->spAct(QStringLiteral("取消"));
     sjEdtSt(2);
     Sys::syPanelTx(QStringLiteral("編集を取り消しました"), Sys::PanelInformation);
@@ -258,6 +260,17 @@ void RecordDialog::fn複写()
 void RecordDialog::moveInList(const QString &word)
 {
     m_list->spAct(word);
+}
+
+bool RecordDialog::mayTurnPage()
+{
+    const bool edited = holdsUnsavedText();
+    if (!edited)
+        return true;
+    if (!shell::mayDropUnsavedText(*this))
+        return false;
+    m_editor->spAct(QStringLiteral("取消"));
+    return true;
 }
 
 // Declining the question puts back the update kind the delete replaced, so that the next save
@@ -454,6 +467,14 @@ bool RecordDialog::holdsUnsavedText()
 {
     m_editor->grid().setEditing(false);
     return m_editing;
+}
+
+// A cell's typed text becomes its value, and the editor's change event the edit state, only
+// while the program is not busy.
+void RecordDialog::takeTyping()
+{
+    if (!Sys::bBusy)
+        m_editor->grid().setEditing(false);
 }
 
 QString RecordDialog::unsavedTextQuestion() const

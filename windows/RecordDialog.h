@@ -95,10 +95,15 @@ protected:
     // The menus from the dialog's design, shown in its own menu bar; each array's clicks go to
     // fnMenu with its group.
     void buildMenus(std::span<const MenuItemDesign> design, std::span<const std::pair<const char16_t *, int>> groups);
-    // Runs a command of the dialog's table inside the busy state (closing outside it).
+    // Takes what is still being typed into the editor as its cell's value: a command does so
+    // before its busy state begins.
+    void takeTyping();
+    // Runs a command of the dialog's table inside the busy state (closing outside it), what is
+    // still being typed into the editor taken in first.
     template <typename Dialog>
     void runCommand(Dialog &dialog, const std::vector<MenuCommand<Dialog>> &table, int group, int index)
     {
+        takeTyping();
         runMenuCommand(m_reporter, group == 2 && index == 6,
                        [&] { dispatchMenuCommand(dialog, table, group, index); });
     }
@@ -107,14 +112,20 @@ protected:
     void sjEdtSt(int state);
     // The editor follows row nR of the list (0: the current row).
     void fn行指定(std::int32_t nR);
-    // Clears the list and the whole editor (conditions are the caller's).
+    // Clears the list and the whole editor (conditions are the caller's). The commands that call
+    // it ask shell::mayDropUnsavedText first, as does every command that drops the editor's edits.
     void clearListAndEditor();
+    // 編集取消: the editor's stored values back, once the user agreed to drop the edits.
     void fn取消();
     void fn複写();
     // Saves the editor's record by the update kind; the delete command sets the kind first.
     void fn更新();
     void deleteRecord();
     void moveInList(const QString &word);
+    // Before the list turns a page: the editor stays on its record, which is not read again, so
+    // unsaved edits are kept (false, the page stays) or dropped as the user answers, the editor
+    // then showing its record as stored.
+    bool mayTurnPage();
 
     // The stored frame: left and top relative to the main window, width, height (twips). Reading
     // is false, the dialog untouched, when the fields hold no usable size.

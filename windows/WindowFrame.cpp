@@ -58,11 +58,6 @@ bool confirmDropEdits(const QString &question)
     return !refused;
 }
 
-bool mayDropEdits(int dataState)
-{
-    return dataState != 4 || confirmDropEdits();
-}
-
 void showWindowList()
 {
     if (shell::aMDI *main = shell::aMDI::instance())

@@ -51,10 +51,10 @@ std::optional<QString> localToolCaption(const WindowMenus &menus, int index);
 inline const QString kDropEditsQuestion = QStringLiteral("修正をすべてｸﾘｱして良いですか?");
 inline const QString kSlipEditsQuestion = QStringLiteral("問合:現在の登録の修正は更新されていませんが 良いですか");
 
-// Asks whether pending edits may be dropped: true when the user agrees.
+// Asks whether pending edits may be dropped: true when the user agrees. For the commands whose
+// purpose is to drop them (編集取消) and the ledger's slip; a command that drops edits on its way
+// to something else asks shell::mayDropUnsavedText.
 bool confirmDropEdits(const QString &question = kDropEditsQuestion);
-// True when no rows are edited (data state 4) or the user agrees to drop the edits.
-bool mayDropEdits(int dataState);
 
 // "ｳｨﾝﾄﾞｳ(&W)": the list of open windows.
 void showWindowList();

@@ -131,7 +131,11 @@ const std::vector<MenuCommand<sbDnp>> &sbDnp::menuCommands()
     using Command = MenuCommand<sbDnp>;
     static const std::vector<Command> table{
         {2, 6, [](sbDnp &dialog, int) { dialog.close(); }},
-        {3, 0, [](sbDnp &dialog, int) { dialog.clearListAndEditor(); }},
+        {3, 0,
+         [](sbDnp &dialog, int) {
+             if (shell::mayDropUnsavedText(dialog))
+                 dialog.clearListAndEditor();
+         }},
         {3, 1, [](sbDnp &dialog, int) { dialog.fn取消(); }},
         {3, 4, [](sbDnp &dialog, int) { dialog.fn更新(); }},
         {3, 6, [](sbDnp &dialog, int) { dialog.deleteRecord(); }},
@@ -147,6 +151,8 @@ const std::vector<MenuCommand<sbDnp>> &sbDnp::menuCommands()
 
 void sbDnp::fn再抽出(bool bPrv)
 {
+    if (!mayTurnPage())
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
     std::int16_t iNxt = 0;
     step([&] { m_list->dbReSLC(bPrv, iNxt); });

@@ -201,7 +201,11 @@ const std::vector<MenuCommand<sbDpF>> &sbDpF::menuCommands()
 {
     static const std::vector<MenuCommand<sbDpF>> table{
         {2, 6, [](sbDpF &dialog, int) { dialog.close(); }},
-        {3, 0, [](sbDpF &dialog, int) { dialog.clearListAndEditor(); }},
+        {3, 0,
+         [](sbDpF &dialog, int) {
+             if (shell::mayDropUnsavedText(dialog))
+                 dialog.clearListAndEditor();
+         }},
         {3, 1, [](sbDpF &dialog, int) { dialog.fn取消(); }},
         {3, 2, [](sbDpF &dialog, int) { dialog.fn複写(); }},
         {3, 4, [](sbDpF &dialog, int) { dialog.fn更新(); }},
@@ -255,23 +259,31 @@ QString sbDpF::nameCondition(const QString &nameColumn, const QString &typed)
     return nameColumn + QStringLiteral(" Like '") + services::querytext::likeLiteral(typed) + QStringLiteral("%'");
 }
 
-// The kana rows take the list's order and leave the current row to the list.
+// The kana rows take the list's order and leave the current row to the list. The editor follows
+// it, dropping its unsaved edits once the user agreed.
 void sbDpF::ssCom_Click(int index)
 {
     if (Sys::bBusy)
         return;
+    takeTyping();
     const Sys::CommandBusyScope busy;
+    if (!shell::mayDropUnsavedText(*this))
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("ssCom_Click"));
     step([&] { m_list->dbSLC(QString(), kanaRowCondition(m_readingColumn, index)); });
     sjEdtSt(2);
     fn行指定(0);
 }
 
+// As the kana rows: the editor follows the list, its unsaved edits dropped only when the user agrees.
 void sbDpF::fnFuri抽出(const QString &sWhr, bool bFocus, const std::vector<platform::db::SqlArgument> &values)
 {
     if (Sys::bBusy)
         return;
+    takeTyping();
     const Sys::CommandBusyScope busy;
+    if (!shell::mayDropUnsavedText(*this))
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("fnFuri抽出"));
     step([&] { m_list->dbSLCFilled(sWhr, values); });
     if (m_list->MaxRows() > 0)

@@ -168,8 +168,11 @@ TableMaintenanceController *sbDpm::eventTarget()
     return &controller();
 }
 
+// The editor follows the list it fills, dropping its unsaved edits once the user agreed.
 void sbDpm::fn抽出(bool bRnt)
 {
+    if (!shell::mayDropUnsavedText(*this))
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
     QString sWhr;
     if (!bRnt) {
@@ -187,6 +190,8 @@ void sbDpm::fn抽出(bool bRnt)
 
 void sbDpm::fn再抽出(bool bPrv)
 {
+    if (!mayTurnPage())
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
     std::int16_t iNxt = 0;
     step([&] { m_list->dbReSLC(bPrv, iNxt); });
@@ -211,6 +216,8 @@ void sbDpm::sj抽出後(std::int16_t iNxt)
 
 void sbDpm::fn消去()
 {
+    if (!shell::mayDropUnsavedText(*this))
+        return;
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
     step([&] { m_conditions->spAct(QStringLiteral("消去")); });
     clearListAndEditor();

@@ -7,6 +7,7 @@
 
 #include "search/uJkn.h"
 
+#include "shell/HostWindow.h"
 #include "shell/sbWait.h"
 #include "shell/uFky.h"
 
@@ -163,7 +164,7 @@ void sbKhE::sj状態(int state)
 void sbKhE::fn抽出(bool bRdo, bool bRnt)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
-    if (!bRdo && !mayDropEdits())
+    if (!bRdo && !shell::mayDropUnsavedText(*this))
         return;
     QString sWhr;
     if (!bRdo && !bRnt) {
@@ -181,7 +182,7 @@ void sbKhE::fn抽出(bool bRdo, bool bRnt)
 void sbKhE::fn再抽出(bool bPrv)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn再抽出"));
-    if (!mayDropEdits())
+    if (!shell::mayDropUnsavedText(*this))
         return;
     shell::sbWait::cMsg();
     std::int16_t iNxt = 0;
@@ -212,18 +213,18 @@ void sbKhE::showPaging(std::int16_t iNxt)
         uFky->cKey(QStringLiteral("F4"), 5, 0, QStringLiteral("抽出"));
 }
 
-// bAll: 初期化, which empties conditions and table without a question; else 編集取消, which
-// reads the first page of the last extraction again after the user agreed.
+// bAll: 初期化, which empties conditions and table, asking first over pending edits; else
+// 編集取消, which reads the first page of the last extraction again after the user agreed.
 void sbKhE::fn消去(bool bAll)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn消去"));
     if (!bAll) {
-        bool refused = false;
-        Sys::syMsgBox(QStringLiteral("修正をすべてクリアして良いですか?"), &refused);
-        if (!refused)
+        if (confirmDropEdits(unsavedTextQuestion()))
             fn抽出(true, false);
         return;
     }
+    if (!shell::mayDropUnsavedText(*this))
+        return;
     step([&] { uJkn->spAct(QStringLiteral("消去")); });
     step([&] { uKhE->spAct(QStringLiteral("消去")); });
     // An emptied table has no page to move to.

@@ -3,6 +3,7 @@
 #include "windows/AddressCompletion.h"
 #include "windows/DialogFrame.h"
 
+#include "shell/HostWindow.h"
 #include "shell/TwipsGeometry.h"
 
 #include "data/zClt.h"
@@ -102,7 +103,7 @@ void sbKhF::Form_Load(const QString &sSQ, const QString &sKy, const QString &sCp
     fn位置(0);
 }
 
-// The first page of the statement; pending edits are dropped without a question.
+// The first page of the statement.
 void sbKhF::readRows()
 {
     std::int16_t iNxt = 0;
@@ -126,7 +127,11 @@ void sbKhF::command(int group, int index)
     core::StepRunner step(m_reporter, QStringLiteral("fnMenu"));
     switch (group * 100 + index) {
     case 102: uKhE->BfrEdtMnu(); break;
-    case 301: step([&] { readRows(); }); break;
+    case 301:
+        // 編集取消: the list read again drops every pending edit, once the user agreed.
+        if (shell::mayDropUnsavedText(*this))
+            step([&] { readRows(); });
+        break;
     case 302: tableCommand(QStringLiteral("行編集"), QStringLiteral("取消")); break;
     case 304: step([&] { writeTable(); }); break;
     case 309: tableCommand(QStringLiteral("行編集"), QStringLiteral("削除")); break;

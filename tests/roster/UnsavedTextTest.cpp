@@ -4,7 +4,11 @@
 // keeps the window current with the text, and the window's own save then stores it (read back
 // with sqlite3); Yes closes the window and drops the text. A window that holds nothing to store
 // (the lists, the reports, the batch windows) closes on each way without a question.
+// Every command inside a window that throws typed text away (初期化, a new read, another page or
+// record, an undo of every edit, a copy as new) asks the same question, in every window kind
+// that takes text: the jobs' windows and the dialogs the ledger and the person lists open.
 #include "roster/Usr.h"
+#include "roster/uDn12.h"
 
 #include "admin/Fe00.h"
 #include "admin/Nt01.h"
@@ -16,26 +20,39 @@
 #include "windows/Fs10.h"
 #include "windows/Rt10.h"
 #include "windows/UprightTabBar.h"
+#include "windows/sbDnp.h"
+#include "windows/sbDpF.h"
+#include "windows/sbDpm.h"
+#include "windows/sbKhE.h"
+#include "windows/sbKhF.h"
 
+#include "documents/editor/uTxm.h"
 #include "documents/messages/uMbx.h"
 
 #include "search/uJkn.h"
 #include "search/uLtJ.h"
 
 #include "grids/uKhE.h"
+#include "grids/uKoh.h"
 #include "grids/uSho.h"
 
+#include "slip/ComposingLineEdit.h"
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
 
+#include "shell/HostWindow.h"
 #include "shell/aJob.h"
 #include "shell/sbWin.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxTextEdit.h"
+#include "platform/richtext/TxTypes.h"
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadView.h"
+
+#include "data/zClt.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -56,6 +73,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -166,6 +184,10 @@ protected:
 
     std::vector<Field> fieldsOf(const QString &job);
     std::vector<Field> ledgerFields();
+    // The text of person 1001's stored remark, as the editor reads it.
+    QString storedRemark() const;
+    Field tableCell(const std::function<grids::uKhE &(QWidget &)> &grid, const QString &field, const QString &table,
+                    const QString &key, const QString &question, const std::function<void(QWidget &)> &save);
     std::vector<Field> tableFields(const QString &field, const QString &table, const QString &key);
     Field conditionField();
 
@@ -192,6 +214,18 @@ std::vector<Field> UnsavedText::ledgerFields()
          },
          [ledger](QWidget &window) { return core::CStr(ledger(window).sheet(0).GetText(u"sz住所2"_s, 0)); }, save,
          [this](QWidget &) { return read(u"Select sz住所2 From tb連絡先 Where no個人=1001"_s); }},
+        {u"the remark"_s, slipQuestion,
+         [ledger](QWidget &window, const QString &text) {
+             windows::Dn12 &shown = ledger(window);
+             emit shown.tabStrip().tabBarClicked(shown.sheetCount());
+             platform::richtext::TxControl &remark = *shown.document().control();
+             remark.editor()->setFocus();
+             remark.setSelStart(0);
+             remark.setSelLength(-1);
+             QTest::keyClicks(remark.editor(), text);
+         },
+         [ledger](QWidget &window) { return ledger(window).document().control()->text().trimmed(); }, save,
+         [this](QWidget &) { return storedRemark(); }},
         {u"the message page"_s, u"入力中のできごとは更新されていませんが 良いですか"_s,
          [ledger](QWidget &window, const QString &text) {
              windows::Dn12 &shown = ledger(window);
@@ -211,35 +245,56 @@ std::vector<Field> UnsavedText::ledgerFields()
     };
 }
 
-// A text field of an editable table, in the table and in the card beside it when there is one;
-// the row is the first, identified by its key in the table's first field column.
+QString UnsavedText::storedRemark() const
+{
+    const QByteArray bytes = QByteArray::fromHex(
+        read(u"Select hex(R.ob備考) From rt備考 R Join ms個人 K On K.no備考=R.no備考 Where K.no個人=1001"_s).toLatin1());
+    if (bytes.isEmpty())
+        return QString();
+    platform::richtext::TxControl reader;
+    if (!reader.loadBytes(bytes, platform::richtext::kFormatWord, false))
+        return u"unreadable"_s;
+    return reader.text().trimmed();
+}
+
+// A text field of an editable table in its first row, which its key in the table's first field
+// column identifies; `save` is the window's F8.
+Field UnsavedText::tableCell(const std::function<grids::uKhE &(QWidget &)> &grid, const QString &field,
+                             const QString &table, const QString &key, const QString &question,
+                             const std::function<void(QWidget &)> &save)
+{
+    const auto shown = [grid, field](QWidget &window) {
+        return grid(window).GtObject().text(columnOf(grid(window), field), 1);
+    };
+    const auto stored = [this, grid, field, table, key](QWidget &window) {
+        const QString value = grid(window).GtObject().text(4, 1);
+        return read(u"Select "_s + field + u" From "_s + table + u" Where "_s + key + u" Collate Binary = '"_s + value + u"'"_s);
+    };
+    return {u"a table cell"_s, question,
+            [grid, field](QWidget &window, const QString &text) {
+                typeIntoCell(grid(window).GtObject(), columnOf(grid(window), field), 1, text);
+            },
+            shown, save, stored};
+}
+
+// A text field of an editable table window, in the table and in the card beside it when there is
+// one.
 std::vector<Field> UnsavedText::tableFields(const QString &field, const QString &table, const QString &key)
 {
     const auto grid = [](QWidget &window) -> grids::uKhE & {
         return static_cast<windows::EditTableWindow &>(window).table();
     };
-    const QString question = u"修正をすべてｸﾘｱして良いですか?"_s;
-    const auto shown = [grid, field](QWidget &window) {
-        return grid(window).GtObject().text(columnOf(grid(window), field), 1);
-    };
     const auto save = [](QWidget &window) { static_cast<windows::ListWindow &>(window).fnMenu(3, 4); };
-    const auto stored = [this, grid, field, table, key](QWidget &window) {
-        const QString value = grid(window).GtObject().text(4, 1);
-        return read(u"Select "_s + field + u" From "_s + table + u" Where "_s + key + u" Collate Binary = '"_s + value + u"'"_s);
-    };
-    std::vector<Field> fields{{u"a table cell"_s, question,
-                               [grid, field](QWidget &window, const QString &text) {
-                                   typeIntoCell(grid(window).GtObject(), columnOf(grid(window), field), 1, text);
-                               },
-                               shown, save, stored}};
+    std::vector<Field> fields{tableCell(grid, field, table, key, u"修正をすべてｸﾘｱして良いですか?"_s, save)};
     if (qobject_cast<windows::Fe10 *>(Sys::oActFrm.data())) {
-        fields.push_back({u"the card"_s, question,
-                          [grid, field](QWidget &window, const QString &text) {
-                              const int col = columnOf(grid(window), field);
-                              grid(window).GtObject().setActiveCell(col, 1);
-                              typeIntoCell(static_cast<windows::Fe10 &>(window).card().GtObject(), 2, col - 3, text);
-                          },
-                          shown, save, stored});
+        Field card = fields.front();
+        card.kind = u"the card"_s;
+        card.type = [grid, field](QWidget &window, const QString &text) {
+            const int col = columnOf(grid(window), field);
+            grid(window).GtObject().setActiveCell(col, 1);
+            typeIntoCell(static_cast<windows::Fe10 &>(window).card().GtObject(), 2, col - 3, text);
+        };
+        fields.push_back(card);
     }
     return fields;
 }
@@ -506,5 +561,237 @@ INSTANTIATE_TEST_SUITE_P(EveryJob, UnsavedText,
                                          "賀状ﾌﾗｸﾞ", "年次更新", "勤務先一覧", "住所一覧", "電話等の一覧", "賀状等一覧",
                                          "連絡先一覧", "担当別一覧", "勤務先別一覧", "ﾕｰｻﾞｰﾘｽﾄ", "賀状履歴", "区分1", "区分2",
                                          "敬称", "連絡区分", "担当者", "ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定", "環境設定", "一括"));
+
+// A command given inside a window that throws away what is typed there.
+struct DropCommand {
+    const char *name;
+    std::function<void(QWidget &window)> give;
+    // 複写して新規 carries the text into a new record: it stays on screen, and the record shown
+    // before keeps what is stored.
+    bool carriesTheText = false;
+};
+
+// A window kind that takes text: how it is brought (again) to a stored record to type into, the
+// fields it takes text in, and its commands that drop unsaved text.
+struct DropTarget {
+    std::function<QWidget *()> ready;
+    std::vector<Field> fields;
+    std::vector<DropCommand> commands;
+};
+
+// A menu item of the window, as its key gives it.
+DropCommand item(const char *name, int group, int index, bool carriesTheText = false)
+{
+    return {name, [group, index](QWidget &window) { shell::hostWindow(&window)->fnMenu(group, index); },
+            carriesTheText};
+}
+
+// The dialogs, by the names the test gives them.
+const QStringList kDialogs{u"条件検索"_s, u"かな検索"_s, u"類似検索"_s, u"ﾏｽﾀﾒﾝﾃﾅﾝｽ"_s, u"関連更新"_s};
+
+const QString kRelatedPersons = u"Select K.no個人, K.bo確認, K.sz勤務先, K.sz事業所, K.sz肩書, K.sz個人, K.sa郵便, "
+                                u"K.sz住所1, K.sz住所2, K.sa電話 From ms個人 K Where K.no個人 in (1001,1002,1003)"_s;
+
+class DroppedText : public UnsavedText {
+protected:
+    ~DroppedText() override { delete m_dialog.data(); }
+
+    DropTarget jobTarget();
+    DropTarget dialogTarget();
+    // A record dialog's editor cell, in the person stored under the dialog's current key.
+    Field editorField();
+    // Opens a dialog afresh over the person list (the dialog before it goes), loaded and shown by
+    // `load` as its opener shows it but not modal, so that the test drives it.
+    template <class Dialog>
+    std::function<QWidget *()> freshDialog(std::function<void(Dialog &)> load)
+    {
+        return [this, load] {
+            delete m_dialog.data();
+            if (!m_list)
+                m_list = qobject_cast<QWidget *>(chooseJob(u"住所一覧"_s));
+            auto *dialog = new Dialog(m_list);
+            m_dialog = dialog;
+            load(*dialog);
+            return dialog;
+        };
+    }
+    static void show(QWidget &dialog)
+    {
+        dialog.show();
+        QApplication::processEvents();
+    }
+
+    QPointer<QWidget> m_list;
+    QPointer<QWidget> m_dialog;
+};
+
+DropTarget DroppedText::jobTarget()
+{
+    QObject *window = open();
+    // The message page asks its own question before the slip leaves the person: store or drop.
+    std::vector<Field> fields;
+    for (Field &field : fieldsOf(job())) {
+        if (!field.question.isEmpty() && field.kind != u"the message page")
+            fields.push_back(std::move(field));
+    }
+    std::vector<DropCommand> commands;
+    if (qobject_cast<windows::Dn12 *>(window)) {
+        commands = {item("初期化", 5, 3), item("元に戻す", 3, 0), item("複写して新規", 3, 3, true),
+                    {"another person",
+                     [](QWidget &shown) { static_cast<windows::Dn12 &>(shown).fnKensaku(u"1002"_s); }}};
+    } else if (qobject_cast<windows::EditTableWindow *>(window)) {
+        commands = {item("初期化", 5, 6), item("新規抽出", 5, 0), item("最近更新した登録", 5, 4), item("編集取消", 3, 1)};
+    } else if (qobject_cast<windows::Fd10 *>(window)) {
+        commands = {item("初期化", 3, 0), item("新規抽出", 5, 0)};
+    }
+    return {[this] { return open(); }, fields, commands};
+}
+
+Field DroppedText::editorField()
+{
+    const auto dialog = [](QWidget &window) -> windows::RecordDialog & {
+        return static_cast<windows::RecordDialog &>(window);
+    };
+    return {u"the record's cell"_s, u"現在の登録の修正は更新されていませんが 良いですか"_s,
+            [dialog](QWidget &window, const QString &text) {
+                typeIntoSlip(dialog(window).editor().grid(), u"sz住所2"_s, -1, text);
+            },
+            [dialog](QWidget &window) { return core::CStr(dialog(window).editor().GetText(u"sz住所2"_s)); },
+            [dialog](QWidget &window) { dialog(window).fnMenu(3, 4); },
+            [this, dialog](QWidget &window) {
+                return read(u"Select sz住所2 From ms個人 Where no個人="_s + dialog(window).currentKey());
+            }};
+}
+
+// The dialogs, each on its first stored record; paging in pages of 100 of the 420 persons.
+DropTarget DroppedText::dialogTarget()
+{
+    const QString kind = job();
+    const auto khTable = [](QWidget &window) -> grids::uKhE & { return static_cast<windows::KhDialog &>(window).table(); };
+    const auto khSave = [](QWidget &window) { static_cast<windows::KhDialog &>(window).fnMenu(3, 4); };
+    const QString khQuestion = u"修正をすべてクリアして良いですか?"_s;
+    zClt::instance().nKmx = 100;
+    if (kind == u"条件検索") {
+        return {freshDialog<windows::sbDpm>([](windows::sbDpm &dialog) {
+                    dialog.load(u"ms個人"_s, u"条件検索と個人台帳の登録修正"_s);
+                    show(dialog);
+                    dialog.fnMenu(5, 0);
+                    bool refused = false;
+                    dialog.list().spRwSlc(1, refused);
+                }),
+                {editorField()},
+                {item("初期化", 3, 0), item("編集取消", 3, 1), item("新規抽出", 5, 0), item("最近更新した登録", 5, 4),
+                 item("次のページ", 5, 1)}};
+    }
+    if (kind == u"かな検索") {
+        return {freshDialog<windows::sbDpF>([](windows::sbDpF &dialog) {
+                    dialog.load(u"ms個人"_s, u"かな検索と個人台帳の登録修正"_s);
+                    show(dialog);
+                    dialog.rowButton(0).click();
+                }),
+                {editorField()},
+                {item("初期化", 3, 0), item("編集取消", 3, 1),
+                 {"a kana row", [](QWidget &shown) { static_cast<windows::sbDpF &>(shown).rowButton(1).click(); }},
+                 {"a name typed into the reading box", [](QWidget &shown) {
+                      slip::ComposingLineEdit &box = static_cast<windows::sbDpF &>(shown).readingBox();
+                      box.setText(u"zz"_s);
+                      QTest::keyClick(&box, Qt::Key_Return);
+                  }}}};
+    }
+    if (kind == u"類似検索") {
+        return {freshDialog<windows::sbDnp>([](windows::sbDnp &dialog) {
+                    dialog.load(u"担当 類似検索"_s, u"Select K.no個人, K.sz個人, K.sz住所1 From ms個人 K"_s,
+                                roster::uDn12::fn個人SQL(), true, QString(), u"個人"_s, u"no備考"_s, QString());
+                    show(dialog);
+                }),
+                {editorField()},
+                {item("初期化", 3, 0), item("編集取消", 3, 1), item("次のページ", 5, 1)}};
+    }
+    if (kind == u"ﾏｽﾀﾒﾝﾃﾅﾝｽ") {
+        return {freshDialog<windows::sbKhE>([](windows::sbKhE &dialog) {
+                    dialog.Form_Load(u"ms区分1"_s, u"区分1 ﾏｽﾀﾒﾝﾃﾅﾝｽ"_s);
+                    show(dialog);
+                    dialog.fnMenu(5, 0);
+                }),
+                {tableCell(khTable, u"sz補足"_s, u"ms区分1"_s, u"sk区分1"_s, khQuestion, khSave)},
+                {item("初期化", 3, 0), item("抽出", 5, 0), item("最近更新した登録", 5, 4), item("編集取消", 3, 1)}};
+    }
+    // 関連更新: the persons the ledger lists after a save changed a workplace, address or telephone.
+    return {freshDialog<windows::sbKhF>([](windows::sbKhF &dialog) {
+                dialog.Form_Load(kRelatedPersons, u"1001"_s, u"社名･住所･電話 変更時の関連更新確認"_s);
+                show(dialog);
+            }),
+            {tableCell(khTable, u"sz住所2"_s, u"ms個人"_s, u"no個人"_s, khQuestion, khSave)},
+            {item("編集取消", 3, 1)}};
+}
+
+TEST_P(DroppedText, EveryCommandThatDropsTheTextAsksAndNoKeepsItForTheSave)
+{
+    ASSERT_TRUE(start());
+    write(u"Update ms個人 Set bo喪中=0, bo年賀=1; Update tb連絡先 Set bo届先G=0, bo届先L=0;"
+          u"Update ms個人 Set sz肩書='部長', sz個人='' Where no個人=1001"_s);
+    const DropTarget target = kDialogs.contains(job()) ? dialogTarget() : jobTarget();
+    ASSERT_FALSE(target.fields.empty());
+    ASSERT_FALSE(target.commands.empty());
+    int typed = 0;
+    for (const Field &field : target.fields) {
+        SCOPED_TRACE(field.kind.toStdString());
+        QPointer<QWidget> window = target.ready();
+        ASSERT_NE(window, nullptr);
+        // No: each command asks once, goes no further, and leaves the text where it was typed.
+        ui.whileShown = [this, question = field.question] { ui.refuse = ui.messages.back().message == question; };
+        QString text;
+        for (const DropCommand &command : target.commands) {
+            SCOPED_TRACE(command.name);
+            text = u"zq"_s + QString::number(++typed);
+            field.type(*window, text);
+            ui.messages.clear();
+            command.give(*window);
+            QStringList asked;
+            for (const Sys::MessageRequest &message : ui.messages)
+                asked << message.message;
+            EXPECT_EQ(asked, QStringList{field.question}) << asked.join(u'|').toStdString();
+            ASSERT_TRUE(window);
+            EXPECT_EQ(field.shown(*window), field.expected(text));
+        }
+        ui.whileShown = nullptr;
+        ui.refuse = false;
+        field.store(*window);
+        const QString stored = field.stored(*window);
+        EXPECT_TRUE(stored.contains(field.expected(text))) << stored.toStdString();
+
+        // Yes: the command goes on without the text; what is stored stays as it was.
+        for (const DropCommand &command : target.commands) {
+            SCOPED_TRACE(command.name);
+            window = target.ready();
+            ASSERT_NE(window, nullptr);
+            field.type(*window, u"dropped"_s);
+            ui.messages.clear();
+            command.give(*window);
+            EXPECT_EQ(std::count_if(ui.messages.begin(), ui.messages.end(),
+                                    [&](const Sys::MessageRequest &m) { return m.message == field.question; }),
+                      1);
+            if (!command.carriesTheText) {
+                // A dialog's editor follows its list once the typing pauses.
+                EXPECT_TRUE(testing_support::waitUntil([&] {
+                    return window && !shell::hostWindow(window.data())->holdsUnsavedText() &&
+                           (!field.fixedValue.isEmpty() || field.shown(*window) != u"dropped");
+                }));
+            }
+            window = target.ready();
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(field.stored(*window), stored);
+        }
+    }
+    delete m_dialog.data();
+    closeMainWindow();
+    EXPECT_EQ(mainWindow(), nullptr) << "nothing is left unstored";
+}
+
+// The jobs whose windows take text, and the dialogs the ledger and the person lists open.
+INSTANTIATE_TEST_SUITE_P(EveryWindowKind, DroppedText,
+                         testing::Values("個人台帳", "個人住所", "宛名ﾁｪｯｸﾘｽﾄ", "年賀確認", "賀状ﾌﾗｸﾞ", "区分1", "区分2",
+                                         "敬称", "連絡区分", "担当者", "条件検索", "かな検索", "類似検索", "ﾏｽﾀﾒﾝﾃﾅﾝｽ",
+                                         "関連更新"));
 
 }  // namespace

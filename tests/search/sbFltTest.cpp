@@ -425,15 +425,30 @@ TEST_F(SavedFilters, orderZeroBelowTheFirstRowBecomesAFirstPlace)
     // An order the format cannot carry is refused and nothing is written.
     fields.setValue(2, 2, core::Variant(120.0));
     fields.setText(1, 2, QStringLiteral("1"));
+    dialog->vKoh_Change(2, 2);
     dialog->mnFile_Click(0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].message, text(u"表示順は 0 から 99.9 の範囲で指定して下さい"));
     EXPECT_EQ(stored({3}),
               QStringList{text(u"K.no個人,K.sk担当,K.sz住所1 + Ξ Ξ + K.sz住所2")});
-    // Choosing another entry drops the edits without a question.
-    dialog->choose(0);
+    // Another entry picked from the list asks over the edits not saved: No keeps them on the
+    // entry shown, Yes shows the other entry's filter.
+    const auto pick = [&](int index) {
+        dialog->combo().setCurrentIndex(index);
+        emit dialog->combo().activated(index);
+    };
+    ui.refuse = true;
+    pick(0);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].message, text(u"ﾌｨﾙﾀ-の変更は保存されていませんが 良いですか"));
+    EXPECT_TRUE(dialog->changed());
+    EXPECT_EQ(dialog->combo().currentText(), u"f");
+    EXPECT_EQ(fields.value(2, 2), u"120");
+    ui.refuse = false;
+    pick(0);
+    EXPECT_EQ(ui.messages.size(), 3u);
     EXPECT_FALSE(dialog->changed());
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(dialog->combo().currentIndex(), 0);
 }
 
 TEST_F(SavedFilters, menusCarryTheirKeysAndTheKeysWork)

@@ -52,6 +52,24 @@ TEST_F(Dn12SaveReReadOff, TheSlipStaysAsTypedWhileTheDatabaseHoldsTheSave)
     EXPECT_EQ(shown.menuState(), 2);
 }
 
+// Not read back, a saved person holds nothing unsaved: also a remark typed and emptied again,
+// which leaves nothing to write.
+TEST_F(Dn12SaveReReadOff, AfterTheSaveNothingIsLeftUnsavedWhateverTheRemarkHeld)
+{
+    for (const QString &remark : {u"備考の文"_s, QString()}) {
+        SCOPED_TRACE(remark.toStdString());
+        windows::Dn12 &shown = openNew();
+        fillPerson(shown, u"備考　八郎"_s);
+        typeDocument(shown, remark);
+        ASSERT_TRUE(shown.holdsUnsavedText());
+        save(shown);
+        EXPECT_EQ(lastPanel().first, u"更新しました"_s) << lastMessage().toStdString();
+        EXPECT_EQ(shown.menuState(), 2);
+        EXPECT_FALSE(shown.holdsUnsavedText());
+        closeWindow();
+    }
+}
+
 // Not read back, the new person is named to the messages page all the same: a message written
 // next goes under its number.
 TEST_F(Dn12SaveReReadOff, ANewPersonsMessagesGoUnderItsNumber)

@@ -297,20 +297,40 @@ TEST_F(Fe05Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
     EXPECT_EQ(read(u"Select Count(*) From ms個人 Where sz個人 Like '仮の名'"_s), u"0"_s);
 }
 
-TEST_F(Fe05Test, ClearingEmptiesConditionsAndTableWithoutAQuestion)
+// 初期化 empties conditions and table; over edits not yet written it asks first, No keeping them.
+TEST_F(Fe05Test, ClearingAsksOverEditsThenEmptiesConditionsAndTable)
 {
     windows::Fe05 &shown = openWindow();
-    typeCondition(2, u"山"_s);
     shown.fnMenu(5, 0);
     type(5, 1, u"仮の名"_s);
-    takeCalls();
+    ASSERT_EQ(shown.dataState(), 4);
+    typeCondition(2, u"山"_s);
     data.ui.messages.clear();
+    data.ui.refuse = true;
     shown.fnMenu(5, 6);
-    EXPECT_TRUE(data.ui.messages.empty());
+    ASSERT_EQ(data.ui.messages.size(), 1u);
+    EXPECT_EQ(data.ui.messages[0].message, u"修正をすべてｸﾘｱして良いですか?"_s);
+    EXPECT_EQ(grid().text(5, 1), u"仮の名"_s);
+    EXPECT_EQ(shown.dataState(), 4);
+
+    data.ui.refuse = false;
+    data.ui.messages.clear();
+    takeCalls();
+    shown.fnMenu(5, 6);
+    EXPECT_EQ(data.ui.messages.size(), 1u);
     EXPECT_EQ(shownNumbers(), std::vector<int>{});
+    QString op, value, description;
+    shown.conditions().GetText(2, op, value, description);
+    EXPECT_EQ(value, QString());
     EXPECT_EQ(shown.dataState(), 1);
     EXPECT_EQ(joined(takeCalls()), "SetDef 0");
     EXPECT_EQ(panelTexts().last(), u"初期化しました"_s);
+    EXPECT_EQ(read(u"Select Count(*) From ms個人 Where sz個人 Like '仮の名'"_s), u"0"_s);
+
+    // Nothing edited, nothing to ask.
+    data.ui.messages.clear();
+    shown.fnMenu(5, 6);
+    EXPECT_TRUE(data.ui.messages.empty());
 }
 
 TEST_F(Fe05Test, TheScreenDescriptionIsWellFormedAndNamesTheWindowItsLevelAndRows)

@@ -553,7 +553,7 @@ TEST_F(Fe10Test, TheEnlargedTableTakesTheWindowOnceAndTheSplitComesBack)
     EXPECT_TRUE(form.Splitter()->isAncestorOf(&form.table()));
 }
 
-// Closing, 編集取消 and a new read ask before pending edits go; No keeps them.
+// Closing, 編集取消, a new read and 初期化 ask before pending edits go; No keeps them.
 TEST_F(Fe10Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
 {
     windows::Fe10 &form = openWindow();
@@ -561,7 +561,7 @@ TEST_F(Fe10Test, PendingEditsAreDroppedOnlyWhenTheUserAgrees)
     type(5, 1, u"仮の名"_s);
     ASSERT_EQ(form.dataState(), 4);
     data.ui.refuse = true;
-    for (int item : {0, 4}) {
+    for (int item : {0, 4, 6}) {
         data.ui.messages.clear();
         form.fnMenu(5, item);
         ASSERT_EQ(data.ui.messages.size(), 1u);

@@ -281,14 +281,25 @@ TEST_F(SbKhETest, UndoAnsweredNoKeepsTheEditsAndYesReadsTheFirstPageAgain)
     EXPECT_EQ(data.ui.messages.back().message, u"修正をすべてクリアして良いですか?"_s);
 }
 
-TEST_F(SbKhETest, ClearingEmptiesConditionsAndTableWithoutAQuestion)
+// 初期化 over edits not yet written asks first; No keeps them, Yes empties conditions and table.
+TEST_F(SbKhETest, ClearingAsksOverEditsThenEmptiesConditionsAndTable)
 {
     act(u"ms区分1"_s, [&](windows::sbKhE &dialog) {
         setCondition(dialog, u"顧客"_s);
         dialog.fnMenu(5, 0);
         type(dialog, 6, 1, u"書き換え"_s);
+        data.ui.messages.clear();
+        data.ui.refuse = true;
+        dialog.fnMenu(3, 0);
+        ASSERT_EQ(data.ui.messages.size(), 1u);
+        EXPECT_EQ(data.ui.messages[0].message, u"修正をすべてクリアして良いですか?"_s);
+        EXPECT_TRUE(dialog.table().edited());
+        EXPECT_EQ(dialog.table().GtObject().text(6, 1), u"書き換え"_s);
+        data.ui.refuse = false;
+        data.ui.messages.clear();
         takeCalls();
         dialog.fnMenu(3, 0);
+        EXPECT_EQ(data.ui.messages.size(), 1u);
         EXPECT_TRUE(codes(dialog).isEmpty());
         QString op, value, description;
         dialog.conditions().GetText(1, op, value, description);
@@ -296,8 +307,11 @@ TEST_F(SbKhETest, ClearingEmptiesConditionsAndTableWithoutAQuestion)
         EXPECT_EQ(dialog.menuState(), 1);
         EXPECT_FALSE(enabled(dialog, u"mnJb"_s, 2));
         EXPECT_EQ(joined(takeCalls()), "SetDef 1");
+        // Nothing edited, nothing to ask.
+        data.ui.messages.clear();
+        dialog.fnMenu(3, 0);
+        EXPECT_TRUE(data.ui.messages.empty());
     });
-    EXPECT_TRUE(data.ui.messages.empty());
     EXPECT_TRUE(panelTexts().contains(u"初期化しました"_s));
 }
 

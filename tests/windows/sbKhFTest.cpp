@@ -1,6 +1,6 @@
 // The related-persons update dialog on the practice database, opened through Act as the ledger
 // opens it after a save: the saved person's row yellow, a first page without that person, 編集取消
-// without a question and without a new highlight, the hidden 初期化, the application's address
+// asking over edits and without a new highlight, the hidden 初期化, the application's address
 // completion filling four cells, the job name 個人_Kf and its layout.
 #include "tests/search/LookupTestSupport.h"
 #include "tests/windows/Fs10TestSupport.h"
@@ -89,20 +89,29 @@ TEST_F(SbKhFTest, AFirstPageWithoutTheSavedPersonHighlightsNothing)
     });
 }
 
-// 編集取消 reads the list again at once; the saved person's row is not highlighted again.
-TEST_F(SbKhFTest, UndoReadsAgainWithoutAQuestionOrAHighlight)
+// 編集取消 over edits asks first; No keeps them, Yes reads the list again, the saved person's row
+// not highlighted again.
+TEST_F(SbKhFTest, UndoAsksThenReadsAgainWithoutAHighlight)
 {
     act(u"1003,1001"_s, u"1003"_s, [&](windows::sbKhF &dialog) {
         const int saved = rowOf(dialog, u"1003"_s);
         dialog.table().GtObject().setActiveCell(6, 1);
         dialog.table().GtObject().userEdit(6, 1, u"書き換え"_s);
         ASSERT_TRUE(dialog.table().edited());
+        data.ui.messages.clear();
+        data.ui.refuse = true;
+        dialog.fnMenu(3, 1);
+        ASSERT_EQ(data.ui.messages.size(), 1u);
+        EXPECT_EQ(data.ui.messages[0].message, u"修正をすべてクリアして良いですか?"_s);
+        EXPECT_TRUE(dialog.table().edited());
+        EXPECT_EQ(dialog.table().GtObject().text(6, 1), u"書き換え"_s);
+        data.ui.refuse = false;
         dialog.fnMenu(3, 1);
         EXPECT_FALSE(dialog.table().edited());
         EXPECT_NE(dialog.table().GtObject().text(6, 1), u"書き換え"_s);
         EXPECT_FALSE(yellow(dialog, saved));
+        EXPECT_EQ(data.ui.messages.size(), 2u);
     });
-    EXPECT_TRUE(data.ui.messages.empty());
 }
 
 TEST_F(SbKhFTest, ClearingIsHiddenAndF2DoesNothing)
