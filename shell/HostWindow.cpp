@@ -65,7 +65,7 @@ bool mayDropUnsavedText(HostWindow &window)
     // When the system ends the program no one is left to answer, and a question would hold
     // the end of work off until the system kills the program.
     if (const aMDI *main = aMDI::instance(); main && main->endsWithoutQuestions()) {
-        core::DiagnosticLog::write(QStringLiteral("shell"), QStringLiteral("mayLeave"),
+        core::DiagnosticLog::write(QStringLiteral("shell"), QStringLiteral("mayDropUnsavedText"),
                                    QStringLiteral("text not yet stored was dropped as the program ended"));
         return true;
     }
