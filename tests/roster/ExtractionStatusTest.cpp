@@ -1,12 +1,17 @@
 // What the status line says after F4 in each list and report window of the roster, on the practice
 // data: how many rows were extracted (none: that there are none), as sqlite3 counts them, then
 // what chose them when anything did.
+#include "windows/EditTableWindow.h"
+#include "windows/Fd10.h"
 #include "windows/ListWindow.h"
 
 #include "search/uJkn.h"
 #include "search/uLtJ.h"
 
+#include "grids/uKhE.h"
 #include "grids/uKoh.h"
+
+#include "slip/uDnr.h"
 
 #include "shell/MenuCode.h"
 #include "shell/uFky.h"
@@ -18,6 +23,8 @@
 #include "tests/roster/MaintenanceFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -40,7 +47,7 @@ protected:
         }
         ADD_FAILURE() << "no condition " << name.toStdString();
     }
-    // The command F4 is bound to, given as the key bar gives it.
+    // Presses F4: runs the command the key bar binds it to.
     static void pressF4(windows::ListWindow &window)
     {
         for (const QString &binding : window.keyBar().keyMap().split(u',', Qt::SkipEmptyParts)) {
@@ -125,6 +132,61 @@ TEST_F(ExtractionStatus, F4InEveryListSaysHowManyRowsWereExtractedAndWhatChoseTh
         // The next case of the same job starts from nothing typed.
         if (!c.name.isEmpty())
             type(*window, u"お名前"_s, QString());
+    }
+}
+
+// Past the page size a list says that more rows are left; the checked list asks instead and,
+// after OK, counts every row. The table and card window's recent read (F3) and its read again
+// after 編集取消 count their rows too. A question declined leaves the rows and the status as
+// they were.
+TEST_F(ExtractionStatus, EveryOtherReadSaysItsCountToo)
+{
+    zClt::instance().nKmx = 200;
+    const QString page = u"２００件  抽出されました  対象が抽出最大件数を超えています"_s;
+    const QString recent = counted(u"Select Min(100, Count(*)) From ms個人 Where no個人 + 0 > 0"_s) + u"件  抽出されました"_s;
+    const QString newYear = u"Select Count(*) From ms個人 Where bo年賀 <> 0"_s;
+    ASSERT_GT(read(newYear).toInt(), 200);
+    const QString allNewYear = counted(newYear) + u"件  抽出されました"_s;
+    const auto f4 = [](windows::ListWindow &window) { pressF4(window); };
+    const auto editThenUndo = [](windows::ListWindow &window) {
+        pressF4(window);
+        platform::spread::SpreadGrid &table = qobject_cast<windows::EditTableWindow *>(&window)->table().GtObject();
+        table.setActiveCell(5, 1);
+        table.userEdit(5, 1, u"仮の名"_s);
+        ASSERT_EQ(window.dataState(), 4);
+        window.fnMenu(3, 1);
+    };
+    const struct {
+        const char16_t *job;
+        std::function<void(windows::ListWindow &)> act;
+        bool refuse;    // the answer to a question
+        QString status;
+        int questions;  // asked by the act
+    } cases[] = {
+        {u"住所一覧", f4, false, page, 0},
+        {u"個人住所", f4, false, page, 0},
+        {u"個人住所", [](windows::ListWindow &window) { window.fnMenu(5, 4); }, false, recent, 0},
+        {u"個人住所", editThenUndo, false, page, 1},
+        {u"年賀確認", f4, false, allNewYear, 1},
+        {u"年賀確認", f4, true, allNewYear, 1},
+    };
+    for (const auto &c : cases) {
+        const QString job = QString::fromUtf16(c.job);
+        SCOPED_TRACE((job + u' ' + c.status + (c.refuse ? u" declined"_s : QString())).toStdString());
+        windows::ListWindow *window = open(job);
+        ASSERT_NE(window, nullptr);
+        auto *checks = qobject_cast<windows::Fd10 *>(window);
+        const int shownBefore = checks ? checks->rows().MaxRows() : 0;
+        ui.refuse = c.refuse;
+        ui.messages.clear();
+        c.act(*window);
+        EXPECT_EQ(int(ui.messages.size()), c.questions);
+        EXPECT_EQ(status(), c.status);
+        if (checks && c.refuse) {
+            EXPECT_EQ(checks->rows().MaxRows(), shownBefore) << "the rows stay";
+        } else if (checks) {
+            EXPECT_GE(checks->rows().MaxRows(), read(newYear).toInt()) << "every row shows";
+        }
     }
 }
 
