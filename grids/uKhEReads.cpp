@@ -247,15 +247,13 @@ void uKhE::dbReSLC(bool bPrv, std::int16_t &iNxt)
 void uKhE::showRead(data::FieldRowArray rows, std::int16_t iNxt, bool recent, bool status)
 {
     const qint64 count = rows.rowCount();
+    if (status)
+        Sys::syPanelTx(extractedText(count, iNxt > 0), Sys::PanelInformation);
     if (count <= 0) {
         sp消去();
-        if (status)
-            Sys::syPanelTx(QStringLiteral("対象がありません"), Sys::PanelInformation);
         return;
     }
     sCurKy.clear();
-    if (status)
-        Sys::syPanelTx(extractedText(count, iNxt > 0), Sys::PanelInformation);
     {
         RedrawOff redraw(*mKhE);
         dtAryEnt(std::move(rows), sKyCls, recent);

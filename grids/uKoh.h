@@ -236,7 +236,8 @@ QString tightenEquals(const QString &sql);
 QString nextMonthKey(const QString &key);
 // A count in full-width digits, as the status texts show it.
 QString fullWidthCount(qint64 count);
-// What a list or table says of a page it read: the rows, and that more are left past the page.
+// What a list or table says of a page it read: the rows, and that more are left past the page;
+// none read: "対象がありません". The list windows start their status line after an extraction with it.
 QString extractedText(qint64 count, bool more);
 
 }  // namespace grids

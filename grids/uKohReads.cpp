@@ -79,6 +79,8 @@ QString fullWidthCount(qint64 count)
 
 QString extractedText(qint64 count, bool more)
 {
+    if (count <= 0)
+        return QStringLiteral("対象がありません");
     QString text = fullWidthCount(count) + QStringLiteral("件  抽出されました ");
     if (more)
         text += QStringLiteral(" 対象が抽出最大件数を超えています");
@@ -239,16 +241,13 @@ void uKoh::dbReSLC(bool bPrv, std::int16_t &iNxt)
 void uKoh::showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc)
 {
     const qint64 count = rows.rowCount();
+    Sys::syPanelTx(extractedText(count, iNxt > 0), Sys::PanelInformation);
     // A page with rows sizes the grid as it fills it.
     if (count == 0) {
-        {
-            zSpr::NoEvents quiet(helper());
-            mKoh->setMaxRows(0);
-        }
-        Sys::syPanelTx(QStringLiteral("対象がありません"), Sys::PanelInformation);
+        zSpr::NoEvents quiet(helper());
+        mKoh->setMaxRows(0);
         return;
     }
-    Sys::syPanelTx(extractedText(count, iNxt > 0), Sys::PanelInformation);
     dtAryEnt(rows, desc);
     if (bNewRw)
         sp新行();

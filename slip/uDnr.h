@@ -61,6 +61,10 @@ public:
     void spAct(const QString &sJb, QString &sDt, bool &bEr);
     void spAct(const QString &sJb, const QString &sDt = QString());
 
+    // The rows the last extraction ("抽出", "条件抽出", "参照抽出") read; none when the user
+    // declined its count question, which leaves the rows as they were.
+    std::optional<std::int32_t> rowsExtracted() const { return m_rowsExtracted; }
+
     // The order the next "条件抽出" and "参照抽出" give their SELECT, as zClt::Q_WhrOrd takes it
     // ("@" replaces the SELECT's own order); empty keeps the SELECT's order.
     void setExtractOrder(const QString &sOd) { m_extractOrder = sOd; }
@@ -238,6 +242,7 @@ private:
     QString m_firstCell;
     QString m_headCell;
     QString m_loadedNumber;
+    std::optional<std::int32_t> m_rowsExtracted;
     std::int32_t m_maxRows = 0;
     std::int32_t m_currentRow = -1;
     std::int32_t m_popupRow = 0;

@@ -172,6 +172,7 @@ void uDnr::sj抽出(const QString &query, bool reportRows)
     m_grid->setAllowInput(false);
     if (!m_protected)
         m_grid->setActiveCell(kEndCell);
+    m_rowsExtracted.reset();
     std::int32_t count = 0;
     step([&] { count = zSvr::instance().RnSqlRc(query); });
     if (count == 0) {
@@ -186,6 +187,7 @@ void uDnr::sj抽出(const QString &query, bool reportRows)
             fetched = [this](data::FieldRowArray &rows) { emit eAftSAry(rows); };
         step([&] { logic().StDnSqlR(query, m_keyField, count, m_maxRows, fetched); });
     }
+    m_rowsExtracted = count;
     m_currentRow = -1;
     m_grid->setAllowInput(true);
     m_headCell.clear();
@@ -215,12 +217,14 @@ void uDnr::cmd参照抽出(QString &sDt, bool &)
 {
     StepRunner step(m_reporter, QStringLiteral("sj参照抽出"));
     m_loadedNumber.clear();
+    m_rowsExtracted.reset();
     QString query = m_query;
     zClt::instance().Q_WhrOrd(query, sDt, m_extractOrder);
     std::int32_t count = 0;
     step([&] { count = zSvr::instance().RnSqlRc(query); });
     if (count == 0) {
         sj消去();
+        m_rowsExtracted = 0;
         return;
     }
     if (!confirmCount(count))
@@ -228,6 +232,7 @@ void uDnr::cmd参照抽出(QString &sDt, bool &)
     data::FieldRowArray rows;
     QString names;
     step([&] { zSvr::instance().R_Ary(query, rows, count, false, false, &names); });
+    m_rowsExtracted = count;
     emit eAftSAry(rows);
     m_grid->ClearRows();
     m_grid->AddRow(-1, true);

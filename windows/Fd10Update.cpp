@@ -1,8 +1,9 @@
 // Extraction, reset and the update of the checked list window. A new extraction or a reset over
 // edited rows asks first; a pick-list item the controller cannot resolve stops the extraction
-// before any SQL; the extraction takes the pick list's order, else the checked sort field. The
-// update writes the changed rows in one transaction on the main database: all of them, or after
-// any failure none, with the rows kept as edited so that the update can be given again.
+// before any SQL; the extraction takes the pick list's order, else the checked sort field, and
+// its status says how many rows it read, then the conditions. The update writes the changed
+// rows in one transaction on the main database: all of them, or after any failure none, with the
+// rows kept as edited so that the update can be given again.
 #include "windows/Fd10.h"
 
 #include "windows/InputHold.h"
@@ -21,6 +22,7 @@
 #include "core/Messages.h"
 #include "core/StepRunner.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace windows {
@@ -35,8 +37,8 @@ void Fd10::fn抽出()
     bool bEr = false;
     if (!step([&] { m_conditions->AdWhr(sWhr, bEr); }) || bEr)
         return;
-    QString sJkn;
-    step([&] { m_conditions->AdJkn(sJkn, true); });
+    QString summary;
+    step([&] { summary = extractionSummary(m_conditions, nullptr); });
     QString sLw, sOrd;
     if (m_bLtJ && !pickListCondition(sLw, sOrd))
         return;
@@ -53,7 +55,9 @@ void Fd10::fn抽出()
             m_rows->setExtractOrder(sOrd);
             m_rows->spAct(m_bVew ? QStringLiteral("参照抽出") : QStringLiteral("条件抽出"), sWhr);
         });
-        Sys::syPanelTx(sJkn, Sys::PanelNormal);
+        // Declined at the count question, the rows stay as they were and so does their status.
+        if (const std::optional<std::int32_t> rows = m_rows->rowsExtracted())
+            showExtracted(*rows, 0, summary);
         step([&] { controller().eAftrSelect(); });
     }
     prEdtMode(2);

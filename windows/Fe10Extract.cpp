@@ -19,7 +19,8 @@
 namespace windows {
 
 // bRdo: read the last query again; bRnt: the recently updated rows, without paging; sWhr: an
-// extra condition (a header narrowing), joined in parentheses.
+// extra condition (a header narrowing), joined in parentheses. The status says how many rows were
+// read, then the conditions and the pick list's choice that chose them (a read again: the count).
 void Fe10::fn抽出(bool bRdo, bool bRnt, const QString &sWhr)
 {
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
@@ -33,13 +34,12 @@ void Fe10::fn抽出(bool bRdo, bool bRnt, const QString &sWhr)
             // Without the conditions' text the table would read every row: a failure stops here.
             if (!step([&] { m_conditions->AdWhr(where, bEr); }) || bEr)
                 return;
-            step([&] { m_conditions->AdJkn(summary, true); });
         }
+        step([&] { summary = extractionSummary(bRnt ? nullptr : m_conditions, m_bLtJ ? m_pickList : nullptr); });
         if (m_bLtJ) {
             QString sOpt;
             if (!step([&] { m_pickList->AdWhr(where, nullptr, &sOpt); }))
                 return;
-            step([&] { m_pickList->AdJkn(summary); });
             if (!sOpt.isEmpty()) {
                 QString answer = sOpt;
                 step([&] { controller().RetLcMnu(answer); });
@@ -62,7 +62,7 @@ void Fe10::fn抽出(bool bRdo, bool bRnt, const QString &sWhr)
     if (!step([&] { m_table->dbRtSLC(where, bRnt, bRdo, iNxt); }))
         return;
     sj抽出後(iNxt);
-    Sys::syPanelTx(summary, Sys::PanelNormal);
+    showExtracted(m_table->rowsHeld(), iNxt, summary);
 }
 
 // bPrv: the previous page, else the next one. The table's count stays in the status line.

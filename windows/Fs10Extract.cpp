@@ -34,11 +34,8 @@ void Fs10::fn抽出(const QString &sAdd)
     // Without the conditions' text the list would show every row: a failure stops here.
     if (!step([&] { m_conditions->AdWhr(sWhr, bEr); }) || bEr)
         return;
-    QString summary, conditions;
-    step([&] {
-        m_conditions->AdJkn(summary, true);
-        m_conditions->AdJkn(conditions, false);
-    });
+    QString summary;
+    step([&] { summary = extractionSummary(m_conditions, nullptr); });
     QString sOrd;
     if (m_bLtJ && !step([&] { m_pickList->AdWhr(sWhr, &sOrd); }))
         return;
@@ -54,12 +51,7 @@ void Fs10::fn抽出(const QString &sAdd)
         std::int16_t iNxt = 0;
         step([&] { m_list->dbRtSLC(sWhr, false, iNxt, sOrd); });
         step([&] { sj抽出後(iNxt); });
-        const qint64 rows = m_list->MaxRows();
-        QString status = rows > 0 ? grids::extractedText(rows, iNxt == 1 || iNxt == 3).trimmed()
-                                  : QStringLiteral("対象がありません");
-        if (!conditions.isEmpty())
-            status += QStringLiteral("  ") + summary;
-        Sys::syPanelTx(status, Sys::PanelNormal);
+        showExtracted(m_list->MaxRows(), iNxt, summary);
     }
     prEdtMode(2);
 }

@@ -212,6 +212,32 @@ QString ListWindow::checkedSort() const
     return order;
 }
 
+QString ListWindow::extractionSummary(search::uJkn *conditions, search::uLtJ *pickList)
+{
+    QString summary;
+    if (conditions) {
+        QString lines;
+        conditions->AdJkn(lines);
+        if (!lines.isEmpty())
+            conditions->AdJkn(summary, true);
+    }
+    if (pickList) {
+        QString choice;
+        pickList->AdJkn(choice);
+        if (!choice.isEmpty())
+            summary += (summary.isEmpty() ? QStringLiteral("抽出条件 : ") : QStringLiteral(" / ")) + choice;
+    }
+    return summary;
+}
+
+void ListWindow::showExtracted(qint64 rows, std::int16_t iNxt, const QString &summary)
+{
+    QString status = grids::extractedText(rows, iNxt > 0).trimmed();
+    if (!summary.isEmpty())
+        status += QStringLiteral("  ") + summary;
+    Sys::syPanelTx(status, Sys::PanelNormal);
+}
+
 // A sort field only moves the check mark; the next extraction takes it.
 void ListWindow::onSortItem(int index)
 {

@@ -128,6 +128,13 @@ protected:
     void setUpPagingItems();
     // "@" and the checked sort field; empty without a sort menu.
     QString checkedSort() const;
+    // What chose the rows of an extraction: "抽出条件 : " with the filled-in conditions, then the
+    // pick list's choice, joined by " / "; empty when neither names anything. Either view may be
+    // left out.
+    static QString extractionSummary(search::uJkn *conditions, search::uLtJ *pickList);
+    // The status line after an extraction: how many rows it read (iNxt, the read's page flags,
+    // tells whether more wait past the page), then the summary of what chose them.
+    static void showExtracted(qint64 rows, std::int16_t iNxt, const QString &summary);
     // A command that does not come through fnMenu (a view's event, a menu of its own): refused
     // while busy, run in the busy state, a failure reported under the procedure's name.
     void runCommand(const QString &procedure, const std::function<void()> &run);
