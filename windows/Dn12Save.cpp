@@ -221,10 +221,10 @@ bool Dn12::askPlainQuestion(const QString &question)
     return Sys::syAskOkCancel(question);
 }
 
-// The document, the header, the rows of every sheet and the record's messages go in one
-// transaction. Only a stored record is deleted, and only while no other terminal holds it: its
-// lock is taken first, inside the transaction. After a failure the record is opened again: the
-// window shows what is stored.
+// The record goes in one transaction with what belongs to it: the header's delete takes its
+// rows, document and messages along, found by its number at the time of the delete, and only
+// while no other terminal holds the record (data::StoredRecords::deletePerson). After a failure
+// the record is opened again: the window shows what is stored.
 void Dn12::sj削除()
 {
     const QString number = m_header->sDno();
@@ -242,19 +242,8 @@ void Dn12::sj削除()
             throwIfFailed(!begun, "the transaction could not begin");
             bool bEr = false;
             QString none;
-            m_header->spAct(QStringLiteral("宣言"), none, bEr);
-            throwIfFailed(bEr, "another terminal holds the record");
-            fnDocUdt(QStringLiteral("削除"), bEr);
-            throwIfFailed(bEr, "the document could not be deleted");
             m_header->spAct(QStringLiteral("削除"), none, bEr);
-            throwIfFailed(bEr, "the header could not be deleted");
-            for (int i = 0; i <= m_iMsUb; ++i) {
-                none.clear();
-                sheet(i).spAct(QStringLiteral("削除"), none, bEr);
-                throwIfFailed(bEr, "a detail sheet could not be deleted");
-            }
-            throwIfFailed(!m_messages->mbAct(QStringLiteral("全削除"), number), "the messages could not be deleted");
-            m_header->EdtMd(QStringLiteral("削除"));
+            throwIfFailed(bEr, "the record could not be deleted");
             throwIfFailed(!server.D_Tran(1), "the commit failed");
             done = true;
         } catch (const std::exception &error) {
@@ -269,7 +258,19 @@ void Dn12::sj削除()
         Sys::syPanelTx(QStringLiteral("削除を中止しました"), Sys::PanelInformation);
         return;
     }
+    clearDeletedRecord();
     Sys::syPanelTx(QStringLiteral("登録 ") + number + QStringLiteral(" を削除しました"), Sys::PanelInformation);
+}
+
+void Dn12::clearDeletedRecord()
+{
+    core::StepRunner step(m_reporter, QStringLiteral("sj削除"));
+    step([&] { m_header->spAct(QStringLiteral("消去")); });
+    for (int i = 0; i <= m_iMsUb; ++i)
+        step([&] { sheet(i).spAct(QStringLiteral("消去")); });
+    step([&] { fnDocClr(); });
+    step([&] { m_messages->mbAct(QStringLiteral("消去")); });
+    step([&] { m_header->EdtMd(QStringLiteral("削除")); });
 }
 
 }  // namespace windows

@@ -174,7 +174,8 @@ TEST_F(HeaderRecordTest, FirstEditLocksOnceAndTheNextLoadReleases)
 
     run(view, u"抽出"_s, u"15"_s);
     EXPECT_TRUE(panelShows(u"登録 12 の排他を解除しました"_s, 0));
-    EXPECT_EQ(locks(), u"16:PC-X"_s);
+    // Only the record the slip held: 17 carries this terminal's name from before, not this slip's.
+    EXPECT_EQ(locks(), u"16:PC-X,17:PC-A"_s);
 }
 
 TEST_F(HeaderRecordTest, EditModes)
@@ -189,7 +190,7 @@ TEST_F(HeaderRecordTest, EditModes)
     const std::vector<Case> cases{
         {u"読込"_s, false, u"7"_s, QString(), true},  {u"排他"_s, true, u"12"_s, QString(), true},
         {u"保護"_s, true, u"12"_s, QString(), true},  {u"消去"_s, false, QString(), QString(), true},
-        {u"複追"_s, false, QString(), u"PC-A"_s, true}, {u"削除"_s, false, QString(), u"PC-A"_s, true},
+        {u"複追"_s, false, QString(), QString(), true}, {u"削除"_s, false, QString(), u"PC-A"_s, true},
         {u"更新"_s, false, u"12"_s, u"PC-A"_s, true},   {u"追加"_s, false, u"12"_s, u"PC-A"_s, true},
         {u"修正"_s, false, u"12"_s, u"PC-A"_s, false},  // the mode it is in already
     };
@@ -253,10 +254,10 @@ TEST_F(HeaderRecordTest, TwoTerminalsOnOneDatabaseFile)
     EXPECT_TRUE(panelShows(u"~伝票 15 が検索されましたが他のＰＣ(PC-Z)で編集中です "_s, 1));
     EXPECT_EQ(read(u"Select sa排他 From ms品目 Where no品目=15"_s), u"PC-Z"_s);
 
-    // A's release frees A's rows only.
+    // A's release frees the record A held, and no other.
     Sys::sTrmNm = u"PC-A"_s;
     EXPECT_FALSE(run(a, u"解除"_s));
-    EXPECT_EQ(locks(), u"15:PC-Z,16:PC-X"_s);
+    EXPECT_EQ(locks(), u"15:PC-Z,16:PC-X,17:PC-A"_s);
 }
 
 TEST_F(HeaderRecordTest, ATerminalNameWithAnApostropheLocksAndReleasesItsOwnRecord)
