@@ -360,6 +360,43 @@ TEST_F(HeaderRecordTest, AFailedSaveKeepsTheEditsAndRaisesNoAfterEvent)
     EXPECT_EQ(read(u"Select sz品名 From ms品目 Where no品目=12"_s), u"机"_s);
 }
 
+// Every write of the header's record, the record deleted or held by another terminal after it
+// was shown: the write fails, the record stays as the other terminal left it, and the user is
+// told which.
+TEST_F(HeaderRecordTest, AWriteOfTheRecordDeletedOrHeldElsewhereFailsAndIsSaid)
+{
+    const struct {
+        const char *name;
+        QString statement;
+        QString said;
+    } meanwhile[] = {
+        {"deleted", u"Delete From ms品目 Where no品目=12"_s, u"登録(12)は他のPCで変更または削除されています"_s},
+        {"held", u"Update ms品目 Set sa排他='PC-Z' Where no品目=12"_s, u"登録(12)は他のPC(PC-Z)で編集中です"_s},
+    };
+    const struct {
+        const char *name;
+        QString word;
+    } writes[] = {{"修正", u"修正"_s}, {"削除", u"削除"_s}, {"再発番", u"再発番"_s}};
+    for (const auto &other : meanwhile) {
+        for (const auto &write : writes) {
+            SCOPED_TRACE(std::string(other.name) + ", " + write.name);
+            auto terminal = data.open(u"Dbs/Zelta.mdb"_s);
+            data_test::run(*terminal, {u"Delete From ms品目 Where no品目=12"_s,
+                                       u"Insert Into ms品目 (no品目, sz品名, sk区分1) Values (12, '机', 'A')"_s});
+            uDnp &view = makeView();
+            run(view, u"抽出"_s, u"12"_s);
+            edit(view, u"sz品名"_s, u"机2"_s);
+            data_test::run(*terminal, {other.statement});
+            const QString before = read(u"Select * From ms品目 Order By no品目"_s);
+            data.ui.messages.clear();
+            EXPECT_TRUE(run(view, write.word));
+            EXPECT_EQ(read(u"Select * From ms品目 Order By no品目"_s), before);
+            ASSERT_EQ(data.ui.messages.size(), 1u);
+            EXPECT_TRUE(data.ui.messages[0].message.startsWith(other.said)) << data.ui.messages[0].message.toStdString();
+        }
+    }
+}
+
 TEST_F(HeaderRecordTest, ASaveRolledBackByTheWindowIsWrittenAgainByTheNextSave)
 {
     zSvr &server = zSvr::instance();
