@@ -160,6 +160,8 @@ private:
     void sj伝票参照(bool bRcnt);
     void fn初期位置();
     void sj消去(int iMd);
+    // Empties the header, the rows, the document and the messages page.
+    void clearRecordViews();
     void fnDocRd();
     void fnDocClr();
     void applyProtection(bool bLck);

@@ -189,6 +189,9 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
 {
     zSvr &server = zSvr::instance();
     core::StepRunner step(m_reporter, QStringLiteral("sj更新"));
+    // The reason of a refused write is said once the rollback has ended the transaction: the wait
+    // banner goes first, so that it does not stand over it.
+    shell::sbWait::cEnd();
     if (attempt.bTran) {
         if (server.inTransaction())
             server.D_Tran(2);
@@ -211,7 +214,6 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
             attempt.message = attempt.sTb.mid(2) + QStringLiteral("を補修しました　再度更新を指定して下さい");
     }
     Sys::syPanelTx(attempt.message, Sys::PanelWarning);
-    shell::sbWait::cEnd();
 }
 
 bool Dn12::askPlainQuestion(const QString &question)
@@ -264,12 +266,8 @@ void Dn12::sj削除()
 
 void Dn12::clearDeletedRecord()
 {
+    clearRecordViews();
     core::StepRunner step(m_reporter, QStringLiteral("sj削除"));
-    step([&] { m_header->spAct(QStringLiteral("消去")); });
-    for (int i = 0; i <= m_iMsUb; ++i)
-        step([&] { sheet(i).spAct(QStringLiteral("消去")); });
-    step([&] { fnDocClr(); });
-    step([&] { m_messages->mbAct(QStringLiteral("消去")); });
     step([&] { m_header->EdtMd(QStringLiteral("削除")); });
 }
 

@@ -166,6 +166,20 @@ protected:
         }
         return {0, 0};
     }
+    // A cell of a table's row (its key in column 4) typed over as the user does, the other
+    // terminal acting, then F8; the cell's text afterwards.
+    static QString typeOverAndSave(grids::uKhE &table, const QString &key, const QString &old, const QString &typed,
+                                   const std::function<void()> &elsewhere, const std::function<void()> &save)
+    {
+        platform::spread::SpreadGrid &grid = table.GtObject();
+        const auto [row, col] = cellOf(grid, key, old);
+        EXPECT_GT(col, 0) << old.toStdString();
+        grid.setActiveCell(col, row);
+        grid.userEdit(col, row, typed);
+        elsewhere();
+        save();
+        return grid.text(col, row);
+    }
     // A table maintenance dialog over the person list, on person 9001.
     template <typename Dialog>
     Dialog &dialogOn9001(const std::function<void(Dialog &)> &find)
@@ -348,14 +362,8 @@ std::vector<Write> StoredRecordWrites::writes()
          u"Select Count(*) From ms個人 Where sz個人 = '太田　一郎'"_s,
          [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
              auto &window = t.listed<windows::Fe10>(u"個人住所"_s);
-             platform::spread::SpreadGrid &grid = window.table().GtObject();
-             const auto [row, col] = cellOf(grid, u"9001"_s, u"太田　一"_s);
-             EXPECT_GT(col, 0);
-             grid.setActiveCell(col, row);
-             grid.userEdit(col, row, u"太田　一郎"_s);
-             elsewhere();
-             window.fnMenu(3, 4);
-             return grid.text(col, row);
+             return typeOverAndSave(window.table(), u"9001"_s, u"太田　一"_s, u"太田　一郎"_s, elsewhere,
+                                    [&] { window.fnMenu(3, 4); });
          }},
         {"賀状ﾌﾗｸﾞ: a person's flag", kPersonDeleted, true, u"修正"_s,
          u"Select Count(*) From ms個人 Where no個人=9001 And bo年賀=1"_s,
@@ -374,14 +382,8 @@ std::vector<Write> StoredRecordWrites::writes()
          u"Select Count(*) From ms区分1 Where sz補足 = '新区分'"_s,
          [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
              auto &window = t.listed<windows::Fe10>(u"区分1"_s);
-             platform::spread::SpreadGrid &grid = window.table().GtObject();
-             const auto [row, col] = cellOf(grid, u"ZZ"_s, u"旧区分"_s);
-             EXPECT_GT(col, 0);
-             grid.setActiveCell(col, row);
-             grid.userEdit(col, row, u"新区分"_s);
-             elsewhere();
-             window.fnMenu(3, 4);
-             return grid.text(col, row);
+             return typeOverAndSave(window.table(), u"ZZ"_s, u"旧区分"_s, u"新区分"_s, elsewhere,
+                                    [&] { window.fnMenu(3, 4); });
          }},
         {"区分1: a code deleted", codeDeleted, false, u"削除"_s,
          u"Select Count(*) From ms区分1 Where sz補足 = '新区分'"_s,
@@ -402,14 +404,8 @@ std::vector<Write> StoredRecordWrites::writes()
              QString shown = u"(not shown)"_s;
              t.whenOpened<windows::sbKhE>([&](windows::sbKhE &dialog) {
                  dialog.fnMenu(5, 0);
-                 platform::spread::SpreadGrid &grid = dialog.table().GtObject();
-                 const auto [row, col] = cellOf(grid, u"Z8"_s, u"旧担当"_s);
-                 EXPECT_GT(col, 0);
-                 grid.setActiveCell(col, row);
-                 grid.userEdit(col, row, u"新担当"_s);
-                 elsewhere();
-                 dialog.fnMenu(3, 4);
-                 shown = grid.text(col, row);
+                 shown = typeOverAndSave(dialog.table(), u"Z8"_s, u"旧担当"_s, u"新担当"_s, elsewhere,
+                                         [&] { dialog.fnMenu(3, 4); });
              });
              t.tool(u"担当者ﾏｽﾀ"_s);
              return shown;
