@@ -180,6 +180,20 @@ protected:
         save();
         return grid.text(col, row);
     }
+    // A row of a table (its key in column 4) changed as the user changes it, the other terminal
+    // acting, then F8; the row's state afterwards.
+    static QString changeRowAndSave(grids::uKhE &table, const QString &key,
+                                    const std::function<void(platform::spread::SpreadGrid &, int row)> &change,
+                                    const std::function<void()> &elsewhere, const std::function<void()> &save)
+    {
+        platform::spread::SpreadGrid &grid = table.GtObject();
+        const int row = cellOf(grid, key, QString()).first;
+        EXPECT_GT(row, 0) << key.toStdString();
+        change(grid, row);
+        elsewhere();
+        save();
+        return grid.text(2, row);
+    }
     // A table maintenance dialog over the person list, on person 9001.
     template <typename Dialog>
     Dialog &dialogOn9001(const std::function<void(Dialog &)> &find)
@@ -369,14 +383,13 @@ std::vector<Write> StoredRecordWrites::writes()
          u"Select Count(*) From ms個人 Where no個人=9001 And bo年賀=1"_s,
          [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
              auto &window = t.listed<windows::Fe05>(u"賀状ﾌﾗｸﾞ"_s);
-             platform::spread::SpreadGrid &grid = window.table().GtObject();
-             const int row = cellOf(grid, u"9001"_s, QString()).first;
-             EXPECT_GT(row, 0);
-             grid.setActiveCell(12, row);
-             grid.userButton(12, row);
-             elsewhere();
-             window.fnMenu(3, 4);
-             return grid.text(2, row);
+             return changeRowAndSave(
+                 window.table(), u"9001"_s,
+                 [](platform::spread::SpreadGrid &grid, int row) {
+                     grid.setActiveCell(12, row);
+                     grid.userButton(12, row);
+                 },
+                 elsewhere, [&] { window.fnMenu(3, 4); });
          }},
         {"区分1: a code changed", codeDeleted, false, u"新区分"_s,
          u"Select Count(*) From ms区分1 Where sz補足 = '新区分'"_s,
@@ -389,14 +402,13 @@ std::vector<Write> StoredRecordWrites::writes()
          u"Select Count(*) From ms区分1 Where sz補足 = '新区分'"_s,
          [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
              auto &window = t.listed<windows::Fe10>(u"区分1"_s);
-             platform::spread::SpreadGrid &grid = window.table().GtObject();
-             const int row = cellOf(grid, u"ZZ"_s, QString()).first;
-             EXPECT_GT(row, 0);
-             grid.setActiveCell(4, row);
-             window.fnMenu(3, 9);
-             elsewhere();
-             window.fnMenu(3, 4);
-             return grid.text(2, row);
+             return changeRowAndSave(
+                 window.table(), u"ZZ"_s,
+                 [&](platform::spread::SpreadGrid &grid, int row) {
+                     grid.setActiveCell(4, row);
+                     window.fnMenu(3, 9);
+                 },
+                 elsewhere, [&] { window.fnMenu(3, 4); });
          }},
         {"担当者ﾏｽﾀ in the ledger: a code changed", staffDeleted, false, u"新担当"_s,
          u"Select Count(*) From ms担当 Where sz担当 = '新担当'"_s,
