@@ -210,18 +210,12 @@ bool StoredRecords::deletePerson(std::int32_t number)
         m_reporter.report(QStringLiteral("deletePerson"), connection->lastError());
         return false;
     }
-    // The lock first: a person another terminal holds loses nothing.
-    QString heldBy;
-    switch (claim(person, &heldBy)) {
-    case LockOutcome::Done: break;
-    case LockOutcome::Failed: return false;
-    case LockOutcome::HeldElsewhere:
-    case LockOutcome::Gone: tellRefused(person, heldBy); return false;
-    }
-    // What belongs to the person is found by its number now, not by what a window read earlier.
+    // What belongs to the person is found by its number now, not by what a window read earlier;
+    // the person goes first, and only while no other terminal holds it, so that a person held or
+    // gone loses nothing.
     const std::optional<core::Variant> remark = readOne(
         QStringLiteral("deletePerson"), QStringLiteral("Select no備考 From ms個人 Where no個人=?"), {core::Variant(number)});
-    if (!remark)
+    if (!remark || !write(QStringLiteral("Delete From ms個人 Where no個人=?"), {core::Variant(number)}, person))
         return false;
     const std::int32_t remarkNumber = remark->isNull() ? 0 : core::CLng(*remark, 0);
     const bool parts = run(QStringLiteral("deletePerson"), QStringLiteral("Delete From tb連絡先 Where no個人=?"),
@@ -231,7 +225,7 @@ bool StoredRecords::deletePerson(std::int32_t number)
                        (remarkNumber == 0 || run(QStringLiteral("deletePerson"),
                                                  QStringLiteral("Delete From rt備考 Where no備考=?"),
                                                  {core::Variant(remarkNumber)}));
-    if (!parts || !write(QStringLiteral("Delete From ms個人 Where no個人=?"), {core::Variant(number)}, person))
+    if (!parts)
         return false;
     if (!transaction.commit()) {
         m_reporter.report(QStringLiteral("deletePerson"), connection->lastError());

@@ -69,8 +69,8 @@ public:
 
     // Deletes the person with its contacts, messages and remark, all found by the person's number
     // as stored now, in one transaction (a savepoint of the caller's). The person must be free or
-    // held here: its lock is taken first. False, said, when it is gone, held elsewhere or a
-    // statement failed; nothing is deleted then.
+    // held here: its delete checks that first, before anything else goes. False, said, when it
+    // is gone, held elsewhere or a statement failed; nothing is deleted then.
     bool deletePerson(std::int32_t number);
 
 private:
