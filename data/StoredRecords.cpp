@@ -205,8 +205,10 @@ bool StoredRecords::deletePerson(std::int32_t number)
         m_reporter.report(QStringLiteral("deletePerson"), QStringLiteral("no main database is open"));
         return false;
     }
-    ConnectionTransaction transaction(*connection);
-    if (!transaction.isActive()) {
+    // Inside a transaction its owner's failure exit takes back what a failing step leaves;
+    // alone, the delete runs in one of its own.
+    std::optional<ConnectionTransaction> own;
+    if (!connection->inTransaction() && !own.emplace(*connection).isActive()) {
         m_reporter.report(QStringLiteral("deletePerson"), connection->lastError());
         return false;
     }
@@ -227,7 +229,7 @@ bool StoredRecords::deletePerson(std::int32_t number)
                                                  {core::Variant(remarkNumber)}));
     if (!parts)
         return false;
-    if (!transaction.commit()) {
+    if (own && !own->commit()) {
         m_reporter.report(QStringLiteral("deletePerson"), connection->lastError());
         return false;
     }

@@ -68,9 +68,10 @@ public:
     QString holderOf(const RecordKey &record);
 
     // Deletes the person with its contacts, messages and remark, all found by the person's number
-    // as stored now, in one transaction (a savepoint of the caller's). The person must be free or
-    // held here: its delete checks that first, before anything else goes. False, said, when it
-    // is gone, held elsewhere or a statement failed; nothing is deleted then.
+    // as stored now, in one transaction: the caller's (whose failure exit rolls back), or one of
+    // its own. The person must be free or held here: its delete checks that first, before
+    // anything else goes. False, said, when it is gone, held elsewhere or a statement failed;
+    // nothing is deleted then.
     bool deletePerson(std::int32_t number);
 
 private:

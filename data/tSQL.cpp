@@ -624,7 +624,8 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
             count = runText(error);
         if (count && nEx)
             *nEx = std::int32_t(*count);
-        if (count && (!checksRecord() || data::StoredRecords::instance().written(*count, recordKey()))) {
+        // (The record is named only when the write found none: most writes find theirs.)
+        if (count && (!checksRecord() || *count > 0 || data::StoredRecords::instance().written(0, recordKey()))) {
             bEr = false;
             return;
         }
@@ -658,7 +659,7 @@ void tSQL::ExecuteLocal(bool &bEr)
         zClt::instance().D_ExeSq(sql, &failed, &changed);
         count = failed ? std::nullopt : std::optional<qint64>(changed);
     }
-    if (count && (!checksRecord() || data::StoredRecords::instance().written(*count, recordKey()))) {
+    if (count && (!checksRecord() || *count > 0 || data::StoredRecords::instance().written(0, recordKey()))) {
         bEr = false;
         return;
     }

@@ -37,6 +37,7 @@ void zClt::D_Open(bool &bEr)
 {
     bEr = false;
     m_lockTables.clear();
+    m_lastLockTable.reset();
     m_local.reset();
     m_practice.reset();
     m_path = Sys::sUsrFld + QStringLiteral("Dbs/uLocal.mdb");
@@ -96,6 +97,7 @@ void zClt::D_ChkPfx()
 void zClt::D_Close()
 {
     m_lockTables.clear();
+    m_lastLockTable.reset();
     m_local.reset();
     m_practice.reset();
     data::commonServices().clearPrefixMaps();
@@ -124,19 +126,28 @@ void zClt::D_ExeRs(const QString &sQ, const QString &sFd, const core::Variant &v
                sQ);
 }
 
-// Each table is asked once while the local database is open: every write of a record asks.
+// Each table is asked once while the local database is open: every write of a record asks, and
+// a save asks for the same table row after row.
 bool zClt::DbHaita(const QString &sTb)
 {
+    if (m_lastLockTable && m_lastLockTable->first == sTb && m_lastLockColumn == Sys::sCol排他)
+        return m_lastLockTable->second;
     const QString key = Sys::sCol排他 + u'\n' + sTb.toLower();
-    if (const auto known = m_lockTables.constFind(key); known != m_lockTables.constEnd())
+    if (const auto known = m_lockTables.constFind(key); known != m_lockTables.constEnd()) {
+        m_lastLockTable.emplace(sTb, *known);
+        m_lastLockColumn = Sys::sCol排他;
         return *known;
+    }
     QString sql = QStringLiteral(" Select Count(*) From dbField Where sTbl='?' And sField='?'");
     platform::db::fillPlaceholders(sql, {core::Variant(sTb), core::Variant(Sys::sCol排他)});
     core::Variant count;
     R_PAry(sql, count);
     const bool locks = core::CLng(count) > 0;
-    if (m_local)
+    if (m_local) {
         m_lockTables.insert(key, locks);
+        m_lastLockTable.emplace(sTb, locks);
+        m_lastLockColumn = Sys::sCol排他;
+    }
     return locks;
 }
 

@@ -349,6 +349,8 @@ private:
 
     QString m_path;  // the local database file
     QHash<QString, bool> m_lockTables;  // DbHaita's answers by lock column and table
+    std::optional<std::pair<QString, bool>> m_lastLockTable;  // the last table asked, and its answer
+    QString m_lastLockColumn;
     std::shared_ptr<data::SqliteConnection> m_local;
     std::shared_ptr<data::SqliteConnection> m_practice;  // open in lesson mode only
     data::PagedCursor m_browse;

@@ -472,7 +472,9 @@ TEST_F(StoredRecordWrites, AWriteOfARecordChangedElsewhereIsRefusedSaidAndKeptOn
 
 // Every window that deletes a person, while the other terminal adds a contact, a message and a
 // remark to it: all of them go with the person, found by its number at the delete; another
-// person's rows stay. A person the other terminal holds loses nothing, and that is said.
+// person's rows stay. A person the other terminal holds loses nothing, and that is said; nor
+// does a person whose messages cannot be deleted (the window's transaction takes back the rows
+// deleted before).
 TEST_F(StoredRecordWrites, APersonIsDeletedWithWhatBelongsToItFromEveryWindowThatDeletesOne)
 {
     using Meanwhile = std::function<void()>;
@@ -547,18 +549,28 @@ TEST_F(StoredRecordWrites, APersonIsDeletedWithWhatBelongsToItFromEveryWindowTha
             counts << count(sql);
         return counts.join(u' ');
     };
+    enum class Case { Deleted, HeldElsewhere, MessagesRefused };
     for (const auto &window : windows) {
-        for (const bool held : {false, true}) {
-            SCOPED_TRACE(std::string(window.name) + (held ? ", held elsewhere" : ""));
+        for (const Case which : {Case::Deleted, Case::HeldElsewhere, Case::MessagesRefused}) {
+            SCOPED_TRACE(std::string(window.name) + (which == Case::HeldElsewhere     ? ", held elsewhere"
+                                                     : which == Case::MessagesRefused ? ", messages refused"
+                                                                                      : ""));
             elsewhere(kFixtureRemoved);
             elsewhere(u"Delete From rt備考 Where no備考=96001"_s.split(u'|'));
             elsewhere(kFixture);
             elsewhere(stored);
             ledger().fnMenu(5, 3);
             ui.messages.clear();
-            window.remove([&] { elsewhere(held ? addedMeanwhile + kPersonHeld : addedMeanwhile); });
-            EXPECT_EQ(remains(), held ? u"1 2 2 1 1 1 1"_s : u"0 0 0 0 1 1 1"_s);
-            if (held) {
+            if (which == Case::MessagesRefused) {
+                ASSERT_TRUE(writeFromOutside(
+                    u"Create Trigger keepMessages Before Delete On msMbx Begin Select Raise(Abort, 'kept'); End"_s));
+            }
+            window.remove([&] { elsewhere(which == Case::HeldElsewhere ? addedMeanwhile + kPersonHeld : addedMeanwhile); });
+            if (which == Case::MessagesRefused) {
+                ASSERT_TRUE(writeFromOutside(u"Drop Trigger keepMessages"_s));
+            }
+            EXPECT_EQ(remains(), which == Case::Deleted ? u"0 0 0 0 1 1 1"_s : u"1 2 2 1 1 1 1"_s);
+            if (which == Case::HeldElsewhere) {
                 EXPECT_TRUE(messageTexts().join(u'|').contains(kHeld)) << messageTexts().join(u'|').toStdString();
             }
         }
