@@ -92,10 +92,8 @@ void sbSync::replay()
 
     if (complete) {
         complete = step([&] {
-            platform::db::Database &database = replayDatabase();
-            if (!database.execute(QStringLiteral(" Update ka共有 Set saSyDB=?,no更新 = ? "),
-                                  {core::Variant(m_serverName), core::Variant(m_serverLast)}))
-                throw core::StepFailure(database.lastError().message);
+            if (!zClt::instance().recordSyncPoint(m_serverName, m_serverLast))
+                throw core::StepFailure(QStringLiteral("the synchronisation point was not recorded"));
         });
     }
     // The rows applied are kept either way: each was settled against the copy, so applying them

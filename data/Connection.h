@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,6 +105,17 @@ public:
     virtual std::shared_ptr<const void> holdReads() { return nullptr; }
     // The file behind the connection; nullptr for a server.
     virtual platform::db::Database *file() { return nullptr; }
+
+    // Runs the call once no transaction is open: now, or when the outermost one has ended.
+    // What it shows to the user then never holds the database locked for other terminals.
+    void afterTransaction(std::function<void()> call);
+
+protected:
+    // A commit or rollback calls this: the calls waiting run once no transaction is left.
+    void transactionsMayHaveEnded();
+
+private:
+    std::vector<std::function<void()>> m_afterTransaction;
 };
 
 // A transaction for the length of a scope, rolled back on leaving it unless committed.

@@ -126,6 +126,20 @@ bool ServerConnection::open(const platform::odbc::DataLink &link, int timeoutSec
     return true;
 }
 
+bool ServerConnection::commitTransaction()
+{
+    const bool ok = m_connection.commitTransaction();
+    transactionsMayHaveEnded();
+    return ok;
+}
+
+bool ServerConnection::rollbackTransaction()
+{
+    const bool ok = m_connection.rollbackTransaction();
+    transactionsMayHaveEnded();
+    return ok;
+}
+
 bool ServerConnection::execute(const QString &sql, const std::vector<core::Variant> &values, qint64 *changed)
 {
     return m_connection.execute(sql, values, changed);

@@ -22,8 +22,8 @@ public:
     // A static cursor the server keeps; each read moves straight to its first row.
     std::unique_ptr<FixedResult> openFixed(const QString &sql) override;
     bool beginTransaction() override { return m_connection.beginTransaction(); }
-    bool commitTransaction() override { return m_connection.commitTransaction(); }
-    bool rollbackTransaction() override { return m_connection.rollbackTransaction(); }
+    bool commitTransaction() override;
+    bool rollbackTransaction() override;
     bool inTransaction() const override { return m_connection.transactionDepth() > 0; }
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override;

@@ -158,6 +158,20 @@ std::unique_ptr<FixedResult> SqliteConnection::openFixedDeferred(const QString &
     return std::make_unique<SqliteFixedResult>(std::move(snapshot));
 }
 
+bool SqliteConnection::commitTransaction()
+{
+    const bool ok = m_database.commitTransaction();
+    transactionsMayHaveEnded();
+    return ok;
+}
+
+bool SqliteConnection::rollbackTransaction()
+{
+    const bool ok = m_database.rollbackTransaction();
+    transactionsMayHaveEnded();
+    return ok;
+}
+
 QString SqliteConnection::lastError() const
 {
     return m_bindError.isEmpty() ? m_database.lastError().message : m_bindError;

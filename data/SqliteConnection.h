@@ -23,8 +23,8 @@ public:
     // The first rows now, the rest copied when needed (platform::db::Database::deferredSnapshot).
     std::unique_ptr<FixedResult> openFixedDeferred(const QString &sql, qint64 firstRows) override;
     bool beginTransaction() override { return m_database.beginTransaction(); }
-    bool commitTransaction() override { return m_database.commitTransaction(); }
-    bool rollbackTransaction() override { return m_database.rollbackTransaction(); }
+    bool commitTransaction() override;
+    bool rollbackTransaction() override;
     bool inTransaction() const override { return m_database.transactionDepth() > 0; }
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override { return m_database.primaryKey(table); }

@@ -2,6 +2,8 @@
 
 #include "data/ColumnValues.h"
 #include "data/CommonServices.h"
+#include "data/StoredRecords.h"
+#include "data/zClt.h"
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
@@ -169,6 +171,8 @@ void tSQL::RstSQL(Mode mode, const QString &table)
     m_conditions.clear();
     m_kept.clear();
     m_allRows = false;
+    m_setBased = false;
+    m_lockClause = false;
     // A save names the same few columns row after row; the names come from the program's own
     // tables, so the set stays small, and it is bounded all the same. No column refers to a
     // record now.
@@ -261,13 +265,13 @@ std::int32_t flagOf(qint64 whole)
 }
 
 // What binds for a whole number that the literal writes in plain digits: its text would read
-// back as a 32-bit integer. Out of that range no value binds exactly, and the digits are
-// written for the text.
+// back as a 32-bit integer, and beyond that range as the number it is (a double holds every
+// whole number below 10^15 exactly, and the column stores it as the literal would).
 void bindWhole(qint64 whole, std::optional<core::Variant> &value, std::optional<QString> &literal)
 {
     if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max()) {
         literal = QString::number(whole);
-        value.reset();
+        value.emplace(double(whole));
         return;
     }
     value.emplace(std::int32_t(whole));
@@ -478,9 +482,19 @@ bool tSQL::runnable() const
     return (m_mode == Mode::Insert || m_mode == Mode::Update) && !m_values.empty();
 }
 
+bool tSQL::checksRecord() const
+{
+    return (m_mode == Mode::Update || m_mode == Mode::Delete) && !m_setBased && !m_allRows;
+}
+
 QString tSQL::QsGtSQL(bool bSV) const
 {
     return text(bSV, false);
+}
+
+bool tSQL::writes(const Column &column, bool bSV) const
+{
+    return bSV || !sameName(column.column->name, updateColumn());
 }
 
 // Built in one piece of storage sized beforehand: a save runs this for every row it writes.
@@ -489,14 +503,15 @@ QString tSQL::text(bool bSV, bool placeholders) const
     if (!runnable())
         return QString();
     const bool insert = m_mode == Mode::Insert;
-    const QString &stamp = updateColumn();
-    const auto written = [&](const Column &column) { return bSV || !sameName(column.column->name, stamp); };
     const auto literalSize = [placeholders](const Column &column) { return placeholders ? 1 : writtenLiteral(column).size(); };
-    qsizetype size = m_table.size() + 24;
+    const QString lockClause = !m_lockClause ? QString()
+                               : placeholders ? data::StoredRecords::freeCondition()
+                                              : data::StoredRecords::freeCondition(quoted(Sys::sTrmNm));
+    qsizetype size = m_table.size() + lockClause.size() + 24;
     bool any = false;
     if (m_mode != Mode::Delete) {
         for (const Column &column : m_values) {
-            if (written(column)) {
+            if (writes(column, bSV)) {
                 any = true;
                 size += column.column->name.size() + literalSize(column) + 5;
             }
@@ -518,7 +533,7 @@ QString tSQL::text(bool bSV, bool placeholders) const
     const auto appendValues = [&](bool name, bool literal) {
         bool first = true;
         for (const Column &column : m_values) {
-            if (!written(column))
+            if (!writes(column, bSV))
                 continue;
             if (!first)
                 sql += QLatin1StringView(", ");
@@ -556,35 +571,99 @@ QString tSQL::text(bool bSV, bool placeholders) const
         sql += QLatin1StringView(" = ");
         appendLiteral(m_conditions[i]);
     }
+    sql += lockClause;
     return sql;
+}
+
+data::RecordKey tSQL::recordKey() const
+{
+    data::RecordKey record{m_table, {}, {}};
+    for (const Column &column : m_conditions) {
+        record.fields << column.column->name;
+        record.values.push_back(column.value ? *column.value : core::Variant(writtenLiteral(column)));
+    }
+    return record;
+}
+
+// By the key condition no個人; a caller that names the person otherwise kept its number.
+std::optional<std::int32_t> tSQL::personNumber() const
+{
+    QString number = GtTagVl(QStringLiteral("no個人"));
+    for (const Column &column : m_conditions) {
+        if (sameName(column.column->column, u"no個人"))
+            number = column.value ? core::CStr(*column.value) : writtenLiteral(column);
+    }
+    bool whole = false;
+    const std::int32_t value = number.toInt(&whole);
+    return whole && value != 0 ? std::optional(value) : std::nullopt;
 }
 
 void tSQL::Execute(bool &bEr, std::int32_t *nEx)
 {
+    if (nEx)
+        *nEx = 0;
     QString reason = refusesEveryRow() ? QStringLiteral("an UPDATE or DELETE without a condition is refused")
                                        : QStringLiteral("there is no statement to run");
-    if (runnable()) {
+    if (runnable() && m_mode == Mode::Delete && checksRecord() && sameName(m_table, u"ms個人")) {
+        // A person goes with what belongs to it, found by its number now.
+        const std::optional<std::int32_t> number = personNumber();
+        bEr = !number || !data::StoredRecords::instance().deletePerson(*number);
+        if (!bEr) {
+            if (nEx)
+                *nEx = 1;
+            return;
+        }
+        reason = number ? QStringLiteral("the person was not deleted") : QStringLiteral("a person is deleted by its number");
+    } else if (runnable()) {
+        m_lockClause = checksRecord() && data::StoredRecords::instance().hasLocks(m_table);
         QString error;
         bool bound = false;
         platform::db::Database *file = boundFile();
-        std::optional<qint64> count = file ? runBound(*file, bound, error) : std::nullopt;
+        std::optional<qint64> count = file ? runBound(*file, true, bound, error) : std::nullopt;
         if (!bound)
             count = runText(error);
-        if (nEx)
-            *nEx = count ? std::int32_t(*count) : 0;
-        if (count) {
-            if (fnAftExe()) {
-                bEr = false;
-                return;
-            }
-            Sys::syMsgBox(QStringLiteral("Err fnAftExe"), nullptr, Sys::sAppTtl);
-            reason = QStringLiteral("the rule after the statement failed");
-        } else {
-            reason = error.isEmpty() ? QStringLiteral("the statement failed") : QStringLiteral("the statement failed: ") + error;
+        if (count && nEx)
+            *nEx = std::int32_t(*count);
+        // (The record is named only when the write found none: most writes find theirs.)
+        if (count && (!checksRecord() || *count > 0 || data::StoredRecords::instance().written(0, recordKey()))) {
+            bEr = false;
+            return;
         }
+        reason = count ? QStringLiteral("the statement changed no row: the record was changed, deleted or held elsewhere")
+               : error.isEmpty() ? QStringLiteral("the statement failed")
+                                 : QStringLiteral("the statement failed: ") + error;
     }
     bEr = true;
     m_reporter.report(QStringLiteral("Execute"), reason, QsGtSQL(true));
+}
+
+// A table of the local database (a copy the editable table changes): bound, without the stamp.
+void tSQL::ExecuteLocal(bool &bEr)
+{
+    bEr = true;
+    m_lockClause = false;
+    platform::db::Database *local = zClt::instance().oLcDb();
+    const QString sql = QsGtSQL(false);
+    if (!local || sql.isEmpty()) {
+        bEr = local == nullptr;
+        if (bEr)
+            m_reporter.report(QStringLiteral("Execute"), QStringLiteral("the local database is closed"));
+        return;
+    }
+    QString error;
+    bool bound = false;
+    std::optional<qint64> count = runBound(*local, false, bound, error);
+    if (!bound) {
+        bool failed = true;
+        std::int32_t changed = 0;
+        zClt::instance().D_ExeSq(sql, &failed, &changed);
+        count = failed ? std::nullopt : std::optional<qint64>(changed);
+    }
+    if (count && (!checksRecord() || *count > 0 || data::StoredRecords::instance().written(0, recordKey()))) {
+        bEr = false;
+        return;
+    }
+    m_reporter.report(QStringLiteral("Execute"), count ? QStringLiteral("the statement changed no row") : error, sql);
 }
 
 // (zSvr reports a failure of its own.)
@@ -598,48 +677,54 @@ std::optional<qint64> tSQL::runText(QString &)
 
 // Nothing is run, and bound stays false, when a value has no exact bound form: the text route
 // takes the statement then.
-std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool &bound, QString &error)
+std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool stamp, bool &bound, QString &error)
 {
     std::vector<core::Variant> &values = m_boundValues;
     values.clear();
-    const auto take = [&values](const Columns &columns) {
+    const auto take = [&](const Columns &columns, bool everyColumn) {
         for (const Column &column : columns) {
+            if (!everyColumn && !writes(column, stamp))
+                continue;
             if (!column.value)
                 return false;
             values.push_back(*column.value);
         }
         return true;
     };
-    if ((m_mode != Mode::Delete && !take(m_values)) || !take(m_conditions))
+    if ((m_mode != Mode::Delete && !take(m_values, false)) || !take(m_conditions, true))
         return std::nullopt;
+    if (m_lockClause)
+        values.push_back(Sys::sTrmNm);
     bound = true;
-    Shape &shape = shapeNow();
+    Shape &shape = shapeNow(stamp);
+    const auto failed = [&](const platform::db::DbError &why) -> std::optional<qint64> {
+        error = why.message;
+        zSvr::instance().tellWhenReadOnly(why);
+        return std::nullopt;
+    };
     if (!m_batch) {
         qint64 changed = 0;
         if (file.execute(shape.text, values, &changed))
             return changed;
-        error = file.lastError().message;
-        return std::nullopt;
+        return failed(file.lastError());
     }
     if (!shape.statement.isValid()) {
         shape.statement = file.prepare(shape.text);
-        if (!shape.statement.isValid()) {
-            error = file.lastError().message;
-            return std::nullopt;
-        }
+        if (!shape.statement.isValid())
+            return failed(file.lastError());
     }
     const std::optional<qint64> count = shape.statement.execute(values);
     if (!count)
-        error = shape.statement.error().message;
+        return failed(shape.statement.error());
     return count;
 }
 
 // Rows of one save come in a few shapes, and a program saves the same shapes again and again:
 // a shape met before is known by its name records, its text already written.
-tSQL::Shape &tSQL::shapeNow()
+tSQL::Shape &tSQL::shapeNow(bool stamp)
 {
-    const auto sameShape = [this](const Shape &shape) {
-        if (shape.mode != m_mode || shape.table != m_table)
+    const auto sameShape = [this, stamp](const Shape &shape) {
+        if (shape.mode != m_mode || shape.table != m_table || shape.stamp != stamp || shape.lockClause != m_lockClause)
             return false;
         std::size_t i = 0;
         for (const Columns *part : {&m_values, &m_conditions}) {
@@ -656,7 +741,7 @@ tSQL::Shape &tSQL::shapeNow()
     }
     if (m_shapes.size() == 64)
         m_shapes.clear();
-    Shape shape{m_mode, m_table, {}, text(true, true), {}};
+    Shape shape{m_mode, m_table, {}, stamp, m_lockClause, text(stamp, true), {}};
     for (const Columns *part : {&m_values, &m_conditions}) {
         for (const Column &column : *part)
             shape.columns.push_back(column.column);
@@ -670,22 +755,6 @@ platform::db::Database *tSQL::boundFile() const
         return nullptr;
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
     return connection ? connection->file() : nullptr;
-}
-
-// Deleting a person also deletes the person's contacts, by the number the caller kept.
-bool tSQL::fnAftExe()
-{
-    if (m_table != QStringLiteral("ms個人") || m_mode != Mode::Delete)
-        return true;
-    bool failed = false;
-    const QString person = GtTagVl(QStringLiteral("no個人"));
-    // A whole number is bound, so that one compiled statement serves every deleted person.
-    bool whole = false;
-    if (const std::int32_t number = person.toInt(&whole); whole)
-        zSvr::instance().D_ExeSq(QStringLiteral("Delete From tb連絡先 Where no個人=?"), {core::Variant(number)}, &failed);
-    else
-        zSvr::instance().D_ExeSq(QStringLiteral("Delete From tb連絡先 Where no個人=") + person, &failed);
-    return !failed;
 }
 
 QString tSQL::GtTagVl(const QString &sFd) const

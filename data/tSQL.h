@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/StoredRecords.h"
 
 #include "platform/db/Statement.h"
 
@@ -56,6 +57,11 @@ public:
     // An UPDATE or DELETE without a condition is refused unless the caller asks for every row
     // here (as the settings window does for the one row of ka管理).
     void allowAllRows() { m_allRows = true; }
+    // An UPDATE or DELETE by a condition that may match any number of rows (the rows of a
+    // header moved to its new number). Any other is a write of one stored record by its key:
+    // it fails, said to the user, when it changed no row, and on a table with record locks it
+    // changes no record another terminal holds (data::StoredRecords).
+    void setBased() { m_setBased = true; }
 
     // While one lives: every UPDATE started takes the update time read when it began (the
     // records of one save carry one stamp, and the clock is read once for all of them), and on
@@ -76,7 +82,11 @@ public:
         std::optional<core::Variant> m_stampValue;
     };
 
+    // Runs the statement on the main database. Deleting a person deletes the contacts,
+    // messages and remark that belong to it (data::StoredRecords::deletePerson).
     void Execute(bool &bEr, std::int32_t *nEx = nullptr);
+    // The same on the local database, without the update-time column.
+    void ExecuteLocal(bool &bEr);
     // The statement's text; bSV includes the update-time column. Empty when there is no statement.
     QString QsGtSQL(bool bSV = false) const;
 
@@ -117,6 +127,8 @@ private:
         Mode mode;
         QString table;
         std::vector<const ColumnName *> columns;  // the values', then the conditions'
+        bool stamp;       // the update-time column is written
+        bool lockClause;  // no other terminal may hold the record
         QString text;
         platform::db::Statement statement;
     };
@@ -132,18 +144,26 @@ private:
     static void bindValue(Column &column, const ColumnName &name, const core::Variant &vVL);
     static const QString &writtenLiteral(const Column &column);
     bool runnable() const;
+    // A write of one stored record by its key (see setBased).
+    bool checksRecord() const;
     // The statement's text, its literals written out or each a "?".
     QString text(bool bSV, bool placeholders) const;
+    // Whether the text writes the column (bSV: the update-time column too).
+    bool writes(const Column &column, bool bSV) const;
     std::optional<qint64> runText(QString &error);
-    std::optional<qint64> runBound(platform::db::Database &file, bool &bound, QString &error);
-    Shape &shapeNow();
+    // stamp: the update-time column is written (not into the local database).
+    std::optional<qint64> runBound(platform::db::Database &file, bool stamp, bool &bound, QString &error);
+    Shape &shapeNow(bool stamp);
+    // The record a checked write names: the table and the conditions.
+    data::RecordKey recordKey() const;
+    // The number of the person a DELETE of ms個人 names; nullopt when it names none.
+    std::optional<std::int32_t> personNumber() const;
     // The main database file, which takes the values bound; null on a server.
     platform::db::Database *boundFile() const;
     // The record of a name; it stays where it is until a statement is started with 512 known.
     ColumnName &columnName(const QString &sFd);
     bool isStamp(ColumnName &column);
     bool refusesEveryRow() const;
-    bool fnAftExe();
     QString GtTagVl(const QString &sFd) const;
     void ReCrtProc(const QString &sProc, const QString &sText);
     static QString QsDnNoProc();
@@ -161,6 +181,8 @@ private:
     std::vector<Shape> m_shapes;
     std::vector<core::Variant> m_boundValues;  // the values of the run under way, their room kept
     bool m_allRows = false;
+    bool m_setBased = false;
+    bool m_lockClause = false;  // worked out when the statement runs
     Batch *m_batch = nullptr;
     std::weak_ptr<data::Connection> m_connection;
     core::ErrorReporter m_reporter{QStringLiteral("tSQL")};

@@ -36,6 +36,8 @@ platform::db::Database *zClt::oLcDb()
 void zClt::D_Open(bool &bEr)
 {
     bEr = false;
+    m_lockTables.clear();
+    m_lastLockTable.reset();
     m_local.reset();
     m_practice.reset();
     m_path = Sys::sUsrFld + QStringLiteral("Dbs/uLocal.mdb");
@@ -94,6 +96,8 @@ void zClt::D_ChkPfx()
 
 void zClt::D_Close()
 {
+    m_lockTables.clear();
+    m_lastLockTable.reset();
     m_local.reset();
     m_practice.reset();
     data::commonServices().clearPrefixMaps();
@@ -122,13 +126,29 @@ void zClt::D_ExeRs(const QString &sQ, const QString &sFd, const core::Variant &v
                sQ);
 }
 
+// Each table is asked once while the local database is open: every write of a record asks, and
+// a save asks for the same table row after row.
 bool zClt::DbHaita(const QString &sTb)
 {
+    if (m_lastLockTable && m_lastLockTable->first == sTb && m_lastLockColumn == Sys::sCol排他)
+        return m_lastLockTable->second;
+    const QString key = Sys::sCol排他 + u'\n' + sTb.toLower();
+    if (const auto known = m_lockTables.constFind(key); known != m_lockTables.constEnd()) {
+        m_lastLockTable.emplace(sTb, *known);
+        m_lastLockColumn = Sys::sCol排他;
+        return *known;
+    }
     QString sql = QStringLiteral(" Select Count(*) From dbField Where sTbl='?' And sField='?'");
     platform::db::fillPlaceholders(sql, {core::Variant(sTb), core::Variant(Sys::sCol排他)});
     core::Variant count;
     R_PAry(sql, count);
-    return core::CLng(count) > 0;
+    const bool locks = core::CLng(count) > 0;
+    if (m_local) {
+        m_lockTables.insert(key, locks);
+        m_lastLockTable.emplace(sTb, locks);
+        m_lastLockColumn = Sys::sCol排他;
+    }
+    return locks;
 }
 
 // The file is compacted in place under the open connection, so the practice database, the

@@ -19,6 +19,7 @@
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,10 @@ public:
     // as the synchronisation copies it, so that a change saved here reaches this terminal's
     // lookups at once; true as well for a table without a local copy.
     bool refreshLocalCopy(const QString &sTb);
+    // The synchronisation point reached (the main database's name and its change-log number)
+    // into this terminal's settings row, made when there is none; false, reported, when it could
+    // not be written.
+    bool recordSyncPoint(const QString &source, std::int32_t number);
 
     // Local readers: as zSvr's, each showing a box with its name and the query when it fails.
     // In lesson mode a query that reads a master table ("From ms") goes to the practice database.
@@ -348,6 +353,9 @@ private:
     std::optional<WhereOrder> m_lastWhrOrd;
 
     QString m_path;  // the local database file
+    QHash<QString, bool> m_lockTables;  // DbHaita's answers by lock column and table
+    std::optional<std::pair<QString, bool>> m_lastLockTable;  // the last table asked, and its answer
+    QString m_lastLockColumn;
     std::shared_ptr<data::SqliteConnection> m_local;
     std::shared_ptr<data::SqliteConnection> m_practice;  // open in lesson mode only
     data::PagedCursor m_browse;

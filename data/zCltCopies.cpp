@@ -5,7 +5,6 @@
 #include "data/ResultShapes.h"
 #include "data/zSvr.h"
 
-#include "platform/db/SqlText.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
@@ -101,7 +100,9 @@ bool zClt::refreshLocalCopy(const QString &sTb)
 }
 
 // The synchronisation point (the main database and the highest change-log number) is recorded
-// only when every copy succeeded, so that a failed run is repeated in full.
+// only when every copy succeeded, so that a failed run is repeated in full. The number is read
+// before the copies: a change another terminal logs while they run is replayed at the next
+// synchronisation (applied again to a copy that may hold it already), never skipped.
 bool zClt::D_UdtLc(data::ProgressLog &xFm)
 {
     m_batchCopies = true;
@@ -110,9 +111,17 @@ bool zClt::D_UdtLc(data::ProgressLog &xFm)
         m_batchCopies = false;
     });
     bool complete = true;
+    const QString highest = QStringLiteral("Select Max(no更新) As nMax From km更新");
+    platform::db::ResultSet last;
+    const std::shared_ptr<data::Connection> main = zSvr::instance().connection();
+    QString error = QStringLiteral("no main database is open");
+    if (!main || !data::readRows(*main, highest, 1, last, error) || last.isEmpty()) {
+        ErrRpt(QStringLiteral("D_UdtLc"), error, highest);
+        complete = false;
+    }
     const QString list = QStringLiteral("Select sTbl, sFlds From dbTable Where sFlds <> '' ");
     platform::db::ResultSet tables;
-    QString error = QStringLiteral("the local database is closed");
+    error = QStringLiteral("the local database is closed");
     if (!m_local || !data::readRows(*m_local, list, -1, tables, error)) {
         ErrRpt(QStringLiteral("D_UdtLc"), error, list);
         complete = false;
@@ -128,27 +137,28 @@ bool zClt::D_UdtLc(data::ProgressLog &xFm)
     }
     complete = D_CpyLC(QStringLiteral(" Select sk群,no区分,sb区分,sz区分 From kb区分 "), QStringLiteral("kb区分")) && complete;
     complete = endCopyBatch() && complete;
-
-    const QString highest = QStringLiteral("Select Max(no更新) As nMax From km更新");
-    platform::db::ResultSet last;
-    const std::shared_ptr<data::Connection> main = zSvr::instance().connection();
-    error = QStringLiteral("no main database is open");
-    if (!main || !data::readRows(*main, highest, 1, last, error) || last.isEmpty()) {
-        ErrRpt(QStringLiteral("D_UdtLc"), error, highest);
-        complete = false;
-    }
     if (!complete) {
         ErrRpt(QStringLiteral("D_UdtLc"), QStringLiteral("a copy failed: the synchronisation point stays as it was"));
         return false;
     }
     const std::int32_t number = core::CLng(last.value(0, 0));
     const QString source = zSvr::instance().sSvr;
-    QString record = QStringLiteral(" Update ka共有 Set saSyDB='?',no更新 = ? ");
-    platform::db::fillPlaceholders(record, {core::Variant(source), core::Variant(number)});
-    bool failed = true;
-    D_ExeSq(record, &failed);
-    if (failed)
+    if (!recordSyncPoint(source, number))
         return false;
     xFm.LstMsg(QStringLiteral("同期記録元:") + source + QStringLiteral("  No:") + QString::number(number));
     return true;
+}
+
+// The terminal's one row of ka共有 takes the point; a terminal whose settings were never written
+// has no row yet, and gets one (its other settings keep the defaults the missing row gave).
+bool zClt::recordSyncPoint(const QString &source, std::int32_t number)
+{
+    const std::vector<core::Variant> values{source, number};
+    qint64 changed = 0;
+    const bool recorded =
+        m_local && m_local->execute(QStringLiteral("Update ka共有 Set saSyDB=?, no更新=?"), values, &changed) &&
+        (changed > 0 || m_local->execute(QStringLiteral("Insert Into ka共有 (no共有, saSyDB, no更新) Values (1, ?, ?)"), values));
+    if (!recorded)
+        ErrRpt(QStringLiteral("D_UdtLc"), m_local ? m_local->lastError() : QStringLiteral("the local database is closed"));
+    return recorded;
 }

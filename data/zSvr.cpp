@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 zSvr &zSvr::instance()
 {
     static zSvr service;
@@ -35,14 +37,28 @@ void zSvr::report(const QString &procedure, const QString &description, const QS
     m_reporter.report(procedure, description, statement);
 }
 
+void zSvr::tellAfterTransaction(const QString &notice)
+{
+    if (m_waitingNotices.contains(notice))
+        return;
+    m_waitingNotices << notice;
+    const auto sayWaiting = [this] {
+        const QStringList notices = std::exchange(m_waitingNotices, {});
+        for (const QString &text : notices)
+            Sys::syMsgBox(text, nullptr, Sys::sAppTtl);
+    };
+    if (m_connection)
+        m_connection->afterTransaction(sayWaiting);
+    else
+        sayWaiting();
+}
+
 void zSvr::tellWhenReadOnly(const platform::db::DbError &error)
 {
-    if (error.code != platform::db::DbError::Code::ReadOnly || m_readOnlyTold || !m_connection)
+    if (error.code != platform::db::DbError::Code::ReadOnly || !m_connection)
         return;
-    m_readOnlyTold = true;
-    Sys::syMsgBox(QStringLiteral("警告:ﾃﾞｰﾀｰﾍﾞｰｽ(") + m_connection->dataSourceName()
-                      + QStringLiteral(")に書き込めません\r更新は保存されていません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"),
-                  nullptr, Sys::sAppTtl);
+    tellAfterTransaction(QStringLiteral("警告:ﾃﾞｰﾀｰﾍﾞｰｽ(") + m_connection->dataSourceName()
+                         + QStringLiteral(")に書き込めません\r更新は保存されていません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
 }
 
 void zSvr::tellWhenReadOnly()
@@ -177,6 +193,7 @@ void zSvr::D_OpenMDB(const QString &sFL, bool &bEr)
 
 void zSvr::D_Close()
 {
+    m_waitingNotices.clear();
     m_connection.reset();
 }
 
@@ -186,8 +203,6 @@ bool zSvr::D_Tran(std::int16_t iTrn)
     if (iTrn < 0 || iTrn > 2)
         return true;
     bool ok = false;
-    if (iTrn == 0)
-        m_readOnlyTold = false;
     if (m_connection) {
         ok = iTrn == 0   ? m_connection->beginTransaction()
              : iTrn == 1 ? m_connection->commitTransaction()
@@ -225,9 +240,14 @@ void zSvr::D_ExeSqFilled(const QString &sQ, const std::vector<platform::db::SqlA
 {
     platform::db::Database *file = m_connection ? m_connection->file() : nullptr;
     if (!file) {
+        // A value the filling refused runs nothing: the text would not say what was meant.
         QString sql = sQ;
-        T_CnvSq(sql, vAry);
-        D_ExeSq(sql, bEr, nCn);
+        QString error;
+        if (platform::db::fillPlaceholders(sql, vAry, &error)) {
+            D_ExeSq(sql, bEr, nCn);
+            return;
+        }
+        finishExecute(false, 0, sQ, error, bEr, nCn, false);
         return;
     }
     qint64 changed = 0;
@@ -243,8 +263,6 @@ void zSvr::finishExecute(bool ok, qint64 changed, const QString &statement, cons
         *nCn = ok ? std::int32_t(changed) : 0;
     if (bEr)
         *bEr = !ok;
-    if (ok)
-        m_readOnlyTold = false;
     if (!ok && !bNoMsg) {
         report(QStringLiteral("D_ExeSq"), error, statement);
         tellWhenReadOnly();

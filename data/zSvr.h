@@ -20,6 +20,7 @@
 #include "core/Variant.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <chrono>
@@ -157,6 +158,14 @@ public:
     // The connection the statement builder runs the number procedure on; null while closed.
     std::shared_ptr<data::Connection> connection() const { return m_connection; }
 
+    // Failed writes are said to the user every time, with their reason. Inside a transaction a
+    // notice waits until the transaction has ended (a message box would keep every other
+    // terminal from writing while it is shown), and the same notice is said once for it.
+    void tellAfterTransaction(const QString &notice);
+    // A write the database file refused for its rights: said, naming the file, so that
+    // "更新を中止しました" never stands without a reason.
+    void tellWhenReadOnly(const platform::db::DbError &error);
+
 private:
     // B_Opn; with firstRows not negative only those rows are read now.
     void openBrowse(const QString &sQ, qint64 firstRows, bool *bEr);
@@ -174,10 +183,6 @@ private:
     void report(const QString &procedure, const QString &description, const QString &statement = QString()) const;
     // Runs the change log's insert, through the batch's compiled statement while one lives.
     bool writeLogRow(const std::vector<core::Variant> &values, QString &error);
-    // A write the database file refused for its rights is told to the user, once a save (from
-    // the start of a transaction or a write that went through), naming the file: the log alone
-    // would leave "更新を中止しました" without a reason.
-    void tellWhenReadOnly(const platform::db::DbError &error);
     void tellWhenReadOnly();
     // What every D_ExeSq tells its caller, and reports on a failure.
     void finishExecute(bool ok, qint64 changed, const QString &statement, const QString &error, bool *bEr,
@@ -189,5 +194,5 @@ private:
     int m_timeout = 30;  // seconds, for the connection and every statement
     core::ErrorReporter m_reporter{QStringLiteral("zSvr")};
     LogBatch *m_logBatch = nullptr;
-    bool m_readOnlyTold = false;
+    QStringList m_waitingNotices;
 };

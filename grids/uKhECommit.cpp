@@ -324,8 +324,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             if (!failed)
                 statement.Execute(failed);
         } else if (!failed) {
-            if (const QString sql = statement.QsGtSQL(false); !sql.isEmpty())
-                zClt::instance().D_ExeSq(sql, &failed);
+            statement.ExecuteLocal(failed);
         }
         if (failed || (savepoint && !transactions.commit())) {
             if (savepoint)

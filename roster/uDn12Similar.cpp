@@ -8,7 +8,6 @@
 #include "windows/sbDnp.h"
 
 #include "slip/uDnp.h"
-#include "slip/uDnr.h"
 
 #include "platform/db/SqlText.h"
 
@@ -41,8 +40,7 @@ void uDn12::fn類似検索(const QString &field)
             mFrm.fnKensaku(key, true);
     } else if (sUdt == u"削除") {
         Sys::syMsgBox(QStringLiteral("現在の登録が削除されました"));
-        header.spAct(QStringLiteral("消去"));
-        mFrm.sheet(0).spAct(QStringLiteral("消去"));
+        mFrm.clearDeletedRecord();
     }
 }
 

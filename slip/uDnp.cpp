@@ -32,7 +32,12 @@ uDnp::uDnp(QWidget *parent, zDnp::Settings settings) : QWidget(parent), m_settin
     connectGrid();
 }
 
-uDnp::~uDnp() = default;
+// A slip that goes lets go of the record it held.
+uDnp::~uDnp()
+{
+    if (!m_heldNumber.isEmpty())
+        sj排他処理(false);
+}
 
 zDnp &uDnp::logic()
 {
@@ -140,6 +145,8 @@ void uDnp::defineCells(QString &required, QString &input, QString &all)
 
 void uDnp::cOff()
 {
+    if (!m_heldNumber.isEmpty())
+        sj排他処理(false);
     m_logic.reset();
     m_fields.clear();
     for (QString *text : {&m_table, &m_query, &m_keyCondition, &m_number, &m_firstCell, &m_saveKind, &m_captions,

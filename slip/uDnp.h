@@ -9,6 +9,8 @@
 #include "slip/SaveSupport.h"
 #include "slip/zDnp.h"
 
+#include "data/StoredRecords.h"
+
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
@@ -163,8 +165,8 @@ private:
     void cmd確定(QString &sDt, bool &bEr);
     void cmd再発番(QString &sDt, bool &bEr);
     void sj抽出(const QString &n, bool &bEr, bool view);
-    // The failure's message for the user, empty when it has none.
-    QString sj更新(QString &k, bool &bEr, const QString &n);
+    // A failure is said by the data layer (a record changed elsewhere, a file that refuses writes).
+    void sj更新(QString &k, bool &bEr, const QString &n);
     void sj削除(bool &bEr, const QString &n);
     void sj消去(QString &d);
     void sj複写新規();
@@ -172,11 +174,15 @@ private:
     void sj確定();
     void sj必須追加(QString &l);
     void sj貼付();
-    enum class LockOutcome { Done, Failed, HeldElsewhere };
-    LockOutcome sj排他処理(bool lock);
+    // Takes the lock of the record shown (letting go of the one held before), or lets go of the
+    // one held: each slip holds at most one record, by its key, and releases no other.
+    data::LockOutcome sj排他処理(bool lock);
     // The mode change of a record shown as free whose lock another terminal took meanwhile.
     void showHeldElsewhere(const QString &holder);
+    // The terminal in the record's lock column; empty without locks.
     QString lockHolder(const QString &n);
+    // The stored record of that number in the header's table.
+    data::RecordKey record(std::int32_t number) const;
     QString historyText(const data::Array2D &changed, std::int32_t count) const;
     bool logsChange(const QString &kind, const data::Array2D &changed, std::int32_t count) const;
     // cells: the header's stored cells (storedCellsOf), worked out once for the save.
@@ -235,7 +241,7 @@ private:
     bool m_committingReading = false;
     bool m_lookingUp = false;
     QString m_previousMode;
-    QString m_previousNumber;
+    QString m_heldNumber;  // the record whose lock this slip holds
 
     // What a save is about to change, for restoreAfterRollback.
     struct BeforeSave {
@@ -244,7 +250,6 @@ private:
         QString number;
         QString saveKind;
         QString mode;
-        QString previousNumber;
         QString history;
         bool found = false;
     };

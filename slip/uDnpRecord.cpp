@@ -80,12 +80,12 @@ void uDnp::cmd貼付(QString &, bool &)
 
 void uDnp::cmd宣言(QString &, bool &bEr)
 {
-    bEr = sj排他処理(true) != LockOutcome::Done;
+    bEr = sj排他処理(true) != data::LockOutcome::Done;
 }
 
 void uDnp::cmd解除(QString &, bool &bEr)
 {
-    bEr = sj排他処理(false) != LockOutcome::Done;
+    bEr = sj排他処理(false) != data::LockOutcome::Done;
 }
 
 void uDnp::cmd必須追加(QString &sDt, bool &)
@@ -108,21 +108,21 @@ void uDnp::cmd削除(QString &, bool &bEr)
     sj削除(bEr, QString());
 }
 
-// A failed write hands its message back in sDt (empty when it has none).
+// A failed write hands back no word of its own in sDt: the data layer said why.
 void uDnp::cmd修正(QString &sDt, bool &bEr)
 {
     QString kind = QStringLiteral("修正");
-    const QString failure = sj更新(kind, bEr, QString());
+    sj更新(kind, bEr, QString());
     if (bEr)
-        sDt = failure;
+        sDt.clear();
 }
 
 void uDnp::cmd追加(QString &sDt, bool &bEr)
 {
     QString kind = QStringLiteral("追加");
-    const QString failure = sj更新(kind, bEr, sDt);
+    sj更新(kind, bEr, sDt);
     if (bEr)
-        sDt = failure;
+        sDt.clear();
 }
 
 void uDnp::cmd複写新規(QString &, bool &)
@@ -147,13 +147,10 @@ void uDnp::cmd再発番(QString &sDt, bool &bEr)
         return;
     }
     zSvr &server = zSvr::instance();
-    QString sql = QStringLiteral("Update ? Set ?=? Where ?=?");
-    server.T_CnvSq(sql, {SqlFragment{m_table}, SqlFragment{m_keyField}, core::Variant(fresh), SqlFragment{m_keyField},
-                         core::Variant(*old)});
-    bool failed = false;
-    std::int32_t count = 0;
-    server.D_ExeSq(sql, &failed, &count);
-    if (failed || count != 1) {
+    const data::RecordKey stored = record(*old);
+    const QString sql = QStringLiteral("Update ") + m_table + QStringLiteral(" Set ") + stored.fields.front() +
+                        QStringLiteral("=? Where ") + stored.fields.front() + QStringLiteral("=?");
+    if (!data::StoredRecords::instance().write(sql, {core::Variant(fresh), core::Variant(*old)}, stored)) {
         bEr = true;
         m_reporter.report(QStringLiteral("spAct"), QStringLiteral("renumbering changed no record"), sql);
         return;
@@ -177,24 +174,26 @@ void uDnp::EdtMd(const QString &sAct, const QString &sNo)
         step([&] { spAct(QStringLiteral("保護"), m); });
     if (m_lockSwitch) {
         if (m == u"修正" && !m_number.isEmpty()) {
-            LockOutcome outcome = LockOutcome::Failed;
+            data::LockOutcome outcome = data::LockOutcome::Failed;
             step([&] { outcome = sj排他処理(true); });
-            if (outcome == LockOutcome::HeldElsewhere) {
+            if (outcome == data::LockOutcome::HeldElsewhere) {
                 // Another terminal locked the record after it was shown here: read-only.
                 showHeldElsewhere(lockHolder(m_number));
                 return;
             }
-            if (outcome == LockOutcome::Done)
+            if (outcome == data::LockOutcome::Done)
                 Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" を他のPCから書込禁止にしました"), 1);
             else
                 Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" を書込禁止にできませんでした"), 4);
-        } else if (isIn(m, {u"排他", u"保護", u"読込", u"消去"}) && !m_previousNumber.isEmpty()) {
-            LockOutcome outcome = LockOutcome::Failed;
+        } else if (isIn(m, {u"排他", u"保護", u"読込", u"消去", u"複追"}) && !m_heldNumber.isEmpty()) {
+            // The slip leaves the record it held (copy as new leaves it too).
+            const QString released = m_heldNumber;
+            data::LockOutcome outcome = data::LockOutcome::Failed;
             step([&] { outcome = sj排他処理(false); });
-            if (outcome == LockOutcome::Done)
-                Sys::syPanelTx(QStringLiteral("登録 ") + m_previousNumber + QStringLiteral(" の排他を解除しました"), 0);
+            if (outcome == data::LockOutcome::Done)
+                Sys::syPanelTx(QStringLiteral("登録 ") + released + QStringLiteral(" の排他を解除しました"), 0);
             else
-                Sys::syPanelTx(QStringLiteral("登録 ") + m_previousNumber + QStringLiteral(" の排他を解除できませんでした"), 4);
+                Sys::syPanelTx(QStringLiteral("登録 ") + released + QStringLiteral(" の排他を解除できませんでした"), 4);
         }
     }
     if (m == u"読込")
@@ -206,7 +205,6 @@ void uDnp::EdtMd(const QString &sAct, const QString &sNo)
         QString mode = m, number = m_number;
         emit eEdtMd(mode, number);
     });
-    m_previousNumber = m_number;
 }
 
 void uDnp::showHeldElsewhere(const QString &holder)
@@ -218,56 +216,43 @@ void uDnp::showHeldElsewhere(const QString &holder)
                    1);
 }
 
-// The lock is taken only while the record is free or already ours, and the row count says
-// whether it was; a release frees every record of this terminal in the table.
-uDnp::LockOutcome uDnp::sj排他処理(bool lock)
+data::RecordKey uDnp::record(std::int32_t number) const
 {
+    const QString field = m_keyField.mid(m_keyField.lastIndexOf(u'.') + 1).trimmed();
+    return {m_table, {field}, {core::Variant(number)}};
+}
+
+// The lock is taken only while the record is free or already this terminal's.
+data::LockOutcome uDnp::sj排他処理(bool lock)
+{
+    data::StoredRecords &records = data::StoredRecords::instance();
+    const std::optional<std::int32_t> held = recordNumber(m_heldNumber);
+    if (!lock) {
+        m_heldNumber.clear();
+        if (held && !records.unlock(record(*held), this))
+            return data::LockOutcome::Failed;
+        return data::LockOutcome::Done;
+    }
     if (!m_lockSwitch || Sys::sTrmNm.isEmpty())
-        return LockOutcome::Done;
-    const QString column = Sys::sCol排他;
-    zSvr &server = zSvr::instance();
-    QString sql;
-    std::vector<SqlArgument> values;
-    if (lock) {
-        const std::optional<std::int32_t> number = recordNumber(m_number);
-        if (!number)
-            return LockOutcome::Failed;
-        sql = QStringLiteral(" Update ? Set ") + column + QStringLiteral("='?' Where ") + m_keyCondition +
-              QStringLiteral(" And (") + column + QStringLiteral("='' Or ") + column + QStringLiteral(" Is Null Or ") +
-              column + QStringLiteral("='?')");
-        values = {SqlFragment{m_table}, core::Variant(Sys::sTrmNm), core::Variant(*number), core::Variant(Sys::sTrmNm)};
-    } else {
-        sql = QStringLiteral(" Update ? Set ") + column + QStringLiteral("='' Where ") + column + QStringLiteral("='?' ");
-        values = {SqlFragment{m_table}, core::Variant(Sys::sTrmNm)};
-    }
-    server.T_CnvSq(sql, values);
-    bool failed = false;
-    std::int32_t count = 0;
-    server.D_ExeSq(sql, &failed, &count);
-    if (failed)
-        return LockOutcome::Failed;
-    if (lock && count == 0) {
-        const QString holder = lockHolder(m_number);
-        if (!holder.isEmpty() && holder != Sys::sTrmNm)
-            return LockOutcome::HeldElsewhere;
-    }
-    return LockOutcome::Done;
+        return data::LockOutcome::Done;
+    const std::optional<std::int32_t> number = recordNumber(m_number);
+    if (!number)
+        return data::LockOutcome::Failed;
+    const data::LockOutcome outcome = records.lock(record(*number), this);
+    if (outcome != data::LockOutcome::Done)
+        return outcome;
+    if (held && *held != *number)
+        records.unlock(record(*held), this);
+    m_heldNumber = QString::number(*number);
+    return outcome;
 }
 
 QString uDnp::lockHolder(const QString &n)
 {
-    if (!m_lockSwitch)
-        return QString();
     const std::optional<std::int32_t> number = recordNumber(n);
-    if (!number)
+    if (!m_lockSwitch || !number)
         return QString();
-    zSvr &server = zSvr::instance();
-    QString sql = QStringLiteral(" Select ") + Sys::sCol排他 + QStringLiteral(" From ") + m_table +
-                  QStringLiteral(" Where ") + m_keyCondition;
-    server.T_CnvSq(sql, {core::Variant(*number)});
-    core::Variant holder;
-    server.R_PAry(sql, holder);
-    return core::CStr(holder);
+    return data::StoredRecords::instance().holderOf(record(*number));
 }
 
 // ---- Load ----
@@ -335,7 +320,6 @@ void uDnp::noteBeforeSave(const std::vector<StoredCell> &cells)
     before.number = m_number;
     before.saveKind = m_saveKind;
     before.mode = m_previousMode;
-    before.previousNumber = m_previousNumber;
     before.history = m_history;
     before.found = m_found;
     m_beforeSave = std::move(before);
@@ -354,17 +338,16 @@ void uDnp::restoreAfterRollback()
     m_number = before.number;
     m_saveKind = before.saveKind;
     m_previousMode = before.mode;
-    m_previousNumber = before.previousNumber;
     m_history = before.history;
     m_found = before.found;
 }
 
 // The events stay off for the write and come back on every way out, a failure included, so that
-// the user's next edits are heard.
-QString uDnp::sj更新(QString &k, bool &bEr, const QString &n)
+// the user's next edits are heard. An UPDATE of a record another terminal deleted or holds
+// fails in the statement builder, which says why.
+void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
 {
     bEr = false;
-    QString failure;
     try {
         const std::vector<StoredCell> cells = storedCellsOf(*m_grid, logic(), m_fields);
         noteBeforeSave(cells);
@@ -395,15 +378,9 @@ QString uDnp::sj更新(QString &k, bool &bEr, const QString &n)
         for (std::int32_t i = 0; i < count; ++i)
             statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
         bool failed = false;
-        std::int32_t rows = 0;
-        statement.Execute(failed, &rows);
+        statement.Execute(failed);
         if (failed)
             throw StepFailure(QStringLiteral("the statement failed"));
-        // An UPDATE that found no row stored nothing: the record was deleted meanwhile.
-        if (k == u"修正" && rows == 0) {
-            failure = QStringLiteral("登録 ") + m_number + QStringLiteral(" が見つからないため更新できません");
-            throw StepFailure(QStringLiteral("the record is no longer stored"));
-        }
         kind = k;
         emit eAftUdt(kind, m_number);
         // The stored values become what was saved: an emptied date is Empty, an emptied flag 0.
@@ -419,7 +396,6 @@ QString uDnp::sj更新(QString &k, bool &bEr, const QString &n)
         bEr = true;
         m_reporter.report(QStringLiteral("sj更新"), QString::fromStdString(error.what()));
     }
-    return failure;
 }
 
 void uDnp::showStored(const QString &sCel, const core::Variant &vVL)

@@ -419,6 +419,7 @@ void uDnr::cmd再発番(QString &sDt, bool &bEr)
     statement.UDT(m_table);
     statement.VLU(m_relationField, core::Variant(newNumber));
     statement.WHR(m_relationField, core::Variant(oldNumber));
+    statement.setBased();
     statement.Execute(failed);
     if (failed) {
         bEr = true;

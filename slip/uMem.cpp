@@ -4,6 +4,7 @@
 
 #include "data/ColumnValues.h"
 #include "data/Connection.h"
+#include "data/StoredRecords.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
@@ -88,6 +89,10 @@ void uMem::SetSQL(const QString &sQS)
     }
     m_update = QStringLiteral("Update ") + bound->table + QStringLiteral(" Set ") + bound->column +
                QStringLiteral("=? ") + bound->condition;
+    static const QRegularExpression keyed(QStringLiteral(R"(^where\s+([\w.]+)\s*=\s*\?$)"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch keyField = keyed.match(bound->condition);
+    m_record = {bound->table, {keyField.hasMatch() ? keyField.captured(1) : bound->condition}, {}};
     m_select = sQS;
     step([&] {
         QString label, key, format;
@@ -107,6 +112,7 @@ void uMem::cOff()
 {
     m_select.clear();
     m_update.clear();
+    m_record = {};
     m_caption.clear();
 }
 
@@ -162,10 +168,11 @@ void uMem::mmUdt(bool &bEr, const QString &sKy)
     while (text.endsWith(QStringLiteral("\r\n")))
         text.chop(2);
     text = data::trimBlanks(text);
-    const auto connection = zSvr::instance().connection();
-    if (!connection || !connection->execute(m_update, {core::Variant(text), keyValue(sKy)})) {
-        m_reporter.report(QStringLiteral("mmUdt"), connection ? connection->lastError() : QStringLiteral("no database"),
-                          m_update);
+    // A record another terminal deleted meanwhile stores nothing: the write says so.
+    data::RecordKey stored = m_record;
+    stored.values = {keyValue(sKy)};
+    if (!data::StoredRecords::instance().write(m_update, {core::Variant(text), keyValue(sKy)}, stored)) {
+        m_reporter.report(QStringLiteral("mmUdt"), QStringLiteral("the memo was not stored"), m_update);
         bEr = true;
     }
 }

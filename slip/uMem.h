@@ -4,6 +4,8 @@
 // in a strip on its left and tells its host when the user changed the text.
 #pragma once
 
+#include "data/StoredRecords.h"
+
 #include "core/ErrorReport.h"
 
 #include <QString>
@@ -56,6 +58,7 @@ private:
     QLabel *SSPanel1;
     QString m_select;
     QString m_update;
+    data::RecordKey m_record;  // the table and key field the update writes by
     QString m_caption;
     int m_imeMode = 0;
     int m_maxLength = 0;  // 0: no limit

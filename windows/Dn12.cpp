@@ -224,6 +224,10 @@ void Dn12::sj初期()
     step([&] {
         std::int16_t type = -1;
         m_messages->cOn(QStringLiteral("M"), QString(), QString(), type);
+        // A message is filed under the number of the header's record, while it is stored.
+        QString table, key;
+        m_header->GetTb_Fd(table, key);
+        m_messages->setOwner(table, key.mid(key.lastIndexOf(u'.') + 1));
     });
     step([&] { controller().SetUsrSn(sQRcnt, sJk, sOcp, sOWh, sTx); });
     step([&] {

@@ -74,6 +74,10 @@ public:
     // that shows its own banner, and a re-read after a save asks nothing.
     void fnKensaku(const QString &sNo, bool bAftUdt = false);
 
+    // Empties the window after its record was deleted, here or in a dialog it opened: header,
+    // rows, document and messages; nothing is written afterwards under the deleted number.
+    void clearDeletedRecord();
+
     // True, with the reason on the status line, while the slip is protected (the controller's
     // choice or another terminal's lock): nothing of the record may then change from here.
     bool refusesChange();
@@ -167,6 +171,8 @@ private:
     void sj伝票参照(bool bRcnt);
     void fn初期位置();
     void sj消去(int iMd);
+    // Empties the header, the rows, the document and the messages page.
+    void clearRecordViews();
     void fnDocRd();
     void fnDocClr();
     void applyProtection(bool bLck);

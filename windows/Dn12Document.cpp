@@ -12,6 +12,7 @@
 
 #include "shell/Fld.h"
 
+#include "data/StoredRecords.h"
 #include "data/SysData.h"
 #include "data/zSvr.h"
 
@@ -25,11 +26,9 @@ namespace {
 
 enum class DocumentAction { None, Add, Change, Delete };
 
-// What a save or delete does with the record's document. n: the document's number (0: none).
+// What a save does with the record's document. n: the document's number (0: none).
 DocumentAction documentAction(const QString &sEd, std::int32_t n, bool holdsSomething, bool edited, bool unreadable)
 {
-    if (sEd == u"削除")
-        return n != 0 ? DocumentAction::Delete : DocumentAction::None;
     if (unreadable || !(edited || sEd == u"追加"))
         return DocumentAction::None;
     if (n != 0)
@@ -37,18 +36,27 @@ DocumentAction documentAction(const QString &sEd, std::int32_t n, bool holdsSome
     return holdsSomething ? DocumentAction::Add : DocumentAction::None;
 }
 
-// The bytes go in bound, under their number: the row is changed, or added when there is none.
-void storeDocument(std::int32_t number, const QByteArray &bytes)
+// The remark record of that number.
+data::RecordKey remarkRecord(std::int32_t number)
 {
+    return {QStringLiteral("rt備考"), {QStringLiteral("no備考")}, {core::Variant(number)}};
+}
+
+// The bytes go in bound, under their number: a new row, or the stored one changed (a row
+// another terminal deleted meanwhile is not made again: the save fails, said).
+void storeDocument(DocumentAction action, std::int32_t number, const QByteArray &bytes)
+{
+    const core::Variant key(number), value(bytes);
+    if (action == DocumentAction::Change) {
+        if (!data::StoredRecords::instance().write(QStringLiteral("Update rt備考 Set ob備考=? Where no備考=?"), {value, key},
+                                                   remarkRecord(number)))
+            throw std::runtime_error("the document was not changed");
+        return;
+    }
     data::Connection *connection = zSvr::instance().connection().get();
     if (!connection)
         throw std::runtime_error("no main database is open");
-    qint64 changed = 0;
-    const core::Variant key(number), value(bytes);
-    if (!connection->execute(QStringLiteral("Update rt備考 Set ob備考=? Where no備考=?"), {value, key}, &changed))
-        throw std::runtime_error(connection->lastError().toStdString());
-    if (changed == 0 &&
-        !connection->execute(QStringLiteral("Insert Into rt備考 (no備考, ob備考) Values (?, ?)"), {key, value}))
+    if (!connection->execute(QStringLiteral("Insert Into rt備考 (no備考, ob備考) Values (?, ?)"), {key, value}))
         throw std::runtime_error(connection->lastError().toStdString());
 }
 
@@ -63,8 +71,8 @@ void Dn12::connectDocument()
     connect(m_document, &documents::uTxm::eSaveDB, this, [this] { fnMenu(3, 9); });
 }
 
-// Inside the transaction of a save (sEd "追加" or "修正") or a delete ("削除"). bEr: the document
-// row could not be deleted; a failure to store the bytes throws.
+// Inside the transaction of a save (sEd "追加" or "修正"). bEr: the document row could not be
+// deleted; a failure to store the bytes throws. (A deleted record's document goes with it.)
 void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
 {
     bEr = false;
@@ -76,7 +84,8 @@ void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
         // Nothing to write for the remark as it stands: it is saved with the record all the same.
         break;
     case DocumentAction::Delete:
-        zSvr::instance().D_ExeSq(QStringLiteral("Delete From rt備考 Where no備考=") + QString::number(number), &bEr);
+        bEr = !data::StoredRecords::instance().write(QStringLiteral("Delete From rt備考 Where no備考=?"),
+                                                     {core::Variant(number)}, remarkRecord(number));
         if (bEr)
             return;
         m_header->SetText(QStringLiteral("no備考"), core::Variant(std::int32_t(0)));
@@ -94,7 +103,7 @@ void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
                 throw std::runtime_error("no document number could be drawn");
             m_header->SetText(QStringLiteral("no備考"), core::Variant(stored));
         }
-        storeDocument(stored, bytes);
+        storeDocument(action, stored, bytes);
         break;
     }
     }

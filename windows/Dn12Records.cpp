@@ -127,15 +127,21 @@ void Dn12::sj消去(int iMd)
     if (!messagesLetGo())
         return;
     core::StepRunner step(m_reporter, QStringLiteral("sj消去"));
+    clearRecordViews();
+    if (iMd == 0)
+        step([&] { m_candidates->spAct(QStringLiteral("消去")); });
+    step([&] { sjEdtMd(QStringLiteral("消去"), QString()); });
+    Sys::syPanelTx(QStringLiteral("登録を初期化しました"), Sys::PanelNormal);
+}
+
+void Dn12::clearRecordViews()
+{
+    core::StepRunner step(m_reporter, QStringLiteral("sj消去"));
     step([&] { m_header->spAct(QStringLiteral("消去")); });
     for (int i = 0; i <= m_iMsUb; ++i)
         step([&] { sheet(i).spAct(QStringLiteral("消去")); });
     step([&] { fnDocClr(); });
     step([&] { m_messages->mbAct(QStringLiteral("消去")); });
-    if (iMd == 0)
-        step([&] { m_candidates->spAct(QStringLiteral("消去")); });
-    step([&] { sjEdtMd(QStringLiteral("消去"), QString()); });
-    Sys::syPanelTx(QStringLiteral("登録を初期化しました"), Sys::PanelNormal);
 }
 
 // The record's document, by the number in its header cell; none for 0 or a number not stored.

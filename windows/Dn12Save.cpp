@@ -189,6 +189,9 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
 {
     zSvr &server = zSvr::instance();
     core::StepRunner step(m_reporter, QStringLiteral("sj更新"));
+    // The reason of a refused write is said once the rollback has ended the transaction: the wait
+    // banner goes first, so that it does not stand over it.
+    shell::sbWait::cEnd();
     if (attempt.bTran) {
         if (server.inTransaction())
             server.D_Tran(2);
@@ -211,7 +214,6 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
             attempt.message = attempt.sTb.mid(2) + QStringLiteral("を補修しました　再度更新を指定して下さい");
     }
     Sys::syPanelTx(attempt.message, Sys::PanelWarning);
-    shell::sbWait::cEnd();
 }
 
 bool Dn12::askPlainQuestion(const QString &question)
@@ -221,10 +223,10 @@ bool Dn12::askPlainQuestion(const QString &question)
     return Sys::syAskOkCancel(question);
 }
 
-// The document, the header, the rows of every sheet and the record's messages go in one
-// transaction. Only a stored record is deleted, and only while no other terminal holds it: its
-// lock is taken first, inside the transaction. After a failure the record is opened again: the
-// window shows what is stored.
+// The record goes in one transaction with what belongs to it: the header's delete takes its
+// rows, document and messages along, found by its number at the time of the delete, and only
+// while no other terminal holds the record (data::StoredRecords::deletePerson). After a failure
+// the record is opened again: the window shows what is stored.
 void Dn12::sj削除()
 {
     const QString number = m_header->sDno();
@@ -242,19 +244,8 @@ void Dn12::sj削除()
             throwIfFailed(!begun, "the transaction could not begin");
             bool bEr = false;
             QString none;
-            m_header->spAct(QStringLiteral("宣言"), none, bEr);
-            throwIfFailed(bEr, "another terminal holds the record");
-            fnDocUdt(QStringLiteral("削除"), bEr);
-            throwIfFailed(bEr, "the document could not be deleted");
             m_header->spAct(QStringLiteral("削除"), none, bEr);
-            throwIfFailed(bEr, "the header could not be deleted");
-            for (int i = 0; i <= m_iMsUb; ++i) {
-                none.clear();
-                sheet(i).spAct(QStringLiteral("削除"), none, bEr);
-                throwIfFailed(bEr, "a detail sheet could not be deleted");
-            }
-            throwIfFailed(!m_messages->mbAct(QStringLiteral("全削除"), number), "the messages could not be deleted");
-            m_header->EdtMd(QStringLiteral("削除"));
+            throwIfFailed(bEr, "the record could not be deleted");
             throwIfFailed(!server.D_Tran(1), "the commit failed");
             done = true;
         } catch (const std::exception &error) {
@@ -269,7 +260,15 @@ void Dn12::sj削除()
         Sys::syPanelTx(QStringLiteral("削除を中止しました"), Sys::PanelInformation);
         return;
     }
+    clearDeletedRecord();
     Sys::syPanelTx(QStringLiteral("登録 ") + number + QStringLiteral(" を削除しました"), Sys::PanelInformation);
+}
+
+void Dn12::clearDeletedRecord()
+{
+    clearRecordViews();
+    core::StepRunner step(m_reporter, QStringLiteral("sj削除"));
+    step([&] { m_header->EdtMd(QStringLiteral("削除")); });
 }
 
 }  // namespace windows

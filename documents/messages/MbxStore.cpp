@@ -1,5 +1,6 @@
 #include "documents/messages/MbxStore.h"
 
+#include "data/StoredRecords.h"
 #include "data/SysData.h"
 #include "data/zSvr.h"
 
@@ -20,6 +21,12 @@ QString text(const core::Variant &value)
 }
 
 }  // namespace
+
+void MbxStore::setOwner(const QString &table, const QString &keyField)
+{
+    m_ownerTable = table;
+    m_ownerKey = keyField;
+}
 
 std::optional<std::vector<MbxStore::Item>> MbxStore::list(const QString &kind, std::int32_t document) const
 {
@@ -144,19 +151,36 @@ bool MbxStore::insert(const NewMessage &message) const
     add(u"st文書"_s, platform::db::storeLineBreaks(message.body));
     const QString sql = u"Insert Into msMbx ("_s + columns.join(u", "_s) + u") Values ("_s
                         + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
-    return execute(u"mbSave"_s, sql, values);
+    if (m_ownerTable.isEmpty())
+        return execute(u"mbSave"_s, sql, values);
+    const data::RecordKey owner{m_ownerTable, {m_ownerKey}, {message.document}};
+    if (data::StoredRecords::instance().insertUnder(owner, sql, values))
+        return true;
+    m_reporter.report(u"mbSave"_s, u"the message was not stored under its record "_s + owner.text(), sql);
+    return false;
 }
+
+namespace {
+
+data::RecordKey messageRecord(std::int32_t number)
+{
+    return {u"msMbx"_s, {u"noMbx"_s}, {number}};
+}
+
+}  // namespace
 
 bool MbxStore::update(std::int32_t number, const QString &title, const QString &body,
                       const std::optional<double> &updated) const
 {
-    return execute(u"mbSave"_s, u"Update msMbx Set dy更新 = ?, sz表題 = ?, st文書 = ? Where noMbx = ?"_s,
-                   {core::Variant::date(updated.value_or(core::Now())), title, platform::db::storeLineBreaks(body), number});
+    return data::StoredRecords::instance().write(
+        u"Update msMbx Set dy更新 = ?, sz表題 = ?, st文書 = ? Where noMbx = ?"_s,
+        {core::Variant::date(updated.value_or(core::Now())), title, platform::db::storeLineBreaks(body), number},
+        messageRecord(number));
 }
 
 bool MbxStore::remove(std::int32_t number) const
 {
-    return execute(u"mbDel"_s, u"Delete From msMbx Where noMbx = ?"_s, {number});
+    return data::StoredRecords::instance().write(u"Delete From msMbx Where noMbx = ?"_s, {number}, messageRecord(number));
 }
 
 bool MbxStore::removeAll(const QString &kind, std::int32_t document) const
@@ -166,7 +190,8 @@ bool MbxStore::removeAll(const QString &kind, std::int32_t document) const
 
 bool MbxStore::setRead(std::int32_t number, bool read) const
 {
-    return execute(u"mbRead"_s, u"Update msMbx Set bo既読 = ? Where noMbx = ?"_s, {std::int32_t(read ? 1 : 0), number});
+    return data::StoredRecords::instance().write(u"Update msMbx Set bo既読 = ? Where noMbx = ?"_s,
+                                                 {std::int32_t(read ? 1 : 0), number}, messageRecord(number));
 }
 
 bool MbxStore::execute(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values) const

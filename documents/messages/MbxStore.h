@@ -21,6 +21,9 @@ public:
     // The addressed modes keep a sender and a read flag per message.
     explicit MbxStore(int mode = 0) : m_mode(mode) {}
     void setMode(int mode) { m_mode = mode; }
+    // The table and key field of the records the messages belong to (a message's document
+    // number is such a record's key): a message is added only while its record is stored.
+    void setOwner(const QString &table, const QString &keyField);
 
     struct Item {
         std::int32_t number = 0;
@@ -54,8 +57,10 @@ public:
     // The next number of the counter "msMbx"; nullopt when none could be taken.
     std::optional<std::int32_t> nextNumber() const;
 
-    // False, reported, when the statement failed.
+    // False, reported, when the statement failed; a message whose record another terminal
+    // deleted is not stored, and that is said.
     bool insert(const NewMessage &message) const;
+    // A message another terminal deleted is neither changed nor removed: false, said.
     // The update date is now, or the given date.
     bool update(std::int32_t number, const QString &title, const QString &body,
                 const std::optional<double> &updated = std::nullopt) const;
@@ -67,6 +72,8 @@ private:
     bool execute(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values) const;
 
     int m_mode = 0;
+    QString m_ownerTable;
+    QString m_ownerKey;
     core::ErrorReporter m_reporter{QStringLiteral("uMbx")};
 };
 

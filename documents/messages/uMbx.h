@@ -34,6 +34,9 @@ public:
     // iTy -1 is mode 0 without the side panel, and becomes 0 in the caller's variable.
     void cOn(const QString &sKm, const QString &sCp, const QString &sUs, std::int16_t &iTy);
     void cOff();
+    // The table and key field of the records whose messages the box shows: a message is added
+    // only while its record is stored.
+    void setOwner(const QString &table, const QString &keyField) { m_store.setOwner(table, keyField); }
     // An empty id becomes "99".
     void StFrmToID(const QString &sFrm, const QString &sTo);
     // True shows the list view, false the whole text.

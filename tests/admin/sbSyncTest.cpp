@@ -148,6 +148,18 @@ TEST_F(SyncDialog, EachKindIsSettledAgainstTheLocalCopy)
     rawOnMain(u"Update ms担当 Set sz担当 = sz担当"_s);
 }
 
+// A terminal whose settings row was never written: the point reported is the point stored, in
+// a row made for it.
+TEST_F(SyncDialog, ATerminalWithoutItsSettingsRowGetsOneHoldingThePoint)
+{
+    onMain({u"Insert Into ms担当 (sk担当, sz担当) Values ('A', 'a')"_s});
+    log({u"12|追加|ms担当|A"_s});
+    onLocal({u"Delete From ka共有"_s});
+    const SyncSeen seen = act(server, server, 12, 10);
+    EXPECT_EQ(seen.status, u"同期記録元:"_s + server + u"  No:12"_s);
+    EXPECT_EQ(recorded(), server + u"|12"_s);
+}
+
 TEST_F(SyncDialog, OnlyRowsAfterTheLastAppliedAreTakenUnlessTheServerChanged)
 {
     onMain({u"Insert Into ms担当 (sk担当, sz担当) Values ('A', 'a')"_s,

@@ -109,7 +109,8 @@ Databases &commitFiles()
 }
 
 // The same statements as SQLite statements prepared once each: one statement per row with its
-// values bound, the deleted person's contacts with it, and one change-log row per row with its
+// values bound (a stored person changed or deleted only while no other terminal holds it), the
+// deleted person's contacts, messages and remark with it, and one change-log row per row with its
 // own number, the counter read once and written once. Each transaction follows the same set-up
 // (the edited table made and let go) as the table's commit: a transaction run straight after
 // the last one finds the processor's caches as it left them, which no user's commit does.
@@ -119,15 +120,19 @@ public:
         : m_raw(raw),
           m_counter(raw, "km更新"),
           m_insert(bench::rawPrepare(raw, "INSERT INTO ms個人 (no個人, sz個人, sk担当, dy更新) VALUES (?, ?, ?, ?)")),
-          m_update(bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, sz個人 = ? WHERE no個人 = ?")),
-          m_remove(bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ?")),
+          m_update(bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, sz個人 = ? WHERE no個人 = ?"
+                                           " AND (sa排他 IS NULL OR sa排他 = '' OR sa排他 = ?)")),
+          m_remark(bench::rawPrepare(raw, "DELETE FROM rt備考 WHERE no備考 = (SELECT no備考 FROM ms個人 WHERE no個人 = ?)")),
+          m_remove(bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ?"
+                                           " AND (sa排他 IS NULL OR sa排他 = '' OR sa排他 = ?)")),
           m_contacts(bench::rawPrepare(raw, "DELETE FROM tb連絡先 WHERE no個人 = ?")),
+          m_messages(bench::rawPrepare(raw, "DELETE FROM msMbx WHERE sa文書 = 'M' AND no文書 = ?")),
           m_log(bench::rawPrepare(raw, bench::kChangeLogInsert))
     {
     }
     ~PlainCommit()
     {
-        for (sqlite3_stmt *statement : {m_insert, m_update, m_remove, m_contacts, m_log})
+        for (sqlite3_stmt *statement : {m_insert, m_update, m_remark, m_remove, m_contacts, m_messages, m_log})
             sqlite3_finalize(statement);
     }
     PlainCommit(const PlainCommit &) = delete;
@@ -145,14 +150,20 @@ public:
             text(m_update, 1, kStamp);
             text(m_update, 2, "佐藤 花子" + std::to_string(row));
             sqlite3_bind_int(m_update, 3, 1000 + row);
+            text(m_update, 4, kTerminal);
             step(m_update);
             logRow("修正", 1000 + row);
         }
         for (int row = kModified + 1; row <= kStored; ++row) {
+            sqlite3_bind_int(m_remark, 1, 1000 + row);
+            step(m_remark);
             sqlite3_bind_int(m_remove, 1, 1000 + row);
+            text(m_remove, 2, kTerminal);
             step(m_remove);
             sqlite3_bind_int(m_contacts, 1, 1000 + row);
             step(m_contacts);
+            sqlite3_bind_int(m_messages, 1, 1000 + row);
+            step(m_messages);
             logRow("削除", 1000 + row);
         }
         for (int i = 0; i < kAdded; ++i) {
@@ -171,6 +182,7 @@ public:
 
 private:
     static constexpr const char *kStamp = "2026-12-13 04:00:00";
+    static constexpr const char *kTerminal = "PC-01";
 
     static void text(sqlite3_stmt *statement, int index, const std::string &value)
     {
@@ -191,8 +203,10 @@ private:
     bench::CounterRun m_counter;
     sqlite3_stmt *m_insert;
     sqlite3_stmt *m_update;
+    sqlite3_stmt *m_remark;
     sqlite3_stmt *m_remove;
     sqlite3_stmt *m_contacts;
+    sqlite3_stmt *m_messages;
     sqlite3_stmt *m_log;
     bool m_failed = false;
 };

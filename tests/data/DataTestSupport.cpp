@@ -13,7 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,24 @@ void DataFolder::openLocal(Template kind)
     bool failed = true;
     zClt::instance().D_Open(failed);
     ASSERT_FALSE(failed) << logLines().join(u'\n').toStdString();
+}
+
+UnwritableFile::UnwritableFile(QString path) : m_path(std::move(path))
+{
+    if (::geteuid() != 0)
+        m_made = QFile::setPermissions(m_path, QFileDevice::ReadOwner);
+    else
+        m_made = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+}
+
+UnwritableFile::~UnwritableFile()
+{
+    if (!m_made)
+        return;
+    if (::geteuid() != 0)
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
 }
 
 void run(platform::db::Database &database, const QStringList &statements)

@@ -116,6 +116,21 @@ public:
     QStringList lines;
 };
 
+// A file this process cannot write, for as long as the object lives: read-only rights, or for
+// root, whom rights do not stop, the immutable attribute.
+class UnwritableFile {
+public:
+    explicit UnwritableFile(QString path);
+    ~UnwritableFile();
+    UnwritableFile(const UnwritableFile &) = delete;
+    UnwritableFile &operator=(const UnwritableFile &) = delete;
+    bool made() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made = false;
+};
+
 // Runs statements on a database directly; the test fails when one fails.
 void run(platform::db::Database &database, const QStringList &statements);
 

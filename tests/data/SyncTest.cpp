@@ -97,6 +97,34 @@ TEST_F(Sync, AnEmptyLocalDatabaseGetsEveryCopyAndThePointReached)
     EXPECT_EQ(local(QStringLiteral("Select sz担当 From ms担当 Where sk担当 = 'zz'")), QStringLiteral("\t\r"));
 }
 
+// The point is the change log's highest number before the copies: a change another terminal logs
+// while they run is applied again at the next synchronisation, never skipped.
+TEST_F(Sync, AChangeLoggedWhileTheCopiesRunIsLeftForTheNextSynchronisation)
+{
+    ASSERT_TRUE(clt.D_UdtLc(progress));
+    bool logged = false;
+    Usr::setHookHandler([&](const QString &hook, Usr::HookArguments &) {
+        if (hook != u"D_UdtLc" || logged)
+            return;
+        logged = true;
+        std::unique_ptr<platform::db::Database> terminal = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+        run(*terminal, {QStringLiteral("Insert Into km更新 (no更新, sb更新, sa表名, sk登録) Values (10, '修正', 'ms担当', '01')")});
+    });
+    ASSERT_TRUE(clt.D_UdtLc(progress));
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(point(), svr.sSvr + QStringLiteral("\t9\t\r"));
+}
+
+// A terminal whose settings were never written has no row for the point: it gets one, and the
+// point reported is the point stored.
+TEST_F(Sync, ATerminalWithoutItsSettingsRowGetsOneHoldingThePoint)
+{
+    clt.D_ExeSq(QStringLiteral("Delete From ka共有"));
+    ASSERT_TRUE(clt.D_UdtLc(progress));
+    EXPECT_EQ(point(), svr.sSvr + QStringLiteral("\t9\t\r"));
+    EXPECT_EQ(progress.lines.last(), QStringLiteral("同期記録元:") + svr.sSvr + QStringLiteral("  No:9"));
+}
+
 TEST_F(Sync, ASecondSynchronisationRefillsTheCopiesInPlace)
 {
     ASSERT_TRUE(clt.D_UdtLc(progress));

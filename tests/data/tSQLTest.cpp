@@ -392,13 +392,13 @@ TEST_F(Builder, DeletingAPersonDeletesThePersonsContacts)
     EXPECT_FALSE(failed);
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From tb連絡先")), 1);
 
-    // Without the kept number the contacts of person 0 go, which are none.
+    // The key names the person: a caller that kept no number loses no contacts to person 0.
     sql.DEL(QStringLiteral("ms個人"));
     sql.WHR(QStringLiteral("no個人"), 13);
     sql.Execute(failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms個人")), 0);
-    EXPECT_EQ(count(QStringLiteral("Select Count(*) From tb連絡先")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From tb連絡先")), 0);
 }
 
 TEST_F(Builder, TheNumberProcedureIsAServerMatter)

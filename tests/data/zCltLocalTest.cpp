@@ -78,6 +78,36 @@ TEST_F(Local, OpeningReadsTheInstallationAndTerminalValues)
     EXPECT_EQ(folder.services.prefixMapClears, 1);
 }
 
+// The answers are kept while the local database is open; they follow the lock column named and
+// the database opened again, whichever table was asked last.
+TEST_F(Local, WhetherATableHasLocksFollowsTheLockColumnAndTheDatabaseOpened)
+{
+    folder.openLocal();
+    const QString column = Sys::sCol排他;
+    // ms個人, kb区分 and ms個人 again, each answered y or n.
+    const auto asked = [&] {
+        QString answers;
+        for (const QString &table : {QStringLiteral("ms個人"), QStringLiteral("kb区分"), QStringLiteral("ms個人")})
+            answers += clt.DbHaita(table) ? u'y' : u'n';
+        return answers;
+    };
+    EXPECT_EQ(asked(), QStringLiteral("yny"));
+    EXPECT_EQ(asked(), QStringLiteral("yny"));
+    EXPECT_TRUE(clt.DbHaita(QStringLiteral("ms個人")));
+    Sys::sCol排他 = QStringLiteral("sa無い");
+    EXPECT_FALSE(clt.DbHaita(QStringLiteral("ms個人")));
+    Sys::sCol排他 = column;
+    EXPECT_TRUE(clt.DbHaita(QStringLiteral("ms個人")));
+
+    clt.D_Close();
+    run(*folder.open(QStringLiteral("Dbs/uLocal.mdb"), platform::db::Route::Local),
+        {QStringLiteral("Delete From dbField Where sTbl='ms個人' And sField='") + column + u'\''});
+    bool failed = true;
+    clt.D_Open(failed);
+    ASSERT_FALSE(failed);
+    EXPECT_FALSE(clt.DbHaita(QStringLiteral("ms個人")));
+}
+
 TEST_F(Local, PlainNamesBuildThePrefixMapsAndANamelessInstallationCountsAsPrefixed)
 {
     folder.openLocal(Template::PlainLocal);

@@ -1,6 +1,7 @@
 // The main database opens in its three modes (practice, file, data link), statements and
 // transactions report their outcome, and the dialect's literals.
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/PostgresServer.h"
 
 #include "data/zSvr.h"
 
@@ -12,9 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -195,36 +193,6 @@ TEST_F(MainOpen, AnotherFileOpensInPlaceOfTheMainDatabase)
     EXPECT_GT(count(QStringLiteral("Select Count(*) From ms個人")), 100);
 }
 
-// A file this process cannot write, for as long as the object lives: read-only rights, or for
-// root, whom rights do not stop, the immutable attribute.
-class UnwritableFile {
-public:
-    explicit UnwritableFile(QString path) : m_path(std::move(path))
-    {
-        if (::geteuid() != 0) {
-            m_made = QFile::setPermissions(m_path, QFileDevice::ReadOwner);
-        } else {
-            m_made = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
-        }
-    }
-    ~UnwritableFile()
-    {
-        if (!m_made)
-            return;
-        if (::geteuid() != 0)
-            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        else
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
-    }
-    UnwritableFile(const UnwritableFile &) = delete;
-    UnwritableFile &operator=(const UnwritableFile &) = delete;
-    bool made() const { return m_made; }
-
-private:
-    QString m_path;
-    bool m_made = false;
-};
-
 // The file refuses the save: the user is told why, naming the file, once for each save (its
 // transaction and every write that fails in it).
 TEST_F(MainOpen, AWriteTheFileRefusesSaysWhyOnceASave)
@@ -311,6 +279,37 @@ TEST_F(MainOpen, TheDateFormatIsGivenOnlyWhileTheProgramRuns)
     Sys::bRun = true;
     EXPECT_EQ(svr.DsDtFrmt(), QStringLiteral("yyyy/mm/dd"));
     svr.setDsDtFrmt(QStringLiteral("yy/mm/dd"));
+}
+
+// On a server the values are written into the statement's text: a value the filling refuses runs
+// nothing, since the text left without it would do something else (here: change every row).
+TEST_F(MainOpen, OnAServerAStatementWhoseValueIsRefusedRunsNothing)
+{
+    QString error;
+    const testing_support::PostgresServer *server = testing_support::PostgresServer::instance(&error);
+    ASSERT_TRUE(server) << error.toStdString();
+    using platform::odbc::initStringValue;
+    ASSERT_TRUE(platform::odbc::DataLink::write(
+        dbs(QStringLiteral("Zelta.udl")), QStringLiteral("Provider=MSDASQL.1;Extended Properties=%1;User ID=%2;Password=%3")
+                                              .arg(initStringValue(server->odbcKeys()), initStringValue(server->user()),
+                                                   initStringValue(server->password()))));
+    ASSERT_TRUE(open()) << logLines().join(u'\n').toStdString();
+    ASSERT_EQ(Sys::iDbKnd, 3);
+    zSvr &svr = zSvr::instance();
+    for (const QString &statement : {QStringLiteral("Drop Table If Exists refused"), QStringLiteral("Create Table refused (a int)"),
+                                     QStringLiteral("Insert Into refused Values (1)")}) {
+        bool failed = true;
+        svr.D_ExeSq(statement, &failed);
+        ASSERT_FALSE(failed) << statement.toStdString();
+    }
+    bool failed = false;
+    std::int32_t changed = -1;
+    svr.D_ExeSqFilled(QStringLiteral("Update refused Set a = 5 ?"), {core::Variant(QStringLiteral("x"))}, &failed, &changed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(count(QStringLiteral("Select a From refused")), 1);
+    EXPECT_TRUE(logLines().join(u'\n').contains(QStringLiteral("belongs between quotes")));
+    svr.D_ExeSq(QStringLiteral("Drop Table refused"));
 }
 
 TEST_F(MainOpen, PlaceholdersAreFilledInOnePassAndARefusedValueIsReported)

@@ -444,6 +444,25 @@ TEST_F(MessageBoxTest, ReadToggleStoresTheFlagAndSwapsTheIcon)
     EXPECT_EQ(column(u"sz表題"_s), u"受信"_s);
 }
 
+// A message another terminal deleted after it was shown is not marked read: the write says so.
+TEST_F(MessageBoxTest, AMessageDeletedElsewhereIsNotMarkedRead)
+{
+    start(1, u"U1"_s);
+    box.StFrmToID(u"U1"_s, u"U2"_s);
+    store(1001, 7, u"受信"_s, u"2024-01-01 00:00:00"_s, u"U2"_s, 0);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    auto terminal = data.open(u"Dbs/Zelta.mdb"_s);
+    data_test::run(*terminal, {u"Delete From msMbx Where noMbx=1001"_s});
+    data.ui.messages.clear();
+    box.mbAct(u"既読"_s);
+    EXPECT_EQ(column(u"Count(*)"_s), u"0"_s);
+    QStringList said;
+    for (const auto &shown : data.ui.messages)
+        said << shown.message;
+    EXPECT_TRUE(said.join(u'|').contains(u"登録(1001)は他のPCで変更または削除されています"_s)) << said.join(u'|').toStdString();
+    EXPECT_EQ(uMbx::iconOf(box.list()->item(0)), 5) << "the icon still says unread";
+}
+
 TEST_F(MessageBoxTest, HistoryEntriesAreReadOnlyAndOnlyAnAdministratorMayDeleteThem)
 {
     const struct {

@@ -5,6 +5,7 @@
 
 #include "data/zSvr.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/ResultSet.h"
 
 #include "core/Convert.h"
@@ -137,6 +138,23 @@ TEST_F(CardRecord, anUpdateWritesOnlyRowsThatDifferFromTheReadAndANullReadCounts
         EXPECT_EQ(person(2), QString::fromUtf8(c.stored));
     }
     EXPECT_EQ(person(1), QStringLiteral("1:人1::A"));
+}
+
+// A record another terminal deleted after the card read it is not made again: the update fails
+// and says so, and the card keeps what was typed.
+TEST_F(CardRecord, anUpdateOfARecordDeletedElsewhereFailsAndKeepsTheTyping)
+{
+    card(1);
+    view.dbSLC(QStringLiteral("2"), QStringLiteral("修正"));
+    platform::db::Database other;
+    ASSERT_TRUE(other.open(folder.path(mainFile()), platform::db::OpenOptions{}));
+    ASSERT_TRUE(other.execute(QStringLiteral("Delete From ms個人 Where no個人 = 2")));
+    type(4, QStringLiteral("C"));
+    EXPECT_FALSE(update(QStringLiteral("修正")));
+    EXPECT_EQ(person(2), QString());
+    EXPECT_EQ(grid().text(2, 4), QStringLiteral("C"));
+    ASSERT_EQ(folder.ui.messages.size(), 1u);
+    EXPECT_TRUE(folder.ui.messages[0].message.contains(QStringLiteral("他のPCで変更または削除されています")));
 }
 
 TEST_F(CardRecord, rowsOfOtherTablesAndComputedItemsAreNeverWritten)

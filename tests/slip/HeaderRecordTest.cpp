@@ -174,7 +174,8 @@ TEST_F(HeaderRecordTest, FirstEditLocksOnceAndTheNextLoadReleases)
 
     run(view, u"抽出"_s, u"15"_s);
     EXPECT_TRUE(panelShows(u"登録 12 の排他を解除しました"_s, 0));
-    EXPECT_EQ(locks(), u"16:PC-X"_s);
+    // Only the record the slip held: 17 carries this terminal's name from before, not this slip's.
+    EXPECT_EQ(locks(), u"16:PC-X,17:PC-A"_s);
 }
 
 TEST_F(HeaderRecordTest, EditModes)
@@ -189,7 +190,7 @@ TEST_F(HeaderRecordTest, EditModes)
     const std::vector<Case> cases{
         {u"読込"_s, false, u"7"_s, QString(), true},  {u"排他"_s, true, u"12"_s, QString(), true},
         {u"保護"_s, true, u"12"_s, QString(), true},  {u"消去"_s, false, QString(), QString(), true},
-        {u"複追"_s, false, QString(), u"PC-A"_s, true}, {u"削除"_s, false, QString(), u"PC-A"_s, true},
+        {u"複追"_s, false, QString(), QString(), true}, {u"削除"_s, false, QString(), u"PC-A"_s, true},
         {u"更新"_s, false, u"12"_s, u"PC-A"_s, true},   {u"追加"_s, false, u"12"_s, u"PC-A"_s, true},
         {u"修正"_s, false, u"12"_s, u"PC-A"_s, false},  // the mode it is in already
     };
@@ -253,10 +254,10 @@ TEST_F(HeaderRecordTest, TwoTerminalsOnOneDatabaseFile)
     EXPECT_TRUE(panelShows(u"~伝票 15 が検索されましたが他のＰＣ(PC-Z)で編集中です "_s, 1));
     EXPECT_EQ(read(u"Select sa排他 From ms品目 Where no品目=15"_s), u"PC-Z"_s);
 
-    // A's release frees A's rows only.
+    // A's release frees the record A held, and no other.
     Sys::sTrmNm = u"PC-A"_s;
     EXPECT_FALSE(run(a, u"解除"_s));
-    EXPECT_EQ(locks(), u"15:PC-Z,16:PC-X"_s);
+    EXPECT_EQ(locks(), u"15:PC-Z,16:PC-X,17:PC-A"_s);
 }
 
 TEST_F(HeaderRecordTest, ATerminalNameWithAnApostropheLocksAndReleasesItsOwnRecord)
@@ -357,6 +358,43 @@ TEST_F(HeaderRecordTest, AFailedSaveKeepsTheEditsAndRaisesNoAfterEvent)
     EXPECT_EQ(view.GetText(u"sz品名"_s), Variant(u"重複"_s));
     EXPECT_FALSE(view.recordFound());
     EXPECT_EQ(read(u"Select sz品名 From ms品目 Where no品目=12"_s), u"机"_s);
+}
+
+// Every write of the header's record, the record deleted or held by another terminal after it
+// was shown: the write fails, the record stays as the other terminal left it, and the user is
+// told which.
+TEST_F(HeaderRecordTest, AWriteOfTheRecordDeletedOrHeldElsewhereFailsAndIsSaid)
+{
+    const struct {
+        const char *name;
+        QString statement;
+        QString said;
+    } meanwhile[] = {
+        {"deleted", u"Delete From ms品目 Where no品目=12"_s, u"登録(12)は他のPCで変更または削除されています"_s},
+        {"held", u"Update ms品目 Set sa排他='PC-Z' Where no品目=12"_s, u"登録(12)は他のPC(PC-Z)で編集中です"_s},
+    };
+    const struct {
+        const char *name;
+        QString word;
+    } writes[] = {{"修正", u"修正"_s}, {"削除", u"削除"_s}, {"再発番", u"再発番"_s}};
+    for (const auto &other : meanwhile) {
+        for (const auto &write : writes) {
+            SCOPED_TRACE(std::string(other.name) + ", " + write.name);
+            auto terminal = data.open(u"Dbs/Zelta.mdb"_s);
+            data_test::run(*terminal, {u"Delete From ms品目 Where no品目=12"_s,
+                                       u"Insert Into ms品目 (no品目, sz品名, sk区分1) Values (12, '机', 'A')"_s});
+            uDnp &view = makeView();
+            run(view, u"抽出"_s, u"12"_s);
+            edit(view, u"sz品名"_s, u"机2"_s);
+            data_test::run(*terminal, {other.statement});
+            const QString before = read(u"Select * From ms品目 Order By no品目"_s);
+            data.ui.messages.clear();
+            EXPECT_TRUE(run(view, write.word));
+            EXPECT_EQ(read(u"Select * From ms品目 Order By no品目"_s), before);
+            ASSERT_EQ(data.ui.messages.size(), 1u);
+            EXPECT_TRUE(data.ui.messages[0].message.startsWith(other.said)) << data.ui.messages[0].message.toStdString();
+        }
+    }
 }
 
 TEST_F(HeaderRecordTest, ASaveRolledBackByTheWindowIsWrittenAgainByTheNextSave)

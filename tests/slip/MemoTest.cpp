@@ -91,6 +91,27 @@ TEST_F(MemoTest, TheMemoIsStoredAsTypedAndReadBack)
     EXPECT_TRUE(text.isEmpty()) << "a record that does not exist loads an empty text";
 }
 
+// A record another terminal deleted after the memo was shown: nothing is stored, and that is said.
+TEST_F(MemoTest, AMemoOfARecordDeletedElsewhereIsNotStoredAndThatIsSaid)
+{
+    uMem &memo = makeMemo();
+    memo.mmSet(u"抽出"_s, u"15"_s);
+    memo.editor().setPlainText(u"残す"_s);
+    auto terminal = data.open(u"Dbs/Zelta.mdb"_s);
+    data_test::run(*terminal, {u"Delete From ms品目 Where no品目=15"_s});
+    data.ui.messages.clear();
+    bool failed = false;
+    memo.mmUdt(failed, u"15"_s);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(read(u"Select Count(*) From ms品目 Where no品目=15"_s), u"0"_s);
+    ASSERT_EQ(data.ui.messages.size(), 1u);
+    EXPECT_TRUE(data.ui.messages[0].message.startsWith(u"登録(15)は他のPCで変更または削除されています"_s))
+        << data.ui.messages[0].message.toStdString();
+    QString text;
+    memo.GetText(text);
+    EXPECT_EQ(text, u"残す"_s);
+}
+
 TEST_F(MemoTest, WithoutAKeyNothingIsLoadedOrStored)
 {
     uMem &memo = makeMemo();

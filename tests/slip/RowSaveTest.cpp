@@ -4,6 +4,9 @@
 #include "tests/slip/RowsViewTestSupport.h"
 
 #include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include <functional>
 
 namespace rowstest {
 namespace {
@@ -215,6 +218,50 @@ TEST_F(RowSaveTest, ChangedRowsAreUpdatedDeletedRowsDeletedAndUnchangedRowsPasse
                        u"削除 連絡先 No 13\r\n      No : 13\r\n      電話 : 03-3333\r\n"_s);
 }
 
+// A row another terminal deleted after the rows were shown: its correction, its deletion and the
+// delete of every row fail, say so, and leave what the other terminal left.
+TEST_F(RowSaveTest, AWriteOfARowDeletedElsewhereFailsAndIsSaid)
+{
+    const struct {
+        const char *name;
+        std::function<bool(uDnr &)> write;
+    } writes[] = {
+        {"a row corrected",
+         [](uDnr &view) {
+             view.SetText(u"sa電話"_s, u"03-2222"_s, 0);
+             view.grid().setCellValue(slip::kKeyCell, 0, u"修正"_s);
+             return run(view, u"更新"_s, u"1"_s);
+         }},
+        {"a row deleted",
+         [](uDnr &view) {
+             QString done;
+             view.logic().DelRow(done, u"削除"_s, 0);
+             return run(view, u"更新"_s, u"1"_s);
+         }},
+        {"every row deleted",
+         [](uDnr &view) {
+             zSvr::instance().D_Tran(0);
+             const bool failed = run(view, u"削除"_s);
+             zSvr::instance().D_Tran(2);
+             return failed;
+         }},
+    };
+    for (const auto &write : writes) {
+        SCOPED_TRACE(write.name);
+        exec({u"Delete From tb連絡先"_s});
+        store(11, u"03-1111"_s, 1);
+        uDnr &view = makeView();
+        run(view, u"抽出"_s, u"1"_s);
+        exec({u"Delete From tb連絡先 Where no連絡先=11"_s});
+        data.ui.messages.clear();
+        EXPECT_TRUE(write.write(view));
+        EXPECT_EQ(contacts(), QString());
+        ASSERT_EQ(data.ui.messages.size(), 1u);
+        EXPECT_TRUE(data.ui.messages[0].message.startsWith(u"登録(11)は他のPCで変更または削除されています"_s))
+            << data.ui.messages[0].message.toStdString();
+    }
+}
+
 // A field kept without a cell moves up with its row when deleted rows leave the grid.
 TEST_F(RowSaveTest, DeletedRowsTakeTheirCelllessFieldsWithThem)
 {
@@ -424,9 +471,9 @@ TEST_F(RowSaveTest, HeaderKeyedRowsMatchTheRelationFieldToo)
     view.grid().setActiveRow(0);
     view.SetText(u"sa電話"_s, u"a2"_s, 0);
     view.grid().setCellValue(slip::kKeyCell, 0, u"修正"_s);
-    // The same key under another header is not this row.
+    // The same key under another header is not this row: the save changes nothing and fails.
     view.grid().setCellStoredValue(slip::kKeyCell, 0, Variant(std::int32_t(12)));
-    ASSERT_FALSE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_TRUE(run(view, u"更新"_s, u"1"_s));
     EXPECT_EQ(read(u"Select sa電話 From tb連絡先 Where no連絡先=12"_s), u"other"_s);
 }
 

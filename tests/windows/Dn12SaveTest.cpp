@@ -363,7 +363,8 @@ TEST_F(Dn12Save, ASaveOfARecordDeletedMeanwhileFailsAndKeepsTheEdits)
     data_test::run(*terminalA, {u"Delete From tb連絡先 Where no個人=1227"_s, u"Delete From ms個人 Where no個人=1227"_s});
     const QString before = storedTables();
     save(shown);
-    EXPECT_EQ(lastPanel(), (std::pair{u"登録 1227 が見つからないため更新できません"_s, 4}));
+    EXPECT_EQ(lastPanel(), (std::pair{u"更新を中止しました"_s, 4}));
+    EXPECT_EQ(lastMessage(), u"登録(1227)は他のPCで変更または削除されています\r更新は保存されていません"_s);
     EXPECT_EQ(storedTables(), before);
     EXPECT_FALSE(zSvr::instance().inTransaction());
     EXPECT_EQ(core::CStr(shown.header().GetText(u"sz勤務先"_s)), u"新しい勤務先"_s);

@@ -1,0 +1,313 @@
+// Writes of stored records with a second terminal on the same database file: a write of a record
+// another terminal deleted or holds fails and says so once the transaction has ended; a write of
+// many rows may match none; locks are taken and released per record and holder; a person goes
+// with its contacts, messages and remark as stored at the delete; a file that refuses writes is
+// named at every save, whichever route the statement took.
+#include "tests/data/DataTestSupport.h"
+
+#include "data/StoredRecords.h"
+#include "data/tSQL.h"
+#include "data/zClt.h"
+#include "data/zSvr.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include "tests/support/Waits.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace data_test;
+
+namespace {
+
+class StoredRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            GTEST_SKIP() << "sqlite3 is not installed (package sqlite3)";
+        folder.openLocal();
+        folder.openMain();
+        Sys::sTrmNm = QStringLiteral("PC-A");
+        other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+        run(*other, {QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('01', '山田')"),
+                     QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('02', '川口')"),
+                     QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (1, '一郎', '01')"),
+                     QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (2, '二郎', '01')"),
+                     QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (50, 'M', 1, '件名')")});
+    }
+    // A statement the program's dialect has no words for (a trigger), run with sqlite3.
+    void runRaw(const QString &statement) const
+    {
+        QProcess sqlite3;
+        sqlite3.start(QStringLiteral("sqlite3"), {folder.path(QStringLiteral("Dbs/Zelta.mdb")), statement});
+        ASSERT_TRUE(sqlite3.waitForFinished(testing_support::waitCeilingMs()));
+        ASSERT_EQ(sqlite3.exitCode(), 0) << sqlite3.readAllStandardError().toStdString();
+    }
+    // The other terminal's view of the database.
+    QString read(const QString &query) const
+    {
+        const std::optional<platform::db::ResultSet> rows = other->query(query);
+        EXPECT_TRUE(rows) << other->lastError().message.toStdString();
+        QStringList lines;
+        for (qsizetype r = 0; rows && r < rows->rowCount(); ++r) {
+            QStringList columns;
+            for (int c = 0; c < rows->columnCount(); ++c)
+                columns << core::CStr(rows->value(r, c));
+            lines << columns.join(u'|');
+        }
+        return lines.join(u'\n');
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto &shown : folder.ui.messages)
+            texts << shown.message;
+        return texts;
+    }
+
+    DataFolder folder;
+    std::unique_ptr<platform::db::Database> other;
+    tSQL &sql = tSQL::instance();
+    zSvr &svr = zSvr::instance();
+};
+
+// Every way a record is written by its key, the record gone from the database since it was read.
+struct KeyedWrite {
+    const char *name;
+    std::function<bool()> write;  // true when it failed
+};
+
+std::vector<KeyedWrite> keyedWrites()
+{
+    const auto builder = [](bool update, const QString &table, const QString &key, const core::Variant &value) {
+        return [=] {
+            tSQL &sql = tSQL::instance();
+            if (update) {
+                sql.UDT(table);
+                sql.VLU(table == u"ms個人" ? QStringLiteral("sz個人") : QStringLiteral("sz担当"), QStringLiteral("新"));
+            } else {
+                sql.DEL(table);
+            }
+            sql.WHR(key, value);
+            bool failed = false;
+            sql.Execute(failed);
+            return failed;
+        };
+    };
+    return {
+        {"an update of a master", builder(true, QStringLiteral("ms担当"), QStringLiteral("sk担当"), QStringLiteral("02"))},
+        {"a delete of a master", builder(false, QStringLiteral("ms担当"), QStringLiteral("sk担当"), QStringLiteral("02"))},
+        {"an update of a person", builder(true, QStringLiteral("ms個人"), QStringLiteral("no個人"), 2)},
+        {"a delete of a person", builder(false, QStringLiteral("ms個人"), QStringLiteral("no個人"), 2)},
+        {"a statement of its own",
+         [] {
+             return !data::StoredRecords::instance().write(QStringLiteral("Update ms担当 Set sz担当=? Where sk担当=?"),
+                                                           {QStringLiteral("新"), QStringLiteral("02")},
+                                                           {QStringLiteral("ms担当"), {QStringLiteral("sk担当")}, {QStringLiteral("02")}});
+         }},
+    };
+}
+
+TEST_F(StoredRecordsTest, AWriteOfARecordAnotherTerminalDeletedFailsAndSaysSoAfterTheRollback)
+{
+    for (const KeyedWrite &c : keyedWrites()) {
+        SCOPED_TRACE(c.name);
+        folder.ui.messages.clear();
+        run(*other, {QStringLiteral("Delete From ms担当 Where sk担当='02'"), QStringLiteral("Delete From ms個人 Where no個人=2")});
+        const QString before = read(QStringLiteral("Select * From ms担当 Order By sk担当")) + read(QStringLiteral("Select * From ms個人"));
+        ASSERT_TRUE(svr.D_Tran(0));
+        EXPECT_TRUE(c.write());
+        EXPECT_TRUE(messages().isEmpty()) << "no box while the transaction holds the database";
+        ASSERT_TRUE(svr.D_Tran(2));
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(messages().front(), QStringLiteral("登録(%1)は他のPCで変更または削除されています\r更新は保存されていません")
+                                          .arg(QString::fromLatin1(c.name).contains(u"person") ? u"2" : u"02"));
+        EXPECT_EQ(read(QStringLiteral("Select * From ms担当 Order By sk担当")) + read(QStringLiteral("Select * From ms個人")), before);
+        // The record back, the same write goes through and says nothing.
+        run(*other, {QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('02', '川口')"),
+                     QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (2, '二郎', '01')")});
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(messages().size(), 1);
+        run(*other, {QStringLiteral("Delete From ms担当 Where sk担当='02'"), QStringLiteral("Delete From ms個人 Where no個人=2"),
+                     QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('02', '川口')"),
+                     QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (2, '二郎', '01')")});
+    }
+}
+
+TEST_F(StoredRecordsTest, APersonAnotherTerminalHoldsIsNeitherChangedNorDeleted)
+{
+    for (const KeyedWrite &c : keyedWrites()) {
+        if (!QString::fromLatin1(c.name).contains(u"person"))
+            continue;
+        SCOPED_TRACE(c.name);
+        folder.ui.messages.clear();
+        run(*other, {QStringLiteral("Update ms個人 Set sa排他='PC-B' Where no個人=2")});
+        EXPECT_TRUE(c.write());
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("登録(2)は他のPC(PC-B)で編集中です\r更新は保存されていません")});
+        EXPECT_EQ(read(QStringLiteral("Select sz個人, sa排他 From ms個人 Where no個人=2")), QStringLiteral("二郎|PC-B"));
+        // This terminal's own lock lets its write through.
+        run(*other, {QStringLiteral("Update ms個人 Set sa排他='PC-A' Where no個人=2")});
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(messages().size(), 1);
+        run(*other, {QStringLiteral("Delete From ms個人 Where no個人=2"),
+                     QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (2, '二郎', '01')")});
+    }
+}
+
+// The rows of a header moved to its new number, or the one settings row: none matching is no
+// failure.
+TEST_F(StoredRecordsTest, AWriteOfManyRowsMayMatchNone)
+{
+    sql.UDT(QStringLiteral("tb連絡先"));
+    sql.VLU(QStringLiteral("no個人"), 9);
+    sql.WHR(QStringLiteral("no個人"), 8);
+    sql.setBased();
+    bool failed = true;
+    std::int32_t changed = -1;
+    sql.Execute(failed, &changed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(StoredRecordsTest, ALockIsTakenAndReleasedPerRecordAndHolder)
+{
+    data::StoredRecords &records = data::StoredRecords::instance();
+    const data::RecordKey one{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {1}};
+    const data::RecordKey two{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {2}};
+    const int ledger = 0, dialog = 0;
+    EXPECT_EQ(records.lock(one, &ledger), data::LockOutcome::Done);
+    EXPECT_EQ(records.lock(one, &dialog), data::LockOutcome::Done);
+    EXPECT_EQ(records.lock(two, &dialog), data::LockOutcome::Done);
+    EXPECT_EQ(read(QStringLiteral("Select no個人, sa排他 From ms個人 Order By no個人")), QStringLiteral("1|PC-A\n2|PC-A"));
+
+    // The dialog lets go of its records: the one the ledger holds too stays locked.
+    EXPECT_TRUE(records.unlock(one, &dialog));
+    EXPECT_TRUE(records.unlock(two, &dialog));
+    EXPECT_EQ(read(QStringLiteral("Select no個人, sa排他 From ms個人 Order By no個人")), QStringLiteral("1|PC-A\n2|"));
+    EXPECT_TRUE(records.unlock(one, &ledger));
+    EXPECT_EQ(read(QStringLiteral("Select no個人, sa排他 From ms個人 Order By no個人")), QStringLiteral("1|\n2|"));
+
+    // Another terminal's lock is neither taken over nor released; a record gone says so.
+    run(*other, {QStringLiteral("Update ms個人 Set sa排他='PC-B' Where no個人=2")});
+    QString heldBy;
+    EXPECT_EQ(records.lock(two, &ledger, &heldBy), data::LockOutcome::HeldElsewhere);
+    EXPECT_EQ(heldBy, QStringLiteral("PC-B"));
+    EXPECT_TRUE(records.unlock(two, &ledger));
+    EXPECT_EQ(read(QStringLiteral("Select sa排他 From ms個人 Where no個人=2")), QStringLiteral("PC-B"));
+    run(*other, {QStringLiteral("Delete From ms個人 Where no個人=1")});
+    EXPECT_EQ(records.lock(one, &ledger), data::LockOutcome::Gone);
+}
+
+// What belongs to the person is found when it is deleted: a contact, a message and a remark
+// another terminal stored after the person was read go with it; another person's rows and a
+// message of another kind stay.
+TEST_F(StoredRecordsTest, APersonGoesWithWhatBelongsToItAsStoredAtTheDelete)
+{
+    run(*other, {QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (10, 1)"),
+                 QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (11, 2)"),
+                 QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (51, 'M', 1, '後の件名')"),
+                 QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (52, 'X', 1, '他の文書')"),
+                 QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (53, 'M', 2, '二郎の件名')"),
+                 QStringLiteral("Insert Into rt備考 (no備考) Values (77)"),
+                 QStringLiteral("Insert Into rt備考 (no備考) Values (78)"),
+                 QStringLiteral("Update ms個人 Set no備考=77 Where no個人=1"),
+                 QStringLiteral("Update ms個人 Set no備考=78 Where no個人=2")});
+    const auto remains = [&] {
+        return read(QStringLiteral("Select no個人 From ms個人 Order By 1")) + u'/' +
+               read(QStringLiteral("Select no連絡先 From tb連絡先 Order By 1")) + u'/' +
+               read(QStringLiteral("Select noMbx From msMbx Order By 1")) + u'/' + read(QStringLiteral("Select no備考 From rt備考 Order By 1"));
+    };
+    const QString before = remains();
+
+    // Held elsewhere, or a part that cannot go: nothing goes.
+    run(*other, {QStringLiteral("Update ms個人 Set sa排他='PC-B' Where no個人=1")});
+    EXPECT_FALSE(data::StoredRecords::instance().deletePerson(1));
+    EXPECT_EQ(remains(), before);
+    run(*other, {QStringLiteral("Update ms個人 Set sa排他='' Where no個人=1")});
+    runRaw(QStringLiteral("Create Trigger keepRemark Before Delete On rt備考 Begin Select Raise(Abort, 'no'); End"));
+    EXPECT_FALSE(data::StoredRecords::instance().deletePerson(1));
+    EXPECT_EQ(remains(), before);
+    runRaw(QStringLiteral("Drop Trigger keepRemark"));
+
+    sql.DEL(QStringLiteral("ms個人"));
+    sql.WHR(QStringLiteral("no個人"), 1);
+    bool failed = true;
+    sql.Execute(failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(remains(), QStringLiteral("2/11/52\n53/78"));
+}
+
+TEST_F(StoredRecordsTest, ARecordIsAddedUnderItsOwnerOnlyWhileTheOwnerIsStored)
+{
+    const QString insert = QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (?, 'M', ?, '件名')");
+    const data::RecordKey person{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {2}};
+    EXPECT_TRUE(data::StoredRecords::instance().insertUnder(person, insert, {60, 2}));
+    run(*other, {QStringLiteral("Delete From ms個人 Where no個人=2")});
+    EXPECT_FALSE(data::StoredRecords::instance().insertUnder(person, insert, {61, 2}));
+    EXPECT_EQ(read(QStringLiteral("Select noMbx From msMbx Where no文書=2")), QStringLiteral("60"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("登録(2)は他のPCで変更または削除されています\r更新は保存されていません")});
+}
+
+// Every route a write takes names the file when the file refuses it, at every save.
+TEST_F(StoredRecordsTest, AFileThatRefusesWritesIsNamedAtEverySave)
+{
+    const QString file = folder.install(Template::Main, QStringLiteral("other.mdb"));
+    run(*folder.open(QStringLiteral("other.mdb")), {QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('01', '山田')")});
+    UnwritableFile unwritable(file);
+    if (!unwritable.made())
+        GTEST_SKIP() << "the file cannot be made unwritable here (chattr needs root and an ext file system)";
+    bool opened = false;
+    svr.D_OpenMDB(file, opened);
+    ASSERT_FALSE(opened);
+    const QString notice = QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽ(") + file +
+                           QStringLiteral(")に書き込めません\r更新は保存されていません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい");
+    const auto update = [this] {
+        sql.UDT(QStringLiteral("ms担当"));
+        sql.VLU(QStringLiteral("sz担当"), QStringLiteral("新"));
+        sql.WHR(QStringLiteral("sk担当"), QStringLiteral("01"));
+        bool refused = false;
+        sql.Execute(refused);
+        return refused;
+    };
+    const struct {
+        const char *name;
+        std::function<bool()> write;
+    } routes[] = {
+        {"the statement builder", update},
+        {"the statement builder in a batch",
+         [&] {
+             tSQL::Batch batch(sql);
+             return update();
+         }},
+        {"a write of a record",
+         [] {
+             return !data::StoredRecords::instance().write(QStringLiteral("Delete From ms担当 Where sk担当=?"), {QStringLiteral("01")},
+                                                           {QStringLiteral("ms担当"), {QStringLiteral("sk担当")}, {QStringLiteral("01")}});
+         }},
+        {"a statement", [this] {
+             bool refused = false;
+             svr.D_ExeSq(QStringLiteral("Delete From ms担当"), &refused);
+             return refused;
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        for (int save = 1; save <= 2; ++save) {
+            folder.ui.messages.clear();
+            svr.D_Tran(0);
+            EXPECT_TRUE(route.write());
+            svr.D_Tran(2);
+            EXPECT_EQ(messages(), QStringList{notice}) << "save " << save;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,686 @@
+// Every window that writes or deletes a stored record, driven as a user drives it in the started
+// program, with another terminal on the same database file changing the record between the
+// opening and the save: a write of a record deleted or held elsewhere is refused and said, the
+// edits stay on the screen; a person is deleted with its contacts, messages and remark as stored
+// at the delete, from every window that deletes one; a lock belongs to the record and the view
+// that took it.
+#include "tests/roster/LedgerFixture.h"
+
+#include "windows/Fe05.h"
+#include "windows/Fe10.h"
+#include "windows/Fs10.h"
+#include "windows/UprightTabBar.h"
+#include "windows/sbDnp.h"
+#include "windows/sbDpF.h"
+#include "windows/sbDpm.h"
+#include "windows/sbKhE.h"
+
+#include "documents/editor/uTxm.h"
+#include "documents/messages/uMbx.h"
+
+#include "search/uJkn.h"
+
+#include "grids/uKhE.h"
+#include "grids/uKoh.h"
+#include "slip/CellMap.h"
+#include "slip/uDnp.h"
+#include "slip/uDnr.h"
+
+#include "platform/db/Database.h"
+#include "platform/richtext/TxControl.h"
+#include "platform/slipgrid/SlipGrid.h"
+#include "platform/spread/SpreadGrid.h"
+
+#include "core/Convert.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The person the tests write, with a contact, and a code of 区分1 and of the staff master.
+const QStringList kFixture{
+    u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当, sz勤務先) Values (9001, '太田　一', 'おおた　はじめ', '01', 'テスト商会')"_s,
+    u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当, sz勤務先) Values (9002, '太田　二', 'おおた　つぎ', '01', 'テスト商会')"_s,
+    u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz住所1) Values (90001, 9001, '自宅', '旧住所')"_s,
+    u"Insert Into ms区分1 (sk区分1, sz補足) Values ('ZZ', '旧区分')"_s,
+    u"Insert Into ms担当 (sk担当, sz担当) Values ('Z8', '旧担当')"_s};
+
+// The same rows gone, with what the windows stored for the two persons.
+const QStringList kFixtureRemoved{
+    u"Delete From rt備考 Where no備考 In (Select no備考 From ms個人 Where no個人 In (9001, 9002))"_s,
+    u"Delete From msMbx Where no文書 In (9001, 9002)"_s, u"Delete From tb連絡先 Where no個人 In (9001, 9002)"_s,
+    u"Delete From ms個人 Where no個人 In (9001, 9002)"_s, u"Delete From ms区分1 Where sk区分1='ZZ'"_s,
+    u"Delete From ms担当 Where sk担当='Z8'"_s};
+
+class StoredRecordWrites;
+
+// One window writing one stored record: it opens the record and edits it as the user does, lets
+// the other terminal act, saves, and answers what its screen still shows of the edit.
+struct Write {
+    const char *name;
+    QStringList deleted;  // what the other terminal deletes meanwhile
+    bool person;          // the record is a person: another terminal's lock guards it too
+    QString typed;        // the edit as the screen shows it
+    QString stored;       // counts the stored rows that hold the edit
+    std::function<QString(StoredRecordWrites &, const std::function<void()> &elsewhere)> editAndSave;
+};
+
+class StoredRecordWrites : public roster_test::LedgerTest {
+protected:
+    StoredRecordWrites()
+    {
+        ledger();
+        elsewhere(kFixture);
+    }
+    ~StoredRecordWrites() override { closeMainWindow(); }
+
+    // Another terminal, on a connection of its own to the same database file.
+    void elsewhere(const QStringList &statements) const
+    {
+        platform::db::Database terminal;
+        ASSERT_TRUE(terminal.open(dataFile(u"Dbs/Lesson.mdb"_s), platform::db::OpenOptions{}));
+        for (const QString &sql : statements)
+            ASSERT_TRUE(terminal.execute(sql)) << sql.toStdString() << ": " << terminal.lastError().message.toStdString();
+    }
+    QString count(const QString &sql) const
+    {
+        platform::db::Database terminal;
+        EXPECT_TRUE(terminal.open(dataFile(u"Dbs/Lesson.mdb"_s), platform::db::OpenOptions{}));
+        const std::optional<platform::db::ResultSet> rows = terminal.query(sql);
+        EXPECT_TRUE(rows && rows->rowCount() == 1) << sql.toStdString() << ": " << terminal.lastError().message.toStdString();
+        return rows && rows->rowCount() == 1 ? core::CStr(rows->value(0, 0)) : QString();
+    }
+
+    // The ledger on person 9001.
+    windows::Dn12 &ledgerOn9001()
+    {
+        ledger().fnKensaku(u"9001"_s);
+        EXPECT_EQ(ledger().header().sDno(), u"9001"_s);
+        return ledger();
+    }
+    // A cell of a contact row changed as the user changes one.
+    void changeContact(const QString &field, const QString &text, int row)
+    {
+        slip::uDnr &contacts = ledger().sheet(0);
+        contacts.SetText(field, text, row);
+        contacts.spAct(u"修正"_s, QString::number(row));
+        core::Variant value = text;
+        QString cell = field, next;
+        std::int32_t changedRow = row;
+        bool back = false;
+        emit contacts.eChng(value, cell, changedRow, next, back);
+    }
+    void typeDocument(const QString &text)
+    {
+        ledger().document().SetText(text);
+        ledger().document().bDcEdt(true);
+    }
+    QString documentText()
+    {
+        QByteArray bytes;
+        QString text, title;
+        bool ok = false;
+        ledger().document().GetData(bytes, text, title, ok);
+        return text.trimmed();
+    }
+    // The messages page: a new message with its title and body, stored with "更新".
+    void writeMessage(const QString &title)
+    {
+        emit ledger().tabStrip().tabBarClicked(ledger().sheetCount() + 1);
+        ledger().menuItem(u"mnMbx"_s, 2)->trigger();
+        QTest::keyClicks(ledger().messages().titleBox(), title);
+        ledger().messages().body()->setSelText(u"本文"_s);
+        ledger().menuItem(u"mnMbx"_s, 3)->trigger();
+    }
+    // A job's table window with every row listed.
+    template <typename Window>
+    Window &listed(const QString &job)
+    {
+        auto *window = qobject_cast<Window *>(chooseJob(job));
+        EXPECT_NE(window, nullptr) << job.toStdString();
+        window->askOkCancel = [](const QString &) { return true; };
+        window->fnMenu(5, 0);
+        return *window;
+    }
+    // The row whose column 4 holds the key, and the column of the row holding the text.
+    static std::pair<int, int> cellOf(platform::spread::SpreadGrid &grid, const QString &key, const QString &text)
+    {
+        for (int row = 1; row <= grid.maxRows(); ++row) {
+            if (grid.text(4, row) != key)
+                continue;
+            for (int col = 4; col <= grid.maxCols(); ++col) {
+                if (grid.text(col, row) == text)
+                    return {row, col};
+            }
+            return {row, 0};
+        }
+        return {0, 0};
+    }
+    // A cell of a table's row (its key in column 4) typed over as the user does, the other
+    // terminal acting, then F8; the cell's text afterwards.
+    static QString typeOverAndSave(grids::uKhE &table, const QString &key, const QString &old, const QString &typed,
+                                   const std::function<void()> &elsewhere, const std::function<void()> &save)
+    {
+        platform::spread::SpreadGrid &grid = table.GtObject();
+        const auto [row, col] = cellOf(grid, key, old);
+        EXPECT_GT(col, 0) << old.toStdString();
+        grid.setActiveCell(col, row);
+        grid.userEdit(col, row, typed);
+        elsewhere();
+        save();
+        return grid.text(col, row);
+    }
+    // A row of a table (its key in column 4) changed as the user changes it, the other terminal
+    // acting, then F8; the row's state afterwards.
+    static QString changeRowAndSave(grids::uKhE &table, const QString &key,
+                                    const std::function<void(platform::spread::SpreadGrid &, int row)> &change,
+                                    const std::function<void()> &elsewhere, const std::function<void()> &save)
+    {
+        platform::spread::SpreadGrid &grid = table.GtObject();
+        const int row = cellOf(grid, key, QString()).first;
+        EXPECT_GT(row, 0) << key.toStdString();
+        change(grid, row);
+        elsewhere();
+        save();
+        return grid.text(2, row);
+    }
+    // A table maintenance dialog over the person list, on person 9001.
+    template <typename Dialog>
+    Dialog &dialogOn9001(const std::function<void(Dialog &)> &find)
+    {
+        auto *list = qobject_cast<windows::Fs10 *>(chooseJob(u"住所一覧"_s));
+        EXPECT_NE(list, nullptr);
+        auto *dialog = new Dialog(list);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        EXPECT_TRUE(dialog->load(u"ms個人"_s, u"登録修正"_s));
+        dialog->show();
+        QApplication::processEvents();
+        find(*dialog);
+        EXPECT_EQ(dialog->currentKey(), u"9001"_s);
+        return *dialog;
+    }
+    // The list row of the key, chosen as a click chooses it.
+    static void choose(grids::uKoh &list, const QString &key)
+    {
+        for (int row = 1; row <= list.MaxRows(); ++row) {
+            if (core::CStr(list.GetTextRC(row, 1)) == key) {
+                bool refused = false;
+                list.spRwSlc(row, refused);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << key.toStdString();
+    }
+    windows::sbDpm &conditionSearchOn9001()
+    {
+        return dialogOn9001<windows::sbDpm>([](windows::sbDpm &dialog) {
+            dialog.conditions().SetText(1, QString(), u"9001"_s, QString());
+            dialog.fnMenu(5, 0);
+            choose(dialog.list(), u"9001"_s);
+        });
+    }
+    windows::sbDpF &readingSearchOn9001()
+    {
+        return dialogOn9001<windows::sbDpF>([](windows::sbDpF &dialog) {
+            QTest::mouseClick(&dialog.rowButton(0), Qt::LeftButton);
+            choose(dialog.list(), u"9001"_s);
+        });
+    }
+    // The first edit of a slip's record: the value, and the edit mode the slip enters with it.
+    static void editSlip(slip::uDnp &editor, const QString &cell, const QString &text)
+    {
+        editor.SetText(cell, text);
+        editor.EdtMd(u"修正"_s);
+    }
+    // Who holds each person's lock, as "9001:<terminal>,9002:".
+    QString locks() const
+    {
+        return u"9001:"_s + count(u"Select sa排他 From ms個人 Where no個人=9001"_s) + u",9002:"_s +
+               count(u"Select sa排他 From ms個人 Where no個人=9002"_s);
+    }
+    // A cell of a record dialog's slip changed as the user changes one.
+    static void changeSlip(slip::uDnp &editor, const QString &field, const QString &text)
+    {
+        editor.SetText(field, text);
+        core::Variant value = text;
+        QString cell = field;
+        bool ask = false;
+        emit editor.eChng(value, cell, ask);
+    }
+    // The person's remark stored by a save, then the ledger on it again with the remark typed.
+    void editDocument(const QString &text);
+    // Every window's write of a stored record.
+    std::vector<Write> writes();
+};
+
+const QString kDeleted = u"他のPCで変更または削除されています"_s;
+const QString kHeld = u"他のPC(PC-B)で編集中です"_s;
+const QStringList kPersonDeleted{u"Delete From tb連絡先 Where no個人=9001"_s, u"Delete From ms個人 Where no個人=9001"_s};
+const QStringList kPersonHeld{u"Update ms個人 Set sa排他='PC-B' Where no個人=9001"_s};
+
+void StoredRecordWrites::editDocument(const QString &text)
+{
+    ledgerOn9001();
+    typeDocument(u"最初の文書"_s);
+    ledger().fnMenu(3, 9);
+    ASSERT_NE(count(u"Select no備考 From ms個人 Where no個人=9001"_s), u"0"_s);
+    ledger().fnKensaku(u"9001"_s);
+    typeDocument(text);
+}
+
+std::vector<Write> StoredRecordWrites::writes()
+{
+    const QStringList contactDeleted{u"Delete From tb連絡先 Where no連絡先=90001"_s};
+    const QStringList remarkDeleted{u"Delete From rt備考 Where no備考 In (Select no備考 From ms個人 Where no個人=9001)"_s};
+    const QStringList messagesDeleted{u"Delete From msMbx Where no文書=9001"_s};
+    const QStringList codeDeleted{u"Delete From ms区分1 Where sk区分1='ZZ'"_s};
+    const QStringList staffDeleted{u"Delete From ms担当 Where sk担当='Z8'"_s};
+    const QString personEdited = u"Select Count(*) From ms個人 Where no個人=9001 And sz住所補足='訂正'"_s;
+    const auto recordDialog = [](auto open) {
+        return [open](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+            auto &dialog = open(t);
+            changeSlip(dialog.editor(), u"sz住所補足"_s, u"訂正"_s);
+            elsewhere();
+            dialog.fnMenu(3, 4);
+            const QString shown = core::CStr(dialog.editor().GetText(u"sz住所補足"_s));
+            dialog.editor().spAct(u"取消"_s);
+            dialog.close();
+            return shown;
+        };
+    };
+    return {
+        {"個人台帳: the person", kPersonDeleted, true, u"訂正"_s, personEdited,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.ledgerOn9001();
+             t.typeInto(u"sz住所補足"_s, u"訂正"_s);
+             elsewhere();
+             t.ledger().fnMenu(3, 9);
+             return core::CStr(t.ledger().header().GetText(u"sz住所補足"_s));
+         }},
+        {"個人台帳: a contact changed", contactDeleted, false, u"新住所"_s,
+         u"Select Count(*) From tb連絡先 Where sz住所1='新住所'"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.ledgerOn9001();
+             t.changeContact(u"sz住所1"_s, u"新住所"_s, 0);
+             elsewhere();
+             t.ledger().fnMenu(3, 9);
+             return core::CStr(t.ledger().sheet(0).GetText(u"sz住所1"_s, 0));
+         }},
+        {"個人台帳: a contact deleted", contactDeleted, false, u"削除"_s,
+         u"Select Count(*) From ms個人 Where no個人=9001 And sz住所補足='訂正'"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.ledgerOn9001();
+             t.typeInto(u"sz住所補足"_s, u"訂正"_s);
+             t.ledger().fnMenu(1, 2);
+             t.ledger().fnMenu(4, 4);
+             elsewhere();
+             t.ledger().fnMenu(3, 9);
+             return core::CStr(t.ledger().sheet(0).grid().CellValue(slip::kKeyCell, 0));
+         }},
+        {"個人台帳: the remark changed", remarkDeleted, false, u"書き換え"_s,
+         u"Select Count(*) From rt備考 Where no備考 In (Select no備考 From ms個人 Where no個人=9001)"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.editDocument(u"書き換え"_s);
+             elsewhere();
+             t.ledger().fnMenu(3, 9);
+             return t.documentText();
+         }},
+        {"個人台帳: the remark emptied", remarkDeleted, false, u"edited"_s,
+         u"Select Count(*) From rt備考 Where no備考 In (Select no備考 From ms個人 Where no個人=9001)"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.editDocument(QString());
+             elsewhere();
+             t.ledger().fnMenu(3, 9);
+             return t.ledger().document().bDcEdt() ? u"edited"_s : QString();
+         }},
+        {"個人台帳: a message changed", messagesDeleted, false, u"subject2"_s,
+         u"Select Count(*) From msMbx Where sz表題 = 'subject2'"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.ledgerOn9001();
+             t.writeMessage(u"subject"_s);
+             t.ledger().messages().list()->setCurrentRow(0);
+             QTest::keyClicks(t.ledger().messages().titleBox(), u"2"_s);
+             elsewhere();
+             t.ledger().menuItem(u"mnMbx"_s, 3)->trigger();
+             return t.ledger().messages().titleBox()->text();
+         }},
+        {"個人台帳: a message deleted", messagesDeleted, false, u"1"_s,
+         u"Select Count(*) From msMbx Where no文書=9001"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.ledgerOn9001();
+             t.writeMessage(u"subject"_s);
+             t.ledger().messages().list()->setCurrentRow(0);
+             elsewhere();
+             t.ledger().menuItem(u"mnMbx"_s, 6)->trigger();
+             return QString::number(t.ledger().messages().list()->count());
+         }},
+        {"個人台帳: a message added to the person", kPersonDeleted, false, u"subject"_s,
+         u"Select Count(*) From msMbx Where no文書=9001"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.ledgerOn9001();
+             elsewhere();
+             t.writeMessage(u"subject"_s);
+             return t.ledger().messages().titleBox()->text();
+         }},
+        {"個人住所: a person's row", kPersonDeleted, true, u"太田　一郎"_s,
+         u"Select Count(*) From ms個人 Where sz個人 = '太田　一郎'"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             auto &window = t.listed<windows::Fe10>(u"個人住所"_s);
+             return typeOverAndSave(window.table(), u"9001"_s, u"太田　一"_s, u"太田　一郎"_s, elsewhere,
+                                    [&] { window.fnMenu(3, 4); });
+         }},
+        {"賀状ﾌﾗｸﾞ: a person's flag", kPersonDeleted, true, u"修正"_s,
+         u"Select Count(*) From ms個人 Where no個人=9001 And bo年賀=1"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             auto &window = t.listed<windows::Fe05>(u"賀状ﾌﾗｸﾞ"_s);
+             return changeRowAndSave(
+                 window.table(), u"9001"_s,
+                 [](platform::spread::SpreadGrid &grid, int row) {
+                     grid.setActiveCell(12, row);
+                     grid.userButton(12, row);
+                 },
+                 elsewhere, [&] { window.fnMenu(3, 4); });
+         }},
+        {"区分1: a code changed", codeDeleted, false, u"新区分"_s,
+         u"Select Count(*) From ms区分1 Where sz補足 = '新区分'"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             auto &window = t.listed<windows::Fe10>(u"区分1"_s);
+             return typeOverAndSave(window.table(), u"ZZ"_s, u"旧区分"_s, u"新区分"_s, elsewhere,
+                                    [&] { window.fnMenu(3, 4); });
+         }},
+        {"区分1: a code deleted", codeDeleted, false, u"削除"_s,
+         u"Select Count(*) From ms区分1 Where sz補足 = '新区分'"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             auto &window = t.listed<windows::Fe10>(u"区分1"_s);
+             return changeRowAndSave(
+                 window.table(), u"ZZ"_s,
+                 [&](platform::spread::SpreadGrid &grid, int row) {
+                     grid.setActiveCell(4, row);
+                     window.fnMenu(3, 9);
+                 },
+                 elsewhere, [&] { window.fnMenu(3, 4); });
+         }},
+        {"担当者ﾏｽﾀ in the ledger: a code changed", staffDeleted, false, u"新担当"_s,
+         u"Select Count(*) From ms担当 Where sz担当 = '新担当'"_s,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             QString shown = u"(not shown)"_s;
+             t.whenOpened<windows::sbKhE>([&](windows::sbKhE &dialog) {
+                 dialog.fnMenu(5, 0);
+                 shown = typeOverAndSave(dialog.table(), u"Z8"_s, u"旧担当"_s, u"新担当"_s, elsewhere,
+                                         [&] { dialog.fnMenu(3, 4); });
+             });
+             t.tool(u"担当者ﾏｽﾀ"_s);
+             return shown;
+         }},
+        {"条件検索 (sbDpm)", kPersonDeleted, true, u"訂正"_s, personEdited,
+         recordDialog([](StoredRecordWrites &t) -> windows::sbDpm & {
+             return t.conditionSearchOn9001();
+         })},
+        {"かな検索 (sbDpF)", kPersonDeleted, true, u"訂正"_s, personEdited,
+         recordDialog([](StoredRecordWrites &t) -> windows::sbDpF & {
+             return t.readingSearchOn9001();
+         })},
+        {"類似検索 (sbDnp)", kPersonDeleted, true, u"訂正"_s, personEdited,
+         [](StoredRecordWrites &t, const std::function<void()> &elsewhere) {
+             t.ledgerOn9001();
+             QString shown = u"(not shown)"_s;
+             t.whenOpened<windows::sbDnp>([&](windows::sbDnp &dialog) {
+                 choose(dialog.list(), u"9001"_s);
+                 changeSlip(dialog.editor(), u"sz住所補足"_s, u"訂正"_s);
+                 elsewhere();
+                 dialog.fnMenu(3, 4);
+                 shown = core::CStr(dialog.editor().GetText(u"sz住所補足"_s));
+                 dialog.editor().spAct(u"取消"_s);
+             });
+             t.tool(u"勤務先 類似検索"_s);
+             return shown;
+         }},
+    };
+}
+
+// The record deleted by the other terminal, or a person it holds: the save is refused and says
+// which, nothing of the edit is stored, and the screen still shows it.
+TEST_F(StoredRecordWrites, AWriteOfARecordChangedElsewhereIsRefusedSaidAndKeptOnScreen)
+{
+    for (const Write &write : writes()) {
+        for (const bool held : {false, true}) {
+            if (held && !write.person)
+                continue;
+            SCOPED_TRACE(std::string(write.name) + (held ? ", held elsewhere" : ", deleted elsewhere"));
+            elsewhere(kFixtureRemoved);
+            elsewhere(kFixture);
+            ledger().fnMenu(5, 3);  // 初期化: nothing of the case before stays on the ledger
+            ui.messages.clear();
+            const QString shown = write.editAndSave(*this, [&] { elsewhere(held ? kPersonHeld : write.deleted); });
+            const QString said = messageTexts().join(u'|');
+            EXPECT_TRUE(said.contains(held ? kHeld : kDeleted)) << said.toStdString();
+            EXPECT_EQ(count(write.stored), u"0"_s);
+            EXPECT_EQ(shown, write.typed);
+        }
+    }
+}
+
+// Every window that deletes a person, while the other terminal adds a contact, a message and a
+// remark to it: all of them go with the person, found by its number at the delete; another
+// person's rows stay. A person the other terminal holds loses nothing, and that is said; nor
+// does a person whose messages cannot be deleted (the window's transaction takes back the rows
+// deleted before).
+TEST_F(StoredRecordWrites, APersonIsDeletedWithWhatBelongsToItFromEveryWindowThatDeletesOne)
+{
+    using Meanwhile = std::function<void()>;
+    const struct {
+        const char *name;
+        std::function<void(const Meanwhile &)> remove;
+    } windows[] = {
+        {"個人台帳",
+         [this](const Meanwhile &meanwhile) {
+             ledgerOn9001();
+             meanwhile();
+             ledger().askPlain = [](const QString &) { return true; };
+             ledger().fnMenu(3, 11);
+         }},
+        {"類似検索 (sbDnp)",
+         [this](const Meanwhile &meanwhile) {
+             ledgerOn9001();
+             whenOpened<windows::sbDnp>([&](windows::sbDnp &dialog) {
+                 choose(dialog.list(), u"9001"_s);
+                 meanwhile();
+                 dialog.fnMenu(3, 6);
+             });
+             tool(u"勤務先 類似検索"_s);
+         }},
+        {"条件検索 (sbDpm)",
+         [this](const Meanwhile &meanwhile) {
+             windows::sbDpm &dialog = conditionSearchOn9001();
+             meanwhile();
+             dialog.fnMenu(3, 6);
+             dialog.close();
+         }},
+        {"かな検索 (sbDpF)",
+         [this](const Meanwhile &meanwhile) {
+             windows::sbDpF &dialog = readingSearchOn9001();
+             meanwhile();
+             dialog.fnMenu(3, 6);
+             dialog.close();
+         }},
+        {"個人住所",
+         [this](const Meanwhile &meanwhile) {
+             auto &window = listed<windows::Fe10>(u"個人住所"_s);
+             platform::spread::SpreadGrid &grid = window.table().GtObject();
+             grid.setActiveCell(4, cellOf(grid, u"9001"_s, QString()).first);
+             window.fnMenu(3, 9);
+             meanwhile();
+             window.fnMenu(3, 4);
+         }},
+        {"賀状ﾌﾗｸﾞ",
+         [this](const Meanwhile &meanwhile) {
+             auto &window = listed<windows::Fe05>(u"賀状ﾌﾗｸﾞ"_s);
+             platform::spread::SpreadGrid &grid = window.table().GtObject();
+             grid.setActiveCell(4, cellOf(grid, u"9001"_s, QString()).first);
+             window.fnMenu(3, 9);
+             meanwhile();
+             window.fnMenu(3, 4);
+         }},
+    };
+    const QStringList stored{u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (95001, 'M', 9001, '前から')"_s,
+                             u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (95003, 'M', 9002, '二郎の')"_s,
+                             u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡) Values (90003, 9002, '自宅')"_s};
+    const QStringList addedMeanwhile{u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡) Values (90002, 9001, '自宅')"_s,
+                                     u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (95002, 'M', 9001, '後から')"_s,
+                                     u"Insert Into rt備考 (no備考) Values (96001)"_s,
+                                     u"Update ms個人 Set no備考=96001 Where no個人=9001"_s};
+    const auto remains = [this] {
+        QStringList counts;
+        for (const QString &sql :
+             {u"Select Count(*) From ms個人 Where no個人=9001"_s, u"Select Count(*) From tb連絡先 Where no個人=9001"_s,
+              u"Select Count(*) From msMbx Where no文書=9001"_s, u"Select Count(*) From rt備考 Where no備考=96001"_s,
+              u"Select Count(*) From ms個人 Where no個人=9002"_s, u"Select Count(*) From tb連絡先 Where no個人=9002"_s,
+              u"Select Count(*) From msMbx Where no文書=9002"_s})
+            counts << count(sql);
+        return counts.join(u' ');
+    };
+    enum class Case { Deleted, HeldElsewhere, MessagesRefused };
+    for (const auto &window : windows) {
+        for (const Case which : {Case::Deleted, Case::HeldElsewhere, Case::MessagesRefused}) {
+            SCOPED_TRACE(std::string(window.name) + (which == Case::HeldElsewhere     ? ", held elsewhere"
+                                                     : which == Case::MessagesRefused ? ", messages refused"
+                                                                                      : ""));
+            elsewhere(kFixtureRemoved);
+            elsewhere(u"Delete From rt備考 Where no備考=96001"_s.split(u'|'));
+            elsewhere(kFixture);
+            elsewhere(stored);
+            ledger().fnMenu(5, 3);
+            ui.messages.clear();
+            if (which == Case::MessagesRefused) {
+                ASSERT_TRUE(writeFromOutside(
+                    u"Create Trigger keepMessages Before Delete On msMbx Begin Select Raise(Abort, 'kept'); End"_s));
+            }
+            window.remove([&] { elsewhere(which == Case::HeldElsewhere ? addedMeanwhile + kPersonHeld : addedMeanwhile); });
+            if (which == Case::MessagesRefused) {
+                ASSERT_TRUE(writeFromOutside(u"Drop Trigger keepMessages"_s));
+            }
+            EXPECT_EQ(remains(), which == Case::Deleted ? u"0 0 0 0 1 1 1"_s : u"1 2 2 1 1 1 1"_s);
+            if (which == Case::HeldElsewhere) {
+                EXPECT_TRUE(messageTexts().join(u'|').contains(kHeld)) << messageTexts().join(u'|').toStdString();
+            }
+        }
+    }
+    // The ledger that opened the similar search shows nothing of the person deleted there, and
+    // files no message under its number.
+    elsewhere(kFixtureRemoved);
+    elsewhere(kFixture);
+    ledgerOn9001();
+    whenOpened<windows::sbDnp>([&](windows::sbDnp &dialog) {
+        choose(dialog.list(), u"9001"_s);
+        dialog.fnMenu(3, 6);
+    });
+    tool(u"勤務先 類似検索"_s);
+    EXPECT_EQ(ledger().header().sDno(), QString());
+    writeMessage(u"after"_s);
+    EXPECT_EQ(count(u"Select Count(*) From msMbx Where no文書=9001"_s), u"0"_s);
+}
+
+// A lock belongs to the record and the view that took it: a dialog that edits a person while the
+// ledger edits another lets go of its own when it closes and never of the ledger's; a slip copied
+// as new lets go of the original.
+TEST_F(StoredRecordWrites, ALockBelongsToTheRecordAndTheViewThatTookIt)
+{
+    ASSERT_FALSE(Sys::sTrmNm.isEmpty());
+    const QString mine = Sys::sTrmNm;
+    const struct {
+        const char *name;
+        std::function<void()> editAnotherAndClose;
+    } dialogs[] = {
+        {"類似検索 (sbDnp)",
+         [this] {
+             whenOpened<windows::sbDnp>([&](windows::sbDnp &dialog) {
+                 choose(dialog.list(), u"9002"_s);
+                 editSlip(dialog.editor(), u"sz住所補足"_s, u"訂正"_s);
+                 EXPECT_EQ(locks(), u"9001:"_s + Sys::sTrmNm + u",9002:"_s + Sys::sTrmNm);
+                 dialog.editor().spAct(u"取消"_s);
+             });
+             tool(u"勤務先 類似検索"_s);
+         }},
+        {"条件検索 (sbDpm)",
+         [this] {
+             windows::sbDpm &dialog = dialogOn9001<windows::sbDpm>([](windows::sbDpm &shown) {
+                 shown.conditions().SetText(1, QString(), u"9001"_s, QString());
+                 shown.fnMenu(5, 0);
+                 choose(shown.list(), u"9001"_s);
+             });
+             dialog.conditions().SetText(1, QString(), u"9002"_s, QString());
+             dialog.fnMenu(5, 0);
+             choose(dialog.list(), u"9002"_s);
+             editSlip(dialog.editor(), u"sz住所補足"_s, u"訂正"_s);
+             EXPECT_EQ(locks(), u"9001:"_s + Sys::sTrmNm + u",9002:"_s + Sys::sTrmNm);
+             dialog.editor().spAct(u"取消"_s);
+             dialog.close();
+         }},
+    };
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        elsewhere(kFixtureRemoved);
+        elsewhere(kFixture);
+        ledger().fnMenu(5, 3);
+        ledgerOn9001();
+        editSlip(ledger().header(), u"sz住所補足"_s, u"台帳で訂正"_s);
+        ASSERT_EQ(locks(), u"9001:"_s + mine + u",9002:"_s);
+        dialog.editAnotherAndClose();
+        EXPECT_EQ(locks(), u"9001:"_s + mine + u",9002:"_s);
+        ledger().fnMenu(3, 9);
+        EXPECT_EQ(count(u"Select sz住所補足 From ms個人 Where no個人=9001"_s), u"台帳で訂正"_s);
+    }
+
+    const struct {
+        const char *name;
+        std::function<void()> editAndCopy;
+    } copies[] = {
+        {"個人台帳",
+         [this] {
+             ledgerOn9001();
+             editSlip(ledger().header(), u"sz住所補足"_s, u"訂正"_s);
+             EXPECT_EQ(locks(), u"9001:"_s + Sys::sTrmNm + u",9002:"_s);
+             ledger().fnMenu(3, 3);
+         }},
+        {"条件検索 (sbDpm)",
+         [this] {
+             windows::sbDpm &dialog = conditionSearchOn9001();
+             editSlip(dialog.editor(), u"sz住所補足"_s, u"訂正"_s);
+             EXPECT_EQ(locks(), u"9001:"_s + Sys::sTrmNm + u",9002:"_s);
+             dialog.fnMenu(3, 2);
+             EXPECT_EQ(locks(), u"9001:,9002:"_s);
+             dialog.editor().spAct(u"消去"_s);
+             dialog.close();
+         }},
+        {"かな検索 (sbDpF)",
+         [this] {
+             windows::sbDpF &dialog = readingSearchOn9001();
+             editSlip(dialog.editor(), u"sz住所補足"_s, u"訂正"_s);
+             EXPECT_EQ(locks(), u"9001:"_s + Sys::sTrmNm + u",9002:"_s);
+             dialog.fnMenu(3, 2);
+             EXPECT_EQ(locks(), u"9001:,9002:"_s);
+             dialog.editor().spAct(u"消去"_s);
+             dialog.close();
+         }},
+    };
+    for (const auto &copy : copies) {
+        SCOPED_TRACE(copy.name);
+        elsewhere(kFixtureRemoved);
+        elsewhere(kFixture);
+        ledger().fnMenu(5, 3);
+        copy.editAndCopy();
+        EXPECT_EQ(locks(), u"9001:,9002:"_s);
+    }
+}
+
+}  // namespace
