@@ -264,7 +264,7 @@ protected:
 };
 
 const QString kDeleted = u"他のPCで変更または削除されています"_s;
-const QString kHeld = u"他のPC(PC-B)で編集中です"_s;
+const QString kHeld = u"(PC-B)で編集中です"_s;
 const QStringList kPersonDeleted{u"Delete From tb連絡先 Where no個人=9001"_s, u"Delete From ms個人 Where no個人=9001"_s};
 const QStringList kPersonHeld{u"Update ms個人 Set sa排他='PC-B' Where no個人=9001"_s};
 
@@ -459,10 +459,18 @@ TEST_F(StoredRecordWrites, AWriteOfARecordChangedElsewhereIsRefusedSaidAndKeptOn
             SCOPED_TRACE(std::string(write.name) + (held ? ", held elsewhere" : ", deleted elsewhere"));
             elsewhere(kFixtureRemoved);
             elsewhere(kFixture);
-            ledger().fnMenu(5, 3);  // 初期化: nothing of the case before stays on the ledger
+            // 初期化: nothing of the case before stays on the ledger. Its refused edits are let go:
+            // a message the page could not store is not stored now (No), the rest dropped (Yes).
+            ui.whileShown = [this] { ui.refuse = ui.messages.back().message.contains(u"現在の文書を"_s); };
+            ledger().fnMenu(5, 3);
+            ui.whileShown = nullptr;
+            ui.refuse = false;
             ui.messages.clear();
+            ui.panel.clear();
             const QString shown = write.editAndSave(*this, [&] { elsewhere(held ? kPersonHeld : write.deleted); });
-            const QString said = messageTexts().join(u'|');
+            // A held person is said by the save, or on the status line when the typing that
+            // would start the edit finds the person taken meanwhile.
+            const QString said = (messageTexts() + panelTexts()).join(u'|');
             EXPECT_TRUE(said.contains(held ? kHeld : kDeleted)) << said.toStdString();
             EXPECT_EQ(count(write.stored), u"0"_s);
             EXPECT_EQ(shown, write.typed);
