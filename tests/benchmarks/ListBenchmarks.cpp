@@ -1,9 +1,12 @@
 // The list table against the best SQLite and Qt do for the same page, in one run, on a main
 // database of 100,000 persons. Opening the list window on its first page (500 rows), in key
-// order and in reading (kana) order, until the grid has painted it, against the same rows read
-// by one prepared select into a plain QTableWidget with rows as high as the list's that then
-// paints; the list then fixes its whole result in slices, and the time until it has settled and
-// the longest event until then are recorded (limit: no event over 50 ms). That work after the
+// order and in reading (kana) order, as the search list windows open it (grids::uKoh's cOn and
+// dbRtSLC, then shown), until the grid has painted it, against the same rows read by one
+// prepared select into a plain QTableWidget in the list's look (its rows' height, its columns'
+// widths and its cells' font, so that both paint the same cells) that then paints; the list
+// then fixes its whole result in slices, and the time until it has settled and the longest event
+// until then are recorded (limit on the list's: no event over 50 ms; the plain table's is
+// printed beside it). That work after the
 // paint, in processor time, against the same rows read in the same order by one prepared select
 // into cells as the program keeps them (RawCells.h). The first page until
 // the grid holds it, against the same page select with its values written into a plain vector.
@@ -153,7 +156,7 @@ void FirstPaint_List(benchmark::State &state, const char *name, const char *orde
     std::unique_ptr<QWidget> window;
     grids::uKoh *list = nullptr;
     bench::timeOpenings(
-        state, name,
+        state, name, bench::Side::Program,
         [&] {
             window = std::make_unique<QWidget>();
             window->resize(900, 600);
@@ -172,12 +175,16 @@ void FirstPaint_List(benchmark::State &state, const char *name, const char *orde
         });
 }
 
-// The height the list gives its rows, so that the plain table shows as many.
-int listRowHeight(const char *order)
+// How the list shows its first page, so that the plain table shows the same cells alike.
+bench::TableLook listLook(const char *order)
 {
     grids::uKoh list;
     list.cOn(select(order));
-    return list.GtObject().view().verticalHeader()->defaultSectionSize();
+    std::int16_t next = 0;
+    list.dbRtSLC(QString(), false, next);
+    const bench::TableLook look = bench::lookOf(list.GtObject().view());
+    zSvr::instance().B_Cls();
+    return look;
 }
 
 // The same rows by one prepared select, as texts, into a plain table that paints them.
@@ -185,10 +192,10 @@ void FirstPaint_QTableWidget(benchmark::State &state, const char *name, const ch
 {
     sqlite3_stmt *statement = bench::rawPrepare(
         fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY " + order + " LIMIT 500");
-    const int rowHeight = listRowHeight(order);
+    const bench::TableLook look = listLook(order);
     std::unique_ptr<QWidget> window;
     bench::timeOpenings(
-        state, name, [&] { return bench::showPlainTable(window, statement, kPage, rowHeight); },
+        state, name, bench::Side::Baseline, [&] { return bench::showPlainTable(window, statement, kPage, look); },
         [] { return true; }, [&] { window.reset(); });
     sqlite3_finalize(statement);
 }

@@ -6,10 +6,11 @@
 // the table set up again with the same edits outside the timing. The first page: 500 of 100,000
 // persons read into the table against the same page select on SQLite, taking turns the same way,
 // twenty pages a side a turn; and the table opened on that page in a window until it has painted,
-// against the same rows read by one prepared select into a plain QTableWidget with rows as high
-// as the table's that then paints, with the time until the table has fixed its whole result and
-// the longest event until then (limit: no event over 50 ms). Limits: 2 times each. The files lie
-// in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// against the same rows read by one prepared select into a plain QTableWidget in the table's look
+// (its rows' height, its columns' widths and its cells' font) that then paints, with the time
+// until the table has fixed its whole result and the longest event until then (limit on the
+// table's: no event over 50 ms; the plain table's is printed beside it). Limits: 2 times each.
+// The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -293,7 +294,7 @@ void FirstPaint_Table(benchmark::State &state)
     std::unique_ptr<QWidget> window;
     grids::uKhE *table = nullptr;
     bench::timeOpenings(
-        state, "FirstPaint_Table",
+        state, "FirstPaint_Table", bench::Side::Program,
         [&] {
             window = std::make_unique<QWidget>();
             window->resize(900, 600);
@@ -312,25 +313,31 @@ void FirstPaint_Table(benchmark::State &state)
         });
 }
 
-// The height the editable table gives its rows, so that the plain table shows as many.
-int tableRowHeight()
+// How the editable table shows its first page, so that the plain table shows the same cells alike.
+bench::TableLook tableLook()
 {
+    zClt::instance().nKmx = kPage;
     QStringList items;
     QString elements;
     zClt::instance().M_FmEls(kPersons, 1, items, elements);
     grids::uKhE table;
     table.cOn(nullptr, kPersons, items, elements);
-    return table.GtObject().view().verticalHeader()->defaultSectionSize();
+    std::int16_t next = 0;
+    table.dbRtSLC(QString(), false, false, next);
+    const bench::TableLook look = bench::lookOf(table.GtObject().view());
+    zSvr::instance().B_Cls();
+    return look;
 }
 
 void FirstPaint_QTableWidget(benchmark::State &state)
 {
     sqlite3_stmt *statement =
         bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
-    const int rowHeight = tableRowHeight();
+    const bench::TableLook look = tableLook();
     std::unique_ptr<QWidget> window;
     bench::timeOpenings(
-        state, "FirstPaint_QTableWidget", [&] { return bench::showPlainTable(window, statement, kPage, rowHeight); },
+        state, "FirstPaint_QTableWidget", bench::Side::Baseline,
+        [&] { return bench::showPlainTable(window, statement, kPage, look); },
         [] { return true; }, [&] { window.reset(); });
     sqlite3_finalize(statement);
 }
