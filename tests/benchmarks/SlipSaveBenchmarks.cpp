@@ -256,6 +256,8 @@ int main(int argc, char **argv)
     bench::keepOffscreenNoticesOut();
     QApplication application(argc, argv);
     saveFixture();
-    return benchsupport::runAndReport(argc, argv, {{"SavePerson_Window", "SavePerson_SQLite", 2.0}},
+    return benchsupport::runAndReport(argc, argv,
+                                      {{"SavePerson_Window", "SavePerson_SQLite", 2.0},
+                                       {"SavePerson_Window", "SavePerson_SQLite", 2.0, benchsupport::Clock::Processor}},
                                       benchsupport::Order::Interleaved);
 }
