@@ -6,11 +6,11 @@
 // the table set up again with the same edits outside the timing. The first page: 500 of 100,000
 // persons read into the table against the same page select on SQLite, taking turns the same way,
 // twenty pages a side a turn; and the table opened on that page in a window until it has painted,
-// against the same rows read by one prepared select into a plain QTableWidget in the table's look
-// (its rows' height, its columns' widths and its cells' font) that then paints, with the time
-// until the table has fixed its whole result and the longest event until then (limit on the
-// table's: no event over 50 ms; the plain table's is printed beside it). Limits: 2 times each.
-// The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// against the same rows read by one prepared select into a plain QTableView in the table's shape
+// (its columns' widths, its rows' height, its row numbers' width and its cells' font) that then
+// paints, with the time until the table has fixed its whole result and the longest event until
+// then (limit on the table's: no event over 50 ms; the plain table's is printed beside it).
+// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -49,6 +49,8 @@ constexpr int kAdded = 400;
 constexpr int kFirstNew = 5001;
 constexpr int kListRows = 100000;
 constexpr int kPage = 500;
+// The table's columns before this one mark its rows; the values read start here.
+constexpr int kFirstValueColumn = 3;
 const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
 
 // A main database with the given persons and a local one giving ms個人 a local copy, opened as
@@ -298,6 +300,8 @@ void FirstPaint_Table(benchmark::State &state)
         [&] {
             window = std::make_unique<QWidget>();
             window->resize(900, 600);
+            // The window the program's input goes to, as its main window is.
+            zClt::instance().nHwnd = window.get();
             table = new grids::uKhE(window.get());
             table->resize(900, 600);
             table->cOn(nullptr, kPersons, items, elements);
@@ -308,13 +312,14 @@ void FirstPaint_Table(benchmark::State &state)
         },
         [&] { return !table->settling(); },
         [&] {
+            zClt::instance().nHwnd = nullptr;
             window.reset();
             zSvr::instance().B_Cls();
         });
 }
 
 // How the editable table shows its first page, so that the plain table shows the same cells alike.
-bench::TableLook tableLook()
+bench::TableShape tableShape()
 {
     zClt::instance().nKmx = kPage;
     QStringList items;
@@ -324,20 +329,19 @@ bench::TableLook tableLook()
     table.cOn(nullptr, kPersons, items, elements);
     std::int16_t next = 0;
     table.dbRtSLC(QString(), false, false, next);
-    const bench::TableLook look = bench::lookOf(table.GtObject().view());
+    const bench::TableShape shape = bench::TableShape::of(table.GtObject().view(), kFirstValueColumn);
     zSvr::instance().B_Cls();
-    return look;
+    return shape;
 }
 
-void FirstPaint_QTableWidget(benchmark::State &state)
+void FirstPaint_QTableView(benchmark::State &state)
 {
     sqlite3_stmt *statement =
         bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
-    const bench::TableLook look = tableLook();
+    const bench::TableShape shape = tableShape();
     std::unique_ptr<QWidget> window;
     bench::timeOpenings(
-        state, "FirstPaint_QTableWidget", bench::Side::Baseline,
-        [&] { return bench::showPlainTable(window, statement, kPage, look); },
+        state, "FirstPaint_QTableView", bench::Side::Baseline, [&] { return bench::showPlainTable(window, statement, shape); },
         [] { return true; }, [&] { window.reset(); });
     sqlite3_finalize(statement);
 }
@@ -345,7 +349,7 @@ void FirstPaint_QTableWidget(benchmark::State &state)
 BENCHMARK(Commit_Table)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(FirstPage_Table)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(FirstPaint_Table)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPaint_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaint_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -354,7 +358,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::TimedApplication app(argc, argv);
     const int status =
-        benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}});
+        benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableView", 2.0}});
     const bool commitWithin = g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, "ms");
     const bool pageWithin = g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 2.0, "ms");
     return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin && pageWithin ? status : 1;
