@@ -37,6 +37,28 @@ DbError::Code DbError::ofEngine(int rc)
 namespace {
 
 constexpr size_t kCachedShapes = 200;
+// While a read is held, the page cache may grow to this many KiB: the pages one of the held reads
+// read are still there for the next ones (a report's header records, then their details, each a
+// pass over the same table) rather than read from the file again.
+constexpr int kHeldReadCacheKiB = 64 * 1024;
+
+// The connection's page cache size as the pragma gives it: pages, or KiB when negative.
+int cacheSize(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    int size = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        size = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return size;
+}
+
+void setCacheSize(sqlite3 *db, int size)
+{
+    sqlite3_exec(db, QByteArray("PRAGMA cache_size = " + QByteArray::number(size)).constData(), nullptr, nullptr,
+                 nullptr);
+}
 
 DbError::Code codeOf(JetSqlError::Reason reason)
 {
@@ -182,6 +204,7 @@ void Database::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_depth = 0;
+    m_readHolds = 0;
     m_dateColumns.clear();
     m_copyTarget.clear();
 }
@@ -208,9 +231,16 @@ std::shared_ptr<const void> Database::holdReadLock()
         sqlite3_finalize(statement);
         return nullptr;
     }
+    // The first hold lets the cache grow; the last one gives the pages back.
+    if (m_readHolds++ == 0) {
+        m_cacheSize = cacheSize(m_db);
+        setCacheSize(m_db, -kHeldReadCacheKiB);
+    }
     // Finalized after close() too: the connection waits for it (sqlite3_close_v2).
-    return std::shared_ptr<const void>(statement, [](const void *held) {
+    return std::shared_ptr<const void>(statement, [this, open = std::weak_ptr<const void>(m_alive)](const void *held) {
         sqlite3_finalize(static_cast<sqlite3_stmt *>(const_cast<void *>(held)));
+        if (!open.expired() && --m_readHolds == 0)
+            setCacheSize(m_db, m_cacheSize);
     });
 }
 

@@ -96,8 +96,9 @@ public:
 
     // Takes the file's read lock until the returned hold goes away, so that many short reads in
     // a row take it once (each takes and drops it otherwise) and all see the file as it stood;
-    // this connection still writes meanwhile, others wait to. nullptr when the file cannot be
-    // read (lastError() tells why).
+    // this connection still writes meanwhile, others wait to. While a hold lasts, the pages its
+    // reads read stay in memory for the next ones (up to 64 MiB); they go with the last hold.
+    // nullptr when the file cannot be read (lastError() tells why).
     std::shared_ptr<const void> holdReadLock();
 
     // DAO's table definitions: the ordinary tables, and their fields (names compared without
@@ -198,6 +199,8 @@ private:
     };
     RecentTexts<RecentText> m_recentTexts;
     int m_depth = 0;
+    int m_readHolds = 0;  // holds of holdReadLock() not yet gone
+    int m_cacheSize = 0;  // the page cache's size before the first of them
     std::shared_ptr<const void> m_alive;  // lives while the connection is open: snapshots watch it
     int m_snapshots = 0;                  // names every snapshot's table afresh
     QString m_copyTarget;                 // the absolute path of the file kept attached

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QValidator>
 
 #include <algorithm>
@@ -113,6 +114,54 @@ bool isActiveCellOfCellSelection(const QStyleOptionViewItem &option, const QMode
     return view && view->selectionBehavior() == QAbstractItemView::SelectItems && index == view->currentIndex();
 }
 
+// A cell showing one line of text that fits, painted as the style paints a view item (its panel,
+// then its text clipped to the cell) but with the text laid out once: the style lays it out
+// three times (for its size, to see whether it must be elided, to draw it), most of the time a
+// screen of cells takes. False, having painted nothing, for any other cell: a check box or an
+// icon, text that wraps, runs over lines or does not fit, the focused cell or one being edited.
+bool paintOneLineText(QPainter &painter, const QStyleOptionViewItem &cell, const QStyle &style)
+{
+    constexpr auto others =
+        QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+    if ((cell.features & others) || (cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
+        !cell.showDecorationSelected)
+        return false;
+    const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1;
+    const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+    QTextLayout layout(cell.text, cell.font);
+    if (!cell.text.isEmpty()) {
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(cell.direction);
+        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(textRect.width());
+        line.setPosition(QPointF(0, 0));
+        const bool more = layout.createLine().isValid();
+        layout.endLayout();
+        if (more || line.naturalTextWidth() > textRect.width())
+            return false;
+    }
+    painter.save();
+    painter.setClipRect(cell.rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    style.drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, &painter, cell.widget);
+    if (!cell.text.isEmpty()) {
+        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter.setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        // The line's box placed in the cell as the style places it: its height whole pixels.
+        const QSize box = layout.boundingRect().size().toSize();
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment, box, textRect);
+        layout.draw(&painter, QPointF(textRect.x(), placed.top()));
+    }
+    painter.restore();
+    return true;
+}
+
 }  // namespace
 
 SpreadDelegate::SpreadDelegate(SpreadGrid &grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid)
@@ -149,7 +198,15 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &given,
         paintGlyphGraph(*painter, QRectF(option.rect).adjusted(2, 1, -2, -1), index.data(Qt::DisplayRole).toString(),
                         spreadColor(*look.fore), side, widthToPixels(10, &m_grid) / 10.0);
     } else {
-        QStyledItemDelegate::paint(painter, option, index);
+        initStyleOption(&option, index);
+        // The view's base is the cells' usual background (SpreadView): a cell of that colour
+        // leaves it as it is rather than fill it again.
+        if (option.backgroundBrush.style() == Qt::SolidPattern &&
+            option.backgroundBrush.color() == option.palette.color(QPalette::Base))
+            option.backgroundBrush = QBrush();
+        const QStyle &style = option.widget ? *option.widget->style() : *QApplication::style();
+        if (!paintOneLineText(*painter, option, style))
+            style.drawControl(QStyle::CE_ItemViewItem, &option, painter, option.widget);
     }
     drawBorder(painter, option.rect, *look.border);
 }

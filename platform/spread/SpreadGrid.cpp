@@ -127,9 +127,12 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QWidget(parent)
     m_view->setModel(m_model);
     {
         // Cells in the default text colour then share the view's palette instead of each
-        // painting with a copy of its own.
+        // painting with a copy of its own, and those of the default background paint none: the
+        // view's base is theirs, and it paints the outside colour beyond the cells itself.
         QPalette palette = m_view->palette();
+        m_outside = palette.color(QPalette::Base);
         palette.setColor(QPalette::Text, spreadColor(*defaultStyle().fore));
+        palette.setColor(QPalette::Base, spreadColor(*defaultStyle().back));
         m_view->setPalette(palette);
     }
     m_view->setHorizontalHeader(m_header);
@@ -705,12 +708,9 @@ void SpreadGrid::setSelectionShownUnfocused(bool on)
 
 void SpreadGrid::setOutsideColor(Color color)
 {
-    // Cells paint their own backgrounds, so the view's base shows only beyond them.
-    for (SpreadView *view : views()) {
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Base, spreadColor(color));
-        view->setPalette(palette);
-    }
+    m_outside = spreadColor(color);
+    for (SpreadView *view : views())
+        view->viewport()->update();
 }
 
 void SpreadGrid::setGridLineColor(Color color)

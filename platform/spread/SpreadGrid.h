@@ -9,6 +9,7 @@
 #include "platform/spread/SpreadModel.h"
 #include "platform/spread/SpreadTypes.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -170,6 +171,7 @@ public:
     // The colour of the area beyond the last row and column, and of the grid lines (both the
     // style's own until set).
     void setOutsideColor(Color color);
+    const QColor &outsideColor() const { return m_outside; }
     void setGridLineColor(Color color);
     void setNegativeRed(bool on) { m_model->setNegativeRed(on); }
     bool negativeRed() const override { return m_model->negativeRed(); }
@@ -285,6 +287,7 @@ private:
     bool m_clipboardHeaders = false;
     bool m_arrowsLeaveEdit = false;
     bool m_selectionUnfocused = false;
+    QColor m_outside;
     bool m_userSort = false;
     bool m_textTips = false;
     bool m_autoCalc = true;

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace platform::spread {
@@ -107,6 +108,21 @@ void SpreadView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 {
     m_grid.editorClosed(editor);
     QTableView::closeEditor(editor, hint);
+}
+
+// The viewport's base is the cells' usual background; beyond the last column and row lies the
+// grid's outside colour.
+void SpreadView::paintEvent(QPaintEvent *event)
+{
+    const QColor &outside = m_grid.outsideColor();
+    if (outside != palette().color(QPalette::Base)) {
+        const QRect cells(-horizontalOffset(), -verticalOffset(), horizontalHeader()->length(),
+                          verticalHeader()->length());
+        QPainter painter(viewport());
+        for (const QRect &beyond : QRegion(event->rect()) - cells)
+            painter.fillRect(beyond, outside);
+    }
+    QTableView::paintEvent(event);
 }
 
 bool SpreadView::viewportEvent(QEvent *event)

@@ -35,6 +35,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent *event) override;
 
 public:
     // A scrolling cell is brought out from under the frozen columns; a frozen one scrolls only

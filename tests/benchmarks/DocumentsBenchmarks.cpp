@@ -252,8 +252,7 @@ void StatusAfterTyping_View(benchmark::State &state)
     state.counters["processor ms"] = processor / double(state.iterations());
     state.counters["longest event ms"] = longest;
     state.counters["wall ms"] = longestWall;
-    double &worst = bench::longestEvents()["StatusAfterTyping_View"];
-    worst = std::max(worst, longest);
+    bench::recordLongestEvent("StatusAfterTyping_View", bench::Side::Program, longest);
 }
 BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
 

@@ -2,10 +2,11 @@
 // itself, in one run, on a main database of 100,000 persons (two to a workplace, an honorific in
 // the title or name of one in 500). chkSama on the stored list "様,殿,先生,御中" (title and name)
 // against the same eight selects prepared on SQLite with its own Like, the numbers collected once
-// each. 勤務先別一覧: F4 with the condition "< W00100" until the report holds those 100
-// workplaces with their persons, against the same grouped select and one prepared detail select
-// per workplace read on SQLite into a plain vector inside one read transaction. Limits: 2 times
-// each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// each. 勤務先別一覧 (the report window uRt10 sets up, its grouped report uKhR::dbSLC filling it
+// on F4): F4 with the condition "< W00100" until the report holds those 100 workplaces with
+// their persons, against one ordered select of the same workplaces with their persons, read on
+// SQLite into plain vectors inside one read transaction (as the grouped report's baseline is).
+// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFe10.h"
 #include "roster/uRt10.h"
 
@@ -20,7 +21,6 @@
 #include "platform/db/Database.h"
 #include "platform/spread/SpreadGrid.h"
 
-#include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
@@ -153,35 +153,26 @@ void WorkplaceReport_Window(benchmark::State &state)
     }
 }
 
+// One ordered select of the workplaces shown with their persons, in one read transaction: each
+// workplace's name once, at its first row, and every person's seven values.
 void WorkplaceReport_SQLite(benchmark::State &state)
 {
-    sqlite3_stmt *header = bench::rawPrepare(
-        fixture().raw, "SELECT K.sz勤務先 FROM ms個人 K WHERE K.sz勤務先 < '" + workplaceName(kWorkplacesShown).toStdString() +
-                           "' GROUP BY K.sz勤務先 ORDER BY K.sz勤務先");
-    sqlite3_stmt *detail = bench::rawPrepare(
+    sqlite3_stmt *join = bench::rawPrepare(
         fixture().raw,
-        "SELECT K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.sa電話, K.saFAX, K.sa郵便, "
-        "K.sz住所1 || ' ' || K.sz住所2 FROM ms個人 K WHERE K.sz勤務先 = ?1");
+        "SELECT K.sz勤務先, K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.sa電話, K.saFAX, "
+        "K.sa郵便, K.sz住所1 || ' ' || K.sz住所2 FROM ms個人 K WHERE K.sz勤務先 < '" +
+            workplaceName(kWorkplacesShown).toStdString() + "' ORDER BY K.sz勤務先, K.no個人");
     for (auto _ : state) {
-        sqlite3_exec(fixture().raw, "BEGIN", nullptr, nullptr, nullptr);
         std::vector<core::Variant> headers;
         headers.reserve(kWorkplacesShown);
-        if (bench::readAll(header, headers) != kWorkplacesShown)
-            state.SkipWithError("the workplaces were not read");
         std::vector<core::Variant> details;
         details.reserve(kWorkplacesShown * kPerWorkplace * 7);
-        for (const core::Variant &workplace : headers) {
-            const std::string text = core::CStr(workplace).toStdString();
-            sqlite3_bind_text(detail, 1, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
-            bench::readAll(detail, details);
-        }
-        if (details.size() != size_t(kWorkplacesShown * kPerWorkplace * 7))
-            state.SkipWithError("the persons were not read");
-        sqlite3_exec(fixture().raw, "COMMIT", nullptr, nullptr, nullptr);
+        if (bench::readGrouped(fixture().raw, join, 1, false, headers, details) != size_t(kWorkplacesShown) ||
+            details.size() != size_t(kWorkplacesShown * kPerWorkplace * 7))
+            state.SkipWithError("the workplaces and their persons were not read");
         benchmark::DoNotOptimize(details);
     }
-    sqlite3_finalize(header);
-    sqlite3_finalize(detail);
+    sqlite3_finalize(join);
 }
 
 BENCHMARK(HonorificCheck_Program)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);

@@ -1,15 +1,18 @@
 // The list table against the best SQLite and Qt do for the same page, in one run, on a main
 // database of 100,000 persons. Opening the list window on its first page (500 rows), in key
-// order and in reading (kana) order, until the grid has painted it, against the same rows read
-// by one prepared select into a plain QTableWidget with rows as high as the list's that then
-// paints; the list then fixes its whole result in slices, and the time until it has settled and
-// the longest event until then are recorded (limit: no event over 50 ms). That work after the
-// paint, in processor time, against the same rows read in the same order by one prepared select
-// into cells as the program keeps them (RawCells.h). The first page until
-// the grid holds it, against the same page select with its values written into a plain vector.
-// The next and the previous page at the far end of the list, shown in the grid, against reading
-// that page on SQLite by key (Where key > ? Order By key Limit 500). Limits: 2 times each. The
-// files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// order and in reading (kana) order, as the search list windows open it (grids::uKoh's cOn and
+// dbRtSLC, then shown), until the grid has painted it, against the same rows read by one
+// prepared select into a plain QTableView in the list's shape (its columns' widths, its rows'
+// height, its row numbers' width and its cells' font, so that both paint the same cells) that
+// then paints; the list then fixes its whole result in slices, and the time until it has settled
+// and the longest event until then are recorded (limit on the list's: no event over 50 ms; the
+// plain table's is printed beside it). That work after the paint, in processor time, against the
+// same rows read in the same order by one prepared select into cells as the program keeps them
+// (RawCells.h). The first page until the grid holds it, against the same page select with its
+// values written into a plain vector. The next and the previous page at the far end of the list,
+// shown in the grid, against reading that page on SQLite by key (Where key > ? Order By key
+// Limit 500). Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
+// when set.
 #include "grids/uKoh.h"
 
 #include "data/zClt.h"
@@ -153,7 +156,7 @@ void FirstPaint_List(benchmark::State &state, const char *name, const char *orde
     std::unique_ptr<QWidget> window;
     grids::uKoh *list = nullptr;
     bench::timeOpenings(
-        state, name,
+        state, name, bench::Side::Program,
         [&] {
             window = std::make_unique<QWidget>();
             window->resize(900, 600);
@@ -172,39 +175,43 @@ void FirstPaint_List(benchmark::State &state, const char *name, const char *orde
         });
 }
 
-// The height the list gives its rows, so that the plain table shows as many.
-int listRowHeight(const char *order)
+// How the list shows its first page, so that the plain table shows the same cells alike.
+bench::TableShape listShape(const char *order)
 {
     grids::uKoh list;
     list.cOn(select(order));
-    return list.GtObject().view().verticalHeader()->defaultSectionSize();
+    std::int16_t next = 0;
+    list.dbRtSLC(QString(), false, next);
+    const bench::TableShape shape = bench::TableShape::of(list.GtObject().view());
+    zSvr::instance().B_Cls();
+    return shape;
 }
 
-// The same rows by one prepared select, as texts, into a plain table that paints them.
-void FirstPaint_QTableWidget(benchmark::State &state, const char *name, const char *order)
+// The same rows by one prepared select into a plain table that paints them.
+void FirstPaint_QTableView(benchmark::State &state, const char *name, const char *order)
 {
     sqlite3_stmt *statement = bench::rawPrepare(
         fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY " + order + " LIMIT 500");
-    const int rowHeight = listRowHeight(order);
+    const bench::TableShape shape = listShape(order);
     std::unique_ptr<QWidget> window;
     bench::timeOpenings(
-        state, name, [&] { return bench::showPlainTable(window, statement, kPage, rowHeight); },
+        state, name, bench::Side::Baseline, [&] { return bench::showPlainTable(window, statement, shape); },
         [] { return true; }, [&] { window.reset(); });
     sqlite3_finalize(statement);
 }
 
 void FirstPaintKeys_List(benchmark::State &state) { FirstPaint_List(state, "FirstPaintKeys_List", "no個人"); }
-void FirstPaintKeys_QTableWidget(benchmark::State &state)
+void FirstPaintKeys_QTableView(benchmark::State &state)
 {
-    FirstPaint_QTableWidget(state, "FirstPaintKeys_QTableWidget", "no個人");
+    FirstPaint_QTableView(state, "FirstPaintKeys_QTableView", "no個人");
 }
 void FirstPaintReading_List(benchmark::State &state)
 {
     FirstPaint_List(state, "FirstPaintReading_List", "sa個人, no個人");
 }
-void FirstPaintReading_QTableWidget(benchmark::State &state)
+void FirstPaintReading_QTableView(benchmark::State &state)
 {
-    FirstPaint_QTableWidget(state, "FirstPaintReading_QTableWidget", "sa個人, no個人");
+    FirstPaint_QTableView(state, "FirstPaintReading_QTableView", "sa個人, no個人");
 }
 
 // The list's work after its first paint: the window opened and painted untimed, then the
@@ -291,9 +298,9 @@ BENCHMARK(FirstPageKeys_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Re
 BENCHMARK(FirstPageReading_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPageReading_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPaintKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPaintKeys_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPaintKeys_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPaintReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPaintReading_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPaintReading_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(SettleKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(SettleKeys_SQLite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(SettleReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
@@ -309,8 +316,8 @@ int main(int argc, char **argv)
     bench::TimedApplication application(argc, argv);
     fixture();
     const int status =
-        benchsupport::runAndReport(argc, argv, {{"FirstPaintKeys_List", "FirstPaintKeys_QTableWidget", 2.0},
-                                                {"FirstPaintReading_List", "FirstPaintReading_QTableWidget", 2.0},
+        benchsupport::runAndReport(argc, argv, {{"FirstPaintKeys_List", "FirstPaintKeys_QTableView", 2.0},
+                                                {"FirstPaintReading_List", "FirstPaintReading_QTableView", 2.0},
                                                 {"SettleKeys_List", "SettleKeys_SQLite", 2.0},
                                                 {"SettleReading_List", "SettleReading_SQLite", 2.0},
                                                 {"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},

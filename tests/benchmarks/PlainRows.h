@@ -1,12 +1,13 @@
 // The baseline of a window that shows rows: the least a plain Qt table needs to show the values
-// read, and the shape of the program's table (column widths, row height, row numbers) given to
-// it, so that both paint the same cells.
+// read, and the shape of the program's table (column widths, row height, row numbers, the cells'
+// font) given to it, so that both paint the same cells alike.
 #pragma once
 
 #include "core/Convert.h"
 #include "core/Variant.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -50,35 +51,60 @@ private:
     std::vector<bool> m_checks;
 };
 
+// Row numbers of a fixed width, as the program's tables keep theirs: Qt's own hint lays out the
+// text of up to 200 row numbers whenever the rows change, only for the view to keep the width.
+class FixedRowNumbers : public QHeaderView {
+public:
+    FixedRowNumbers(int width, QWidget *parent) : QHeaderView(Qt::Vertical, parent) { setFixedWidth(width); }
+    QSize sizeHint() const override { return {width(), defaultSectionSize()}; }
+};
+
 // What a table view shows of its rows: the column widths (0 for a hidden column), the row height,
-// the row numbers' width and the columns shown as check boxes.
+// the row numbers' width (0 when there are none), the columns shown as check boxes and the
+// cells' font.
 struct TableShape {
     std::vector<int> widths;
     int rowHeight = 0;
     int rowNumbers = 0;
     std::vector<bool> checks;
+    QFont font;
 
-    // The columns from firstColumn on: those before it hold no values of the rows.
+    // The columns from firstColumn on: those before it hold no values of the rows. The view
+    // need not be shown yet.
     static TableShape of(const QTableView &view, int firstColumn = 0)
     {
+        const QAbstractItemModel &model = *view.model();
         // The rows' own height, which the view may have set apart from its default.
-        const int rowHeight = view.model()->rowCount() > 0 ? view.rowHeight(0) : view.verticalHeader()->defaultSectionSize();
-        TableShape shape{{}, rowHeight, view.verticalHeader()->isVisible() ? view.verticalHeader()->width() : 0, {}};
-        for (int c = firstColumn; c < view.model()->columnCount(); ++c) {
+        const int rowHeight = model.rowCount() > 0 ? view.rowHeight(0) : view.verticalHeader()->defaultSectionSize();
+        const QHeaderView &numbers = *view.verticalHeader();
+        TableShape shape{{}, rowHeight, numbers.isHidden() ? 0 : numbers.width(), {}, view.font()};
+        for (int c = firstColumn; c < model.columnCount(); ++c) {
             shape.widths.push_back(view.isColumnHidden(c) ? 0 : view.columnWidth(c));
-            shape.checks.push_back(view.model()->rowCount() > 0 &&
-                                   view.model()->index(0, c).data(Qt::CheckStateRole).isValid());
+            shape.checks.push_back(model.rowCount() > 0 && model.index(0, c).data(Qt::CheckStateRole).isValid());
+        }
+        if (model.rowCount() > 0 && firstColumn < model.columnCount()) {
+            const QVariant font = model.index(0, firstColumn).data(Qt::FontRole);
+            if (font.isValid())
+                shape.font = font.value<QFont>().resolve(view.font());
         }
         return shape;
     }
 
     void applyTo(QTableView &table) const
     {
-        for (int c = 0; c < table.model()->columnCount() && c < int(widths.size()); ++c)
-            table.setColumnWidth(c, widths[size_t(c)]);
+        if (rowNumbers > 0)
+            table.setVerticalHeader(new FixedRowNumbers(rowNumbers, &table));
+        else
+            table.verticalHeader()->hide();
+        table.setFont(font);
+        for (int c = 0; c < table.model()->columnCount() && c < int(widths.size()); ++c) {
+            if (widths[size_t(c)] == 0)
+                table.setColumnHidden(c, true);
+            else
+                table.setColumnWidth(c, widths[size_t(c)]);
+        }
         table.verticalHeader()->setMinimumSectionSize(1);
         table.verticalHeader()->setDefaultSectionSize(rowHeight);
-        table.verticalHeader()->setFixedWidth(rowNumbers);
     }
 };
 

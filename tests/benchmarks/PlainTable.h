@@ -1,37 +1,35 @@
-// The baseline of a window showing a page of rows: the rows of one prepared select, as texts,
-// in a plain QTableWidget that is then shown and paints them, its rows as high as the window's
-// it stands against, so that both paint the same rows.
+// The baseline of a window showing a page of rows: the rows of one prepared select in a plain
+// QTableView over a model that only holds them (PlainRows.h), then shown and painted by Qt's own
+// delegate. It takes the shape of the window's grid it stands against (its columns' widths, its
+// rows' height, its row numbers' width and its cells' font), so that both paint the same cells
+// with the same texts alike.
 #pragma once
 
-#include <QHeaderView>
-#include <QTableWidget>
+#include "tests/benchmarks/PlainRows.h"
+#include "tests/benchmarks/RawSqlite.h"
+
+#include <QTableView>
 #include <QWidget>
 
 #include <sqlite3.h>
 
 #include <memory>
+#include <vector>
 
 namespace bench {
 
-// Makes window (900 by 600) with a table of pageRows rows of rowHeight pixels filled from
-// statement, which is reset for the next opening, and shows it; gives the widget that paints
-// the rows.
-inline QWidget *showPlainTable(std::unique_ptr<QWidget> &window, sqlite3_stmt *statement, int pageRows, int rowHeight)
+// Makes window (900 by 600) with a table in the shape given of the rows of statement, which is
+// reset for the next opening, and shows it; gives the widget that paints the rows.
+inline QWidget *showPlainTable(std::unique_ptr<QWidget> &window, sqlite3_stmt *statement, const TableShape &shape)
 {
-    const int columns = sqlite3_column_count(statement);
+    std::vector<core::Variant> values;
+    readAll(statement, values);
     window = std::make_unique<QWidget>();
     window->resize(900, 600);
-    auto *table = new QTableWidget(pageRows, columns, window.get());
+    auto *table = new QTableView(window.get());
     table->resize(900, 600);
-    table->verticalHeader()->setMinimumSectionSize(1);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    for (int row = 0; sqlite3_step(statement) == SQLITE_ROW; ++row) {
-        for (int c = 0; c < columns; ++c)
-            table->setItem(row, c,
-                           new QTableWidgetItem(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
-                                                                  sqlite3_column_bytes(statement, c))));
-    }
-    sqlite3_reset(statement);
+    table->setModel(new PlainRowsModel(std::move(values), sqlite3_column_count(statement), table));
+    shape.applyTo(*table);
     window->show();
     return table->viewport();
 }

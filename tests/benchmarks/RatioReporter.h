@@ -15,19 +15,27 @@
 
 namespace benchsupport {
 
+// Which time of the two sides a ratio compares: the wall time, or the processor time of the
+// benchmark's thread (without the waits for the disk and for other programs).
+enum class Clock { Wall, Processor };
+
 struct RatioLimit {
     const char *measured;
     const char *baseline;
     double limit;
+    Clock clock = Clock::Wall;
 };
 
 // One pair's line of the ratios' table; a negative ratio prints the pair as FAILED.
-inline void printPair(const char *measured, const char *baseline, double ratio, double limit)
+inline void printPair(const char *measured, const char *baseline, double ratio, double limit,
+                      Clock clock = Clock::Wall)
 {
+    const char *const time = clock == Clock::Processor ? " (processor)" : "";
     if (ratio < 0)
-        std::printf("%-28s %-28s %8s %8.2f %s\n", measured, baseline, "-", limit, "FAILED");
+        std::printf("%-28s %-28s %8s %8.2f %s%s\n", measured, baseline, "-", limit, "FAILED", time);
     else
-        std::printf("%-28s %-28s %8.2f %8.2f %s\n", measured, baseline, ratio, limit, ratio <= limit ? "ok" : "TOO SLOW");
+        std::printf("%-28s %-28s %8.2f %8.2f %s%s\n", measured, baseline, ratio, limit,
+                    ratio <= limit ? "ok" : "TOO SLOW", time);
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -41,8 +49,12 @@ public:
             if (run.error_occurred)
                 m_failed.insert(run.run_name.function_name);
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = run.GetAdjustedRealTime();
+            if (median || run.run_type == Run::RT_Iteration) {
+                const std::string name =
+                    run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+                m_times[name] = run.GetAdjustedRealTime();
+                m_processorTimes[name] = run.GetAdjustedCPUTime();
+            }
         }
     }
 
@@ -54,16 +66,17 @@ public:
             // A side that stopped with an error has no time to compare: the pair fails.
             if (m_failed.count(l.measured) || m_failed.count(l.baseline)) {
                 within = false;
-                printPair(l.measured, l.baseline, -1, l.limit);
+                printPair(l.measured, l.baseline, -1, l.limit, l.clock);
                 continue;
             }
-            const auto measured = m_times.find(l.measured);
-            const auto baseline = m_times.find(l.baseline);
-            if (measured == m_times.end() || baseline == m_times.end())
+            const std::map<std::string, double> &times = l.clock == Clock::Processor ? m_processorTimes : m_times;
+            const auto measured = times.find(l.measured);
+            const auto baseline = times.find(l.baseline);
+            if (measured == times.end() || baseline == times.end())
                 continue;
             const double ratio = measured->second / baseline->second;
             within = within && ratio <= l.limit;
-            printPair(l.measured, l.baseline, ratio, l.limit);
+            printPair(l.measured, l.baseline, ratio, l.limit, l.clock);
         }
         return within;
     }
@@ -78,6 +91,7 @@ public:
 private:
     std::vector<RatioLimit> m_limits;
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_processorTimes;
     std::set<std::string> m_failed;
 };
 

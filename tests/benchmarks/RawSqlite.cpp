@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string_view>
+
 namespace bench {
 
 core::Variant rawValue(sqlite3_stmt *statement, int column)
@@ -38,6 +40,32 @@ size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values)
     }
     sqlite3_reset(statement);
     return rows;
+}
+
+size_t readGrouped(sqlite3 *connection, sqlite3_stmt *join, int headerColumns, bool outer,
+                   std::vector<core::Variant> &headers, std::vector<core::Variant> &details)
+{
+    sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
+    const int columns = sqlite3_column_count(join);
+    size_t count = 0;
+    std::string key;
+    while (sqlite3_step(join) == SQLITE_ROW) {
+        const char *first = reinterpret_cast<const char *>(sqlite3_column_text(join, 0));
+        const std::string_view text(first ? first : "", size_t(sqlite3_column_bytes(join, 0)));
+        if (count == 0 || text != key) {
+            for (int c = 0; c < headerColumns; ++c)
+                headers.push_back(rawValue(join, c));
+            key = text;
+            ++count;
+        }
+        if (outer && sqlite3_column_type(join, headerColumns) == SQLITE_NULL)
+            continue;
+        for (int c = headerColumns + (outer ? 1 : 0); c < columns; ++c)
+            details.push_back(rawValue(join, c));
+    }
+    sqlite3_reset(join);
+    sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+    return count;
 }
 
 sqlite3 *rawOpen(const QString &path, int flags)

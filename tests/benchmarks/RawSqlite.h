@@ -19,6 +19,13 @@ core::Variant rawValue(sqlite3_stmt *statement, int column);
 // Steps the statement to its end, appending every value; the number of rows read.
 size_t readAll(sqlite3_stmt *statement, std::vector<core::Variant> &values);
 
+// Steps a join ordered by its header's key (its first column) inside one read transaction of the
+// connection: a row's first headerColumns values go to headers when they start a new header, the
+// rest to details; where the details come from an outer join, their first column is the detail's
+// key, Null for a header without detail rows, and is not kept. The number of headers.
+size_t readGrouped(sqlite3 *connection, sqlite3_stmt *join, int headerColumns, bool outer,
+                   std::vector<core::Variant> &headers, std::vector<core::Variant> &details);
+
 // Times reading every row of the statement, each iteration; finalizes it at the end. A read
 // that does not give the expected number of rows is an error of the run.
 void timeReadAll(benchmark::State &state, sqlite3_stmt *statement, size_t expectedRows);

@@ -22,7 +22,6 @@
 #include <sqlite3.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -109,36 +108,6 @@ void showReport(benchmark::State &state, const QString &header, const QString &d
     }
 }
 
-// Steps the join inside one read transaction: a row's first `headerColumns` values go to the
-// headers when they start a new header (its key, the first column, changed), the rest to the
-// details; where the detail rows come from an outer join, their first column is the detail's
-// key, Null for a header without detail rows, and is not kept. The number of headers.
-size_t readJoined(sqlite3_stmt *join, int headerColumns, bool outer, std::vector<core::Variant> &headers,
-                  std::vector<core::Variant> &details)
-{
-    sqlite3_exec(fixture().raw, "BEGIN", nullptr, nullptr, nullptr);
-    const int columns = sqlite3_column_count(join);
-    size_t count = 0;
-    std::string key;
-    while (sqlite3_step(join) == SQLITE_ROW) {
-        const char *first = reinterpret_cast<const char *>(sqlite3_column_text(join, 0));
-        const std::string_view text(first ? first : "", size_t(sqlite3_column_bytes(join, 0)));
-        if (count == 0 || text != key) {
-            for (int c = 0; c < headerColumns; ++c)
-                headers.push_back(bench::rawValue(join, c));
-            key = text;
-            ++count;
-        }
-        if (outer && sqlite3_column_type(join, headerColumns) == SQLITE_NULL)
-            continue;
-        for (int c = headerColumns + (outer ? 1 : 0); c < columns; ++c)
-            details.push_back(bench::rawValue(join, c));
-    }
-    sqlite3_reset(join);
-    sqlite3_exec(fixture().raw, "COMMIT", nullptr, nullptr, nullptr);
-    return count;
-}
-
 void timeJoin(benchmark::State &state, const char *sql, int headerColumns, bool outer, size_t headers, size_t details)
 {
     sqlite3_stmt *join = bench::rawPrepare(fixture().raw, sql);
@@ -146,7 +115,7 @@ void timeJoin(benchmark::State &state, const char *sql, int headerColumns, bool 
         std::vector<core::Variant> headerValues, detailValues;
         headerValues.reserve(headers * size_t(headerColumns));
         detailValues.reserve(details * 7);
-        if (readJoined(join, headerColumns, outer, headerValues, detailValues) != headers ||
+        if (bench::readGrouped(fixture().raw, join, headerColumns, outer, headerValues, detailValues) != headers ||
             detailValues.size() != details * 7)
             state.SkipWithError("the rows were not read");
         benchmark::DoNotOptimize(detailValues);

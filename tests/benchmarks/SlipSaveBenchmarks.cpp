@@ -1,12 +1,16 @@
 // Saving a new person in the person ledger's slip entry window against SQLite itself, in one run,
 // on a main database of 100,000 persons: a person with three contacts and a 20 KB document, from
-// F8 to "更新しました" (the re-read after the save switched off, as the user's setting may say),
-// against the same writes prepared on SQLite in one transaction: the counters of the person, its
-// contacts and its document read and stepped, the document, the person and three contacts
-// inserted (the person ledger keeps no change-log rows for persons, so neither side writes one).
-// Limit: 2 times, on the medians of fifteen repetitions of each side run in random order (a single
-// pass moves by a third either way on a busy machine, and the commit's disk syncs vary with the
-// other work on the disk). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// F8 (Dn12::fnMenu(3, 9), the window's save Dn12::sj更新 with its header's and sheets' writes) to
+// "更新しました" (the re-read after the save switched off, as the user's setting may say), the
+// window's repaint as its wait banner goes included, against the same writes prepared on SQLite
+// in one transaction: the counters of the person, its contacts and its document read and
+// stepped, the document, the person and three contacts inserted (the person ledger keeps no
+// change-log rows for persons, so neither side writes one), then the saved state shown in plain
+// Qt widgets and painted (PlainSavedState). Limit: 2 times, in wall time and in processor time
+// (the disk's waits left out), on the medians of fifteen repetitions of each side run in random
+// order (a single pass moves by a third either way on a busy machine, and the commit's disk
+// syncs vary with the other work on the disk). The files lie in the temporary folder, or in
+// ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
 
@@ -35,6 +39,13 @@
 #include "tests/benchmarks/ShownWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -162,8 +173,86 @@ void SavePerson_Window(benchmark::State &state)
     }
 }
 
-// The same rows written by prepared statements in one transaction; each counter is read and
-// stepped as the program's allocator does. Each transaction follows the same typing as the
+// What the window shows of a saved person, in plain Qt widgets of the same kind in a window of
+// the ledger's size: the record's number in a line edit that then takes no input, the edit
+// mode's word and mark in labels, F8's word on a button. The window's save repaints these (its
+// toolbar's number, mode and mark, its key bar's F8) and more (the number's cell, the rows'
+// marks) as its banner goes; the plain side repaints these four.
+class PlainSavedState {
+public:
+    PlainSavedState() : m_window(std::make_unique<QWidget>())
+    {
+        m_window->resize(1280, 860);
+        auto *bar = new QHBoxLayout(m_window.get());
+        m_mark = new QLabel;
+        QPixmap mark(15, 14);
+        mark.fill(Qt::darkBlue);
+        m_mark->setPixmap(mark);
+        m_mode = new QLabel;
+        m_mode->setMinimumWidth(73);
+        m_number = new QLineEdit;
+        m_number->setFixedWidth(376);
+        m_key = new QPushButton;
+        for (QWidget *widget : std::initializer_list<QWidget *>{m_mark, m_mode, m_number, m_key})
+            bar->addWidget(widget, 0, Qt::AlignTop);
+        bar->addStretch();
+        m_number->installEventFilter(&m_painted);
+        m_window->show();
+    }
+
+    // As a new person shows before the typing: no number, "新規", F8 "追加"; painted.
+    void showNew()
+    {
+        m_mark->hide();
+        m_mode->setText(QStringLiteral("新規"));
+        m_number->clear();
+        m_number->setEnabled(true);
+        m_key->setText(QStringLiteral("追加"));
+        waitForPaint();
+    }
+
+    // The saved person's number, "修正" with its mark, F8 "更新", until painted.
+    bool showSaved(int number)
+    {
+        m_mark->show();
+        m_mode->setText(QStringLiteral("修正"));
+        m_number->setText(QString::number(number));
+        m_number->setEnabled(false);
+        m_key->setText(QStringLiteral("更新"));
+        return waitForPaint();
+    }
+
+private:
+    struct PaintWatch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+
+    bool waitForPaint()
+    {
+        m_painted.painted = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_painted.painted && clock.elapsed() < 10000)
+            QApplication::processEvents();
+        return m_painted.painted;
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    QLabel *m_mark = nullptr;
+    QLabel *m_mode = nullptr;
+    QLineEdit *m_number = nullptr;
+    QPushButton *m_key = nullptr;
+    PaintWatch m_painted;
+};
+
+// The same rows written by prepared statements in one transaction, then the saved state shown
+// in plain widgets (PlainSavedState); each counter is read and stepped as the program's
+// allocator does. Each transaction follows the same typing as the
 // window's save does: commits run back to back take half the time of one that follows any pause
 // of a millisecond or more (typing, a sleep, a spin), and a user's save always follows one.
 void SavePerson_SQLite(benchmark::State &state)
@@ -207,10 +296,12 @@ void SavePerson_SQLite(benchmark::State &state)
         return done;
     };
     const std::string stamp = "2026-12-13 12:00:00";
+    PlainSavedState shown;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture.typePerson(n + 1);
+        shown.showNew();
         state.ResumeTiming();
         ++n;
         bool ok = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -240,6 +331,8 @@ void SavePerson_SQLite(benchmark::State &state)
         ok = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
         if (!ok)
             state.SkipWithError(sqlite3_errmsg(raw));
+        else if (!shown.showSaved(number))
+            state.SkipWithError("the saved state was not painted");
     }
     for (sqlite3_stmt *statement : {readCounter, stepCounter, newCounter, document, person, contact})
         sqlite3_finalize(statement);
@@ -256,6 +349,8 @@ int main(int argc, char **argv)
     bench::keepOffscreenNoticesOut();
     QApplication application(argc, argv);
     saveFixture();
-    return benchsupport::runAndReport(argc, argv, {{"SavePerson_Window", "SavePerson_SQLite", 2.0}},
+    return benchsupport::runAndReport(argc, argv,
+                                      {{"SavePerson_Window", "SavePerson_SQLite", 2.0},
+                                       {"SavePerson_Window", "SavePerson_SQLite", 2.0, benchsupport::Clock::Processor}},
                                       benchsupport::Order::Interleaved);
 }

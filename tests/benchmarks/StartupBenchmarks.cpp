@@ -1,11 +1,15 @@
 // Start-up to the main window on the practice database, as the user waits for it: each
 // iteration starts the program as a process of its own on the offscreen platform, in a home
 // folder of its own, and takes the wall time until that process says it has shown its main
-// window (its quit after that is no part of what the user waits for). The program is this file run with --child: it starts exactly as Zelta does (app::Program)
-// and quits once its main window has been shown, telling how long its start took inside the
-// process. Measured three times: the first start, which fills the data folder from the templates,
-// a later start, and a later start on a practice database of 100,000 persons (the whole start
-// hook runs on it). Limit: 0.5 s of wall time for each (the median of the repetitions).
+// window (its quit after that is no part of what the user waits for). The program is this file
+// run with --child: it starts exactly as Zelta does (app::Program, as main() of the program
+// runs it) and quits once its main window has been shown, telling how long its start took inside
+// the process and the main window's size. Measured three times: the first start, which fills the
+// data folder from the templates, a later start, and a later start on a practice database of
+// 100,000 persons (the whole start hook runs on it). Each against the least a Qt program does to
+// show a main window of the same size (PlainWindow.cpp), started the same way in the same run, the
+// repetitions of all four interleaved, so that the machine's load falls on both sides alike.
+// Limit: 3 times, on the medians; the absolute times are printed for the record.
 #include "app/Program.h"
 
 #include "shell/aMDI.h"
@@ -14,9 +18,12 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include "tests/benchmarks/RatioReporter.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,16 +32,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
 namespace {
 
-constexpr double kLimitSeconds = 0.5;
+constexpr double kLimit = 3.0;
 constexpr int kPersons = 100000;
 const char *const kChildFlag = "--child";
 
-// The program's start; prints the milliseconds from entering main to the main window shown.
+// The program's start; prints the milliseconds from entering main to the main window shown, and
+// the window's width and height.
 int runChild(int argc, char **argv)
 {
     QElapsedTimer sinceMain;
@@ -50,7 +56,7 @@ int runChild(int argc, char **argv)
             QCoreApplication::exit(1);
             return;
         }
-        std::printf("%lld\n", static_cast<long long>(sinceMain.elapsed()));
+        std::printf("%lld %d %d\n", static_cast<long long>(sinceMain.elapsed()), main->width(), main->height());
         std::fflush(stdout);
         QCoreApplication::quit();
     });
@@ -77,23 +83,18 @@ public:
     }
 
     // Starts the program; the wall time in seconds until it said its main window is shown, or a
-    // negative value when it failed or did not quit cleanly after that. insideMilliseconds
-    // receives the start as the program measured it.
-    double startProgram(double &insideMilliseconds) const
+    // negative value when it failed or did not quit cleanly after that. said receives what it
+    // printed: the milliseconds of its start as it measured them, the window's width and height.
+    double startProgram(QList<QByteArray> &said) const
     {
-        QProcess program;
-        program.setProcessEnvironment(m_environment);
-        const auto began = std::chrono::steady_clock::now();
-        program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag)});
-        QByteArray said;
-        while (!said.contains('\n') && program.waitForReadyRead(30000))
-            said += program.readAllStandardOutput();
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
-        const bool finished = program.waitForFinished(30000);
-        if (!said.contains('\n') || !finished || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
-            return -1;
-        insideMilliseconds = said.trimmed().toDouble();
-        return wall.count();
+        return start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag)}, said);
+    }
+
+    // The same for the plain Qt program, its main window of the size given.
+    double startPlainWindow(const QSize &size, QList<QByteArray> &said) const
+    {
+        return start(QStringLiteral(ZELTA_PLAIN_WINDOW), {QString::number(size.width()), QString::number(size.height())},
+                     said);
     }
 
     // Adds 100,000 persons to the practice database of the data folder a start has made.
@@ -115,15 +116,45 @@ public:
     }
 
 private:
+    double start(const QString &path, const QStringList &arguments, QList<QByteArray> &said) const
+    {
+        QProcess program;
+        program.setProcessEnvironment(m_environment);
+        const auto began = std::chrono::steady_clock::now();
+        program.start(path, arguments);
+        QByteArray output;
+        while (!output.contains('\n') && program.waitForReadyRead(30000))
+            output += program.readAllStandardOutput();
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
+        const bool finished = program.waitForFinished(30000);
+        said = output.trimmed().split(' ');
+        if (!output.contains('\n') || said.size() != 3 || !finished || program.exitStatus() != QProcess::NormalExit ||
+            program.exitCode() != 0)
+            return -1;
+        return wall.count();
+    }
+
     QTemporaryDir m_dir;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 };
 
+// The size of the program's main window in a home of its own; empty when it did not start.
+const QSize &mainWindowSize()
+{
+    static const QSize size = [] {
+        QList<QByteArray> said;
+        if (Home().startProgram(said) < 0)
+            return QSize();
+        return QSize(said.at(1).toInt(), said.at(2).toInt());
+    }();
+    return size;
+}
+
 void measure(benchmark::State &state, bool firstStart, bool manyPersons = false)
 {
     const Home prepared;
-    double inside = 0;
-    if (!firstStart && prepared.startProgram(inside) < 0) {
+    QList<QByteArray> said;
+    if (!firstStart && prepared.startProgram(said) < 0) {
         state.SkipWithError("the program did not start");
         return;
     }
@@ -134,13 +165,13 @@ void measure(benchmark::State &state, bool firstStart, bool manyPersons = false)
     double insideTotal = 0;
     for (auto _ : state) {
         const Home fresh;
-        const double seconds = (firstStart ? fresh : prepared).startProgram(inside);
+        const double seconds = (firstStart ? fresh : prepared).startProgram(said);
         if (seconds < 0) {
             state.SkipWithError("the program did not start");
             return;
         }
         state.SetIterationTime(seconds);
-        insideTotal += inside;
+        insideTotal += said.at(0).toDouble();
     }
     state.counters["inside_ms"] = benchmark::Counter(insideTotal, benchmark::Counter::kAvgIterations);
 }
@@ -160,55 +191,34 @@ void StartToMainWindow_100000Persons(benchmark::State &state)
     measure(state, false, true);
 }
 
-BENCHMARK(StartToMainWindow_FirstStart)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(StartToMainWindow)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(StartToMainWindow_100000Persons)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-
-// Prints each measurement, then each median against the limit.
-class LimitReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                m_failed = true;
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1000;  // milliseconds
-        }
+// A plain Qt program showing a main window as large as the program's, in a home of its own.
+void StartPlainWindow(benchmark::State &state)
+{
+    const QSize &size = mainWindowSize();
+    if (size.isEmpty()) {
+        state.SkipWithError("the program did not start");
+        return;
     }
-
-    bool reportLimits() const
-    {
-        bool within = !m_failed && !m_seconds.empty();
-        std::printf("\n%-32s %8s %8s\n", "measure", "seconds", "limit");
-        for (const auto &[name, seconds] : m_seconds) {
-            within = within && seconds <= kLimitSeconds;
-            std::printf("%-32s %8.3f %8.3f %s\n", name.c_str(), seconds, kLimitSeconds,
-                        seconds <= kLimitSeconds ? "ok" : "TOO SLOW");
+    const Home home;
+    QList<QByteArray> said;
+    double insideTotal = 0;
+    for (auto _ : state) {
+        const double seconds = home.startPlainWindow(size, said);
+        if (seconds < 0 || QSize(said.at(1).toInt(), said.at(2).toInt()) != size) {
+            state.SkipWithError("the plain window did not show at the program's size");
+            return;
         }
-        return within;
+        state.SetIterationTime(seconds);
+        insideTotal += said.at(0).toDouble();
     }
+    state.counters["inside_ms"] = benchmark::Counter(insideTotal, benchmark::Counter::kAvgIterations);
+}
 
-private:
-    std::map<std::string, double> m_seconds;
-    bool m_failed = false;
-};
+// Fifteen starts of each, in five repetitions run in random order with the other benchmarks'.
+BENCHMARK(StartToMainWindow_FirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartToMainWindow_100000Persons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartPlainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -217,9 +227,9 @@ int main(int argc, char **argv)
     if (argc > 1 && std::strcmp(argv[1], kChildFlag) == 0)
         return runChild(argc, argv);
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    LimitReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.reportLimits() ? 0 : 1;
+    return benchsupport::runAndReport(argc, argv,
+                                      {{"StartToMainWindow_FirstStart", "StartPlainWindow", kLimit},
+                                       {"StartToMainWindow", "StartPlainWindow", kLimit},
+                                       {"StartToMainWindow_100000Persons", "StartPlainWindow", kLimit}},
+                                      benchsupport::Order::Interleaved);
 }

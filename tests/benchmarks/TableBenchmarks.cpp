@@ -6,10 +6,11 @@
 // the table set up again with the same edits outside the timing. The first page: 500 of 100,000
 // persons read into the table against the same page select on SQLite, taking turns the same way,
 // twenty pages a side a turn; and the table opened on that page in a window until it has painted,
-// against the same rows read by one prepared select into a plain QTableWidget with rows as high
-// as the table's that then paints, with the time until the table has fixed its whole result and
-// the longest event until then (limit: no event over 50 ms). Limits: 2 times each. The files lie
-// in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// against the same rows read by one prepared select into a plain QTableView in the table's shape
+// (its columns' widths, its rows' height, its row numbers' width and its cells' font) that then
+// paints, with the time until the table has fixed its whole result and the longest event until
+// then (limit on the table's: no event over 50 ms; the plain table's is printed beside it).
+// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -48,6 +49,8 @@ constexpr int kAdded = 400;
 constexpr int kFirstNew = 5001;
 constexpr int kListRows = 100000;
 constexpr int kPage = 500;
+// The table's columns before this one mark its rows; the values read start here.
+constexpr int kFirstValueColumn = 3;
 const QString kPersons = QStringLiteral("Select no個人, sz個人, sk担当 From ms個人");
 
 // A main database with the given persons and a local one giving ms個人 a local copy, opened as
@@ -307,10 +310,12 @@ void FirstPaint_Table(benchmark::State &state)
     std::unique_ptr<QWidget> window;
     grids::uKhE *table = nullptr;
     bench::timeOpenings(
-        state, "FirstPaint_Table",
+        state, "FirstPaint_Table", bench::Side::Program,
         [&] {
             window = std::make_unique<QWidget>();
             window->resize(900, 600);
+            // The window the program's input goes to, as its main window is.
+            zClt::instance().nHwnd = window.get();
             table = new grids::uKhE(window.get());
             table->resize(900, 600);
             table->cOn(nullptr, kPersons, items, elements);
@@ -321,30 +326,36 @@ void FirstPaint_Table(benchmark::State &state)
         },
         [&] { return !table->settling(); },
         [&] {
+            zClt::instance().nHwnd = nullptr;
             window.reset();
             zSvr::instance().B_Cls();
         });
 }
 
-// The height the editable table gives its rows, so that the plain table shows as many.
-int tableRowHeight()
+// How the editable table shows its first page, so that the plain table shows the same cells alike.
+bench::TableShape tableShape()
 {
+    zClt::instance().nKmx = kPage;
     QStringList items;
     QString elements;
     zClt::instance().M_FmEls(kPersons, 1, items, elements);
     grids::uKhE table;
     table.cOn(nullptr, kPersons, items, elements);
-    return table.GtObject().view().verticalHeader()->defaultSectionSize();
+    std::int16_t next = 0;
+    table.dbRtSLC(QString(), false, false, next);
+    const bench::TableShape shape = bench::TableShape::of(table.GtObject().view(), kFirstValueColumn);
+    zSvr::instance().B_Cls();
+    return shape;
 }
 
-void FirstPaint_QTableWidget(benchmark::State &state)
+void FirstPaint_QTableView(benchmark::State &state)
 {
     sqlite3_stmt *statement =
         bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
-    const int rowHeight = tableRowHeight();
+    const bench::TableShape shape = tableShape();
     std::unique_ptr<QWidget> window;
     bench::timeOpenings(
-        state, "FirstPaint_QTableWidget", [&] { return bench::showPlainTable(window, statement, kPage, rowHeight); },
+        state, "FirstPaint_QTableView", bench::Side::Baseline, [&] { return bench::showPlainTable(window, statement, shape); },
         [] { return true; }, [&] { window.reset(); });
     sqlite3_finalize(statement);
 }
@@ -352,7 +363,7 @@ void FirstPaint_QTableWidget(benchmark::State &state)
 BENCHMARK(Commit_Table)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(FirstPage_Table)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(FirstPaint_Table)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstPaint_QTableWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaint_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -361,7 +372,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::TimedApplication app(argc, argv);
     const int status =
-        benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableWidget", 2.0}});
+        benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableView", 2.0}});
     const bool commitWithin = g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, "ms");
     const bool pageWithin = g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 2.0, "ms");
     return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin && pageWithin ? status : 1;

@@ -150,16 +150,34 @@ inline double timeToPaint(QWidget *widget, const std::function<void()> &act)
     return application->lastPaintedMs();
 }
 
+// Whose window a benchmark opens: the limit on the longest event judges the program's windows;
+// a baseline's longest event is printed beside them, for comparison only.
+enum class Side { Program, Baseline };
+
+struct LongestEvent {
+    double ms = 0;
+    Side side = Side::Program;
+};
+
 // The longest event of each window benchmark until its window settled, over all its runs.
-inline std::map<std::string, double> &longestEvents()
+inline std::map<std::string, LongestEvent> &longestEvents()
 {
-    static std::map<std::string, double> longest;
+    static std::map<std::string, LongestEvent> longest;
     return longest;
 }
 
+// Keeps ms as the longest event of the benchmark name when it is longer than those before.
+inline void recordLongestEvent(const std::string &name, Side side, double ms)
+{
+    LongestEvent &worst = longestEvents()[name];
+    worst.ms = std::max(worst.ms, ms);
+    worst.side = side;
+}
+
 // Times each opening with the manual clock (to the paint) and records the settling.
-inline void timeOpenings(benchmark::State &state, const std::string &name, const std::function<QWidget *()> &open,
-                         const std::function<bool()> &settled, const std::function<void()> &close)
+inline void timeOpenings(benchmark::State &state, const std::string &name, Side side,
+                         const std::function<QWidget *()> &open, const std::function<bool()> &settled,
+                         const std::function<void()> &close)
 {
     double settledMs = 0;
     double longest = 0;
@@ -179,18 +197,22 @@ inline void timeOpenings(benchmark::State &state, const std::string &name, const
     state.counters["settled ms"] = settledMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["longest event ms"] = longest;
     state.counters["wall ms"] = longestWall;
-    double &worst = longestEvents()[name];
-    worst = std::max(worst, longest);
+    recordLongestEvent(name, side, longest);
 }
 
-// Prints the longest event of each window benchmark against the limit; false when one is over.
-inline bool longestEventsWithin(const std::map<std::string, double> &longest, double limitMs)
+// Prints the longest event of each window benchmark, the program's against the limit; false when
+// one of the program's is over.
+inline bool longestEventsWithin(const std::map<std::string, LongestEvent> &longest, double limitMs)
 {
     bool within = true;
-    for (const auto &[name, ms] : longest) {
-        std::printf("%-40s longest event %6.1f ms, limit %.0f ms %s\n", name.c_str(), ms, limitMs,
-                    ms <= limitMs ? "ok" : "TOO LONG");
-        within = within && ms <= limitMs;
+    for (const auto &[name, event] : longest) {
+        if (event.side == Side::Baseline) {
+            std::printf("%-40s longest event %6.1f ms, baseline\n", name.c_str(), event.ms);
+            continue;
+        }
+        std::printf("%-40s longest event %6.1f ms, limit %.0f ms %s\n", name.c_str(), event.ms, limitMs,
+                    event.ms <= limitMs ? "ok" : "TOO LONG");
+        within = within && event.ms <= limitMs;
     }
     return within;
 }

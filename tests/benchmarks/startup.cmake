@@ -1,10 +1,16 @@
-# Start-up to the main window, the program started as a process of its own (StartupBenchmarks.cpp).
+# Start-up to the main window, the program started as a process of its own (StartupBenchmarks.cpp),
+# against a minimal Qt program that shows a main window of the same size (PlainWindow.cpp).
 if(TARGET zelta_app)
+  add_executable(startup_plain_window PlainWindow.cpp)
+  target_link_libraries(startup_plain_window PRIVATE Qt6::Widgets)
+  zelta_compile_options(startup_plain_window)
+  set_target_properties(startup_plain_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/benchmarks")
   add_executable(startup_benchmarks StartupBenchmarks.cpp)
   target_link_libraries(startup_benchmarks PRIVATE zelta_app benchmark::benchmark)
   target_compile_definitions(startup_benchmarks PRIVATE ZELTA_PROGRAM="${ZELTA_BIN_DIR}/Zelta"
-                             ZELTA_REGSVR="$<TARGET_FILE:regsvr>" ZELTA_PELLOR10="$<TARGET_FILE:Pellor10>")
-  add_dependencies(startup_benchmarks apdata template_databases regsvr Pellor10)
+                             ZELTA_REGSVR="$<TARGET_FILE:regsvr>" ZELTA_PELLOR10="$<TARGET_FILE:Pellor10>"
+                             ZELTA_PLAIN_WINDOW="$<TARGET_FILE:startup_plain_window>")
+  add_dependencies(startup_benchmarks apdata template_databases regsvr Pellor10 startup_plain_window)
   zelta_compile_options(startup_benchmarks)
   set_target_properties(startup_benchmarks PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/benchmarks")
 endif()

@@ -69,7 +69,7 @@ TEST(zSprSetUp, everyKindShowsTheSelectionUnfocusedAndOnlyTheFrameLessKindsLetAr
         spr.cOn(&f.grid, std::int16_t(kind));
         EXPECT_TRUE(f.grid.selectionShownUnfocused());
         EXPECT_EQ(f.grid.arrowsLeaveEdit(), kind == 70 || kind == 71);
-        EXPECT_EQ(f.grid.view().palette().color(QPalette::Base), spreadColor(0x8000000F)) << "beyond the cells";
+        EXPECT_EQ(f.grid.outsideColor(), spreadColor(0x8000000F)) << "beyond the cells";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -297,6 +298,75 @@ TEST(SpreadView, theAreaBeyondTheCellsGridLinesAndAnUnfocusedSelectionTakeTheirC
     EXPECT_EQ(shot.pixelColor(cell.right() + 1, cell.center().y()), QColor(Qt::red)) << "a grid line";
     EXPECT_EQ(grid.view().palette().color(QPalette::Inactive, QPalette::Highlight),
               grid.view().palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+// The grid paints its text cells itself (one layout of a line that fits, no fill where a cell
+// has the view's own background, the outside colour beyond the cells): pixel for pixel what
+// Qt's own item delegate paints over the same view, for text that fits, is cut off, runs over
+// two lines or is empty, in every alignment, in colours, bold, in a row lower than the font,
+// in a selected row, in a grid scrolled to its end.
+TEST(SpreadView, textCellsPaintAsQtsOwnItemDelegatePaintsThem)
+{
+    struct Case {
+        const char *name;
+        int rows;
+        bool scrolledToEnd;
+    };
+    for (const Case &c : {Case{"rows ending above the bottom", 8, false}, Case{"scrolled to its last row", 40, true}}) {
+        SCOPED_TRACE(c.name);
+        GridFixture f(4, c.rows);
+        SpreadGrid &grid = f.grid;
+        grid.setOutsideColor(0x8000000F);
+        const QStringList texts = {QStringLiteral("1001"), QStringLiteral("山田 太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"),
+                                   QString(), QStringLiteral("two\nlines"),
+                                   QStringLiteral("東京都千代田区千代田一丁目一番一号 株式会社サンプル商事 本社ビル")};
+        for (int row = 1; row <= grid.maxRows(); ++row) {
+            for (int col = 1; col <= grid.maxCols(); ++col)
+                grid.setText(col, row, texts[(row + col) % texts.size()]);
+        }
+        for (int row = 1; row <= 3; ++row) {
+            CellStyle look;
+            look.hAlign = HAlign(row - 1);
+            look.vAlign = VAlign(row - 1);
+            grid.setStyle({1, row, grid.maxCols(), row}, look);
+        }
+        CellStyle coloured;
+        coloured.fore = 0x0000FF;
+        coloured.back = 0x00FFFF;
+        coloured.bold = true;
+        grid.setStyle({1, 4, 2, 4}, coloured);
+        grid.setRowHeight(5, 6);
+        grid.setOperationMode(OperationMode::RowMode);
+        grid.setActiveCell(1, 6);
+        SpreadView &view = grid.view();
+        if (c.scrolledToEnd)
+            view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        const QImage own = view.viewport()->grab().toImage();
+        QAbstractItemDelegate *gridDelegate = view.itemDelegate();
+        QStyledItemDelegate qtDelegate;
+        view.setItemDelegate(&qtDelegate);
+        const QImage qts = view.viewport()->grab().toImage();
+        view.setItemDelegate(gridDelegate);
+        ASSERT_EQ(own.size(), qts.size());
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x)
+                differing += own.pixel(x, y) != qts.pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+        // The outside colour begins past the grid lines after the last column and the last
+        // row; the cells beside it keep their own colour.
+        const QRect last = view.visualRect(grid.model().index(grid.maxRows() - 1, grid.maxCols() - 1));
+        const QColor outside = spreadColor(0x8000000F);
+        ASSERT_LT(last.right() + 2, own.width());
+        EXPECT_EQ(own.pixelColor(last.right() + 2, last.top() + 1), outside);
+        EXPECT_NE(own.pixelColor(last.right() - 1, last.top() + 1), outside);
+        if (!c.scrolledToEnd) {
+            ASSERT_LT(last.bottom() + 2, own.height());
+            EXPECT_EQ(own.pixelColor(last.left() + 1, last.bottom() + 2), outside);
+            EXPECT_NE(own.pixelColor(last.left() + 1, last.bottom() - 1), outside);
+        }
+    }
 }
 
 // A cell's border lies on its own edge pixels, each side asked along the whole edge and no
