@@ -42,7 +42,6 @@
 #include "tests/benchmarks/WindowTiming.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -76,17 +75,6 @@ void fillAddressPersons(platform::db::Database &database)
                         QStringLiteral("大阪府大阪市北区梅田１丁目%1番").arg(i % 50), QStringLiteral("サンプルビル３階"),
                         0});
     }
-}
-
-// Lets the table copy the rest of its last read and paint what that changed: the window as the
-// user has it before the next command.
-void settle(grids::uKhE &table)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (table.settling() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    bench::paintPending();
 }
 
 struct Fixture : bench::BenchFixture {
@@ -139,7 +127,7 @@ private:
     {
         if (window.table().GtObject().maxRows() == 0)
             window.fnMenu(5, 0);
-        settle(window.table());
+        bench::settle(window.table());
         return window.table();
     }
 };
@@ -186,7 +174,7 @@ void AddressPage_Window(benchmark::State &state)
     grids::uKhE &table = window.table();
     QWidget *rows = table.GtObject().view().viewport();
     for (auto _ : state) {
-        settle(table);
+        bench::settle(table);
         const double ms = bench::timeToPaint(rows, [&] { window.fnMenu(5, 0); });
         if (ms < 0 || table.GtObject().maxRows() != kPage || core::CStr(window.card().GetText(1)) != QString::number(kFirst)) {
             state.SkipWithError("the table and card do not show the first page");
@@ -231,7 +219,7 @@ void FlagCommit_Window(benchmark::State &state)
             state.SkipWithError("the rows were not read");
             break;
         }
-        settle(table);
+        bench::settle(table);
         for (int row = 1; row <= kChanged; ++row)
             table.dtUdtCll(kNewYearColumn, row, 1);
         bench::paintPending();

@@ -90,6 +90,9 @@ struct Fixture : bench::BenchFixture {
         flags = bench::showInMainArea<windows::Fe05>(flagArea);
         flags->askOkCancel = [](const QString &) { return true; };
         flags->fnMenu(5, 0);
+        // The rest of the read is copied while the window idles, its read of the file open
+        // meanwhile; the baseline's writes on the same file would wait on it.
+        bench::settle(flags->table());
         roster::setInputBox([](const QString &, const QString &, const QString &) {
             return std::optional<QString>(QString::number(kHistoryYear));
         });
@@ -138,11 +141,14 @@ void AnnualUpdate_SQLite(benchmark::State &state)
             done = sqlite3_step(statement) == SQLITE_DONE && done;
             sqlite3_reset(statement);
         }
-        done = sqlite3_step(update) == SQLITE_DONE && done;
+        done = sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(raw) == kPersons && done;
         sqlite3_reset(update);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        if (!done || sqlite3_changes(raw) != kPersons)
+        // A commit that cannot end the transaction leaves nothing held that the window's reads
+        // would then wait on.
+        if (!done || sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
             state.SkipWithError("the annual update failed");
+        }
     }
     for (sqlite3_stmt *statement : {clear, copy, update})
         sqlite3_finalize(statement);

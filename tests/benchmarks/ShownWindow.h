@@ -5,6 +5,7 @@
 #include "core/Sys.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +31,18 @@ inline void paintPending()
 {
     for (int pass = 0; pass < 3; ++pass)
         QApplication::processEvents();
+}
+
+// Lets a table copy the rest of its last read and paint what that changed: the window as the
+// user has it before the next command, no read of the file left open.
+template <typename Table>
+void settle(const Table &table)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (table.settling() && clock.elapsed() < 10000)
+        QApplication::processEvents();
+    paintPending();
 }
 
 }  // namespace bench

@@ -1,15 +1,16 @@
 // Start-up to the main window on the practice database, as the user waits for it: each
 // iteration starts the program as a process of its own on the offscreen platform, in a home
-// folder of its own, and takes the wall time until that process says it has shown its main
-// window (its quit after that is no part of what the user waits for). The program is this file
-// run with --child: it starts exactly as Zelta does (app::Program, as main() of the program
-// runs it) and quits once its main window has been shown, telling how long its start took inside
-// the process and the main window's size. Measured three times: the first start, which fills the
-// data folder from the templates, a later start, and a later start on a practice database of
-// 100,000 persons (the whole start hook runs on it). Each against the least a Qt program does to
-// show a main window of the same size (PlainWindow.cpp), started the same way in the same run, the
-// repetitions of all four interleaved, so that the machine's load falls on both sides alike.
-// Limit: 3 times, on the medians; the absolute times are printed for the record.
+// folder of its own, and takes the wall time until that process says its main window has painted
+// (its quit after that is no part of what the user waits for). The program is this file run with
+// --child: it starts exactly as Zelta does (app::Program, as main() of the program runs it) and
+// quits in the first turn of the message loop after its main window has painted, telling how long
+// its start took inside the process and the main window's size. Measured three times: the first
+// start, which fills the data folder from the templates, a later start, and a later start on a
+// practice database of 100,000 persons (the whole start hook runs on it). Each against the least
+// a Qt program does to show a main window of the same size until it has painted
+// (PlainWindow.cpp), started the same way in the same run, the repetitions of all four
+// interleaved, so that the machine's load falls on both sides alike. Limit: 3 times, on the
+// medians; the absolute times are printed for the record.
 #include "app/Program.h"
 
 #include "shell/aMDI.h"
@@ -19,13 +20,13 @@
 #include "platform/db/Transaction.h"
 
 #include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/WindowPainted.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -39,23 +40,19 @@ constexpr double kLimit = 3.0;
 constexpr int kPersons = 100000;
 const char *const kChildFlag = "--child";
 
-// The program's start; prints the milliseconds from entering main to the main window shown, and
-// the window's width and height.
+// The program's start; prints the milliseconds from entering main to the first turn of the
+// message loop after its main window has painted, and the window's width and height.
 int runChild(int argc, char **argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
     QApplication application(argc, argv);
+    bench::WindowPainted painted([] { return shell::aMDI::instance(); });
     app::Program program;
     if (!program.start(QStringLiteral(ZELTA_PROGRAM)))
         return 1;
-    // The first turn of the message loop paints the shown windows.
-    QTimer::singleShot(0, &application, [&sinceMain] {
+    painted.whenPainted([&sinceMain] {
         const shell::aMDI *main = shell::aMDI::instance();
-        if (!main || !main->isVisible()) {
-            QCoreApplication::exit(1);
-            return;
-        }
         std::printf("%lld %d %d\n", static_cast<long long>(sinceMain.elapsed()), main->width(), main->height());
         std::fflush(stdout);
         QCoreApplication::quit();

@@ -3,6 +3,7 @@
 if(TARGET zelta_app)
   add_executable(startup_plain_window PlainWindow.cpp)
   target_link_libraries(startup_plain_window PRIVATE Qt6::Widgets)
+  target_include_directories(startup_plain_window PRIVATE "${PROJECT_SOURCE_DIR}")
   zelta_compile_options(startup_plain_window)
   set_target_properties(startup_plain_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/benchmarks")
   add_executable(startup_benchmarks StartupBenchmarks.cpp)
