@@ -144,7 +144,10 @@ uMbx::uMbx(QWidget *parent) : QWidget(parent)
             Sys::syTooLong(TitleValidator::kTitleLength, false);
     });
     connect(m_date, &QLineEdit::textEdited, this, &uMbx::changed);
-    connect(m_body, &platform::richtext::TxControl::changed, this, &uMbx::changed);
+    connect(m_body, &platform::richtext::TxControl::changed, this, [this] {
+        m_bodyClear = false;
+        changed();
+    });
     connect(m_save, &QPushButton::clicked, this, [this] { mbAct(u"更新"_s); });
     connect(m_dump, &platform::richtext::TxControl::mouseDown, this, [this](int button, int, int, int) {
         if (button == 2)
@@ -310,7 +313,7 @@ void uMbx::mbShow(QListWidgetItem *item)
     const std::optional<MbxStore::Message> message = m_store.read(numberOf(m_current));
     const MbxStore::Message shown = message.value_or(MbxStore::Message{});
     m_title->setText(shown.title);
-    m_body->clear();
+    clearBody();
     m_body->setParagraphAttribute(48, 130);
     m_body->setSelText(shown.body);
     if (m_mode == 0) {
@@ -469,20 +472,31 @@ void uMbx::mbClear(bool forNew)
     }
     m_title->clear();
     m_date->clear();
-    m_body->clear();
+    clearBody();
     m_current.clear();
     m_mayEdit = true;
     m_mayDelete = false;
     setEntryOpen(m_document != 0);
     if (forNew) {
         m_title->setFocus();
-    } else {
+    } else if (m_dumpFilled) {
+        // The whole text is filled anew before it is next shown.
         m_dump->clear();
         m_dumpFilled = false;
     }
     emit eMenu(u"既読不可"_s);
     emit eMenu(u"更新不可"_s);
     mbSetSt(0);
+}
+
+// Emptying a story lays the editor out anew: a body left empty by the last clear is not
+// emptied again (every save of a new record shows its message page empty).
+void uMbx::clearBody()
+{
+    if (m_bodyClear)
+        return;
+    m_body->clear();
+    m_bodyClear = true;
 }
 
 void uMbx::setEntryOpen(bool open)

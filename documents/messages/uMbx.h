@@ -94,6 +94,7 @@ private:
     bool mbDel();
     bool mbDelAll(std::int32_t document);
     void mbClear(bool forNew);
+    void clearBody();
     // The title, date and body take typing exactly when open.
     void setEntryOpen(bool open);
     // False, with the reason on the status line, while the box has no document to write under.
@@ -117,6 +118,7 @@ private:
     std::int32_t m_document = 0;
     bool m_busy = false;
     bool m_dumpFilled = false;
+    bool m_bodyClear = false;  // the body is as its last clear left it
     // What the shown message allows, as its display computed it; the verbs check it again.
     bool m_mayEdit = true;
     bool m_mayDelete = false;

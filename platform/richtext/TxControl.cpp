@@ -225,6 +225,9 @@ int TxControl::editMode() const { return m_editMode; }
 
 void TxControl::setEditMode(int mode)
 {
+    // The view follows every change of its own; the same mode again changes nothing.
+    if (mode == m_editMode)
+        return;
     m_editMode = mode;
     updateView();
 }

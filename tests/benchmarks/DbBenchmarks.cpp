@@ -4,7 +4,7 @@
 // every value into a core::Variant, so the difference is what the layer adds: tokenizing, the
 // statement cache, Jet's names and types. The inserts' baseline is one INSERT prepared once with
 // its values bound, the least the engine does for a row. Limits: a 500-row page within 1.3
-// times, a row by key within 2 times, an insert within 1.5 times.
+// times, a row by key within 2 times, an insert within 1.5 times (the median of its turns').
 #include "platform/db/Database.h"
 #include "platform/db/JetScript.h"
 #include "platform/db/SqlText.h"
@@ -14,6 +14,7 @@
 #include "tests/benchmarks/Inserts.h"
 #include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/Turns.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -172,81 +173,128 @@ void ReadByKey_SQLite(benchmark::State &state)
 // where T_CnvSq and D_ExeSq once wrote every row's values into a text of its own): on a database
 // file the layer's filled execute, the template known after its first row and each value bound
 // as the literal it would be. Statements with values written into their text are left to
-// one-off work (settings, schema changes, a lock).
-void Insert_Layer(benchmark::State &state)
-{
-    Database &database = fixture().database;
-    const QString sql = QStringLiteral(
-        "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
-        "Values (?, ?, '?', '?', '?', ?, #11/15/2010 10:20:30#)");
-    // The record's texts, as its fields hold them.
-    const QString kind = QStringLiteral("自宅"), company = QStringLiteral("O'Brien 商会"),
-                  phone = QStringLiteral("03-1111-2222");
-    bench::insertInBatches(
-        state, [&] { database.beginTransaction(); }, [&] { database.rollbackTransaction(); },
-        [&](int key) {
-            return database.executeFilled(sql, {core::Variant(key), core::Variant(1001), core::Variant(kind),
-                                                core::Variant(company), core::Variant(phone), core::Variant(1)});
-        });
-}
+// one-off work (settings, schema changes, a lock). Each side's rows go into a transaction that is
+// rolled back after kInsertBatch rows, outside the timing, so that every side writes into the
+// same table.
+class InsertSides {
+public:
+    InsertSides()
+        : m_database(fixture().database),
+          m_bound(m_database.prepare(
+              QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
+                             "Values (?, ?, ?, ?, ?, ?, ?)"))),
+          m_raw(fixture().raw),
+          m_plain(rawPrepare("INSERT INTO tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"))
+    {
+    }
+    ~InsertSides() { sqlite3_finalize(m_plain); }
 
-void Insert_LayerBound(benchmark::State &state)
-{
-    Database &database = fixture().database;
-    platform::db::Statement insert = database.prepare(QStringLiteral(
-        "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
-        "Values (?, ?, ?, ?, ?, ?, ?)"));
-    std::vector<core::Variant> values{core::Variant(0),      core::Variant(1001),
-                                      core::Variant("自宅"), core::Variant("O'Brien 商会"),
-                                      core::Variant("03-1111-2222"), core::Variant(1),
-                                      core::Variant::date(40497.43090277778)};
-    bench::insertInBatches(
-        state, [&] { database.beginTransaction(); }, [&] { database.rollbackTransaction(); },
-        [&](int key) {
+    // The template with its values.
+    double filled()
+    {
+        const QString sql = QStringLiteral(
+            "Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
+            "Values (?, ?, '?', '?', '?', ?, #11/15/2010 10:20:30#)");
+        // The record's texts, as its fields hold them.
+        const QString kind = QStringLiteral("自宅"), company = QStringLiteral("O'Brien 商会"),
+                      phone = QStringLiteral("03-1111-2222");
+        return layerTurn([&](int key) {
+            return m_database.executeFilled(sql, {core::Variant(key), core::Variant(1001), core::Variant(kind),
+                                                  core::Variant(company), core::Variant(phone), core::Variant(1)});
+        });
+    }
+
+    // A text with placeholders, prepared once, and its values bound.
+    double bound()
+    {
+        std::vector<core::Variant> values{core::Variant(0),      core::Variant(1001),
+                                          core::Variant("自宅"), core::Variant("O'Brien 商会"),
+                                          core::Variant("03-1111-2222"), core::Variant(1),
+                                          core::Variant::date(40497.43090277778)};
+        return layerTurn([&](int key) {
             values[0] = core::Variant(key);
-            return insert.execute(values).has_value();
+            return m_bound.execute(values).has_value();
         });
+    }
+
+    // The baseline: one INSERT prepared on SQLite, its values bound.
+    double plain()
+    {
+        return bench::insertTurnNs(
+            [&] { sqlite3_exec(m_raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); },
+            [&] { sqlite3_exec(m_raw, "ROLLBACK", nullptr, nullptr, nullptr); },
+            [&](int key) {
+                bench::bindContact(m_plain, key);
+                sqlite3_bind_text(m_plain, 7, "2010-11-15 10:20:30", -1, SQLITE_TRANSIENT);
+                const bool done = sqlite3_step(m_plain) == SQLITE_DONE;
+                sqlite3_reset(m_plain);
+                return done;
+            });
+    }
+
+private:
+    template <typename Insert>
+    double layerTurn(Insert insert)
+    {
+        return bench::insertTurnNs([&] { m_database.beginTransaction(); }, [&] { m_database.rollbackTransaction(); },
+                                   insert);
+    }
+
+    Database &m_database;
+    platform::db::Statement m_bound;
+    sqlite3 *m_raw;
+    sqlite3_stmt *m_plain;
+};
+
+InsertSides &insertSides()
+{
+    static InsertSides sides;
+    return sides;
 }
 
-void Insert_SQLite(benchmark::State &state)
+// The inserts take turns with the baseline (benchsupport::Turns): a row costs a microsecond, and
+// a shared machine's slower spells, which last seconds, moved one side's median of its own
+// repetitions by half while the other's stayed.
+benchsupport::Turns g_filledTurns;
+benchsupport::Turns g_boundTurns;
+
+void takeInsertTurns(benchmark::State &state, benchsupport::Turns &turns, double (InsertSides::*side)())
 {
-    sqlite3 *raw = fixture().raw;
-    sqlite3_stmt *statement = rawPrepare(
-        "INSERT INTO tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, dy更新) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    bench::insertInBatches(
-        state, [&] { sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); },
-        [&] { sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr); },
-        [&](int key) {
-            bench::bindContact(statement, key);
-            sqlite3_bind_text(statement, 7, "2010-11-15 10:20:30", -1, SQLITE_TRANSIENT);
-            const bool done = sqlite3_step(statement) == SQLITE_DONE;
-            sqlite3_reset(statement);
-            return done;
-        });
-    sqlite3_finalize(statement);
+    InsertSides &sides = insertSides();
+    for (auto _ : state) {
+        const double ns = turns.take([&] { return (sides.*side)(); }, [&] { return sides.plain(); });
+        if (ns < 0) {
+            state.SkipWithError("the row was not written");
+            break;
+        }
+        state.SetIterationTime(ns / 1e9);
+    }
 }
+
+void Insert_Layer(benchmark::State &state) { takeInsertTurns(state, g_filledTurns, &InsertSides::filled); }
+void Insert_LayerBound(benchmark::State &state) { takeInsertTurns(state, g_boundTurns, &InsertSides::bound); }
 
 BENCHMARK(PageSelect500_Layer);
 BENCHMARK(PageSelect500_SQLite);
 BENCHMARK(ReadByKey_Layer);
 BENCHMARK(ReadByKey_LayerBound);
 BENCHMARK(ReadByKey_SQLite);
-// Medians of fifteen runs each, interleaved with every other benchmark's: one short run swings
-// with the load of the machine.
-BENCHMARK(Insert_Layer)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Insert_LayerBound)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Insert_SQLite)->Repetitions(15)->ReportAggregatesOnly(true);
+// A turn's time is the measured side's time a row.
+BENCHMARK(Insert_Layer)->UseManualTime()->Iterations(101);
+BENCHMARK(Insert_LayerBound)->UseManualTime()->Iterations(101);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
+    const int status = benchsupport::runAndReport(argc, argv,
+                                                  {{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
                                                    {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
-                                                   {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0},
-                                                   {"Insert_Layer", "Insert_SQLite", 1.5},
-                                                   {"Insert_LayerBound", "Insert_SQLite", 1.5}},
-                                  benchsupport::Order::Interleaved);
+                                                   {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0}},
+                                                  benchsupport::Order::Interleaved);
+    const bool filledWithin = g_filledTurns.report("Insert_Layer", "Insert_SQLite", 1.5, "ns");
+    const bool boundWithin = g_boundTurns.report("Insert_LayerBound", "Insert_SQLite", 1.5, "ns");
+    return filledWithin && boundWithin ? status : 1;
 }

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace bench {
 
 constexpr int kInsertBatch = 1000;
@@ -28,6 +30,21 @@ void insertInBatches(benchmark::State &state, Begin begin, End end, Insert inser
             state.SkipWithError("the row was not written");
     }
     end();
+}
+
+// One side's turn of a pair that takes turns: kInsertBatch rows in one transaction, rolled back
+// outside the timing. The time a row in ns; negative when a row was not written.
+template <typename Begin, typename End, typename Insert>
+double insertTurnNs(Begin begin, End end, Insert insert)
+{
+    begin();
+    bool done = true;
+    const auto start = std::chrono::steady_clock::now();
+    for (int key = 1; key <= kInsertBatch; ++key)
+        done = insert(key) && done;
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    end();
+    return done ? elapsed.count() / kInsertBatch : -1;
 }
 
 // Binds ?1 to ?6 of "INSERT INTO tb連絡先 (no連絡先, no個人, sk連絡, sz勤務先, sa電話, bo届先G, ...)".

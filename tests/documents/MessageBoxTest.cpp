@@ -512,6 +512,53 @@ TEST_F(MessageBoxTest, TheWholeTextShowsEveryMessageOnceHoweverOftenItIsOpened)
     EXPECT_FALSE(box.isListView());
 }
 
+// Whatever filled the body (a shown message, typing, a message shown after typing), every way
+// the page empties its entry leaves it empty, and the whole text of another record is its own.
+TEST_F(MessageBoxTest, EveryWayOfEmptyingTheEntryEmptiesWhateverFilledTheBody)
+{
+    start(-1);
+    store(1001, 7, u"甲"_s);
+    store(1002, 8, u"乙"_s);
+    data.ui.refuse = true;  // the typing is not saved when asked
+    const struct {
+        const char *fill;
+        const char *empty;
+    } cases[] = {{"shown", "消去"}, {"shown", "抽出"}, {"typed", "消去"}, {"typed", "抽出"}, {"typed", "新規"},
+                 {"typed twice", "抽出"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fill) + " / " + c.empty);
+        box.mbAct(u"消去"_s);
+        box.mbAct(u"抽出"_s, u"9"_s);  // a record without messages: the entry is open and empty
+        ASSERT_TRUE(box.body()->text().isEmpty());
+        if (QByteArray(c.fill) == "shown") {
+            box.mbAct(u"抽出"_s, u"7"_s);
+            ASSERT_EQ(box.body()->text(), u"本文甲"_s);
+        } else {
+            box.body()->setSelText(u"打ちかけ"_s);
+            if (QByteArray(c.fill) == "typed twice") {
+                box.mbAct(u"消去"_s);
+                box.mbAct(u"抽出"_s, u"9"_s);
+                box.body()->setSelText(u"二度目"_s);
+            }
+            ASSERT_FALSE(box.body()->text().isEmpty());
+        }
+        const QString how = QString::fromUtf8(c.empty);
+        if (how == u"抽出") {
+            box.mbAct(how, u"9"_s);
+        } else {
+            box.mbAct(how);
+        }
+        EXPECT_TRUE(box.body()->text().isEmpty()) << box.body()->text().toStdString();
+    }
+    box.mbAct(u"抽出"_s, u"7"_s);
+    box.setPrLvw(false);
+    box.setPrLvw(true);
+    box.mbAct(u"抽出"_s, u"8"_s);
+    box.setPrLvw(false);
+    EXPECT_FALSE(box.wholeText()->text().contains(u"本文甲"_s));
+    EXPECT_TRUE(box.wholeText()->text().contains(u"本文乙"_s));
+}
+
 TEST_F(MessageBoxTest, EmptyIdsBecome99)
 {
     start(1, u"99"_s);
