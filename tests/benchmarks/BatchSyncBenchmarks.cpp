@@ -5,9 +5,9 @@
 // state row, prepared on SQLite in one transaction of the local copy and one read transaction of
 // the main database, the log read and listed before the timing on both sides. Null check: the job run by F8 on a main database of 100,000 persons with
 // three columns Null in every row, against the same updates run on SQLite in one transaction. The
-// local copy and the Nulls are put back outside the timing. Limits: 2 times each, on the medians of fifteen
-// repetitions, those of the four benchmarks interleaved so that both sides of a ratio meet a busy
-// machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// local copy and the Nulls are put back outside the timing. Limits: 2 times each, on the median of fifteen
+// rounds' ratios, each round one run of each side next to each other, so that both sides meet a
+// busy machine's load alike (PairedRounds.h). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
 #include "roster/uBt01.h"
 
@@ -24,7 +24,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -358,10 +358,10 @@ void NullCheck_SQLite(benchmark::State &state)
         sqlite3_finalize(update);
 }
 
-BENCHMARK(Replay_Dialog)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Replay_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(NullCheck_Window)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(NullCheck_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Replay_Dialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(Replay_SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(NullCheck_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(NullCheck_SQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -371,6 +371,5 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"Replay_Dialog", "Replay_SQLite", 2.0},
-                                                   {"NullCheck_Window", "NullCheck_SQLite", 2.0}},
-                                      benchsupport::Order::Interleaved);
+                                                   {"NullCheck_Window", "NullCheck_SQLite", 2.0}});
 }

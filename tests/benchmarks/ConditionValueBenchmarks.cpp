@@ -8,7 +8,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
@@ -66,8 +66,8 @@ void Employers_SQLite(benchmark::State &state)
                        kEmployers);
 }
 
-BENCHMARK(Employers_ValueDialog)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Employers_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Employers_ValueDialog)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Employers_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -75,5 +75,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"Employers_ValueDialog", "Employers_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"Employers_ValueDialog", "Employers_SQLite", 2.0}});
 }

@@ -23,8 +23,8 @@
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/Inserts.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/PeakMemory.h"
-#include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawCells.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -345,17 +345,17 @@ void pageDepths(benchmark::internal::Benchmark *pages)
     pages->Arg(500)->Arg(50000)->Arg(99500);
 }
 
-// Medians of repeated runs: one run swings with the load of the machine, and with the disk's for
-// the synchronisations' commits; a microsecond's insert takes fifteen to outlast a busy spell.
-BENCHMARK(ReadAll100k_Layer)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(PageAt_Layer)->Apply(pageDepths)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(PageAt_SQLite)->Apply(pageDepths)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+// Each pair in rounds (PairedRounds.h): one run swings with the load of the machine, and with the
+// disk's for the synchronisations' commits.
+BENCHMARK(ReadAll100k_Layer)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(ReadAll100k_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(PageAt_Layer)->Apply(pageDepths)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+BENCHMARK(PageAt_SQLite)->Apply(pageDepths)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 BENCHMARK(OpenPaged100k_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Sync5x10k_Layer)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Sync5x10k_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Insert_Layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Insert_SQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sync5x10k_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sync5x10k_SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncRefill5x10k_Layer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -370,7 +370,7 @@ int main(int argc, char **argv)
                                                    {"PageAt_Layer/50000", "PageAt_SQLite/50000", 2.0},
                                                    {"PageAt_Layer/99500", "PageAt_SQLite/99500", 2.0},
                                                    {"Insert_Layer", "Insert_SQLite", 2.0},
-                                                   {"Sync5x10k_Layer", "Sync5x10k_SQLite", 2.0}},
-                                                  benchsupport::Order::Interleaved);
+                                                   {"Sync5x10k_Layer", "Sync5x10k_SQLite", 2.0,
+                                                    benchsupport::Clock::Wall, 5}});
     return memoryWithin ? status : 1;
 }

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 #include "tests/benchmarks/Inserts.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/Turns.h"
 
@@ -292,8 +292,7 @@ int main(int argc, char **argv)
     const int status = benchsupport::runAndReport(argc, argv,
                                                   {{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
                                                    {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
-                                                   {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0}},
-                                                  benchsupport::Order::Interleaved);
+                                                   {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0}});
     const bool filledWithin = g_filledTurns.report("Insert_Layer", "Insert_SQLite", 1.5, "ns");
     const bool boundWithin = g_boundTurns.report("Insert_LayerBound", "Insert_SQLite", 1.5, "ns");
     return filledWithin && boundWithin ? status : 1;

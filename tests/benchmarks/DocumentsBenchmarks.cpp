@@ -3,9 +3,9 @@
 // character, and two backspaces that put the document back, each key until what it changed is
 // painted. The view runs its key rules, the automatic body style after a heading, the caret rule
 // and the refresh of its tool bar, ruler and status bar; the baseline only edits and paints.
-// Limit: 2 times, of the medians of fifteen repetitions. The repetitions of all measures interleave,
-// so that a change in the machine's load falls on both sides alike, and each keystroke repetition
-// starts after the same quiet spell, in which what the view left for later runs untimed.
+// Limit: 2 times, of the median of fifteen rounds' ratios, each round one run of each side next to
+// each other, so that a change in the machine's load falls on both sides alike (PairedRounds.h),
+// and each keystroke run starts after the same quiet spell, in which what the view left for later runs untimed.
 // Then the status bar once typing pauses: Enter or Backspace at the top of page 1 (every page
 // after it moves), painted, and the events until the bar shows the caret's page, against one
 // paginated copy of the same story that takes the same edit and gives Qt's page count. Limits:
@@ -20,7 +20,7 @@
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/richtext/TxWordFormat.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/ShownWindow.h"
 #include "tests/benchmarks/TwentyPageDocument.h"
 #include "tests/benchmarks/WindowTiming.h"
@@ -56,7 +56,7 @@ void press(QWidget *widget, int key, const QString &text = QString())
     bench::paintPending();
 }
 
-// Both sides start their repetitions from the same quiet spell: timers left by the other side's
+// Both sides start their runs from the same quiet spell: timers left by the other side's
 // keys run here, untimed.
 void settle()
 {
@@ -145,7 +145,7 @@ void EnterAfterHeading_View(benchmark::State &state)
         f.view->control()->setSelStart(f.headingEnd);
     }
 }
-BENCHMARK(EnterAfterHeading_View)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(EnterAfterHeading_View)->Unit(benchmark::kMicrosecond);
 
 void EnterAfterHeading_QTextEdit(benchmark::State &state)
 {
@@ -158,7 +158,7 @@ void EnterAfterHeading_QTextEdit(benchmark::State &state)
         keys(f.plain.get());
     }
 }
-BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(EnterAfterHeading_QTextEdit)->Unit(benchmark::kMicrosecond);
 
 // The codecs' 20-page document (tables, pictures, fields, a header and a footer) in a second
 // view, and a copy of its story in Qt's pages at the view's page size, edited alike.
@@ -254,7 +254,7 @@ void StatusAfterTyping_View(benchmark::State &state)
     state.counters["wall ms"] = longestWall;
     bench::recordLongestEvent("StatusAfterTyping_View", bench::Side::Program, longest);
 }
-BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Plain Qt's best for the same page count: one copy of the story, paginated at the view's page
 // size once, that receives the same edit; Qt lays out again only what the edit changed, at the
@@ -292,7 +292,7 @@ void StatusAfterTyping_QTextDocument(benchmark::State &state)
     }
     state.counters["processor ms"] = processor / double(state.iterations());
 }
-BENCHMARK(StatusAfterTyping_QTextDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(StatusAfterTyping_QTextDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
@@ -304,7 +304,6 @@ int main(int argc, char **argv)
     std::printf("document: %d pages\n", fixture().view->control()->pageCount());
     const int status = benchsupport::runAndReport(argc, argv,
                                                   {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0},
-                                                   {"StatusAfterTyping_View", "StatusAfterTyping_QTextDocument", 2.0}},
-                                                  benchsupport::Order::Interleaved);
+                                                   {"StatusAfterTyping_View", "StatusAfterTyping_QTextDocument", 2.0}});
     return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }

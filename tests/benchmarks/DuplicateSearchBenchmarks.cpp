@@ -17,7 +17,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/LedgerWindow.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -117,10 +117,10 @@ void Telephone_SQLite(benchmark::State &state)
                        kPersons / kPhones);
 }
 
-BENCHMARK(Workplace_Ledger)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Workplace_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Telephone_Ledger)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Telephone_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Workplace_Ledger)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Workplace_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Telephone_Ledger)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Telephone_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -130,5 +130,5 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"Workplace_Ledger", "Workplace_SQLite", 2.0},
-                                                   {"Telephone_Ledger", "Telephone_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+                                                   {"Telephone_Ledger", "Telephone_SQLite", 2.0}});
 }

@@ -11,9 +11,9 @@
 // window that has settled (the rest of the last read copied), as the user's does after looking
 // at the page: the copy's slices begin once the page is painted and are the table's settling,
 // which the table's own benchmarks measure.
-// Limits: 2 times each, on the medians of fifteen repetitions, those of the four benchmarks
-// interleaved so that both sides of a ratio meet a busy machine's load alike (a single pass moves
-// by a third either way there). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// Limits: 2 times each, on the median of fifteen rounds' ratios, each round one run of each side
+// next to each other, so that both sides meet a busy machine's load alike (a single pass moves by
+// a third either way there; PairedRounds.h). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFe05.h"
 #include "roster/uFe10.h"
 
@@ -34,8 +34,8 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/PlainRows.h"
-#include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -94,8 +94,8 @@ struct Fixture : bench::BenchFixture {
         windows::Fe05ControllerFactory::install([](windows::Fe05 &) { return std::make_unique<roster::uFe05>(); });
     }
 
-    // Each window with its job and page size set again on every call: the repetitions of the two
-    // benchmarks run interleaved, and each reads its rows with its own page size.
+    // Each window with its job and page size set again on every call: the runs of the two
+    // benchmarks alternate, and each reads its rows with its own page size.
     windows::Fe10 &addressWindow()
     {
         Sys::sActJob = QStringLiteral("個人住所");
@@ -271,10 +271,10 @@ void FlagCommit_QTableView(benchmark::State &state)
     sqlite3_finalize(update);
 }
 
-BENCHMARK(AddressPage_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(AddressPage_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FlagCommit_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FlagCommit_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AddressPage_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(AddressPage_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FlagCommit_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FlagCommit_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -284,6 +284,5 @@ int main(int argc, char **argv)
     bench::TimedApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"AddressPage_Window", "AddressPage_QTableView", 2.0},
-                                                   {"FlagCommit_Window", "FlagCommit_QTableView", 2.0}},
-                                      benchsupport::Order::Interleaved);
+                                                   {"FlagCommit_Window", "FlagCommit_QTableView", 2.0}});
 }

@@ -22,7 +22,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -209,10 +209,10 @@ void HistoryColumn_SQLite(benchmark::State &state)
     sqlite3_finalize(select);
 }
 
-BENCHMARK(AnnualUpdate_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(AnnualUpdate_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(HistoryColumn_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(HistoryColumn_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(AnnualUpdate_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(AnnualUpdate_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(HistoryColumn_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(HistoryColumn_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -222,5 +222,5 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"AnnualUpdate_Window", "AnnualUpdate_SQLite", 2.0},
-                                                   {"HistoryColumn_Window", "HistoryColumn_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+                                                   {"HistoryColumn_Window", "HistoryColumn_SQLite", 2.0}});
 }

@@ -1,17 +1,17 @@
-// The HTML export of the 20-page document with tables and two pictures against the engine's
-// best for the same content: QTextDocument::toHtml of the story written to a file. The export
-// writes the engine's page, rewrites it through the clean-up passes and writes the pictures
-// folder. Limit: 3 times, on the medians of fifteen repetitions (a single pass moves by half either
-// way on a busy machine). The repetitions of all measures interleave, so that a change in the
-// machine's load falls on both sides alike. Each side writes its page once untimed first, then
-// again: the export writes its page and pictures beside their places and puts them in as a set,
-// Qt's side overwrites its file in place and cuts it to size (emptying a file just written waits
-// for the disk to take its earlier contents, which a busy disk makes slow).
+// The HTML export of the 20-page document with tables and two pictures against the engine's best
+// for the same content: QTextDocument::toHtml of the story written to a file. The export writes the
+// engine's page, rewrites it through the clean-up passes and writes the pictures folder. Limit: 3
+// times, on the median of fifteen rounds' ratios, each round one run of each side next to each
+// other, so that a change in the machine's load falls on both sides alike (a single pass moves by
+// half either way on a busy machine; PairedRounds.h). Each side writes its page once untimed first,
+// then again: the export writes its page and pictures beside their places and puts them in as a
+// set, Qt's side overwrites its file in place and cuts it to size (emptying a file just written
+// waits for the disk to take its earlier contents, which a busy disk makes slow).
 #include "documents/editor/Frmt.h"
 #include "documents/html/yHtm.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxWordFormat.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/TwentyPageDocument.h"
 
 #include "core/Sys.h"
@@ -58,7 +58,7 @@ void Export_yHtm(benchmark::State &state)
     for (auto _ : state)
         save();
 }
-BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Export_yHtm)->Unit(benchmark::kMillisecond);
 
 // The engine's own page alone, to tell the engine's share from the rewriting's.
 void Export_EnginePage(benchmark::State &state)
@@ -88,7 +88,7 @@ void Export_toHtml(benchmark::State &state)
     for (auto _ : state)
         saveToHtml(f, path);
 }
-BENCHMARK(Export_toHtml)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Export_toHtml)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -98,8 +98,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("document: %d pages\n", fixture().control.pageCount());
-    const int status = benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 3.0}},
-                                                  benchsupport::Order::Interleaved);
+    const int status = benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 3.0}});
     fixture().folder.remove();  // the fixture is never destroyed (its widget would outlive the application)
     return status;
 }

@@ -23,7 +23,7 @@
 
 #include "core/Sys.h"
 
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/Turns.h"
 
@@ -458,10 +458,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "年次更新 did not open: %s\n", first.failure.c_str());
     }
 
-    benchsupport::initialize(argc, argv, benchsupport::Order::Blocks);
+    benchsupport::initialize(argc, argv);
     const std::string annualUpdate = "Open_" + kAnnualUpdate.toStdString();
     benchsupport::RatioReporter reporter({});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchsupport::runBenchmarks(reporter);
     benchmark::Shutdown();
     bool within = reporter.reportRatios();
     within = g_turns.report(annualUpdate.c_str(), "AnnualUpdateList_QTableView", kAnnualUpdateLimit, "ms") && within;

@@ -24,7 +24,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -175,10 +175,10 @@ void WorkplaceReport_SQLite(benchmark::State &state)
     sqlite3_finalize(join);
 }
 
-BENCHMARK(HonorificCheck_Program)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(HonorificCheck_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(WorkplaceReport_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(WorkplaceReport_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(HonorificCheck_Program)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(HonorificCheck_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(WorkplaceReport_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(WorkplaceReport_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -188,5 +188,5 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"HonorificCheck_Program", "HonorificCheck_SQLite", 2.0},
-                                                   {"WorkplaceReport_Window", "WorkplaceReport_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+                                                   {"WorkplaceReport_Window", "WorkplaceReport_SQLite", 2.0}});
 }

@@ -23,8 +23,8 @@
 #include "platform/spread/SpreadView.h"
 
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/PlainTable.h"
-#include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawCells.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -200,6 +200,19 @@ void FirstPaint_QTableView(benchmark::State &state, const char *name, const char
     sqlite3_finalize(statement);
 }
 
+// Qt's first paint of a table in the process (its fonts and style loaded), once before the runs:
+// in the program the main window has paid it before a list opens, and here it would fall on
+// whichever side ran first, as one event of 30 to 50 ms.
+void paintFirstTable()
+{
+    sqlite3_stmt *statement =
+        bench::rawPrepare(fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人 LIMIT 500");
+    const bench::TableShape shape = listShape("no個人");
+    std::unique_ptr<QWidget> window;
+    bench::timeWindow([&] { return bench::showPlainTable(window, statement, shape); }, [] { return true; });
+    sqlite3_finalize(statement);
+}
+
 void FirstPaintKeys_List(benchmark::State &state) { FirstPaint_List(state, "FirstPaintKeys_List", "no個人"); }
 void FirstPaintKeys_QTableView(benchmark::State &state)
 {
@@ -293,20 +306,20 @@ void FillPage_List(benchmark::State &state)
 }
 
 BENCHMARK(FillPage_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPageKeys_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPageKeys_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPageReading_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPageReading_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPaintKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPaintKeys_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPaintReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPaintReading_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(SettleKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(SettleKeys_SQLite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(SettleReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(SettleReading_SQLite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FarEnd_List)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPageKeys_List)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FirstPageKeys_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FirstPageReading_List)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FirstPageReading_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FirstPaintKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FirstPaintKeys_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FirstPaintReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FirstPaintReading_QTableView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(SettleKeys_List)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SettleKeys_SQLite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SettleReading_List)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SettleReading_SQLite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FarEnd_List)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FarEnd_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -315,6 +328,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::TimedApplication application(argc, argv);
     fixture();
+    paintFirstTable();
     const int status =
         benchsupport::runAndReport(argc, argv, {{"FirstPaintKeys_List", "FirstPaintKeys_QTableView", 2.0},
                                                 {"FirstPaintReading_List", "FirstPaintReading_QTableView", 2.0},
@@ -322,6 +336,6 @@ int main(int argc, char **argv)
                                                 {"SettleReading_List", "SettleReading_SQLite", 2.0},
                                                 {"FirstPageKeys_List", "FirstPageKeys_SQLite", 2.0},
                                                 {"FirstPageReading_List", "FirstPageReading_SQLite", 2.0},
-                                                {"FarEnd_List", "FarEnd_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+                                                {"FarEnd_List", "FarEnd_SQLite", 2.0}});
     return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }

@@ -17,8 +17,8 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/PlainRows.h"
-#include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/Turns.h"

@@ -2,9 +2,9 @@
 // 100,000 persons. F4 until the list holds its first page of 500 rows and the status shows the
 // condition summary, against the same page select prepared on SQLite into a plain vector; "次の"
 // onto the last page, against that page read by key on SQLite, each side going back a page (the
-// page before read by key on SQLite) outside the timing. Limits: 2 times each, on the medians of
-// fifteen repetitions, those of the four benchmarks interleaved so that both sides of a ratio
-// meet a busy machine's load alike. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
+// page before read by key on SQLite) outside the timing. Limits: 2 times each, on the median of
+// fifteen rounds' ratios, each round one run of each side next to each other, so that both sides
+// meet a busy machine's load alike (PairedRounds.h). The files lie in the temporary folder, or in ZELTA_BENCH_DIR
 // when set.
 #include "roster/uFs10.h"
 
@@ -19,7 +19,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -145,10 +145,10 @@ void LastPage_SQLite(benchmark::State &state)
     sqlite3_finalize(statement);
 }
 
-BENCHMARK(FirstPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(LastPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(LastPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(LastPage_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(LastPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -158,6 +158,5 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"FirstPage_Window", "FirstPage_SQLite", 2.0},
-                                                   {"LastPage_Window", "LastPage_SQLite", 2.0}},
-                                      benchsupport::Order::Interleaved);
+                                                   {"LastPage_Window", "LastPage_SQLite", 2.0}});
 }

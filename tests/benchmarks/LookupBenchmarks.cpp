@@ -11,7 +11,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
@@ -84,8 +84,8 @@ void SetUpList_ReadOnly(benchmark::State &state)
     }
 }
 
-BENCHMARK(SetUpList_PickList)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(SetUpList_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SetUpList_PickList)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(SetUpList_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 BENCHMARK(SetUpList_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -94,5 +94,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"SetUpList_PickList", "SetUpList_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"SetUpList_PickList", "SetUpList_SQLite", 2.0}});
 }

@@ -5,9 +5,9 @@
 // same page select prepared on SQLite. Limits: 2 times each. Readings are stored in hiragana,
 // katakana and half-width katakana alike.
 // Each step is short (a tenth of a millisecond to a few), and a shared machine's speed changes from
-// one second to the next: each side is run in repetitions of a fifth of a second, the repetitions
-// of all four interleaved in a random order, and each ratio is of the two sides' medians. The
-// keystrokes report the page faults each took and the longest one of a repetition.
+// one second to the next: each side runs for a fifth of a second a round, next to the other side,
+// nine rounds, and each ratio is the median of the rounds' ratios (PairedRounds.h). The
+// keystrokes report the page faults each took and the longest one of a run.
 #include "roster/vDpm.h"
 
 #include "windows/sbDpF.h"
@@ -25,7 +25,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -133,8 +133,8 @@ int rowsFound(const QString &reading)
     return rows;
 }
 
-// Page faults a keystroke takes (memory touched afresh) and the longest keystroke of a
-// repetition, for each side.
+// Page faults a keystroke takes (memory touched afresh) and the longest keystroke of a run, for
+// each side.
 class KeystrokeProfile {
 public:
     explicit KeystrokeProfile(benchmark::State &state) : m_state(state), m_faults(faults()) {}
@@ -230,10 +230,10 @@ void FirstPage_SQLite(benchmark::State &state)
     bench::timeReadAll(state, statement, kPage);
 }
 
-BENCHMARK(Keystroke_Dialog)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(Keystroke_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPage_Dialog)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(Keystroke_Dialog)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(Keystroke_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(FirstPage_Dialog)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(FirstPage_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 
 }  // namespace
 
@@ -242,7 +242,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Keystroke_Dialog", "Keystroke_SQLite", 2.0},
-                                                   {"FirstPage_Dialog", "FirstPage_SQLite", 2.0}},
-                                      benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv,
+                                      {{"Keystroke_Dialog", "Keystroke_SQLite", 2.0, benchsupport::Clock::Wall, 9},
+                                       {"FirstPage_Dialog", "FirstPage_SQLite", 2.0, benchsupport::Clock::Wall, 9}});
 }

@@ -4,7 +4,7 @@
 // QTextDocument. Limit: 2 times.
 #include "documents/messages/uMbx.h"
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
@@ -69,7 +69,7 @@ void Load1000_MessageBox(benchmark::State &state)
     if (f.box.list()->count() != kMessages)
         state.SkipWithError("not every message was listed");
 }
-BENCHMARK(Load1000_MessageBox)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load1000_MessageBox)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 void Load1000_SqliteAndTextDocument(benchmark::State &state)
 {
@@ -107,7 +107,7 @@ void Load1000_SqliteAndTextDocument(benchmark::State &state)
     }
     sqlite3_finalize(list);
 }
-BENCHMARK(Load1000_SqliteAndTextDocument)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Load1000_SqliteAndTextDocument)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -117,5 +117,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Load1000_MessageBox", "Load1000_SqliteAndTextDocument", 2.0}}, benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"Load1000_MessageBox", "Load1000_SqliteAndTextDocument", 2.0}});
 }

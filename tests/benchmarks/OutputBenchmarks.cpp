@@ -2,12 +2,13 @@
 // rows of 12 columns (six text, four number, two date): the CSV and the XML file bytes built
 // from the grid, against the same bytes built from a plain vector of the grid's texts (limit 2
 // times each); and the export window's working copy of the grid, against copying the grid's
-// texts into that vector (limit 2 times). Every side is a median of single builds interleaved
-// with all the others, so that a shared machine's load falls on both sides of a pair alike.
+// texts into that vector (limit 2 times). Each ratio is the median of rounds' ratios,
+// each round one build of each side next to each other, so that a shared machine's load falls on
+// both sides of a pair alike (PairedRounds.h).
 #include "output/ExportText.h"
 
 #include "platform/spread/SpreadGrid.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 
 #include "core/Codepage.h"
 
@@ -173,12 +174,12 @@ void Copy100k_Grid(benchmark::State &state)
         copy.copyFrom(grid());
 }
 
-BENCHMARK(Csv100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Csv100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Xml100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(Xml100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(Copy100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Copy100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Csv100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Csv100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Xml100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Xml100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Copy100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Copy100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -192,7 +193,6 @@ int main(int argc, char **argv)
         return 1;
     }
     return benchsupport::runAndReport(argc, argv, {{"Csv100k_Grid", "Csv100k_Plain", 2.0},
-                                                   {"Xml100k_Grid", "Xml100k_Plain", 2.0},
-                                                   {"Copy100k_Grid", "Copy100k_Plain", 2.0}},
-                                      benchsupport::Order::Interleaved);
+                                                   {"Xml100k_Grid", "Xml100k_Plain", 2.0, benchsupport::Clock::Wall, 7},
+                                                   {"Copy100k_Grid", "Copy100k_Plain", 2.0}});
 }

@@ -1,11 +1,12 @@
 // The page view painting page 20 of a 20-page document against painting page 1 of it, in one
 // run: a deep page must cost what the first does (the pages are laid out once and kept, and a
-// page is drawn without drawing the ones before it). Limit: 1.2 times, on the medians of fifteen
-// repetitions, the two sides' interleaved so that both meet a busy machine's load alike.
+// page is drawn without drawing the ones before it). Limit: 1.2 times, on the median of fifteen
+// rounds' ratios, each round one run of each side next to each other, so that both meet a busy
+// machine's load alike (PairedRounds.h).
 #include "core/Sys.h"
 #include "documents/print/sbTvw.h"
 #include "platform/richtext/TxControl.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,13 +81,13 @@ void PaintPage_Twenty(benchmark::State &state)
 {
     paintPage(state, 3);  // 最後
 }
-BENCHMARK(PaintPage_Twenty)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(PaintPage_Twenty)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 
 void PaintPage_One(benchmark::State &state)
 {
     paintPage(state, 0);  // 最初
 }
-BENCHMARK(PaintPage_One)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(PaintPage_One)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -96,6 +97,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("document: %d pages, page %d shown last\n", fixture().view->pageCount(), fixture().view->pageCount());
-    return benchsupport::runAndReport(argc, argv, {{"PaintPage_Twenty", "PaintPage_One", 1.2}},
-                                      benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"PaintPage_Twenty", "PaintPage_One", 1.2}});
 }

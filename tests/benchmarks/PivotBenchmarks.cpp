@@ -14,7 +14,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
@@ -170,10 +170,10 @@ void Monthly_SQLite(benchmark::State &state) { crossTableSqlite(state, kMonthly)
 void AllKeys_CrossTable(benchmark::State &state) { crossTable(state, kWide); }
 void AllKeys_SQLite(benchmark::State &state) { crossTableSqlite(state, kWide); }
 
-BENCHMARK(Monthly_CrossTable)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Monthly_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(AllKeys_CrossTable)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(AllKeys_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Monthly_CrossTable)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Monthly_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(AllKeys_CrossTable)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(AllKeys_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -182,5 +182,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return benchsupport::runAndReport(argc, argv, {{"Monthly_CrossTable", "Monthly_SQLite", 2.0},
-                                                   {"AllKeys_CrossTable", "AllKeys_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+                                                   {"AllKeys_CrossTable", "AllKeys_SQLite", 2.0}});
 }

@@ -4,8 +4,9 @@
 // the same header select and one prepared detail select per person read on SQLite into a plain
 // vector inside one read transaction. 年次更新: its list read again (F4) until it holds every
 // person, against the same select prepared on SQLite into cells as the program keeps them
-// (RawCells.h). Limits: 2 times each, on the medians of fifteen repetitions, those of the four
-// benchmarks interleaved so that both sides of a ratio meet a busy machine's load alike.
+// (RawCells.h). Limits: 2 times each, on the median of fifteen rounds' ratios, each round one
+// run of each side next to each other, so that both sides meet a busy machine's load alike
+// (PairedRounds.h).
 // The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFb10.h"
 #include "roster/uRt10.h"
@@ -27,7 +28,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawCells.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
@@ -172,10 +173,10 @@ void AnnualUpdateList_SQLite(benchmark::State &state)
     bench::timeReadCells(state, statement, kPersons);
 }
 
-BENCHMARK(ContactReport_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(ContactReport_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(AnnualUpdateList_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(AnnualUpdateList_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(ContactReport_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(ContactReport_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(AnnualUpdateList_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(AnnualUpdateList_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -185,6 +186,5 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"ContactReport_Window", "ContactReport_SQLite", 2.0},
-                                                   {"AnnualUpdateList_Window", "AnnualUpdateList_SQLite", 2.0}},
-                                      benchsupport::Order::Interleaved);
+                                                   {"AnnualUpdateList_Window", "AnnualUpdateList_SQLite", 2.0}});
 }

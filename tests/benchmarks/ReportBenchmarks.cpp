@@ -14,7 +14,7 @@
 #include <QApplication>
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
@@ -145,12 +145,12 @@ void Workplace_SQLite(benchmark::State &state)
     timeJoin(state, kRawWorkplaces, 1, false, kWorkplaces, kPersons);
 }
 
-// Medians of fifteen short runs each, interleaved with the other side's: one run swings with the
-// load of the machine.
-BENCHMARK(Report_View)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Report_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Workplace_View)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Workplace_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+// Fifteen rounds of short runs, each next to one of the other side (PairedRounds.h): one run
+// swings with the load of the machine.
+BENCHMARK(Report_View)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Report_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Workplace_View)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Workplace_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -159,5 +159,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 2.0}, {"Workplace_View", "Workplace_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 2.0}, {"Workplace_View", "Workplace_SQLite", 2.0}});
 }

@@ -11,7 +11,7 @@
 #include "platform/richtext/TxPageLayout.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/richtext/TxWordFormat.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -190,18 +190,18 @@ void Load_Rtf(benchmark::State &state) { loadModel(state, kFormatRtf); }
 void Save_Docx(benchmark::State &state) { saveModel(state, kFormatDocx); }
 void Load_Docx(benchmark::State &state) { loadModel(state, kFormatDocx); }
 
-BENCHMARK(Pages_Engine)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Pages_QTextDocument)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Save_Internal)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Internal)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Save_Word)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Word)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Pages_Engine)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Pages_QTextDocument)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Save_Internal)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Internal)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Save_Word)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Word)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -210,7 +210,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchsupport::initialize(argc, argv, benchsupport::Order::Interleaved);
+    benchsupport::initialize(argc, argv);
     std::printf("document: %d pages\n", TxPageLayout(document()).pageCount());
     benchsupport::RatioReporter reporter({{"Pages_Engine", "Pages_QTextDocument", 2.0},
                                           {"Save_Internal", "Save_Html", 2.0},
@@ -221,7 +221,7 @@ int main(int argc, char **argv)
                                           {"Load_Rtf", "Load_Html", 2.0},
                                           {"Save_Docx", "Save_Html", 2.0},
                                           {"Load_Docx", "Load_Html", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchsupport::runBenchmarks(reporter);
     benchmark::Shutdown();
     bool within = reporter.reportRatios();
     constexpr double kWordLimitMs = 250;

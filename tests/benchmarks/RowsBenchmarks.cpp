@@ -2,9 +2,10 @@
 // person (334 added, 333 modified, 333 deleted) written by the rows view inside a transaction,
 // against the same counter allocation, INSERTs, UPDATEs (with their update time), DELETEs and
 // change-log rows prepared directly on SQLite in one transaction. Each iteration is rolled back and the rows view puts its
-// rows back, so every iteration writes the same rows. Limit: 2 times, on the medians of fifteen
-// repetitions of each side run in random order (a single pass moves by a tenth or more either way
-// beside other work, and both sides then meet the same changes of load).
+// rows back, so every iteration writes the same rows. Limit: 2 times, on the median of fifteen
+// rounds' ratios, each round one run of each side next to each other (a single pass moves by a
+// tenth or more either way beside other work, and both sides then meet the same changes of load;
+// PairedRounds.h).
 #include "slip/NoEvents.h"
 #include "slip/uDnr.h"
 
@@ -19,7 +20,7 @@
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/CounterRun.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
@@ -232,8 +233,8 @@ void SaveRows_SQLite(benchmark::State &state)
         sqlite3_finalize(statement);
 }
 
-BENCHMARK(SaveRows_Slip)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(SaveRows_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SaveRows_Slip)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveRows_SQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -241,6 +242,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"SaveRows_Slip", "SaveRows_SQLite", 2.0}},
-                                      benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"SaveRows_Slip", "SaveRows_SQLite", 2.0}});
 }

@@ -12,7 +12,7 @@
 #include "core/Sys.h"
 
 #include "tests/benchmarks/BenchFixture.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 
@@ -123,8 +123,8 @@ void LoadRows_ReadOnly(benchmark::State &state)
     }
 }
 
-BENCHMARK(LoadRows_Slip)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(LoadRows_SQLite)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(LoadRows_Slip)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+BENCHMARK(LoadRows_SQLite)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 BENCHMARK(LoadRows_ReadOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -133,5 +133,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"LoadRows_Slip", "LoadRows_SQLite", 2.0}}, benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"LoadRows_Slip", "LoadRows_SQLite", 2.0}});
 }

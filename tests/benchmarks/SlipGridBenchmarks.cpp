@@ -2,13 +2,14 @@
 // 12 cells written into the grid (rows added, then every value set, as a slip is filled from
 // a query) against the same values written into a plain vector of rows; limit 2 times. Painting:
 // one screen of a 1,000-row slip against one screen of a 10-row slip, the screen ten rows high;
-// limit 1.2 times, as the grid paints only the rows that are shown. Every side is a median of
-// repetitions interleaved with all the others, each repetition with a grid of its own and a
-// fixed number of steps (a count estimated from a side's first repetition would differ between
-// the sides), so that a shared machine's load falls on both sides of a pair alike.
+// limit 1.2 times, as the grid paints only the rows that are shown. Each ratio is the median
+// of rounds' ratios, each round one run of each side next to each other, so that a shared
+// machine's load falls on both sides of a pair alike (PairedRounds.h); each run with a grid of its
+// own and a fixed number of steps (a count estimated from a side's first run would differ between
+// the sides).
 #include "platform/slipgrid/SlipGrid.h"
 
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 
 #include <QApplication>
 #include <QFile>
@@ -124,9 +125,9 @@ void PaintScreen(benchmark::State &state)
     }
 }
 
-BENCHMARK(WriteRows_Grid)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(WriteRows_Vector)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(101)->ReportAggregatesOnly(true);
+BENCHMARK(WriteRows_Grid)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(WriteRows_Vector)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(PaintScreen)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 }  // namespace
 
@@ -134,6 +135,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"WriteRows_Grid", "WriteRows_Vector", 2.0}, {"PaintScreen/1000", "PaintScreen/10", 1.2}},
-                                      benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv,
+                                      {{"WriteRows_Grid", "WriteRows_Vector", 2.0},
+                                       {"PaintScreen/1000", "PaintScreen/10", 1.2, benchsupport::Clock::Wall, 101}});
 }

@@ -1,15 +1,15 @@
 // Saving a new person in the person ledger's slip entry window against SQLite itself, in one run,
-// on a main database of 100,000 persons: a person with three contacts and a 20 KB document, from
-// F8 (Dn12::fnMenu(3, 9), the window's save Dn12::sj更新 with its header's and sheets' writes) to
-// "更新しました" (the re-read after the save switched off, as the user's setting may say), the
-// window's repaint as its wait banner goes included, against the same writes prepared on SQLite
-// in one transaction: the counters of the person, its contacts and its document read and
-// stepped, the document, the person and three contacts inserted (the person ledger keeps no
-// change-log rows for persons, so neither side writes one), then the saved state shown in plain
-// Qt widgets and painted (PlainSavedState). Limit: 2 times, in wall time and in processor time
-// (the disk's waits left out), on the medians of fifteen repetitions of each side run in random
-// order (a single pass moves by a third either way on a busy machine, and the commit's disk
-// syncs vary with the other work on the disk). The files lie in the temporary folder, or in
+// on a main database of 100,000 persons: a person with three contacts and a 20 KB document, from F8
+// (Dn12::fnMenu(3, 9), the window's save Dn12::sj更新 with its header's and sheets' writes) to
+// "更新しました" (the re-read after the save switched off, as the user's setting may say), the window's
+// repaint as its wait banner goes included, against the same writes prepared on SQLite in one
+// transaction: the counters of the person, its contacts and its document read and stepped, the
+// document, the person and three contacts inserted (the person ledger keeps no change-log rows for
+// persons, so neither side writes one), then the saved state shown in plain Qt widgets and painted
+// (PlainSavedState). Limit: 2 times, in wall time and in processor time (the disk's waits left
+// out), on the median of fifteen rounds' ratios, each round one run of each side next to each other
+// (a single pass moves by a third either way on a busy machine, and the commit's disk syncs vary
+// with the other work on the disk; PairedRounds.h). The files lie in the temporary folder, or in
 // ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
@@ -33,7 +33,7 @@
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/OffscreenNotices.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -338,8 +338,8 @@ void SavePerson_SQLite(benchmark::State &state)
         sqlite3_finalize(statement);
 }
 
-BENCHMARK(SavePerson_Window)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(SavePerson_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SavePerson_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePerson_SQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -351,6 +351,5 @@ int main(int argc, char **argv)
     saveFixture();
     return benchsupport::runAndReport(argc, argv,
                                       {{"SavePerson_Window", "SavePerson_SQLite", 2.0},
-                                       {"SavePerson_Window", "SavePerson_SQLite", 2.0, benchsupport::Clock::Processor}},
-                                      benchsupport::Order::Interleaved);
+                                       {"SavePerson_Window", "SavePerson_SQLite", 2.0, benchsupport::Clock::Processor}});
 }

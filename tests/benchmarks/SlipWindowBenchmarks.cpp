@@ -1,16 +1,16 @@
 // The person ledger's slip entry window against SQLite itself, in one run, on a main database of
-// 100,000 persons each with a contact and a few with messages. "最近更新した登録" (F3) until the
-// candidate list holds its 100 rows, against the same select prepared on SQLite with its values
-// written into a plain vector. Opening a person with three contacts and five messages until the
-// window is painted (fnKensaku: the wait banner, the header, the contact sheet, the document, the
-// message list with its last message shown; then the window's pending layout and paint), against
-// the same selects prepared on SQLite whose values go into plain Qt widgets of the same kind and
-// number in a window of the same size, painted too. Two such persons take turns, so that every
-// opening changes what the window shows. Limits: 2 times each, on the medians of fifteen short
-// repetitions interleaved with the other side's (a single pass moves by half either way on a busy
-// machine). For the record, the same opening with the window hidden against the selects alone:
-// the views' work without painting. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
-// when set.
+// 100,000 persons each with a contact and a few with messages. "最近更新した登録" (F3) until the candidate
+// list holds its 100 rows, against the same select prepared on SQLite with its values written into
+// a plain vector. Opening a person with three contacts and five messages until the window is
+// painted (fnKensaku: the wait banner, the header, the contact sheet, the document, the message
+// list with its last message shown; then the window's pending layout and paint), against the same
+// selects prepared on SQLite whose values go into plain Qt widgets of the same kind and number in a
+// window of the same size, painted too. Two such persons take turns, so that every opening changes
+// what the window shows. Limits: 2 times each, on the median of fifteen rounds' ratios, each round
+// one short run of each side next to each other (a single pass moves by half either way on a busy
+// machine; PairedRounds.h). For the record, the same opening with the window hidden against the
+// selects alone: the views' work without painting. The files lie in the temporary folder, or in
+// ZELTA_BENCH_DIR when set.
 #include "roster/uDn12.h"
 
 #include "windows/Dn12.h"
@@ -26,7 +26,7 @@
 
 #include "tests/benchmarks/LedgerWindow.h"
 #include "tests/benchmarks/OffscreenNotices.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
@@ -372,10 +372,10 @@ void OpenPerson_SQLiteQtWidgets(benchmark::State &state)
     }
 }
 
-BENCHMARK(RecentRecords_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(RecentRecords_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(OpenPerson_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(OpenPerson_SQLiteQtWidgets)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(RecentRecords_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(RecentRecords_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(OpenPerson_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(OpenPerson_SQLiteQtWidgets)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 BENCHMARK(OpenPersonUnpainted_Window)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(OpenPerson_SQLite)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
 
@@ -387,10 +387,10 @@ int main(int argc, char **argv)
     bench::keepOffscreenNoticesOut();
     QApplication application(argc, argv);
     fixture();
-    benchsupport::initialize(argc, argv, benchsupport::Order::Interleaved);
+    benchsupport::initialize(argc, argv);
     benchsupport::RatioReporter reporter({{"RecentRecords_Window", "RecentRecords_SQLite", 2.0},
                                           {"OpenPerson_Window", "OpenPerson_SQLiteQtWidgets", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchsupport::runBenchmarks(reporter);
     benchmark::Shutdown();
     const bool within = reporter.reportRatios();
     // For the record, without a limit: the views' work against the selects alone.

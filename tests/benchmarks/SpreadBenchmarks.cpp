@@ -3,12 +3,12 @@
 // same text split and converted into a plain vector of values (limit 2 times); a two-key sort of
 // the grid's rows, against std::stable_sort over row indices with the same comparison (limit 2
 // times); and a screen painted at row 99,950 of that grid, against the same screen of a grid of
-// 100 rows (limit 1.2 times). Every side is a median of repetitions with a fixed count,
-// interleaved with all the others, so that a shared machine's load falls on both sides of a pair
-// alike.
+// 100 rows (limit 1.2 times). Each ratio is the median of rounds' ratios, each round
+// one run of each side with a fixed count next to each other, so that a shared machine's load
+// falls on both sides of a pair alike (PairedRounds.h).
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadModel.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 
 #include "core/Convert.h"
 
@@ -168,12 +168,12 @@ void PaintDeep_Plain(benchmark::State &state)
     paintAt(state, 100, 1);
 }
 
-BENCHMARK(Fill100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(Fill100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(Sort100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(Sort100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(PaintDeep_Plain)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(PaintDeep_Grid)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Fill100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Fill100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Sort100k_Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Sort100k_Grid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintDeep_Plain)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(PaintDeep_Grid)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
@@ -181,8 +181,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"Fill100k_Grid", "Fill100k_Plain", 2.0},
-                                                   {"Sort100k_Grid", "Sort100k_Plain", 2.0},
-                                                   {"PaintDeep_Grid", "PaintDeep_Plain", 1.2}},
-                                      benchsupport::Order::Interleaved);
+    return benchsupport::runAndReport(argc, argv, {{"Fill100k_Grid", "Fill100k_Plain", 2.0, benchsupport::Clock::Wall, 9},
+                                                   {"Sort100k_Grid", "Sort100k_Plain", 2.0, benchsupport::Clock::Wall, 9},
+                                                   {"PaintDeep_Grid", "PaintDeep_Plain", 1.2}});
 }

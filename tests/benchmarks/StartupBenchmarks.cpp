@@ -8,9 +8,9 @@
 // start, which fills the data folder from the templates, a later start, and a later start on a
 // practice database of 100,000 persons (the whole start hook runs on it). Each against the least
 // a Qt program does to show a main window of the same size until it has painted
-// (PlainWindow.cpp), started the same way in the same run, the repetitions of all four
-// interleaved, so that the machine's load falls on both sides alike. Limit: 3 times, on the
-// medians; the absolute times are printed for the record.
+// (PlainWindow.cpp), started the same way in the same run, in rounds of one run of each side next
+// to each other, so that the machine's load falls on both sides alike. Limit: 3 times, on the
+// median of the rounds' ratios (PairedRounds.h); the absolute times are printed for the record.
 #include "app/Program.h"
 
 #include "shell/aMDI.h"
@@ -19,7 +19,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/WindowPainted.h"
 
 #include <QApplication>
@@ -37,6 +37,8 @@
 namespace {
 
 constexpr double kLimit = 3.0;
+// Each round starts each side three times.
+constexpr int kRounds = 9;
 constexpr int kPersons = 100000;
 const char *const kChildFlag = "--child";
 
@@ -211,11 +213,11 @@ void StartPlainWindow(benchmark::State &state)
     state.counters["inside_ms"] = benchmark::Counter(insideTotal, benchmark::Counter::kAvgIterations);
 }
 
-// Fifteen starts of each, in five repetitions run in random order with the other benchmarks'.
-BENCHMARK(StartToMainWindow_FirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StartToMainWindow_100000Persons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StartPlainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+// Three starts of each side a run.
+BENCHMARK(StartToMainWindow_FirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StartToMainWindow_100000Persons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StartPlainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -225,8 +227,7 @@ int main(int argc, char **argv)
         return runChild(argc, argv);
     QCoreApplication application(argc, argv);
     return benchsupport::runAndReport(argc, argv,
-                                      {{"StartToMainWindow_FirstStart", "StartPlainWindow", kLimit},
-                                       {"StartToMainWindow", "StartPlainWindow", kLimit},
-                                       {"StartToMainWindow_100000Persons", "StartPlainWindow", kLimit}},
-                                      benchsupport::Order::Interleaved);
+                                      {{"StartToMainWindow_FirstStart", "StartPlainWindow", kLimit, benchsupport::Clock::Wall, kRounds},
+                                       {"StartToMainWindow", "StartPlainWindow", kLimit, benchsupport::Clock::Wall, kRounds},
+                                       {"StartToMainWindow_100000Persons", "StartPlainWindow", kLimit, benchsupport::Clock::Wall, kRounds}});
 }

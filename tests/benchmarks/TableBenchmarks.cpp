@@ -23,8 +23,8 @@
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/CounterRun.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/PlainTable.h"
-#include "tests/benchmarks/RatioReporter.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/Turns.h"

@@ -6,7 +6,6 @@
 
 #include "tests/benchmarks/RatioReporter.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -72,13 +71,6 @@ private:
         double measured;
         double baseline;
     };
-
-    static double median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        const size_t middle = values.size() / 2;
-        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-    }
 
     std::vector<Turn> m_turns;
     bool m_failed = false;

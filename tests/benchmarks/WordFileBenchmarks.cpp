@@ -10,7 +10,7 @@
 #include "platform/wordfile/RtfWriter.h"
 #include "platform/wordfile/WordReader.h"
 #include "platform/wordfile/WordWriter.h"
-#include "tests/benchmarks/RatioReporter.h"
+#include "tests/benchmarks/PairedRounds.h"
 #include "tests/benchmarks/TwentyPageDocument.h"
 
 #include <QApplication>
@@ -84,14 +84,14 @@ void Load_Doc(benchmark::State &state) { load<&WordWriter::write, &WordReader::r
 void Load_Rtf(benchmark::State &state) { load<&RtfWriter::write, &RtfReader::read>(state); }
 void Load_Docx(benchmark::State &state) { load<&DocxWriter::write, &DocxReader::read>(state); }
 
-BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Save_Doc)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Doc)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(Save_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Save_Doc)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Save_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Save_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Html)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Doc)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Rtf)->Unit(benchmark::kMillisecond)->MinTime(0.1);
+BENCHMARK(Load_Docx)->Unit(benchmark::kMillisecond)->MinTime(0.1);
 
 }  // namespace
 
@@ -110,5 +110,5 @@ int main(int argc, char **argv)
                                                    {"Save_Docx", "Save_Html", 2.0},
                                                    {"Load_Doc", "Load_Html", 2.0},
                                                    {"Load_Rtf", "Load_Html", 2.0},
-                                                   {"Load_Docx", "Load_Html", 2.0}}, benchsupport::Order::Interleaved);
+                                                   {"Load_Docx", "Load_Html", 2.0}});
 }
