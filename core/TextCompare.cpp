@@ -2,21 +2,23 @@
 
 namespace core {
 
+char16_t foldForCompare(char16_t unit)
+{
+    if (unit >= 0xFF01 && unit <= 0xFF5E)  // full-width ASCII block
+        unit = char16_t(unit - 0xFF01 + 0x21);
+    else if (unit == 0x3000)  // ideographic space
+        unit = u' ';
+    // Statements and keywords are mostly ASCII, whose only folding is A to Z.
+    if (unit < 0x80)
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 0x20) : unit;
+    return QChar(unit).toCaseFolded().unicode();
+}
+
 QString foldForCompare(const QString &text)
 {
     QString folded = text;
-    for (QChar &c : folded) {
-        char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)  // full-width ASCII block
-            u = char16_t(u - 0xFF01 + 0x21);
-        else if (u == 0x3000)  // ideographic space
-            u = u' ';
-        // Statements and keywords are mostly ASCII, whose only folding is A to Z.
-        if (u < 0x80)
-            c = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u);
-        else
-            c = QChar(u).toCaseFolded();
-    }
+    for (QChar &c : folded)
+        c = QChar(foldForCompare(c.unicode()));
     return folded;
 }
 

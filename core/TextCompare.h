@@ -11,6 +11,9 @@ namespace core {
 // folded text are positions in the original.
 QString foldForCompare(const QString &text);
 
+// One UTF-16 unit in its comparison form.
+char16_t foldForCompare(char16_t unit);
+
 // <0, 0 or >0, comparing the folded forms by code point.
 int compareText(const QString &a, const QString &b);
 

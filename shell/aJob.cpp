@@ -66,9 +66,17 @@ aJob::aJob(QWidget *parent) : QWidget(parent)
     ssVpnl->setAutoFillBackground(true);
     ssVpnl->setCursor(Qt::SizeHorCursor);
     ssVpnl->installEventFilter(this);
+}
 
-    xPic.addPixmap(style()->standardPixmap(QStyle::SP_FileIcon), QIcon::Normal, QIcon::Off);
-    xPic.addPixmap(style()->standardPixmap(QStyle::SP_DialogOpenButton), QIcon::Normal, QIcon::On);
+// Made when a job's window first opens: loading the style's pictures took a noticeable part of
+// the start, where no window is open yet.
+const QIcon &aJob::openPicture()
+{
+    if (xPic.isNull()) {
+        xPic.addPixmap(style()->standardPixmap(QStyle::SP_FileIcon), QIcon::Normal, QIcon::Off);
+        xPic.addPixmap(style()->standardPixmap(QStyle::SP_DialogOpenButton), QIcon::Normal, QIcon::On);
+    }
+    return xPic;
 }
 
 const shell::aMnu *aJob::entry(const QString &sID) const

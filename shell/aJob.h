@@ -125,6 +125,7 @@ private:
     QToolButton *ribbon(int index);
     QFrame *divider(int index);
     void setPicture(QToolButton &item, bool shown);
+    const QIcon &openPicture();
     void fitCaption(QToolButton &item) const;
     void ssCmn_Click(int index);
     void ssRbn_Click(int index, bool value);

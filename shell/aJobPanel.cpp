@@ -137,7 +137,7 @@ QFrame *aJob::divider(int index)
 
 void aJob::setPicture(QToolButton &item, bool shown)
 {
-    item.setIcon(shown ? xPic : QIcon());
+    item.setIcon(shown ? openPicture() : QIcon());
     fitCaption(item);
 }
 

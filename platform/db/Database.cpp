@@ -279,16 +279,18 @@ bool Database::isDateColumn(QStringView column) const
     return !m_dateColumns.isEmpty() && m_dateColumns.contains(column.toString().toCaseFolded());
 }
 
+// One statement over every table: a statement per table made each open (the start opens both
+// databases twice) prepare and run as many statements as the database has tables.
 void Database::loadDateColumns()
 {
     m_dateColumns.clear();
-    for (const QString &table : tableNames()) {
-        QStringList dates;
-        run(QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE type = 'DATETIME' COLLATE NOCASE"),
-            table, &dates);
-        for (const QString &column : std::as_const(dates))
-            m_dateColumns.insert(column.toCaseFolded());
-    }
+    QStringList dates;
+    run(QStringLiteral("SELECT col.name FROM sqlite_schema AS tbl, pragma_table_info(tbl.name) AS col "
+                       "WHERE tbl.type = 'table' AND tbl.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                       "AND col.type = 'DATETIME' COLLATE NOCASE"),
+        QString(), &dates);
+    for (const QString &column : std::as_const(dates))
+        m_dateColumns.insert(column.toCaseFolded());
 }
 
 std::optional<Database::Compiled> Database::compile(const QString &sql)

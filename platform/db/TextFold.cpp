@@ -14,14 +14,12 @@ using FoldTable = std::array<char16_t, 0x10000>;
 
 const FoldTable &foldTable()
 {
+    // Filled unit by unit, with no text of every unit in between: the program's first query
+    // builds the table, and the start waits for it.
     static const std::unique_ptr<FoldTable> table = [] {
-        QString every(0x10000, Qt::Uninitialized);
+        auto result = std::make_unique_for_overwrite<FoldTable>();
         for (int unit = 0; unit < 0x10000; ++unit)
-            every[unit] = QChar(char16_t(unit));
-        const QString folded = core::foldForCompare(every);
-        auto result = std::make_unique<FoldTable>();
-        for (int unit = 0; unit < 0x10000; ++unit)
-            (*result)[unit] = folded.at(unit).unicode();
+            (*result)[unit] = core::foldForCompare(char16_t(unit));
         return result;
     }();
     return *table;

@@ -40,6 +40,24 @@ TEST(Schema, JetTypesBecomeTheirStorage)
               QStringList{QStringLiteral("1")});
 }
 
+// A database opened anew knows the date columns of each of its tables by their declared type
+// alone (no name here says date), and reads their values back as dates.
+TEST(Schema, DateColumnsOfEveryTableKnownOnOpen)
+{
+    db_test::TempDatabases temp;
+    temp.create(QStringLiteral("dates.mdb"), QStringLiteral(
+        "Create Table kOne (no Long, xWhen DateTime);\n"
+        "Create Table kTwo (no Long, xText Text(20), xAlso DateTime);\n"
+        "Insert Into kOne (no, xWhen) Values (1, #1/2/2003#);\n"
+        "Insert Into kTwo (no, xText, xAlso) Values (1, 'a', #3/4/2005 06:07:08#);\n"));
+    auto reopened = temp.open(QStringLiteral("dates.mdb"), Route::Main);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(db_test::queryRows(*reopened, QStringLiteral("Select no, xWhen From kOne")),
+              QStringList{QStringLiteral("1|#2003-01-02 00:00:00#")});
+    EXPECT_EQ(db_test::queryRows(*reopened, QStringLiteral("Select xText, xAlso From kTwo")),
+              QStringList{QStringLiteral("a|#2005-03-04 06:07:08#")});
+}
+
 TEST(Schema, KeysDefaultsAndNotNullAsWritten)
 {
     db_test::TempDatabases temp;
