@@ -200,19 +200,6 @@ void FirstPaint_QTableView(benchmark::State &state, const char *name, const char
     sqlite3_finalize(statement);
 }
 
-// Qt's first paint of a table in the process (its fonts and style loaded), once before the runs:
-// in the program the main window has paid it before a list opens, and here it would fall on
-// whichever side ran first, as one event of 30 to 50 ms.
-void paintFirstTable()
-{
-    sqlite3_stmt *statement =
-        bench::rawPrepare(fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人 LIMIT 500");
-    const bench::TableShape shape = listShape("no個人");
-    std::unique_ptr<QWidget> window;
-    bench::timeWindow([&] { return bench::showPlainTable(window, statement, shape); }, [] { return true; });
-    sqlite3_finalize(statement);
-}
-
 void FirstPaintKeys_List(benchmark::State &state) { FirstPaint_List(state, "FirstPaintKeys_List", "no個人"); }
 void FirstPaintKeys_QTableView(benchmark::State &state)
 {
@@ -327,8 +314,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::TimedApplication application(argc, argv);
-    fixture();
-    paintFirstTable();
+    bench::paintFirstTable(fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人 LIMIT 500",
+                           listShape("no個人"));
     const int status =
         benchsupport::runAndReport(argc, argv, {{"FirstPaintKeys_List", "FirstPaintKeys_QTableView", 2.0},
                                                 {"FirstPaintReading_List", "FirstPaintReading_QTableView", 2.0},

@@ -7,6 +7,7 @@
 
 #include "tests/benchmarks/PlainRows.h"
 #include "tests/benchmarks/RawSqlite.h"
+#include "tests/benchmarks/WindowTiming.h"
 
 #include <QTableView>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -32,6 +34,17 @@ inline QWidget *showPlainTable(std::unique_ptr<QWidget> &window, sqlite3_stmt *s
     shape.applyTo(*table);
     window->show();
     return table->viewport();
+}
+
+// Qt's first paint of a table in the process (its fonts and style loaded), once before the runs:
+// in the program the main window has paid it before a list or a table opens, and in a benchmark
+// it would fall on whichever side ran first, as one event of 20 to 50 ms.
+inline void paintFirstTable(sqlite3 *connection, const std::string &select, const TableShape &shape)
+{
+    sqlite3_stmt *statement = rawPrepare(connection, select);
+    std::unique_ptr<QWidget> window;
+    timeWindow([&] { return showPlainTable(window, statement, shape); }, [] { return true; });
+    sqlite3_finalize(statement);
 }
 
 }  // namespace bench
