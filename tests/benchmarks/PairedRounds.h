@@ -41,17 +41,17 @@ inline std::string runName(const std::string &instance)
 // A filter that selects exactly the instances named.
 inline std::string exactly(const std::vector<std::string> &instances)
 {
-    std::string spec = "^(";
+    std::string filter = "^(";
     for (const std::string &instance : instances) {
-        if (spec.size() > 2)
-            spec += '|';
+        if (filter.size() > 2)
+            filter += '|';
         for (const char c : instance) {
             if (std::strchr(".[]()*+?{}|^$\\", c))
-                spec += '\\';
-            spec += c;
+                filter += '\\';
+            filter += c;
         }
     }
-    return spec + ")$";
+    return filter + ")$";
 }
 
 // The program's name as the command line gave it: the library keeps the pointer for its reports.
