@@ -1,0 +1,136 @@
+#include "tests/data/ServerMain.h"
+
+#include "tests/support/PostgresServer.h"
+#include "tests/support/TestPaths.h"
+
+#include "data/zSvr.h"
+
+#include "platform/db/JetScript.h"
+#include "platform/odbc/DataLink.h"
+
+#include "core/Convert.h"
+#include "core/Sys.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace data_test {
+
+namespace {
+
+// main.sql's table statements with the server's types; its indexes are left out.
+QStringList serverTables()
+{
+    QFile file(testing_support::sourcePath(QStringLiteral("apdata/sql/main.sql")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read main.sql";
+        return {};
+    }
+    QList<platform::db::JetScript::Statement> statements;
+    QString error;
+    if (!platform::db::JetScript::split(QString::fromUtf8(file.readAll()), statements, error)) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    static const std::pair<QRegularExpression, QString> types[] = {
+        {QRegularExpression(QStringLiteral("Constraint PrimaryKey ")), QString()},
+        {QRegularExpression(QStringLiteral("\\bText\\((\\d+)\\)")), QStringLiteral("varchar(\\1)")},
+        {QRegularExpression(QStringLiteral("\\b(Long|Integer)\\b")), QStringLiteral("integer")},
+        {QRegularExpression(QStringLiteral("\\bByte\\b")), QStringLiteral("smallint")},
+        {QRegularExpression(QStringLiteral("\\bSingle\\b")), QStringLiteral("real")},
+        {QRegularExpression(QStringLiteral("\\bMemo\\b")), QStringLiteral("text")},
+        {QRegularExpression(QStringLiteral("\\bLongBinary\\b")), QStringLiteral("bytea")},
+        {QRegularExpression(QStringLiteral("\\bDateTime\\b")), QStringLiteral("timestamp")},
+        {QRegularExpression(QStringLiteral("\\bNow\\(\\)")), QStringLiteral("localtimestamp(0)")},
+    };
+    QStringList tables;
+    for (const platform::db::JetScript::Statement &statement : statements) {
+        if (!statement.sql.trimmed().startsWith(QStringLiteral("Create Table")))
+            continue;
+        QString sql = statement.sql;
+        for (const auto &[pattern, replacement] : types)
+            sql.replace(pattern, replacement);
+        tables << sql;
+    }
+    return tables;
+}
+
+}  // namespace
+
+void openServerMain(DataFolder &folder)
+{
+    QString error;
+    const testing_support::PostgresServer *server = testing_support::PostgresServer::instance(&error);
+    ASSERT_TRUE(server) << error.toStdString();
+    using platform::odbc::initStringValue;
+    ASSERT_TRUE(platform::odbc::DataLink::write(
+        folder.path(QStringLiteral("Dbs/Zelta.udl")),
+        QStringLiteral("Provider=MSDASQL.1;Extended Properties=%1;User ID=%2;Password=%3")
+            .arg(initStringValue(server->odbcKeys()), initStringValue(server->user()), initStringValue(server->password()))));
+    bool failed = true;
+    zSvr::instance().D_Open(failed);
+    ASSERT_FALSE(failed) << logLines().join(u'\n').toStdString();
+    ASSERT_EQ(Sys::iDbKnd, 3);
+    // As some servers do, this one reads a backslash in a text written into a statement as an
+    // escape: a value ending in one would otherwise leave its literal only there.
+    onServer(QStringLiteral("Set standard_conforming_strings = off"));
+    onServer(QStringLiteral("Drop Schema public Cascade"));
+    onServer(QStringLiteral("Create Schema public"));
+    onServer(QStringLiteral("Create Function getdate() Returns timestamp Language sql As 'Select localtimestamp(0)'"));
+    for (const QString &table : serverTables())
+        onServer(table);
+}
+
+std::vector<QStringList> serverRows(const QString &table, const QString &key)
+{
+    std::vector<QStringList> rows;
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    const std::unique_ptr<data::Cursor> cursor =
+        connection ? connection->open(QStringLiteral("Select * From %1 Order By %2").arg(table, key)) : nullptr;
+    platform::db::ResultSet result;
+    if (!cursor || !cursor->fetch(result)) {
+        ADD_FAILURE() << "cannot read " << table.toStdString();
+        return rows;
+    }
+    for (qsizetype r = 0; r < result.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < result.columnCount(); ++c)
+            row << core::CStr(result.value(r, c));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void onServer(const QString &sql, const std::vector<core::Variant> &values)
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(connection->execute(sql, values)) << sql.toStdString() << ": " << connection->lastError().toStdString();
+}
+
+const std::vector<AwkwardText> &awkwardTexts()
+{
+    static const std::vector<AwkwardText> texts = {
+        {"apostrophes", QStringLiteral("O'Brien ''x'' '"), true},
+        {"a quote that ends its literal", QStringLiteral("x' Or 'a'='a"), true},
+        {"a trailing backslash", QStringLiteral("C:\\data\\"), true},
+        {"dollar quotes", QStringLiteral("$$ Select 1 $$"), true},
+        {"a question mark", QStringLiteral("a ? b '?'"), true},
+        {"4,000 characters", QStringLiteral("髙①").repeated(2000), true},
+        {"characters beyond the BMP", QStringLiteral("𠮷野家 \U0001F600"), true},
+        {"NUL", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), false},
+        {"a high half at the end", QStringLiteral("髙") + QChar(0xD842), false},
+        {"a low half at the start", QChar(0xDFB7) + QStringLiteral("野"), false},
+        {"the halves reversed", QString(QChar(0xDFB7)) + QChar(0xD842), false},
+    };
+    return texts;
+}
+
+QString everyRowTail()
+{
+    return QStringLiteral("Where 1=1 --");
+}
+
+}  // namespace data_test

@@ -1,0 +1,42 @@
+// The main database on the test program's private PostgreSQL server, reached the way a server
+// installation reaches its own: through a data link, in database mode 3. Its tables are the
+// shipped schema's (main.sql, the Jet column types as the server's), and getdate() stands for the
+// server's current time, so that the program's own statements run there unchanged.
+#pragma once
+
+#include "tests/data/DataTestSupport.h"
+
+#include "core/Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace data_test {
+
+// Empties the server's database, makes the tables again and opens zSvr on it; the test fails
+// when that fails.
+void openServerMain(DataFolder &folder);
+
+// Every row of a table, each as the texts of its columns, read with the key bound: what the
+// server holds, to compare before and after a statement.
+std::vector<QStringList> serverRows(const QString &table, const QString &key);
+
+// Runs a statement with its values bound on the server; the test fails when it fails.
+void onServer(const QString &sql, const std::vector<core::Variant> &values = {});
+
+// Texts that have broken statements whose values were written into their text, each with
+// whether a server can store it as it is: half of a surrogate pair and NUL it cannot.
+struct AwkwardText {
+    const char *name;
+    QString text;
+    bool carried;
+};
+const std::vector<AwkwardText> &awkwardTexts();
+
+// What a value written into a statement's text after one of the awkward texts would run as SQL:
+// every row would be changed.
+QString everyRowTail();
+
+}  // namespace data_test
