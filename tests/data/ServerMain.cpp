@@ -3,6 +3,7 @@
 #include "tests/support/PostgresServer.h"
 #include "tests/support/TestPaths.h"
 
+#include "data/FieldRowArray.h"
 #include "data/zSvr.h"
 
 #include "platform/db/JetScript.h"
@@ -131,6 +132,31 @@ const std::vector<AwkwardText> &awkwardTexts()
 QString everyRowTail()
 {
     return QStringLiteral("Where 1=1 --");
+}
+
+void expectPersonFoundOrRefused(const AwkwardText &value, const std::function<QString()> &select)
+{
+    SCOPED_TRACE(value.name);
+    const bool held = value.carried && value.text.size() <= 40;  // the workplace's width
+    onServer(QStringLiteral("Delete From ms個人"));
+    onServer(QStringLiteral("Insert Into ms個人 (no個人, sz勤務先) Values (1001, ?), (1002, 'saved'), (1003, 'other')"),
+             {held ? value.text : QStringLiteral("related")});
+    QString sql = select();
+    ASSERT_FALSE(sql.isEmpty());
+    const qsizetype logged = logLines().size();
+    data::FieldRowArray rows;
+    std::int32_t count = -1;
+    zSvr::instance().R_Ary(sql, rows, count);
+    QList<std::int32_t> found;
+    for (std::int32_t r = 0; r < count; ++r)
+        found << core::CLng(rows(0, r));
+    EXPECT_EQ(found, held ? QList<std::int32_t>{1001} : QList<std::int32_t>());
+    const QString reported = logLines().mid(logged).join(u'\n');
+    EXPECT_EQ(reported.isEmpty(), value.carried) << reported.toStdString();
+    if (!value.carried) {
+        EXPECT_TRUE(reported.contains(QStringLiteral("surrogate")) || reported.contains(QStringLiteral("NUL")))
+            << reported.toStdString();
+    }
 }
 
 }  // namespace data_test

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace data_test {
@@ -38,5 +39,11 @@ const std::vector<AwkwardText> &awkwardTexts();
 // What a value written into a statement's text after one of the awkward texts would run as SQL:
 // every row would be changed.
 QString everyRowTail();
+
+// A search by workplace on the server: persons 1001 to 1003 are stored, 1001 with the value as
+// its workplace (when the column holds it), then the select the search made of the value runs
+// through the array reader. It finds person 1001 alone, or for a text no server can carry nothing,
+// saying why.
+void expectPersonFoundOrRefused(const AwkwardText &value, const std::function<QString()> &select);
 
 }  // namespace data_test
