@@ -76,15 +76,15 @@ void openServerMain(DataFolder &folder)
     ASSERT_EQ(Sys::iDbKnd, 3);
     // As some servers do, this one reads a backslash in a text written into a statement as an
     // escape: a value ending in one would otherwise leave its literal only there.
-    onServer(QStringLiteral("Set standard_conforming_strings = off"));
-    onServer(QStringLiteral("Drop Schema public Cascade"));
-    onServer(QStringLiteral("Create Schema public"));
-    onServer(QStringLiteral("Create Function getdate() Returns timestamp Language sql As 'Select localtimestamp(0)'"));
+    onMain(QStringLiteral("Set standard_conforming_strings = off"));
+    onMain(QStringLiteral("Drop Schema public Cascade"));
+    onMain(QStringLiteral("Create Schema public"));
+    onMain(QStringLiteral("Create Function getdate() Returns timestamp Language sql As 'Select localtimestamp(0)'"));
     for (const QString &table : serverTables())
-        onServer(table);
+        onMain(table);
 }
 
-std::vector<QStringList> serverRows(const QString &table, const QString &key)
+std::vector<QStringList> mainRows(const QString &table, const QString &key)
 {
     std::vector<QStringList> rows;
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
@@ -104,7 +104,7 @@ std::vector<QStringList> serverRows(const QString &table, const QString &key)
     return rows;
 }
 
-void onServer(const QString &sql, const std::vector<core::Variant> &values)
+void onMain(const QString &sql, const std::vector<core::Variant> &values)
 {
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
     ASSERT_TRUE(connection);
@@ -114,17 +114,17 @@ void onServer(const QString &sql, const std::vector<core::Variant> &values)
 const std::vector<AwkwardText> &awkwardTexts()
 {
     static const std::vector<AwkwardText> texts = {
-        {"apostrophes", QStringLiteral("O'Brien ''x'' '"), true},
-        {"a quote that ends its literal", QStringLiteral("x' Or 'a'='a"), true},
-        {"a trailing backslash", QStringLiteral("C:\\data\\"), true},
-        {"dollar quotes", QStringLiteral("$$ Select 1 $$"), true},
-        {"a question mark", QStringLiteral("a ? b '?'"), true},
-        {"4,000 characters", QStringLiteral("髙①").repeated(2000), true},
-        {"characters beyond the BMP", QStringLiteral("𠮷野家 \U0001F600"), true},
-        {"NUL", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), false},
-        {"a high half at the end", QStringLiteral("髙") + QChar(0xD842), false},
-        {"a low half at the start", QChar(0xDFB7) + QStringLiteral("野"), false},
-        {"the halves reversed", QString(QChar(0xDFB7)) + QChar(0xD842), false},
+        {"apostrophes", QStringLiteral("O'Brien ''x'' '"), true, true},
+        {"a quote that ends its literal", QStringLiteral("x' Or 'a'='a"), true, true},
+        {"a trailing backslash", QStringLiteral("C:\\data\\"), true, true},
+        {"dollar quotes", QStringLiteral("$$ Select 1 $$"), true, true},
+        {"a question mark", QStringLiteral("a ? b '?'"), true, true},
+        {"4,000 characters", QStringLiteral("髙①").repeated(2000), true, true},
+        {"characters beyond the BMP", QStringLiteral("𠮷野家 \U0001F600"), true, true},
+        {"NUL", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), true, false},
+        {"a high half at the end", QStringLiteral("髙") + QChar(0xD842), false, false},
+        {"a low half at the start", QChar(0xDFB7) + QStringLiteral("野"), false, false},
+        {"the halves reversed", QString(QChar(0xDFB7)) + QChar(0xD842), false, false},
     };
     return texts;
 }
@@ -137,9 +137,9 @@ QString everyRowTail()
 void expectPersonFoundOrRefused(const AwkwardText &value, const std::function<QString()> &select)
 {
     SCOPED_TRACE(value.name);
-    const bool held = value.carried && value.text.size() <= 40;  // the workplace's width
-    onServer(QStringLiteral("Delete From ms個人"));
-    onServer(QStringLiteral("Insert Into ms個人 (no個人, sz勤務先) Values (1001, ?), (1002, 'saved'), (1003, 'other')"),
+    const bool held = value.onServer && value.text.size() <= 40;  // the workplace's width
+    onMain(QStringLiteral("Delete From ms個人"));
+    onMain(QStringLiteral("Insert Into ms個人 (no個人, sz勤務先) Values (1001, ?), (1002, 'saved'), (1003, 'other')"),
              {held ? value.text : QStringLiteral("related")});
     QString sql = select();
     ASSERT_FALSE(sql.isEmpty());
@@ -152,8 +152,8 @@ void expectPersonFoundOrRefused(const AwkwardText &value, const std::function<QS
         found << core::CLng(rows(0, r));
     EXPECT_EQ(found, held ? QList<std::int32_t>{1001} : QList<std::int32_t>());
     const QString reported = logLines().mid(logged).join(u'\n');
-    EXPECT_EQ(reported.isEmpty(), value.carried) << reported.toStdString();
-    if (!value.carried) {
+    EXPECT_EQ(reported.isEmpty(), value.onServer) << reported.toStdString();
+    if (!value.onServer) {
         EXPECT_TRUE(reported.contains(QStringLiteral("surrogate")) || reported.contains(QStringLiteral("NUL")))
             << reported.toStdString();
     }

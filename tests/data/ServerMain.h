@@ -20,19 +20,21 @@ namespace data_test {
 // when that fails.
 void openServerMain(DataFolder &folder);
 
-// Every row of a table, each as the texts of its columns, read with the key bound: what the
-// server holds, to compare before and after a statement.
-std::vector<QStringList> serverRows(const QString &table, const QString &key);
+// Every row of a main database's table, each as the texts of its columns: what it holds, to
+// compare before and after a statement.
+std::vector<QStringList> mainRows(const QString &table, const QString &key);
 
-// Runs a statement with its values bound on the server; the test fails when it fails.
-void onServer(const QString &sql, const std::vector<core::Variant> &values = {});
+// Runs a statement with its values bound on the main database; the test fails when it fails.
+void onMain(const QString &sql, const std::vector<core::Variant> &values = {});
 
 // Texts that have broken statements whose values were written into their text, each with
-// whether a server can store it as it is: half of a surrogate pair and NUL it cannot.
+// whether it can be stored as it is: half of a surrogate pair nowhere, NUL not on a server.
 struct AwkwardText {
     const char *name;
     QString text;
-    bool carried;
+    bool onFile;
+    bool onServer;
+    bool carried(bool server) const { return server ? onServer : onFile; }
 };
 const std::vector<AwkwardText> &awkwardTexts();
 

@@ -1,8 +1,8 @@
-// On a server every value reaches a statement bound, whichever way the program writes or reads
-// it: a text is stored exactly as it was given or refused with its reason, and no other row
-// changes. Each route takes a value ending in half of a surrogate pair (which a driver reading
-// it from the statement's text lets swallow the closing quote) followed by a value that would
-// then run as SQL and change every row.
+// Every value reaches a statement bound, on a database file and on a server, whichever way the
+// program writes or reads it: a text is stored exactly as it was given or refused with its
+// reason, and no other row changes. Each route takes a value ending in half of a surrogate pair
+// (which a driver reading it from the statement's text lets swallow the closing quote) followed
+// by a value that would then run as SQL and change every row.
 #include "tests/data/ServerMain.h"
 #include "tests/support/QtPrinters.h"
 
@@ -35,7 +35,7 @@ struct WriteRoute {
     int width;           // of the value's column: a longer text the server refuses
     QString tailColumn;  // written with the value, after it; empty when the route writes one value
     // True when the route says it stored the value.
-    std::function<bool(const AwkwardText &value, const QString &tail)> write;
+    std::function<bool(const QString &value, const QString &tail)> write;
 };
 
 struct ReadRoute {
@@ -44,27 +44,39 @@ struct ReadRoute {
     std::function<std::optional<QList<std::int32_t>>(const QString &value)> find;
 };
 
-class ValuesOnEveryRoute : public ::testing::Test {
+enum class Main { File, Server };
+
+void PrintTo(Main main, std::ostream *os)
+{
+    *os << (main == Main::File ? "a database file" : "a server");
+}
+
+// On a server, or on the main database file (which stores any length a column is declared with).
+class ValuesOnEveryRoute : public ::testing::TestWithParam<Main> {
 protected:
     void SetUp() override
     {
         folder.openLocal();
-        ASSERT_NO_FATAL_FAILURE(openServerMain(folder));
+        if (server)
+            ASSERT_NO_FATAL_FAILURE(openServerMain(folder));
+        else
+            folder.openMain();
     }
 
     // The route's table holds rows 1001 to 1003 and nothing else; the counters start at 1003.
     static void seed(const WriteRoute &route)
     {
-        onServer(QStringLiteral("Delete From ") + route.table);
-        onServer(QStringLiteral("Delete From ka伝票"));
-        onServer(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values ('km更新', 1003), ('km同期', 1003)"));
+        onMain(QStringLiteral("Delete From ") + route.table);
+        onMain(QStringLiteral("Delete From ka伝票"));
+        onMain(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values ('km更新', 1003)"));
+        onMain(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values ('km同期', 1003)"));
         const QString columns = route.key + u',' + route.valueColumn + (route.tailColumn.isEmpty() ? QString() : u',' + route.tailColumn);
         const QString places = route.tailColumn.isEmpty() ? QStringLiteral("?, ?") : QStringLiteral("?, ?, ?");
         for (std::int32_t key = 1001; key <= 1003; ++key) {
             std::vector<core::Variant> values{key, QStringLiteral("before %1").arg(key)};
             if (!route.tailColumn.isEmpty())
                 values.emplace_back(QStringLiteral("kept %1").arg(key));
-            onServer(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(route.table, columns, places), values);
+            onMain(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(route.table, columns, places), values);
         }
     }
 
@@ -92,10 +104,10 @@ protected:
     {
         SCOPED_TRACE(testing::Message() << route.name << ", " << value.name);
         ASSERT_NO_FATAL_FAILURE(seed(route));
-        const std::vector<QStringList> before = serverRows(route.table, route.key);
-        const bool said = route.write(value, everyRowTail());
-        const std::vector<QStringList> after = serverRows(route.table, route.key);
-        const bool fits = value.carried && value.text.size() <= route.width;
+        const std::vector<QStringList> before = mainRows(route.table, route.key);
+        const bool said = route.write(value.text, everyRowTail());
+        const std::vector<QStringList> after = mainRows(route.table, route.key);
+        const bool fits = value.carried(server) && (!server || value.text.size() <= route.width);
         EXPECT_EQ(said, fits);
         EXPECT_EQ(otherRows(after, route.row), otherRows(before, route.row));
         if (!fits) {
@@ -108,6 +120,7 @@ protected:
         }
     }
 
+    const bool server = GetParam() == Main::Server;
     DataFolder folder;
 };
 
@@ -133,43 +146,43 @@ const std::vector<WriteRoute> &writeRoutes()
     static const std::vector<WriteRoute> routes = {
         {"the builder's insert (a new record of a slip, a card or a table)", QStringLiteral("msMbx"),
          QStringLiteral("noMbx"), kNew, QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const AwkwardText &value, const QString &tail) {
+         [](const QString &value, const QString &tail) {
              tSQL &builder = tSQL::instance();
              builder.INS(QStringLiteral("msMbx"));
              builder.VLU(QStringLiteral("noMbx"), kNew);
-             builder.VLU(QStringLiteral("st文書"), value.text);
+             builder.VLU(QStringLiteral("st文書"), value);
              builder.VLU(QStringLiteral("sz表題"), tail);
              return builderSaid(builder);
          }},
         {"the builder's update by key (a save of a slip, a card or a table's rows)", QStringLiteral("msMbx"),
          QStringLiteral("noMbx"), kRow, QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const AwkwardText &value, const QString &tail) {
+         [](const QString &value, const QString &tail) {
              tSQL &builder = tSQL::instance();
              builder.UDT(QStringLiteral("msMbx"));
-             builder.VLU(QStringLiteral("st文書"), value.text);
+             builder.VLU(QStringLiteral("st文書"), value);
              builder.VLU(QStringLiteral("sz表題"), tail);
              builder.WHR(QStringLiteral("noMbx"), kRow);
              return builderSaid(builder);
          }},
         {"the builder's update of a record others may hold (its lock in the condition)", QStringLiteral("ms個人"),
          QStringLiteral("no個人"), kRow, QStringLiteral("sz補足"), 100, QStringLiteral("sz住所1"),
-         [](const AwkwardText &value, const QString &tail) {
+         [](const QString &value, const QString &tail) {
              tSQL &builder = tSQL::instance();
              builder.UDT(QStringLiteral("ms個人"));
-             builder.VLU(QStringLiteral("sz補足"), value.text);
+             builder.VLU(QStringLiteral("sz補足"), value);
              builder.VLU(QStringLiteral("sz住所1"), tail);
              builder.WHR(QStringLiteral("no個人"), kRow);
              return builderSaid(builder);
          }},
         {"the builder's update found by a text", QStringLiteral("msMbx"), QStringLiteral("noMbx"), kRow,
          QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const AwkwardText &value, const QString &tail) {
-             if (value.carried)
-                 onServer(QStringLiteral("Update msMbx Set st文書 = ? Where noMbx = ?"), {value.text, kRow});
+         [](const QString &value, const QString &tail) {
+             // Stored beforehand where it can be.
+             zSvr::instance().connection()->execute(QStringLiteral("Update msMbx Set st文書 = ? Where noMbx = ?"), {value, kRow});
              tSQL &builder = tSQL::instance();
              builder.UDT(QStringLiteral("msMbx"));
              builder.VLU(QStringLiteral("sz表題"), tail);
-             builder.WHR(QStringLiteral("st文書"), value.text);
+             builder.WHR(QStringLiteral("st文書"), value);
              builder.setBased();
              bool failed = true;
              std::int32_t changed = 0;
@@ -178,14 +191,14 @@ const std::vector<WriteRoute> &writeRoutes()
          }},
         {"a filled template (counters, logs, batch jobs)", QStringLiteral("msMbx"), QStringLiteral("noMbx"), kRow,
          QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const AwkwardText &value, const QString &tail) {
-             return filledSaid(kFilledUpdate, {core::Variant(value.text), core::Variant(tail), core::Variant(kRow)});
+         [](const QString &value, const QString &tail) {
+             return filledSaid(kFilledUpdate, {core::Variant(value), core::Variant(tail), core::Variant(kRow)});
          }},
         {"a text filled in the safe form, then run", QStringLiteral("msMbx"), QStringLiteral("noMbx"), kRow,
          QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const AwkwardText &value, const QString &tail) {
+         [](const QString &value, const QString &tail) {
              QString sql = kFilledUpdate;
-             zSvr::instance().T_CnvSq(sql, {core::Variant(value.text), core::Variant(tail), core::Variant(kRow)});
+             zSvr::instance().T_CnvSq(sql, {core::Variant(value), core::Variant(tail), core::Variant(kRow)});
              bool failed = true;
              std::int32_t changed = 0;
              zSvr::instance().D_ExeSq(sql, &failed, &changed);
@@ -193,24 +206,24 @@ const std::vector<WriteRoute> &writeRoutes()
          }},
         {"a statement with its values beside it (messages, settings)", QStringLiteral("msMbx"), QStringLiteral("noMbx"),
          kRow, QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const AwkwardText &value, const QString &tail) {
+         [](const QString &value, const QString &tail) {
              bool failed = true;
              std::int32_t changed = 0;
              zSvr::instance().D_ExeSq(QStringLiteral("Update msMbx Set st文書=?, sz表題=? Where noMbx=?"),
-                                      {value.text, tail, kRow}, &failed, &changed);
+                                      {value, tail, kRow}, &failed, &changed);
              return !failed && changed == 1;
          }},
         {"the change log", QStringLiteral("km更新"), QStringLiteral("no更新"), kNew, QStringLiteral("sk登録"), 50, QString(),
-         [](const AwkwardText &value, const QString &) {
+         [](const QString &value, const QString &) {
              QString change = QStringLiteral("修正");
-             return zSvr::instance().D_MsUdt(QStringLiteral("ms区分1"), change, value.text, kNew);
+             return zSvr::instance().D_MsUdt(QStringLiteral("ms区分1"), change, value, kNew);
          }},
         {"the synchronisation log", QStringLiteral("km同期"), QStringLiteral("no同期"), kNew, QStringLiteral("sk登録"), 50,
          QStringLiteral("sa更新"),
-         [](const AwkwardText &value, const QString &tail) {
+         [](const QString &value, const QString &tail) {
              bool failed = true;
              core::Variant kept(tail);
-             zSvr::instance().D_Douki(QStringLiteral("修正"), QStringLiteral("ms個人"), value.text, failed, &kept);
+             zSvr::instance().D_Douki(QStringLiteral("修正"), QStringLiteral("ms個人"), value, failed, &kept);
              return !failed;
          }},
     };
@@ -268,7 +281,7 @@ const std::vector<ReadRoute> &readRoutes()
     return routes;
 }
 
-TEST_F(ValuesOnEveryRoute, AWrittenTextIsStoredExactlyOrRefusedAndNoOtherRowChanges)
+TEST_P(ValuesOnEveryRoute, AWrittenTextIsStoredExactlyOrRefusedAndNoOtherRowChanges)
 {
     for (const WriteRoute &route : writeRoutes()) {
         for (const AwkwardText &value : awkwardTexts())
@@ -278,17 +291,18 @@ TEST_F(ValuesOnEveryRoute, AWrittenTextIsStoredExactlyOrRefusedAndNoOtherRowChan
 
 // A refused read says why: the half of a pair or the NUL, never a syntax error or rows of
 // another condition.
-TEST_F(ValuesOnEveryRoute, ATextSearchedForFindsItsRowOrIsRefusedWithItsReason)
+TEST_P(ValuesOnEveryRoute, ATextSearchedForFindsItsRowOrIsRefusedWithItsReason)
 {
-    onServer(QStringLiteral("Insert Into msMbx (noMbx, st文書) Values (1001, 'first'), (1002, ''), (1003, 'third')"));
+    for (std::int32_t key = 1001; key <= 1003; ++key)
+        onMain(QStringLiteral("Insert Into msMbx (noMbx, st文書) Values (?, 'other')"), {key});
     for (const ReadRoute &route : readRoutes()) {
         for (const AwkwardText &value : awkwardTexts()) {
             SCOPED_TRACE(testing::Message() << route.name << ", " << value.name);
-            if (value.carried)
-                onServer(QStringLiteral("Update msMbx Set st文書 = ? Where noMbx = ?"), {value.text, kRow});
+            if (value.carried(server))
+                onMain(QStringLiteral("Update msMbx Set st文書 = ? Where noMbx = ?"), {value.text, kRow});
             const qsizetype logged = logLines().size();
             const std::optional<QList<std::int32_t>> found = route.find(value.text);
-            if (value.carried) {
+            if (value.carried(server)) {
                 EXPECT_EQ(found, QList<std::int32_t>{kRow});
                 EXPECT_EQ(logLines().size(), logged);
                 continue;
@@ -300,5 +314,10 @@ TEST_F(ValuesOnEveryRoute, ATextSearchedForFindsItsRowOrIsRefusedWithItsReason)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OnEachMain, ValuesOnEveryRoute, ::testing::Values(Main::File, Main::Server),
+                         [](const ::testing::TestParamInfo<Main> &main) {
+                             return main.param == Main::File ? "File" : "Server";
+                         });
 
 }  // namespace
