@@ -7,6 +7,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include "data/FieldRowArray.h"
+#include "data/StoredRecords.h"
 #include "data/tSQL.h"
 #include "data/zSvr.h"
 
@@ -35,7 +36,7 @@ struct WriteRoute {
     int width;           // of the value's column: a longer text the server refuses
     QString tailColumn;  // written with the value, after it; empty when the route writes one value
     // True when the route says it stored the value.
-    std::function<bool(const QString &value, const QString &tail)> write;
+    std::function<bool(const WriteRoute &route, const QString &value, const QString &tail)> write;
 };
 
 struct ReadRoute {
@@ -66,6 +67,7 @@ protected:
     // The route's table holds rows 1001 to 1003 and nothing else; the counters start at 1003.
     static void seed(const WriteRoute &route)
     {
+        data::ConnectionTransaction transaction(*zSvr::instance().connection());
         onMain(QStringLiteral("Delete From ") + route.table);
         onMain(QStringLiteral("Delete From ka伝票"));
         onMain(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values ('km更新', 1003)"));
@@ -78,6 +80,7 @@ protected:
                 values.emplace_back(QStringLiteral("kept %1").arg(key));
             onMain(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(route.table, columns, places), values);
         }
+        ASSERT_TRUE(transaction.commit());
     }
 
     static core::Variant stored(const WriteRoute &route, const QString &column)
@@ -105,7 +108,7 @@ protected:
         SCOPED_TRACE(testing::Message() << route.name << ", " << value.name);
         ASSERT_NO_FATAL_FAILURE(seed(route));
         const std::vector<QStringList> before = mainRows(route.table, route.key);
-        const bool said = route.write(value.text, everyRowTail());
+        const bool said = route.write(route, value.text, everyRowTail());
         const std::vector<QStringList> after = mainRows(route.table, route.key);
         const bool fits = value.carried(server) && (!server || value.text.size() <= route.width);
         EXPECT_EQ(said, fits);
@@ -131,6 +134,26 @@ bool builderSaid(tSQL &builder)
     return !failed;
 }
 
+bool builderInsert(const WriteRoute &route, const QString &value, const QString &tail)
+{
+    tSQL &builder = tSQL::instance();
+    builder.INS(route.table);
+    builder.VLU(route.key, route.row);
+    builder.VLU(route.valueColumn, value);
+    builder.VLU(route.tailColumn, tail);
+    return builderSaid(builder);
+}
+
+bool builderUpdate(const WriteRoute &route, const QString &value, const QString &tail)
+{
+    tSQL &builder = tSQL::instance();
+    builder.UDT(route.table);
+    builder.VLU(route.valueColumn, value);
+    builder.VLU(route.tailColumn, tail);
+    builder.WHR(route.key, route.row);
+    return builderSaid(builder);
+}
+
 bool filledSaid(const QString &sql, const std::vector<platform::db::SqlArgument> &values)
 {
     bool failed = true;
@@ -145,38 +168,14 @@ const std::vector<WriteRoute> &writeRoutes()
 {
     static const std::vector<WriteRoute> routes = {
         {"the builder's insert (a new record of a slip, a card or a table)", QStringLiteral("msMbx"),
-         QStringLiteral("noMbx"), kNew, QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const QString &value, const QString &tail) {
-             tSQL &builder = tSQL::instance();
-             builder.INS(QStringLiteral("msMbx"));
-             builder.VLU(QStringLiteral("noMbx"), kNew);
-             builder.VLU(QStringLiteral("st文書"), value);
-             builder.VLU(QStringLiteral("sz表題"), tail);
-             return builderSaid(builder);
-         }},
+         QStringLiteral("noMbx"), kNew, QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"), builderInsert},
         {"the builder's update by key (a save of a slip, a card or a table's rows)", QStringLiteral("msMbx"),
-         QStringLiteral("noMbx"), kRow, QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const QString &value, const QString &tail) {
-             tSQL &builder = tSQL::instance();
-             builder.UDT(QStringLiteral("msMbx"));
-             builder.VLU(QStringLiteral("st文書"), value);
-             builder.VLU(QStringLiteral("sz表題"), tail);
-             builder.WHR(QStringLiteral("noMbx"), kRow);
-             return builderSaid(builder);
-         }},
+         QStringLiteral("noMbx"), kRow, QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"), builderUpdate},
         {"the builder's update of a record others may hold (its lock in the condition)", QStringLiteral("ms個人"),
-         QStringLiteral("no個人"), kRow, QStringLiteral("sz補足"), 100, QStringLiteral("sz住所1"),
-         [](const QString &value, const QString &tail) {
-             tSQL &builder = tSQL::instance();
-             builder.UDT(QStringLiteral("ms個人"));
-             builder.VLU(QStringLiteral("sz補足"), value);
-             builder.VLU(QStringLiteral("sz住所1"), tail);
-             builder.WHR(QStringLiteral("no個人"), kRow);
-             return builderSaid(builder);
-         }},
+         QStringLiteral("no個人"), kRow, QStringLiteral("sz補足"), 100, QStringLiteral("sz住所1"), builderUpdate},
         {"the builder's update found by a text", QStringLiteral("msMbx"), QStringLiteral("noMbx"), kRow,
          QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const QString &value, const QString &tail) {
+         [](const WriteRoute &, const QString &value, const QString &tail) {
              // Stored beforehand where it can be.
              zSvr::instance().connection()->execute(QStringLiteral("Update msMbx Set st文書 = ? Where noMbx = ?"), {value, kRow});
              tSQL &builder = tSQL::instance();
@@ -191,12 +190,12 @@ const std::vector<WriteRoute> &writeRoutes()
          }},
         {"a filled template (counters, logs, batch jobs)", QStringLiteral("msMbx"), QStringLiteral("noMbx"), kRow,
          QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const QString &value, const QString &tail) {
+         [](const WriteRoute &, const QString &value, const QString &tail) {
              return filledSaid(kFilledUpdate, {core::Variant(value), core::Variant(tail), core::Variant(kRow)});
          }},
         {"a text filled in the safe form, then run", QStringLiteral("msMbx"), QStringLiteral("noMbx"), kRow,
          QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const QString &value, const QString &tail) {
+         [](const WriteRoute &, const QString &value, const QString &tail) {
              QString sql = kFilledUpdate;
              zSvr::instance().T_CnvSq(sql, {core::Variant(value), core::Variant(tail), core::Variant(kRow)});
              bool failed = true;
@@ -206,21 +205,27 @@ const std::vector<WriteRoute> &writeRoutes()
          }},
         {"a statement with its values beside it (messages, settings)", QStringLiteral("msMbx"), QStringLiteral("noMbx"),
          kRow, QStringLiteral("st文書"), 1 << 30, QStringLiteral("sz表題"),
-         [](const QString &value, const QString &tail) {
+         [](const WriteRoute &, const QString &value, const QString &tail) {
              bool failed = true;
              std::int32_t changed = 0;
              zSvr::instance().D_ExeSq(QStringLiteral("Update msMbx Set st文書=?, sz表題=? Where noMbx=?"),
                                       {value, tail, kRow}, &failed, &changed);
              return !failed && changed == 1;
          }},
+        {"a write of a stored record by its key (the message page, the memo), its lock in the condition",
+         QStringLiteral("ms個人"), QStringLiteral("no個人"), kRow, QStringLiteral("sz補足"), 100, QStringLiteral("sz住所1"),
+         [](const WriteRoute &route, const QString &value, const QString &tail) {
+             return data::StoredRecords::instance().write(QStringLiteral("Update ms個人 Set sz補足=?, sz住所1=? Where no個人=?"),
+                                                           {value, tail, kRow}, {route.table, {route.key}, {kRow}});
+         }},
         {"the change log", QStringLiteral("km更新"), QStringLiteral("no更新"), kNew, QStringLiteral("sk登録"), 50, QString(),
-         [](const QString &value, const QString &) {
+         [](const WriteRoute &, const QString &value, const QString &) {
              QString change = QStringLiteral("修正");
              return zSvr::instance().D_MsUdt(QStringLiteral("ms区分1"), change, value, kNew);
          }},
         {"the synchronisation log", QStringLiteral("km同期"), QStringLiteral("no同期"), kNew, QStringLiteral("sk登録"), 50,
          QStringLiteral("sa更新"),
-         [](const QString &value, const QString &tail) {
+         [](const WriteRoute &, const QString &value, const QString &tail) {
              bool failed = true;
              core::Variant kept(tail);
              zSvr::instance().D_Douki(QStringLiteral("修正"), QStringLiteral("ms個人"), value, failed, &kept);
