@@ -20,9 +20,12 @@ struct BoundStatement {
 
 // The statement in the server's dialect with its literals made parameters; the caller's own "?"
 // placeholders keep their values, in order among the literals'. Quoted names ("..." and [...])
-// and comments stay as they are. Schema statements (Create, Alter, Drop) keep their literals:
-// the server takes no parameter there. nullopt, with the reason in error, when a literal is
-// left open or the placeholders and values do not match.
+// and comments stay as they are. Kept too: the literals of schema statements (Create, Alter,
+// Drop), where the server takes no parameter, and a text written more than once that holds
+// nothing a driver could read otherwise (no quote, backslash, "?", brace, control character or
+// half of a surrogate pair), since a GROUP BY repeating a select item is the same item to the
+// server only with the same text. nullopt, with the reason in error, when a literal is left
+// open or the placeholders and values do not match.
 std::optional<BoundStatement> bindLiterals(const QString &sql, const std::vector<core::Variant> &values,
                                            QString *error = nullptr);
 

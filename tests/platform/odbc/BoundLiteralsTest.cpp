@@ -44,6 +44,12 @@ TEST(BoundLiterals, EveryTextLeavesTheStatementInItsPlace)
         {"a schema statement keeps its texts", QStringLiteral(" /* new */ Create Table t (a nvarchar(5) Default '')"), {},
          QStringLiteral(" /* new */ Create Table t (a nvarchar(5) Default '')"), {}},
         {"so does a drop", QStringLiteral("drop table [a'b]"), {}, QStringLiteral("drop table [a'b]"), {}},
+        {"a plain text written twice stays, for GROUP BY", QStringLiteral("Select a + ' ' + b From t Where c = ' ' Group By a + ' ' + b"),
+         {}, QStringLiteral("Select a + ' ' + b From t Where c = ' ' Group By a + ' ' + b"), {}},
+        {"any other text written twice goes each time",
+         QStringLiteral("Select a + 'x''y' From t Group By a + 'x''y' Having a <> 'C:\\' Or a <> 'C:\\'"), {},
+         QStringLiteral("Select a + ? From t Group By a + ? Having a <> ? Or a <> ?"),
+         {QStringLiteral("x'y"), QStringLiteral("x'y"), QStringLiteral("C:\\"), QStringLiteral("C:\\")}},
         {"no text at all", QStringLiteral("Select Top 5 a From t Where b = ?"), {7},
          QStringLiteral("Select Top 5 a From t Where b = ?"), {7}},
     };
@@ -125,6 +131,18 @@ TEST_F(LiteralsOnTheServer, ATextWrittenIntoAStatementIsStoredAsWrittenOrRefused
         EXPECT_EQ(rows(), expected);
         ASSERT_TRUE(connection.execute(QStringLiteral("Update p Set a = 'two', b = 'dos' Where id = 2")));
     }
+}
+
+// A select item holding a text, repeated in GROUP BY, is the same item to the server.
+TEST_F(LiteralsOnTheServer, AGroupedSelectRepeatingItsTextRuns)
+{
+    const std::unique_ptr<platform::odbc::Query> query =
+        connection.query(QStringLiteral("Select a || ' ' || b, Count(*) From p Where id <> ? Group By a || ' ' || b Order By 1"), {2});
+    ASSERT_TRUE(query) << connection.lastError().toStdString();
+    std::vector<QString> groups;
+    while (query->next())
+        groups.push_back(core::CStr(query->value(0)));
+    EXPECT_EQ(groups, (std::vector<QString>{QStringLiteral("one uno"), QStringLiteral("three tres")}));
 }
 
 }  // namespace
