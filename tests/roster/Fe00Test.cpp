@@ -20,6 +20,7 @@
 
 #include "tests/shell/StartFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/UnwritableFile.h"
 #include "tests/support/Waits.h"
 
 #include <QAction>
@@ -38,9 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -348,24 +347,13 @@ TEST_F(SettingsEditor, ClosingWithUnsavedEditsAsksAndNoKeepsTheWindow)
 // edits stay on screen, the file keeps its bytes, and the next save writes them.
 TEST_F(SettingsEditor, ASettingsFileThatCannotBeWrittenIsSaidWithItsReasonAndTheEditsStay)
 {
-    struct Case {
-        const char *name;
-        bool folderInItsPlace;
-        std::optional<rlim_t> room;
-        int errorNumber;
-    };
-    const Case cases[] = {
-        {"a folder in its place", true, std::nullopt, EISDIR},
-        {"no room", false, 0, EFBIG},
-        {"room for part", false, 64, EFBIG},
-    };
     admin::Fe00 *window = open();
     ASSERT_NE(window, nullptr);
     platform::spread::SpreadGrid &grid = window->grid();
     const int row = window->rowOf(u"in最大候補"_s);
     const QString file = core::yIni::instance().fileName();
     int value = 300;
-    for (const Case &c : cases) {
+    for (const testing_support::UnwritableFile &c : testing_support::kUnwritableFiles) {
         SCOPED_TRACE(c.name);
         const QString typed = QString::number(++value);
         grid.setActiveCell(2, row);
@@ -388,7 +376,7 @@ TEST_F(SettingsEditor, ASettingsFileThatCannotBeWrittenIsSaidWithItsReasonAndThe
         const QString said = ui.messages[0].message;
         EXPECT_TRUE(said.contains(file)) << said.toStdString();
         EXPECT_TRUE(said.contains(u"書き込めませんでした"_s)) << said.toStdString();
-        EXPECT_EQ(said.section(u'\r', 1, 1), QString::fromLocal8Bit(std::strerror(c.errorNumber))) << said.toStdString();
+        EXPECT_EQ(said.section(u'\r', 1, 1), c.reason()) << said.toStdString();
         for (const auto &[text, kind] : ui.panel)
             EXPECT_NE(text, u"設定を更新しました"_s);
         EXPECT_TRUE(window->edited());

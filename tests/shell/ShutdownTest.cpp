@@ -14,6 +14,7 @@
 #include "shell/aJob.h"
 #include "tests/shell/StartFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/UnwritableFile.h"
 #include "tests/support/Waits.h"
 
 #include <QApplication>
@@ -22,8 +23,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -226,18 +225,7 @@ TEST_F(Compaction, AFailedCompactionStillClosesEverythingAndWritesTheSettings)
 // and the reason, and the end of a session, which no one can answer, writes both to the log.
 TEST_F(End, ASettingsFileThatCannotBeWrittenIsSaidAndKeepsItsBytes)
 {
-    struct Case {
-        const char *name;
-        bool folderInItsPlace;
-        std::optional<rlim_t> room;
-        QString reason;
-    };
-    const Case cases[] = {
-        {"a folder in its place", true, std::nullopt, QString::fromLocal8Bit(std::strerror(EISDIR))},
-        {"no room", false, 0, QString::fromLocal8Bit(std::strerror(EFBIG))},
-        {"room for part", false, 64, QString::fromLocal8Bit(std::strerror(EFBIG))},
-    };
-    for (const Case &c : cases) {
+    for (const testing_support::UnwritableFile &c : testing_support::kUnwritableFiles) {
         for (const bool session : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (session ? ", the session ends" : ", the work ends"));
             ui.messages.clear();
@@ -269,7 +257,7 @@ TEST_F(End, ASettingsFileThatCannotBeWrittenIsSaidAndKeepsItsBytes)
             }
             ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
             EXPECT_TRUE(said[0].contains(settings)) << said[0].toStdString();
-            EXPECT_TRUE(said[0].contains(c.reason)) << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(c.reason())) << said[0].toStdString();
             if (c.folderInItsPlace) {
                 EXPECT_TRUE(QFileInfo(settings).isDir());
                 ASSERT_TRUE(QDir(settings).removeRecursively());
