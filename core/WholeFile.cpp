@@ -50,7 +50,7 @@ bool writeAll(int fd, const QByteArray &bytes)
 // Written, flushed to the disk and closed; false with errno from the first step that failed.
 bool writeAndClose(int fd, const QByteArray &bytes, bool sync)
 {
-    bool ok = writeAll(fd, bytes) && (!sync || ::fdatasync(fd) == 0);
+    const bool ok = writeAll(fd, bytes) && (!sync || ::fdatasync(fd) == 0);
     const int error = errno;
     const bool closed = ::close(fd) == 0;
     errno = ok ? errno : error;
