@@ -131,8 +131,8 @@ protected:
 
 TEST_F(FileWriters, AFileThatCannotBeWrittenWholeKeepsItsEarlierBytesAndIsSaid)
 {
-    if (!output_test::have(u"python3"_s))
-        GTEST_SKIP() << "python3 is not installed (the companion tools are stand-ins in Python)";
+    // The companion tools are stand-ins in Python: without it their rows are left out.
+    const bool withTools = output_test::have(u"python3"_s);
     core::yIni settings;
     zKtl launcher(tools.environment());
     const QString graphTool = tool(1), atenaTool = tool(4);
@@ -213,23 +213,6 @@ TEST_F(FileWriters, AFileThatCannotBeWrittenWholeKeepsItsEarlierBytesAndIsSaid)
              EXPECT_NE(made, warning.has_value()) << "made, or said why not: never both";
              return warning;
          }},
-        {"graph tool record", Sys::sWrkFld + u"GR_HT.pdat"_s,
-         [&]() -> Outcome {
-             return launch([&] {
-                 QString folder = Sys::sWrkFld, file;
-                 bool ok = false;
-                 launcher.ActGrph(folder, file, ok);
-             });
-         },
-         Said::NamingTheFile, [&] { launcher.bChkApp(1); }},
-        {"label tool file (Atena.csv)", Sys::sWrkFld + u"Atena.csv"_s,
-         [&]() -> Outcome {
-             return launch([&] {
-                 QString csv = text, role = u"ZA"_s;
-                 launcher.ActAtena(csv, role);
-             });
-         },
-         Said::NamingTheFile, [&] { launcher.bChkApp(4); }},
         {"label and merge files", path(u"Label.csv"_s),
          [&]() -> Outcome {
              QString error;
@@ -253,6 +236,28 @@ TEST_F(FileWriters, AFileThatCannotBeWrittenWholeKeepsItsEarlierBytesAndIsSaid)
          },
          Said::Nothing},
     };
+    if (withTools) {
+        const std::vector<Writer> toolWriters{
+            {"graph tool record", Sys::sWrkFld + u"GR_HT.pdat"_s,
+             [&]() -> Outcome {
+                 return launch([&] {
+                     QString folder = Sys::sWrkFld, file;
+                     bool ok = false;
+                     launcher.ActGrph(folder, file, ok);
+                 });
+             },
+             Said::NamingTheFile, [&] { launcher.bChkApp(1); }},
+            {"label tool file (Atena.csv)", Sys::sWrkFld + u"Atena.csv"_s,
+             [&]() -> Outcome {
+                 return launch([&] {
+                     QString csv = text, role = u"ZA"_s;
+                     launcher.ActAtena(csv, role);
+                 });
+             },
+             Said::NamingTheFile, [&] { launcher.bChkApp(4); }},
+        };
+        writers.insert(writers.end(), toolWriters.begin(), toolWriters.end());
+    }
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
     for (const Writer &writer : writers) {
         SCOPED_TRACE(writer.name);
@@ -287,9 +292,11 @@ TEST_F(FileWriters, AFileThatCannotBeWrittenWholeKeepsItsEarlierBytesAndIsSaid)
         EXPECT_FALSE(written.has_value()) << written.value_or(QString()).toStdString();
         EXPECT_NE(readBytes(writer.file), earlier) << "with room, this row writes the file";
     }
-    EXPECT_EQ(FakeTools::calls(graphTool).size(), 1u) << "only the record written whole started its tool";
-    EXPECT_EQ(FakeTools::calls(atenaTool).size(), 1u);
-    testing_support::waitUntil([&] { return FakeTools::done(atenaTool); });
+    if (withTools) {
+        EXPECT_EQ(FakeTools::calls(graphTool).size(), 1u) << "only the record written whole started its tool";
+        EXPECT_EQ(FakeTools::calls(atenaTool).size(), 1u);
+        testing_support::waitUntil([&] { return FakeTools::done(atenaTool); });
+    }
 }
 
 }  // namespace
