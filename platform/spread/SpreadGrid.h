@@ -16,6 +16,10 @@
 #include <span>
 #include <vector>
 
+namespace core {
+struct WriteFailure;
+}
+
 namespace platform::spread {
 
 class SpreadEvents;
@@ -189,8 +193,8 @@ public:
     bool redraw() const override { return m_redraw; }
     void setRedraw(bool on) override;
 
-    // Output: a block as an HTML page in UTF-8.
-    bool exportHtml(const Block &block, const QString &fileName) const;
+    // Output: a block as an HTML page in UTF-8, written whole or not at all (false with the failure).
+    bool exportHtml(const Block &block, const QString &fileName, core::WriteFailure *failure = nullptr) const;
 
     // GridCells.
     bool isCovered(int col, int row, GridCells::Span &span) const override;
