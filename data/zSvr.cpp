@@ -115,6 +115,7 @@ bool zSvr::openDataLink(const QString &path, QString &error)
 void zSvr::D_Open(bool &bEr)
 {
     D_Close();
+    m_made.clear();
     const std::int16_t timeout = core::CInt(data::commonServices().PvGtNT(QStringLiteral("inTimeOut")));
     m_timeout = timeout == 0 ? 30 : timeout;
     const QString folder = Sys::sUsrFld + QStringLiteral("Dbs/");
@@ -143,8 +144,9 @@ void zSvr::D_Open(bool &bEr)
             return;
         }
         throughLink = true;
-        opened = platform::db::copyTemplate(source, file, &error) &&
-                 platform::odbc::DataLink::writeJet(link, QFileInfo(file).absoluteFilePath(), &error) &&
+        if (platform::db::copyTemplate(source, file, &error))
+            m_made = QFileInfo(file).absoluteFilePath();
+        opened = !m_made.isEmpty() && platform::odbc::DataLink::writeJet(link, m_made, &error) &&
                  openDataLink(link, error);
     } else {
         Sys::syMsgBox(link + QStringLiteral(" Not Found "), nullptr, Sys::sAppTtl);

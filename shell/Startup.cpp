@@ -16,6 +16,7 @@
 #include "core/yIni.h"
 #include "shell/Application.h"
 #include "shell/DataFolderLock.h"
+#include "shell/DatabaseChange.h"
 #include "shell/Fld.h"
 #include "shell/MainWindowPosition.h"
 #include "shell/Shutdown.h"
@@ -134,12 +135,19 @@ void checkWritable(const QString &folder)
 // False, after saying so, while another copy runs. A lock left on this computer by a copy that
 // no longer runs (a crash) is taken over; one left under another computer's name (a copy on a
 // shared folder, or this computer before it was renamed) only when the user agrees, as a
-// network file system may not pass a lock between computers. Where no lock can be made the
-// writing check says so, and the start goes on.
+// network file system may not pass a lock between computers. A lock that cannot be taken at all
+// (a full disk, a folder or another account's file in its place) would keep no second copy out:
+// the start stops with the folder and the reason.
 bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
 {
     using State = shell::DataFolderLock::State;
     auto lock = std::make_unique<shell::DataFolderLock>(sUsrFld + sExeNm + QStringLiteral(".lock"));
+    const auto unavailable = [&lock] {
+        notice(QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld + QStringLiteral(")のﾛｯｸを取れないので起動できません\r")
+               + lock->failure() + QStringLiteral("\rﾛｯｸがないと、同じﾌｫﾙﾀﾞで二つ目の ") + sExeNm
+               + QStringLiteral(" が起動して互いの保存を上書きします"));
+        return false;
+    };
     const State state = lock->acquire();
     const shell::DataFolderLock::Holder holder = lock->holder();
     const bool elsewhere = !holder.host.isEmpty() && holder.host != shell::DataFolderLock::hostName();
@@ -148,7 +156,7 @@ bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
         held = std::move(lock);
         return true;
     case State::Unavailable:
-        return true;
+        return unavailable();
     case State::HeldElsewhere:
         notice(sExeNm + QStringLiteral(" は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld
                + QStringLiteral(")で二つ目は起動できません")
@@ -163,8 +171,10 @@ bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
                  + QStringLiteral(")のﾛｯｸが残っていますが、そのﾌﾟﾛｸﾞﾗﾑは動いていません\r") + holder.host + QStringLiteral(" で ")
                  + sExeNm + QStringLiteral(" が起動していなければ、ﾛｯｸを引き継いで起動します\r引き継ぎますか"),
              &refused, QString());
-    if (refused || !lock->takeOver())
+    if (refused)
         return false;
+    if (!lock->takeOver())
+        return unavailable();
     held = std::move(lock);
     return true;
 }
@@ -385,6 +395,7 @@ bool Main(const QString &programFile)
         return stopped();
 
     const QString procedure = QStringLiteral("Main");
+    runStep(procedure, QStringLiteral("database change"), [] { sayDatabaseChange(); });
     runStep(procedure, QStringLiteral("terminal name"), [] { provideTerminalName(); });
     runStep(procedure, QStringLiteral("syTrmLen"), [] { syTrmLen(); });
     runStep(procedure, QStringLiteral("b記号統一"),

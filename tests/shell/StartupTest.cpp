@@ -5,12 +5,14 @@
 #include "platform/db/DatabaseFile.h"
 #include "platform/odbc/DataLink.h"
 
+#include "core/Codepage.h"
 #include "core/Sys.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/aJob.h"
 #include "shell/aStr.h"
 #include "shell/sbWait.h"
 #include "tests/shell/StartFixture.h"
+#include "tests/support/FullDisk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,8 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -236,6 +241,53 @@ TEST_F(ForeignLock, ALockHeldByACopyOnAnotherComputerNamesItAndEnds)
     EXPECT_EQ(contentOf(lockFile), held);
 }
 
+// Lesson mode decides which database the office's entries go to. A User.xml whose only change is
+// its line ends keeps it; a start that changes it, or makes a main database, says so and names
+// the databases, whatever line ends the settings file has.
+TEST_F(Start, LessonModeHoldsWhateverTheLineEndsAndEveryChangeOfDatabaseIsSaid)
+{
+    const QString settings = dataFile(QStringLiteral("User.xml"));
+    const QString main = dataFile(QStringLiteral("Dbs/Zelta.mdb"));
+    const QString lesson = dataFile(QStringLiteral("Dbs/Lesson.mdb"));
+    const QString decidedBy = QStringLiteral("ﾚｯｽﾝﾓｰﾄﾞはﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings + QStringLiteral(")の boLesson で決まります");
+    const auto canonical = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
+    const struct {
+        const char *lineEnd;
+        bool lesson;
+        bool mainExists;  // after the start
+        QString said;     // "" when the start says nothing
+    } starts[] = {
+        {"\r\n", true, false, QString()},
+        {"\n", true, false, QString()},
+        {"\r", true, false, QString()},
+        {"\n", false, true,
+         QStringLiteral("前回のﾚｯｽﾝﾓｰﾄﾞではなく、ﾃﾞｰﾀｰﾍﾞｰｽ(") + main + QStringLiteral(")で起動します\rﾃﾞｰﾀｰﾍﾞｰｽ(") + main
+             + QStringLiteral(")がないので、新しく作成しました\r") + decidedBy},
+        {"\r\n", false, true, QString()},
+        {"\n", true, true,
+         QStringLiteral("ﾚｯｽﾝﾓｰﾄﾞで起動します\r前回のﾃﾞｰﾀｰﾍﾞｰｽ(") + main + QStringLiteral(")は使いません\r") + decidedBy},
+    };
+    for (const auto &s : starts) {
+        SCOPED_TRACE(QByteArray(s.lineEnd).toPercentEncoding().toStdString() + (s.lesson ? " lesson" : " main"));
+        const QString lineEnd = QString::fromLatin1(s.lineEnd);
+        // As the settings editor writes the group, boLesson not its first entry.
+        const QString group = QStringLiteral("\t\tsz表題:名簿;") + lineEnd + QStringLiteral("\t\tns背景必須:16777215;") + lineEnd
+                              + QStringLiteral("\t\tboLesson:") + (s.lesson ? u'1' : u'0') + u';' + lineEnd;
+        const QString text = QStringLiteral("<?xml version='1.0' encoding='Shift-JIS' ?>") + lineEnd + QStringLiteral("<運用>")
+                             + lineEnd + QStringLiteral("   <環境設定>") + lineEnd + group + QStringLiteral("   </環境設定>")
+                             + lineEnd + QStringLiteral("</運用>");
+        ASSERT_TRUE(writeFile(settings, core::cp932::encode(text)));
+        ui.messages.clear();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Sys::iDbKnd == 0, s.lesson);
+        EXPECT_EQ(canonical(zSvr::instance().sSvr), canonical(s.lesson ? lesson : main));
+        EXPECT_EQ(messageTexts(), s.said.isEmpty() ? QStringList() : QStringList{s.said});
+        EXPECT_TRUE(s.said.isEmpty() || ui.messages[0].kind == u"情報");
+        EXPECT_EQ(QFileInfo::exists(main), s.mainExists);
+        closeMainWindow();
+    }
+}
+
 TEST_F(Start, ADeletedPracticeDatabaseIsMadeAgainSilently)
 {
     ASSERT_TRUE(start());
@@ -324,36 +376,6 @@ TEST_F(Start, WhatTheProgramMakesInTheDataFolderIsReadableByItsOwnerOnly)
     }
 }
 
-// A data folder its owner made read-only keeps the permissions the owner gave it, and the start
-// says that it cannot be written. (Root writes past permission bits: an immutable folder stands
-// for a read-only one there, and the permissions are checked on a start without it.)
-TEST_F(Start, AReadOnlyDataFolderKeepsItsPermissionsAndIsSaid)
-{
-    ASSERT_TRUE(start());
-    closeMainWindow();
-    const QByteArray folder = QFile::encodeName(dataFolder());
-    const bool root = geteuid() == 0;
-    const auto restore = qScopeGuard([&] {
-        if (root)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dataFolder()});
-        ::chmod(folder.constData(), S_IRWXU);
-    });
-    ASSERT_EQ(::chmod(folder.constData(), S_IRUSR | S_IXUSR), 0);
-    ui.messages.clear();
-    ASSERT_TRUE(start());
-    closeMainWindow();
-    struct stat status {};
-    ASSERT_EQ(::stat(folder.constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, S_IRUSR | S_IXUSR) << "the owner's setting stays";
-
-    if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dataFolder()}) != 0)
-        GTEST_SKIP() << "run as root without chattr, every folder can be written";
-    ui.messages.clear();
-    ASSERT_TRUE(start());
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages[0].message.contains(QStringLiteral("に書き込めません")));
-}
-
 // Each failure shows one message, leaves no window and changes no file it found.
 class StartFailure : public StartTest {
 protected:
@@ -367,6 +389,100 @@ protected:
         EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
     }
 };
+
+// One copy per data folder holds only while the lock can be taken: where it cannot (a full disk, a
+// folder or another account's file in its place, a folder that cannot be written) every copy
+// would start. The start stops instead, naming the folder and the reason, as it does while another
+// copy runs; the folder and what it holds stay as they were. (Root writes past permission bits:
+// an immutable file or folder stands for an unwritable one there.)
+TEST_F(StartFailure, WhereTheDataFoldersLockCannotBeTakenTheStartStopsWithTheFolderAndTheReason)
+{
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    const QString lockFile = dataFile(QStringLiteral("Zelta.lock"));
+    const QString settings = dataFile(QStringLiteral("User.xml"));
+    const bool root = geteuid() == 0;
+    const auto systemReason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    const int refusal = root ? EPERM : EACCES;
+    // Makes the path unwritable, for root too when chattr can; false when it cannot here.
+    const auto unwritable = [root](const QString &path, mode_t mode) {
+        return ::chmod(QFile::encodeName(path).constData(), mode) == 0
+               && (!root || QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0);
+    };
+    const auto writable = [root](const QString &path, mode_t mode) {
+        if (root)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        ::chmod(QFile::encodeName(path).constData(), mode);
+    };
+    const auto lockRefused = [&](const QString &reason) {
+        return QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder() + QStringLiteral(")のﾛｯｸを取れないので起動できません\r") + reason
+               + QStringLiteral("\rﾛｯｸがないと、同じﾌｫﾙﾀﾞで二つ目の Zelta が起動して互いの保存を上書きします");
+    };
+    int runningCopy = -1;
+    const auto releaseRunningCopy = qScopeGuard([&runningCopy] {
+        if (runningCopy >= 0)
+            ::close(runningCopy);
+    });
+    const struct {
+        const char *name;
+        std::function<bool()> block;  // false when this machine cannot make the case
+        std::function<void()> unblock;
+        QString message;
+        std::function<void()> start;
+    } cases[] = {
+        {"a folder named Zelta.lock", [&] { return QDir().mkdir(lockFile); }, [&] { QDir().rmdir(lockFile); },
+         lockRefused(lockFile + QStringLiteral(": ") + systemReason(EISDIR)), {}},
+        {"a lock file another account left", [&] { return writeFile(lockFile, "4242\nZelta\nPC9\n") && unwritable(lockFile, 0444); },
+         [&] { writable(lockFile, 0600); QFile::remove(lockFile); },
+         lockRefused(lockFile + QStringLiteral(": ") + systemReason(refusal)), {}},
+        {"a data folder that cannot be written", [&] { return unwritable(dataFolder(), 0500); },
+         [&] { writable(dataFolder(), 0700); }, lockRefused(lockFile + QStringLiteral(": ") + systemReason(refusal)), {}},
+        {"a full disk", [] { return true; }, [&] { QFile::remove(lockFile); },
+         lockRefused(lockFile + QStringLiteral(" cannot be written: ") + systemReason(EFBIG)),
+         [this] {
+             const testing_support::FullDisk full(0);
+             EXPECT_FALSE(start());
+         }},
+        {"another copy running",
+         [&] {
+             runningCopy = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+             return runningCopy >= 0 && ::flock(runningCopy, LOCK_EX | LOCK_NB) == 0;
+         },
+         [&] {
+             ::close(std::exchange(runningCopy, -1));
+             QFile::remove(lockFile);
+         },
+         QStringLiteral("Zelta は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder() + QStringLiteral(")で二つ目は起動できません"), {}},
+    };
+    QStringList notMade;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray settingsBefore = contentOf(settings);
+        const auto unblock = qScopeGuard(c.unblock);
+        if (!c.block()) {
+            notMade << QString::fromLatin1(c.name);
+            continue;
+        }
+        const QFile::Permissions folderBefore = QFile::permissions(dataFolder());
+        ui.messages.clear();
+        application.hooks.clear();
+        if (c.start)
+            c.start();
+        else
+            EXPECT_FALSE(start());
+        EXPECT_EQ(messageTexts(), QStringList{c.message});
+        EXPECT_EQ(mainWindow(), nullptr);
+        EXPECT_FALSE(anyWindowShown());
+        EXPECT_EQ(zClt::instance().oLcDb(), nullptr);
+        EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
+        EXPECT_EQ(contentOf(settings), settingsBefore);
+        EXPECT_EQ(QFile::permissions(dataFolder()), folderBefore) << "the owner's setting stays";
+    }
+    ui.messages.clear();
+    EXPECT_TRUE(start()) << "once the lock can be taken again";
+    if (!notMade.isEmpty())
+        GTEST_SKIP() << "run as root without chattr: not made here: " << notMade.join(u", ").toStdString();
+}
 
 TEST_F(StartFailure, ADataFolderThatCannotBeCreated)
 {
