@@ -74,10 +74,22 @@ QString templateOf(const QString &name)
     return QString();
 }
 
+// Says why a database file (or a template) is not one the program can use; false when it is.
+bool refused(const QString &file, data::DatabaseKind kind)
+{
+    const data::DatabaseCheck check = data::checkProgramDatabase(file, kind);
+    if (check.isProgram())
+        return false;
+    // Another program's database may be the data folder's choice; a damaged one is only itself.
+    const bool foreign = check.verdict == data::DatabaseCheck::Verdict::Foreign;
+    notice((foreign ? kCheckDataFolder + u'\r' : QString()) + data::refusalText(file, check));
+    return true;
+}
+
 // A database of the data folder, copied from its template when it is missing or empty (a
-// copy that never got its bytes). A template that is not a database is never copied: the copy
-// would stay and fail every later start. A database without the program's tables is refused
-// before anything writes to it.
+// copy that never got its bytes). A template that is not the program's database is never
+// copied: the copy would stay and fail every later start. A database that is another program's
+// or damaged is refused before anything writes to it.
 bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
 {
     using platform::db::DatabaseFileKind;
@@ -88,10 +100,8 @@ bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
         notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません"));
         return false;
     }
-    if (kind == DatabaseFileKind::SQLite && !data::isProgramDatabase(file, databaseKind)) {
-        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません"));
+    if (kind == DatabaseFileKind::SQLite && refused(file, databaseKind))
         return false;
-    }
     if (kind != DatabaseFileKind::Missing && kind != DatabaseFileKind::Empty)
         return true;
     const QString source = templateOf(name);
@@ -103,6 +113,8 @@ bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
         notice(kCheckDataFolder + u'\r' + source + QStringLiteral(" はﾃﾞｰﾀｰﾍﾞｰｽﾌｧｲﾙではありません"));
         return false;
     }
+    if (refused(source, databaseKind))
+        return false;
     const QString folder = sUsrFld + QStringLiteral("Dbs");
     const bool madeFolder = !QFileInfo::exists(folder);
     bool failed = !QDir().mkpath(folder);

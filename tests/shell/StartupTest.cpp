@@ -562,10 +562,18 @@ std::map<QString, QByteArray> folderContent(const QString &folder)
     return content;
 }
 
-// An empty main database (a failed copy, a full disk, a sync tool), another program's database or
-// a file that is no database, named directly or by the data link: the start stops with a message
-// before anything writes to it, and no file of the data folder changes.
-TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndChangesNoFile)
+// The start's message of a damaged database: the file, then the reason it could not be read.
+bool saysDamaged(const QString &message, const QString &file)
+{
+    return message.startsWith(file + QStringLiteral(" は破損しています\r")) && message.endsWith(QStringLiteral("\rﾊﾞｯｸｱｯﾌﾟから戻して下さい"))
+           && !message.contains(QStringLiteral("ではありません"));
+}
+
+// A main database emptied or cut short (a failed copy, a full disk, a sync tool) is said to be
+// damaged; another program's database or a file that is no database is refused as such; named
+// directly or by the data link. The start stops with a message before anything writes to it,
+// and no file of the data folder changes.
+TEST_F(StartFailure, AMainDatabaseThatIsDamagedOrNotTheProgramsStopsTheStartAndChangesNoFile)
 {
     ASSERT_TRUE(start());
     closeMainWindow();
@@ -582,6 +590,12 @@ TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndCha
     const auto refused = [](const QString &path) {
         return QStringLiteral("警告:") + path + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません");
     };
+    // A copy of the shipped main database cut short, as a full disk or a failed copy leaves it.
+    const auto cutShort = [shipped = builtApData(QStringLiteral("Zelta.mdb"))](const QString &path) {
+        QFile::remove(path);
+        return QFile::copy(shipped, path) && QFile::resize(path, 80000);
+    };
+    const auto emptied = [](const QString &path) { return writeFile(path, QByteArray()); };
     const QString linkQuestion = link + QStringLiteral("(ﾃﾞ-ﾀ-ﾘﾝｸﾌｧｲﾙ)の設定が正しくありません\rここで再設定しますか\r"
                                                        "尚､再設定後はﾌﾟﾛｸﾞﾗﾑを再起動して下さい");
     const struct {
@@ -590,14 +604,16 @@ TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndCha
         std::function<bool(const QString &)> make;
         bool throughLink;
         QString firstMessage;  // "" when the reason is only in the message of the failed open
+        bool damaged;          // the first message says the database is damaged
     } cases[] = {
-        {"an empty file", own, [](const QString &path) { return writeFile(path, QByteArray()); }, false, refused(own)},
-        {"another program's database", own, foreignDatabase, false, refused(own)},
+        {"an empty file", own, emptied, false, QString(), true},
+        {"a database cut short", own, cutShort, false, QString(), true},
+        {"another program's database", own, foreignDatabase, false, refused(own), false},
         {"a file that is no database", own, [](const QString &path) { return writeFile(path, "PK\x03\x04 a zip"); }, false,
-         QString()},
-        {"an empty file named by the data link", elsewhere, [](const QString &path) { return writeFile(path, QByteArray()); },
-         true, refused(elsewhere)},
-        {"another program's database named by the data link", elsewhere, foreignDatabase, true, refused(elsewhere)},
+         QString(), false},
+        {"an empty file named by the data link", elsewhere, emptied, true, QString(), true},
+        {"a database cut short named by the data link", elsewhere, cutShort, true, QString(), true},
+        {"another program's database named by the data link", elsewhere, foreignDatabase, true, refused(elsewhere), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -613,7 +629,10 @@ TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndCha
         application.hooks.clear();
         EXPECT_FALSE(start());
         ASSERT_FALSE(ui.messages.empty());
-        if (!c.firstMessage.isEmpty()) {
+        if (c.damaged) {
+            EXPECT_EQ(ui.messages.front().kind, QStringLiteral("警告"));
+            EXPECT_TRUE(saysDamaged(ui.messages.front().message, c.database)) << ui.messages.front().message.toStdString();
+        } else if (!c.firstMessage.isEmpty()) {
             EXPECT_EQ(ui.messages.front().kind + u':' + ui.messages.front().message, c.firstMessage);
         } else {
             EXPECT_TRUE(ui.messages.front().message.startsWith(QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽを開けないので終了します\r")));
@@ -625,6 +644,43 @@ TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndCha
         EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
         EXPECT_EQ(contentOf(c.database), database) << "the main database stays as it was";
         EXPECT_TRUE(folderContent(dataFolder()) == before) << "a file of the data folder changed";
+    }
+}
+
+// The practice and the local database cut short or with a broken header: the start says the file
+// is damaged, not another program's, and leaves it as it was.
+TEST_F(StartFailure, APracticeOrLocalDatabaseCutShortIsSaidToBeDamaged)
+{
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> damage;
+    } damages[] = {
+        {"cut to half", [](const QString &path) { return QFile::resize(path, QFileInfo(path).size() / 2); }},
+        {"cut inside its first page", [](const QString &path) { return QFile::resize(path, 2000); }},
+        {"its header overwritten",
+         [](const QString &path) {
+             QFile file(path);
+             return file.open(QIODevice::ReadWrite) && file.seek(16) && file.write("\x00\x07\xff\xff", 4) == 4;
+         }},
+    };
+    for (const QString &name : {QStringLiteral("Dbs/Lesson.mdb"), QStringLiteral("Dbs/uLocal.mdb")}) {
+        for (const auto &damage : damages) {
+            SCOPED_TRACE(name.toStdString() + ": " + damage.name);
+            ui.messages.clear();
+            ASSERT_TRUE(start());
+            closeMainWindow();
+            ASSERT_TRUE(damage.damage(dataFile(name)));
+            const QByteArray damaged = contentOf(dataFile(name));
+            ui.messages.clear();
+            application.hooks.clear();
+            EXPECT_FALSE(start());
+            ASSERT_EQ(ui.messages.size(), 1u) << messageTexts().join(u'|').toStdString();
+            EXPECT_TRUE(saysDamaged(ui.messages[0].message, dataFile(name))) << ui.messages[0].message.toStdString();
+            EXPECT_EQ(mainWindow(), nullptr);
+            EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
+            EXPECT_EQ(contentOf(dataFile(name)), damaged);
+            ASSERT_TRUE(QFile::remove(dataFile(name)));  // the next start makes it again
+        }
     }
 }
 
