@@ -47,9 +47,10 @@ void sayDatabaseChange()
     const bool switched = last && last->lesson != now.lesson;
     QStringList lines;
     if (switched && now.lesson)
-        lines << QStringLiteral("ﾚｯｽﾝﾓｰﾄﾞで起動します") << QStringLiteral("前回のﾃﾞｰﾀｰﾍﾞｰｽ(") + last->source + QStringLiteral(")は使いません");
+        lines << QStringLiteral("前回はﾃﾞｰﾀｰﾍﾞｰｽ(") + last->source + QStringLiteral(")でしたが、今回はﾚｯｽﾝﾓｰﾄﾞ(") + now.source
+                     + QStringLiteral(")で起動します");
     else if (switched)
-        lines << QStringLiteral("前回のﾚｯｽﾝﾓｰﾄﾞではなく、ﾃﾞｰﾀｰﾍﾞｰｽ(") + now.source + QStringLiteral(")で起動します");
+        lines << QStringLiteral("前回はﾚｯｽﾝﾓｰﾄﾞでしたが、今回はﾃﾞｰﾀｰﾍﾞｰｽ(") + now.source + QStringLiteral(")で起動します");
     const QString &made = zSvr::instance().madeDatabase();
     if (!made.isEmpty())
         lines << QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽ(") + made + QStringLiteral(")がないので、新しく作成しました");

@@ -248,7 +248,7 @@ TEST_F(UpdateLog, IsCheckedAtStartOutsideLessonModeWhenTheTerminalAsksForIt)
     EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("名簿"));
     const QStringList messages = messageTexts();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("前回のﾚｯｽﾝﾓｰﾄﾞではなく"))) << "the switch is said first";
+    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("前回はﾚｯｽﾝﾓｰﾄﾞでしたが"))) << "the switch is said first";
     EXPECT_EQ(messages.back(), outOfStep + QStringLiteral("ｻｰﾊﾞｰが変更になっています") + runBatch);
 }
 

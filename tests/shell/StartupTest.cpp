@@ -261,11 +261,12 @@ TEST_F(Start, LessonModeHoldsWhateverTheLineEndsAndEveryChangeOfDatabaseIsSaid)
         {"\n", true, false, QString()},
         {"\r", true, false, QString()},
         {"\n", false, true,
-         QStringLiteral("前回のﾚｯｽﾝﾓｰﾄﾞではなく、ﾃﾞｰﾀｰﾍﾞｰｽ(") + main + QStringLiteral(")で起動します\rﾃﾞｰﾀｰﾍﾞｰｽ(") + main
+         QStringLiteral("前回はﾚｯｽﾝﾓｰﾄﾞでしたが、今回はﾃﾞｰﾀｰﾍﾞｰｽ(") + main + QStringLiteral(")で起動します\rﾃﾞｰﾀｰﾍﾞｰｽ(") + main
              + QStringLiteral(")がないので、新しく作成しました\r") + decidedBy},
         {"\r\n", false, true, QString()},
         {"\n", true, true,
-         QStringLiteral("ﾚｯｽﾝﾓｰﾄﾞで起動します\r前回のﾃﾞｰﾀｰﾍﾞｰｽ(") + main + QStringLiteral(")は使いません\r") + decidedBy},
+         QStringLiteral("前回はﾃﾞｰﾀｰﾍﾞｰｽ(") + main + QStringLiteral(")でしたが、今回はﾚｯｽﾝﾓｰﾄﾞ(") + lesson
+             + QStringLiteral(")で起動します\r") + decidedBy},
     };
     for (const auto &s : starts) {
         SCOPED_TRACE(QByteArray(s.lineEnd).toPercentEncoding().toStdString() + (s.lesson ? " lesson" : " main"));
