@@ -36,7 +36,7 @@ struct DatabaseCheck {
 DatabaseCheck checkProgramDatabase(const QString &file, DatabaseKind kind);
 // The same for a database already open.
 DatabaseCheck checkProgramTables(platform::db::Database &database, DatabaseKind kind);
-// A database file that could not be opened: Damaged when its content is broken.
+// A database file that could not be opened or read: Damaged when its content is broken.
 DatabaseCheck checkFailedOpen(const platform::db::DbError &error);
 // What the user is told of a file that is not the program's: the file, then why.
 QString refusalText(const QString &file, const DatabaseCheck &check);
