@@ -53,8 +53,9 @@ std::vector<Entry> entriesOf(const QString &text)
     return entries;
 }
 
-// The settings text of User.xml, or the application's default text when the group is empty;
-// tabs and line breaks do not count.
+// The settings text of User.xml, or the application's default text when the group is empty.
+// Tabs and line breaks of every kind do not count: a file saved with Unix (LF) or old Mac (CR)
+// line ends must read as the CR LF file it was, every key of it, not only the first of a line.
 QString settingsText()
 {
     QString text;
@@ -64,8 +65,7 @@ QString settingsText()
         Usr::usHook(QStringLiteral("GtUsrIni"), arguments);
         text = core::CStr(arguments[0]);
     }
-    text.remove(u'\t');
-    text.remove(QStringLiteral("\r\n"));
+    text.removeIf([](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; });
     return text;
 }
 

@@ -59,6 +59,9 @@ public:
     // Geometry: widths in characters, heights in points; -1 all, 0 the header.
     double colWidth(int col) const override { return m_model->colWidth(col); }
     void setColWidth(int col, double width) { m_model->setColWidth(col, width); }
+    // The screen's fit to the window: see SpreadModel::fitColWidth.
+    void fitColWidth(int col, double width) { m_model->fitColWidth(col, width); }
+    double ownColWidth(int col) const { return m_model->ownColWidth(col); }
     // A hidden row reads height 0, as the page writers skip rows of height 0.
     double rowHeight(int row) const override { return rowHidden(row) ? 0 : m_model->rowHeight(row); }
     void setRowHeight(int row, double height) { m_model->setRowHeight(row, height); }

@@ -246,7 +246,10 @@ TEST_F(UpdateLog, IsCheckedAtStartOutsideLessonModeWhenTheTerminalAsksForIt)
     ASSERT_TRUE(start());
     EXPECT_NE(Sys::iDbKnd, 0);
     EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("名簿"));
-    EXPECT_EQ(messageTexts(), QStringList{outOfStep + QStringLiteral("ｻｰﾊﾞｰが変更になっています") + runBatch});
+    const QStringList messages = messageTexts();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("前回はﾚｯｽﾝﾓｰﾄﾞでしたが"))) << "the switch is said first";
+    EXPECT_EQ(messages.back(), outOfStep + QStringLiteral("ｻｰﾊﾞｰが変更になっています") + runBatch);
 }
 
 }  // namespace
