@@ -5,7 +5,6 @@
 #include "platform/win/Twips.h"
 
 #include "core/Convert.h"
-#include "core/DiagnosticLog.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "shell/MainWindowPosition.h"
@@ -14,6 +13,7 @@
 #include "shell/aJob.h"
 #include "tests/shell/StartFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/LoggedSince.h"
 #include "tests/support/UnwritableFile.h"
 #include "tests/support/Waits.h"
 
@@ -209,12 +209,9 @@ TEST_F(Compaction, AFailedCompactionStillClosesEverythingAndWritesTheSettings)
     // The compacted copy cannot be written where a folder takes its name.
     ASSERT_TRUE(QDir().mkpath(dataFile(QStringLiteral("Dbs/uLocal$$.mdb"))));
     changeASetting();
-    const auto compactionReports = [] {
-        return core::DiagnosticLog::recent().filter(QStringLiteral("D_Cmpct")).size();
-    };
-    const qsizetype reportsBefore = compactionReports();
+    const testing_support::LoggedSince logged;
     closeMainWindow();
-    EXPECT_GT(compactionReports(), reportsBefore) << "the compaction failed";
+    EXPECT_FALSE(logged.lines().filter(QStringLiteral("D_Cmpct")).isEmpty()) << "the compaction failed";
     EXPECT_EQ(zClt::instance().oLcDb(), nullptr);
     EXPECT_EQ(platform::db::databaseFileKind(localFile()), platform::db::DatabaseFileKind::SQLite);
     EXPECT_TRUE(contentOf(dataFile(QStringLiteral("User.xml"))).contains("<saKept>kept</saKept>"));
@@ -237,7 +234,7 @@ TEST_F(End, ASettingsFileThatCannotBeWrittenIsSaidAndKeepsItsBytes)
                 ASSERT_TRUE(QFile::remove(settings));
                 ASSERT_TRUE(QDir().mkpath(settings));
             }
-            const qsizetype logged = core::DiagnosticLog::recent().size();
+            const testing_support::LoggedSince logged;
             {
                 std::optional<testing_support::FullDisk> full;
                 if (c.room)
@@ -253,7 +250,7 @@ TEST_F(End, ASettingsFileThatCannotBeWrittenIsSaidAndKeepsItsBytes)
                     said << message.message;
             if (session) {
                 EXPECT_TRUE(said.isEmpty()) << "nobody is there to answer";
-                said = core::DiagnosticLog::recent().mid(logged).filter(QStringLiteral("SetTxt"));
+                said = logged.lines().filter(QStringLiteral("SetTxt"));
             }
             ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
             EXPECT_TRUE(said[0].contains(settings)) << said[0].toStdString();

@@ -6,6 +6,7 @@
 #include "tests/output/OutputTestSupport.h"
 #include "tests/support/FakeUiHost.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/LoggedSince.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/Waits.h"
 
@@ -101,10 +102,10 @@ protected:
     {
         return tools.told.size() > from ? Outcome(tools.told.mid(from).join(u'|')) : std::nullopt;
     }
-    Outcome loggedSince(qsizetype from) const
+    static Outcome loggedSince(const testing_support::LoggedSince &logged)
     {
-        const QStringList recent = core::DiagnosticLog::recent();
-        return recent.size() > from ? Outcome(recent.mid(from).join(u'|')) : std::nullopt;
+        const QStringList lines = logged.lines();
+        return lines.isEmpty() ? std::nullopt : Outcome(lines.join(u'|'));
     }
 
     // A companion tool the launcher has found already, so that only its record is written.
@@ -146,7 +147,7 @@ TEST_F(FileWriters, AFileThatCannotBeWrittenWholeKeepsItsEarlierBytesAndIsSaid)
     };
     const auto commonText = [this](bool append) {
         return [this, append]() -> Outcome {
-            const qsizetype logged = core::DiagnosticLog::recent().size();
+            const testing_support::LoggedSince logged;
             zClt::instance().F_StTxtFL(path(u"common.txt"_s), u"共通の文字列 "_s.repeated(20), append);
             return loggedSince(logged);
         };
