@@ -21,6 +21,8 @@ QString keyCondition(const RecordKey &record)
     return condition;
 }
 
+const QString kPersons = QStringLiteral("ms個人");
+const QString kPersonNumber = QStringLiteral("no個人");
 // The person ledger files a person's messages under this kind and the person's number.
 const QString kPersonMessages = QStringLiteral("M");
 
@@ -199,10 +201,18 @@ QString StoredRecords::holderOf(const RecordKey &record)
 
 bool StoredRecords::deletePerson(std::int32_t number)
 {
-    const RecordKey person{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {core::Variant(number)}};
+    const RecordKey person{kPersons, {kPersonNumber}, {core::Variant(number)}};
     const std::shared_ptr<Connection> connection = zSvr::instance().connection();
     if (!connection) {
         m_reporter.report(QStringLiteral("deletePerson"), QStringLiteral("no main database is open"));
+        return false;
+    }
+    // Every table that carries the person's number holds what belongs to the person: read from
+    // the schema, so that no table added later stays behind and passes its rows to the next
+    // person given the number.
+    const std::optional<QStringList> tables = connection->tablesWithColumn(kPersonNumber);
+    if (!tables) {
+        m_reporter.report(QStringLiteral("deletePerson"), connection->lastError());
         return false;
     }
     // Inside a transaction its owner's failure exit takes back what a failing step leaves;
@@ -219,10 +229,14 @@ bool StoredRecords::deletePerson(std::int32_t number)
         QStringLiteral("deletePerson"), QStringLiteral("Select no備考 From ms個人 Where no個人=?"), {core::Variant(number)});
     if (!remark || !write(QStringLiteral("Delete From ms個人 Where no個人=?"), {core::Variant(number)}, person))
         return false;
+    for (const QString &table : *tables) {
+        if (table.compare(kPersons, Qt::CaseInsensitive) != 0 &&
+            !run(QStringLiteral("deletePerson"), QStringLiteral("Delete From ") + table + QStringLiteral(" Where no個人=?"),
+                 {core::Variant(number)}))
+            return false;
+    }
     const std::int32_t remarkNumber = remark->isNull() ? 0 : core::CLng(*remark, 0);
-    const bool parts = run(QStringLiteral("deletePerson"), QStringLiteral("Delete From tb連絡先 Where no個人=?"),
-                           {core::Variant(number)}) &&
-                       run(QStringLiteral("deletePerson"), QStringLiteral("Delete From msMbx Where sa文書=? And no文書=?"),
+    const bool parts = run(QStringLiteral("deletePerson"), QStringLiteral("Delete From msMbx Where sa文書=? And no文書=?"),
                            {core::Variant(kPersonMessages), core::Variant(number)}) &&
                        (remarkNumber == 0 || run(QStringLiteral("deletePerson"),
                                                  QStringLiteral("Delete From rt備考 Where no備考=?"),

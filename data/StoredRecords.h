@@ -67,11 +67,12 @@ public:
     // The terminal whose name is in the record's lock column; empty when none or not stored.
     QString holderOf(const RecordKey &record);
 
-    // Deletes the person with its contacts, messages and remark, all found by the person's number
-    // as stored now, in one transaction: the caller's (whose failure exit rolls back), or one of
-    // its own. The person must be free or held here: its delete checks that first, before
-    // anything else goes. False, said, when it is gone, held elsewhere or a statement failed;
-    // nothing is deleted then.
+    // Deletes the person with every row of the tables that carry its number (each table of the
+    // schema with the column no個人: contacts, greeting history), its messages and its remark,
+    // all found by the person's number as stored now, in one transaction: the caller's (whose
+    // failure exit rolls back), or one of its own. The person must be free or held here: its
+    // delete checks that first, before anything else goes. False, said, when it is gone, held
+    // elsewhere or a statement failed; nothing is deleted then.
     bool deletePerson(std::int32_t number);
 
 private:

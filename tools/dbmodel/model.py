@@ -260,7 +260,7 @@ HISTORY = Table(
     [Column("nk年次", key="①", entry="必須"),
      Column("no個人", key="②", fkey="ms個人", entry="必須", label="個人No")]
     + _cols(*_FLAGS, "bo喪中", "sa喪中", "sz賀状補足"),
-    "Greeting flags as they stood at each annual update; kept when the person goes.",
+    "Greeting flags as they stood at each annual update; deleted with the person.",
     indexes=[("賀状履歴_個人", ["no個人"])])
 
 STAFF = _master("ms担当", "Staff in charge of persons.",
