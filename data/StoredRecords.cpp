@@ -199,6 +199,57 @@ QString StoredRecords::holderOf(const RecordKey &record)
     return !holder || holder->isNull() ? QString() : core::CStr(*holder).trimmed();
 }
 
+std::optional<std::vector<RecordKey>> StoredRecords::releaseLeftLocks()
+{
+    const QString procedure = QStringLiteral("releaseLeftLocks");
+    std::vector<RecordKey> released;
+    platform::db::Database *local = zClt::instance().oLcDb();
+    const std::shared_ptr<Connection> connection = zSvr::instance().connection();
+    if (!local || !connection || Sys::sCol排他.isEmpty() || Sys::sTrmNm.isEmpty())
+        return released;
+    // The tables with locks are those whose field metadata names the lock column.
+    const std::optional<platform::db::ResultSet> tables =
+        local->query(QStringLiteral("Select sTbl From dbField Where sField=?"), {core::Variant(Sys::sCol排他)});
+    if (!tables) {
+        m_reporter.report(procedure, local->lastError().message);
+        return std::nullopt;
+    }
+    ConnectionTransaction transaction(*connection);
+    if (!transaction.isActive()) {
+        m_reporter.report(procedure, connection->lastError());
+        return std::nullopt;
+    }
+    const std::vector<core::Variant> mine{Sys::sTrmNm};
+    for (qsizetype t = 0; t < tables->rowCount(); ++t) {
+        const QString table = core::CStr(tables->value(t, 0));
+        // A table without a key (none should be) still has its records counted.
+        const QStringList key = connection->primaryKey(table);
+        const QString sql = QStringLiteral("Select ") + (key.isEmpty() ? QStringLiteral("1") : key.join(u',')) +
+                            QStringLiteral(" From ") + table + QStringLiteral(" Where ") + Sys::sCol排他 + QStringLiteral("=?");
+        const std::unique_ptr<Cursor> rows = connection->open(sql, mine);
+        platform::db::ResultSet held;
+        if (!rows || !rows->fetch(held)) {
+            m_reporter.report(procedure, rows ? rows->error() : connection->lastError(), sql);
+            return std::nullopt;
+        }
+        for (qsizetype r = 0; r < held.rowCount(); ++r) {
+            RecordKey record{table, key, {}};
+            for (int c = 0; c < key.size(); ++c)
+                record.values.push_back(held.value(r, c));
+            released.push_back(std::move(record));
+        }
+        if (!run(procedure, QStringLiteral("Update ") + table + QStringLiteral(" Set ") + Sys::sCol排他 + QStringLiteral("=''") +
+                                QStringLiteral(" Where ") + Sys::sCol排他 + QStringLiteral("=?"),
+                 mine))
+            return std::nullopt;
+    }
+    if (!transaction.commit()) {
+        m_reporter.report(procedure, connection->lastError());
+        return std::nullopt;
+    }
+    return released;
+}
+
 bool StoredRecords::deletePerson(std::int32_t number)
 {
     const RecordKey person{kPersons, {kPersonNumber}, {core::Variant(number)}};

@@ -123,6 +123,49 @@ TEST_F(Terminals, ANameTheUserSetIsKeptAndTheComputersNameAloneIsNot)
     }
 }
 
+// A record lock under this terminal's name is an earlier run's, this copy holding the data folder:
+// the start lets it go and says which record it was. Another terminal's lock stays.
+TEST_F(Terminals, ALockAnEarlierRunOfThisTerminalLeftIsLetGoAtStartAndSaid)
+{
+    ASSERT_TRUE(startOn(QStringLiteral("A")));
+    const QString mine = Sys::sTrmNm;
+    closeMainWindow();
+    const struct {
+        const char *name;
+        QString holder;
+        bool released;
+    } cases[] = {
+        {"this terminal's lock", mine, true},
+        {"another terminal's lock", QStringLiteral("PC-OTHER"), false},
+    };
+    // The database as another terminal sees it.
+    const auto onShared = [this](const QString &sql) {
+        platform::db::Database other;
+        EXPECT_TRUE(other.open(shared, {}));
+        const std::optional<platform::db::ResultSet> rows = other.query(sql);
+        EXPECT_TRUE(rows) << other.lastError().message.toStdString();
+        QStringList lines;
+        for (qsizetype r = 0; rows && r < rows->rowCount(); ++r)
+            lines << core::CStr(rows->value(r, 0)) + u'|' + core::CStr(rows->value(r, 1));
+        return lines.join(u',');
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        onShared(QStringLiteral("Delete From ms個人"));
+        onShared(QStringLiteral("Insert Into ms個人 (no個人, sa排他) Values (1001, '%1')").arg(c.holder));
+        onShared(QStringLiteral("Insert Into ms個人 (no個人, sa排他) Values (1002, '')"));
+        ui.messages.clear();
+        ASSERT_TRUE(startOn(QStringLiteral("A")));
+        EXPECT_EQ(Sys::sTrmNm, mine);
+        EXPECT_EQ(onShared(QStringLiteral("Select no個人, sa排他 From ms個人 Order By no個人")),
+                  QStringLiteral("1001|%1,1002|").arg(c.released ? QString() : c.holder));
+        const QString said = QStringLiteral("前回の終了時にこのPC(") + mine +
+                             QStringLiteral(")で編集中だった登録のﾛｯｸを解除しました\r個人 1001\r保存されていなかった入力は残っていません");
+        EXPECT_EQ(messageTexts().contains(said), c.released) << messageTexts().join(u'|').toStdString();
+        closeMainWindow();
+    }
+}
+
 // A name made for a lock column of 8 characters keeps its token whole, and start-up has nothing
 // to cut from it.
 TEST_F(Terminals, AMadeNameFitsTheLockColumnWithItsTokenWhole)
