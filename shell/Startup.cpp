@@ -18,6 +18,7 @@
 #include "shell/DataFolderLock.h"
 #include "shell/DatabaseChange.h"
 #include "shell/Fld.h"
+#include "shell/LeftLocks.h"
 #include "shell/MainWindowPosition.h"
 #include "shell/Shutdown.h"
 #include "shell/Steps.h"
@@ -410,6 +411,8 @@ bool Main(const QString &programFile)
     runStep(procedure, QStringLiteral("database change"), [] { sayDatabaseChange(); });
     runStep(procedure, QStringLiteral("terminal name"), [] { provideTerminalName(); });
     runStep(procedure, QStringLiteral("syTrmLen"), [] { syTrmLen(); });
+    // Holding the data folder's lock, this copy owns every lock under its name: an earlier run's.
+    runStep(procedure, QStringLiteral("releaseLeftLocks"), [] { releaseLeftLocks(); });
     runStep(procedure, QStringLiteral("b記号統一"),
             [] { b記号統一 = core::CBool(syKaVL(QStringLiteral("bo記号統一"))); });
 

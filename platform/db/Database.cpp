@@ -728,6 +728,17 @@ QStringList Database::fieldNames(const QString &table)
     return fields;
 }
 
+std::optional<QStringList> Database::tablesWithField(const QString &field)
+{
+    QStringList tables;
+    if (!m_db || !run(QStringLiteral("SELECT m.name FROM sqlite_schema m JOIN pragma_table_info(m.name) f "
+                                     "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                     "AND f.name = ?1 COLLATE NOCASE ORDER BY m.name"),
+                      field, &tables))
+        return std::nullopt;
+    return tables;
+}
+
 QStringList Database::primaryKey(const QString &table)
 {
     QStringList fields;
