@@ -21,7 +21,8 @@ public:
     void GetNoSama(QString *sTx = nullptr, QString *sChk = nullptr);
     // Cleans and stores the list and option; the cleaned values come back.
     void SetNoSama(QString &sTx, QString &sChk);
-    // Turns "postcode TAB part|part|..." into the label record: postcode field and nLblR lines.
+    // Turns "postcode TAB part|part|..." into the label record: postcode field and nLblR lines,
+    // a field with a quote quoted (csvField).
     // An empty sSama means "様" and becomes it when a name receives it.
     void ReplaceAdd(QString &sAdd, QString &sSama);
 
