@@ -1,5 +1,5 @@
 // A connection to a server database named by a data link file, through ODBC. Statements go to
-// the server as written, in its own dialect.
+// the server as written, in its own dialect, every value in them bound (platform::odbc::Connection).
 #pragma once
 
 #include "data/Connection.h"

@@ -11,6 +11,7 @@
 #include "platform/db/StoredDate.h"
 
 #include "core/Convert.h"
+#include "core/DateTime.h"
 #include "core/Format.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
@@ -50,12 +51,6 @@ QStringView columnOf(QStringView name)
 {
     name = withoutBlanks(name);
     return name.sliced(name.lastIndexOf(u'.') + 1);
-}
-
-// A database file speaks the Jet dialect and takes the values bound; a server takes the text.
-bool bindsValues()
-{
-    return Sys::iDbKnd != 3;
 }
 
 // The prefixes whose columns take a bare number.
@@ -111,6 +106,26 @@ QString quoted(const QString &text)
     return literal;
 }
 
+// The day a date column stores for a value's text: midnight of the date it reads as; none when
+// it reads as no date.
+std::optional<double> storedDay(const QString &text)
+{
+    const std::optional<double> date = text.isEmpty() ? std::nullopt : core::parseDateText(text);
+    const std::optional<core::DateAndTime> parts = date ? core::dateAndTime(*date) : std::nullopt;
+    return parts ? std::optional(core::toSerial(parts->date)) : std::nullopt;
+}
+
+// The dialect's literal of a stored day, Null for none.
+QString dayLiteral(const std::optional<double> &day)
+{
+    if (!day)
+        return QStringLiteral("Null");
+    const core::Variant value = core::Variant::date(*day);
+    if (Sys::iDbKnd == 3)
+        return u'\'' + core::Format(value, QStringLiteral("yyyy/MM/dd")) + u'\'';
+    return u'#' + core::Format(value, QStringLiteral("M/d/yyyy")) + u'#';
+}
+
 // The literal of a normalised value text by the class of its column's prefix.
 QString literalOf(const QString &prefix, const QString &text)
 {
@@ -119,25 +134,16 @@ QString literalOf(const QString &prefix, const QString &text)
         return data::flagLiteral(text);
     if (takesNumber(prefix))
         return core::CStr(core::Val(text));
-    if (first == u'd') {
-        const std::optional<double> date = text.isEmpty() ? std::nullopt : core::parseDateText(text);
-        if (!date)
-            return QStringLiteral("Null");
-        const core::Variant value = core::Variant::date(*date);
-        if (Sys::iDbKnd == 3)
-            return u'\'' + core::Format(value, QStringLiteral("yyyy/MM/dd")) + u'\'';
-        return u'#' + core::Format(value, QStringLiteral("M/d/yyyy")) + u'#';
-    }
+    if (first == u'd')
+        return dayLiteral(storedDay(text));
     return quoted(text);
 }
 
-// What the database binds for a literal the builder wrote (a number, a flag, a Jet date or
-// Null): the same value the statement's own text would give. None when no value binds exactly
-// as the literal does.
+// What the database binds for a literal the builder wrote (a number or a Jet date and time):
+// the same value the statement's own text would give. None for the server's current time, which
+// is no value but the server's function, and for anything else no value binds exactly as.
 std::optional<core::Variant> boundValueOf(const QString &literal)
 {
-    if (literal.compare(QLatin1StringView("Null"), Qt::CaseInsensitive) == 0)
-        return core::Variant::null();
     if (literal.size() >= 2 && literal.front() == u'#' && literal.back() == u'#') {
         const std::optional<double> serial =
             platform::db::storeddate::fromJetLiteral(QStringView(literal).sliced(1, literal.size() - 2));
@@ -192,8 +198,7 @@ tSQL::Column tSQL::stampNow()
     Column stamp{&columnName(updateColumn()), std::nullopt, std::nullopt};
     if (!m_batch) {
         stamp.literal = zSvr::instance().TsCnvDt();
-        if (bindsValues())
-            stamp.value = boundValueOf(*stamp.literal);
+        stamp.value = boundValueOf(*stamp.literal);
     } else {
         if (!m_batch->m_stampValue)
             m_batch->m_stampValue = boundValueOf(m_batch->m_stamp);
@@ -295,8 +300,9 @@ QString tSQL::CnvVl(const ColumnName &column, const core::Variant &vVL)
     return literalOf(column.prefix, storedText(column.numeric, column.neverEmpty, column.keepsLines, vVL));
 }
 
-// The same value boundValueOf gives for CnvVl's literal; a quoted text binds as the text itself.
-// Written straight into the column: a save binds thousands of values.
+// The value CnvVl's literal stands for: a text binds as the text itself, a date as its day, and
+// any other literal as boundValueOf reads it. Every value is bound, on every route. Written
+// straight into the column: a save binds thousands of values.
 void tSQL::bindValue(Column &column, const ColumnName &name, const core::Variant &vVL)
 {
     std::optional<core::Variant> &value = column.value;
@@ -316,15 +322,22 @@ void tSQL::bindValue(Column &column, const ColumnName &name, const core::Variant
         const double number = core::Val(text);
         if (std::trunc(number) == number && std::abs(number) < 1e15)
             return bindWhole(qint64(number), value, literal);
-    } else if (first != u'b' && first != u'd') {
+        literal = literalOf(name.prefix, text);
+        value = boundValueOf(*literal).value_or(core::Variant(number));
+        return;
+    }
+    if (first == u'd') {
+        const std::optional<double> day = storedDay(text);
+        literal = dayLiteral(day);
+        value = day ? core::Variant::date(*day) : core::Variant::null();
+        return;
+    }
+    if (first != u'b') {
         value.emplace(std::move(text));
         return;
     }
-    literal = literalOf(name.prefix, text);
-    if (literal->startsWith(u'\''))
-        value.emplace(std::move(text));
-    else
-        value = boundValueOf(*literal);
+    literal = data::flagLiteral(text);
+    value.emplace(std::int32_t(literal->toInt()));
 }
 
 const QString &tSQL::writtenLiteral(const Column &column)
@@ -411,12 +424,7 @@ void tSQL::setColumn(Columns &columns, const ColumnName &name, const core::Varia
     }
     if (!column)
         column = &columns.emplace_back(Column{&name, std::nullopt, std::nullopt});
-    if (bindsValues()) {
-        bindValue(*column, name, vVL);
-    } else {
-        column->value.reset();
-        column->literal = CnvVl(name, vVL);
-    }
+    bindValue(*column, name, vVL);
 }
 
 void tSQL::VLU(const QString &sFd, const core::Variant &vVL)
@@ -503,7 +511,8 @@ QString tSQL::text(bool bSV, bool placeholders) const
     if (!runnable())
         return QString();
     const bool insert = m_mode == Mode::Insert;
-    const auto literalSize = [placeholders](const Column &column) { return placeholders ? 1 : writtenLiteral(column).size(); };
+    const auto placeholder = [placeholders](const Column &column) { return placeholders && column.value; };
+    const auto literalSize = [&](const Column &column) { return placeholder(column) ? 1 : writtenLiteral(column).size(); };
     const QString lockClause = !m_lockClause ? QString()
                                : placeholders ? data::StoredRecords::freeCondition()
                                               : data::StoredRecords::freeCondition(quoted(Sys::sTrmNm));
@@ -524,7 +533,7 @@ QString tSQL::text(bool bSV, bool placeholders) const
     QString sql;
     sql.reserve(size);
     const auto appendLiteral = [&](const Column &column) {
-        if (placeholders)
+        if (placeholder(column))
             sql += u'?';
         else
             sql += writtenLiteral(column);
@@ -580,7 +589,7 @@ data::RecordKey tSQL::recordKey() const
     data::RecordKey record{m_table, {}, {}};
     for (const Column &column : m_conditions) {
         record.fields << column.column->name;
-        record.values.push_back(column.value ? *column.value : core::Variant(writtenLiteral(column)));
+        record.values.push_back(*column.value);
     }
     return record;
 }
@@ -591,7 +600,7 @@ std::optional<std::int32_t> tSQL::personNumber() const
     QString number = GtTagVl(QStringLiteral("no個人"));
     for (const Column &column : m_conditions) {
         if (sameName(column.column->column, u"no個人"))
-            number = column.value ? core::CStr(*column.value) : writtenLiteral(column);
+            number = core::CStr(*column.value);
     }
     bool whole = false;
     const std::int32_t value = number.toInt(&whole);
@@ -617,11 +626,12 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
     } else if (runnable()) {
         m_lockClause = checksRecord() && data::StoredRecords::instance().hasLocks(m_table);
         QString error;
-        bool bound = false;
-        platform::db::Database *file = boundFile();
-        std::optional<qint64> count = file ? runBound(*file, true, bound, error) : std::nullopt;
-        if (!bound)
-            count = runText(error);
+        const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+        std::optional<qint64> count;
+        if (connection)
+            count = runBound(connection->file(), connection.get(), true, error);
+        else
+            error = QStringLiteral("no main database is open");
         if (count && nEx)
             *nEx = std::int32_t(*count);
         // (The record is named only when the write found none: most writes find theirs.)
@@ -651,14 +661,7 @@ void tSQL::ExecuteLocal(bool &bEr)
         return;
     }
     QString error;
-    bool bound = false;
-    std::optional<qint64> count = runBound(*local, false, bound, error);
-    if (!bound) {
-        bool failed = true;
-        std::int32_t changed = 0;
-        zClt::instance().D_ExeSq(sql, &failed, &changed);
-        count = failed ? std::nullopt : std::optional<qint64>(changed);
-    }
+    const std::optional<qint64> count = runBound(local, nullptr, false, error);
     if (count && (!checksRecord() || *count > 0 || data::StoredRecords::instance().written(0, recordKey()))) {
         bEr = false;
         return;
@@ -666,52 +669,43 @@ void tSQL::ExecuteLocal(bool &bEr)
     m_reporter.report(QStringLiteral("Execute"), count ? QStringLiteral("the statement changed no row") : error, sql);
 }
 
-// (zSvr reports a failure of its own.)
-std::optional<qint64> tSQL::runText(QString &)
-{
-    bool failed = false;
-    std::int32_t count = 0;
-    zSvr::instance().D_ExeSq(QsGtSQL(true), &failed, &count);
-    return failed ? std::nullopt : std::optional<qint64>(count);
-}
-
-// Nothing is run, and bound stays false, when a value has no exact bound form: the text route
-// takes the statement then.
-std::optional<qint64> tSQL::runBound(platform::db::Database &file, bool stamp, bool &bound, QString &error)
+std::optional<qint64> tSQL::runBound(platform::db::Database *file, data::Connection *server, bool stamp, QString &error)
 {
     std::vector<core::Variant> &values = m_boundValues;
     values.clear();
     const auto take = [&](const Columns &columns, bool everyColumn) {
         for (const Column &column : columns) {
-            if (!everyColumn && !writes(column, stamp))
-                continue;
-            if (!column.value)
-                return false;
-            values.push_back(*column.value);
+            if ((everyColumn || writes(column, stamp)) && column.value)
+                values.push_back(*column.value);
         }
-        return true;
     };
-    if ((m_mode != Mode::Delete && !take(m_values, false)) || !take(m_conditions, true))
-        return std::nullopt;
+    if (m_mode != Mode::Delete)
+        take(m_values, false);
+    take(m_conditions, true);
     if (m_lockClause)
         values.push_back(Sys::sTrmNm);
-    bound = true;
     Shape &shape = shapeNow(stamp);
+    qint64 changed = 0;
+    if (!file) {
+        if (server->execute(shape.text, values, &changed))
+            return changed;
+        error = server->lastError();
+        return std::nullopt;
+    }
     const auto failed = [&](const platform::db::DbError &why) -> std::optional<qint64> {
         error = why.message;
         zSvr::instance().tellWhenReadOnly(why);
         return std::nullopt;
     };
     if (!m_batch) {
-        qint64 changed = 0;
-        if (file.execute(shape.text, values, &changed))
+        if (file->execute(shape.text, values, &changed))
             return changed;
-        return failed(file.lastError());
+        return failed(file->lastError());
     }
     if (!shape.statement.isValid()) {
-        shape.statement = file.prepare(shape.text);
+        shape.statement = file->prepare(shape.text);
         if (!shape.statement.isValid())
-            return failed(file.lastError());
+            return failed(file->lastError());
     }
     const std::optional<qint64> count = shape.statement.execute(values);
     if (!count)
@@ -729,8 +723,10 @@ tSQL::Shape &tSQL::shapeNow(bool stamp)
         std::size_t i = 0;
         for (const Columns *part : {&m_values, &m_conditions}) {
             for (const Column &column : *part) {
-                if (i == shape.columns.size() || shape.columns[i++] != column.column)
+                if (i == shape.columns.size() || shape.columns[i] != column.column ||
+                    shape.bound[i] != column.value.has_value())
                     return false;
+                ++i;
             }
         }
         return i == shape.columns.size();
@@ -741,20 +737,14 @@ tSQL::Shape &tSQL::shapeNow(bool stamp)
     }
     if (m_shapes.size() == 64)
         m_shapes.clear();
-    Shape shape{m_mode, m_table, {}, stamp, m_lockClause, text(stamp, true), {}};
+    Shape shape{m_mode, m_table, {}, {}, stamp, m_lockClause, text(stamp, true), {}};
     for (const Columns *part : {&m_values, &m_conditions}) {
-        for (const Column &column : *part)
+        for (const Column &column : *part) {
             shape.columns.push_back(column.column);
+            shape.bound.push_back(column.value.has_value());
+        }
     }
     return m_shapes.emplace_back(std::move(shape));
-}
-
-platform::db::Database *tSQL::boundFile() const
-{
-    if (!bindsValues())
-        return nullptr;
-    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
-    return connection ? connection->file() : nullptr;
 }
 
 QString tSQL::GtTagVl(const QString &sFd) const

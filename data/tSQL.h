@@ -1,7 +1,8 @@
 // tSQL, the statement builder: one INSERT, UPDATE or DELETE at a time from column and value
-// pairs, each value written as the SQL literal its column's type prefix asks for, run on the main
-// database through zSvr. It also keeps the server's number procedure syDnNo: its creation text
-// and the call that runs it.
+// pairs, each value taken as its column's type prefix asks for and run on the main database with
+// every value bound, on a database file and a server alike (its text, with the values written as
+// literals, only shows what ran). It also keeps the server's number procedure syDnNo: its creation
+// text and the call that runs it.
 #pragma once
 
 #include "data/Connection.h"
@@ -107,11 +108,11 @@ private:
     };
     struct Column {
         const ColumnName *column;  // as first spelled in the statement
-        // The SQL text of the value. On a database file it is written only when the statement
-        // is run or shown as text, from the bound value: a whole number's digits or a quoted text.
+        // The SQL text of the value, for the statement shown as text. Mostly written only then,
+        // from the bound value: a whole number's digits or a quoted text.
         mutable std::optional<QString> literal;
-        // What the database makes of the literal, bound in its place; none when only the
-        // text says it exactly.
+        // What the database makes of the literal, bound in its place. None only for the
+        // server's current time (stampNow), which is SQL the builder wrote, not a value.
         std::optional<core::Variant> value;
     };
     using Columns = std::vector<Column>;
@@ -122,11 +123,13 @@ private:
     };
 
     // A statement's form, known by its mode, table and columns' name records: its text with a
-    // "?" for each value is written once, and within a batch its statement is kept compiled.
+    // "?" for each value is written once, and within a batch its statement is kept compiled on a
+    // database file.
     struct Shape {
         Mode mode;
         QString table;
         std::vector<const ColumnName *> columns;  // the values', then the conditions'
+        std::vector<bool> bound;                  // per column: a "?", else its literal (the server's time)
         bool stamp;       // the update-time column is written
         bool lockClause;  // no other terminal may hold the record
         QString text;
@@ -146,20 +149,19 @@ private:
     bool runnable() const;
     // A write of one stored record by its key (see setBased).
     bool checksRecord() const;
-    // The statement's text, its literals written out or each a "?".
+    // The statement's text, its literals written out or each bound value a "?".
     QString text(bool bSV, bool placeholders) const;
     // Whether the text writes the column (bSV: the update-time column too).
     bool writes(const Column &column, bool bSV) const;
-    std::optional<qint64> runText(QString &error);
-    // stamp: the update-time column is written (not into the local database).
-    std::optional<qint64> runBound(platform::db::Database &file, bool stamp, bool &bound, QString &error);
+    // Runs the statement with its values bound: on the database file when one is given (kept
+    // compiled within a batch), else on the server. stamp: the update-time column is written
+    // (not into the local database).
+    std::optional<qint64> runBound(platform::db::Database *file, data::Connection *server, bool stamp, QString &error);
     Shape &shapeNow(bool stamp);
     // The record a checked write names: the table and the conditions.
     data::RecordKey recordKey() const;
     // The number of the person a DELETE of ms個人 names; nullopt when it names none.
     std::optional<std::int32_t> personNumber() const;
-    // The main database file, which takes the values bound; null on a server.
-    platform::db::Database *boundFile() const;
     // The record of a name; it stays where it is until a statement is started with 512 known.
     ColumnName &columnName(const QString &sFd);
     bool isStamp(ColumnName &column);

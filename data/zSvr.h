@@ -65,7 +65,8 @@ public:
     void T_CnvSq(QString &sQ, const std::vector<platform::db::SqlArgument> &vAry);
     // T_CnvSq then D_ExeSq in one: on a database file each value is bound as the literal the
     // filled text would hold, so that a text run again with other values is neither written nor
-    // read again; a server runs the filled text. A refused value runs nothing and is reported.
+    // read again; a server runs the filled text, whose texts its connection binds the same way
+    // (platform::odbc::bindLiterals). A refused value runs nothing and is reported.
     void D_ExeSqFilled(const QString &sQ, const std::vector<platform::db::SqlArgument> &vAry, bool *bEr = nullptr,
                        std::int32_t *nCn = nullptr);
     QString TsCnvDt(const std::optional<core::Variant> &vDate = std::nullopt);

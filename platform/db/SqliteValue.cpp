@@ -2,6 +2,8 @@
 
 #include "platform/db/StoredDate.h"
 
+#include "core/Surrogates.h"
+
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -42,6 +44,8 @@ char *BoundTexts::room(qsizetype needed)
 
 int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
 {
+    if (core::hasUnpairedSurrogate(text))
+        return kUnpairedSurrogate;
     char *out = room(text.size() * 3);  // UTF-8 of a UTF-16 unit takes at most 3 bytes
     char *end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
     m_used += end - out;

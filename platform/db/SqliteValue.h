@@ -22,6 +22,7 @@ namespace platform::db::sqlitevalue {
 class BoundTexts {
 public:
     void clear();
+    // kUnpairedSurrogate, binding nothing, for a text that UTF-8 cannot hold as it is.
     int bind(sqlite3_stmt *statement, int index, QStringView text);
     int bindUtf8(sqlite3_stmt *statement, int index, QByteArrayView utf8);
 
@@ -33,7 +34,11 @@ private:
     qsizetype m_used = 0;
 };
 
-// SQLITE_OK, or SQLITE_RANGE for a date outside the years 100-9999.
+// What BoundTexts::bind answers for a text holding half of a surrogate pair: the encoder would
+// store a replacement character in its place. (SQLite's binds never answer it.)
+constexpr int kUnpairedSurrogate = SQLITE_MISMATCH;
+
+// SQLITE_OK, SQLITE_RANGE for a date outside the years 100-9999, or kUnpairedSurrogate.
 int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTexts &texts);
 
 core::Variant column(sqlite3_stmt *statement, int column, bool dateColumn);

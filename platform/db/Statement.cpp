@@ -164,6 +164,11 @@ bool Statement::bind(const std::vector<core::Variant> &values)
                 break;
             }
         }
+        if (rc == sqlitevalue::kUnpairedSurrogate)
+            return fail(DbError::Code::Parameters,
+                        (binding.source == Binding::Source::Parameter ? QStringLiteral("value %1").arg(binding.index + 1)
+                                                                      : QStringLiteral("a text of the statement")) +
+                            QStringLiteral(" holds half of a surrogate pair, which cannot be stored as it is"));
         if (rc != SQLITE_OK)
             return failFromEngine(rc);
     }

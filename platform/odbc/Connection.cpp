@@ -1,5 +1,6 @@
 #include "platform/odbc/Connection.h"
 
+#include "platform/odbc/BoundLiterals.h"
 #include "platform/odbc/OdbcStatement.h"
 
 #include "core/Convert.h"
@@ -97,6 +98,16 @@ std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<c
         fail(QStringLiteral("no server database is open"));
         return nullptr;
     }
+    QString refusal;
+    const std::optional<BoundStatement> bound = bindLiterals(sql, values, &refusal);
+    if (!bound) {
+        fail(refusal);
+        return nullptr;
+    }
+    if (const QString why = uncarriedText(bound->sql); !why.isEmpty()) {
+        fail(QStringLiteral("the statement's text ") + why);
+        return nullptr;
+    }
     auto statement = std::make_unique<Query::Statement>(m_handles->connection->get());
     const Handle &handle = statement->handle;
     if (!handle.isValid()) {
@@ -112,11 +123,11 @@ std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<c
         fail(diagnostics(handle));
         return nullptr;
     }
-    if (!statement->parameters.bind(handle, values, false)) {
+    if (!statement->parameters.bind(handle, bound->values, false)) {
         fail(statement->parameters.error());
         return nullptr;
     }
-    const SQLRETURN rc = SQLExecDirectW(handle.get(), wide(sql), SQLINTEGER(sql.size()));
+    const SQLRETURN rc = SQLExecDirectW(handle.get(), wide(bound->sql), SQLINTEGER(bound->sql.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         fail(diagnostics(handle));
         return nullptr;

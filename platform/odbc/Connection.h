@@ -1,7 +1,8 @@
 // A connection to a server database through unixODBC (the FreeTDS driver for SQL Server): the
 // stand-in for an ADO connection in server mode. Statements are sent as the program wrote them,
-// in the server's dialect; values travel as bound parameters. Errors carry the driver's
-// diagnostics, never the connection string, so that a password cannot reach a log.
+// in the server's dialect, but for their values: those given and the texts written into them
+// (bindLiterals) travel as bound parameters. Errors carry the driver's diagnostics, never the
+// connection string, so that a password cannot reach a log.
 #pragma once
 
 #include "platform/odbc/Query.h"

@@ -1,6 +1,7 @@
 #include "platform/odbc/OdbcSupport.h"
 
 #include "core/DateTime.h"
+#include "core/Surrogates.h"
 
 #include <cstring>
 
@@ -35,6 +36,16 @@ QString diagnostics(const Handle &handle)
                                           qMin<qsizetype>(length, qsizetype(std::size(message)) - 1));
     }
     return records.isEmpty() ? QStringLiteral("the driver gave no reason") : records.join(QStringLiteral("; "));
+}
+
+QString uncarriedText(QStringView text)
+{
+    if (core::hasUnpairedSurrogate(text))
+        return QStringLiteral("holds half of a surrogate pair, which the server cannot store as it is");
+    // Drivers take a text up to its first NUL: the rest would be lost without a word.
+    if (text.contains(QChar(u'\0')))
+        return QStringLiteral("holds a NUL character, after which the server's driver drops the text");
+    return QString();
 }
 
 bool Parameters::bind(const Handle &statement, const std::vector<core::Variant> &values, bool withOutput)
@@ -98,6 +109,10 @@ bool Parameters::bind(const Handle &statement, const std::vector<core::Variant> 
         }
         case Type::String: {
             const QString &text = value.stringValue();
+            if (const QString why = uncarriedText(text); !why.isEmpty()) {
+                m_error = QStringLiteral("value %1 %2").arg(index).arg(why);
+                return false;
+            }
             store(text.utf16(), size_t(text.size()) * 2);
             size = SQLULEN(qMax<qsizetype>(text.size(), 1));
             if (size > 4000)

@@ -33,6 +33,10 @@ private:
 // "state: message" of every diagnostic record of the handle, joined by "; ".
 QString diagnostics(const Handle &handle);
 
+// Why a text cannot travel to the server as it is (empty when it can): half of a surrogate pair
+// or a NUL character, which drivers turn into other text. Statement texts and bound texts alike.
+QString uncarriedText(QStringView text);
+
 // The values of one statement's parameters, kept alive for as long as the statement runs.
 class Parameters {
 public:

@@ -281,8 +281,8 @@ TEST_F(MainOpen, TheDateFormatIsGivenOnlyWhileTheProgramRuns)
     svr.setDsDtFrmt(QStringLiteral("yy/mm/dd"));
 }
 
-// On a server the values are written into the statement's text: a value the filling refuses runs
-// nothing, since the text left without it would do something else (here: change every row).
+// On a server too a value the filling refuses runs nothing, since the text left without it would
+// do something else (here: change every row).
 TEST_F(MainOpen, OnAServerAStatementWhoseValueIsRefusedRunsNothing)
 {
     QString error;

@@ -176,6 +176,22 @@ protected:
         views.push_back(view);
         return *view;
     }
+    // A header view on the persons' workplace, addresses and telephone (the fields whose stored
+    // values find the related persons), its number a key cell.
+    uDnp &personView()
+    {
+        auto *view = new uDnp(&window);
+        view->setGeometry(0, 0, 560, 120);
+        const QByteArray layout = slipgridtest::layoutText(u"record"_s, uR"(<cells>
+    <cell name="sz勤務先" x="0" y="0" w="50" h="20"/><cell name="sz住所1" x="50" y="0" w="50" h="20"/>
+    <cell name="sz住所2" x="100" y="0" w="50" h="20"/><cell name="sa電話" x="150" y="0" w="50" h="20"/>
+    <cell name="no個人" kind="2" x="200" y="0" w="50" h="20"/><cell name="dEnd" x="250" y="0" w="10" h="20"/>
+  </cells>)"_s);
+        templates.write(u"勤務.tpl"_s, layout);
+        QString name = u"勤務"_s;
+        view->cOn(u"Select K.no個人, K.sz勤務先, K.sz住所1, K.sz住所2, K.sa電話 From ms個人 K Where K.no個人=?"_s, QString(), name);
+        return *view;
+    }
     QString dbFile() const { return data.path(u"Dbs/Zelta.mdb"_s); }
     QString read(const QString &sql) const { return sqliteRead(dbFile(), sql); }
     // The records that hold a lock, as "number:terminal" joined by ",". (The file's text

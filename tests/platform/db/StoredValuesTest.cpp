@@ -61,7 +61,9 @@ TEST(StoredValues, FlagsAndNumbersAsWritten)
 }
 
 // Texts bound from the program reach the file as the UTF-8 Qt's encoder writes for them: every
-// character of the Basic Multilingual Plane, characters beyond it, and lone or reversed halves.
+// character of the Basic Multilingual Plane and characters beyond it. A lone or reversed half of
+// a surrogate pair, which the encoder would store as another character, is refused by its place,
+// bound or written in the statement, and nothing is stored.
 TEST(StoredValues, BoundTextsAreStoredAsQtsUtf8)
 {
     db_test::TempDatabases temp;
@@ -75,11 +77,20 @@ TEST(StoredValues, BoundTextsAreStoredAsQtsUtf8)
         }
         texts.push_back(text + u'z');
     }
-    for (const char16_t *odd : {u"\U0001F600 and \U00029E3D", u"\xD83D", u"ab\xDE00", u"\xDE00\xD83D", u"x\xD83Dy", u""})
+    for (const char16_t *odd : {u"\U0001F600 and \U00029E3D", u""})
         texts.push_back(QString::fromUtf16(odd));
     platform::db::Statement insert = database->prepare(QStringLiteral("Insert Into t Values (?, ?)"));
     for (std::size_t i = 0; i < texts.size(); ++i)
         ASSERT_TRUE(insert.execute({core::Variant(std::int32_t(i)), core::Variant(texts[i])}));
+    for (const char16_t *half : {u"\xD83D", u"ab\xDE00", u"\xDE00\xD83D", u"x\xD83Dy"}) {
+        const QString text = QString::fromUtf16(half);
+        SCOPED_TRACE(text.toUcs4().size());
+        EXPECT_FALSE(insert.execute({core::Variant(-1), core::Variant(text)}));
+        EXPECT_EQ(insert.error().code, platform::db::DbError::Code::Parameters);
+        EXPECT_EQ(insert.error().message, QStringLiteral("value 2 holds half of a surrogate pair, which cannot be stored as it is"));
+        EXPECT_FALSE(database->execute(QStringLiteral("Insert Into t Values (-1, '") + text + QStringLiteral("')")));
+        EXPECT_TRUE(database->lastError().message.contains(QStringLiteral("a text of the statement holds half of a surrogate pair")));
+    }
     insert = platform::db::Statement();
     sqlite3 *raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(temp.path(QStringLiteral("t.mdb")).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr),

@@ -129,7 +129,7 @@ TEST_F(BoundValues, DatesAreReadAsTheServerHoldsThem)
     };
     for (const auto &[stored, read] : cases) {
         SCOPED_TRACE(stored.toStdString());
-        EXPECT_EQ(single(QStringLiteral("Select timestamp '%1'").arg(stored)), read);
+        EXPECT_EQ(single(QStringLiteral("Select Cast(? As timestamp)"), {stored}), read);
     }
 }
 
