@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 
@@ -266,6 +267,8 @@ TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
 // Every way text enters a cell (an input method's commit into the editor, a paste into the
 // editor, a paste over cells, the program's entry) takes the same text by the cell's entry rule;
 // what it refuses is said and leaves the cell's value as it was.
+const QString kBroken = QStringLiteral("壊れた文字(対のないｻﾛｹﾞｰﾄ)を含む入力は入りません");
+
 TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
 {
     testing_support::FakeUiHost ui;
@@ -335,6 +338,11 @@ TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
         {3, QStringLiteral("12abc"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
         {3, QStringLiteral("99999999999999999999"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
         {3, QStringLiteral("1e400"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
+        {3, QStringLiteral("－１，２３４"), Variant(-1234.0), QString()},
+        {1, QStringLiteral("ab") + QChar(char16_t(0xD83D)), std::nullopt, kBroken},
+        {2, QChar(char16_t(0xDE00)) + QStringLiteral("ab"), std::nullopt, kBroken},
+        {3, QStringLiteral("12") + QChar(char16_t(0xDE00)), std::nullopt, kBroken},
+        {1, QStringLiteral("a") + QChar(char16_t(0xD83D)) + QChar(char16_t(0xDE00)), Variant(QStringLiteral("a\U0001F600")), QString()},
     };
     for (const auto &[path, enter] : paths) {
         for (const auto &c : cases) {
@@ -352,6 +360,79 @@ TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
             }
         }
     }
+}
+
+// Types the text into the cell key by key, one character a key, as a user does: the first key
+// opens the cell's editor, the others go to it; then the edit is committed.
+void typeKeys(GridFixture &f, int col, const QString &text)
+{
+    f.grid.setActiveCell(col, 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
+        QLineEdit *editor = f.openEditor();
+        QCoreApplication::sendEvent(editor ? static_cast<QWidget *>(editor) : &f.grid.view(), &press);
+        i += length - 1;
+    }
+    f.grid.commitEdit();
+}
+
+// A key a number cell refuses refuses the whole typing, as a refused paste is refused whole:
+// the cell keeps what it held before the typing began, whatever keys came after the refused one,
+// and says so once. A text cell refuses each key past its limit and keeps what fits.
+TEST(SpreadValues, aNumberTypingWithARefusedKeyIsRefusedWhole)
+{
+    testing_support::FakeUiHost ui;
+    GridFixture f(2, 2);
+    SpreadGrid &grid = f.grid;
+    CellStyle small;
+    small.type = CellType::Number;
+    small.minimum = -99;
+    small.maximum = 99;
+    grid.setStyle({1, kAll, 1, kAll}, small);
+    CellStyle six;
+    six.type = CellType::Edit;
+    six.maxLength = 6;
+    grid.setStyle({2, kAll, 2, kAll}, six);
+    const QString range = QStringLiteral("数値(-99～99)以外は入りません");
+    const QString tooLong = QStringLiteral("入力できるのは6文字までです 長すぎる入力は入りません");
+    const struct {
+        int col;
+        QString typed;
+        Variant stored;
+        QString said;
+    } cases[] = {
+        {1, QStringLiteral("1e400"), Variant(12.0), range},
+        {1, QStringLiteral("1e4"), Variant(12.0), range},
+        {1, QStringLiteral("150"), Variant(12.0), range},
+        {1, QStringLiteral("4a2"), Variant(12.0), range},
+        {1, QStringLiteral("x"), Variant(12.0), range},
+        {1, QStringLiteral("-45"), Variant(-45.0), QString()},
+        {1, QStringLiteral("７８"), Variant(78.0), QString()},
+        {1, QStringLiteral("－７"), Variant(-7.0), QString()},
+        {1, QStringLiteral("７ａ８"), Variant(12.0), range},
+        {2, QStringLiteral("yamadat"), Variant(QStringLiteral("yamada")), tooLong},
+        {2, QStringLiteral("山田太郎一二三四"), Variant(QStringLiteral("山田太郎一二")), tooLong},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        grid.setValue(c.col, 1, c.col == 1 ? Variant(12.0) : Variant(QStringLiteral("old")));
+        ui.panel.clear();
+        typeKeys(f, c.col, c.typed);
+        EXPECT_EQ(grid.cellValue(c.col, 1), c.stored);
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(ui.panel.empty());
+        } else {
+            ASSERT_FALSE(ui.panel.empty());
+            EXPECT_EQ(ui.panel.front().first, c.said);
+            if (c.col == 1)
+                EXPECT_EQ(ui.panel.size(), 1u) << "a refused typing is said once";
+        }
+    }
+    // The next typing is judged afresh.
+    typeKeys(f, 1, QStringLiteral("1e4"));
+    typeKeys(f, 1, QStringLiteral("34"));
+    EXPECT_EQ(grid.cellValue(1, 1), Variant(34.0));
 }
 
 TEST(SpreadValues, aTypedDateOutsideTheCellsRangeIsRefused)
