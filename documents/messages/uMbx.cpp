@@ -102,9 +102,7 @@ uMbx::uMbx(QWidget *parent) : QWidget(parent)
     m_list = new QListWidget(m_splitter);
     m_list->setIconSize(QSize(16, 16));
     m_title = new QLineEdit(m_splitter);
-    m_title->setObjectName(u"txCp"_s);
     m_date = new QLineEdit(m_splitter);
-    m_date->setObjectName(u"txDt"_s);
     m_date->setAlignment(Qt::AlignCenter);
     m_save = new QPushButton(u"更新"_s, m_splitter);
     m_save->setEnabled(false);

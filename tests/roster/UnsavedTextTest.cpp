@@ -7,6 +7,8 @@
 // Every command inside a window that throws typed text away (初期化, a new read, another page or
 // record, an undo of every edit, a copy as new) asks the same question, in every window kind
 // that takes text: the jobs' windows and the dialogs the ledger and the person lists open.
+// Each of these windows and dialogs has every editable field under an entry rule, or listed as
+// taking no column's value (EntryFields.h).
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
 
@@ -57,6 +59,7 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include "tests/roster/EntryFields.h"
 #include "tests/shell/StartFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
@@ -495,6 +498,7 @@ TEST_P(UnsavedText, EveryWayOutAsksAndNoKeepsTheTextForTheSave)
     ASSERT_EQ(com::ClassRegistry::registerServer(testing_support::buildPath(u"bin/libPellor10.so"_s)), com::S_OK);
     QPointer<QWidget> window = open();
     ASSERT_NE(window, nullptr) << "the job opens a window";
+    EXPECT_FALSE(roster_testing::expectEveryFieldUnderARule(*window).isEmpty()) << "the window takes text";
     const std::vector<Field> fields = fieldsOf(job());
     const std::vector<WayOut> ways = waysOut();
     const QStringList endQuestions{u"業務を終了します"_s,
@@ -788,6 +792,7 @@ TEST_P(DroppedText, EveryCommandThatDropsTheTextAsksAndNoKeepsItForTheSave)
         SCOPED_TRACE(field.kind.toStdString());
         QPointer<QWidget> window = target.ready();
         ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(roster_testing::expectEveryFieldUnderARule(*window).isEmpty()) << "the window takes text";
         // No: each command asks once, goes no further, and leaves the text where it was typed.
         ui.whileShown = [this, question = field.question] { ui.refuse = ui.messages.back().message == question; };
         QString text;
