@@ -236,8 +236,15 @@ void Nt01::SetData()
     });
     // The name takes what the terminal name's column holds, which is what the locks hold of it: a
     // key or a paste past it is refused whole, and said.
-    if (!m_txSvr[0]->validator())
-        new platform::win::EntryValidator(terminalNameRule(), *m_txSvr[0]);
+    if (!m_txSvr[0]->validator()) {
+        auto *rule = new platform::win::EntryValidator(terminalNameRule(), *m_txSvr[0]);
+        // The window has no status line: a refusal shows in its message list.
+        connect(rule, &platform::win::EntryValidator::refused, this, [this](const QString &said) {
+            const int count = m_lsUSR[0]->count();
+            if (!said.isEmpty() && (count < 2 || m_lsUSR[0]->item(count - 2)->text() != said))
+                LstMsg(said, true);
+        });
+    }
     QString terminal = core::CStr(name);
     if (terminal.isEmpty())
         terminal = Sys::sTrmNm;
@@ -279,8 +286,14 @@ bool Nt01::terminalNameAccepted(const QString &name)
 {
     if (name.isEmpty() || name == Sys::sTrmNm || name == zClt::instance().storedTerminalName())
         return true;
-    if (!core::admitEntry(terminalNameRule(), name, [](const QString &kept) { return core::Variant(kept); }))
+    const core::EntryRule rule = terminalNameRule();
+    const core::EntryVerdict verdict = core::entryVerdict(rule, core::enteredText(rule, name));
+    if (verdict != core::EntryVerdict::Taken) {
+        Sys::syMsgBox(QStringLiteral("注意:このPCの名前 ") + name + QStringLiteral(" は使えません\r")
+                          + core::refusalText(rule, verdict),
+                      nullptr, Sys::sAppTtl);
         return false;
+    }
     switch (Sys::claimTerminalName(name)) {
     case Sys::NameClaim::InUse:
         Sys::syMsgBox(QStringLiteral("注意:このPCの名前 ") + name + QStringLiteral(" は他の端末が使用しています\r別の名前を指定して下さい"),

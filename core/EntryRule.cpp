@@ -80,13 +80,6 @@ QString unreadableMessage(const EntryRule &rule)
     return QStringLiteral("読めない入力は入りません");
 }
 
-// What the status line says of an entry refused for anything but its length.
-QString refusalMessage(const EntryRule &rule, EntryVerdict verdict)
-{
-    if (verdict == EntryVerdict::BrokenCharacter)
-        return QStringLiteral("壊れた文字(対のないｻﾛｹﾞｰﾄ)を含む入力は入りません");
-    return unreadableMessage(rule);
-}
 
 }  // namespace
 
@@ -186,6 +179,21 @@ EntryVerdict typingVerdict(const EntryRule &rule, const QString &text)
     return !number || inRange(rule, *number) ? EntryVerdict::Taken : EntryVerdict::Unreadable;
 }
 
+QString refusalText(const EntryRule &rule, EntryVerdict verdict)
+{
+    switch (verdict) {
+    case EntryVerdict::Taken:
+        return QString();
+    case EntryVerdict::TooLong:
+        return Sys::tooLongText(rule.limit, false);
+    case EntryVerdict::BrokenCharacter:
+        return QStringLiteral("壊れた文字(対のないｻﾛｹﾞｰﾄ)を含む入力は入りません");
+    case EntryVerdict::Unreadable:
+        break;
+    }
+    return unreadableMessage(rule);
+}
+
 void sayRefused(const EntryRule &rule, EntryVerdict verdict)
 {
     if (verdict == EntryVerdict::Taken)
@@ -195,10 +203,7 @@ void sayRefused(const EntryRule &rule, EntryVerdict verdict)
             innermost->m_first.emplace(rule, verdict);
         return;
     }
-    if (verdict == EntryVerdict::TooLong)
-        Sys::syTooLong(rule.limit, false);
-    else
-        Sys::syPanelTx(refusalMessage(rule, verdict), Sys::PanelWarning);
+    Sys::syPanelTx(refusalText(rule, verdict), Sys::PanelWarning);
 }
 
 std::optional<Variant> admitEntry(const EntryRule &rule, const QString &typed,

@@ -69,7 +69,9 @@ EntryVerdict entryVerdict(const EntryRule &rule, const QString &text);
 // is read when it is whole.
 EntryVerdict typingVerdict(const EntryRule &rule, const QString &text);
 
-// Says on the status line why the field did not take the entry.
+// Why the field did not take the entry; empty for an entry taken.
+QString refusalText(const EntryRule &rule, EntryVerdict verdict);
+// Says it on the status line.
 void sayRefused(const EntryRule &rule, EntryVerdict verdict);
 
 // The one judge of text entered whole: the text as the field keeps it, judged by the rule, then

@@ -52,7 +52,7 @@ QValidator::State EntryValidator::validate(QString &input, int &pos) const
     // A number's keys make one value: after a refused one, those typed next would make another.
     m_typingRefused = true;
     core::sayRefused(m_rule, m_verdict);
-    emit const_cast<EntryValidator *>(this)->refused();
+    emit const_cast<EntryValidator *>(this)->refused(core::refusalText(m_rule, m_verdict));
     input = m_before;
     pos = int(input.size());
     m_shaping = input != given;
@@ -64,7 +64,7 @@ void EntryValidator::rejected()
     if (!std::exchange(m_userRejected, false))
         return;
     core::sayRefused(m_rule, m_verdict);
-    emit refused();
+    emit refused(core::refusalText(m_rule, m_verdict));
 }
 
 void EntryValidator::typingBegins()

@@ -27,8 +27,9 @@ public:
     bool typingRefused() const { return m_typingRefused; }
 
 signals:
-    // An entry was refused (and said).
-    void refused();
+    // An entry was refused, and said on the status line as `said` tells it (empty for a character
+    // refused unsaid).
+    void refused(const QString &said);
 
 protected:
     // A further judge of each entry, before the rule's (a slip cell's character class): it may

@@ -227,12 +227,21 @@ TEST_F(DatabaseSettings, ANameIsNoLongerThanTheLockColumnAndOneThatLocksAsAnothe
     ASSERT_FALSE(ui.panel.empty());
     EXPECT_EQ(ui.panel.back().first, tooLong);
 
+    // The window has no status line of its own: its message list shows the refusal, once.
+    const QListWidget &list = window->messages();
+    ASSERT_GE(list.count(), 2);
+    EXPECT_EQ(list.item(list.count() - 2)->text(), tooLong);
+    const int shown = list.count();
+    QTest::keyClicks(&name, u"7"_s);
+    EXPECT_EQ(list.count(), shown) << "said once while the same refusal stands";
+
     const QStringList before = terminalRow();
     name.setText(thirtyTwo + u"6789"_s);  // set as the program sets it, past the entry
     ui.messages.clear();
-    ui.panel.clear();
     EXPECT_FALSE(window->GetData()) << "judged whole when saved";
-    EXPECT_EQ(ui.panel.back().first, tooLong);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].message,
+              u"このPCの名前 "_s + thirtyTwo + u"6789 は使えません\r"_s + tooLong);
     EXPECT_EQ(terminalRow(), before);
 
     zSvr::instance().D_ExeSq(u"Insert Into ka端末 (sa端末) Values ('"_s + thirtyTwo + u"-registered-whole')"_s);
