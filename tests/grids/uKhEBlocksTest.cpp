@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace ukhe_test;
 using platform::spread::Block;
@@ -106,28 +108,28 @@ struct RangeMenu : services::PopupMenus {
 TEST_F(TableBlocks, everyPasteAndCopyCommandOfBlockModeReachesTheSamePasteAndCopy)
 {
     RangeMenu menu;
-    const auto release = [this](Qt::Key first, Qt::Key second) {
-        QTest::keyRelease(&grid().view(), first, Qt::NoModifier);
-        QTest::keyRelease(&grid().view(), second, Qt::NoModifier);
+    QWidget &table = grid().view();
+    // The commands of one action: its letter with Ctrl, Insert with its modifier, the menu's item.
+    const auto commands = [&](Qt::Key letter, Qt::KeyboardModifier withInsert, std::int16_t item, int row) {
+        return std::vector<std::pair<std::string, std::function<void()>>>{
+            {"Ctrl+letter", [&table, letter] { QTest::keyClick(&table, letter, Qt::ControlModifier); }},
+            {"Ctrl+letter, Ctrl let go first",
+             [&table, letter] {
+                 QTest::keyPress(&table, Qt::Key_Control, Qt::ControlModifier);
+                 QTest::keyPress(&table, letter, Qt::ControlModifier);
+                 QTest::keyRelease(&table, Qt::Key_Control, Qt::NoModifier);
+                 QTest::keyRelease(&table, letter, Qt::NoModifier);
+             }},
+            {"Insert", [&table, withInsert] { QTest::keyClick(&table, Qt::Key_Insert, withInsert); }},
+            {"the range menu's item",
+             [this, &menu, item, row] {
+                 menu.choice = item;
+                 grid().events()->RightClick(0, 5, row, 0, 0);
+             }},
+        };
     };
-    using Command = std::function<void()>;
-    const std::pair<const char *, Command> pastes[] = {
-        {"Ctrl+V", [this] { ctrlKey(Qt::Key_V); }},
-        {"Ctrl+V, Ctrl let go first",
-         [&] {
-             QTest::keyPress(&grid().view(), Qt::Key_Control, Qt::ControlModifier);
-             QTest::keyPress(&grid().view(), Qt::Key_V, Qt::ControlModifier);
-             release(Qt::Key_Control, Qt::Key_V);
-         }},
-        {"Shift+Insert", [this] { QTest::keyClick(&grid().view(), Qt::Key_Insert, Qt::ShiftModifier); }},
-        {"the range menu's 貼付",
-         [&] {
-             menu.choice = 1;
-             grid().events()->RightClick(0, 5, 2, 0, 0);
-         }},
-    };
-    for (const auto &[name, paste] : pastes) {
-        SCOPED_TRACE(name);
+    for (const auto &[name, paste] : commands(Qt::Key_V, Qt::ShiftModifier, 1, 2)) {
+        SCOPED_TRACE("paste: " + name);
         persons(3, 1);
         act(QStringLiteral("B_Mode"), QStringLiteral("1"));
         setClipboard(QStringLiteral("甲\tX\t\r乙\tY\t\r"));
@@ -139,23 +141,8 @@ TEST_F(TableBlocks, everyPasteAndCopyCommandOfBlockModeReachesTheSamePasteAndCop
         EXPECT_TRUE(view.edited());
         view.cOff();
     }
-    const std::pair<const char *, Command> copies[] = {
-        {"Ctrl+C", [this] { ctrlKey(Qt::Key_C); }},
-        {"Ctrl+C, Ctrl let go first",
-         [&] {
-             QTest::keyPress(&grid().view(), Qt::Key_Control, Qt::ControlModifier);
-             QTest::keyPress(&grid().view(), Qt::Key_C, Qt::ControlModifier);
-             release(Qt::Key_Control, Qt::Key_C);
-         }},
-        {"Ctrl+Insert", [this] { QTest::keyClick(&grid().view(), Qt::Key_Insert, Qt::ControlModifier); }},
-        {"the range menu's コピー",
-         [&] {
-             menu.choice = 0;
-             grid().events()->RightClick(0, 5, 1, 0, 0);
-         }},
-    };
-    for (const auto &[name, copy] : copies) {
-        SCOPED_TRACE(name);
+    for (const auto &[name, copy] : commands(Qt::Key_C, Qt::ControlModifier, 0, 1)) {
+        SCOPED_TRACE("copy: " + name);
         persons(3, 1);
         act(QStringLiteral("B_Mode"), QStringLiteral("1"));
         folder.ui.clipboard.clear();

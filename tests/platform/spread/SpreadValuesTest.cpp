@@ -269,24 +269,33 @@ TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
 // what it refuses is said and leaves the cell's value as it was.
 const QString kBroken = QStringLiteral("壊れた文字(対のないｻﾛｹﾞｰﾄ)を含む入力は入りません");
 
+CellStyle limitedText(int limit)
+{
+    CellStyle style;
+    style.type = CellType::Edit;
+    style.maxLength = limit;
+    return style;
+}
+
+CellStyle rangedNumber(double lowest, double highest)
+{
+    CellStyle style;
+    style.type = CellType::Number;
+    style.minimum = lowest;
+    style.maximum = highest;
+    return style;
+}
+
 TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
 {
     testing_support::FakeUiHost ui;
     GridFixture f(3, 2);
     SpreadGrid &grid = f.grid;
-    CellStyle six;
-    six.type = CellType::Edit;
-    six.maxLength = 6;
-    grid.setStyle({1, kAll, 1, kAll}, six);
-    CellStyle memo;
-    memo.type = CellType::Edit;
-    memo.maxLength = 1000;
+    grid.setStyle({1, kAll, 1, kAll}, limitedText(6));
+    CellStyle memo = limitedText(1000);
     memo.multiLine = true;
     grid.setStyle({2, kAll, 2, kAll}, memo);
-    CellStyle order;
-    order.type = CellType::Number;
-    order.minimum = -9999;
-    order.maximum = 9999;
+    CellStyle order = rangedNumber(-9999, 9999);
     order.separator = true;
     grid.setStyle({3, kAll, 3, kAll}, order);
 
@@ -385,15 +394,8 @@ TEST(SpreadValues, aNumberTypingWithARefusedKeyIsRefusedWhole)
     testing_support::FakeUiHost ui;
     GridFixture f(2, 2);
     SpreadGrid &grid = f.grid;
-    CellStyle small;
-    small.type = CellType::Number;
-    small.minimum = -99;
-    small.maximum = 99;
-    grid.setStyle({1, kAll, 1, kAll}, small);
-    CellStyle six;
-    six.type = CellType::Edit;
-    six.maxLength = 6;
-    grid.setStyle({2, kAll, 2, kAll}, six);
+    grid.setStyle({1, kAll, 1, kAll}, rangedNumber(-99, 99));
+    grid.setStyle({2, kAll, 2, kAll}, limitedText(6));
     const QString range = QStringLiteral("数値(-99～99)以外は入りません");
     const QString tooLong = QStringLiteral("入力できるのは6文字までです 長すぎる入力は入りません");
     const struct {
