@@ -5,6 +5,7 @@
 #include "platform/spread/Formula.h"
 
 #include "core/Convert.h"
+#include "core/DateTime.h"
 
 #include "tests/support/FakeUiHost.h"
 
@@ -435,6 +436,46 @@ TEST(SpreadValues, aNumberTypingWithARefusedKeyIsRefusedWhole)
     typeKeys(f, 1, QStringLiteral("1e4"));
     typeKeys(f, 1, QStringLiteral("34"));
     EXPECT_EQ(grid.cellValue(1, 1), Variant(34.0));
+}
+
+// A date cell takes what the date reader reads, its keys typed one by one into the cell's editor
+// (half-width or full-width digits) or its text entered whole: a day or a month that does not
+// exist is refused and said, and the cell keeps its date.
+TEST(SpreadValues, aDateCellReadsDatesAsTheDateReaderDoes)
+{
+    testing_support::FakeUiHost ui;
+    GridFixture f(1, 2);
+    SpreadGrid &grid = f.grid;
+    CellStyle dates;
+    dates.type = CellType::Date;
+    dates.dateFormat = QStringLiteral("yyyy/MM/dd");
+    grid.setStyle({1, kAll, 1, kAll}, dates);
+    const QString refused = QStringLiteral("日付として読めない入力は入りません");
+    const Variant kept = Variant::date(*core::DateSerial(2023, 5, 6));
+    const struct {
+        QString typed;  // into the editor, whose mask holds the slashes
+        QString entered;
+        std::optional<Variant> stored;
+    } cases[] = {
+        {QStringLiteral("20240229"), QStringLiteral("2024/02/29"), Variant::date(*core::DateSerial(2024, 2, 29))},
+        {QStringLiteral("２０２４０２２９"), QStringLiteral("２０２４/０２/２９"), Variant::date(*core::DateSerial(2024, 2, 29))},
+        {QStringLiteral("20240230"), QStringLiteral("2024/02/30"), std::nullopt},
+        {QStringLiteral("20241301"), QStringLiteral("2024/13/01"), std::nullopt},
+        {QStringLiteral("２０２４１３０１"), QStringLiteral("２０２４/１３/０１"), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entered.toStdString());
+        for (const bool keys : {true, false}) {
+            grid.setValue(1, 1, kept);
+            ui.panel.clear();
+            if (keys)
+                typeKeys(f, 1, c.typed);
+            else
+                grid.enterText(1, 1, c.entered);
+            EXPECT_EQ(grid.cellValue(1, 1), c.stored.value_or(kept)) << (keys ? "typed" : "entered");
+            EXPECT_EQ(!ui.panel.empty() && ui.panel.back().first == refused, !c.stored) << (keys ? "typed" : "entered");
+        }
+    }
 }
 
 TEST(SpreadValues, aTypedDateOutsideTheCellsRangeIsRefused)
