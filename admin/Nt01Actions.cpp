@@ -146,12 +146,12 @@ void Nt01::newDatabase()
     if (declined)
         return;
 
+    // The link is replaced whole: one that cannot be written leaves the earlier connection.
     const QString link = dataLinkPath();
-    clt.F_DelFile(link);
     QString error;
     if (!platform::odbc::DataLink::writeJet(link, QFileInfo(path).absoluteFilePath(), &error)) {
         m_reporter.report(QStringLiteral("cmRet_Click"), error);
-        Sys::syMsgBox(QStringLiteral("警告:") + link + QStringLiteral(" を書けませんでした"), nullptr, Sys::sAppTtl);
+        Sys::syMsgBox(QStringLiteral("警告:") + error, nullptr, Sys::sAppTtl);
         return;
     }
     QString report = link + QStringLiteral(" の接続設定をしました\r");

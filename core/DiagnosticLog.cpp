@@ -1,6 +1,7 @@
 #include "core/DiagnosticLog.h"
 
 #include "core/Sys.h"
+#include "core/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,23 +44,16 @@ QString oneLine(const QString &text)
     return line;
 }
 
-void appendToFile(const QString &file, const QByteArray &line)
+// A line that cannot be written has nowhere else to go: the earlier lines stay as they were.
+void appendLine(const QString &file, const QByteArray &line)
 {
     QFileInfo info(file);
     if (info.exists() && info.size() > kRotateBytes) {
         QFile::remove(file + QLatin1String(".1"));
         QFile::rename(file, file + QLatin1String(".1"));
     }
-    const QFile::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile out(file);
-    if (!out.open(QIODevice::Append | QIODevice::WriteOnly, ownerOnly))
-        return;
-    const QFile::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                      | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                      | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (out.permissions() & others)  // a file made by hand: take the others' rights away
-        out.setPermissions(ownerOnly);
-    out.write(line);
+    WriteFailure unsaid;
+    appendToFile(file, line, unsaid, FileAccess::OwnerOnly);
 }
 
 }  // namespace
@@ -76,7 +70,7 @@ void write(const QString &object, const QString &procedure, const QString &messa
 
     const QString file = path();
     if (!file.isEmpty() && QDir(Sys::sUsrFld).exists())
-        appendToFile(file, line.toUtf8() + '\n');
+        appendLine(file, line.toUtf8() + '\n');
 }
 
 QString path()

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -13,12 +14,21 @@
 namespace core {
 namespace {
 
-QString systemError()
+// As the kernel counts: a longer chain of links is a loop.
+constexpr int kMostLinks = 40;
+
+QByteArray local(const QString &path)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QFile::encodeName(path);
 }
 
-// Every byte into the descriptor, or false.
+bool fail(WriteFailure &failure, const QString &file, int error)
+{
+    failure = {file, QString::fromLocal8Bit(std::strerror(error))};
+    return false;
+}
+
+// Every byte into the descriptor, or false with errno telling why.
 bool writeAll(int fd, const QByteArray &bytes)
 {
     qsizetype done = 0;
@@ -26,11 +36,25 @@ bool writeAll(int fd, const QByteArray &bytes)
         const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written < 0)
             return false;
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         done += written;
     }
     return true;
+}
+
+// Written, flushed to the disk and closed; false with errno from the first step that failed.
+bool writeAndClose(int fd, const QByteArray &bytes, bool sync)
+{
+    const bool ok = writeAll(fd, bytes) && (!sync || ::fdatasync(fd) == 0);
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    errno = ok ? errno : error;
+    return ok && closed;
 }
 
 // The mode a new file gets: what the user's mask leaves of read and write for all.
@@ -41,49 +65,147 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+mode_t modeFor(const QString &file, FileAccess access)
+{
+    if (access == FileAccess::OwnerOnly)
+        return S_IRUSR | S_IWUSR;
+    struct stat earlier {};
+    const bool replacing = ::stat(local(file).constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    return replacing ? earlier.st_mode & 07777 : newFileMode();
+}
+
+// ".<name>.XXXXXX" beside the file, the name cut between two characters so that the whole stays
+// a name the file system takes.
+QByteArray hiddenTemplate(const QString &file)
+{
+    const QFileInfo info(file);
+    QString name = u'.' + info.fileName();
+    constexpr qsizetype kSuffix = 7;  // ".XXXXXX"
+    while (local(name).size() + kSuffix > NAME_MAX)
+        name.chop(name.back().isLowSurrogate() ? 2 : 1);
+    return local(info.absolutePath() + u'/' + name) + ".XXXXXX";
+}
+
 }  // namespace
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error)
+QString WriteFailure::message() const
 {
-    const QFileInfo target(path);
-    const QByteArray name = QFile::encodeName(target.absoluteFilePath());
-    if (target.exists() && !target.isFile()) {
-        const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-        const bool written = fd >= 0 && writeAll(fd, bytes);
-        if (!written)
-            error = systemError();
-        if (fd >= 0 && ::close(fd) != 0 && written) {
-            error = systemError();
-            return false;
+    return QStringLiteral("ﾌｧｲﾙ \"%1\" に書き込めません: %2").arg(file, reason);
+}
+
+bool followLinks(const QString &path, QString &file, WriteFailure &failure)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        const QByteArray name = local(current);
+        struct stat status {};
+        if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            file = current;
+            return true;
         }
-        return written;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return fail(failure, path, errno);
+        const QString to = QFile::decodeName(target.left(length));
+        // Taken from the link's own folder as the kernel takes it: ".." is not folded away.
+        current = QFileInfo(to).isAbsolute() ? to : QFileInfo(current).absolutePath() + u'/' + to;
     }
-    if (target.exists() && !target.isWritable()) {
-        error = QStringLiteral("the file is read-only");
+    return fail(failure, path, ELOOP);
+}
+
+bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access, QString &staged,
+                 WriteFailure &failure)
+{
+    const mode_t mode = modeFor(file, access);
+    QByteArray name = hiddenTemplate(file);
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return fail(failure, file, errno);
+    const bool moded = ::fchmod(fd, mode) == 0;
+    if (!moded) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    if (!moded || !writeAndClose(fd, bytes, true)) {
+        const int error = errno;
+        ::unlink(name.constData());
+        return fail(failure, file, error);
+    }
+    staged = QFile::decodeName(name);
+    return true;
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, WriteFailure &failure, FileAccess access)
+{
+    failure = {};
+    QString file;
+    if (!followLinks(path, file, failure))
         return false;
-    }
+    const QByteArray name = local(file);
     struct stat existing {};
-    const bool replacing = ::stat(name.constData(), &existing) == 0;
-    QByteArray aside = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()) + ".XXXXXX";
-    const int fd = ::mkstemp(aside.data());
-    if (fd < 0) {
-        error = systemError();
+    if (::stat(name.constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return fail(failure, path, EISDIR);
+        if (!S_ISREG(existing.st_mode)) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+            return (fd >= 0 && writeAndClose(fd, bytes, false)) || fail(failure, path, errno);
+        }
+        // A file its owner made read-only stays as it is, though its folder would let it be replaced.
+        if (::access(name.constData(), W_OK) != 0)
+            return fail(failure, path, errno);
+    }
+    QString staged;
+    if (!stageBeside(file, bytes, access, staged, failure)) {
+        failure.file = path;
         return false;
     }
-    bool ok = ::fchmod(fd, replacing ? existing.st_mode & 07777 : newFileMode()) == 0 && writeAll(fd, bytes);
-    if (!ok)
-        error = systemError();
-    if (::close(fd) != 0 && ok) {
-        error = systemError();
-        ok = false;
+    if (::rename(local(staged).constData(), name.constData()) != 0) {
+        const int error = errno;
+        ::unlink(local(staged).constData());
+        return fail(failure, path, error);
     }
-    if (ok && ::rename(aside.constData(), name.constData()) != 0) {
-        error = systemError();
-        ok = false;
+    return true;
+}
+
+bool appendToFile(const QString &path, const QByteArray &bytes, WriteFailure &failure, FileAccess access)
+{
+    failure = {};
+    QString file;
+    if (!followLinks(path, file, failure))
+        return false;
+    const QByteArray name = local(file);
+    const mode_t ownerOnly = S_IRUSR | S_IWUSR;
+    int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC,
+                    access == FileAccess::OwnerOnly ? ownerOnly : 0666);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST)
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    struct stat earlier {};
+    if (fd < 0 || ::fstat(fd, &earlier) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return fail(failure, path, error);
     }
-    if (!ok)
-        ::unlink(aside.constData());
-    return ok;
+    const bool regular = S_ISREG(earlier.st_mode);
+    // A file made by hand: the others' rights go.
+    if (access == FileAccess::OwnerOnly && regular && (earlier.st_mode & 077) != 0 && ::fchmod(fd, ownerOnly) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(failure, path, error);
+    }
+    if (writeAll(fd, bytes) && (!regular || ::fdatasync(fd) == 0))
+        return ::close(fd) == 0 || fail(failure, path, errno);
+    const int error = errno;
+    // What the file held stays, and only that.
+    if (made)
+        ::unlink(name.constData());
+    else if (regular && ::ftruncate(fd, earlier.st_size) == 0)
+        ::fdatasync(fd);
+    ::close(fd);
+    return fail(failure, path, error);
 }
 
 }  // namespace core

@@ -1,7 +1,9 @@
-// Writing a file whole or not at all: the bytes go into a file of their own beside it,
-// every byte checked (a full disk can take part of a write and then refuse the rest, which
-// QSaveFile lets pass), and that file then takes the old one's name. A device takes the bytes
-// as they come; it is never replaced.
+// The one way the program writes a file: whole or not at all. The bytes go into a file of their
+// own beside it, every write and the flush to the disk checked (a full disk can take part of a
+// write and then refuse the rest, which QSaveFile lets pass), and that file then takes the old
+// one's name: a failure anywhere leaves the earlier file with its bytes and its mode. A symbolic
+// link stays a link: the file at the end of its chain is the one replaced. A device takes the
+// bytes as they come; it is never replaced.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +11,36 @@
 
 namespace core {
 
-// False with the reason; the existing file is then as it was.
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString &error);
+// A write that did not happen: the file as the caller named it and the system's words for why.
+struct WriteFailure {
+    QString file;
+    QString reason;
+
+    // As the windows say it: ﾌｧｲﾙ "<file>" に書き込めません: <reason>
+    QString message() const;
+};
+
+// Who may read a file the writer makes. A shared file is made as the user's mask allows and a
+// replaced one keeps its mode; an owner-only file (personal data, a password) is never readable
+// by anyone else, whatever the file it replaces allowed.
+enum class FileAccess { Shared, OwnerOnly };
+
+// False with the failure; the file is then as it was.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, WriteFailure &failure,
+                    FileAccess access = FileAccess::Shared);
+
+// The bytes after the file's end (a missing file is made). False with the failure; the file then
+// holds what it held before, and a file this call made is gone.
+bool appendToFile(const QString &path, const QByteArray &bytes, WriteFailure &failure,
+                  FileAccess access = FileAccess::Shared);
+
+// The steps of a write for a set of files that are put in place together.
+// The file a write to `path` changes: `path` itself, or the file its chain of links ends at.
+// False with the failure for a chain that loops or cannot be read.
+bool followLinks(const QString &path, QString &file, WriteFailure &failure);
+// A new hidden file beside `file`, holding the bytes whole and on the disk, with the mode the
+// writer gives `file`; `staged` is its name. False with the failure and no file left.
+bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access, QString &staged,
+                 WriteFailure &failure);
 
 }  // namespace core

@@ -4,12 +4,12 @@
 #include "core/Convert.h"
 #include "core/DiagnosticLog.h"
 #include "core/Messages.h"
+#include "core/WholeFile.h"
 #include "core/XmlText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -220,8 +220,8 @@ void yIni::GetTxt(const QString &sFL, bool *bOk)
         }
     } else {
         log(QStringLiteral("GetTxt"), m_file + QStringLiteral(" not found; defaults apply"));
-        if (!file.open(QIODevice::WriteOnly)) {
-            log(QStringLiteral("GetTxt"), m_file + QStringLiteral(": ") + file.errorString());
+        if (WriteFailure failure; !writeWholeFile(m_file, QByteArray(), failure)) {
+            log(QStringLiteral("GetTxt"), m_file + QStringLiteral(": ") + failure.reason);
             return;
         }
     }
@@ -256,9 +256,8 @@ void yIni::SetTxt(bool *bOk, QString *reason)
                QStringLiteral("壊れたﾌｧｲﾙの控えが作れないため置き換えません"));
         return;
     }
-    QSaveFile file(m_file);
-    if (!file.open(QIODevice::WriteOnly) || file.write(cp932::encode(m_text)) < 0 || !file.commit()) {
-        refuse(QStringLiteral(": ") + file.errorString(), file.errorString());
+    if (WriteFailure failure; !writeWholeFile(m_file, cp932::encode(m_text), failure)) {
+        refuse(QStringLiteral(": ") + failure.reason, failure.reason);
         return;
     }
     if (bOk)

@@ -97,6 +97,9 @@ public:
     // The server's number procedure syDnNo: the first of count numbers for the counter.
     virtual std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) = 0;
     virtual QStringList primaryKey(const QString &table) = 0;
+    // The database's own tables (no views) that have a column of that name, compared without
+    // regard to case; nullopt when the schema cannot be read (lastError() tells why).
+    virtual std::optional<QStringList> tablesWithColumn(const QString &column) = 0;
 
     virtual QString lastError() const = 0;
     // Many short reads in a row take the database's read lock once while the returned hold lives,

@@ -10,6 +10,9 @@
 namespace data {
 namespace {
 
+using Verdict = DatabaseCheck::Verdict;
+using platform::db::DatabaseFileKind;
+
 const QStringList &tablesOf(DatabaseKind kind)
 {
     static const QStringList main{QStringLiteral("km更新"), QStringLiteral("dbDomn")};
@@ -17,20 +20,72 @@ const QStringList &tablesOf(DatabaseKind kind)
     return kind == DatabaseKind::Main ? main : local;
 }
 
-}  // namespace
-
-bool isProgramDatabase(const QString &file, DatabaseKind kind)
+// An empty file is a database that lost all it held; SQLite would take it for a new one.
+DatabaseCheck emptyFile()
 {
-    if (platform::db::databaseFileKind(file) != platform::db::DatabaseFileKind::SQLite)
-        return false;
-    platform::db::Database database;
-    return database.open(file, {platform::db::Route::Local, false, 5}) && holdsProgramTables(database, kind);
+    return {Verdict::Damaged, QStringLiteral("the file is empty (0 bytes)")};
 }
 
-bool holdsProgramTables(platform::db::Database &database, DatabaseKind kind)
+}  // namespace
+
+DatabaseCheck checkProgramDatabase(const QString &file, DatabaseKind kind)
 {
-    const QStringList &tables = tablesOf(kind);
-    return std::all_of(tables.begin(), tables.end(), [&database](const QString &table) { return database.hasTable(table); });
+    switch (platform::db::databaseFileKind(file)) {
+    case DatabaseFileKind::Empty:
+        return emptyFile();
+    case DatabaseFileKind::SQLite:
+        break;
+    case DatabaseFileKind::Missing:
+    case DatabaseFileKind::Access:
+    case DatabaseFileKind::Other:
+        return {Verdict::Foreign, QString()};
+    }
+    platform::db::Database database;
+    if (!database.open(file, {platform::db::Route::Local, false, 5}))
+        return checkFailedOpen(database.lastError());
+    return checkProgramTables(database, kind);
+}
+
+DatabaseCheck checkProgramTables(platform::db::Database &database, DatabaseKind kind)
+{
+    // The table list is read once: a failure to read it says why, where a missing table only
+    // says that the file is another program's.
+    const QStringList tables = database.tableNames();
+    if (const platform::db::DbError &error = database.lastError())
+        return checkFailedOpen(error);
+    const QStringList &needed = tablesOf(kind);
+    if (std::all_of(needed.begin(), needed.end(), [&tables](const QString &table) {
+            return tables.contains(table, Qt::CaseInsensitive);
+        }))
+        return {};
+    if (platform::db::databaseFileKind(database.path()) == DatabaseFileKind::Empty)
+        return emptyFile();
+    return {Verdict::Foreign, QString()};
+}
+
+DatabaseCheck checkFailedOpen(const platform::db::DbError &error)
+{
+    using Code = platform::db::DbError::Code;
+    return {error.code == Code::Damaged ? Verdict::Damaged : Verdict::Unreadable, error.message};
+}
+
+QString refusalText(const QString &file, const DatabaseCheck &check)
+{
+    // The engine's reason may name the file again.
+    const QString reason = check.reason.startsWith(file + QStringLiteral(": ")) ? check.reason.mid(file.size() + 2)
+                                                                               : check.reason;
+    switch (check.verdict) {
+    case Verdict::Program:
+        break;
+    case Verdict::Foreign:
+        return file + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません");
+    case Verdict::Damaged:
+        return file + QStringLiteral(" は破損しています\r") + reason
+               + QStringLiteral("\rﾊﾞｯｸｱｯﾌﾟから戻して下さい");
+    case Verdict::Unreadable:
+        return file + QStringLiteral(" を読み込めません\r") + reason;
+    }
+    return QString();
 }
 
 }  // namespace data

@@ -1,5 +1,7 @@
 #include "data/ServerConnection.h"
 
+#include "core/Convert.h"
+
 namespace data {
 
 namespace {
@@ -172,6 +174,24 @@ QStringList ServerConnection::primaryKey(const QString &table)
     for (const QString &name : m_connection.primaryKey(table))
         names << name;
     return names;
+}
+
+// The standard catalogue views, which SQL Server and PostgreSQL both keep.
+std::optional<QStringList> ServerConnection::tablesWithColumn(const QString &column)
+{
+    std::unique_ptr<platform::odbc::Query> query = m_connection.query(
+        QStringLiteral("Select Distinct c.TABLE_NAME From INFORMATION_SCHEMA.COLUMNS c Inner Join INFORMATION_SCHEMA.TABLES t "
+                       "On t.TABLE_CATALOG = c.TABLE_CATALOG And t.TABLE_SCHEMA = c.TABLE_SCHEMA And t.TABLE_NAME = c.TABLE_NAME "
+                       "Where t.TABLE_TYPE = 'BASE TABLE' And Lower(c.COLUMN_NAME) = Lower(?) Order By c.TABLE_NAME"),
+        {core::Variant(column)});
+    if (!query)
+        return std::nullopt;
+    QStringList tables;
+    while (query->next())
+        tables << core::CStr(query->value(0));
+    if (!query->error().isEmpty())
+        return std::nullopt;
+    return tables;
 }
 
 }  // namespace data

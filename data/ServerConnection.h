@@ -27,6 +27,7 @@ public:
     bool inTransaction() const override { return m_connection.transactionDepth() > 0; }
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override;
+    std::optional<QStringList> tablesWithColumn(const QString &column) override;
     QString lastError() const override { return m_connection.lastError(); }
 
 private:

@@ -28,6 +28,10 @@ public:
     bool inTransaction() const override { return m_database.transactionDepth() > 0; }
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override { return m_database.primaryKey(table); }
+    std::optional<QStringList> tablesWithColumn(const QString &column) override
+    {
+        return m_database.tablesWithField(column);
+    }
     QString lastError() const override;
     std::shared_ptr<const void> holdReads() override { return m_database.holdReadLock(); }
     platform::db::Database *file() override { return &m_database; }

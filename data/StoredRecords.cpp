@@ -21,6 +21,8 @@ QString keyCondition(const RecordKey &record)
     return condition;
 }
 
+const QString kPersons = QStringLiteral("ms個人");
+const QString kPersonNumber = QStringLiteral("no個人");
 // The person ledger files a person's messages under this kind and the person's number.
 const QString kPersonMessages = QStringLiteral("M");
 
@@ -195,12 +197,71 @@ QString StoredRecords::holderOf(const RecordKey &record)
     return !holder || holder->isNull() ? QString() : core::CStr(*holder).trimmed();
 }
 
+std::optional<std::vector<RecordKey>> StoredRecords::releaseLeftLocks()
+{
+    const QString procedure = QStringLiteral("releaseLeftLocks");
+    std::vector<RecordKey> released;
+    platform::db::Database *local = zClt::instance().oLcDb();
+    const std::shared_ptr<Connection> connection = zSvr::instance().connection();
+    if (!local || !connection || Sys::sCol排他.isEmpty() || Sys::sTrmNm.isEmpty())
+        return released;
+    // The tables with locks are those whose field metadata names the lock column.
+    const std::optional<platform::db::ResultSet> tables =
+        local->query(QStringLiteral("Select sTbl From dbField Where sField=?"), {core::Variant(Sys::sCol排他)});
+    if (!tables) {
+        m_reporter.report(procedure, local->lastError().message);
+        return std::nullopt;
+    }
+    ConnectionTransaction transaction(*connection);
+    if (!transaction.isActive()) {
+        m_reporter.report(procedure, connection->lastError());
+        return std::nullopt;
+    }
+    const std::vector<core::Variant> mine{Sys::sTrmNm};
+    for (qsizetype t = 0; t < tables->rowCount(); ++t) {
+        const QString table = core::CStr(tables->value(t, 0));
+        // A table without a key (none should be) still has its records counted.
+        const QStringList key = connection->primaryKey(table);
+        const QString sql = QStringLiteral("Select ") + (key.isEmpty() ? QStringLiteral("1") : key.join(u',')) +
+                            QStringLiteral(" From ") + table + QStringLiteral(" Where ") + Sys::sCol排他 + QStringLiteral("=?");
+        const std::unique_ptr<Cursor> rows = connection->open(sql, mine);
+        platform::db::ResultSet held;
+        if (!rows || !rows->fetch(held)) {
+            m_reporter.report(procedure, rows ? rows->error() : connection->lastError(), sql);
+            return std::nullopt;
+        }
+        for (qsizetype r = 0; r < held.rowCount(); ++r) {
+            RecordKey record{table, key, {}};
+            for (int c = 0; c < key.size(); ++c)
+                record.values.push_back(held.value(r, c));
+            released.push_back(std::move(record));
+        }
+        if (!run(procedure, QStringLiteral("Update ") + table + QStringLiteral(" Set ") + Sys::sCol排他 + QStringLiteral("=''") +
+                                QStringLiteral(" Where ") + Sys::sCol排他 + QStringLiteral("=?"),
+                 mine))
+            return std::nullopt;
+    }
+    if (!transaction.commit()) {
+        m_reporter.report(procedure, connection->lastError());
+        return std::nullopt;
+    }
+    return released;
+}
+
 bool StoredRecords::deletePerson(std::int32_t number)
 {
-    const RecordKey person{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {core::Variant(number)}};
+    const RecordKey person{kPersons, {kPersonNumber}, {core::Variant(number)}};
     const std::shared_ptr<Connection> connection = zSvr::instance().connection();
     if (!connection) {
         m_reporter.report(QStringLiteral("deletePerson"), QStringLiteral("no main database is open"));
+        return false;
+    }
+    // Every table that carries the person's number holds what belongs to the person: read from
+    // the schema, so that no table added later stays behind and passes its rows to the next
+    // person given the number.
+    const std::optional<QStringList> tables = connection->tablesWithColumn(kPersonNumber);
+    if (!tables) {
+        m_reporter.report(QStringLiteral("deletePerson"), connection->lastError());
         return false;
     }
     // Inside a transaction its owner's failure exit takes back what a failing step leaves;
@@ -217,10 +278,14 @@ bool StoredRecords::deletePerson(std::int32_t number)
         QStringLiteral("deletePerson"), QStringLiteral("Select no備考 From ms個人 Where no個人=?"), {core::Variant(number)});
     if (!remark || !write(QStringLiteral("Delete From ms個人 Where no個人=?"), {core::Variant(number)}, person))
         return false;
+    for (const QString &table : *tables) {
+        if (table.compare(kPersons, Qt::CaseInsensitive) != 0 &&
+            !run(QStringLiteral("deletePerson"), QStringLiteral("Delete From ") + table + QStringLiteral(" Where no個人=?"),
+                 {core::Variant(number)}))
+            return false;
+    }
     const std::int32_t remarkNumber = remark->isNull() ? 0 : core::CLng(*remark, 0);
-    const bool parts = run(QStringLiteral("deletePerson"), QStringLiteral("Delete From tb連絡先 Where no個人=?"),
-                           {core::Variant(number)}) &&
-                       run(QStringLiteral("deletePerson"), QStringLiteral("Delete From msMbx Where sa文書=? And no文書=?"),
+    const bool parts = run(QStringLiteral("deletePerson"), QStringLiteral("Delete From msMbx Where sa文書=? And no文書=?"),
                            {core::Variant(kPersonMessages), core::Variant(number)}) &&
                        (remarkNumber == 0 || run(QStringLiteral("deletePerson"),
                                                  QStringLiteral("Delete From rt備考 Where no備考=?"),

@@ -66,12 +66,19 @@ public:
     bool unlock(const RecordKey &record, const void *holder);
     // The terminal whose name is in the record's lock column; empty when none or not stored.
     QString holderOf(const RecordKey &record);
+    // Lets go every lock under this terminal's name, in one transaction, and gives the records
+    // that were held. Only for a copy of the program that is alone on its data folder at start:
+    // each such lock is then an earlier run's that never let it go (killed, crashed, power
+    // lost). Another terminal's lock is never touched. nullopt, reported, when a table's locks
+    // could not be read or let go: none is let go then.
+    std::optional<std::vector<RecordKey>> releaseLeftLocks();
 
-    // Deletes the person with its contacts, messages and remark, all found by the person's number
-    // as stored now, in one transaction: the caller's (whose failure exit rolls back), or one of
-    // its own. The person must be free or held here: its delete checks that first, before
-    // anything else goes. False, said, when it is gone, held elsewhere or a statement failed;
-    // nothing is deleted then.
+    // Deletes the person with every row of the tables that carry its number (each table of the
+    // schema with the column no個人: contacts, greeting history), its messages and its remark,
+    // all found by the person's number as stored now, in one transaction: the caller's (whose
+    // failure exit rolls back), or one of its own. The person must be free or held here: its
+    // delete checks that first, before anything else goes. False, said, when it is gone, held
+    // elsewhere or a statement failed; nothing is deleted then.
     bool deletePerson(std::int32_t number);
 
 private:

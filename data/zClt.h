@@ -205,9 +205,21 @@ public:
     core::Variant PvGtNT(const QString &sFd);
     // This data folder's own terminal name ("" when it has none yet), whatever PvGtNT answers.
     QString storedTerminalName();
-    // Keeps the terminal name in this folder's terminal row, making the row (no options, 30
-    // seconds) when there is none; false when it could not be written.
+    // Keeps the terminal name in this folder's terminal row with the place it is kept for (this
+    // computer and this folder), making the row (no options, 30 seconds) when there is none;
+    // false when it could not be written.
     bool storeTerminalName(const QString &name);
+    // Where a data folder's terminal name belongs: the computer and the folder's path.
+    struct TerminalPlace {
+        QString computer;
+        QString folder;
+        bool isEmpty() const { return computer.isEmpty() && folder.isEmpty(); }
+        bool operator==(const TerminalPlace &) const = default;
+    };
+    // The place stored with the name; empty when none was (a folder of an earlier version).
+    TerminalPlace terminalNamePlace();
+    // This computer and this data folder.
+    TerminalPlace thisPlace();
     bool PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn);
     // True when the user declines the save.
     bool PbUdtNg(const QString &sEdt);

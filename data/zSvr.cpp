@@ -63,31 +63,37 @@ void zSvr::tellWhenReadOnly(const platform::db::DbError &error)
 
 namespace {
 
-// The user learns which file was refused, before the program ends.
-bool refuseForeign(const QString &path, QString &error)
+// The user learns which file was refused and why, before the program ends.
+bool refuse(const QString &path, const data::DatabaseCheck &check, QString &error)
 {
-    error = path + QStringLiteral(" does not hold the program's tables");
-    Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません"), nullptr,
-                  Sys::sAppTtl);
+    const QString text = data::refusalText(path, check);
+    error = QString(text).replace(u'\r', u' ');
+    Sys::syMsgBox(QStringLiteral("警告:") + text, nullptr, Sys::sAppTtl);
     return false;
 }
 
 }  // namespace
 
-// Every way to the main database ends here. An empty file or another program's database is
+// Every way to the main database ends here. An empty, damaged or another program's file is
 // refused before anything is written to it: the start would otherwise fill it with new tables.
 bool zSvr::openFile(const QString &path, QString &error)
 {
+    using Code = platform::db::DbError::Code;
     auto connection = std::make_shared<data::SqliteConnection>();
     if (!connection->openFile(path, platform::db::Route::Main, m_timeout)) {
         error = connection->lastError();
-        // A real Access file is refused by name, so that the user learns why the program ends.
-        if (connection->database().lastError().code == platform::db::DbError::Code::AccessFile)
+        const platform::db::DbError &failure = connection->database().lastError();
+        // A real Access file is refused by name, a damaged one as damaged, so that the user
+        // learns why the program ends.
+        if (failure.code == Code::AccessFile)
             Sys::syMsgBox(QStringLiteral("警告:") + error, nullptr, Sys::sAppTtl);
+        else if (failure.code == Code::Damaged)
+            refuse(path, data::checkFailedOpen(failure), error);
         return false;
     }
-    if (!data::holdsProgramTables(connection->database(), data::DatabaseKind::Main))
-        return refuseForeign(path, error);
+    const data::DatabaseCheck check = data::checkProgramTables(connection->database(), data::DatabaseKind::Main);
+    if (!check.isProgram())
+        return refuse(path, check, error);
     // Every route a write takes to the file, the file names itself when it refuses the write.
     connection->database().setWriteRefusedNotice(
         [this](const platform::db::DbError &refusal) { tellWhenReadOnly(refusal); });
@@ -112,6 +118,7 @@ bool zSvr::openDataLink(const QString &path, QString &error)
 void zSvr::D_Open(bool &bEr)
 {
     D_Close();
+    m_made.clear();
     const std::int16_t timeout = core::CInt(data::commonServices().PvGtNT(QStringLiteral("inTimeOut")));
     m_timeout = timeout == 0 ? 30 : timeout;
     const QString folder = Sys::sUsrFld + QStringLiteral("Dbs/");
@@ -133,15 +140,17 @@ void zSvr::D_Open(bool &bEr)
     } else if (QFileInfo::exists(source)) {
         // The first start: a copy of the template, reached through a data link of its own. A
         // template that is not the program's is never copied.
-        if (!data::isProgramDatabase(source, data::DatabaseKind::Main)) {
+        if (const data::DatabaseCheck check = data::checkProgramDatabase(source, data::DatabaseKind::Main);
+            !check.isProgram()) {
             bEr = true;
-            refuseForeign(source, error);
+            refuse(source, check, error);
             report(QStringLiteral("D_Open"), error);
             return;
         }
         throughLink = true;
-        opened = platform::db::copyTemplate(source, file, &error) &&
-                 platform::odbc::DataLink::writeJet(link, QFileInfo(file).absoluteFilePath(), &error) &&
+        if (platform::db::copyTemplate(source, file, &error))
+            m_made = QFileInfo(file).absoluteFilePath();
+        opened = !m_made.isEmpty() && platform::odbc::DataLink::writeJet(link, m_made, &error) &&
                  openDataLink(link, error);
     } else {
         Sys::syMsgBox(link + QStringLiteral(" Not Found "), nullptr, Sys::sAppTtl);

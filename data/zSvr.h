@@ -45,6 +45,9 @@ public:
 
     // Connection, statements and transactions
     void D_Open(bool &bEr);
+    // The main database the last D_Open made from the template, "" when it made none: a start
+    // never makes a database without saying so.
+    const QString &madeDatabase() const { return m_made; }
     void D_OpenMDB(const QString &sFL, bool &bEr);
     void D_Close();
     // 0 begins a transaction, 1 commits it, 2 rolls it back; false when that failed, so that a
@@ -192,6 +195,7 @@ private:
     data::PagedCursor m_browse;
     QString m_dateFormat;
     int m_timeout = 30;  // seconds, for the connection and every statement
+    QString m_made;
     core::ErrorReporter m_reporter{QStringLiteral("zSvr")};
     LogBatch *m_logBatch = nullptr;
     QStringList m_waitingNotices;

@@ -103,7 +103,7 @@ std::vector<double> fitTextColumns(spread::SpreadGrid &grid, const std::vector<d
     const std::vector<int> fitted = fitColumns(columns, columnRoom(grid));
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const int col = shown[i];
-        grid.setColWidth(col, fitted[i] == columns[i].pixels ? design[col - 1] : spread::pixelsToWidth(fitted[i], &grid));
+        grid.fitColWidth(col, fitted[i] == columns[i].pixels ? design[col - 1] : spread::pixelsToWidth(fitted[i], &grid));
     }
     return columnWidths(grid);
 }

@@ -25,7 +25,8 @@ struct FitColumn {
 std::vector<int> fitColumns(const std::vector<FitColumn> &columns, int room);
 
 // Fits the grid's visible text columns to its width, starting from `design` (a width for each
-// column from 1, in grid characters), and returns the widths the grid then has, column 1 first.
+// column from 1, in grid characters), and returns the widths the grid then shows, column 1
+// first. The fit is the screen's: each column keeps its own width for print.
 std::vector<double> fitTextColumns(platform::spread::SpreadGrid &grid, const std::vector<double> &design);
 
 // The grid's column widths, column 1 first.

@@ -8,6 +8,7 @@
 
 #include "core/Convert.h"
 #include "core/Messages.h"
+#include "core/WholeFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -261,8 +262,10 @@ void uKoh::spHtmRng(const QString &sFL, std::int32_t &nC1, std::int32_t &nC2, st
         nR1 = 1;
     if (nR2 == 0 || nR2 > mKoh->maxRows())
         nR2 = mKoh->maxRows();
-    if (!mKoh->exportHtml({nC1, nR1, nC2, nR2}, sFL))
-        ErrRpt(QStringLiteral("spHtmRng"), QStringLiteral("cannot write ") + sFL);
+    if (core::WriteFailure failure; !mKoh->exportHtml({nC1, nR1, nC2, nR2}, sFL, &failure)) {
+        ErrRpt(QStringLiteral("spHtmRng"), failure.file + QStringLiteral(": ") + failure.reason);
+        Sys::syMsgBox(QStringLiteral("警告:") + failure.message());
+    }
 }
 
 void uKoh::HdClSpn(const QStringList &items)

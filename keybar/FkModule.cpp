@@ -86,13 +86,17 @@ HRESULT FkModule::registerServer() const
     return FkRegistration::typeLibraryScript(path).registerKeys();
 }
 
+// Every script runs; a registry that could not be written is the answer.
 HRESULT FkModule::unregisterServer() const
 {
     const QString path = filePath();
+    HRESULT result = S_OK;
     for (const RegistrationScript &script : FkRegistration::classScripts(path))
-        script.unregisterKeys();
-    FkRegistration::typeLibraryScript(path).unregisterKeys();
-    return S_OK;
+        if (const HRESULT hr = script.unregisterKeys(); failed(hr))
+            result = hr;
+    if (const HRESULT hr = FkRegistration::typeLibraryScript(path).unregisterKeys(); failed(hr))
+        result = hr;
+    return result;
 }
 
 QString FkModule::filePath()

@@ -2,6 +2,7 @@
 
 #include "core/Codepage.h"
 #include "core/Messages.h"
+#include "core/WholeFile.h"
 
 #include <QFile>
 
@@ -57,11 +58,9 @@ QString readField(const QByteArray &bytes)
 bool writeFile(const QString &path, const QString &text, QString *error)
 {
     bool lacked = false;
-    const QByteArray bytes = encode(text, &lacked);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (core::WriteFailure failure; !core::writeWholeFile(path, encode(text, &lacked), failure)) {
         if (error)
-            *error = path + QStringLiteral(": ") + file.errorString();
+            *error = failure.message();
         return false;
     }
     if (lacked)

@@ -18,8 +18,9 @@ QByteArray encode(const QString &text, bool *lacked = nullptr);
 QByteArray field(const QString &text, int width, bool *lacked = nullptr);
 // A field read back: decoded, trimmed of blanks, cut before its first NUL, trimmed again.
 QString readField(const QByteArray &bytes);
-// Writes the text as the whole file; false when that failed (error tells why). A character
-// the code page lacks is written "〓" with a warning on the status panel.
+// Writes the text as the whole file (core/WholeFile); false when that failed, the earlier file
+// as it was and `error` the message naming the file and the reason. A character the code page
+// lacks is written "〓" with a warning on the status panel.
 bool writeFile(const QString &path, const QString &text, QString *error = nullptr);
 // The whole file decoded; nullopt-like empty text with ok false when it cannot be read.
 QString readFile(const QString &path, bool *ok = nullptr);

@@ -56,7 +56,13 @@ QString CompanionPaths::stored(const QString &code) const
 bool CompanionPaths::store(const QString &code, const QString &path) const
 {
     platform::registry::Registry registry(m_environment.registryFile);
-    return registry.createKey(kKey) && registry.setValue(kKey, code, path) && registry.save();
+    if (!registry.createKey(kKey) || !registry.setValue(kKey, code, path))
+        return false;
+    core::WriteFailure failure;
+    if (registry.save(&failure))
+        return true;
+    m_environment.tell(QStringLiteral("警告:") + failure.message());
+    return false;
 }
 
 bool CompanionPaths::namedLike(const QString &path, const QString &code)

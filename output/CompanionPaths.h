@@ -27,6 +27,7 @@ public:
 
     // The registry value of the code, "" when none.
     QString stored(const QString &code) const;
+    // Remembers the path; a registry that cannot be written is told, and false.
     bool store(const QString &code, const QString &path) const;
 
     // The file is named like the code, with or without ".exe", in any letter case.

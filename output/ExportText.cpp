@@ -1,6 +1,7 @@
 #include "output/ExportText.h"
 
 #include "output/AnsiText.h"
+#include "output/CsvField.h"
 
 #include "platform/spread/GridCells.h"
 #include "platform/spread/SpreadTypes.h"
@@ -12,8 +13,6 @@
 
 namespace output {
 namespace {
-
-constexpr char16_t kQuote = u'"';
 
 bool isBlank(QChar c)
 {
@@ -32,30 +31,6 @@ QString trimNumber(const QString &text)
     return first == 0 && last == text.size() ? text : text.mid(first, last - first);
 }
 
-bool needsQuotes(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c == u',' || c == kQuote || c == u'\r' || c == u'\n')
-            return true;
-    }
-    return false;
-}
-
-// Quotes the field straight onto the end of the file's text: a string of its own for each
-// quoted cell cost more than all the rest of the export.
-void appendQuoted(QString &out, QStringView text)
-{
-    out += kQuote;
-    qsizetype from = 0;
-    for (qsizetype quote = text.indexOf(kQuote); quote >= 0; quote = text.indexOf(kQuote, from)) {
-        out += text.sliced(from, quote + 1 - from);
-        out += kQuote;
-        from = quote + 1;
-    }
-    out += text.sliced(from);
-    out += kQuote;
-}
-
 // One CSV line: quoted fields always carry their quotes; trailing empty unquoted fields go.
 void appendLine(QString &out, const std::vector<QString> &fields, const std::vector<bool> &quoted)
 {
@@ -65,10 +40,7 @@ void appendLine(QString &out, const std::vector<QString> &fields, const std::vec
     for (size_t i = 0; i < count; ++i) {
         if (i > 0)
             out += u',';
-        if (quoted[i] || needsQuotes(fields[i]))
-            appendQuoted(out, fields[i]);
-        else
-            out += fields[i];
+        appendCsvField(out, fields[i], quoted[i]);
     }
     out += QStringLiteral("\r\n");
 }
@@ -153,15 +125,6 @@ QByteArray xmlEncode(const QString &text, bool &lacked)
 }
 
 }  // namespace
-
-QString csvField(const QString &text)
-{
-    if (!needsQuotes(text))
-        return text;
-    QString quoted;
-    appendQuoted(quoted, text);
-    return quoted;
-}
 
 ExportBytes csvBytes(const platform::spread::GridCells &grid, int cols, int rows)
 {

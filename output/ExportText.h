@@ -1,8 +1,8 @@
 // The text formats of the grid export, built as the bytes of the file (CP932): CSV with a
 // header line of row 1 and the kind of each column taken from row 2, and XML with one
 // element per data row named after the header texts. Fields and names come out as spreadsheet
-// programs and XML readers need them: CSV is quoted as RFC 4180 where a field holds a comma,
-// a quote or a line break; XML escapes its markup characters and makes every name valid.
+// programs and XML readers need them: CSV fields go through csvField (CsvField.h); XML escapes
+// its markup characters and makes every name valid.
 #pragma once
 
 #include <QByteArray>
@@ -19,10 +19,6 @@ struct ExportBytes {
     // A character the code page lacks was replaced ("〓" in CSV, a character reference in XML).
     bool lacked = false;
 };
-
-// One CSV field as spreadsheets and word processors read it: quoted, inner quotes doubled, when
-// it holds a comma, a quote or a line break; as it is otherwise.
-QString csvField(const QString &text);
 
 // Rows 1 .. last, columns 1 .. last of the grid's data area; the grid's display texts.
 ExportBytes csvBytes(const platform::spread::GridCells &grid, int cols, int rows);

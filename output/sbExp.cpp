@@ -306,27 +306,27 @@ bool sbExp::writeExport(int iNdx, const QString &path, const QString &html)
     bool ok = false;
     bool lacked = false;
     int cutCells = 0;
-    QString error;
+    core::WriteFailure failure;
     switch (iNdx) {
     case 0: {
         const platform::spread::RedrawOff quiet(*vSpr);
         prLock(false);
         const Workbook book = makeWorkbook(*vSpr, cols, rows);
         prLock(true);
-        ok = !book.bytes.isEmpty() && core::writeWholeFile(path, book.bytes, error);
+        ok = !book.bytes.isEmpty() && core::writeWholeFile(path, book.bytes, failure);
         if (book.bytes.isEmpty())
-            error = book.error;
+            failure.reason = book.error;
         cutCells = book.cutCells;
         break;
     }
     case 1:
         // The page refers to the characters the code page lacks, so each has its form.
-        ok = core::writeWholeFile(path, core::cp932::encode(html), error);
+        ok = core::writeWholeFile(path, core::cp932::encode(html), failure);
         break;
     case 3:
     case 4: {
         const ExportBytes bytes = iNdx == 3 ? xmlBytes(*vSpr, cols, rows, Sys::sActJob) : csvBytes(*vSpr, cols, rows);
-        ok = core::writeWholeFile(path, bytes.bytes, error);
+        ok = core::writeWholeFile(path, bytes.bytes, failure);
         lacked = bytes.lacked;
         break;
     }
@@ -334,8 +334,8 @@ bool sbExp::writeExport(int iNdx, const QString &path, const QString &html)
         break;
     }
     if (!ok) {
-        ErrRpt(QStringLiteral("fnExp"), QStringLiteral("\"%1\" could not be written: %2").arg(path, error));
-        Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" に出力できませんでした\r") + error);
+        ErrRpt(QStringLiteral("fnExp"), QStringLiteral("\"%1\" could not be written: %2").arg(path, failure.reason));
+        Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" に出力できませんでした\r") + failure.reason);
         return false;
     }
     if (cutCells > 0)

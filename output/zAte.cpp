@@ -1,6 +1,7 @@
 #include "output/zAte.h"
 
 #include "output/AnsiText.h"
+#include "output/CsvField.h"
 
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -298,5 +299,10 @@ void zAte::ReplaceAdd(QString &sAdd, QString &sSama)
         const qsizetype last = sLns2.lastIndexOf(u',') + 1;
         sLns2.insert(last, QString(nLblR - count, u','));
     }
-    sAdd = postcode + u',' + sLns2;
+    // Every comma left is a field's end: the fields themselves are quoted as CSV needs.
+    sAdd = output::csvField(postcode);
+    for (const QString &line : sLns2.split(u',')) {
+        sAdd += u',';
+        output::appendCsvField(sAdd, line);
+    }
 }

@@ -24,7 +24,8 @@ public:
     // The list as it is stored: one line an honorific typed, the lines joined by commas without
     // blanks or empty items.
     static QString storedList(const QString &typed);
-    // Turns "postcode TAB part|part|..." into the label record: postcode field and nLblR lines.
+    // Turns "postcode TAB part|part|..." into the label record: postcode field and nLblR lines,
+    // a field with a quote quoted (csvField).
     // An empty sSama means "様" and becomes it when a name receives it.
     void ReplaceAdd(QString &sAdd, QString &sSama);
 

@@ -3,10 +3,10 @@
 #include "core/Codepage.h"
 #include "core/Convert.h"
 #include "core/Messages.h"
+#include "core/WholeFile.h"
 #include "core/XmlText.h"
 #include "shell/CommonDialogs.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -78,14 +78,11 @@ bool zDxm::Wrt(QString &sFL, QString *error)
         return true;
     closeGroup();
     m_text += QStringLiteral("</dxml>") + kLineEnd;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(core::cp932::encode(m_text)) < 0
-        || !file.flush()) {
+    if (core::WriteFailure failure; !core::writeWholeFile(path, core::cp932::encode(m_text), failure)) {
         if (error)
-            *error = file.errorString();
+            *error = failure.message();
         return false;
     }
-    file.close();
     if (m_lacked)
         Sys::syPanelTx(QStringLiteral("コード表にない文字を文字参照で書きました"), Sys::PanelWarning);
     return true;

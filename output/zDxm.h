@@ -26,8 +26,9 @@ public:
     // One value line: the value's text with each CR written "~"; "&", "<" and ">" escaped.
     void Val(const QString &sTag, const core::Variant &vVal);
     // Asks for the file (sFL proposes it), finishes the text and writes it; sFL becomes the chosen
-    // path, "" when the user cancelled. False when the file could not be written: the caller
-    // reports that and shows no success message.
+    // path, "" when the user cancelled. False when the file could not be written, the earlier
+    // file as it was and `error` the message naming it and the reason: the caller says that and
+    // shows no success message.
     bool Wrt(QString &sFL, QString *error = nullptr);
 
     // The document as it will be written, for the tests.

@@ -1,9 +1,11 @@
 #include "output/zKtl.h"
 
 #include "output/AnsiText.h"
+#include "output/CsvField.h"
 #include "output/ShlWait.h"
 
 #include "core/Sys.h"
+#include "core/WholeFile.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -48,17 +50,6 @@ QByteArray littleEndian(float value)
 bool flagAt(const QByteArray &record, qsizetype offset)
 {
     return record.size() >= offset + 2 && (record[offset] != 0 || record[offset + 1] != 0);
-}
-
-bool writeRecord(const QString &path, const QByteArray &record, bool lacked)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(record) != record.size())
-        return false;
-    file.close();
-    if (lacked)
-        output::ansi::warnLacked();
-    return QFileInfo(path).size() == record.size();
 }
 
 QByteArray readRecord(const QString &path)
@@ -145,6 +136,19 @@ void zKtl::GetExePh(QString &sPhP, const QString &sNm, const QString &sExe, QStr
     }
 }
 
+// A tool starts on its record whole or not at all: one that could not be written is said.
+bool zKtl::writeRecord(const QString &path, const QByteArray &record, bool lacked) const
+{
+    core::WriteFailure failure;
+    if (!core::writeWholeFile(path, record, failure)) {
+        m_paths.environment().tell(QStringLiteral("ﾊﾟﾗﾒﾀﾌｧｲﾙを作成できませんでした\r") + failure.message());
+        return false;
+    }
+    if (lacked)
+        output::ansi::warnLacked();
+    return true;
+}
+
 bool zKtl::bChkApp(int iNdx)
 {
     if (iNdx < 0 || iNdx >= int(sAppPh.size()))
@@ -200,10 +204,8 @@ void zKtl::ActPic(int iTy, QString &sPh, QString &sFL, float &gWd, float &gHi, b
     const auto &environment = m_paths.environment();
     const QString path = Sys::sWrkFld + QStringLiteral("PC_HT.pdat");
     bool lacked = false;
-    if (!writeRecord(path, pictureRecord(iTy, sPh, gWd, gHi, &lacked), lacked)) {
-        environment.tell(QStringLiteral("ﾊﾟﾗﾒﾀﾌｧｲﾙを作成できませんでした"));
+    if (!writeRecord(path, pictureRecord(iTy, sPh, gWd, gHi, &lacked), lacked))
         return;
-    }
     const output::RunEnd end = output::ShlWait(sAppPh[0], {path});
     if (end == output::RunEnd::Cancelled)
         return;
@@ -281,7 +283,7 @@ void zKtl::ActAtena(QString &sCsv, QString &sPtn)
         return;
     const QString path = Sys::sWrkFld + QStringLiteral("Atena.csv");
     if (QString error; !output::ansi::writeFile(path, sCsv, &error)) {
-        m_paths.environment().tell(error);
+        m_paths.environment().tell(QStringLiteral("警告:") + error);
         return;
     }
     output::ShlStart(sAppPh[4], {sPtn, path});
@@ -307,7 +309,7 @@ QString zKtl::AtenaLn(const QStringList &values)
         value.replace(u',', u'，');
         value.remove(u'\r');
         value.remove(u'\n');
-        cleaned << value;
+        cleaned << output::csvField(value);
     }
     return cleaned.join(u',');
 }

@@ -47,7 +47,8 @@ public:
     bool ActKbs(const QString &sFL, const QString &sNo = QString());
 
     // One line of the label tool's file: the values joined by ",", a "," inside a value written
-    // "，" and line breaks left out, so that no value shifts the columns.
+    // "，" and line breaks left out, so that no value shifts the columns; a value with a quote is
+    // quoted (csvField).
     static QString AtenaLn(const QStringList &values);
 
     // The record files, for the tests: built as the operations write them.
@@ -55,6 +56,7 @@ public:
     static QByteArray graphRecord(const QString &sPh, const QString &sFL, bool *lacked = nullptr);
 
 private:
+    bool writeRecord(const QString &path, const QByteArray &record, bool lacked) const;
     bool runGraphTool(int index, const QString &fileName, QString &sPh, QString &sFL, bool &bOk);
 
     output::CompanionPaths m_paths;

@@ -68,8 +68,10 @@ void zMap::exchange(int index, QString &sDat)
     if (!available(index))
         return;
     const QString path = Sys::sWrkFld + QString::fromUtf16(kTools[index].file);
-    if (!output::ansi::writeFile(path, sDat))
+    if (QString error; !output::ansi::writeFile(path, sDat, &error)) {
+        m_paths.environment().tell(QStringLiteral("警告:") + error);
         return;
+    }
     if (output::ShlWait(sMapPh[index], {path}) != output::RunEnd::Ended)
         return;
     sDat = output::ansi::readFile(path);

@@ -5,7 +5,7 @@
 #include "data/zClt.h"
 
 #include "output/AnsiText.h"
-#include "output/ExportText.h"
+#include "output/CsvField.h"
 #include "output/zAte.h"
 #include "output/zKtl.h"
 
@@ -118,7 +118,7 @@ bool writeWorkFile(const QString &name, const QString &text, QString &path)
     QDir().mkpath(Sys::sWrkFld);
     path = Sys::sWrkFld + name;
     if (QString error; !output::ansi::writeFile(path, text, &error)) {
-        Sys::syMsgBox(QStringLiteral("警告:") + name + QStringLiteral(" を書けません\n") + error);
+        Sys::syMsgBox(QStringLiteral("警告:") + error);
         return false;
     }
     return true;

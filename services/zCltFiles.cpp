@@ -8,6 +8,7 @@
 #include "core/Codepage.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,16 +108,10 @@ std::optional<QByteArray> readAll(const QString &path)
     return file.readAll();
 }
 
-bool writeAll(const QString &path, const QByteArray &bytes, bool append = false)
+// Whole or not at all; an append that fails leaves what the file held.
+bool writeAll(const QString &path, const QByteArray &bytes, core::WriteFailure &failure, bool append = false)
 {
-    QFile file(path);
-    if (append)
-        return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush();
-    // Overwritten in place and cut to size afterwards: emptying a file just written waits for
-    // the disk to take its earlier contents first.
-    if (file.open(QIODevice::ReadWrite))
-        return file.write(bytes) == bytes.size() && file.flush() && file.resize(bytes.size());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+    return append ? core::appendToFile(path, bytes, failure) : core::writeWholeFile(path, bytes, failure);
 }
 
 bool isCp932Name(const QString &charset)
@@ -261,8 +256,8 @@ QString zClt::FsGtText(const QString &sFL)
 
 void zClt::F_StTxtFL(const QString &sFL, const QString &sTx, bool bApn)
 {
-    if (!writeAll(sFL, core::cp932::encode(sTx), bApn))
-        ErrRpt(QStringLiteral("F_StTxtFL"), sFL + QStringLiteral(" could not be written"));
+    if (core::WriteFailure failure; !writeAll(sFL, core::cp932::encode(sTx), failure, bApn))
+        ErrRpt(QStringLiteral("F_StTxtFL"), failure.file + QStringLiteral(": ") + failure.reason);
 }
 
 // A byte-order mark is accepted and not part of the text.
@@ -283,15 +278,23 @@ bool zClt::F_StUtf(const QString &sFL, const QString &sTx, QString &sChr)
 {
     if (sChr.isEmpty())
         sChr = QStringLiteral("UTF-8");
-    if (isCp932Name(sChr))
-        return writeAll(sFL, core::cp932::encode(sTx));
-    const std::optional<QStringConverter::Encoding> encoding =
-        sChr.compare(u"unicode", Qt::CaseInsensitive) == 0 ? QStringConverter::Utf16LE
-                                                           : QStringConverter::encodingForName(sChr.toLatin1());
-    if (!encoding || *encoding == QStringConverter::System || *encoding == QStringConverter::Latin1)
-        return false;
-    QStringEncoder encoder(*encoding, QStringConverter::Flag::WriteBom);
-    return writeAll(sFL, encoder.encode(sTx));
+    QByteArray bytes;
+    if (isCp932Name(sChr)) {
+        bytes = core::cp932::encode(sTx);
+    } else {
+        const std::optional<QStringConverter::Encoding> encoding =
+            sChr.compare(u"unicode", Qt::CaseInsensitive) == 0 ? QStringConverter::Utf16LE
+                                                               : QStringConverter::encodingForName(sChr.toLatin1());
+        if (!encoding || *encoding == QStringConverter::System || *encoding == QStringConverter::Latin1)
+            return false;
+        QStringEncoder encoder(*encoding, QStringConverter::Flag::WriteBom);
+        bytes = encoder.encode(sTx);
+    }
+    core::WriteFailure failure;
+    if (writeAll(sFL, bytes, failure))
+        return true;
+    ErrRpt(QStringLiteral("F_StUtf"), failure.file + QStringLiteral(": ") + failure.reason);
+    return false;
 }
 
 // This system has no short names: an existing file keeps its path.

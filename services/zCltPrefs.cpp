@@ -13,6 +13,7 @@
 #include "core/Sys.h"
 #include "core/yIni.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 #include <utility>
@@ -53,8 +54,9 @@ std::vector<Entry> entriesOf(const QString &text)
     return entries;
 }
 
-// The settings text of User.xml, or the application's default text when the group is empty;
-// tabs and line breaks do not count.
+// The settings text of User.xml, or the application's default text when the group is empty.
+// Tabs and line breaks of every kind do not count: a file saved with Unix (LF) or old Mac (CR)
+// line ends must read as the CR LF file it was, every key of it, not only the first of a line.
 QString settingsText()
 {
     QString text;
@@ -64,8 +66,7 @@ QString settingsText()
         Usr::usHook(QStringLiteral("GtUsrIni"), arguments);
         text = core::CStr(arguments[0]);
     }
-    text.remove(u'\t');
-    text.remove(QStringLiteral("\r\n"));
+    text.removeIf([](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; });
     return text;
 }
 
@@ -203,20 +204,63 @@ QString zClt::storedTerminalName()
     return core::CStr(rows.value(0, 0)).trimmed();
 }
 
+namespace {
+
+const QString kPlaceComputer = QStringLiteral("sa端末PC");
+const QString kPlaceFolder = QStringLiteral("sm端末場所");
+
+// A terminal row of an earlier version gets the place's columns when a name is first kept.
+bool hasPlaceColumns(platform::db::Database &local, bool add)
+{
+    const std::pair<QString, QString> columns[] = {{kPlaceComputer, QStringLiteral("Text(255)")},
+                                                   {kPlaceFolder, QStringLiteral("Memo")}};
+    for (const auto &[column, type] : columns) {
+        if (!local.hasField(QStringLiteral("ka共有"), column) &&
+            (!add || !local.addField(QStringLiteral("ka共有"), column, type)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool zClt::storeTerminalName(const QString &name)
 {
     platform::db::Database *local = oLcDb();
     if (!local)
         return false;
+    if (!hasPlaceColumns(*local, true)) {
+        ErrRpt(QStringLiteral("storeTerminalName"), local->lastError().message);
+        return false;
+    }
+    const TerminalPlace here = thisPlace();
+    const std::vector<core::Variant> values{core::Variant(name), core::Variant(here.computer), core::Variant(here.folder)};
     qint64 changed = 0;
-    if (local->execute(QStringLiteral("Update ka共有 Set sa端末 = ?"), {core::Variant(name)}, &changed) && changed > 0)
+    if (local->execute(QStringLiteral("Update ka共有 Set sa端末 = ?, sa端末PC = ?, sm端末場所 = ?"), values, &changed) && changed > 0)
         return true;
-    if (local->execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末, boSync, boCmpct, boAskLC, inTimeOut) "
-                                      "Values (1, ?, 0, 0, 0, 30)"),
-                       {core::Variant(name)}))
+    if (local->execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末, sa端末PC, sm端末場所, boSync, boCmpct, boAskLC, inTimeOut) "
+                                      "Values (1, ?, ?, ?, 0, 0, 0, 30)"),
+                       values))
         return true;
     ErrRpt(QStringLiteral("storeTerminalName"), local->lastError().message);
     return false;
+}
+
+zClt::TerminalPlace zClt::terminalNamePlace()
+{
+    platform::db::Database *local = oLcDb();
+    platform::db::ResultSet rows;
+    if (!local || !hasPlaceColumns(*local, false) ||
+        !read(QStringLiteral("R_PAry"), QStringLiteral("Select sa端末PC, sm端末場所 From ka共有"), 1, rows) || rows.isEmpty())
+        return {};
+    return {core::CStr(rows.value(0, 0)), core::CStr(rows.value(0, 1))};
+}
+
+// The folder as the file system resolves it: reached through another link it is still the same.
+zClt::TerminalPlace zClt::thisPlace()
+{
+    const QString folder = QFileInfo(Sys::sUsrFld).canonicalFilePath();
+    return {AsCmpNm(), folder.isEmpty() ? Sys::sUsrFld : folder};
 }
 
 bool zClt::PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn)

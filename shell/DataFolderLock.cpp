@@ -23,6 +23,11 @@ void log(const QString &message)
     core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("DataFolderLock"), message);
 }
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 bool sameFile(int fd, const QByteArray &path)
 {
     struct stat opened {}, named {};
@@ -50,21 +55,19 @@ QString DataFolderLock::hostName()
 
 DataFolderLock::State DataFolderLock::acquire()
 {
+    m_failure.clear();
     const QByteArray path = QFile::encodeName(m_path);
     for (int attempt = 0; attempt < 10; ++attempt) {
         m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (m_fd < 0) {
-            log(m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-            return State::Unavailable;
-        }
+        if (m_fd < 0)
+            return unavailable(m_path + QStringLiteral(": ") + systemReason(errno));
         if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             readHolder();
             close();
             if (error == EWOULDBLOCK)
                 return State::HeldElsewhere;
-            log(m_path + QStringLiteral(" cannot be locked: ") + QString::fromLocal8Bit(std::strerror(error)));
-            return State::Unavailable;
+            return unavailable(m_path + QStringLiteral(" cannot be locked: ") + systemReason(error));
         }
         // The copy that held it may have removed the file between its opening and its locking here.
         if (sameFile(m_fd, path))
@@ -72,7 +75,7 @@ DataFolderLock::State DataFolderLock::acquire()
         close();
     }
     if (m_fd < 0)
-        return State::Unavailable;
+        return unavailable(m_path + QStringLiteral(" is replaced while it is being locked"));
     readHolder();
     if (!m_holder.host.isEmpty() && m_holder.host != hostName())
         return State::Left;
@@ -81,7 +84,15 @@ DataFolderLock::State DataFolderLock::acquire()
 
 bool DataFolderLock::takeOver()
 {
+    m_failure.clear();
     return m_fd >= 0 && writeOwnName();
+}
+
+DataFolderLock::State DataFolderLock::unavailable(const QString &reason)
+{
+    log(reason);
+    m_failure = reason;
+    return State::Unavailable;
 }
 
 // The first lines as other lock files of the platform write them: process number, program, computer.
@@ -90,8 +101,11 @@ bool DataFolderLock::writeOwnName()
     const QByteArray content = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
                                + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n'
                                + hostName().toUtf8() + '\n';
-    if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, content.constData(), size_t(content.size()), 0) != content.size()) {
-        log(m_path + QStringLiteral(" cannot be written: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    // A write cut short has no error of its own: only a full disk or a file-size limit does that.
+    const bool emptied = ::ftruncate(m_fd, 0) == 0;
+    const ssize_t written = emptied ? ::pwrite(m_fd, content.constData(), size_t(content.size()), 0) : -1;
+    if (written != content.size()) {
+        unavailable(m_path + QStringLiteral(" cannot be written: ") + systemReason(written < 0 ? errno : ENOSPC));
         close();
         return false;
     }

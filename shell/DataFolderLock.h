@@ -35,11 +35,14 @@ public:
     // Takes over a lock that was Left.
     bool takeOver();
     const Holder &holder() const { return m_holder; }
+    // Why the lock is Unavailable: the lock file and the system's reason.
+    const QString &failure() const { return m_failure; }
 
     // This computer's name as the lock file gives it.
     static QString hostName();
 
 private:
+    State unavailable(const QString &reason);
     bool writeOwnName();
     void readHolder();
     void close();
@@ -48,6 +51,7 @@ private:
     int m_fd = -1;
     bool m_owned = false;
     Holder m_holder;
+    QString m_failure;
 };
 
 }  // namespace shell

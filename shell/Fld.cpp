@@ -7,6 +7,7 @@
 #include "core/DiagnosticLog.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
+#include "core/WholeFile.h"
 #include "core/yIni.h"
 
 #include <QApplication>
@@ -56,12 +57,11 @@ std::optional<QString> readChoice(const QString &path)
     return utf8.hasError() ? core::cp932::decode(bytes) : text;
 }
 
-bool writeChoice(const QString &path)
+// False with the failure, which names the file and the reason.
+bool writeChoice(const QString &path, core::WriteFailure &failure)
 {
-    QFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(kDefaultChoice.toUtf8()) == kDefaultChoice.toUtf8().size();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return core::writeWholeFile(path, kDefaultChoice.toUtf8(), failure);
 }
 
 // The folder a choice names. Keywords are compared without regard to case, after the line
@@ -139,10 +139,13 @@ bool fdUsrFld(QString &programFolder, QString *failure)
 
     // The program folder is often not writable; the choice then goes to the configuration folder.
     if (choice.isEmpty()) {
-        const bool written = (!source.isEmpty() && writeChoice(source)) || writeChoice(beside) || writeChoice(configured);
+        core::WriteFailure unwritten;
+        const bool written = (!source.isEmpty() && writeChoice(source, unwritten)) || writeChoice(beside, unwritten)
+                             || writeChoice(configured, unwritten);
         if (!written)
             core::DiagnosticLog::write(QStringLiteral("Fld"), QStringLiteral("fdUsrFld"),
-                                       QStringLiteral("UserData.ini could not be written"));
+                                       QStringLiteral("UserData.ini could not be written: ") + unwritten.file
+                                           + QStringLiteral(": ") + unwritten.reason);
     }
 
     const bool perUser = QDir(Sys::sUsrFld) == QDir(defaultFolder);

@@ -17,17 +17,19 @@
 namespace Sys {
 namespace {
 
-// A settings file that could not be written is said at the end of the work; when the desktop
-// session ends, the diagnostic log keeps it, as a message could not be answered.
+// A settings file that could not be written is said at the end of the work with its name and
+// the reason; when the desktop session ends, the diagnostic log keeps both (the settings
+// file's own line), as a message could not be answered.
 void writeSettings(const QString &procedure, bool tellUser)
 {
     runStep(procedure, QStringLiteral("User.xml"), [tellUser] {
         core::yIni &settings = core::yIni::instance();
         bool written = false;
-        settings.SetTxt(&written);
+        QString reason;
+        settings.SetTxt(&written, &reason);
         if (!written && tellUser && !settings.fileName().isEmpty())
-            syMsgBox(QStringLiteral("警告:ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings.fileName()
-                         + QStringLiteral(")に書き込めませんでした\r今回の設定は保存されていません"),
+            syMsgBox(QStringLiteral("警告:ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings.fileName() + QStringLiteral(")に書き込めませんでした\r")
+                         + reason + QStringLiteral("\r今回の設定は保存されていません"),
                      nullptr, QString());
     });
 }

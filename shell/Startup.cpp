@@ -16,7 +16,9 @@
 #include "core/yIni.h"
 #include "shell/Application.h"
 #include "shell/DataFolderLock.h"
+#include "shell/DatabaseChange.h"
 #include "shell/Fld.h"
+#include "shell/LeftLocks.h"
 #include "shell/MainWindowPosition.h"
 #include "shell/Shutdown.h"
 #include "shell/Steps.h"
@@ -73,10 +75,22 @@ QString templateOf(const QString &name)
     return QString();
 }
 
+// Says why a database file (or a template) is not one the program can use; false when it is.
+bool refused(const QString &file, data::DatabaseKind kind)
+{
+    const data::DatabaseCheck check = data::checkProgramDatabase(file, kind);
+    if (check.isProgram())
+        return false;
+    // Another program's database may be the data folder's choice; a damaged one is only itself.
+    const bool foreign = check.verdict == data::DatabaseCheck::Verdict::Foreign;
+    notice((foreign ? kCheckDataFolder + u'\r' : QString()) + data::refusalText(file, check));
+    return true;
+}
+
 // A database of the data folder, copied from its template when it is missing or empty (a
-// copy that never got its bytes). A template that is not a database is never copied: the copy
-// would stay and fail every later start. A database without the program's tables is refused
-// before anything writes to it.
+// copy that never got its bytes). A template that is not the program's database is never
+// copied: the copy would stay and fail every later start. A database that is another program's
+// or damaged is refused before anything writes to it.
 bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
 {
     using platform::db::DatabaseFileKind;
@@ -87,10 +101,8 @@ bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
         notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません"));
         return false;
     }
-    if (kind == DatabaseFileKind::SQLite && !data::isProgramDatabase(file, databaseKind)) {
-        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません"));
+    if (kind == DatabaseFileKind::SQLite && refused(file, databaseKind))
         return false;
-    }
     if (kind != DatabaseFileKind::Missing && kind != DatabaseFileKind::Empty)
         return true;
     const QString source = templateOf(name);
@@ -102,6 +114,8 @@ bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
         notice(kCheckDataFolder + u'\r' + source + QStringLiteral(" はﾃﾞｰﾀｰﾍﾞｰｽﾌｧｲﾙではありません"));
         return false;
     }
+    if (refused(source, databaseKind))
+        return false;
     const QString folder = sUsrFld + QStringLiteral("Dbs");
     const bool madeFolder = !QFileInfo::exists(folder);
     bool failed = !QDir().mkpath(folder);
@@ -134,12 +148,19 @@ void checkWritable(const QString &folder)
 // False, after saying so, while another copy runs. A lock left on this computer by a copy that
 // no longer runs (a crash) is taken over; one left under another computer's name (a copy on a
 // shared folder, or this computer before it was renamed) only when the user agrees, as a
-// network file system may not pass a lock between computers. Where no lock can be made the
-// writing check says so, and the start goes on.
+// network file system may not pass a lock between computers. A lock that cannot be taken at all
+// (a full disk, a folder or another account's file in its place) would keep no second copy out:
+// the start stops with the folder and the reason.
 bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
 {
     using State = shell::DataFolderLock::State;
     auto lock = std::make_unique<shell::DataFolderLock>(sUsrFld + sExeNm + QStringLiteral(".lock"));
+    const auto unavailable = [&lock] {
+        notice(QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld + QStringLiteral(")のﾛｯｸを取れないので起動できません\r")
+               + lock->failure() + QStringLiteral("\rﾛｯｸがないと、同じﾌｫﾙﾀﾞで二つ目の ") + sExeNm
+               + QStringLiteral(" が起動して互いの保存を上書きします"));
+        return false;
+    };
     const State state = lock->acquire();
     const shell::DataFolderLock::Holder holder = lock->holder();
     const bool elsewhere = !holder.host.isEmpty() && holder.host != shell::DataFolderLock::hostName();
@@ -148,7 +169,7 @@ bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
         held = std::move(lock);
         return true;
     case State::Unavailable:
-        return true;
+        return unavailable();
     case State::HeldElsewhere:
         notice(sExeNm + QStringLiteral(" は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld
                + QStringLiteral(")で二つ目は起動できません")
@@ -163,8 +184,10 @@ bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
                  + QStringLiteral(")のﾛｯｸが残っていますが、そのﾌﾟﾛｸﾞﾗﾑは動いていません\r") + holder.host + QStringLiteral(" で ")
                  + sExeNm + QStringLiteral(" が起動していなければ、ﾛｯｸを引き継いで起動します\r引き継ぎますか"),
              &refused, QString());
-    if (refused || !lock->takeOver())
+    if (refused)
         return false;
+    if (!lock->takeOver())
+        return unavailable();
     held = std::move(lock);
     return true;
 }
@@ -385,8 +408,11 @@ bool Main(const QString &programFile)
         return stopped();
 
     const QString procedure = QStringLiteral("Main");
+    runStep(procedure, QStringLiteral("database change"), [] { sayDatabaseChange(); });
     runStep(procedure, QStringLiteral("terminal name"), [] { provideTerminalName(); });
     runStep(procedure, QStringLiteral("syTrmLen"), [] { syTrmLen(); });
+    // Holding the data folder's lock, this copy owns every lock under its name: an earlier run's.
+    runStep(procedure, QStringLiteral("releaseLeftLocks"), [] { releaseLeftLocks(); });
     runStep(procedure, QStringLiteral("b記号統一"),
             [] { b記号統一 = core::CBool(syKaVL(QStringLiteral("bo記号統一"))); });
 

@@ -72,11 +72,46 @@ QString madeName(int width)
     return host.isEmpty() ? token : host + u'-' + token;
 }
 
+bool isComputersOwn(const QString &name)
+{
+    return name.compare(zClt::instance().AsCmpNm(), Qt::CaseInsensitive) == 0;
+}
+
+// Whether the folder's name is its own where the folder is now. A folder found elsewhere than its
+// name was made was moved, and keeps the name, or copied: the copy needs a name of its own, or it
+// and the folder it came from would lock as one terminal. Only the user knows which. A name an
+// earlier version kept, without its place, is taken as made here.
+bool keptHere(const QString &kept)
+{
+    zClt &local = zClt::instance();
+    const zClt::TerminalPlace made = local.terminalNamePlace();
+    const zClt::TerminalPlace here = local.thisPlace();
+    if (made == here)
+        return true;
+    if (!made.isEmpty()) {
+        bool copied = false;
+        syMsgBox(QStringLiteral("問合:このﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + here.folder + QStringLiteral(")の端末名 ") + kept +
+                     QStringLiteral(" は、ｺﾝﾋﾟｭｰﾀｰ ") + made.computer + QStringLiteral(" の ") + made.folder +
+                     QStringLiteral(" で付けたものです\rﾌｫﾙﾀﾞを移動したのであれば｢はい｣: 端末名をそのまま使います\r"
+                                    "複写したのであれば｢いいえ｣: このﾌｫﾙﾀﾞに新しい端末名を付けます\r"
+                                    "複写したﾌｫﾙﾀﾞが元と同じ端末名では、二つの端末が一つとして登録をﾛｯｸします"),
+                 &copied, QString());
+        if (copied) {
+            log(QStringLiteral("the data folder was copied from %1 on %2: %3 stays the name of that folder")
+                    .arg(made.folder, made.computer, kept));
+            return false;
+        }
+    }
+    if (!local.storeTerminalName(kept))
+        log(QStringLiteral("the place of the terminal name %1 could not be kept in the local database").arg(kept));
+    return true;
+}
+
 }  // namespace
 
 NameClaim claimTerminalName(const QString &name)
 {
-    if (name.compare(zClt::instance().AsCmpNm(), Qt::CaseInsensitive) == 0)
+    if (isComputersOwn(name))
         return NameClaim::ComputersOwn;
     if (registrations(name) < 0)
         makeRegister();
@@ -98,7 +133,9 @@ NameClaim claimTerminalName(const QString &name)
 void provideTerminalName()
 {
     zClt &local = zClt::instance();
-    const QString kept = local.storedTerminalName();
+    QString kept = local.storedTerminalName();
+    if (!kept.isEmpty() && !isComputersOwn(kept) && !keptHere(kept))
+        kept.clear();
     const NameClaim keptClaim = kept.isEmpty() ? NameClaim::ComputersOwn : claimTerminalName(kept);
     if (keptClaim != NameClaim::ComputersOwn) {
         sTrmNm = kept;

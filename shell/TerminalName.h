@@ -9,8 +9,10 @@ namespace Sys {
 
 // Gives the data folder a terminal name when it has none: the computer's name and a token of
 // its own, checked against the names in use on the main database and registered there, kept in
-// the folder's terminal row. A name the folder keeps (one the user set, or one made at an
-// earlier start) is kept, and registered when this database does not know it yet. The
+// the folder's terminal row with the computer and the folder it belongs to. A name the folder
+// keeps (one the user set, or one made at an earlier start) is kept, and registered when this
+// database does not know it yet; but a folder found on another computer or at another path
+// asks whether it was moved (it keeps the name) or copied (it is given a new one). The
 // computer's name alone, which earlier versions kept as the default, counts as none: every data
 // folder on the computer had it.
 void provideTerminalName();

@@ -23,6 +23,7 @@ void writeScreenDescription(const QWidget &window, const core::ErrorReporter &re
     QString error;
     if (!writer.Wrt(file, &error)) {
         reporter.report(QStringLiteral("fnDxml"), error);
+        Sys::syMsgBox(QStringLiteral("警告:") + error);
         return;
     }
     if (!file.isEmpty())

@@ -344,7 +344,7 @@ private:
     QString txAskHtmPath();
     bool txWriteHtm(const QString &path);
     bool txWriteFile(const QString &path, int format);
-    void txSaveFailed(const QString &path);
+    void txSaveFailed(const QString &path, const QString &outcome = QStringLiteral("文書は保存されていません"));
     bool txLoadFrames(const QString &path, int format, bool bIns);
     void txMainPart();
     // Clears the modified mark after a save that wrote the document's own file.

@@ -165,17 +165,18 @@ bool uTxm::txWriteHtm(const QString &path)
 
 bool uTxm::txWriteFile(const QString &path, int format)
 {
-    m_saveFailure = {};
-    return m_txt->saveFile(path, format);
+    const bool written = m_txt->saveFile(path, format);
+    m_saveFailure = m_txt->saveFailure();
+    return written;
 }
 
-// A page's export names the file that failed (the page or one of its pictures) and the
+// Names the file that failed (a page's export: the page or one of its pictures) and the
 // system's reason.
-void uTxm::txSaveFailed(const QString &path)
+void uTxm::txSaveFailed(const QString &path, const QString &outcome)
 {
     const QString file = m_saveFailure.file.isEmpty() ? path : m_saveFailure.file;
     const QString reason = m_saveFailure.reason.isEmpty() ? QString() : u" ("_s + m_saveFailure.reason + u')';
-    Sys::syMsgBox(u"警告:ﾌｧｲﾙ: "_s + file + u" に書き込めません"_s + reason + u"｡ 文書は保存されていません"_s);
+    Sys::syMsgBox(u"警告:ﾌｧｲﾙ: "_s + file + u" に書き込めません"_s + reason + u"｡ "_s + outcome);
 }
 
 // A host-held document is stored only by its host, so an export leaves its mark; a file document
@@ -219,7 +220,9 @@ void uTxm::txDocCpy()
     }
     if (!m_bDocCpy)
         return;
-    m_txt->saveFile(DocumentPaths::copyPath(nTmpNo), kFormatWord);
+    const QString copy = DocumentPaths::copyPath(nTmpNo);
+    if (!txWriteFile(copy, kFormatWord))
+        txSaveFailed(copy, u"文書の控えは作られていません"_s);
 }
 
 QString uTxm::txTipLst()

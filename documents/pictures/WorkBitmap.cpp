@@ -1,5 +1,9 @@
 #include "documents/pictures/WorkBitmap.h"
 
+#include "core/Messages.h"
+#include "core/WholeFile.h"
+
+#include <QBuffer>
 #include <QList>
 #include <QRgb>
 
@@ -39,7 +43,7 @@ bool WorkBitmap::write(const QImage &image, int reduction, const QString &path)
 {
     if (image.isNull())
         return false;
-    return prepared(image, reduction).save(path, "BMP");
+    return save(prepared(image, reduction), path);
 }
 
 bool WorkBitmap::rewrite(const QString &path)
@@ -50,7 +54,21 @@ bool WorkBitmap::rewrite(const QString &path)
     QImage out = picture;
     out.setDotsPerMeterX(kDotsPerMeter96);
     out.setDotsPerMeterY(kDotsPerMeter96);
-    return out.save(path, "BMP");
+    return save(out, path);
+}
+
+bool WorkBitmap::save(const QImage &image, const QString &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
+        return false;
+    core::WriteFailure failure;
+    if (core::writeWholeFile(path, bytes, failure))
+        return true;
+    Sys::syMsgBox(QStringLiteral("警告:") + failure.message());
+    return false;
 }
 
 int WorkBitmap::scale(int dpiX)

@@ -22,6 +22,9 @@ public:
     static bool write(const QImage &image, int reduction, const QString &path);
     // The same for the picture file at path, rewritten in place.
     static bool rewrite(const QString &path);
+    // The image as a bitmap file, whole or not at all: a file that cannot be written is said,
+    // with its name and the reason, and false.
+    static bool save(const QImage &image, const QString &path);
     // The scale in percent for a screen of dpiX dots per inch: 100 at 96, 80 at 120.
     static int scale(int dpiX);
 };

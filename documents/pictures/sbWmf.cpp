@@ -194,7 +194,7 @@ void sbWmf::cmRet_Click(int index)
         }
         bitmap.setDotsPerMeterX(WorkBitmap::kDotsPerMeter96);
         bitmap.setDotsPerMeterY(WorkBitmap::kDotsPerMeter96);
-        m_bRet = !bitmap.isNull() && bitmap.save(m_sFp, "BMP");
+        m_bRet = !bitmap.isNull() && WorkBitmap::save(bitmap, m_sFp);
     }
     hide();
     done(m_bRet ? Accepted : Rejected);

@@ -4,7 +4,6 @@
 #include "core/DiagnosticLog.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace documents {
@@ -80,13 +79,9 @@ std::optional<PrnRecord> PrnRecord::readFile(const QString &path)
     return record;
 }
 
-bool PrnRecord::writeFile(const QString &path) const
+bool PrnRecord::writeFile(const QString &path, core::WriteFailure &failure) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(m_bytes);
-    return file.commit();
+    return core::writeWholeFile(path, m_bytes, failure);
 }
 
 }  // namespace documents

@@ -3,6 +3,8 @@
 // whole, so that values the program does not read travel unchanged from file to file.
 #pragma once
 
+#include "core/WholeFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -75,8 +77,8 @@ public:
 
     // A file shorter than the record is not one: it is ignored and noted in the diagnostic log.
     static std::optional<PrnRecord> readFile(const QString &path);
-    // The record as the file's whole content.
-    bool writeFile(const QString &path) const;
+    // The record as the file's whole content, or false with the failure and the file as it was.
+    bool writeFile(const QString &path, core::WriteFailure &failure) const;
 
 private:
     QByteArray m_bytes;

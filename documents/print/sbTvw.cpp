@@ -488,13 +488,16 @@ void sbTvw::tvSvPrn(bool confirmed)
     if (!confirmed && QFile::exists(m_sStFL))
         return;
     tvGtPrn(*m_printer, platform::win::currentPrinter(), m_printerZoom, m_record);
-    if (!m_record.writeFile(m_sStFL)) {
-        core::DiagnosticLog::write(u"sbTvw"_s, u"tvSvPrn"_s, u"%1 could not be written"_s.arg(m_sStFL));
+    core::WriteFailure failure;
+    if (!m_record.writeFile(m_sStFL, failure)) {
+        core::DiagnosticLog::write(u"sbTvw"_s, u"tvSvPrn"_s, failure.file + u": "_s + failure.reason);
+        Sys::syMsgBox(u"警告:"_s + failure.message() + u"\r印刷の設定は保存されていません"_s);
         return;
     }
+    // The default gets the same bytes; it is only a fallback, so a failure is only logged.
     const QString fallback = defaultSettingsFile();
-    if (m_sStFL != fallback && !QFile::exists(fallback))
-        QFile::copy(m_sStFL, fallback);
+    if (m_sStFL != fallback && !QFile::exists(fallback) && !m_record.writeFile(fallback, failure))
+        core::DiagnosticLog::write(u"sbTvw"_s, u"tvSvPrn"_s, failure.file + u": "_s + failure.reason);
 }
 
 }  // namespace documents

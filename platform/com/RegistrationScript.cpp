@@ -72,12 +72,12 @@ HRESULT RegistrationScript::registerKeys() const
     return hr;
 }
 
-void RegistrationScript::unregisterKeys() const
+HRESULT RegistrationScript::unregisterKeys() const
 {
     Registry registry;
     for (const RegistryKeySpec &key : m_keys)
         removeKey(registry, m_root, key);
-    registry.save();
+    return registry.save() ? S_OK : STG_E_WRITEFAULT;
 }
 
 }  // namespace com

@@ -31,8 +31,9 @@ public:
 
     // Writes the keys into the user's registry; stops at the first key that cannot be written.
     HRESULT registerKeys() const;
-    // Removes what registration wrote; steps that fail are passed over.
-    void unregisterKeys() const;
+    // Removes what registration wrote; keys that cannot be removed are passed over. A registry
+    // file that cannot be written fails.
+    HRESULT unregisterKeys() const;
 
 private:
     QString m_root;

@@ -25,8 +25,11 @@ DbError::Code DbError::ofEngine(int rc)
         return Code::Busy;
     case SQLITE_CONSTRAINT:
         return Code::Constraint;
+    // The engine answers so only for a file that begins as a SQLite file: any other is refused
+    // by its first bytes before it reaches the engine.
+    case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return Code::NotADatabase;
+        return Code::Damaged;
     case SQLITE_READONLY:
         return Code::ReadOnly;
     default:
@@ -719,6 +722,7 @@ bool Database::rollbackTransaction()
 
 QStringList Database::tableNames()
 {
+    m_error = {};
     QStringList names;
     if (m_db)
         run(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' "
@@ -743,6 +747,17 @@ QStringList Database::fieldNames(const QString &table)
     if (m_db)
         run(QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"), table, &fields);
     return fields;
+}
+
+std::optional<QStringList> Database::tablesWithField(const QString &field)
+{
+    QStringList tables;
+    if (!m_db || !run(QStringLiteral("SELECT m.name FROM sqlite_schema m JOIN pragma_table_info(m.name) f "
+                                     "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                     "AND f.name = ?1 COLLATE NOCASE ORDER BY m.name"),
+                      field, &tables))
+        return std::nullopt;
+    return tables;
 }
 
 QStringList Database::primaryKey(const QString &table)

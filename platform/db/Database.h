@@ -115,6 +115,8 @@ public:
     bool hasTable(const QString &table);
     bool hasField(const QString &table, const QString &field);
     QStringList fieldNames(const QString &table);
+    // The ordinary tables that have a field of that name; nullopt when the schema cannot be read.
+    std::optional<QStringList> tablesWithField(const QString &field);
     // The fields of the table's primary key (DAO's index "PrimaryKey"), in key order.
     QStringList primaryKey(const QString &table);
     // Adds a field of a Jet type ("Memo", "Long", "Text(255)") to a table.

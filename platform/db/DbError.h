@@ -17,6 +17,7 @@ struct DbError {
         FileMissing,
         AccessFile,          // a real Access file: this program cannot open it
         NotADatabase,
+        Damaged,             // a SQLite file whose content is broken (cut short, overwritten)
         Busy,                // another connection holds the lock past the busy timeout
         Constraint,          // a key or NOT NULL rule refused the change
         ReadOnly,            // the file cannot be written: opened read-only, or its rights refuse it

@@ -1,7 +1,8 @@
 #include "platform/odbc/DataLink.h"
 
+#include "core/WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -173,12 +174,10 @@ bool DataLink::write(const QString &path, const QString &initString, QString *er
                          initString + QStringLiteral("\r\n");
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
+    // The link may hold a password: it is its owner's alone.
+    if (core::WriteFailure failure; !core::writeWholeFile(path, bytes, failure, core::FileAccess::OwnerOnly)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+            *error = failure.message();
         return false;
     }
     return true;

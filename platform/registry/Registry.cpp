@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -193,14 +192,11 @@ QString Registry::text() const
     return out;
 }
 
-bool Registry::save() const
+bool Registry::save(core::WriteFailure *failure) const
 {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text().toUtf8());
-    return file.commit();
+    core::WriteFailure unsaid;
+    return core::writeWholeFile(m_filePath, text().toUtf8(), failure ? *failure : unsaid);
 }
 
 Registry::Key *Registry::find(const QString &keyPath) const

@@ -5,6 +5,8 @@
 // the case they were written with, as the platform's registry did.
 #pragma once
 
+#include "core/WholeFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +28,9 @@ public:
     Registry(const Registry &) = delete;
     Registry &operator=(const Registry &) = delete;
 
-    // Writes the whole tree atomically; false when the file cannot be written.
-    bool save() const;
+    // Writes the whole tree, whole or not at all; false with the failure when the file cannot be
+    // written.
+    bool save(core::WriteFailure *failure = nullptr) const;
     QString text() const;
 
     bool keyExists(const QString &keyPath) const;

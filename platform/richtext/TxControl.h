@@ -8,6 +8,8 @@
 
 #include "platform/richtext/TxDocument.h"
 
+#include "core/WholeFile.h"
+
 #include <QPointer>
 #include <QTextCursor>
 #include <QTimer>
@@ -53,6 +55,8 @@ public:
     QByteArray saveBytes(int format);                                    // 128 (empty: failed)
     bool loadFile(const QString &path, int format, bool insert);        // 99
     bool saveFile(const QString &path, int format);                     // 100
+    // The file the last saveFile could not write and why; empty when it wrote it.
+    const core::WriteFailure &saveFailure() const { return m_saveFailure; }
     void clear();                                                        // 147
     QString text() const;                                                // 15
 
@@ -315,6 +319,7 @@ private:
     int m_statusHolds = 0;
     bool m_statusDue = false;
     QPainter *m_printDevice = nullptr;
+    core::WriteFailure m_saveFailure;
     // The pages of the document as last laid out, kept while no header, footer, frame, object
     // or page value changed, and following the edits of the main text: printing every page
     // lays out once, and typing lays out again only from the paragraph typed in.

@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -131,20 +130,22 @@ bool TxControl::loadFile(const QString &path, int format, bool insert)
 
 bool TxControl::saveFile(const QString &path, int format)
 {
+    m_saveFailure = {};
     if (format == kFormatInternal)
         return false;
     // A page's pictures go into a folder beside it, so only a file takes format 4.
     if (format == kFormatHtml) {
         TxHtmlWriter::Export page(path);
         QString text;
-        return page.write(TxWordFormat::toModel(*m_document), text) && page.commit(text.toUtf8());
+        const bool saved = page.write(TxWordFormat::toModel(*m_document), text) && page.commit(text.toUtf8());
+        m_saveFailure = page.failure();
+        return saved;
     }
     const QByteArray bytes = saveBytes(format);
     if (bytes.isEmpty() && !(format == kFormatText && m_document->mainStory()->isEmpty()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        txLog(QStringLiteral("saveFile"), file.errorString());
+    if (!core::writeWholeFile(path, bytes, m_saveFailure)) {
+        txLog(QStringLiteral("saveFile"), m_saveFailure.file + QStringLiteral(": ") + m_saveFailure.reason);
         return false;
     }
     return true;

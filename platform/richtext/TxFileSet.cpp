@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,34 +24,6 @@ QByteArray local(const QString &path)
 QString systemReason(int error = errno)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// A new file of the bytes, as the user's new files are made (a name already taken fails with
-// EEXIST); answers its permissions, or -1 with errno telling why (a full disk stops a write part
-// of the way).
-int writeNewFile(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(local(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        ok = written > 0;
-        done += ok ? written : 0;
-    }
-    struct stat status {};
-    ok = ok && ::fstat(fd, &status) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (ok && closed)
-        return int(status.st_mode & 07777);
-    const int error = ok ? errno : writeError;
-    ::unlink(local(path).constData());
-    errno = error;
-    return -1;
 }
 
 }  // namespace
@@ -78,27 +49,35 @@ QString TxFileSet::hiddenName(const QString &target, const char *kind)
 
 bool TxFileSet::write(const QString &target, const QByteArray &bytes)
 {
-    const QString folder = QFileInfo(target).absolutePath();
+    QString file;
+    core::WriteFailure failure;
+    return core::followLinks(target, file, failure) ? stage(target, file, bytes) : fail(target, failure.reason);
+}
+
+bool TxFileSet::writeOwn(const QString &target, const QByteArray &bytes)
+{
+    return stage(target, QFileInfo(target).absoluteFilePath(), bytes);
+}
+
+bool TxFileSet::stage(const QString &target, const QString &file, const QByteArray &bytes)
+{
+    const QString folder = QFileInfo(file).absolutePath();
     if (!QFileInfo::exists(folder)) {
         if (::mkdir(local(folder).constData(), 0777) != 0)
             return fail(folder, systemReason());
         m_madeFolders << folder;
     }
-    for (;;) {
-        const QString staged = hiddenName(target, "saving");
-        const int mode = writeNewFile(staged, bytes);
-        if (mode >= 0) {
-            m_changes.push_back({target, staged, unsigned(mode), QString()});
-            return true;
-        }
-        if (errno != EEXIST)
-            return fail(target, systemReason());
-    }
+    QString staged;
+    core::WriteFailure failure;
+    if (!core::stageBeside(file, bytes, core::FileAccess::Shared, staged, failure))
+        return fail(target, failure.reason);
+    m_changes.push_back({file, target, staged, QString()});
+    return true;
 }
 
 void TxFileSet::remove(const QString &target)
 {
-    m_changes.push_back({target, QString(), 0, QString()});
+    m_changes.push_back({target, target, QString(), QString()});
 }
 
 bool TxFileSet::commit()
@@ -125,23 +104,20 @@ bool TxFileSet::putInPlace()
         if (::lstat(target.constData(), &earlier) == 0) {
             if (S_ISDIR(earlier.st_mode)) {
                 undo(i);
-                return fail(change.target, systemReason(EISDIR));  // a folder is never one of the set
+                return fail(change.named, systemReason(EISDIR));  // a folder is never one of the set
             }
-            // A file replaced keeps its permissions, as a file written over would.
-            if (!change.staged.isEmpty() && S_ISREG(earlier.st_mode) && (earlier.st_mode & 07777) != change.mode)
-                ::chmod(local(change.staged).constData(), earlier.st_mode & 07777);
             change.aside = hiddenName(change.target, "earlier");
             if (::rename(target.constData(), local(change.aside).constData()) != 0) {
                 const int error = errno;
                 change.aside.clear();
                 undo(i);
-                return fail(change.target, systemReason(error));
+                return fail(change.named, systemReason(error));
             }
         }
         if (!change.staged.isEmpty() && ::rename(local(change.staged).constData(), target.constData()) != 0) {
             const int error = errno;
             undo(i + 1);
-            return fail(change.target, systemReason(error));
+            return fail(change.named, systemReason(error));
         }
     }
     return true;

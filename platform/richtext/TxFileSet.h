@@ -1,8 +1,11 @@
 // Files replaced as one set, as an HTML page and its pictures are: each new file is written beside
-// its target under a hidden name, and only when all are written do they take their places, the
-// earlier files set aside until the last is in. A failure on the way (a full disk, a folder that
-// cannot be written) leaves every earlier file as it was and says which file failed.
+// its target under a hidden name (core/WholeFile), and only when all are written do they take
+// their places, the earlier files set aside until the last is in. A failure on the way (a full
+// disk, a folder that cannot be written) leaves every earlier file as it was and says which file
+// failed.
 #pragma once
+
+#include "core/WholeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,10 +17,7 @@ namespace platform::richtext {
 
 class TxFileSet {
 public:
-    struct Failure {
-        QString file;    // the target that could not be written or put in place
-        QString reason;  // the system's words for it
-    };
+    using Failure = core::WriteFailure;  // the target that could not be written or put in place
 
     TxFileSet() = default;
     // New files not put in place go, with the folders made for them.
@@ -26,8 +26,13 @@ public:
     TxFileSet &operator=(const TxFileSet &) = delete;
 
     // Writes the bytes that are to become `target`, making its folder when it is missing; false
-    // (see failure) when they cannot be written.
+    // (see failure) when they cannot be written. A target that is a symbolic link stays one: the
+    // file it leads to is replaced.
     bool write(const QString &target, const QByteArray &bytes);
+    // The same for a file the set's own folder holds (a picture of an earlier export): a link or a
+    // second name put in its place is replaced, not written through, so that no file outside the
+    // folder changes.
+    bool writeOwn(const QString &target, const QByteArray &bytes);
     // `target`, a file or link, goes when the set is put in place.
     void remove(const QString &target);
     // Puts every file in its place; false, with every earlier file as it was, when one cannot be.
@@ -37,13 +42,15 @@ public:
 
 private:
     struct Change {
-        QString target;
+        QString target;  // the file that changes: a link's own file
+        QString named;   // the target as the caller named it
         QString staged;  // the new file, or empty when the target only goes
-        unsigned mode = 0;  // the new file's permissions
         QString aside;   // where the earlier file waits while the set goes in
     };
 
     bool fail(const QString &file, const QString &reason);
+    // `file` is what the change replaces: the target, or the file its links lead to.
+    bool stage(const QString &target, const QString &file, const QByteArray &bytes);
     QString hiddenName(const QString &target, const char *kind);
     bool putInPlace();
     void undo(std::size_t changes);

@@ -336,7 +336,7 @@ private:
             return;
         const QString name = u"image%1."_s.arg(++m_pictures) + extension;
         const QString path = m_images + u'/' + name;
-        if (!m_files.write(path, bytes)) {
+        if (!m_files.writeOwn(path, bytes)) {
             m_ok = false;
             return;
         }
@@ -372,7 +372,7 @@ private:
                 m_files.remove(m_images + u'/' + name);
         const QByteArray marker = markerBytes(m_written);
         if (m_ok && marker != m_marker)
-            m_ok = m_files.write(m_images + u'/' + kFolderMarker, marker);
+            m_ok = m_files.writeOwn(m_images + u'/' + kFolderMarker, marker);
     }
 
     void table(const wf::Table &table)
@@ -488,11 +488,12 @@ void clearExportFolder(const QString &folder)
     QDir().rmdir(folder);  // only when nothing else is left in it
 }
 
+// A folder left unmarked is only asked about at the next export, so a failure is only logged.
 void markExportFolder(const QString &folder, const QStringList &files)
 {
-    QFile marker(folder + u'/' + kFolderMarker);
-    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        marker.write(markerBytes(files));
+    TxFileSet marker;
+    if (!marker.writeOwn(folder + u'/' + kFolderMarker, markerBytes(files)) || !marker.commit())
+        txLog(u"saveFile"_s, u"%1: %2"_s.arg(marker.failure().file, marker.failure().reason));
 }
 
 Export::Export(const QString &pagePath)

@@ -2,8 +2,7 @@
 // the look of each cell.
 #include "platform/spread/SpreadGrid.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "core/WholeFile.h"
 
 namespace platform::spread {
 
@@ -44,7 +43,7 @@ QString spanAttributes(int cols, int rows)
 
 }  // namespace
 
-bool SpreadGrid::exportHtml(const Block &block, const QString &fileName) const
+bool SpreadGrid::exportHtml(const Block &block, const QString &fileName, core::WriteFailure *failure) const
 {
     const Block b = resolvedBlock(block, maxCols(), maxRows());
 
@@ -81,11 +80,8 @@ bool SpreadGrid::exportHtml(const Block &block, const QString &fileName) const
     }
     page += QStringLiteral("</table>\n</body>\n</html>\n");
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(page.toUtf8());
-    return file.commit();
+    core::WriteFailure unsaid;
+    return core::writeWholeFile(fileName, page.toUtf8(), failure ? *failure : unsaid);
 }
 
 }  // namespace platform::spread

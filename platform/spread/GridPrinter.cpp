@@ -174,7 +174,8 @@ double GridPrinter::gridColPoints(int col) const
 {
     if (col >= 1 && m_grid.colHidden(col))
         return 0;
-    return widthToPixels(m_grid.colWidth(col), nullptr) * 72.0 / 96.0;
+    // The column's own width: a fit to the window is the screen's, the paper has its own room.
+    return widthToPixels(m_grid.ownColWidth(col), nullptr) * 72.0 / 96.0;
 }
 
 double GridPrinter::colPoints(int col) const

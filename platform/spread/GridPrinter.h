@@ -2,9 +2,10 @@
 // of columns and rows that fit the paper inside its margins, caption rows and row headers
 // repeated on every page, a page header and footer, pages ordered down-then-across or
 // across-then-down, and a print range. Any page can be painted on any QPainter whose unit is
-// the point, so the preview paints the same pages the printer gets. A column prints no wider
-// than its caption and values need (the screen's widths fill a window, not a sheet), and a
-// row as high as its values need, so that a value with a line break prints whole.
+// the point, so the preview paints the same pages the printer gets. A column prints at its own
+// width, never the narrower one a fit to the window shows, and no wider than its caption and
+// values need (the screen's widths fill a window, not a sheet); a row prints as high as its
+// values need, so that a value with a line break prints whole.
 #pragma once
 
 #include "platform/win/Printers.h"

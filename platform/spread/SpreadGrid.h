@@ -16,6 +16,10 @@
 #include <span>
 #include <vector>
 
+namespace core {
+struct WriteFailure;
+}
+
 namespace platform::spread {
 
 class SpreadEvents;
@@ -55,6 +59,9 @@ public:
     // Geometry: widths in characters, heights in points; -1 all, 0 the header.
     double colWidth(int col) const override { return m_model->colWidth(col); }
     void setColWidth(int col, double width) { m_model->setColWidth(col, width); }
+    // The screen's fit to the window: see SpreadModel::fitColWidth.
+    void fitColWidth(int col, double width) { m_model->fitColWidth(col, width); }
+    double ownColWidth(int col) const { return m_model->ownColWidth(col); }
     // A hidden row reads height 0, as the page writers skip rows of height 0.
     double rowHeight(int row) const override { return rowHidden(row) ? 0 : m_model->rowHeight(row); }
     void setRowHeight(int row, double height) { m_model->setRowHeight(row, height); }
@@ -189,8 +196,8 @@ public:
     bool redraw() const override { return m_redraw; }
     void setRedraw(bool on) override;
 
-    // Output: a block as an HTML page in UTF-8.
-    bool exportHtml(const Block &block, const QString &fileName) const;
+    // Output: a block as an HTML page in UTF-8, written whole or not at all (false with the failure).
+    bool exportHtml(const Block &block, const QString &fileName, core::WriteFailure *failure = nullptr) const;
 
     // GridCells.
     bool isCovered(int col, int row, GridCells::Span &span) const override;

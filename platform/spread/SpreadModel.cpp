@@ -751,11 +751,30 @@ void SpreadModel::setColWidth(int col, double width)
     } else if (col == kAll) {
         m_defaultColWidth = width;
         for (Column &column : m_cols)
-            column.width = -1;
+            column.width = column.ownWidth = -1;
     } else if (col >= 1 && col <= maxCols()) {
         m_cols[size_t(col - 1)].width = width;
+        m_cols[size_t(col - 1)].ownWidth = -1;
     }
     emit sizesChanged(false, 0, 0);
+}
+
+void SpreadModel::fitColWidth(int col, double width)
+{
+    if (col < 1 || col > maxCols())
+        return;
+    Column &column = m_cols[size_t(col - 1)];
+    if (column.ownWidth < 0)
+        column.ownWidth = colWidth(col);
+    column.width = std::max(0.0, width);
+    emit sizesChanged(false, 0, 0);
+}
+
+double SpreadModel::ownColWidth(int col) const
+{
+    if (col >= 1 && col <= maxCols() && m_cols[size_t(col - 1)].ownWidth >= 0)
+        return m_cols[size_t(col - 1)].ownWidth;
+    return colWidth(col);
 }
 
 double SpreadModel::rowHeight(int row) const

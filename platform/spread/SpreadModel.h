@@ -106,6 +106,10 @@ public:
     // Sizes: widths in characters of the grid font, heights in points; 0 addresses the header.
     double colWidth(int col) const;
     void setColWidth(int col, double width);
+    // A width the column shows only while its window is narrow (a fit to the window): the
+    // column keeps its own width, which a print lays out for the paper, until a width is set.
+    void fitColWidth(int col, double width);
+    double ownColWidth(int col) const;
     double rowHeight(int row) const;
     void setRowHeight(int row, double height);
     double defaultRowHeight() const { return m_defaultRowHeight; }
@@ -177,6 +181,7 @@ private:
     struct Column {
         StyleId style = 0;
         double width = -1;
+        double ownWidth = -1;  // while a fit shows the column at width; -1 when it shows its own
         bool hidden = false;
     };
     struct HeaderCell {

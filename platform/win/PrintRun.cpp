@@ -174,9 +174,9 @@ PrintTarget PrintRun::finishPdf()
                                    QStringLiteral("the text maps of %1 were left as written").arg(m_file));
         mended = pdf;
     }
-    QString error;
-    if (!core::writeWholeFile(m_file, mended, error))
-        return failed(QStringLiteral("ﾌｧｲﾙ \"%1\" に書き込めません: %2").arg(m_file, error));
+    core::WriteFailure failure;
+    if (!core::writeWholeFile(m_file, mended, failure))
+        return failed(failure.message());
     return m_outcome;
 }
 

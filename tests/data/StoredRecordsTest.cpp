@@ -1,8 +1,9 @@
 // Writes of stored records with a second terminal on the same database file: a write of a record
 // another terminal deleted or holds fails and says so once the transaction has ended; a write of
 // many rows may match none; locks are taken and released per record and holder; a person goes
-// with its contacts, messages and remark as stored at the delete; a file that refuses writes is
-// named at every save, whichever route the statement took.
+// with its contacts, messages and remark as stored at the delete, and with the rows of every
+// table the schema gives the person's number, on a file and on a server; a file that refuses
+// writes is named at every save, whichever route the statement took.
 #include "tests/data/DataTestSupport.h"
 
 #include "data/StoredRecords.h"
@@ -15,7 +16,12 @@
 
 #include "core/Sys.h"
 
+#include "tests/support/PostgresServer.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/Waits.h"
+
+#include "platform/odbc/Connection.h"
+#include "platform/odbc/DataLink.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,13 +50,15 @@ protected:
                      QStringLiteral("Insert Into ms個人 (no個人, sz個人, sk担当) Values (2, '二郎', '01')"),
                      QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (50, 'M', 1, '件名')")});
     }
-    // A statement the program's dialect has no words for (a trigger), run with sqlite3.
-    void runRaw(const QString &statement) const
+    // A statement the program's dialect has no words for (a trigger), run with sqlite3; its
+    // rows on lines, columns joined by "|".
+    QString runRaw(const QString &statement) const
     {
         QProcess sqlite3;
-        sqlite3.start(QStringLiteral("sqlite3"), {folder.path(QStringLiteral("Dbs/Zelta.mdb")), statement});
-        ASSERT_TRUE(sqlite3.waitForFinished(testing_support::waitCeilingMs()));
-        ASSERT_EQ(sqlite3.exitCode(), 0) << sqlite3.readAllStandardError().toStdString();
+        sqlite3.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), folder.path(QStringLiteral("Dbs/Zelta.mdb")), statement});
+        EXPECT_TRUE(sqlite3.waitForFinished(testing_support::waitCeilingMs()));
+        EXPECT_EQ(sqlite3.exitCode(), 0) << sqlite3.readAllStandardError().toStdString();
+        return QString::fromUtf8(sqlite3.readAllStandardOutput()).trimmed();
     }
     // The other terminal's view of the database.
     QString read(const QString &query) const
@@ -247,6 +255,47 @@ TEST_F(StoredRecordsTest, APersonGoesWithWhatBelongsToItAsStoredAtTheDelete)
     EXPECT_EQ(remains(), QStringLiteral("2/11/52\n53/78"));
 }
 
+// Every table of the shipped schema that carries the person's number, and one added to it, as
+// sqlite3 lists them: rows of each (its required columns filled) go with the person and stay
+// with another person. A table forgotten by the delete fails here, whoever adds it.
+TEST_F(StoredRecordsTest, APersonGoesWithTheRowsOfEveryTableOfTheSchemaThatCarriesItsNumber)
+{
+    runRaw(QStringLiteral("Create Table tb追加 (no追加 Integer Primary Key, no個人 Integer Not Null, sz追加 Text Not Null)"));
+    const QStringList tables =
+        runRaw(QStringLiteral("Select m.name From sqlite_schema m Join pragma_table_info(m.name) f "
+                              "Where m.type = 'table' And f.name = 'no個人' And m.name <> 'ms個人' Order By 1"))
+            .split(u'\n');
+    for (const char16_t *expected : {u"tb連絡先", u"tb賀状履歴", u"tb追加"})
+        ASSERT_TRUE(tables.contains(QString::fromUtf16(expected))) << tables.join(u' ').toStdString();
+    int serial = 100;
+    for (const QString &table : tables) {
+        const QStringList required =
+            runRaw(QStringLiteral("Select name From pragma_table_info('%1') Where (\"notnull\" Or pk) And dflt_value Is Null "
+                                  "And name <> 'no個人'")
+                       .arg(table))
+                .split(u'\n', Qt::SkipEmptyParts);
+        for (const int person : {1, 2}) {
+            QStringList values{QString::number(person)};
+            for (qsizetype i = 0; i < required.size(); ++i)
+                values << QString::number(++serial);
+            runRaw(QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                       .arg(table, (QStringList{QStringLiteral("no個人")} + required).join(u','), values.join(u',')));
+        }
+    }
+    const auto rows = [&](int person) {
+        QStringList counts;
+        for (const QString &table : tables)
+            counts << table + u'=' + runRaw(QStringLiteral("Select Count(*) From %1 Where no個人=%2").arg(table).arg(person));
+        return counts.join(u' ');
+    };
+    const QString kept = rows(2);
+
+    ASSERT_TRUE(data::StoredRecords::instance().deletePerson(1)) << logLines().join(u'\n').toStdString();
+    EXPECT_EQ(rows(1), QString(kept).replace(QStringLiteral("=1"), QStringLiteral("=0")));
+    EXPECT_EQ(rows(2), kept);
+    EXPECT_EQ(read(QStringLiteral("Select no個人 From ms個人")), QStringLiteral("2"));
+}
+
 TEST_F(StoredRecordsTest, ARecordIsAddedUnderItsOwnerOnlyWhileTheOwnerIsStored)
 {
     const QString insert = QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (?, 'M', ?, '件名')");
@@ -338,6 +387,115 @@ TEST_F(StoredRecordsTest, AFileThatRefusesWritesIsNamedAtEverySave)
             svr.D_Tran(2);
             EXPECT_EQ(messages(), QStringList{notice}) << "save " << save;
         }
+    }
+}
+
+// The main database on each route it is reached by, with a second connection to it: the tables
+// that carry the person's number are read from the database's own schema, views left out (this
+// one cannot be deleted from), so a person goes whole on a server too.
+TEST(PersonBelongings, ComeFromTheSchemaOnEveryRoute)
+{
+    // The shipped tables as a server holds them; a table added to the schema, and a view.
+    const QStringList shipped{
+        QStringLiteral("Create Table ms個人 (no個人 Integer Primary Key, sz個人 Varchar(30), no備考 Integer, sa排他 Varchar(32))"),
+        QStringLiteral("Create Table tb連絡先 (no連絡先 Integer Primary Key, no個人 Integer)"),
+        QStringLiteral("Create Table tb賀状履歴 (nk年次 Integer, no個人 Integer, Primary Key (nk年次, no個人))"),
+        QStringLiteral("Create Table msMbx (noMbx Integer Primary Key, sa文書 Varchar(1), no文書 Integer)"),
+        QStringLiteral("Create Table rt備考 (no備考 Integer Primary Key)")};
+    const QStringList added{QStringLiteral("Create Table tb追加 (NO個人 Integer)"),
+                            QStringLiteral("Create View v連絡先 As Select Distinct no個人 From tb連絡先")};
+    QStringList rows;
+    for (const int person : {1, 2}) {
+        rows << QStringLiteral("Insert Into ms個人 (no個人, sz個人, no備考, sa排他) Values (%1, 'p', %2, '')").arg(person).arg(70 + person)
+             << QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (%1, %1)").arg(person)
+             << QStringLiteral("Insert Into tb賀状履歴 (nk年次, no個人) Values (2023, %1)").arg(person)
+             << QStringLiteral("Insert Into tb賀状履歴 (nk年次, no個人) Values (2024, %1)").arg(person)
+             << QStringLiteral("Insert Into tb追加 (no個人) Values (%1)").arg(person)
+             << QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書) Values (%1, 'M', %1)").arg(person)
+             << QStringLiteral("Insert Into rt備考 (no備考) Values (%1)").arg(70 + person);
+    }
+    const QString counts = QStringLiteral(
+        "Select (Select Count(*) From ms個人 Where no個人=?), (Select Count(*) From tb連絡先 Where no個人=?), "
+        "(Select Count(*) From tb賀状履歴 Where no個人=?), (Select Count(*) From tb追加 Where no個人=?), "
+        "(Select Count(*) From msMbx Where no文書=?), (Select Count(*) From rt備考 Where no備考=?)");
+    const auto countValues = [](int person) {
+        std::vector<core::Variant> values(5, core::Variant(person));
+        values.emplace_back(70 + person);
+        return values;
+    };
+
+    const struct {
+        const char *name;
+        // Opens the main database of the folder with the tables and rows, and a second connection.
+        std::function<std::function<QString(int person)>(DataFolder &folder)> open;
+    } routes[] = {
+        {"a database file",
+         [&](DataFolder &folder) -> std::function<QString(int)> {
+             folder.install(Template::Main, QStringLiteral("Dbs/Zelta.mdb"));
+             std::shared_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+             // sqlite3 for what the program's dialect has no words for (a view).
+             QProcess sqlite3;
+             sqlite3.start(QStringLiteral("sqlite3"),
+                           {QStringLiteral("-batch"), folder.path(QStringLiteral("Dbs/Zelta.mdb")), added.join(u';')});
+             EXPECT_TRUE(sqlite3.waitForFinished(testing_support::waitCeilingMs()));
+             EXPECT_EQ(sqlite3.exitCode(), 0) << sqlite3.readAllStandardError().toStdString();
+             run(*other, rows);
+             bool failed = true;
+             zSvr::instance().D_Open(failed);
+             EXPECT_FALSE(failed);
+             return [other, counts, countValues](int person) {
+                 const std::optional<platform::db::ResultSet> read =
+                     other->query(counts, countValues(person));
+                 QStringList values;
+                 for (int c = 0; read && c < read->columnCount(); ++c)
+                     values << core::CStr(read->value(0, c));
+                 return values.join(u' ');
+             };
+         }},
+        {"a server",
+         [&](DataFolder &folder) -> std::function<QString(int)> {
+             QString error;
+             const testing_support::PostgresServer *server = testing_support::PostgresServer::instance(&error);
+             EXPECT_TRUE(server) << error.toStdString();
+             if (!server)
+                 return {};
+             auto other = std::make_shared<platform::odbc::Connection>();
+             EXPECT_TRUE(other->open(server->odbcConnectionString(), 30)) << other->lastError().toStdString();
+             for (const QString &statement : {QStringLiteral("Drop Schema public Cascade"), QStringLiteral("Create Schema public")})
+                 EXPECT_TRUE(other->execute(statement)) << other->lastError().toStdString();
+             for (const QString &statement : shipped + added + rows)
+                 EXPECT_TRUE(other->execute(statement)) << statement.toStdString() << other->lastError().toStdString();
+             using platform::odbc::initStringValue;
+             EXPECT_TRUE(platform::odbc::DataLink::write(
+                 folder.path(QStringLiteral("Dbs/Zelta.udl")),
+                 QStringLiteral("Provider=MSDASQL.1;Extended Properties=%1;User ID=%2;Password=%3")
+                     .arg(initStringValue(server->odbcKeys()), initStringValue(server->user()), initStringValue(server->password()))));
+             Sys::iDbKnd = 3;
+             bool failed = true;
+             zSvr::instance().D_Open(failed);
+             EXPECT_FALSE(failed) << logLines().join(u'\n').toStdString();
+             return [other, counts, countValues](int person) {
+                 std::unique_ptr<platform::odbc::Query> read = other->query(counts, countValues(person));
+                 QStringList values;
+                 for (int c = 0; c < 6 && read && (c > 0 || read->next()); ++c)
+                     values << core::CStr(read->value(c));
+                 return values.join(u' ');
+             };
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        DataFolder folder;
+        folder.openLocal();
+        Sys::sTrmNm = QStringLiteral("PC-A");
+        const std::function<QString(int)> remaining = route.open(folder);
+        if (!remaining)
+            continue;
+        ASSERT_EQ(remaining(1), QStringLiteral("1 1 2 1 1 1"));
+        EXPECT_TRUE(data::StoredRecords::instance().deletePerson(1)) << logLines().join(u'\n').toStdString();
+        EXPECT_EQ(remaining(1), QStringLiteral("0 0 0 0 0 0"));
+        EXPECT_EQ(remaining(2), QStringLiteral("1 1 2 1 1 1"));
+        zSvr::instance().D_Close();
     }
 }
 

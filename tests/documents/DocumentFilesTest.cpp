@@ -6,6 +6,7 @@
 #include "documents/editor/DocumentFileDialog.h"
 #include "documents/editor/DocumentPaths.h"
 #include "platform/richtext/TxTypes.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/UrlRecorder.h"
 #include "tests/support/Waits.h"
 
@@ -17,6 +18,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace documents_test;
@@ -473,6 +478,70 @@ TEST_F(DocumentFilesTest, SaveAsThatWritesNothingSaysSoKeepsTheMarkAndReportsNoS
             EXPECT_FALSE(ui.messages[0].question) << "no offer to open";
         }
         EXPECT_FALSE(QFileInfo::exists(docs + u"x.odt"_s));
+    }
+}
+
+// A .doc saved over an earlier one on a full disk (no room, or room for part of it) is refused
+// and said with the file and the reason: the earlier file keeps its bytes and the edited mark
+// stays, whether the save, save as or the document's copy wrote it.
+TEST_F(DocumentFilesTest, ADocumentSavedOnAFullDiskIsRefusedAndSaidAndTheEarlierFileAndTheMarkStay)
+{
+    const QString own = docs + u"letter.doc"_s;
+    const QString copy = folder.path() + u"Dbs/_doc/0007.doc"_s;
+    QDir().mkpath(folder.path() + u"Dbs/_doc"_s);
+    writeDocument(own, u"the earlier letter"_s, kFormatWord);
+    writeDocument(copy, u"the earlier copy"_s, kFormatWord);
+    const QByteArray earlier = head(own, 1 << 20);
+    const QByteArray earlierCopy = head(copy, 1 << 20);
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    struct Way {
+        const char *name;
+        std::int16_t type;
+        std::function<void()> save;
+        QString file;
+        QString outcome;
+    };
+    const Way ways[] = {
+        {"save", 1, [this] { view->rtAct(4); }, own, u"文書は保存されていません"_s},
+        {"save as", 1,
+         [this, own] {
+             QString path = own;
+             view->txSaveAs(&path);
+         },
+         own, u"文書は保存されていません"_s},
+        {"the copy of a host's document", -1, [this] { view->rtAct(4); }, copy, u"文書の控えは作られていません"_s},
+    };
+    for (const Way &way : ways) {
+        for (const rlim_t room : {rlim_t(0), rlim_t(64)}) {
+            SCOPED_TRACE(std::string(way.name) + ", room for " + std::to_string(room) + " bytes");
+            start(way.type);
+            listen();
+            if (way.type > 0) {
+                view->rtAct(3, own);
+                ASSERT_EQ(view->currentFile(), own);
+            } else {
+                view->rtAct(87, true);
+                view->nTmpNo = 7;
+            }
+            setText(u"the new letter "_s.repeated(50));
+            view->bDcEdt(true);
+            ui.messages.clear();
+            {
+                testing_support::FullDisk full(room);
+                way.save();
+            }
+            EXPECT_TRUE(view->bDcEdt());
+            EXPECT_TRUE(savedAs.isEmpty());
+            ASSERT_EQ(ui.messages.size(), 1u) << messages().join(u'|').toStdString();
+            EXPECT_EQ(ui.messages[0].kind, u"警告"_s);
+            const QString said = ui.messages[0].message;
+            EXPECT_TRUE(said.contains(way.file)) << said.toStdString();
+            EXPECT_TRUE(said.contains(reason)) << said.toStdString();
+            EXPECT_TRUE(said.endsWith(way.outcome)) << said.toStdString();
+            EXPECT_EQ(head(own, 1 << 20), earlier);
+            EXPECT_EQ(head(copy, 1 << 20), earlierCopy);
+            EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden), QStringList{u"letter.doc"_s});
+        }
     }
 }
 

@@ -260,7 +260,8 @@ TEST_F(PrintTest, SavedSettingsPrintWithoutTheDialog)
     PrnRecord record;
     record.setDeviceName(u"P1"_s);
     record.setI16(PrnRecord::Copies, 5);
-    ASSERT_TRUE(record.writeFile(job));
+    core::WriteFailure failure;
+    ASSERT_TRUE(record.writeFile(job, failure));
     view.cPrint(&control, true, job);
     EXPECT_EQ(dialog.asked.size(), 1u) << "saved settings print without the dialog";
     ASSERT_EQ(printers.jobs().size(), 1) << "all pages once, whatever copies the record holds";
@@ -285,7 +286,8 @@ TEST_F(PrintTest, DeviceNameChoosesThePrinterByItsBeginning)
         JobPdfPrinters printers(c.installed, c.current);
         PrnRecord record;
         record.setDeviceName(c.stored);
-        ASSERT_TRUE(record.writeFile(job));
+        core::WriteFailure failure;
+        ASSERT_TRUE(record.writeFile(job, failure));
         view.cPrint(&control, true, job);
         EXPECT_EQ(platform::win::currentPrinter(), c.chosen) << c.stored.toStdString();
         ASSERT_EQ(printers.jobs().size(), 1);

@@ -53,6 +53,7 @@ TEST_F(TableFit, TheNameColumnFollowsTheWindowsWidthBackToItsDesign)
     const double narrow = grid().colWidth(nameColumn);
     EXPECT_LT(narrow, designed);
     EXPECT_GE(narrow, 10) << "a text column keeps its minimum";
+    EXPECT_EQ(grid().ownColWidth(nameColumn), designed) << "the fit is the screen's: a print takes the column's own";
     view.resize(2000, 300);
     view.StSize();
     EXPECT_EQ(grid().colWidth(nameColumn), designed);
@@ -75,6 +76,7 @@ TEST_F(TableFit, AStoredLayoutOrTheUsersOwnWidthIsKept)
         view.resize(260, 300);
         view.StSize();
         EXPECT_EQ(grid().colWidth(nameColumn), own) << i;
+        EXPECT_EQ(grid().ownColWidth(nameColumn), own) << i;
         EXPECT_FALSE(view.fitsToWindow()) << i;
     }
 }

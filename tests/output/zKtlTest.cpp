@@ -413,7 +413,9 @@ TEST_F(Launcher, APictureRecordThatCannotBeWrittenStartsNothing)
     float width = 1, height = 1;
     bool gif = false, ok = false;
     ktl.ActPic(0, folder, file, width, height, gif, ok);
-    EXPECT_EQ(tools.told, QStringList{QStringLiteral("ﾊﾟﾗﾒﾀﾌｧｲﾙを作成できませんでした")});
+    ASSERT_EQ(tools.told.size(), 1);
+    EXPECT_TRUE(tools.told[0].startsWith(QStringLiteral("ﾊﾟﾗﾒﾀﾌｧｲﾙを作成できませんでした\r"))) << tools.told[0].toStdString();
+    EXPECT_TRUE(tools.told[0].contains(Sys::sWrkFld + QStringLiteral("PC_HT.pdat"))) << "the file is named";
     EXPECT_EQ(file, QStringLiteral("kept"));
     EXPECT_FALSE(ok);
     QThread::msleep(300);

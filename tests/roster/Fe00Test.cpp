@@ -19,6 +19,8 @@
 #include "core/yIni.h"
 
 #include "tests/shell/StartFixture.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/UnwritableFile.h"
 #include "tests/support/Waits.h"
 
 #include <QAction>
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -339,44 +342,60 @@ TEST_F(SettingsEditor, ClosingWithUnsavedEditsAsksAndNoKeepsTheWindow)
     closeMainWindow();
 }
 
-// A settings file that cannot be written is said with its name and the reason, never reported
-// as saved; the edits stay on screen, the file keeps its old text, and the next save writes them.
+// A settings file that cannot be written whole (a folder in its place, a disk with no room or
+// with room for part of it) is said with its name and the reason, never reported as saved; the
+// edits stay on screen, the file keeps its bytes, and the next save writes them.
 TEST_F(SettingsEditor, ASettingsFileThatCannotBeWrittenIsSaidWithItsReasonAndTheEditsStay)
 {
     admin::Fe00 *window = open();
     ASSERT_NE(window, nullptr);
     platform::spread::SpreadGrid &grid = window->grid();
     const int row = window->rowOf(u"in最大候補"_s);
-    grid.setActiveCell(2, row);
-    grid.userEdit(2, row, u"300"_s);
     const QString file = core::yIni::instance().fileName();
-    // A folder in the file's place: no writer, root included, can replace it.
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QDir().mkdir(file));
-    ui.panel.clear();
-    ui.messages.clear();
-    window->fnMenu(2, 1);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    const QString said = ui.messages[0].message;
-    EXPECT_TRUE(said.contains(file)) << said.toStdString();
-    EXPECT_TRUE(said.contains(u"書き込めませんでした"_s)) << said.toStdString();
-    EXPECT_FALSE(said.section(u'\r', 1).trimmed().isEmpty()) << "the reason follows: " << said.toStdString();
-    for (const auto &[text, kind] : ui.panel)
-        EXPECT_NE(text, u"設定を更新しました"_s);
-    EXPECT_TRUE(window->edited());
-    EXPECT_EQ(grid.text(2, row), u"300"_s);
-    EXPECT_FALSE(settingsGroup().contains(u"in最大候補:300;"_s)) << "the settings kept match the file";
+    int value = 300;
+    for (const testing_support::UnwritableFile &c : testing_support::kUnwritableFiles) {
+        SCOPED_TRACE(c.name);
+        const QString typed = QString::number(++value);
+        grid.setActiveCell(2, row);
+        grid.userEdit(2, row, typed);
+        const QByteArray earlier = shell_testing::contentOf(file);
+        if (c.folderInItsPlace) {
+            // No writer, root included, can replace a folder.
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QDir().mkdir(file));
+        }
+        ui.panel.clear();
+        ui.messages.clear();
+        {
+            std::optional<testing_support::FullDisk> full;
+            if (c.room)
+                full.emplace(*c.room);
+            window->fnMenu(2, 1);
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const QString said = ui.messages[0].message;
+        EXPECT_TRUE(said.contains(file)) << said.toStdString();
+        EXPECT_TRUE(said.contains(u"書き込めませんでした"_s)) << said.toStdString();
+        EXPECT_EQ(said.section(u'\r', 1, 1), c.reason()) << said.toStdString();
+        for (const auto &[text, kind] : ui.panel)
+            EXPECT_NE(text, u"設定を更新しました"_s);
+        EXPECT_TRUE(window->edited());
+        EXPECT_EQ(grid.text(2, row), typed);
+        EXPECT_FALSE(settingsGroup().contains(u"in最大候補:"_s + typed + u';')) << "the settings kept match the file";
+        if (c.folderInItsPlace) {
+            ASSERT_TRUE(QDir().rmdir(file));
+        } else {
+            EXPECT_EQ(shell_testing::contentOf(file), earlier) << "User.xml keeps its bytes";
+        }
 
-    ASSERT_TRUE(QDir().rmdir(file));
-    ui.panel.clear();
-    window->fnMenu(2, 1);
-    EXPECT_FALSE(window->edited());
-    ASSERT_FALSE(ui.panel.empty());
-    EXPECT_EQ(ui.panel.back().first, u"設定を更新しました"_s);
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    QStringDecoder cp932("windows-31j");
-    EXPECT_TRUE(QString(cp932.decode(written.readAll())).contains(u"in最大候補:300;"_s));
+        ui.panel.clear();
+        window->fnMenu(2, 1);
+        EXPECT_FALSE(window->edited());
+        ASSERT_FALSE(ui.panel.empty());
+        EXPECT_EQ(ui.panel.back().first, u"設定を更新しました"_s);
+        QStringDecoder cp932("windows-31j");
+        EXPECT_TRUE(QString(cp932.decode(shell_testing::contentOf(file))).contains(u"in最大候補:"_s + typed + u';'));
+    }
     closeMainWindow();
 }
 

@@ -222,6 +222,44 @@ TEST_F(LabelFiles, TheMailMergeFileQuotesOnlyWhatWouldShiftAColumn)
               u"甲商事,営業部,部長,山田 太郎,yamada@example.jp\r\n"_s);
 }
 
+// A quote in a stored value (a workplace "ゆめ"工房, a title opening a quote it never closes) is
+// kept in its field by every label file, and no later label runs into it; Python's csv reads each
+// file back row by row. Commas and line breaks keep each file's own rules: the label files write
+// a comma full width and leave line breaks out, the mail-merge file quotes both.
+TEST_F(LabelFiles, QuotesCommasAndLineBreaksInValuesKeepEveryFilesRowsAndColumns)
+{
+    const FakeLabelRows rows{u"100-0001|港区1,2|ビル\r\n3F|\"ゆめ\"工房|営業部|\"特命|山田 太郎|様|a@example.jp"_s, kYamada,
+                             u"200-0002|横浜市|A棟|乙社|総務|課長\"代理\"|佐藤 花子|様|b@example.jp"_s};
+    const struct {
+        const char *file;
+        QString text;
+        QStringList first;  // fields of the first person that must read back whole
+    } files[] = {
+        {"Atena.csv", roster::labels::atenaText(rows, LabelJob::LabelList),
+         {u"港区1，2"_s, u"ビル3F"_s, u"\"ゆめ\"工房"_s, u"\"特命"_s}},
+        {"Label.csv", roster::labels::labelText(rows, LabelJob::LabelList),
+         {u"港区1，2 ビル3F"_s, u"\"ゆめ\"工房 営業部"_s, u"\"特命 山田 太郎様"_s}},
+        {"Sasikomi.csv", roster::labels::sasikomiText(rows), {u"\"ゆめ\"工房"_s, u"\"特命"_s}},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.file);
+        const std::optional<QList<QStringList>> table = testing_support::readCommaTextWithPython(f.text);
+        if (!table)
+            GTEST_SKIP() << "python3 is not installed";
+        ASSERT_EQ(table->size(), 4) << "the header and three persons: " << f.text.toStdString();
+        for (const QStringList &row : *table)
+            EXPECT_EQ(row.size(), table->at(0).size()) << row.join(u'|').toStdString();
+        for (const QString &field : f.first)
+            EXPECT_TRUE(table->at(1).contains(field)) << field.toStdString() << " in " << table->at(1).join(u'|').toStdString();
+        EXPECT_TRUE(table->at(2).join(u'|').contains(u"山田 太郎"_s)) << "the next label is its own";
+        EXPECT_TRUE(table->at(3).join(u'|').contains(u"課長\"代理\""_s)) << table->at(3).join(u'|').toStdString();
+    }
+    const std::optional<QList<QStringList>> merge = testing_support::readCommaTextWithPython(roster::labels::sasikomiText(
+        FakeLabelRows{u"|||甲,乙|営業部|主任|山田\r\n太郎|様|a@example.jp"_s}));
+    ASSERT_TRUE(merge.has_value());
+    EXPECT_EQ(merge->at(1), (QStringList{u"甲,乙"_s, u"営業部"_s, u"主任"_s, u"山田\r\n太郎"_s, u"a@example.jp"_s}));
+}
+
 // The template entries are the *.doc and *.odt files of the 宛名印刷 folder; each entry names
 // its own file, also where names differ only inside brackets.
 TEST_F(LabelFiles, TemplateEntriesAndTheFileEachNames)

@@ -27,9 +27,12 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -185,6 +188,65 @@ TEST_F(ListJobs, TheUserListsPersonColumnsCarryTheirLabelsOnScreenAndInPrint)
     for (const QString &caption : {u"No"_s, u"ｶﾅ"_s, u"お名前"_s})
         EXPECT_TRUE(printed.contains(caption)) << caption.toStdString();
     EXPECT_FALSE(printed.contains(u"個人"_s)) << printed.toStdString();
+    closeMainWindow();
+}
+
+// The lists fit their long text columns to the window on screen; a print lays them out for the
+// paper. ﾕｰｻﾞｰﾘｽﾄ and 勤務先一覧 printed from a window narrow enough that the fit squeezes their
+// addresses print the same pages, with the same text on each, as from a window where nothing is
+// squeezed: the screen's fit neither adds pages nor wraps or cuts a printed value.
+TEST_F(ListJobs, AListPrintsTheSamePagesWhateverItsWindowsFit)
+{
+    ASSERT_TRUE(start());
+    QTemporaryDir dir;
+    const auto tool = [](const QString &program, const QStringList &arguments, QString &out) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return false;
+        out = QString::fromUtf8(process.readAllStandardOutput());
+        return true;
+    };
+    for (const QString &job : {u"ﾕｰｻﾞｰﾘｽﾄ"_s, u"勤務先一覧"_s}) {
+        SCOPED_TRACE(job.toStdString());
+        windows::Fs10 *list = choose(job);
+        ASSERT_NE(list, nullptr);
+        list->fnMenu(5, 0);
+        grids::uKoh &view = list->list();
+        platform::spread::SpreadGrid &grid = view.GtObject();
+        grid.setMaxRows(std::min(grid.maxRows(), 40));  // pages enough to show more of them
+        QStringList printed;
+        for (const int width : {20000, 700}) {
+            view.resize(width, 400);
+            view.StSize();
+            ASSERT_TRUE(view.fitsToWindow());
+            bool squeezed = false;
+            for (int col = 1; col <= grid.maxCols(); ++col)
+                squeezed = squeezed || grid.colWidth(col) < grid.ownColWidth(col);
+            EXPECT_EQ(squeezed, width < 1000) << "the window's fit squeezes a column on screen";
+
+            const QString path = dir.filePath(u"%1-%2.pdf"_s.arg(job).arg(width));
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(path);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            platform::spread::PrintOptions options;
+            options.paper = QPageSize(QPageSize::A4).size(QPageSize::Point).transposed();  // landscape
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            const platform::spread::GridPrinter printer(grid, options);
+            ASSERT_EQ(printer.print(pdf).state, platform::win::PrintTarget::Ready);
+            QString info, text;
+            if (!tool(u"pdfinfo"_s, {path}, info) || !tool(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s}, text))
+                GTEST_SKIP() << "pdfinfo and pdftotext are not there";
+            const QRegularExpressionMatch pages = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(info);
+            ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+            EXPECT_EQ(pages.captured(1).toInt(), printer.pageCount());
+            printed << pages.captured(1) + u'\n' + text;
+        }
+        ASSERT_EQ(printed.size(), 2);
+        EXPECT_EQ(printed[0].section(u'\n', 0, 0), printed[1].section(u'\n', 0, 0)) << "the pages printed";
+        EXPECT_TRUE(printed[0] == printed[1]) << "the text of every page";
+    }
     closeMainWindow();
 }
 

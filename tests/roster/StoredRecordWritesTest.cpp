@@ -1,10 +1,14 @@
 // Every window that writes or deletes a stored record, driven as a user drives it in the started
 // program, with another terminal on the same database file changing the record between the
 // opening and the save: a write of a record deleted or held elsewhere is refused and said, the
-// edits stay on the screen; a person is deleted with its contacts, messages and remark as stored
-// at the delete, from every window that deletes one; a lock belongs to the record and the view
-// that took it.
+// edits stay on the screen; a person is deleted with its contacts, greeting history, messages and
+// remark as stored at the delete, from every window that deletes one; a lock belongs to the
+// record and the view that took it.
 #include "tests/roster/LedgerFixture.h"
+#include "tests/support/Waits.h"
+
+#include "admin/Bt01.h"
+#include "admin/Bt01JobList.h"
 
 #include "windows/Fe05.h"
 #include "windows/Fe10.h"
@@ -14,6 +18,7 @@
 #include "windows/sbDpF.h"
 #include "windows/sbDpm.h"
 #include "windows/sbKhE.h"
+#include "windows/sbKoh.h"
 
 #include "documents/editor/uTxm.h"
 #include "documents/messages/uMbx.h"
@@ -59,6 +64,7 @@ const QStringList kFixture{
 const QStringList kFixtureRemoved{
     u"Delete From rt備考 Where no備考 In (Select no備考 From ms個人 Where no個人 In (9001, 9002))"_s,
     u"Delete From msMbx Where no文書 In (9001, 9002)"_s, u"Delete From tb連絡先 Where no個人 In (9001, 9002)"_s,
+    u"Delete From tb賀状履歴 Where no個人 In (9001, 9002)"_s,
     u"Delete From ms個人 Where no個人 In (9001, 9002)"_s, u"Delete From ms区分1 Where sk区分1='ZZ'"_s,
     u"Delete From ms担当 Where sk担当='Z8'"_s};
 
@@ -478,8 +484,8 @@ TEST_F(StoredRecordWrites, AWriteOfARecordChangedElsewhereIsRefusedSaidAndKeptOn
     }
 }
 
-// Every window that deletes a person, while the other terminal adds a contact, a message and a
-// remark to it: all of them go with the person, found by its number at the delete; another
+// Every window that deletes a person, while the other terminal adds a contact, a message, a
+// remark and a year of greeting history to it: all of them go with the person, found by its number at the delete; another
 // person's rows stay. A person the other terminal holds loses nothing, and that is said; nor
 // does a person whose messages cannot be deleted (the window's transaction takes back the rows
 // deleted before).
@@ -542,18 +548,22 @@ TEST_F(StoredRecordWrites, APersonIsDeletedWithWhatBelongsToItFromEveryWindowTha
     };
     const QStringList stored{u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (95001, 'M', 9001, '前から')"_s,
                              u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (95003, 'M', 9002, '二郎の')"_s,
-                             u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡) Values (90003, 9002, '自宅')"_s};
+                             u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡) Values (90003, 9002, '自宅')"_s,
+                             u"Insert Into tb賀状履歴 (nk年次, no個人, bo年賀) Values (2023, 9001, 2)"_s,
+                             u"Insert Into tb賀状履歴 (nk年次, no個人, bo年賀) Values (2023, 9002, 2)"_s};
     const QStringList addedMeanwhile{u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡) Values (90002, 9001, '自宅')"_s,
                                      u"Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (95002, 'M', 9001, '後から')"_s,
                                      u"Insert Into rt備考 (no備考) Values (96001)"_s,
+                                     u"Insert Into tb賀状履歴 (nk年次, no個人, bo年賀) Values (2024, 9001, 1)"_s,
                                      u"Update ms個人 Set no備考=96001 Where no個人=9001"_s};
     const auto remains = [this] {
         QStringList counts;
         for (const QString &sql :
              {u"Select Count(*) From ms個人 Where no個人=9001"_s, u"Select Count(*) From tb連絡先 Where no個人=9001"_s,
               u"Select Count(*) From msMbx Where no文書=9001"_s, u"Select Count(*) From rt備考 Where no備考=96001"_s,
-              u"Select Count(*) From ms個人 Where no個人=9002"_s, u"Select Count(*) From tb連絡先 Where no個人=9002"_s,
-              u"Select Count(*) From msMbx Where no文書=9002"_s})
+              u"Select Count(*) From tb賀状履歴 Where no個人=9001"_s, u"Select Count(*) From ms個人 Where no個人=9002"_s,
+              u"Select Count(*) From tb連絡先 Where no個人=9002"_s, u"Select Count(*) From msMbx Where no文書=9002"_s,
+              u"Select Count(*) From tb賀状履歴 Where no個人=9002"_s})
             counts << count(sql);
         return counts.join(u' ');
     };
@@ -577,7 +587,7 @@ TEST_F(StoredRecordWrites, APersonIsDeletedWithWhatBelongsToItFromEveryWindowTha
             if (which == Case::MessagesRefused) {
                 ASSERT_TRUE(writeFromOutside(u"Drop Trigger keepMessages"_s));
             }
-            EXPECT_EQ(remains(), which == Case::Deleted ? u"0 0 0 0 1 1 1"_s : u"1 2 2 1 1 1 1"_s);
+            EXPECT_EQ(remains(), which == Case::Deleted ? u"0 0 0 0 0 1 1 1 1"_s : u"1 2 2 1 2 1 1 1 1"_s);
             if (which == Case::HeldElsewhere) {
                 EXPECT_TRUE(messageTexts().join(u'|').contains(kHeld)) << messageTexts().join(u'|').toStdString();
             }
@@ -596,6 +606,42 @@ TEST_F(StoredRecordWrites, APersonIsDeletedWithWhatBelongsToItFromEveryWindowTha
     EXPECT_EQ(ledger().header().sDno(), QString());
     writeMessage(u"after"_s);
     EXPECT_EQ(count(u"Select Count(*) From msMbx Where no文書=9001"_s), u"0"_s);
+}
+
+// The highest-numbered person deleted in the ledger and the counters rebuilt by 自動発番更新: the
+// next new person is given the same number, and none of the deleted person's greeting history
+// shows as its own.
+TEST_F(StoredRecordWrites, ANumberGivenAgainAfterTheCounterRebuildComesWithoutTheDeletedPersonsHistory)
+{
+    const QString highest = count(u"Select Max(no個人) From ms個人"_s);
+    elsewhere({u"Insert Into tb賀状履歴 (nk年次, no個人, bo年賀, sz賀状補足) Values (2023, "_s + highest + u", 2, '前の人')"_s});
+    ledger().fnKensaku(highest);
+    ledger().askPlain = [](const QString &) { return true; };
+    ledger().fnMenu(3, 11);
+    ASSERT_EQ(count(u"Select Count(*) From ms個人 Where no個人="_s + highest), u"0"_s);
+
+    auto *batch = qobject_cast<admin::Bt01 *>(chooseJob(u"一括"_s));
+    ASSERT_NE(batch, nullptr);
+    for (int row = 1; row <= batch->jobs().maxRows(); ++row) {
+        if (batch->jobs().cellType(1, row) == int(platform::spread::CellType::CheckBox))
+            batch->jobs().setValue(1, row, std::int32_t(batch->jobList()[size_t(row - 1)].caption == u"自動発番更新"));
+    }
+    batch->fnMenu(2, 1);
+    EXPECT_EQ(count(u"Select no伝票 From ka伝票 Where sk伝票='ms個人'"_s), QString::number(highest.toInt() - 1));
+
+    ASSERT_EQ(chooseJob(u"個人台帳"_s), &ledger());
+    ledger().fnMenu(5, 3);
+    ledger().header().SetText(u"sz個人"_s, u"新井　一郎"_s);
+    ledger().header().SetText(u"sk担当"_s, u"01"_s);
+    ledger().header().EdtMd(u"修正"_s);
+    ledger().fnMenu(3, 9);
+    ASSERT_EQ(ledger().header().sDno(), highest) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(count(u"Select Count(*) From tb賀状履歴 Where no個人="_s + highest), u"0"_s);
+    ui.messages.clear();
+    const testing_support::EachDialogAnswered<windows::sbKoh> history([](windows::sbKoh &shown) { shown.close(); });
+    tool(u"賀状履歴"_s);
+    EXPECT_EQ(history.shown, 0) << "a history of the person deleted was listed";
+    EXPECT_EQ(messageTexts(), QStringList{u"新井　一郎 の履歴がありません"_s});
 }
 
 // A lock belongs to the record and the view that took it: a dialog that edits a person while the

@@ -13,6 +13,8 @@
 
 #include "data/zSvr.h"
 
+#include "platform/db/Database.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
@@ -206,6 +208,30 @@ TEST_F(Terminals, TwoDataFoldersOnOneDatabaseLockAsTwoTerminals)
     editPerson(u"1001"_s);
     EXPECT_FALSE(ledger->header().isProtected());
     EXPECT_EQ(holder(shared(), u"1001"_s), Sys::sTrmNm);
+}
+
+// A copy killed outright while editing (SIGKILL: nothing of it runs) leaves its person held; its
+// next start on the same data folder lets it go and says so, and leaves another terminal's alone.
+TEST_F(Terminals, ALockOfACopyKilledWhileEditingIsLetGoAtItsNextStart)
+{
+    {
+        platform::db::Database other;
+        ASSERT_TRUE(other.open(shared(), {}));
+        ASSERT_TRUE(other.execute(u"Update ms個人 Set sa排他='PC-OTHER' Where no個人=1002"_s));
+    }
+    const QString dataHome = m_homes.filePath(u"killed"_s);
+    Copy copy = startCopy(dataHome, shared());
+    ASSERT_FALSE(copy.terminal.isEmpty()) << "the copy did not start";
+    EXPECT_FALSE(endCopy(copy, SIGKILL));
+    ASSERT_EQ(holder(shared(), u"1001"_s), copy.terminal) << "the killed copy let nothing go";
+
+    ASSERT_TRUE(startOn(dataHome, shared()));
+    EXPECT_EQ(Sys::sTrmNm, copy.terminal);
+    EXPECT_EQ(holder(shared(), u"1001"_s), QString());
+    EXPECT_EQ(holder(shared(), u"1002"_s), u"PC-OTHER"_s);
+    EXPECT_TRUE(messageTexts().join(u'|').contains(u"ﾛｯｸを解除しました\r個人 1001\r"_s)) << messageTexts().join(u'|').toStdString();
+    editPerson(u"1001"_s);
+    EXPECT_EQ(holder(shared(), u"1001"_s), copy.terminal) << "taken again by the same terminal";
 }
 
 // The system ends the program (a shutdown or logout: SIGTERM; the session gone: SIGHUP): the end

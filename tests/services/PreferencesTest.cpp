@@ -5,15 +5,19 @@
 
 #include "tests/data/DataTestSupport.h"
 
+#include "core/Codepage.h"
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
 
+#include <QFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 const QString kGroup = QStringLiteral("環境設定");
 
@@ -126,6 +130,121 @@ TEST_F(Preferences, AKeyWrittenTwiceKeepsItsFirstValueInsteadOfFailingTheLoad)
     clt.P_StDt();
     EXPECT_EQ(clt.PvGtCL(QStringLiteral("boLesson")), core::Variant(1.0));
     EXPECT_EQ(clt.PvGtCL(QStringLiteral("in最大候補")), core::Variant(300.0));
+}
+
+// Every key the program reads from User.xml, with a value as the program writes it: the entries of
+// the settings text (a line each, as the settings editor writes them) and the key lines of the
+// document editor's and the help's groups.
+struct StoredKey {
+    const char16_t *group;
+    const char16_t *key;
+    const char16_t *value;
+};
+
+const StoredKey kStoredKeys[] = {
+    {u"環境設定", u"sz表題", u"山田 事務所"},     {u"環境設定", u"ns背景必須", u"16777215"},
+    {u"環境設定", u"ns背景入力", u"16056318"},     {u"環境設定", u"ns背景保護", u"16054261"},
+    {u"環境設定", u"ns背景確認", u"16759275"},     {u"環境設定", u"ns背景削除行", u"12500640"},
+    {u"環境設定", u"ns文字検索", u"8421376"},      {u"環境設定", u"ns文字数値", u"8388608"},
+    {u"環境設定", u"ns文字日付", u"4194432"},      {u"環境設定", u"boLesson", u"1"},
+    {u"環境設定", u"boSnglJb", u"1"},              {u"環境設定", u"bo改行移動", u"1"},
+    {u"環境設定", u"bo終了確認", u"1"},            {u"環境設定", u"bo更新確認", u"1"},
+    {u"環境設定", u"boWAV確認", u"1"},             {u"環境設定", u"in最大候補", u"500"},
+    {u"環境設定", u"inLBL_C", u"18"},              {u"環境設定", u"inLBL_R", u"4"},
+    {u"環境設定", u"in参照候補", u"300"},          {u"環境設定", u"in日付許容", u"30"},
+    {u"環境設定", u"bo更新再表示", u"1"},          {u"環境設定", u"bo速度優先", u"1"},
+    {u"環境設定", u"bo空白仕切", u"1"},            {u"環境設定", u"saWrkPth", u"/home/文書/"},
+    {u"環境設定", u"saRepPrn", u"事務所の複合機"},
+    {u"TX_FORMAT", u"USR_LSP", u"1.5"},            {u"TX_FORMAT", u"USR_FORMAT_0", u"ＭＳ 明朝|10.5|0|0"},
+    {u"TX_FORMAT", u"USR_DTP", u"False"},          {u"TX_FORMAT", u"USR_ENT_SHIFT", u"True"},
+    {u"TX_PAGE", u"WIDTH", u"11906"},              {u"TX_PAGE", u"HEIGHT", u"16838"},
+    {u"TX_PAGE", u"M_LFT", u"1134"},               {u"TX_PAGE", u"M_TOP", u"850.5"},
+    {u"TX_PAGE", u"M_RGH", u"567"},                {u"TX_PAGE", u"M_BTM", u"567"},
+    {u"TX_DISP", u"MODE", u"1"},                   {u"TX_DISP", u"ZOOM", u"120"},
+    {u"TX_DISP", u"C_CH", u"表示"},                {u"TX_BAR", u"RULE", u"表示"},
+    {u"TX_BAR", u"C_BR", u"1|1|0|1"},              {u"TX_USR", u"IME", u"ON"},
+    {u"TX_USR", u"更新確認", u"確認"},              {u"TX_USR", u"WMF_PH", u"/home/画像/"},
+    {u"TX_USR", u"TX_FLW", u"2"},                  {u"TX_USR", u"PC_CLR", u"1"},
+    {u"TX_USR", u"FAV_FLD", u"/home/お気に入り/"},  {u"TX_USR", u"SRCH_URL", u"https://example.org/?q="},
+    {u"WebHelp", u"saHelpUrl", u"https://help.example.org/"},
+};
+
+// How the file may be laid out after a copy through another system or an editor: its line ends,
+// the indentation of its group and key lines, blanks at the ends of its lines.
+struct Layout {
+    const char *name;
+    QString lineEnd;
+    QString groupIndent;
+    QString keyIndent;
+    QString entryIndent;
+};
+
+// User.xml holding every stored key in the layout, the last line without its line end.
+QString settingsFile(const Layout &layout, const QString &trailing)
+{
+    QStringList lines{QStringLiteral("<?xml version='1.0' encoding='Shift-JIS' ?>"), QStringLiteral("<運用>")};
+    QString group;
+    for (const StoredKey &stored : kStoredKeys) {
+        const QString name = QString::fromUtf16(stored.group);
+        if (name != group) {
+            if (!group.isEmpty())
+                lines << layout.groupIndent + QStringLiteral("</") + group + u'>';
+            lines << layout.groupIndent + u'<' + name + u'>';
+            group = name;
+        }
+        const QString key = QString::fromUtf16(stored.key);
+        const QString value = QString::fromUtf16(stored.value);
+        lines << (name == kGroup ? layout.entryIndent + key + u':' + value + u';'
+                                 : layout.keyIndent + u'<' + key + u'>' + value + QStringLiteral("</") + key + u'>');
+    }
+    lines << layout.groupIndent + QStringLiteral("</") + group + u'>' << QStringLiteral("</運用>");
+    for (QString &line : lines)
+        line += trailing;
+    return lines.join(layout.lineEnd);
+}
+
+// A file whose only change is its line ends (or its indentation, or blanks at line ends) keeps
+// every setting: lesson mode above all, which decides which database the office's entries go to.
+TEST_F(Preferences, EveryKeyReadsTheSameWhateverTheLineEndsIndentationAndTrailingBlanks)
+{
+    std::vector<Layout> layouts;
+    for (const auto &[ends, lineEnd] : {std::pair{"CR LF", u"\r\n"_s}, {"LF", u"\n"_s}, {"CR", u"\r"_s}}) {
+        layouts.push_back({ends, lineEnd, u"   "_s, u"      "_s, u"\t\t"_s});
+        layouts.push_back({ends, lineEnd, u"\t"_s, u"\t\t"_s, u"\t\t"_s});
+        layouts.push_back({ends, lineEnd, u"  "_s, u"    "_s, u"    "_s});
+        layouts.push_back({ends, lineEnd, QString(), QString(), QString()});
+    }
+    for (const Layout &layout : layouts) {
+        for (const QString &trailing : {QString(), u" \t "_s}) {
+            SCOPED_TRACE(std::string(layout.name) + " indented \"" + layout.keyIndent.toStdString() + "\", trailing \""
+                         + trailing.toStdString() + "\"");
+            const QString file = folder.path(QStringLiteral("User.xml"));
+            {
+                QFile out(file);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_TRUE(out.write(core::cp932::encode(settingsFile(layout, trailing))) > 0);
+            }
+            core::yIni &settings = core::yIni::instance();
+            bool read = false;
+            settings.GetTxt(file, &read);
+            ASSERT_TRUE(read);
+            ASSERT_FALSE(settings.loadedDamaged());
+            zClt loaded;
+            loaded.P_StDt();
+            for (const StoredKey &stored : kStoredKeys) {
+                const QString key = QString::fromUtf16(stored.key);
+                core::Variant value;
+                if (QString::fromUtf16(stored.group) == kGroup) {
+                    value = loaded.PvGtCL(key);
+                } else {
+                    settings.GetGtx(QString::fromUtf16(stored.group));
+                    value = settings.vGtVal(key, QString());
+                }
+                EXPECT_EQ(core::CStr(value), QString::fromUtf16(stored.value)) << key.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(folder.ui.messages.empty());
 }
 
 TEST_F(Preferences, AnEmptyGroupAsksTheApplicationAndATextWithoutEntriesKeepsTheOldSettings)

@@ -1,10 +1,10 @@
-#include "core/DiagnosticLog.h"
 #include "core/Sys.h"
 #include "platform/win/Twips.h"
 #include "shell/HostWindow.h"
 #include "shell/PaneSplitter.h"
 #include "shell/Panes.h"
 
+#include "tests/support/LoggedSince.h"
 #include "tests/support/Waits.h"
 
 #include <QApplication>
@@ -98,9 +98,9 @@ TEST_F(Panes, UnlockingAListFreesBothDirectionsAndSkipsUnknownPanes)
 
 TEST_F(Panes, AnUnknownPaneReadsZeroAndIsReported)
 {
-    const qsizetype logged = core::DiagnosticLog::recent().size();
+    const testing_support::LoggedSince logged;
     EXPECT_DOUBLE_EQ(Sys::syPnGS(QStringLiteral("pNone/W")), 0);
-    EXPECT_GT(core::DiagnosticLog::recent().size(), logged);
+    EXPECT_FALSE(logged.lines().isEmpty());
 }
 
 TEST(PanesWithoutSplitter, AWindowWithoutSplitterIsLeftAlone)

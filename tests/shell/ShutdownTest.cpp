@@ -5,7 +5,6 @@
 #include "platform/win/Twips.h"
 
 #include "core/Convert.h"
-#include "core/DiagnosticLog.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
 #include "shell/MainWindowPosition.h"
@@ -13,6 +12,9 @@
 #include "shell/TwipsGeometry.h"
 #include "shell/aJob.h"
 #include "tests/shell/StartFixture.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/LoggedSince.h"
+#include "tests/support/UnwritableFile.h"
 #include "tests/support/Waits.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -205,29 +209,61 @@ TEST_F(Compaction, AFailedCompactionStillClosesEverythingAndWritesTheSettings)
     // The compacted copy cannot be written where a folder takes its name.
     ASSERT_TRUE(QDir().mkpath(dataFile(QStringLiteral("Dbs/uLocal$$.mdb"))));
     changeASetting();
-    const auto compactionReports = [] {
-        return core::DiagnosticLog::recent().filter(QStringLiteral("D_Cmpct")).size();
-    };
-    const qsizetype reportsBefore = compactionReports();
+    const testing_support::LoggedSince logged;
     closeMainWindow();
-    EXPECT_GT(compactionReports(), reportsBefore) << "the compaction failed";
+    EXPECT_FALSE(logged.lines().filter(QStringLiteral("D_Cmpct")).isEmpty()) << "the compaction failed";
     EXPECT_EQ(zClt::instance().oLcDb(), nullptr);
     EXPECT_EQ(platform::db::databaseFileKind(localFile()), platform::db::DatabaseFileKind::SQLite);
     EXPECT_TRUE(contentOf(dataFile(QStringLiteral("User.xml"))).contains("<saKept>kept</saKept>"));
     EXPECT_EQ(application.hooks.last(), QStringLiteral("EndJob:"));
 }
 
-TEST_F(End, ASettingsFileThatCannotBeWrittenIsSaid)
+// A settings file that cannot be written whole keeps its bytes; the end of the work says the file
+// and the reason, and the end of a session, which no one can answer, writes both to the log.
+TEST_F(End, ASettingsFileThatCannotBeWrittenIsSaidAndKeepsItsBytes)
 {
-    ASSERT_TRUE(start());
-    const QString settings = dataFile(QStringLiteral("User.xml"));
-    ASSERT_TRUE(QFile::remove(settings));
-    ASSERT_TRUE(QDir().mkpath(settings));  // a folder in its place: no file can be written there
-    closeMainWindow();
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[1].kind, QStringLiteral("警告"));
-    EXPECT_TRUE(ui.messages[1].message.startsWith(QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings + u')'))
-        << ui.messages[1].message.toStdString();
+    for (const testing_support::UnwritableFile &c : testing_support::kUnwritableFiles) {
+        for (const bool session : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (session ? ", the session ends" : ", the work ends"));
+            ui.messages.clear();
+            ASSERT_TRUE(start());
+            changeASetting();
+            const QString settings = dataFile(QStringLiteral("User.xml"));
+            const QByteArray earlier = contentOf(settings);
+            if (c.folderInItsPlace) {
+                ASSERT_TRUE(QFile::remove(settings));
+                ASSERT_TRUE(QDir().mkpath(settings));
+            }
+            const testing_support::LoggedSince logged;
+            {
+                std::optional<testing_support::FullDisk> full;
+                if (c.room)
+                    full.emplace(*c.room);
+                if (session)
+                    Sys::EndSession();
+                else
+                    closeMainWindow();
+            }
+            QStringList said;
+            for (const Sys::MessageRequest &message : ui.messages)
+                if (message.kind == QStringLiteral("警告"))
+                    said << message.message;
+            if (session) {
+                EXPECT_TRUE(said.isEmpty()) << "nobody is there to answer";
+                said = logged.lines().filter(QStringLiteral("SetTxt"));
+            }
+            ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+            EXPECT_TRUE(said[0].contains(settings)) << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(c.reason())) << said[0].toStdString();
+            if (c.folderInItsPlace) {
+                EXPECT_TRUE(QFileInfo(settings).isDir());
+                ASSERT_TRUE(QDir(settings).removeRecursively());
+            } else {
+                EXPECT_EQ(contentOf(settings), earlier) << "User.xml keeps its bytes";
+            }
+            closeMainWindow();
+        }
+    }
 }
 
 TEST_F(End, ASessionEndClosesTheDatabasesAndKeepsTheSettingsWithoutAsking)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,137 @@ TEST_F(Terminals, ANameTheUserSetIsKeptAndTheComputersNameAloneIsNot)
             EXPECT_TRUE(Sys::sTrmNm.startsWith(computer.left(27) + u'-')) << Sys::sTrmNm.toStdString();
         }
         EXPECT_EQ(stored(), Sys::sTrmNm);
+        closeMainWindow();
+    }
+}
+
+// A data folder keeps its terminal name where the name was made. Found at another path or on
+// another computer it asks whether it was moved (the name stays, and is not asked about again) or
+// copied (the copy is given a name of its own; the folder it came from keeps the name). A name
+// kept by an earlier version, without its place, is taken as made where the folder is.
+TEST_F(Terminals, AFolderFoundElsewhereAsksWhetherItWasMovedOrCopied)
+{
+    enum class Change { Moved, Copied, OnAnotherComputer, PlaceNotKept };
+    const struct {
+        const char *name;
+        Change change;
+        bool answerCopied;
+        bool asked;
+        bool keepsName;
+    } cases[] = {
+        {"moved to another path", Change::Moved, false, true, true},
+        {"copied to another path", Change::Copied, true, true, false},
+        {"on another computer, moved there", Change::OnAnotherComputer, false, true, true},
+        {"on another computer, copied there", Change::OnAnotherComputer, true, true, false},
+        {"kept by an earlier version", Change::PlaceNotKept, false, false, true},
+    };
+    const QString question = QStringLiteral("ﾌｫﾙﾀﾞを移動したのであれば｢はい｣");
+    const auto asked = [&] { return messageTexts().filter(question); };
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = QStringLiteral("S%1").arg(++i), target = QStringLiteral("T%1").arg(i);
+        ASSERT_TRUE(startOn(source));
+        const QString name = Sys::sTrmNm;
+        const QString madeIn = QFileInfo(Sys::sUsrFld).canonicalFilePath();
+        closeMainWindow();
+        const QString local = programFolder() + source + QStringLiteral("/pcVeskar/Zelta/Dbs/uLocal.mdb");
+        QString foundIn = source;
+        switch (c.change) {
+        case Change::Moved:
+            ASSERT_TRUE(QDir().rename(programFolder() + source, programFolder() + target));
+            foundIn = target;
+            break;
+        case Change::Copied:
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), programFolder() + source, programFolder() + target}), 0);
+            foundIn = target;
+            break;
+        case Change::OnAnotherComputer: {
+            platform::db::Database database;
+            ASSERT_TRUE(database.open(local, {}));
+            ASSERT_TRUE(database.execute(QStringLiteral("Update ka共有 Set sa端末PC = 'ANOTHER-PC'")));
+            break;
+        }
+        case Change::PlaceNotKept:
+            // The terminal row as earlier versions made it.
+            ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
+                                        {local, QStringLiteral("Alter Table ka共有 Drop Column sa端末PC; "
+                                                               "Alter Table ka共有 Drop Column sm端末場所;")}),
+                      0);
+            break;
+        }
+        ui.messages.clear();
+        ui.refuse = c.answerCopied;
+        ASSERT_TRUE(startOn(foundIn));
+        ui.refuse = false;
+        EXPECT_EQ(asked().size(), c.asked ? 1 : 0) << messageTexts().join(u'|').toStdString();
+        if (c.asked) {
+            EXPECT_TRUE(asked().value(0).contains(QStringLiteral("の端末名 ") + name + QStringLiteral(" は、ｺﾝﾋﾟｭｰﾀｰ ") +
+                                                  (c.change == Change::OnAnotherComputer ? QStringLiteral("ANOTHER-PC")
+                                                                                         : zClt::instance().AsCmpNm()) +
+                                                  QStringLiteral(" の ") + madeIn + QStringLiteral(" で付けたもの")))
+                << asked().value(0).toStdString();
+        }
+        const QString given = Sys::sTrmNm;
+        EXPECT_EQ(given == name, c.keepsName) << given.toStdString();
+        EXPECT_EQ(stored(), given);
+        EXPECT_TRUE(registered().contains(given));
+        closeMainWindow();
+
+        // Settled: the next start asks nothing and keeps the name; the folder copied from keeps its own.
+        ui.messages.clear();
+        ASSERT_TRUE(startOn(foundIn));
+        EXPECT_EQ(Sys::sTrmNm, given);
+        EXPECT_TRUE(asked().isEmpty());
+        closeMainWindow();
+        if (c.change == Change::Copied) {
+            ASSERT_TRUE(startOn(source));
+            EXPECT_EQ(Sys::sTrmNm, name);
+            EXPECT_TRUE(asked().isEmpty());
+            closeMainWindow();
+        }
+    }
+}
+
+// A record lock under this terminal's name is an earlier run's, this copy holding the data folder:
+// the start lets it go and says which record it was. Another terminal's lock stays.
+TEST_F(Terminals, ALockAnEarlierRunOfThisTerminalLeftIsLetGoAtStartAndSaid)
+{
+    ASSERT_TRUE(startOn(QStringLiteral("A")));
+    const QString mine = Sys::sTrmNm;
+    closeMainWindow();
+    const struct {
+        const char *name;
+        QString holder;
+        bool released;
+    } cases[] = {
+        {"this terminal's lock", mine, true},
+        {"another terminal's lock", QStringLiteral("PC-OTHER"), false},
+    };
+    // The database as another terminal sees it.
+    const auto onShared = [this](const QString &sql) {
+        platform::db::Database other;
+        EXPECT_TRUE(other.open(shared, {}));
+        const std::optional<platform::db::ResultSet> rows = other.query(sql);
+        EXPECT_TRUE(rows) << other.lastError().message.toStdString();
+        QStringList lines;
+        for (qsizetype r = 0; rows && r < rows->rowCount(); ++r)
+            lines << core::CStr(rows->value(r, 0)) + u'|' + core::CStr(rows->value(r, 1));
+        return lines.join(u',');
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        onShared(QStringLiteral("Delete From ms個人"));
+        onShared(QStringLiteral("Insert Into ms個人 (no個人, sa排他) Values (1001, '%1')").arg(c.holder));
+        onShared(QStringLiteral("Insert Into ms個人 (no個人, sa排他) Values (1002, '')"));
+        ui.messages.clear();
+        ASSERT_TRUE(startOn(QStringLiteral("A")));
+        EXPECT_EQ(Sys::sTrmNm, mine);
+        EXPECT_EQ(onShared(QStringLiteral("Select no個人, sa排他 From ms個人 Order By no個人")),
+                  QStringLiteral("1001|%1,1002|").arg(c.released ? QString() : c.holder));
+        const QString said = QStringLiteral("前回の終了時にこのPC(") + mine +
+                             QStringLiteral(")で編集中だった登録のﾛｯｸを解除しました\r個人 1001\r保存されていなかった入力は残っていません");
+        EXPECT_EQ(messageTexts().contains(said), c.released) << messageTexts().join(u'|').toStdString();
         closeMainWindow();
     }
 }
@@ -246,7 +378,10 @@ TEST_F(UpdateLog, IsCheckedAtStartOutsideLessonModeWhenTheTerminalAsksForIt)
     ASSERT_TRUE(start());
     EXPECT_NE(Sys::iDbKnd, 0);
     EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("名簿"));
-    EXPECT_EQ(messageTexts(), QStringList{outOfStep + QStringLiteral("ｻｰﾊﾞｰが変更になっています") + runBatch});
+    const QStringList messages = messageTexts();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("前回はﾚｯｽﾝﾓｰﾄﾞでしたが"))) << "the switch is said first";
+    EXPECT_EQ(messages.back(), outOfStep + QStringLiteral("ｻｰﾊﾞｰが変更になっています") + runBatch);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include "platform/db/DatabaseFile.h"
 #include "platform/odbc/DataLink.h"
 
+#include "core/Codepage.h"
 #include "core/Sys.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/aJob.h"
 #include "shell/aStr.h"
 #include "shell/sbWait.h"
 #include "tests/shell/StartFixture.h"
+#include "tests/support/FullDisk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,8 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -236,6 +241,54 @@ TEST_F(ForeignLock, ALockHeldByACopyOnAnotherComputerNamesItAndEnds)
     EXPECT_EQ(contentOf(lockFile), held);
 }
 
+// Lesson mode decides which database the office's entries go to. A User.xml whose only change is
+// its line ends keeps it; a start that changes it, or makes a main database, says so and names
+// the databases, whatever line ends the settings file has.
+TEST_F(Start, LessonModeHoldsWhateverTheLineEndsAndEveryChangeOfDatabaseIsSaid)
+{
+    const QString settings = dataFile(QStringLiteral("User.xml"));
+    const QString main = dataFile(QStringLiteral("Dbs/Zelta.mdb"));
+    const QString lesson = dataFile(QStringLiteral("Dbs/Lesson.mdb"));
+    const QString decidedBy = QStringLiteral("ﾚｯｽﾝﾓｰﾄﾞはﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings + QStringLiteral(")の boLesson で決まります");
+    const auto canonical = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
+    const struct {
+        const char *lineEnd;
+        bool lesson;
+        bool mainExists;  // after the start
+        QString said;     // "" when the start says nothing
+    } starts[] = {
+        {"\r\n", true, false, QString()},
+        {"\n", true, false, QString()},
+        {"\r", true, false, QString()},
+        {"\n", false, true,
+         QStringLiteral("前回はﾚｯｽﾝﾓｰﾄﾞでしたが、今回はﾃﾞｰﾀｰﾍﾞｰｽ(") + main + QStringLiteral(")で起動します\rﾃﾞｰﾀｰﾍﾞｰｽ(") + main
+             + QStringLiteral(")がないので、新しく作成しました\r") + decidedBy},
+        {"\r\n", false, true, QString()},
+        {"\n", true, true,
+         QStringLiteral("前回はﾃﾞｰﾀｰﾍﾞｰｽ(") + main + QStringLiteral(")でしたが、今回はﾚｯｽﾝﾓｰﾄﾞ(") + lesson
+             + QStringLiteral(")で起動します\r") + decidedBy},
+    };
+    for (const auto &s : starts) {
+        SCOPED_TRACE(QByteArray(s.lineEnd).toPercentEncoding().toStdString() + (s.lesson ? " lesson" : " main"));
+        const QString lineEnd = QString::fromLatin1(s.lineEnd);
+        // As the settings editor writes the group, boLesson not its first entry.
+        const QString group = QStringLiteral("\t\tsz表題:名簿;") + lineEnd + QStringLiteral("\t\tns背景必須:16777215;") + lineEnd
+                              + QStringLiteral("\t\tboLesson:") + (s.lesson ? u'1' : u'0') + u';' + lineEnd;
+        const QString text = QStringLiteral("<?xml version='1.0' encoding='Shift-JIS' ?>") + lineEnd + QStringLiteral("<運用>")
+                             + lineEnd + QStringLiteral("   <環境設定>") + lineEnd + group + QStringLiteral("   </環境設定>")
+                             + lineEnd + QStringLiteral("</運用>");
+        ASSERT_TRUE(writeFile(settings, core::cp932::encode(text)));
+        ui.messages.clear();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Sys::iDbKnd == 0, s.lesson);
+        EXPECT_EQ(canonical(zSvr::instance().sSvr), canonical(s.lesson ? lesson : main));
+        EXPECT_EQ(messageTexts(), s.said.isEmpty() ? QStringList() : QStringList{s.said});
+        EXPECT_TRUE(s.said.isEmpty() || ui.messages[0].kind == u"情報");
+        EXPECT_EQ(QFileInfo::exists(main), s.mainExists);
+        closeMainWindow();
+    }
+}
+
 TEST_F(Start, ADeletedPracticeDatabaseIsMadeAgainSilently)
 {
     ASSERT_TRUE(start());
@@ -324,36 +377,6 @@ TEST_F(Start, WhatTheProgramMakesInTheDataFolderIsReadableByItsOwnerOnly)
     }
 }
 
-// A data folder its owner made read-only keeps the permissions the owner gave it, and the start
-// says that it cannot be written. (Root writes past permission bits: an immutable folder stands
-// for a read-only one there, and the permissions are checked on a start without it.)
-TEST_F(Start, AReadOnlyDataFolderKeepsItsPermissionsAndIsSaid)
-{
-    ASSERT_TRUE(start());
-    closeMainWindow();
-    const QByteArray folder = QFile::encodeName(dataFolder());
-    const bool root = geteuid() == 0;
-    const auto restore = qScopeGuard([&] {
-        if (root)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dataFolder()});
-        ::chmod(folder.constData(), S_IRWXU);
-    });
-    ASSERT_EQ(::chmod(folder.constData(), S_IRUSR | S_IXUSR), 0);
-    ui.messages.clear();
-    ASSERT_TRUE(start());
-    closeMainWindow();
-    struct stat status {};
-    ASSERT_EQ(::stat(folder.constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, S_IRUSR | S_IXUSR) << "the owner's setting stays";
-
-    if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dataFolder()}) != 0)
-        GTEST_SKIP() << "run as root without chattr, every folder can be written";
-    ui.messages.clear();
-    ASSERT_TRUE(start());
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages[0].message.contains(QStringLiteral("に書き込めません")));
-}
-
 // Each failure shows one message, leaves no window and changes no file it found.
 class StartFailure : public StartTest {
 protected:
@@ -367,6 +390,100 @@ protected:
         EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
     }
 };
+
+// One copy per data folder holds only while the lock can be taken: where it cannot (a full disk, a
+// folder or another account's file in its place, a folder that cannot be written) every copy
+// would start. The start stops instead, naming the folder and the reason, as it does while another
+// copy runs; the folder and what it holds stay as they were. (Root writes past permission bits:
+// an immutable file or folder stands for an unwritable one there.)
+TEST_F(StartFailure, WhereTheDataFoldersLockCannotBeTakenTheStartStopsWithTheFolderAndTheReason)
+{
+    ASSERT_TRUE(start());
+    closeMainWindow();
+    const QString lockFile = dataFile(QStringLiteral("Zelta.lock"));
+    const QString settings = dataFile(QStringLiteral("User.xml"));
+    const bool root = geteuid() == 0;
+    const auto systemReason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    const int refusal = root ? EPERM : EACCES;
+    // Makes the path unwritable, for root too when chattr can; false when it cannot here.
+    const auto unwritable = [root](const QString &path, mode_t mode) {
+        return ::chmod(QFile::encodeName(path).constData(), mode) == 0
+               && (!root || QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0);
+    };
+    const auto writable = [root](const QString &path, mode_t mode) {
+        if (root)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        ::chmod(QFile::encodeName(path).constData(), mode);
+    };
+    const auto lockRefused = [&](const QString &reason) {
+        return QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder() + QStringLiteral(")のﾛｯｸを取れないので起動できません\r") + reason
+               + QStringLiteral("\rﾛｯｸがないと、同じﾌｫﾙﾀﾞで二つ目の Zelta が起動して互いの保存を上書きします");
+    };
+    int runningCopy = -1;
+    const auto releaseRunningCopy = qScopeGuard([&runningCopy] {
+        if (runningCopy >= 0)
+            ::close(runningCopy);
+    });
+    const struct {
+        const char *name;
+        std::function<bool()> block;  // false when this machine cannot make the case
+        std::function<void()> unblock;
+        QString message;
+        std::function<void()> start;
+    } cases[] = {
+        {"a folder named Zelta.lock", [&] { return QDir().mkdir(lockFile); }, [&] { QDir().rmdir(lockFile); },
+         lockRefused(lockFile + QStringLiteral(": ") + systemReason(EISDIR)), {}},
+        {"a lock file another account left", [&] { return writeFile(lockFile, "4242\nZelta\nPC9\n") && unwritable(lockFile, 0444); },
+         [&] { writable(lockFile, 0600); QFile::remove(lockFile); },
+         lockRefused(lockFile + QStringLiteral(": ") + systemReason(refusal)), {}},
+        {"a data folder that cannot be written", [&] { return unwritable(dataFolder(), 0500); },
+         [&] { writable(dataFolder(), 0700); }, lockRefused(lockFile + QStringLiteral(": ") + systemReason(refusal)), {}},
+        {"a full disk", [] { return true; }, [&] { QFile::remove(lockFile); },
+         lockRefused(lockFile + QStringLiteral(" cannot be written: ") + systemReason(EFBIG)),
+         [this] {
+             const testing_support::FullDisk full(0);
+             EXPECT_FALSE(start());
+         }},
+        {"another copy running",
+         [&] {
+             runningCopy = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+             return runningCopy >= 0 && ::flock(runningCopy, LOCK_EX | LOCK_NB) == 0;
+         },
+         [&] {
+             ::close(std::exchange(runningCopy, -1));
+             QFile::remove(lockFile);
+         },
+         QStringLiteral("Zelta は既に起動しています\r同じﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + dataFolder() + QStringLiteral(")で二つ目は起動できません"), {}},
+    };
+    QStringList notMade;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray settingsBefore = contentOf(settings);
+        const auto unblock = qScopeGuard(c.unblock);
+        if (!c.block()) {
+            notMade << QString::fromLatin1(c.name);
+            continue;
+        }
+        const QFile::Permissions folderBefore = QFile::permissions(dataFolder());
+        ui.messages.clear();
+        application.hooks.clear();
+        if (c.start)
+            c.start();
+        else
+            EXPECT_FALSE(start());
+        EXPECT_EQ(messageTexts(), QStringList{c.message});
+        EXPECT_EQ(mainWindow(), nullptr);
+        EXPECT_FALSE(anyWindowShown());
+        EXPECT_EQ(zClt::instance().oLcDb(), nullptr);
+        EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
+        EXPECT_EQ(contentOf(settings), settingsBefore);
+        EXPECT_EQ(QFile::permissions(dataFolder()), folderBefore) << "the owner's setting stays";
+    }
+    ui.messages.clear();
+    EXPECT_TRUE(start()) << "once the lock can be taken again";
+    if (!notMade.isEmpty())
+        GTEST_SKIP() << "run as root without chattr: not made here: " << notMade.join(u", ").toStdString();
+}
 
 TEST_F(StartFailure, ADataFolderThatCannotBeCreated)
 {
@@ -446,10 +563,18 @@ std::map<QString, QByteArray> folderContent(const QString &folder)
     return content;
 }
 
-// An empty main database (a failed copy, a full disk, a sync tool), another program's database or
-// a file that is no database, named directly or by the data link: the start stops with a message
-// before anything writes to it, and no file of the data folder changes.
-TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndChangesNoFile)
+// The start's message of a damaged database: the file, then the reason it could not be read.
+bool saysDamaged(const QString &message, const QString &file)
+{
+    return message.startsWith(file + QStringLiteral(" は破損しています\r")) && message.endsWith(QStringLiteral("\rﾊﾞｯｸｱｯﾌﾟから戻して下さい"))
+           && !message.contains(QStringLiteral("ではありません"));
+}
+
+// A main database emptied or cut short (a failed copy, a full disk, a sync tool) is said to be
+// damaged; another program's database or a file that is no database is refused as such; named
+// directly or by the data link. The start stops with a message before anything writes to it,
+// and no file of the data folder changes.
+TEST_F(StartFailure, AMainDatabaseThatIsDamagedOrNotTheProgramsStopsTheStartAndChangesNoFile)
 {
     ASSERT_TRUE(start());
     closeMainWindow();
@@ -466,6 +591,12 @@ TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndCha
     const auto refused = [](const QString &path) {
         return QStringLiteral("警告:") + path + QStringLiteral(" はこのﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀｰﾍﾞｰｽではありません");
     };
+    // A copy of the shipped main database cut short, as a full disk or a failed copy leaves it.
+    const auto cutShort = [shipped = builtApData(QStringLiteral("Zelta.mdb"))](const QString &path) {
+        QFile::remove(path);
+        return QFile::copy(shipped, path) && QFile::resize(path, 80000);
+    };
+    const auto emptied = [](const QString &path) { return writeFile(path, QByteArray()); };
     const QString linkQuestion = link + QStringLiteral("(ﾃﾞ-ﾀ-ﾘﾝｸﾌｧｲﾙ)の設定が正しくありません\rここで再設定しますか\r"
                                                        "尚､再設定後はﾌﾟﾛｸﾞﾗﾑを再起動して下さい");
     const struct {
@@ -474,14 +605,16 @@ TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndCha
         std::function<bool(const QString &)> make;
         bool throughLink;
         QString firstMessage;  // "" when the reason is only in the message of the failed open
+        bool damaged;          // the first message says the database is damaged
     } cases[] = {
-        {"an empty file", own, [](const QString &path) { return writeFile(path, QByteArray()); }, false, refused(own)},
-        {"another program's database", own, foreignDatabase, false, refused(own)},
+        {"an empty file", own, emptied, false, QString(), true},
+        {"a database cut short", own, cutShort, false, QString(), true},
+        {"another program's database", own, foreignDatabase, false, refused(own), false},
         {"a file that is no database", own, [](const QString &path) { return writeFile(path, "PK\x03\x04 a zip"); }, false,
-         QString()},
-        {"an empty file named by the data link", elsewhere, [](const QString &path) { return writeFile(path, QByteArray()); },
-         true, refused(elsewhere)},
-        {"another program's database named by the data link", elsewhere, foreignDatabase, true, refused(elsewhere)},
+         QString(), false},
+        {"an empty file named by the data link", elsewhere, emptied, true, QString(), true},
+        {"a database cut short named by the data link", elsewhere, cutShort, true, QString(), true},
+        {"another program's database named by the data link", elsewhere, foreignDatabase, true, refused(elsewhere), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,7 +630,10 @@ TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndCha
         application.hooks.clear();
         EXPECT_FALSE(start());
         ASSERT_FALSE(ui.messages.empty());
-        if (!c.firstMessage.isEmpty()) {
+        if (c.damaged) {
+            EXPECT_EQ(ui.messages.front().kind, QStringLiteral("警告"));
+            EXPECT_TRUE(saysDamaged(ui.messages.front().message, c.database)) << ui.messages.front().message.toStdString();
+        } else if (!c.firstMessage.isEmpty()) {
             EXPECT_EQ(ui.messages.front().kind + u':' + ui.messages.front().message, c.firstMessage);
         } else {
             EXPECT_TRUE(ui.messages.front().message.startsWith(QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽを開けないので終了します\r")));
@@ -509,6 +645,43 @@ TEST_F(StartFailure, AMainDatabaseThatIsEmptyOrNotTheProgramsStopsTheStartAndCha
         EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
         EXPECT_EQ(contentOf(c.database), database) << "the main database stays as it was";
         EXPECT_TRUE(folderContent(dataFolder()) == before) << "a file of the data folder changed";
+    }
+}
+
+// The practice and the local database cut short or with a broken header: the start says the file
+// is damaged, not another program's, and leaves it as it was.
+TEST_F(StartFailure, APracticeOrLocalDatabaseCutShortIsSaidToBeDamaged)
+{
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> damage;
+    } damages[] = {
+        {"cut to half", [](const QString &path) { return QFile::resize(path, QFileInfo(path).size() / 2); }},
+        {"cut inside its first page", [](const QString &path) { return QFile::resize(path, 2000); }},
+        {"its header overwritten",
+         [](const QString &path) {
+             QFile file(path);
+             return file.open(QIODevice::ReadWrite) && file.seek(16) && file.write("\x00\x07\xff\xff", 4) == 4;
+         }},
+    };
+    for (const QString &name : {QStringLiteral("Dbs/Lesson.mdb"), QStringLiteral("Dbs/uLocal.mdb")}) {
+        for (const auto &damage : damages) {
+            SCOPED_TRACE(name.toStdString() + ": " + damage.name);
+            ui.messages.clear();
+            ASSERT_TRUE(start());
+            closeMainWindow();
+            ASSERT_TRUE(damage.damage(dataFile(name)));
+            const QByteArray damaged = contentOf(dataFile(name));
+            ui.messages.clear();
+            application.hooks.clear();
+            EXPECT_FALSE(start());
+            ASSERT_EQ(ui.messages.size(), 1u) << messageTexts().join(u'|').toStdString();
+            EXPECT_TRUE(saysDamaged(ui.messages[0].message, dataFile(name))) << ui.messages[0].message.toStdString();
+            EXPECT_EQ(mainWindow(), nullptr);
+            EXPECT_TRUE(application.hooks.isEmpty()) << "no shut-down step runs";
+            EXPECT_EQ(contentOf(dataFile(name)), damaged);
+            ASSERT_TRUE(QFile::remove(dataFile(name)));  // the next start makes it again
+        }
     }
 }
 

@@ -168,6 +168,9 @@ _d("in方向", "", "印刷方向", "9")
 _d("in調整", "", "調整", "9")
 _d("noMsg", "", "No", "9,999,999", jet="Counter")
 _d("sMsg", "", "ﾛｸﾞ", "Z * 255", 1, 255, prefix="sa")
+# Where the terminal name was made: a data folder found elsewhere was moved or copied.
+_d("sa端末PC", "", "端末名のPC", "X * 255", 2, 255)
+_d("sm端末場所", "", "端末名のﾌｫﾙﾀﾞ", "X * 255")
 
 # The dictionary's own columns: fixed names, described by no dbDomn row.
 for _name, _len in (("sTbl", 50), ("sKey", 50), ("sFlds", 255), ("sName", 50),
@@ -260,7 +263,7 @@ HISTORY = Table(
     [Column("nk年次", key="①", entry="必須"),
      Column("no個人", key="②", fkey="ms個人", entry="必須", label="個人No")]
     + _cols(*_FLAGS, "bo喪中", "sa喪中", "sz賀状補足"),
-    "Greeting flags as they stood at each annual update; kept when the person goes.",
+    "Greeting flags as they stood at each annual update; deleted with the person.",
     indexes=[("賀状履歴_個人", ["no個人"])])
 
 STAFF = _master("ms担当", "Staff in charge of persons.",
@@ -319,7 +322,7 @@ TERMINAL = Table(
     "ka共有", "fixed",
     [Column("no共有", key="①")]
     + _cols("sa端末", "boSync", "boCmpct", "boAskLC", Column("inTimeOut", default="30"),
-            "saSyDB", "no更新", "nsLcSz"),
+            "saSyDB", "no更新", "nsLcSz", "sa端末PC", "sm端末場所"),
     "Settings of this terminal: one row, written by the database settings window.")
 
 LOCAL_TABLES = [

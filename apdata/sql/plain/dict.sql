@@ -100,6 +100,8 @@ Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('in方向',
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('in調整', 'in', '調整', '9', 0, 96);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('noMsg', 'no', 'No', '9,999,999', 0, 97);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sMsg', 'sa', 'ﾛｸﾞ', 'Z * 255', 1, 98);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末PC', 'sa', '端末名のPC', 'X * 255', 2, 99);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末場所', 'sm', '端末名のﾌｫﾙﾀﾞ', 'X * 255', 0, 100);
 
 -- Fields of the business tables; gSort keeps each table's rows together.
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', '個人No', '①', '', 'No', '保護', 101);

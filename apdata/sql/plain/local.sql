@@ -50,7 +50,9 @@ Create Table ka共有 (
   inTimeOut Integer Default 30,
   saSyDB Text(255) Default '',
   no更新 Long Default 0,
-  nsLcSz Long Default 0
+  nsLcSz Long Default 0,
+  sa端末PC Text(255) Default '',
+  sm端末場所 Memo Default ''
 );
 
 -- Carry-over and pass-through fields per job and slip part.

@@ -132,7 +132,7 @@ Create Table tb連絡先 (
 );
 Create Index 連絡先_個人 On tb連絡先 (個人No);
 
--- Greeting flags as they stood at each annual update; kept when the person goes.
+-- Greeting flags as they stood at each annual update; deleted with the person.
 Create Table tb賀状履歴 (
   年次 Long Not Null,
   個人No Long Not Null,

@@ -1,5 +1,6 @@
 // Opening files: the program's databases are SQLite files under their ".mdb" names; a real
-// Access file, or anything else, is refused by name before any statement runs.
+// Access file, or anything else, is refused by name before any statement runs, and a SQLite file
+// whose header is broken is said to be damaged.
 #include "tests/platform/db/DbTestSupport.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Ace", QByteArray("\x00\x01\x00\x00Standard ACE DB\x00\x02\x00\x00\x00", 24),
                  DbError::Code::AccessFile},
         FileCase{"Text", QByteArray("[oledb]\r\n"), DbError::Code::NotADatabase},
-        FileCase{"DamagedSqlite", QByteArray("SQLite format 3\x00\xff\xff", 18), DbError::Code::NotADatabase}),
+        FileCase{"DamagedSqlite", QByteArray("SQLite format 3\x00\xff\xff", 18), DbError::Code::Damaged}),
     [](const testing::TestParamInfo<FileCase> &test) { return std::string(test.param.name); });
 
 TEST(OpenFile, AMissingFileIsRefusedUnlessAsked)

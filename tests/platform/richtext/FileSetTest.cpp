@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,26 @@ TEST(FileSet, AllTakeTheirPlacesOrNoneDoes)
                 << "a replaced file keeps its permissions";
         }
     }
+}
+
+// A page the user named through a symbolic link stays a link and the file it leads to takes the
+// page; a picture of the set's own folder that a link took the place of is replaced, and the
+// file the link led to, outside the folder, keeps its bytes.
+TEST(FileSet, ALinkTheUserNamedIsWrittenThroughAndOneInTheSetsOwnFolderIsReplaced)
+{
+    QTemporaryDir dir;
+    put(dir.path(), {{"mine/page.htm", "old page"}, {"mine/photo.png", "the user's photo"}, {"pictures", "/"}});
+    ASSERT_TRUE(QFile::link(dir.filePath(u"mine/page.htm"_s), dir.filePath(u"page.htm"_s)));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"mine/photo.png"_s), dir.filePath(u"pictures/image1.png"_s)));
+    TxFileSet set;
+    ASSERT_TRUE(set.write(dir.filePath(u"page.htm"_s), "new page"));
+    ASSERT_TRUE(set.writeOwn(dir.filePath(u"pictures/image1.png"_s), "new picture"));
+    ASSERT_TRUE(set.commit());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"page.htm"_s)).isSymLink());
+    EXPECT_FALSE(QFileInfo(dir.filePath(u"pictures/image1.png"_s)).isSymLink());
+    Entries expected{{"mine", "/"}, {"mine/page.htm", "new page"}, {"mine/photo.png", "the user's photo"},
+                     {"page.htm", "new page"}, {"pictures", "/"}, {"pictures/image1.png", "new picture"}};
+    EXPECT_EQ(everything(dir.path()), expected);
 }
 
 }  // namespace

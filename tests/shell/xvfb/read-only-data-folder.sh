@@ -1,8 +1,9 @@
 #!/bin/bash
-# read-only-data-folder.sh ZELTA: the program on a data folder its owner made read-only. The
-# start says so; the end from the job menu asks its questions, says that User.xml could not be
-# written and then the program ends, leaving the folder's permissions as they were. (Root writes
-# past permission bits: an immutable folder stands for a read-only one there.)
+# read-only-data-folder.sh ZELTA: the program on a data folder its owner made read-only. A start
+# there cannot take the folder's lock: it says why and ends. Made read-only while the program
+# runs, the end from the job menu asks its questions, says that User.xml could not be written and
+# then the program ends. Either way the folder's permissions stay as they were. (Root writes past
+# permission bits: an immutable folder stands for a read-only one there.)
 . "$(dirname "$0")/../../support/wait-for-window.sh"
 command -v openbox >/dev/null 2>&1 || { echo "openbox is not installed: skipped"; exit 77; }
 program=$1
@@ -34,17 +35,33 @@ wait_for_active "$main" >/dev/null || exit 1
 kill "$zelta"
 wait "$zelta"
 folder=$(dirname "$(find "$home" -name User.xml | head -n 1)")
-chmod 500 "$folder"
-if [ "$(id -u)" = 0 ] && ! chattr +i "$folder"; then
-  echo "run as root without chattr: skipped"
-  exit 77
-fi
+read_only() {
+  chmod 500 "$folder"
+  if [ "$(id -u)" = 0 ] && ! chattr +i "$folder"; then
+    echo "run as root without chattr: skipped"
+    exit 77
+  fi
+}
+permissions_kept() {
+  permissions=$(stat -c %a "$folder")
+  [ "$permissions" = 500 ] || { echo "the folder's permissions became $permissions"; exit 1; }
+}
 
+read_only
 "$program" &
 zelta=$!
-wait_for_active "$caption" >/dev/null || { echo "the start said nothing"; exit 1; }
+wait_for_active "$caption" >/dev/null || { echo "the start without a lock said nothing"; exit 1; }
 xdotool key Return
+wait_for_end "$zelta" || { echo "the start went on without the folder's lock"; exit 1; }
+zelta=
+permissions_kept
+
+[ "$(id -u)" = 0 ] && chattr -i "$folder"
+chmod 700 "$folder"
+"$program" &
+zelta=$!
 wait_for_active "$main" >/dev/null || exit 1
+read_only
 sleep 0.5
 # The job menu's last entry ends the work; each question is answered with its default.
 xdotool key alt+s
@@ -62,5 +79,4 @@ done
 xdotool key Return
 wait_for_end "$zelta" || { echo "the program went on after the end"; exit 1; }
 zelta=
-permissions=$(stat -c %a "$folder")
-[ "$permissions" = 500 ] || { echo "the folder's permissions became $permissions"; exit 1; }
+permissions_kept

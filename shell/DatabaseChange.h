@@ -1,0 +1,12 @@
+// What a start says about the main database it opened: one made from the template, or a change
+// between lesson mode and a real database since the data folder's last start. Either changes
+// where the office's entries go, so neither happens unsaid.
+#pragma once
+
+namespace Sys {
+
+// Says a change of the main database once both databases are open, and keeps this start's
+// database in the local database for the next start to compare with.
+void sayDatabaseChange();
+
+}  // namespace Sys
