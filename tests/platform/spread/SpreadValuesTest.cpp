@@ -428,8 +428,9 @@ TEST(SpreadValues, aNumberTypingWithARefusedKeyIsRefusedWhole)
         } else {
             ASSERT_FALSE(ui.panel.empty());
             EXPECT_EQ(ui.panel.front().first, c.said);
-            if (c.col == 1)
+            if (c.col == 1) {
                 EXPECT_EQ(ui.panel.size(), 1u) << "a refused typing is said once";
+            }
         }
     }
     // The next typing is judged afresh.
