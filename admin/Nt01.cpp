@@ -11,11 +11,15 @@
 #include "shell/TwipsGeometry.h"
 #include "shell/uFky.h"
 
+#include "services/FieldEntryRule.h"
+
 #include "data/zClt.h"
 
 #include "platform/db/Database.h"
+#include "platform/win/EntryValidator.h"
 
 #include "core/Convert.h"
+#include "core/EntryRule.h"
 #include "core/ErrorReport.h"
 #include "core/Messages.h"
 #include "core/StepRunner.h"
@@ -121,8 +125,10 @@ void Nt01::buildControls()
         m_cmRet[i] = new QPushButton(QString::fromUtf16(buttons[i].second), buttons[i].first);
         connect(m_cmRet[i], &QPushButton::clicked, this, [this, i] { cmRet_Click(int(i)); });
     }
-    for (QLineEdit *&box : m_txSvr)
-        box = new QLineEdit(upper);
+    for (size_t i = 0; i < m_txSvr.size(); ++i) {
+        m_txSvr[i] = new QLineEdit(upper);
+        m_txSvr[i]->setObjectName(QStringLiteral("txSvr%1").arg(i));
+    }
     m_txSvr[1]->setAlignment(Qt::AlignRight);
     const char16_t *options[] = {u"起動時に同期確認を行う", u"終了時に最適化を行う",
                                  u"抽出条件等の設定時にﾛ-ｶﾙの情報だけ参照する"};
@@ -228,6 +234,17 @@ void Nt01::SetData()
         clt.R_PAry(QStringLiteral("Select sa端末, boSync, boCmpct, boAskLC, inTimeOut From ka共有 "), name, sync,
                    compact, localOnly, timeOut);
     });
+    // The name takes what the terminal name's column holds, which is what the locks hold of it: a
+    // key or a paste past it is refused whole, and said.
+    if (!m_txSvr[0]->validator()) {
+        auto *rule = new platform::win::EntryValidator(terminalNameRule(), *m_txSvr[0]);
+        // The window has no status line: a refusal shows in its message list.
+        connect(rule, &platform::win::EntryValidator::refused, this, [this](const QString &said) {
+            const int count = m_lsUSR[0]->count();
+            if (!said.isEmpty() && (count < 2 || m_lsUSR[0]->item(count - 2)->text() != said))
+                LstMsg(said, true);
+        });
+    }
     QString terminal = core::CStr(name);
     if (terminal.isEmpty())
         terminal = Sys::sTrmNm;
@@ -257,6 +274,11 @@ QString Nt01::unsavedTextQuestion() const
     return QStringLiteral("問合:ﾃﾞ-ﾀ-ﾍﾞ-ｽの設定は更新されていませんが 良いですか");
 }
 
+core::EntryRule Nt01::terminalNameRule()
+{
+    return services::fieldEntryRule(QStringLiteral("sa端末"));
+}
+
 // A new name must be this terminal's alone: not the computer's name, which every data folder on
 // it would take, nor one another terminal has on the main database (it is registered for this
 // one). An empty name lets the next start make one.
@@ -264,6 +286,14 @@ bool Nt01::terminalNameAccepted(const QString &name)
 {
     if (name.isEmpty() || name == Sys::sTrmNm || name == zClt::instance().storedTerminalName())
         return true;
+    const core::EntryRule rule = terminalNameRule();
+    const core::EntryVerdict verdict = core::entryVerdict(rule, core::enteredText(rule, name));
+    if (verdict != core::EntryVerdict::Taken) {
+        Sys::syMsgBox(QStringLiteral("注意:このPCの名前 ") + name + QStringLiteral(" は使えません\r")
+                          + core::refusalText(rule, verdict),
+                      nullptr, Sys::sAppTtl);
+        return false;
+    }
     switch (Sys::claimTerminalName(name)) {
     case Sys::NameClaim::InUse:
         Sys::syMsgBox(QStringLiteral("注意:このPCの名前 ") + name + QStringLiteral(" は他の端末が使用しています\r別の名前を指定して下さい"),

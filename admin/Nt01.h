@@ -9,6 +9,8 @@
 
 #include "data/ProgressLog.h"
 
+#include "core/EntryRule.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -77,6 +79,8 @@ private:
     void jb初期();
     void SetLst();
     void SetData();
+    // The entry rule of the terminal's name: its column's.
+    static core::EntryRule terminalNameRule();
     bool terminalNameAccepted(const QString &name);
     void Form_Resize();
     void buildControls();

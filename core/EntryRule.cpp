@@ -4,6 +4,8 @@
 #include "core/Format.h"
 #include "core/Messages.h"
 #include "core/OneLineText.h"
+#include "core/Surrogates.h"
+#include "core/TextCompare.h"
 #include "core/TooLong.h"
 
 #include <QRegularExpression>
@@ -26,9 +28,20 @@ const QRegularExpression &numberShape()
     return shape;
 }
 
+// Full-width digits, signs, points and separators read as the date reader reads them.
+QString halfWidthNumber(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0xFF01 && u <= 0xFF5E) || u == 0x3000)
+            c = QChar(foldForCompare(u));
+    }
+    return text;
+}
+
 QString bareNumber(const EntryRule &rule, QString text)
 {
-    text = text.trimmed();
+    text = halfWidthNumber(text).trimmed();
     if (text.startsWith(u'¥') || text.startsWith(u'\\'))
         text.remove(0, 1);
     if (rule.percent && text.endsWith(u'%'))
@@ -60,10 +73,13 @@ QString unreadableMessage(const EntryRule &rule)
         return what + QStringLiteral("以外は入りません");
     case EntryRule::Kind::Date:
         return QStringLiteral("日付として読めない入力は入りません");
-    default:
-        return QStringLiteral("読めない入力は入りません");
+    case EntryRule::Kind::Text:
+    case EntryRule::Kind::Other:
+        break;
     }
+    return QStringLiteral("読めない入力は入りません");
 }
+
 
 }  // namespace
 
@@ -73,6 +89,13 @@ EntryRule textRule(int limit, bool multiLine)
     rule.kind = EntryRule::Kind::Text;
     rule.limit = std::max(0, limit);
     rule.multiLine = multiLine;
+    return rule;
+}
+
+EntryRule dateRule()
+{
+    EntryRule rule;
+    rule.kind = EntryRule::Kind::Date;
     return rule;
 }
 
@@ -101,6 +124,8 @@ double realFieldBound(const QString &format)
 
 QString enteredText(const EntryRule &rule, const QString &text)
 {
+    if (rule.kind == EntryRule::Kind::Number)
+        return halfWidthNumber(oneLineText(text));
     return rule.kind == EntryRule::Kind::Text && rule.multiLine ? text : oneLineText(text);
 }
 
@@ -119,6 +144,8 @@ std::optional<double> enteredNumber(const EntryRule &rule, const QString &text)
 
 EntryVerdict entryVerdict(const EntryRule &rule, const QString &text)
 {
+    if (hasUnpairedSurrogate(text))
+        return EntryVerdict::BrokenCharacter;
     switch (rule.kind) {
     case EntryRule::Kind::Text:
         return rule.limit > 0 && text.size() > rule.limit ? EntryVerdict::TooLong : EntryVerdict::Taken;
@@ -128,14 +155,21 @@ EntryVerdict entryVerdict(const EntryRule &rule, const QString &text)
         const std::optional<double> number = enteredNumber(rule, text);
         return number && inRange(rule, *number) ? EntryVerdict::Taken : EntryVerdict::Unreadable;
     }
-    default:
-        return EntryVerdict::Taken;
+    case EntryRule::Kind::Date:
+        return text.trimmed().isEmpty() || parseDateText(text.trimmed()) ? EntryVerdict::Taken
+                                                                         : EntryVerdict::Unreadable;
+    case EntryRule::Kind::Other:
+        break;
     }
+    return EntryVerdict::Taken;
 }
 
 EntryVerdict typingVerdict(const EntryRule &rule, const QString &text)
 {
-    if (rule.kind != EntryRule::Kind::Number)
+    // A date being typed is read when it is whole.
+    if (rule.kind == EntryRule::Kind::Date && !hasUnpairedSurrogate(text))
+        return EntryVerdict::Taken;
+    if (rule.kind != EntryRule::Kind::Number || hasUnpairedSurrogate(text))
         return entryVerdict(rule, text);
     const QString bare = bareNumber(rule, text);
     if (!numberShape().match(bare).hasMatch() || (rule.whole && bare.contains(u'.')))
@@ -143,6 +177,21 @@ EntryVerdict typingVerdict(const EntryRule &rule, const QString &text)
     // An unfinished number ("-", ".") is judged when it is finished.
     const std::optional<double> number = enteredNumber(rule, text);
     return !number || inRange(rule, *number) ? EntryVerdict::Taken : EntryVerdict::Unreadable;
+}
+
+QString refusalText(const EntryRule &rule, EntryVerdict verdict)
+{
+    switch (verdict) {
+    case EntryVerdict::Taken:
+        return QString();
+    case EntryVerdict::TooLong:
+        return Sys::tooLongText(rule.limit, false);
+    case EntryVerdict::BrokenCharacter:
+        return QStringLiteral("壊れた文字(対のないｻﾛｹﾞｰﾄ)を含む入力は入りません");
+    case EntryVerdict::Unreadable:
+        break;
+    }
+    return unreadableMessage(rule);
 }
 
 void sayRefused(const EntryRule &rule, EntryVerdict verdict)
@@ -154,10 +203,7 @@ void sayRefused(const EntryRule &rule, EntryVerdict verdict)
             innermost->m_first.emplace(rule, verdict);
         return;
     }
-    if (verdict == EntryVerdict::TooLong)
-        Sys::syTooLong(rule.limit, false);
-    else
-        Sys::syPanelTx(unreadableMessage(rule), Sys::PanelWarning);
+    Sys::syPanelTx(refusalText(rule, verdict), Sys::PanelWarning);
 }
 
 std::optional<Variant> admitEntry(const EntryRule &rule, const QString &typed,

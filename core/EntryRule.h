@@ -6,7 +6,9 @@
 // A text field takes as many characters as its column holds (Text(n) counts characters, so a
 // full-width and a half-width character count one each); a one-line field takes TABs and line
 // breaks as blanks, a memo keeps them. A number field takes a number it can read within its
-// range. What a field refuses is said on the status line, and the field keeps what it held.
+// range, full-width digits and signs read as their half-width forms; a date field a date the date
+// reader reads. No field takes text holding half of a surrogate pair. What a field refuses is
+// said on the status line, and the field keeps what it held.
 #pragma once
 
 #include "core/Variant.h"
@@ -31,10 +33,16 @@ struct EntryRule {
     bool percent = false;    // Number: typed with a trailing "%"
 };
 
-enum class EntryVerdict { Taken, TooLong, Unreadable };
+enum class EntryVerdict {
+    Taken,
+    TooLong,
+    Unreadable,
+    BrokenCharacter,  // half of a surrogate pair without its other half
+};
 
 EntryRule textRule(int limit, bool multiLine);
 EntryRule numberRule(double lowest, double highest, int decimals, bool whole);
+EntryRule dateRule();
 
 // The largest number a field of the format holds: an integer field as many nines as its format
 // has characters, at most eight; a real field its format with every picture character a nine
@@ -42,7 +50,8 @@ EntryRule numberRule(double lowest, double highest, int decimals, bool whole);
 double integerFieldBound(int formatLength);
 double realFieldBound(const QString &format);
 
-// The text as the field keeps it: a one-line field's TABs and line breaks become blanks.
+// The text as the field keeps it: a one-line field's TABs and line breaks become blanks; a number
+// field's full-width digits, signs, points and separators their half-width forms.
 QString enteredText(const EntryRule &rule, const QString &text);
 
 // A number as typed: thousands separators and a leading currency mark dropped, blanks around it
@@ -51,13 +60,18 @@ QString enteredText(const EntryRule &rule, const QString &text);
 std::optional<double> enteredNumber(const EntryRule &rule, const QString &text);
 
 // The verdict on a text entered whole (after enteredText): a text past the limit is too long; a
-// number that does not read or lies outside the range is unreadable; a blank number empties the
-// field. Dates and the other kinds are read by their control, which judges them.
+// number that does not read or lies outside the range, or a date the date reader does not read
+// ("2024/02/30", "2024/13/01"), is unreadable; a blank number or date empties the field; text
+// with half of a surrogate pair is broken in every field. A control may judge a value further
+// when it reads it (a date cell's first and last days).
 EntryVerdict entryVerdict(const EntryRule &rule, const QString &text);
-// The verdict on a text still being typed: a number may be unfinished ("-", "1.").
+// The verdict on a text still being typed: a number may be unfinished ("-", "1."), and a date
+// is read when it is whole.
 EntryVerdict typingVerdict(const EntryRule &rule, const QString &text);
 
-// Says on the status line why the field did not take the entry.
+// Why the field did not take the entry; empty for an entry taken.
+QString refusalText(const EntryRule &rule, EntryVerdict verdict);
+// Says it on the status line.
 void sayRefused(const EntryRule &rule, EntryVerdict verdict);
 
 // The one judge of text entered whole: the text as the field keeps it, judged by the rule, then

@@ -90,12 +90,16 @@ void syPanelTx(const QString &text, int kind)
     uiHost().panelText(text, kind);
 }
 
-void syTooLong(int limit, bool bytes)
+QString tooLongText(int limit, bool bytes)
 {
     const QString count = bytes ? QStringLiteral("半角%1文字(全角%2文字)").arg(limit).arg(limit / 2)
                                 : QStringLiteral("%1文字").arg(limit);
-    syPanelTx(QStringLiteral("入力できるのは") + count + QStringLiteral("までです 長すぎる入力は入りません"),
-              PanelWarning);
+    return QStringLiteral("入力できるのは") + count + QStringLiteral("までです 長すぎる入力は入りません");
+}
+
+void syTooLong(int limit, bool bytes)
+{
+    syPanelTx(tooLongText(limit, bytes), PanelWarning);
 }
 
 void syPbVAL(int value, const std::optional<int> &maximum)

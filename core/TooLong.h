@@ -2,10 +2,14 @@
 // cut or dropped without a word.
 #pragma once
 
+#include <QString>
+
 namespace Sys {
 
-// Says on the status line that the entry takes at most `limit` characters, or bytes when `bytes`
-// (a full-width character counts two), and that the longer input was not taken.
+// That the entry takes at most `limit` characters, or bytes when `bytes` (a full-width character
+// counts two), and that the longer input was not taken.
+QString tooLongText(int limit, bool bytes);
+// Says it on the status line.
 void syTooLong(int limit, bool bytes);
 
 }  // namespace Sys

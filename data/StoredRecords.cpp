@@ -63,8 +63,6 @@ bool StoredRecords::run(const QString &procedure, const QString &sql, const std:
     if (connection && connection->execute(sql, values, changed))
         return true;
     m_reporter.report(procedure, connection ? connection->lastError() : QStringLiteral("no main database is open"), sql);
-    if (platform::db::Database *file = connection ? connection->file() : nullptr)
-        server.tellWhenReadOnly(file->lastError());
     return false;
 }
 

@@ -692,25 +692,18 @@ std::optional<qint64> tSQL::runBound(platform::db::Database *file, data::Connect
         error = server->lastError();
         return std::nullopt;
     }
-    const auto failed = [&](const platform::db::DbError &why) -> std::optional<qint64> {
-        error = why.message;
-        zSvr::instance().tellWhenReadOnly(why);
-        return std::nullopt;
-    };
+    // The file says a write it refuses for its rights itself, on every route.
     if (!m_batch) {
         if (file->execute(shape.text, values, &changed))
             return changed;
-        return failed(file->lastError());
-    }
-    if (!shape.statement.isValid()) {
-        shape.statement = file->prepare(shape.text);
+    } else {
         if (!shape.statement.isValid())
-            return failed(file->lastError());
+            shape.statement = file->prepare(shape.text);
+        if (shape.statement.isValid() && file->execute(shape.statement, values, &changed))
+            return changed;
     }
-    const std::optional<qint64> count = shape.statement.execute(values);
-    if (!count)
-        return failed(shape.statement.error());
-    return count;
+    error = file->lastError().message;
+    return std::nullopt;
 }
 
 // Rows of one save come in a few shapes, and a program saves the same shapes again and again:

@@ -61,12 +61,6 @@ void zSvr::tellWhenReadOnly(const platform::db::DbError &error)
                          + QStringLiteral(")に書き込めません\r更新は保存されていません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
 }
 
-void zSvr::tellWhenReadOnly()
-{
-    if (platform::db::Database *file = m_connection ? m_connection->file() : nullptr)
-        tellWhenReadOnly(file->lastError());
-}
-
 namespace {
 
 // The user learns which file was refused and why, before the program ends.
@@ -100,6 +94,9 @@ bool zSvr::openFile(const QString &path, QString &error)
     const data::DatabaseCheck check = data::checkProgramTables(connection->database(), data::DatabaseKind::Main);
     if (!check.isProgram())
         return refuse(path, check, error);
+    // Every route a write takes to the file, the file names itself when it refuses the write.
+    connection->database().setWriteRefusedNotice(
+        [this](const platform::db::DbError &refusal) { tellWhenReadOnly(refusal); });
     m_connection = std::move(connection);
     return true;
 }
@@ -220,7 +217,6 @@ bool zSvr::D_Tran(std::int16_t iTrn)
     if (!ok) {
         report(QStringLiteral("D_Tran"),
                m_connection ? m_connection->lastError() : QStringLiteral("no main database is open"));
-        tellWhenReadOnly();
     }
     return ok;
 }
@@ -272,10 +268,8 @@ void zSvr::finishExecute(bool ok, qint64 changed, const QString &statement, cons
         *nCn = ok ? std::int32_t(changed) : 0;
     if (bEr)
         *bEr = !ok;
-    if (!ok && !bNoMsg) {
+    if (!ok && !bNoMsg)
         report(QStringLiteral("D_ExeSq"), error, statement);
-        tellWhenReadOnly();
-    }
 }
 
 void zSvr::T_CnvSq(QString &sQ, const std::vector<platform::db::SqlArgument> &vAry)

@@ -166,11 +166,12 @@ public:
     // notice waits until the transaction has ended (a message box would keep every other
     // terminal from writing while it is shown), and the same notice is said once for it.
     void tellAfterTransaction(const QString &notice);
-    // A write the database file refused for its rights: said, naming the file, so that
-    // "更新を中止しました" never stands without a reason.
-    void tellWhenReadOnly(const platform::db::DbError &error);
 
 private:
+    // A write the database file refused for its rights: said, naming the file, so that
+    // "更新を中止しました" never stands without a reason. The main database's file tells it of
+    // every such refusal, whichever route the write took.
+    void tellWhenReadOnly(const platform::db::DbError &error);
     // B_Opn; with firstRows not negative only those rows are read now.
     void openBrowse(const QString &sQ, qint64 firstRows, bool *bEr);
     void openFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt,
@@ -187,7 +188,6 @@ private:
     void report(const QString &procedure, const QString &description, const QString &statement = QString()) const;
     // Runs the change log's insert, through the batch's compiled statement while one lives.
     bool writeLogRow(const std::vector<core::Variant> &values, QString &error);
-    void tellWhenReadOnly();
     // What every D_ExeSq tells its caller, and reports on a failure.
     void finishExecute(bool ok, qint64 changed, const QString &statement, const QString &error, bool *bEr,
                        std::int32_t *nCn, bool bNoMsg);

@@ -124,11 +124,10 @@ bool zSvr::writeLogRow(const std::vector<core::Variant> &values, QString &error)
                 batch->m_compiledOn = m_connection;
         }
         if (batch->m_insert.isValid()) {
-            const std::optional<qint64> changed = batch->m_insert.execute(values);
-            if (changed && *changed > 0)
+            qint64 changed = 0;
+            if (file->execute(batch->m_insert, values, &changed) && changed > 0)
                 return true;
-            error = batch->m_insert.error().message;
-            tellWhenReadOnly(batch->m_insert.error());
+            error = file->lastError().message;
             return false;
         }
     }
@@ -136,7 +135,6 @@ bool zSvr::writeLogRow(const std::vector<core::Variant> &values, QString &error)
     if (m_connection->execute(kLogInsert, values, &changed) && changed > 0)
         return true;
     error = m_connection->lastError();
-    tellWhenReadOnly();
     return false;
 }
 

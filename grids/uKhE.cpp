@@ -34,8 +34,22 @@ namespace {
 constexpr int kEnter = 13;
 constexpr int kPageUp = 33;
 constexpr int kPageDown = 34;
+constexpr int kInsert = 45;
 constexpr int kDelete = 46;
 constexpr int kF12 = 123;
+
+// The copy and paste keys with Ctrl alone (Ctrl+C and Ctrl+Insert, Ctrl+V and Shift+Insert) and
+// Delete with any shift state.
+QString blockKeyWord(int keyCode, int shift)
+{
+    if ((keyCode == 'C' && shift == CtrlKey) || (keyCode == kInsert && shift == CtrlKey))
+        return QStringLiteral("複写");
+    if ((keyCode == 'V' && shift == CtrlKey) || (keyCode == kInsert && shift == ShiftKey))
+        return QStringLiteral("貼付");
+    if (keyCode == kDelete)
+        return QStringLiteral("消去");
+    return QString();
+}
 
 std::int16_t gridKindOf(std::int16_t mode)
 {
@@ -352,7 +366,19 @@ void uKhE::Change(int col, int row)
 
 void uKhE::KeyDown(int &keyCode, int shift)
 {
-    if (bNEvnRO() || shift != 0)
+    if (bNEvnRO())
+        return;
+    // In block mode the clipboard keys act on the selection as the range menu's items do. They
+    // act when pressed: Ctrl is often let go before the key, which is then released alone.
+    if (bBlk) {
+        const QString word = blockKeyWord(keyCode, shift);
+        if (!word.isEmpty()) {
+            keyCode = 0;
+            spBlkAct(word);
+            return;
+        }
+    }
+    if (shift != 0)
         return;
     if (keyCode == kEnter || keyCode == kF12) {
         // What is being typed is the cell's value first: the row is marked changed and the
@@ -473,17 +499,6 @@ void uKhE::RowHeightChange(int row)
     mKhE->setRowHeight(kAll, mKhE->rowHeight(row));
 }
 
-void uKhE::KeyUp(int &keyCode, int shift)
-{
-    if (!bBlk || bNEvnRO())
-        return;
-    if (keyCode == 'C' && shift == CtrlKey)
-        spBlkAct(QStringLiteral("複写"));
-    else if (keyCode == 'V' && shift == CtrlKey)
-        spBlkAct(QStringLiteral("貼付"));
-    else if (keyCode == kDelete)
-        spBlkAct(QStringLiteral("消去"));
-}
 
 // The button column, the export text and answer arrays
 

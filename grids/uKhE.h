@@ -140,7 +140,6 @@ private:
     void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel) override;
     void RightClick(int kind, int col, int row, int x, int y) override;
     void KeyDown(int &keyCode, int shift) override;
-    void KeyUp(int &keyCode, int shift) override;
     void Change(int col, int row) override;
     void ButtonClicked(int col, int row, int state) override;
     void AfterUserSort(int col) override;

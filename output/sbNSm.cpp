@@ -2,9 +2,13 @@
 
 #include "output/zAte.h"
 
+#include "services/FieldEntryRule.h"
+
 #include "platform/win/Twips.h"
 #include "shell/Layout.h"
 #include "shell/aMDI.h"
+
+#include "core/EntryRule.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -96,6 +100,12 @@ void sbNSm::cmOk_Click(int Index)
 {
     if (Index == 0) {
         QString list = txSama->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+        // The list is stored as its column takes it whole: past its length it is refused, said,
+        // and the dialog stays for it to be shortened.
+        const QString stored = zAte::storedList(list);
+        if (!core::admitEntry(services::fieldEntryRule(QStringLiteral("sz重複敬称")), stored,
+                              [](const QString &kept) { return core::Variant(kept); }))
+            return;
         QString option = chSama->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         zAte::instance().SetNoSama(list, option);
     }

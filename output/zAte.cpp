@@ -105,9 +105,9 @@ void zAte::GetNoSama(QString *sTx, QString *sChk)
         *sChk = check;
 }
 
-void zAte::SetNoSama(QString &sTx, QString &sChk)
+QString zAte::storedList(const QString &typed)
 {
-    QString text = output::ansi::trimBlanks(sTx);
+    QString text = output::ansi::trimBlanks(typed);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(","));
     text.remove(u'\u3000');
     text.remove(u' ');
@@ -117,7 +117,12 @@ void zAte::SetNoSama(QString &sTx, QString &sChk)
         text.remove(0, 1);
     while (text.endsWith(u','))
         text.chop(1);
-    sTx = text;
+    return text;
+}
+
+void zAte::SetNoSama(QString &sTx, QString &sChk)
+{
+    sTx = storedList(sTx);
     if (sChk != u"1")
         sChk = QStringLiteral("0");
     // Bound, so that an apostrophe in the list is stored like any other character.

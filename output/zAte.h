@@ -21,6 +21,9 @@ public:
     void GetNoSama(QString *sTx = nullptr, QString *sChk = nullptr);
     // Cleans and stores the list and option; the cleaned values come back.
     void SetNoSama(QString &sTx, QString &sChk);
+    // The list as it is stored: one line an honorific typed, the lines joined by commas without
+    // blanks or empty items.
+    static QString storedList(const QString &typed);
     // Turns "postcode TAB part|part|..." into the label record: postcode field and nLblR lines,
     // a field with a quote quoted (csvField).
     // An empty sSama means "様" and becomes it when a name receives it.

@@ -2,6 +2,7 @@
 
 #include "shell/TwipsGeometry.h"
 
+#include "services/FieldEntryRule.h"
 #include "services/FilterMenu.h"
 
 #include "data/ColumnValues.h"
@@ -9,9 +10,12 @@
 
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadGrid.h"
+#include "platform/win/EntryValidator.h"
 #include "platform/win/Twips.h"
 
 #include "core/Busy.h"
+#include "core/Convert.h"
+#include "core/EntryRule.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
 
@@ -21,6 +25,7 @@
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -31,6 +36,12 @@ using namespace platform::spread;
 namespace {
 
 const QString kAllSpecified = QStringLiteral("全て指定");
+
+// A filter's name takes what its column holds: one line of at most its length.
+core::EntryRule filterNameRule()
+{
+    return services::fieldEntryRule(QStringLiteral("saFilter"));
+}
 const QString kGridFont = QStringLiteral("ＭＳ Ｐゴシック");
 
 }  // namespace
@@ -143,6 +154,8 @@ sbFlt::sbFlt(QWidget *parent)
         input.setWindowTitle(Sys::sActJob);
         input.setLabelText(prompt);
         input.setTextValue(text);
+        if (auto *line = input.findChild<QLineEdit *>())
+            new platform::win::EntryValidator(filterNameRule(), *line);
         input.move(at);
         if (input.exec() != QDialog::Accepted)
             return std::nullopt;
@@ -365,7 +378,12 @@ void sbFlt::fnSave(bool ask)
         const std::optional<QString> answer = askName(QStringLiteral("ﾌｨﾙﾀ-名を指定して下さい"), name, at);
         if (!answer || answer->isEmpty())
             return;
-        name = *answer;
+        // The name is stored as its column takes it whole, or not at all (said).
+        const std::optional<core::Variant> entered =
+            core::admitEntry(filterNameRule(), *answer, [](const QString &kept) { return core::Variant(kept); });
+        if (!entered)
+            return;
+        name = core::CStr(*entered);
     }
     if (name == kAllSpecified) {
         Sys::syMsgBox(QStringLiteral("｢全て指定｣は既定値で追加登録できません"));

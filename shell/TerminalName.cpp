@@ -34,12 +34,16 @@ int lockColumnWidth()
     return qMax(0, int(core::CInt(core::Val(text.mid(star + 1)))));
 }
 
-// -1 when the names in use cannot be read.
+// The names registered that lock as this one: the lock column holds a name's first characters
+// only, so names alike in those are one terminal's. -1 when the names cannot be read.
 int registrations(const QString &name)
 {
     zSvr &server = zSvr::instance();
-    QString sql = QStringLiteral("Select Count(*) From ") + kRegister + QStringLiteral(" Where sa端末='?'");
-    server.T_CnvSq(sql, {core::Variant(name)});
+    const int width = lockColumnWidth();
+    const QString registered = width > 0 ? QStringLiteral("Left(sa端末, %1)").arg(width) : QStringLiteral("sa端末");
+    QString sql = QStringLiteral("Select Count(*) From ") + kRegister + QStringLiteral(" Where ") + registered
+                  + QStringLiteral("='?'");
+    server.T_CnvSq(sql, {core::Variant(width > 0 ? name.left(width) : name)});
     core::Variant count;
     server.R_GtVaL(sql, count, std::int32_t(-1), true);
     return int(core::CLng(count, -1));

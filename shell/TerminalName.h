@@ -23,7 +23,8 @@ enum class NameClaim {
     ComputersOwn,  // the computer's name alone, which every data folder on it would take
     Unavailable,   // the names in use cannot be read or written on the main database
 };
-// Registers a name the user chose for this terminal, unless it cannot be its own.
+// Registers a name the user chose for this terminal, unless it cannot be its own: a name is in use
+// when a registered one locks as it does, alike in as many characters as the lock column holds.
 NameClaim claimTerminalName(const QString &name);
 
 // Cuts the terminal name to the length of the lock column's format, with a warning; a format

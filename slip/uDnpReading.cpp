@@ -88,11 +88,8 @@ void uDnp::openReadingBox()
     // The box takes the name as the name cell would: a key or a paste its entry rule refuses is
     // refused whole, and said.
     if (!txName->validator()) {
-        if (const platform::slipgrid::SlipCell *cell = m_grid->Cells().Item(m_nameCell)) {
-            auto *rule = new platform::slipgrid::CellEntryValidator(*cell, txName);
-            txName->setValidator(rule);
-            connect(txName, &QLineEdit::inputRejected, txName, [rule] { rule->sayRefused(); });
-        }
+        if (const platform::slipgrid::SlipCell *cell = m_grid->Cells().Item(m_nameCell))
+            new platform::slipgrid::CellEntryValidator(*cell, *txName);
     }
     txName->setText(core::CStr(logic().vVal(m_nameCell, 0)));
     txName->setGeometry(m_grid->x() + left, m_grid->y() + top, width, height);

@@ -8,16 +8,19 @@
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxPageSetup.h"
 
+#include "services/FieldEntryRule.h"
+
+#include "platform/win/EntryValidator.h"
+
 #include "data/AppHooks.h"
 #include "data/zClt.h"
 
 #include "core/Convert.h"
 #include "core/DateTime.h"
+#include "core/EntryRule.h"
 #include "core/Format.h"
 #include "core/Messages.h"
-#include "core/OneLineText.h"
 #include "core/Sys.h"
-#include "core/TooLong.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -29,7 +32,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -71,19 +73,11 @@ QString storedBody(QString text)
     return text;
 }
 
-// The title is one line of at most the width of sz表題: a longer title could not be stored, so
-// a key or a paste that would pass it is refused whole, and said, as a slip's text cells do.
-class TitleValidator : public QValidator {
-public:
-    static constexpr int kTitleLength = 50;
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &) const override
-    {
-        input = core::oneLineText(input);
-        return input.size() > kTitleLength ? Invalid : Acceptable;
-    }
-};
+// A text is stored only as its column's entry rule takes it whole; what it refuses is said.
+bool taken(const core::EntryRule &rule, const QString &text)
+{
+    return core::admitEntry(rule, text, [](const QString &kept) { return core::Variant(kept); }).has_value();
+}
 
 // Holds the box's busy flag for a scope and gives it back as it was.
 class BusyScope {
@@ -108,7 +102,6 @@ uMbx::uMbx(QWidget *parent) : QWidget(parent)
     m_list = new QListWidget(m_splitter);
     m_list->setIconSize(QSize(16, 16));
     m_title = new QLineEdit(m_splitter);
-    m_title->setValidator(new TitleValidator(m_title));
     m_date = new QLineEdit(m_splitter);
     m_date->setAlignment(Qt::AlignCenter);
     m_save = new QPushButton(u"更新"_s, m_splitter);
@@ -138,11 +131,6 @@ uMbx::uMbx(QWidget *parent) : QWidget(parent)
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { emit eMbxPop(m_current.isEmpty()); });
     connect(m_title, &QLineEdit::textEdited, this, &uMbx::changed);
-    // A stored title shown as it is says nothing.
-    connect(m_title, &QLineEdit::inputRejected, this, [this] {
-        if (!m_busy)
-            Sys::syTooLong(TitleValidator::kTitleLength, false);
-    });
     connect(m_date, &QLineEdit::textEdited, this, &uMbx::changed);
     connect(m_body, &platform::richtext::TxControl::changed, this, [this] {
         m_bodyClear = false;
@@ -172,6 +160,12 @@ void uMbx::cOn(const QString &sKm, const QString &sCp, const QString &sUs, std::
     }
     m_mode = iTy;
     m_store.setMode(m_mode);
+    // The title and the date take what their columns hold: a key or a paste the title's rule
+    // refuses is refused whole, and said; the date and the body are judged whole when stored.
+    if (!m_title->validator()) {
+        new platform::win::EntryValidator(services::fieldEntryRule(u"sz表題"_s), *m_title);
+        new platform::win::EntryValidator(services::fieldEntryRule(u"dy更新"_s), *m_date);
+    }
     setEntryOpen(m_document != 0);
 }
 
@@ -361,10 +355,15 @@ bool uMbx::mbSave()
     const QString body = storedBody(m_body->text());
     if (title.isEmpty() || body.isEmpty())
         return false;
-    double typedDate = 0;
+    if (!taken(services::fieldEntryRule(u"sz表題"_s), title) || !taken(services::fieldEntryRule(u"st文書"_s), body))
+        return false;
     std::optional<double> updated;
-    if (m_mode == 0 && zClt::instance().TbChkDy(m_date->text(), &typedDate))
-        updated = typedDate;
+    // A date that does not read is refused, and the stored one stays: it never becomes today.
+    if (m_mode == 0 && !m_date->text().trimmed().isEmpty()) {
+        updated = typedDate(m_date->text());
+        if (!updated)
+            return false;
+    }
 
     std::int32_t number = 0;
     bool written = false;
@@ -409,6 +408,16 @@ bool uMbx::mbSave()
     }
     mbSetSt(1);
     return true;
+}
+
+std::optional<double> uMbx::typedDate(const QString &text)
+{
+    const std::optional<core::Variant> date = core::admitEntry(core::dateRule(), text, [](const QString &kept) {
+        double day = 0;
+        return zClt::instance().TbChkDy(kept, &day) ? std::optional<core::Variant>(core::Variant::date(day))
+                                                    : std::nullopt;
+    });
+    return date ? core::toDate(*date) : std::nullopt;
 }
 
 void uMbx::mbRead()

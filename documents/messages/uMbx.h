@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -90,6 +91,9 @@ private:
     void mbShow(QListWidgetItem *item);
     void mbSetPrm(int icon, const QString &sender);
     bool mbSave();
+    // The update date typed into the date box, judged whole as the date column's rule takes it:
+    // nullopt, said, for a date that does not read.
+    static std::optional<double> typedDate(const QString &text);
     void mbRead();
     bool mbDel();
     bool mbDelAll(std::int32_t document);

@@ -122,6 +122,7 @@ bool Database::failFromEngine(const QString &statement)
     fail(DbError::ofEngine(rc), m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(), statement);
     m_error.engineCode = rc;
     syncTransactionState();
+    tellIfWriteRefused();
     return false;
 }
 
@@ -129,7 +130,19 @@ bool Database::failFromStatement(const Statement &statement)
 {
     m_error = statement.error();
     syncTransactionState();
+    tellIfWriteRefused();
     return false;
+}
+
+void Database::tellIfWriteRefused() const
+{
+    if (m_error.code == DbError::Code::ReadOnly && m_writeRefused)
+        m_writeRefused(m_error);
+}
+
+void Database::setWriteRefusedNotice(std::function<void(const DbError &)> notice)
+{
+    m_writeRefused = std::move(notice);
 }
 
 // A failure SQLite answers with a rollback (a full disk, an I/O error) ends the transaction.
@@ -425,6 +438,14 @@ bool Database::executeCompiled(const QString &sql, Compiled compiled, const std:
 {
     Statement statement = statementFor(sql, std::move(compiled));
     return statement.isValid() && executeStatement(statement, values, changed);
+}
+
+bool Database::execute(Statement &statement, const std::vector<core::Variant> &values, qint64 *changed)
+{
+    m_error = {};
+    if (changed)
+        *changed = 0;
+    return executeStatement(statement, values, changed);
 }
 
 bool Database::executeStatement(Statement &statement, const std::vector<core::Variant> &values, qint64 *changed)

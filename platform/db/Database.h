@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     // hashed, when it is the same QString or a copy of it). False, with nothing run, when a
     // value is refused there.
     bool executeFilled(const QString &sql, const std::vector<SqlArgument> &values, qint64 *changed = nullptr);
+    // Runs a statement this database prepared, as execute() runs a text: its failure is the
+    // database's (lastError()).
+    bool execute(Statement &statement, const std::vector<core::Variant> &values, qint64 *changed = nullptr);
     // The rows of a query, at most maxRows of them when that is not negative.
     std::optional<ResultSet> query(const QString &sql, const std::vector<core::Variant> &values = {},
                                    qint64 maxRows = -1);
@@ -93,6 +97,10 @@ public:
     qint64 totalChanges() const;
 
     void setBusyTimeout(int seconds);
+
+    // Told of every write the file refuses because it cannot be written (code ReadOnly),
+    // whichever way the write came: a statement, a transaction, a prepared statement run here.
+    void setWriteRefusedNotice(std::function<void(const DbError &error)> notice);
 
     // Takes the file's read lock until the returned hold goes away, so that many short reads in
     // a row take it once (each takes and drops it otherwise) and all see the file as it stood;
@@ -136,6 +144,7 @@ private:
     bool fail(DbError::Code code, const QString &message, const QString &statement = QString());
     bool failFromEngine(const QString &statement = QString());
     bool failFromStatement(const Statement &statement);
+    void tellIfWriteRefused() const;
     std::optional<Compiled> compile(const QString &sql);
     // The same for a text not found among the recent ones.
     std::optional<Compiled> compileText(const QString &sql);
@@ -206,6 +215,7 @@ private:
     std::shared_ptr<const void> m_alive;  // lives while the connection is open: snapshots watch it
     int m_snapshots = 0;                  // names every snapshot's table afresh
     QString m_copyTarget;                 // the absolute path of the file kept attached
+    std::function<void(const DbError &)> m_writeRefused;
 };
 
 }  // namespace platform::db

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -14,10 +15,9 @@ namespace platform::slipgrid {
 
 using namespace Qt::StringLiterals;
 
-CellEntryValidator::CellEntryValidator(const SlipCell &cell, QObject *parent)
-    : QValidator(parent),
-      m_class(cell.Kind == KindText ? core::CStr(cell.Attribute(0)) : QString()),
-      m_rule(CellEditor::entryRule(cell))
+CellEntryValidator::CellEntryValidator(const SlipCell &cell, QLineEdit &line)
+    : win::EntryValidator(CellEditor::entryRule(cell), line),
+      m_class(cell.Kind == KindText ? core::CStr(cell.Attribute(0)) : QString())
 {
 }
 
@@ -43,25 +43,13 @@ bool CellEntryValidator::allowed(const QString &charClass, QChar c)
     return true;
 }
 
-QValidator::State CellEntryValidator::validate(QString &input, int & /*pos*/) const
+bool CellEntryValidator::admits(QString &input) const
 {
-    input = core::enteredText(m_rule, input);
-    m_refused = core::EntryVerdict::Taken;
     if (m_class == u"A")
         input = input.toUpper();
     else if (m_class == u"a")
         input = input.toLower();
-    for (const QChar c : input) {
-        if (!allowed(m_class, c))
-            return Invalid;
-    }
-    m_refused = core::typingVerdict(m_rule, input);
-    return m_refused == core::EntryVerdict::Taken ? Acceptable : Invalid;
-}
-
-void CellEntryValidator::sayRefused() const
-{
-    core::sayRefused(m_rule, m_refused);
+    return std::all_of(input.cbegin(), input.cend(), [this](QChar c) { return allowed(m_class, c); });
 }
 
 namespace CellEditor {
@@ -93,7 +81,7 @@ QWidget *create(const SlipCell &cell, QWidget *parent)
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
     if (cell.Kind == KindText || cell.Kind == KindInteger || cell.Kind == KindReal)
-        editor->setValidator(new CellEntryValidator(cell, editor));
+        new CellEntryValidator(cell, *editor);
     if (cell.HAlign == 1)
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     else if (cell.HAlign == 2)
@@ -124,12 +112,13 @@ void refuseOverLimit(QWidget *editor, const SlipCell &cell, const std::function<
 {
     auto *plain = qobject_cast<QPlainTextEdit *>(editor);
     const core::EntryRule rule = entryRule(cell);
-    if (!plain || rule.limit <= 0)
+    if (!plain)
         return;
     auto accepted = std::make_shared<QString>(plain->toPlainText());
     QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [plain, rule, accepted, refused] {
         const QString text = plain->toPlainText();
-        if (core::entryVerdict(rule, text) == core::EntryVerdict::Taken || text.size() <= accepted->size()) {
+        const core::EntryVerdict verdict = core::entryVerdict(rule, text);
+        if (verdict == core::EntryVerdict::Taken || text.size() <= accepted->size()) {
             *accepted = text;
             return;
         }
@@ -142,7 +131,7 @@ void refuseOverLimit(QWidget *editor, const SlipCell &cell, const std::function<
         QTextCursor caret = plain->textCursor();
         caret.setPosition(int(head));
         plain->setTextCursor(caret);
-        core::sayRefused(rule, core::EntryVerdict::TooLong);
+        core::sayRefused(rule, verdict);
         refused();
     });
 }
@@ -206,11 +195,8 @@ core::EntryRule entryRule(const SlipCell &cell)
         return core::numberRule(-bound, bound, maskDecimals(mask), false);
     }
     case KindDate:
-    case KindTime: {
-        core::EntryRule rule;
-        rule.kind = core::EntryRule::Kind::Date;
-        return rule;
-    }
+    case KindTime:
+        return core::dateRule();
     default:
         return {};
     }

@@ -9,32 +9,33 @@
 
 #include "platform/slipgrid/SlipCell.h"
 
+#include "platform/win/EntryValidator.h"
+
 #include "core/EntryRule.h"
 
 #include <QString>
-#include <QValidator>
 
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 
 namespace platform::slipgrid {
 
 // Accepts what the character class and the cell's entry rule allow, key by key; "A" and "a"
-// turn letters to upper or lower case as they are typed.
-class CellEntryValidator : public QValidator {
+// turn letters to upper or lower case as they are typed. A character outside the class is
+// refused unsaid.
+class CellEntryValidator : public win::EntryValidator {
 public:
-    CellEntryValidator(const SlipCell &cell, QObject *parent = nullptr);
-    State validate(QString &input, int &pos) const override;
+    CellEntryValidator(const SlipCell &cell, QLineEdit &line);
     static bool allowed(const QString &charClass, QChar c);
-    // Says why the input last refused was refused; nothing for a character outside the class.
-    void sayRefused() const;
+
+protected:
+    bool admits(QString &input) const override;
 
 private:
     QString m_class;
-    core::EntryRule m_rule;
-    mutable core::EntryVerdict m_refused = core::EntryVerdict::Taken;
 };
 
 namespace CellEditor {
@@ -44,9 +45,9 @@ namespace CellEditor {
 QWidget *create(const SlipCell &cell, QWidget *parent);
 QString text(const QWidget *editor);
 void setText(QWidget *editor, const QString &text);
-// A multi-line editor has no validator: from now on a change that passes the cell's limit and
-// lengthens the text is taken back whole, said, and told to `refused`. A loaded text longer than
-// the limit stays.
+// A multi-line editor has no validator: from now on a change that lengthens the text past the
+// cell's limit or with half of a surrogate pair is taken back whole, said, and told to `refused`.
+// A loaded text longer than the limit stays.
 void refuseOverLimit(QWidget *editor, const SlipCell &cell, const std::function<void()> &refused);
 bool isMultiLine(const QWidget *editor);
 void insertLineBreak(QWidget *editor);

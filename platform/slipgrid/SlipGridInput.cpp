@@ -279,12 +279,8 @@ void SlipGrid::openEditor(const QString *typed)
     m_refusedInEdit = false;
     const auto refused = [this] { m_refusedInEdit = true; };
     auto *line = qobject_cast<QLineEdit *>(editor);
-    if (const auto *rule = line ? dynamic_cast<const CellEntryValidator *>(line->validator()) : nullptr) {
-        connect(line, &QLineEdit::inputRejected, this, [rule, refused] {
-            rule->sayRefused();
-            refused();
-        });
-    }
+    if (const auto *rule = line ? dynamic_cast<const CellEntryValidator *>(line->validator()) : nullptr)
+        connect(rule, &CellEntryValidator::refused, this, refused);
     if (typed) {
         // Typing replaces the content: the editor opens empty and takes the key that opened it.
         CellEditor::setText(editor, QString());
@@ -303,16 +299,20 @@ void SlipGrid::openEditor(const QString *typed)
 
 // Stores the edit and raises Change; an edit the cell's entry rule refuses (a number or a date
 // that does not read as one, a text past the limit) is said and dropped, and the value stays, as
-// it does when typing opened the editor empty and nothing but refused entries came.
+// it does when typing opened the editor empty and nothing but refused entries came, and after a
+// number's typing refused whole.
 bool SlipGrid::commitEditor()
 {
     if (!m_editor || m_closingEditor)
         return false;
     const QString text = CellEditor::text(m_editor);
+    const auto *line = qobject_cast<QLineEdit *>(m_editor.data());
+    const auto *rule = line ? dynamic_cast<const CellEntryValidator *>(line->validator()) : nullptr;
+    const bool typingRefused = rule && rule->typingRefused();
     const Cursor edited = m_editing;
     closeEditor();
     const SlipCell *cell = m_layout.cells.Item(edited.cell);
-    if (!cell || (text.isEmpty() && m_openedForTyping && m_refusedInEdit))
+    if (!cell || typingRefused || (text.isEmpty() && m_openedForTyping && m_refusedInEdit))
         return false;
     const std::optional<core::Variant> value = CellEditor::enteredValue(*cell, text);
     if (!value)

@@ -274,11 +274,8 @@ core::EntryRule entryRule(const CellStyle &style)
         return rule;
     }
     case CellType::Date:
-    case CellType::Time: {
-        core::EntryRule rule;
-        rule.kind = core::EntryRule::Kind::Date;
-        return rule;
-    }
+    case CellType::Time:
+        return core::dateRule();
     default:
         return {};
     }

@@ -5,7 +5,7 @@
 #include "platform/spread/SpreadHeader.h"
 #include "platform/spread/SpreadGrid.h"
 
-#include "core/EntryRule.h"
+#include "platform/win/EntryValidator.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,31 +14,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
-#include <QValidator>
 
 #include <algorithm>
 
 namespace platform::spread {
 
 namespace {
-
-// Judges what is typed or pasted into a text or number cell by the cell's entry rule, key by
-// key: a key or a paste the rule refuses is refused whole, and said.
-class EntryValidator : public QValidator {
-public:
-    EntryValidator(const CellStyle &style, QObject *parent) : QValidator(parent), m_rule(entryRule(style)) {}
-    State validate(QString &input, int &) const override
-    {
-        input = core::enteredText(m_rule, input);
-        m_refused = core::typingVerdict(m_rule, input);
-        return m_refused == core::EntryVerdict::Taken ? Acceptable : Invalid;
-    }
-    void sayRefused() const { core::sayRefused(m_rule, m_refused); }
-
-private:
-    core::EntryRule m_rule;
-    mutable core::EntryVerdict m_refused = core::EntryVerdict::Taken;
-};
 
 // The grid's mask letters as Qt's: 9 a digit, A a letter, X any character, the rest literal.
 QString inputMask(const QString &mask)
@@ -219,7 +200,7 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     switch (*look.type) {
     case CellType::Number:
     case CellType::Percent:
-        editor->setValidator(new EntryValidator(look, editor));
+        new win::EntryValidator(entryRule(look), *editor);
         editor->setAlignment(Qt::AlignRight);
         break;
     case CellType::Date:
@@ -231,7 +212,7 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
             editor->setInputMask(inputMask(*look.mask));
         break;
     default:
-        editor->setValidator(new EntryValidator(look, editor));
+        new win::EntryValidator(entryRule(look), *editor);
         break;
     }
     return editor;
@@ -239,15 +220,8 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
 
 void SpreadDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    auto *line = static_cast<QLineEdit *>(editor);
-    line->setText(index.data(Qt::EditRole).toString());
-    // A key or a paste the cell's entry rule refuses is said; the text the editor opened with is
-    // not judged.
-    const auto *rule = dynamic_cast<const EntryValidator *>(line->validator());
-    if (rule && !line->property("refusalSaid").toBool()) {
-        line->setProperty("refusalSaid", true);
-        connect(line, &QLineEdit::inputRejected, line, [rule] { rule->sayRefused(); });
-    }
+    // The text the editor opens with is not judged; what is typed over it is.
+    static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
     m_grid.editorOpened(editor);
 }
 

@@ -12,6 +12,8 @@
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
+#include "data/SysData.h"
+
 #include "core/Sys.h"
 
 #include "tests/support/PostgresServer.h"
@@ -345,6 +347,35 @@ TEST_F(StoredRecordsTest, AFileThatRefusesWritesIsNamedAtEverySave)
              bool refused = false;
              svr.D_ExeSq(QStringLiteral("Delete From ms担当"), &refused);
              return refused;
+         }},
+        {"a statement with its values filled", [this] {
+             bool refused = false;
+             svr.D_ExeSqFilled(QStringLiteral("Delete From ms担当 Where sk担当='?'"), {QStringLiteral("01")}, &refused);
+             return refused;
+         }},
+        {"a number drawn from a counter (a new row's change log, a new person)", [] {
+             std::int32_t number = 0;
+             return !Sys::syDnNo(QStringLiteral("km更新"), 1, number);
+         }},
+        {"a change-log row", [this] {
+             QString edit = QStringLiteral("修正");
+             return !svr.D_MsUdt(QStringLiteral("ms担当"), edit, QStringLiteral("01"), 5000);
+         }},
+        {"a change-log row in a batch", [this] {
+             zSvr::LogBatch batch(svr);
+             QString edit = QStringLiteral("修正");
+             return !svr.D_MsUdt(QStringLiteral("ms担当"), edit, QStringLiteral("01"), 5001);
+         }},
+        {"the connection's own statement (a message, a remark, a label check)", [this] {
+             return !svr.connection()->execute(QStringLiteral("Delete From ms担当 Where sk担当=?"), {QStringLiteral("01")});
+         }},
+        {"a transaction of the connection's own (a table's commit)", [this] {
+             data::Connection &connection = *svr.connection();
+             const bool begun = connection.beginTransaction();
+             const bool written = begun && connection.execute(QStringLiteral("Delete From ms担当"));
+             if (begun)
+                 connection.rollbackTransaction();
+             return !written;
          }},
     };
     for (const auto &route : routes) {

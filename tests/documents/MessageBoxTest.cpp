@@ -33,6 +33,7 @@ protected:
     MessageBoxTest()
     {
         data.openMain();
+        data.openLocal();  // the dictionary, where the fields' columns are defined
         createTable();
         Sys::sUsrLvl.clear();
         QObject::connect(&box, &uMbx::eMenu, [this](const QString &word) { words << word; });
@@ -321,6 +322,83 @@ TEST_F(MessageBoxTest, InModeZeroTheDateBoxDecidesTheUpdateDate)
     setBody(u"本文"_s);
     box.mbAct(u"更新"_s);
     EXPECT_EQ(column(u"dy更新 is null"_s, u"noMbx="_s + box.currentMessage()), u"1"_s);
+}
+
+// The date box is a date field: a date the date reader does not read is refused and said, and the
+// stored date stays, on a new message and on a stored one alike; full-width digits are read.
+TEST_F(MessageBoxTest, ADateThatDoesNotReadIsRefusedAndTheStoredDateStays)
+{
+    start(-1);
+    const QString refused = u"日付として読めない入力は入りません"_s;
+    const struct {
+        QString typed;
+        std::optional<QString> stored;  // nullopt: refused
+    } cases[] = {
+        {u"2024/02/30"_s, std::nullopt},          {u"2024/13/01"_s, std::nullopt},
+        {u"２０２４/１３/０１"_s, std::nullopt},    {u"2024/02/10x"_s, std::nullopt},
+        {u"２０２４/０２/１０"_s, u"2024-02-10 00:00:00"_s}, {u"2024/2/10"_s, u"2024-02-10 00:00:00"_s},
+        {u"24/02/10"_s, u"2024-02-10 00:00:00"_s},
+    };
+    int number = 500;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        // A document of its own for each case, holding one stored message.
+        const QString document = QString::number(++number);
+        store(number, number, u"既存"_s, u"2023-05-06 07:08:09"_s);
+        const QString where = u"noMbx="_s + QString::number(number);
+        box.mbAct(u"抽出"_s, document);
+        ASSERT_EQ(box.currentMessage(), QString::number(number));
+        typeTitle(u"既存改"_s);
+        box.dateBox()->setText(c.typed);
+        emit box.dateBox()->textEdited(c.typed);
+        data.ui.panel.clear();
+        EXPECT_EQ(box.mbAct(u"更新"_s), c.stored.has_value()) << "a stored message";
+        EXPECT_EQ(column(u"dy更新"_s, where), c.stored.value_or(u"2023-05-06 07:08:09"_s));
+        EXPECT_EQ(column(u"sz表題"_s, where), c.stored ? u"既存改"_s : u"既存"_s);
+        EXPECT_EQ(!data.ui.panel.empty() && data.ui.panel.back().first == refused, !c.stored);
+        EXPECT_EQ(box.editState(), c.stored ? 1 : 2) << "a refused edit stays to be mended";
+
+        box.mbAct(u"消去"_s);
+        box.mbAct(u"抽出"_s, document);
+        const QString before = column(u"count(*)"_s);
+        ASSERT_TRUE(box.mbAct(u"新規"_s));
+        typeTitle(u"新規"_s);
+        setBody(u"本文"_s);
+        box.dateBox()->setText(c.typed);
+        emit box.dateBox()->textEdited(c.typed);
+        data.ui.panel.clear();
+        EXPECT_EQ(box.mbAct(u"更新"_s), c.stored.has_value()) << "a new message";
+        if (c.stored) {
+            EXPECT_EQ(column(u"dy更新"_s, u"noMbx="_s + box.currentMessage()), *c.stored);
+        } else {
+            EXPECT_EQ(column(u"count(*)"_s), before) << "nothing stored";
+            EXPECT_EQ(data.ui.panel.back().first, refused);
+        }
+        box.mbAct(u"消去"_s);
+    }
+}
+
+// Half of a surrogate pair is no character: a title or a body holding one is not stored, and
+// that is said; the stored message stays as it was.
+TEST_F(MessageBoxTest, ATitleOrBodyWithHalfOfASurrogatePairIsRefused)
+{
+    start(-1);
+    store(501, 7, u"既存"_s);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    const QString broken = u"壊れた文字(対のないｻﾛｹﾞｰﾄ)を含む入力は入りません"_s;
+    const QChar high(char16_t(0xD83D));
+    typeTitle(u"件名"_s + high);
+    data.ui.panel.clear();
+    EXPECT_FALSE(box.mbAct(u"更新"_s));
+    EXPECT_EQ(data.ui.panel.back().first, broken);
+    typeTitle(u"件名"_s);
+    setBody(u"本文"_s + high + u"続き"_s);
+    data.ui.panel.clear();
+    EXPECT_FALSE(box.mbAct(u"更新"_s));
+    EXPECT_EQ(data.ui.panel.back().first, broken);
+    EXPECT_EQ(column(u"sz表題 || '/' || st文書"_s), u"既存/本文既存"_s);
+    setBody(u"本文"_s + high + QChar(char16_t(0xDE00)));
+    EXPECT_TRUE(box.mbAct(u"更新"_s)) << "a whole pair is a character";
 }
 
 TEST_F(MessageBoxTest, AfterDeletingOneANewMessageBelongsToTheSameDocument)

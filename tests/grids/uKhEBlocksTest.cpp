@@ -11,8 +11,13 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace ukhe_test;
 using platform::spread::Block;
@@ -38,6 +43,8 @@ protected:
             add = true;
         }
     }
+    // A key with Ctrl held, pressed and released on the table as the user types it.
+    void ctrlKey(Qt::Key key) { QTest::keyClick(&grid().view(), key, Qt::ControlModifier); }
     QString clipboard() const { return QGuiApplication::clipboard()->text(); }
     void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
 };
@@ -49,8 +56,7 @@ TEST_F(TableBlocks, aCopiedBlockEndsEachCellWithTabAndEachRowWithCarriageReturn)
     persons(3, 1);
     act(QStringLiteral("B_Mode"), QStringLiteral("1"));
     select({{5, 1, 6, 2}});
-    int key = 'C';
-    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    ctrlKey(Qt::Key_C);
     EXPECT_EQ(folder.ui.clipboard, QStringLiteral("人1\tA\t\r人2\tB\t\r"));
 
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
@@ -76,11 +82,73 @@ TEST_F(TableBlocks, aSeveralLinePasteIntoOneCellFillsTheBlockWhateverTheLineEnds
         setClipboard(QStringLiteral("甲\tX\t") + end + QStringLiteral("乙\tY\t") + end);
         select({{5, 2, 5, 2}});
         grid().setActiveCell(5, 2);
-        int key = 'V';
-        grid().events()->KeyUp(key, platform::spread::CtrlKey);
+        ctrlKey(Qt::Key_V);
         EXPECT_EQ(rows(2), (QStringList{QStringLiteral("|1|1|人1|A|"), QStringLiteral("修正|2|2|甲|X|"),
                                         QStringLiteral("修正|3|3|乙|Y|")}))
             << "line end " << end.toUtf8().toHex().toStdString();
+        view.cOff();
+    }
+}
+
+// The range menu of block mode, answering with the item the test picks.
+struct RangeMenu : services::PopupMenus {
+    std::int16_t choice = -1;
+    std::int16_t answer = -1;
+    RangeMenu() { services::setPopupMenus(this); }
+    ~RangeMenu() override { services::setPopupMenus(nullptr); }
+    std::int16_t iAns() const override { return answer; }
+    void setAns(std::int16_t index) override { answer = index; }
+    void prRange(std::int16_t) override {}
+    void popUp(int) override { answer = choice; }
+};
+
+// Every paste command of the table in block mode reaches the same paste over the selection, and
+// every copy command the same copy: the keys act when pressed, whether Ctrl or the key is let go
+// first, as the range menu's items do.
+TEST_F(TableBlocks, everyPasteAndCopyCommandOfBlockModeReachesTheSamePasteAndCopy)
+{
+    RangeMenu menu;
+    QWidget &table = grid().view();
+    // The commands of one action: its letter with Ctrl, Insert with its modifier, the menu's item.
+    const auto commands = [&](Qt::Key letter, Qt::KeyboardModifier withInsert, std::int16_t item, int row) {
+        return std::vector<std::pair<std::string, std::function<void()>>>{
+            {"Ctrl+letter", [&table, letter] { QTest::keyClick(&table, letter, Qt::ControlModifier); }},
+            {"Ctrl+letter, Ctrl let go first",
+             [&table, letter] {
+                 QTest::keyPress(&table, Qt::Key_Control, Qt::ControlModifier);
+                 QTest::keyPress(&table, letter, Qt::ControlModifier);
+                 QTest::keyRelease(&table, Qt::Key_Control, Qt::NoModifier);
+                 QTest::keyRelease(&table, letter, Qt::NoModifier);
+             }},
+            {"Insert", [&table, withInsert] { QTest::keyClick(&table, Qt::Key_Insert, withInsert); }},
+            {"the range menu's item",
+             [this, &menu, item, row] {
+                 menu.choice = item;
+                 grid().events()->RightClick(0, 5, row, 0, 0);
+             }},
+        };
+    };
+    for (const auto &[name, paste] : commands(Qt::Key_V, Qt::ShiftModifier, 1, 2)) {
+        SCOPED_TRACE("paste: " + name);
+        persons(3, 1);
+        act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+        setClipboard(QStringLiteral("甲\tX\t\r乙\tY\t\r"));
+        select({{5, 2, 5, 2}});
+        grid().setActiveCell(5, 2);
+        paste();
+        EXPECT_EQ(rows(2), (QStringList{QStringLiteral("|1|1|人1|A|"), QStringLiteral("修正|2|2|甲|X|"),
+                                        QStringLiteral("修正|3|3|乙|Y|")}));
+        EXPECT_TRUE(view.edited());
+        view.cOff();
+    }
+    for (const auto &[name, copy] : commands(Qt::Key_C, Qt::ControlModifier, 0, 1)) {
+        SCOPED_TRACE("copy: " + name);
+        persons(3, 1);
+        act(QStringLiteral("B_Mode"), QStringLiteral("1"));
+        folder.ui.clipboard.clear();
+        select({{5, 1, 6, 2}});
+        copy();
+        EXPECT_EQ(folder.ui.clipboard, QStringLiteral("人1\tA\t\r人2\tB\t\r"));
         view.cOff();
     }
 }
@@ -96,8 +164,7 @@ TEST_F(TableBlocks, aPasteTheColumnsRefuseWholeIsSaidOnceAndIsNoEdit)
     select({{5, 1, 5, 2}});
     grid().setActiveCell(5, 1);
     folder.ui.panel.clear();
-    int key = 'V';
-    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    ctrlKey(Qt::Key_V);
     EXPECT_EQ(rows(2), (QStringList{QStringLiteral("|1|1|人1|A|"), QStringLiteral("|2|2|人2|B|"),
                                     QStringLiteral("|3|3|人3|A|")}));
     ASSERT_EQ(folder.ui.panel.size(), 1u);
@@ -114,8 +181,7 @@ TEST_F(TableBlocks, aOneLinePasteGoesIntoEveryRowOfEveryBlock)
     select({{5, 1, 5, 2}, {5, 4, 6, 5}});
     act(QStringLiteral("行編集"), QStringLiteral("取消"));  // nothing to cancel yet
     grid().events()->RightClick(0, 5, 1, 0, 0);           // no menu installed: nothing
-    int key = 'V';
-    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    ctrlKey(Qt::Key_V);
     EXPECT_EQ(rows(5), (QStringList{QStringLiteral("同|Z|"), QStringLiteral("同|Z|"), QStringLiteral("人3|A|"),
                                     QStringLiteral("同|Z|"), QStringLiteral("同|Z|")}));
     EXPECT_EQ(events.of(QStringLiteral("eEdtRw")), QStringList{QStringLiteral("eEdtRw 1")});
@@ -142,12 +208,11 @@ TEST_F(TableBlocks, aCellWithALineBreakCopiedAndPastedStaysOneCell)
     grid().setText(5, 1, QStringLiteral("一行\n二行"));
     grid().setText(5, 2, QStringLiteral("左\t右"));
     select({{5, 1, 6, 2}});
-    int key = 'C';
-    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    ctrlKey(Qt::Key_C);
     setClipboard(folder.ui.clipboard);
     select({{5, 3, 5, 3}});
     grid().setActiveCell(5, 3);
-    grid().events()->KeyUp(key = 'V', platform::spread::CtrlKey);
+    ctrlKey(Qt::Key_V);
     EXPECT_EQ(grid().text(5, 3), QStringLiteral("一行 二行"));
     EXPECT_EQ(grid().text(6, 3), QStringLiteral("A"));
     EXPECT_EQ(grid().text(5, 4), QStringLiteral("左 右"));
@@ -169,12 +234,11 @@ TEST_F(TableBlocks, thePasteAsksForLockedCellsInAnyRowAndNeverWritesThem)
     grid().setLocked({6, 3, 6, 3}, true);
     setClipboard(QStringLiteral("乙\tQ"));
     select({{5, 2, 6, 3}});
-    int key = 'V';
-    grid().events()->KeyUp(key, platform::spread::CtrlKey);
+    ctrlKey(Qt::Key_V);
     EXPECT_EQ(asked.size(), 1) << "the locked cell is in the block's second row";
     EXPECT_EQ(rows(5).mid(1), (QStringList{QStringLiteral("人2|B|"), QStringLiteral("人3|A|")}));
     goOn = true;
-    grid().events()->KeyUp(key = 'V', platform::spread::CtrlKey);
+    ctrlKey(Qt::Key_V);
     EXPECT_EQ(rows(5).mid(1), (QStringList{QStringLiteral("乙|Q|"), QStringLiteral("乙|A|")}));
 }
 

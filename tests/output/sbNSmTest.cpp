@@ -23,6 +23,7 @@ protected:
     {
         zAte::release();
         folder.openMain();
+        folder.openLocal();  // the dictionary, where the list's column is defined
     }
     ~HonorificDialog() override
     {
@@ -66,6 +67,34 @@ TEST_F(HonorificDialog, OkStoresTheCleanedListAndCancelStoresNothing)
         EXPECT_EQ(dialog.result(), button == 0 ? QDialog::Accepted : QDialog::Rejected);
     }
     EXPECT_EQ(zAte::instance().honorifics(), (QStringList{QStringLiteral("様"), QStringLiteral("殿"), QStringLiteral("御中")}));
+}
+
+// The list is stored in one column of 255 characters: a list that would pass them once joined is
+// refused and said, the dialog stays for it to be shortened and the stored list stays as it was.
+TEST_F(HonorificDialog, AListPastItsColumnIsRefusedAndTheDialogStays)
+{
+    testing_support::FakeUiHost &ui = folder.ui;
+    const QString longest = QString(127, u'様') + QStringLiteral("\n") + QString(127, u'殿');  // 255 joined
+    const struct {
+        QString typed;
+        bool taken;
+    } cases[] = {{longest + QStringLiteral("\n先"), false}, {longest, true}};
+    for (const auto &c : cases) {
+        sbNSm dialog;
+        dialog.load();
+        const QString before = stored();
+        dialog.txSama->setPlainText(c.typed);
+        ui.panel.clear();
+        dialog.cmOk[0]->click();
+        EXPECT_EQ(dialog.result(), c.taken ? QDialog::Accepted : QDialog::Rejected);
+        if (c.taken) {
+            EXPECT_EQ(stored(), QString(127, u'様') + u',' + QString(127, u'殿') + QStringLiteral("|1"));
+        } else {
+            EXPECT_EQ(stored(), before);
+            ASSERT_FALSE(ui.panel.empty());
+            EXPECT_EQ(ui.panel.back().first, QStringLiteral("入力できるのは255文字までです 長すぎる入力は入りません"));
+        }
+    }
 }
 
 }  // namespace

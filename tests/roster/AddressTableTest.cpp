@@ -13,6 +13,7 @@
 #include "grids/uSho.h"
 
 #include "data/zClt.h"
+#include "data/zSvr.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -24,7 +25,13 @@
 #include "tests/support/Waits.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +104,46 @@ TEST_F(AddressTable, ACodeTypedIntoTheBlankRowOfAMasterIsWrittenWithItsLogRow)
     if (logged) {
         EXPECT_EQ(read(u"Select sa表名 From km更新 Where no更新 + 0 > 0 Order By no更新 Desc Limit 1"_s), u"ms区分1"_s);
     }
+    closeMainWindow();
+}
+
+// A save the main database refuses because its file cannot be written names the file, a new row
+// of an editable table (区分1's blank row, F8) as every other save: its number, its row and its
+// change log are all refused by the file, and each route says so.
+TEST_F(AddressTable, ANewRowRefusedByADatabaseFileThatCannotBeWrittenNamesTheFile)
+{
+    // An office's main database, which keeps a change log (the lesson's keeps none).
+    QTemporaryDir office;
+    const QString file = office.filePath(u"Zelta.mdb"_s);
+    ASSERT_TRUE(QFile::copy(builtApData(u"Dbs/Lesson$$$.mdb"_s), file));
+    ASSERT_TRUE(startOn(office.filePath(u"home"_s), file));
+    ASSERT_NE(Sys::iDbKnd, 0);
+    // Immutable for root as well, who may write any file its rights refuse; the main database is
+    // opened again on it, as a start on such a file opens it.
+    const auto lock = [&file](bool on) {
+        return QProcess::execute(u"chattr"_s, {on ? u"+i"_s : u"-i"_s, file}) == 0;
+    };
+    if (::geteuid() == 0 ? !lock(true) : !QFile::setPermissions(file, QFileDevice::ReadOwner))
+        GTEST_SKIP() << "the file cannot be made unwritable here (chattr needs root and an ext file system)";
+    const auto unlock = qScopeGuard([&] {
+        if (::geteuid() == 0)
+            lock(false);
+        else
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+    bool failed = false;
+    zSvr::instance().D_OpenMDB(file, failed);
+    ASSERT_FALSE(failed);
+    windows::Fe10 *window = open(u"区分1"_s);
+    ASSERT_NE(window, nullptr);
+    typeIntoTheBlankRow(*window, {u"読めぬ区分"_s});
+    ui.messages.clear();
+    window->fnMenu(3, 4);
+    const QString notice = u"ﾃﾞｰﾀｰﾍﾞｰｽ("_s + file
+                           + u")に書き込めません\r更新は保存されていません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"_s;
+    const QStringList said = messageTexts();
+    EXPECT_EQ(said.count(notice), 1) << said.join(u'|').toStdString();
+    EXPECT_EQ(window->dataState(), 4) << "the row stays to be saved again";
     closeMainWindow();
 }
 

@@ -212,8 +212,7 @@ protected:
                 QString clip;
                 platform::spread::appendClipRow(clip, {text});
                 QGuiApplication::clipboard()->setText(clip);
-                int key = 'V';
-                grid.events()->KeyUp(key, platform::spread::CtrlKey);
+                QTest::keyClick(&grid.view(), Qt::Key_V, Qt::ControlModifier);
                 mode.clear();
                 table.spAct(u"B_Mode"_s, &mode);
             };
@@ -349,8 +348,7 @@ TEST_F(EntryRules, EveryWayIntoANumberFieldRefusesWhatItCannotRead)
              grid.selectBlock({col, row, col, row});
              grid.setActiveCell(col, row);
              QGuiApplication::clipboard()->setText(text + u"\t\r"_s);
-             int key = 'V';
-             grid.events()->KeyUp(key, platform::spread::CtrlKey);
+             QTest::keyClick(&grid.view(), Qt::Key_V, Qt::ControlModifier);
              mode.clear();
              table.spAct(u"B_Mode"_s, &mode);
          }},

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -185,6 +186,75 @@ TEST_F(DatabaseSettings, ANameInUseOrTheComputersNameAloneIsRefused)
     core::Variant registered;
     zSvr::instance().R_GtVaL(u"Select Count(*) From ka端末 Where sa端末='受付3'"_s, registered, 0);
     EXPECT_EQ(core::CLng(registered), 1);
+    closeMainWindow();
+}
+
+// The name takes as many characters as the lock column holds of it (32): a key or a paste past
+// them is refused whole and said, so that no name is stored that the next start would cut; and a
+// name that locks as a registered one (alike in those 32, as a longer name an earlier version
+// registered whole) is in use.
+TEST_F(DatabaseSettings, ANameIsNoLongerThanTheLockColumnAndOneThatLocksAsAnotherIsInUse)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    QLineEdit &name = window->terminalName();
+    const QString tooLong = u"入力できるのは32文字までです 長すぎる入力は入りません"_s;
+    const QString thirtyTwo = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"_s;
+    const struct {
+        const char *what;
+        QString entered;
+        QString kept;
+    } cases[] = {
+        {"a paste of 35", thirtyTwo + u"678"_s, QString()},
+        {"a paste of 35 full-width", QString(35, u'端'), QString()},
+        {"a paste of 32", thirtyTwo, thirtyTwo},
+        {"a line break pasted", u"受付\r\n窓口"_s, u"受付 窓口"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        name.clear();
+        name.setFocus();
+        ui.panel.clear();
+        name.insert(c.entered);  // as a paste inserts the clipboard's text
+        EXPECT_EQ(name.text(), c.kept);
+        EXPECT_EQ(!ui.panel.empty() && ui.panel.back().first == tooLong, c.kept.isEmpty());
+    }
+    ui.panel.clear();
+    name.setText(thirtyTwo);
+    name.end(false);
+    QTest::keyClicks(&name, u"6"_s);
+    EXPECT_EQ(name.text(), thirtyTwo) << "the 33rd key is refused";
+    ASSERT_FALSE(ui.panel.empty());
+    EXPECT_EQ(ui.panel.back().first, tooLong);
+
+    // The window has no status line of its own: its message list shows the refusal, once.
+    const QListWidget &list = window->messages();
+    ASSERT_GE(list.count(), 2);
+    EXPECT_EQ(list.item(list.count() - 2)->text(), tooLong);
+    const int shown = list.count();
+    QTest::keyClicks(&name, u"7"_s);
+    EXPECT_EQ(list.count(), shown) << "said once while the same refusal stands";
+
+    const QStringList before = terminalRow();
+    name.setText(thirtyTwo + u"6789"_s);  // set as the program sets it, past the entry
+    ui.messages.clear();
+    EXPECT_FALSE(window->GetData()) << "judged whole when saved";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].message,
+              u"このPCの名前 "_s + thirtyTwo + u"6789 は使えません\r"_s + tooLong);
+    EXPECT_EQ(terminalRow(), before);
+
+    zSvr::instance().D_ExeSq(u"Insert Into ka端末 (sa端末) Values ('"_s + thirtyTwo + u"-registered-whole')"_s);
+    name.setText(thirtyTwo);
+    ui.messages.clear();
+    EXPECT_FALSE(window->GetData());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].message.startsWith(u"このPCの名前 "_s + thirtyTwo + u" は他の端末が使用しています"_s))
+        << ui.messages[0].message.toStdString();
+    EXPECT_EQ(terminalRow(), before);
+    name.setText(thirtyTwo.left(31) + u"Z"_s);
+    EXPECT_TRUE(window->GetData());
+    EXPECT_EQ(terminalRow().value(0), thirtyTwo.left(31) + u"Z"_s);
     closeMainWindow();
 }
 

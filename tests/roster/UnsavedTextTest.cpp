@@ -7,6 +7,8 @@
 // Every command inside a window that throws typed text away (初期化, a new read, another page or
 // record, an undo of every edit, a copy as new) asks the same question, in every window kind
 // that takes text: the jobs' windows and the dialogs the ledger and the person lists open.
+// Each of these windows and dialogs has every editable field under an entry rule, or listed as
+// taking no column's value (EntryFields.h).
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
 
@@ -57,6 +59,7 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
+#include "tests/roster/EntryFields.h"
 #include "tests/shell/StartFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
@@ -192,6 +195,9 @@ protected:
     Field conditionField();
 
     std::vector<WayOut> waysOut();
+    // The card shows the table's current row as it holds it: its key in the heading and every
+    // field's value, what was typed included.
+    static void expectCardShowsItsRow(windows::Fe10 &window);
     void releasePanelItem(const QString &job);
     void throughWindowList(bool closeAll);
 };
@@ -438,6 +444,17 @@ void UnsavedText::throughWindowList(bool closeAll)
     shell::sbWin::Act(panel);
 }
 
+void UnsavedText::expectCardShowsItsRow(windows::Fe10 &window)
+{
+    platform::spread::SpreadGrid &table = window.table().GtObject();
+    platform::spread::SpreadGrid &card = window.card().GtObject();
+    const int row = table.activeRow();
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(card.headerText(2, 0), u"No="_s + table.text(3, row)) << "the card's heading";
+    for (int field = 1; field <= card.maxRows(); ++field)
+        EXPECT_EQ(card.text(2, field), table.text(field + 3, row)) << "card row " << field;
+}
+
 std::vector<WayOut> UnsavedText::waysOut()
 {
     const QString other = job() == u"賀状履歴" ? u"連絡先一覧"_s : u"賀状履歴"_s;
@@ -481,6 +498,7 @@ TEST_P(UnsavedText, EveryWayOutAsksAndNoKeepsTheTextForTheSave)
     ASSERT_EQ(com::ClassRegistry::registerServer(testing_support::buildPath(u"bin/libPellor10.so"_s)), com::S_OK);
     QPointer<QWidget> window = open();
     ASSERT_NE(window, nullptr) << "the job opens a window";
+    EXPECT_FALSE(roster_testing::expectEveryFieldUnderARule(*window).isEmpty()) << "the window takes text";
     const std::vector<Field> fields = fieldsOf(job());
     const std::vector<WayOut> ways = waysOut();
     const QStringList endQuestions{u"業務を終了します"_s,
@@ -528,6 +546,8 @@ TEST_P(UnsavedText, EveryWayOutAsksAndNoKeepsTheTextForTheSave)
             EXPECT_EQ(Sys::oActFrm.data(), window.data());
             EXPECT_EQ(Sys::sActJob, job());
             EXPECT_EQ(field.shown(*window), field.expected(text));
+            if (auto *cardWindow = qobject_cast<windows::Fe10 *>(window.data()))
+                expectCardShowsItsRow(*cardWindow);
         }
         ui.whileShown = nullptr;
         ui.refuse = false;
@@ -553,6 +573,40 @@ TEST_P(UnsavedText, EveryWayOutAsksAndNoKeepsTheTextForTheSave)
     }
     closeMainWindow();
     EXPECT_EQ(mainWindow(), nullptr) << "nothing is left unstored";
+}
+
+// The card shows what it holds after either answer: quitting over two windows that hold typed
+// text, 個人住所 agrees to drop its text and the ledger keeps its own, so the end stops at the
+// ledger; 個人住所 stays open with its text, which its card still shows with the row's key.
+TEST_F(UnsavedText, TheCardShowsWhatItHoldsWhenAnotherWindowStopsTheEnd)
+{
+    ASSERT_TRUE(start());
+    auto *ledger = qobject_cast<windows::Dn12 *>(chooseJob(u"個人台帳"_s));
+    ASSERT_NE(ledger, nullptr);
+    ledger->fnKensaku(u"1001"_s);
+    typeIntoSlip(ledger->header().grid(), u"sz肩書"_s, -1, u"部長代理"_s);
+    QPointer<windows::Fe10> addresses = qobject_cast<windows::Fe10 *>(chooseJob(u"個人住所"_s));
+    ASSERT_NE(addresses, nullptr);
+    addresses->askOkCancel = [](const QString &) { return true; };
+    addresses->fnMenu(5, 0);
+    const int col = columnOf(addresses->table(), u"sz住所2"_s);
+    addresses->table().GtObject().setActiveCell(col, 1);
+    typeIntoCell(addresses->card().GtObject(), 2, col - 3, u"zq-card"_s);
+    ui.whileShown = [this] {
+        ui.refuse = ui.messages.back().message == u"現在の登録の修正は更新されていませんが 良いですか"_s;
+    };
+    mainWindow()->close();
+    ui.whileShown = nullptr;
+    ui.refuse = false;
+    ASSERT_NE(mainWindow(), nullptr) << "the ledger kept the program going";
+    EXPECT_EQ(Sys::oActFrm.data(), ledger);
+    ASSERT_NE(addresses, nullptr) << "the window that agreed stays open while the end stopped";
+    ASSERT_EQ(chooseJob(u"個人住所"_s), addresses.data());
+    EXPECT_EQ(addresses->card().GtObject().text(2, col - 3), u"zq-card"_s);
+    expectCardShowsItsRow(*addresses);
+    ui.refuse = false;
+    ui.whileShown = [this] { ui.refuse = false; };
+    closeMainWindow();
 }
 
 // The 25 jobs of the job menu, in its order.
@@ -738,6 +792,7 @@ TEST_P(DroppedText, EveryCommandThatDropsTheTextAsksAndNoKeepsItForTheSave)
         SCOPED_TRACE(field.kind.toStdString());
         QPointer<QWidget> window = target.ready();
         ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(roster_testing::expectEveryFieldUnderARule(*window).isEmpty()) << "the window takes text";
         // No: each command asks once, goes no further, and leaves the text where it was typed.
         ui.whileShown = [this, question = field.question] { ui.refuse = ui.messages.back().message == question; };
         QString text;

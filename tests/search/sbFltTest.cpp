@@ -13,6 +13,7 @@
 
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadView.h"
+#include "platform/win/EntryValidator.h"
 
 #include "core/Sys.h"
 #include "tests/support/Waits.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -185,6 +187,43 @@ TEST_F(SavedFilters, aJobWithoutFiltersOpensOnTheBuiltInEntryAndStoresItUnderANe
     EXPECT_TRUE(window.menuVisible);
     EXPECT_EQ(column(fields, 2), (QStringList{"1", "2", "3", "4", "5"})) << "reloaded: positions";
     EXPECT_EQ(column(conditions, 1), QStringList(6, QStringLiteral("1")));
+}
+
+// A filter's name takes what its column holds (Text(50)), however it is entered: a name past fifty
+// characters is refused and said, nothing stored; a TAB or a line break becomes a blank. The name
+// question's box refuses a key or a paste past fifty at once.
+TEST_F(SavedFilters, aNameIsOneLineOfAtMostFiftyCharacters)
+{
+    auto dialog = open();
+    const QString tooLong = text(u"入力できるのは50文字までです 長すぎる入力は入りません");
+    names = QStringList{QString(51, u'名'), text(u"一行目\t二行目\r\n三行目"), QString(50, u'名')};
+    for (int i = 0; i < 3; ++i) {
+        ui.panel.clear();
+        dialog->mnFile_Click(1);
+        EXPECT_EQ(!ui.panel.empty() && ui.panel.back().first == tooLong, i == 0) << i;
+    }
+    EXPECT_EQ(stored({1}), (QStringList{text(u"一行目 二行目 三行目"), QString(50, u'名')}));
+
+    // The question's own box, as the dialog asks it.
+    auto asked = std::make_unique<sbFlt>();
+    QString definition = kFilterDefinition, select = kFilterFields;
+    asked->prepare(definition, select, QString());
+    std::optional<int> limit;
+    QString kept;
+    testing_support::whenModalShown([&](QWidget &question) {
+        auto *line = question.findChild<QLineEdit *>();
+        ASSERT_NE(line, nullptr);
+        if (const std::optional<core::EntryRule> rule = platform::win::entryRuleOf(*line))
+            limit = rule->limit;
+        line->clear();
+        line->insert(QString(60, u'名'));  // as a paste inserts the clipboard's text
+        line->insert(text(u"名前"));
+        kept = line->text();
+        question.close();
+    });
+    asked->askName(text(u"ﾌｨﾙﾀ-名を指定して下さい"), QString(), QPoint());
+    EXPECT_EQ(limit, 50);
+    EXPECT_EQ(kept, text(u"名前")) << "the paste past fifty was refused whole";
 }
 
 // Every statement binds job and name: hostile names save, load and delete their own row only.

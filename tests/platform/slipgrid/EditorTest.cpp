@@ -53,8 +53,9 @@ TEST(Editors, EachKindStoresItsValueType)
         {"text", KindText, {}, u"山田 太郎"_s, Variant(u"山田 太郎"_s)},
         {"integer", KindInteger, {}, u"1,234"_s, Variant(std::int32_t(1234))},
         {"negative integer", KindInteger, {}, u"-12"_s, Variant(std::int32_t(-12))},
-        {"integer cut at its character limit", KindInteger, u"attr0=\"3\""_s, u"12345"_s, Variant(std::int32_t(123))},
-        {"letters refused by an integer cell", KindInteger, {}, u"4a2"_s, Variant(std::int32_t(42))},
+        // A key an integer cell refuses refuses the whole typing: no other number is left.
+        {"integer typed past its character limit", KindInteger, u"attr0=\"3\""_s, u"12345"_s, Variant()},
+        {"a letter typed into an integer", KindInteger, {}, u"4a2"_s, Variant()},
         {"real", KindReal, u"attr0=\"#,##0.00\""_s, u"1,234.5"_s, Variant(1234.5)},
         {"real with a currency mark", KindReal, u"attr2=\"true\""_s, u"¥300"_s, Variant(300.0)},
         {"date", KindDate, u"attr0=\"yyyy/mm/dd\""_s, u"2024/5/31"_s, Variant::date(*core::DateSerial(2024, 5, 31))},
@@ -192,6 +193,9 @@ TEST(Editors, EveryWayIntoACellFollowsItsEntryRule)
     };
     const QString tooLong = u"入力できるのは6文字までです 長すぎる入力は入りません"_s;
     const QString unreadable = u"数値(-9,999～9,999)以外は入りません"_s;
+    const QString dateUnreadable = u"日付として読めない入力は入りません"_s;
+    const QString broken = u"壊れた文字(対のないｻﾛｹﾞｰﾄ)を含む入力は入りません"_s;
+    const QChar kHigh(char16_t(0xD83D)), kLow(char16_t(0xDE00));
     const struct {
         const char *what;
         int kind;
@@ -216,6 +220,17 @@ TEST(Editors, EveryWayIntoACellFollowsItsEntryRule)
         {"an exponent", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"1e400"_s, std::nullopt, unreadable},
         {"a fraction in an integer", KindInteger, u"attr0=\"3\""_s, Variant(std::int32_t(5)), u"1.5"_s, std::nullopt,
          u"整数(-999～999)以外は入りません"_s},
+        {"full-width digits", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"－１，２３４"_s, Variant(-1234.0), {}},
+        {"a day that does not exist", KindDate, u"attr0=\"yyyy/mm/dd\""_s, Variant::date(45000), u"2024/02/30"_s,
+         std::nullopt, dateUnreadable},
+        {"a month that does not exist", KindDate, u"attr0=\"yyyy/mm/dd\""_s, Variant::date(45000), u"2024/13/01"_s,
+         std::nullopt, dateUnreadable},
+        {"a full-width date", KindDate, u"attr0=\"yyyy/mm/dd\""_s, Variant::date(45000), u"２０２４/０２/２９"_s,
+         Variant::date(*core::DateSerial(2024, 2, 29)), {}},
+        {"half of a pair in a text", KindText, u"attr2=\"6\""_s, Variant(u"旧"_s), u"ab"_s + kHigh, std::nullopt, broken},
+        {"half of a pair in a memo", KindText, u"attr3=\"true\""_s, Variant(u"旧"_s), kLow + u"ab"_s, std::nullopt, broken},
+        {"half of a pair in a number", KindReal, u"attr0=\"#,##0\""_s, Variant(5.0), u"12"_s + kLow, std::nullopt, broken},
+        {"a whole pair", KindText, u"attr2=\"6\""_s, Variant(u"旧"_s), u"a"_s + kHigh + kLow, Variant(u"a"_s + kHigh + kLow), {}},
     };
     for (const auto &[path, enter] : paths) {
         for (const auto &c : cases) {
@@ -232,6 +247,41 @@ TEST(Editors, EveryWayIntoACellFollowsItsEntryRule)
                 ASSERT_EQ(ui.panel.size(), 1u) << "said once";
                 EXPECT_EQ(ui.panel.front().first, c.said);
             }
+        }
+    }
+}
+
+// A key a number cell refuses refuses the whole typing, as a refused paste is refused whole: the
+// cell keeps what it held before the typing began, whatever keys came after the refused one, and
+// says so once; full-width digits are read as their half-width forms.
+TEST(Editors, ANumberTypingWithARefusedKeyIsRefusedWhole)
+{
+    testing_support::FakeUiHost ui;
+    const QString range = u"整数(-99～99)以外は入りません"_s;
+    const struct {
+        QString typed;
+        Variant stored;
+        bool said;
+    } cases[] = {
+        {u"1e400"_s, Variant(std::int32_t(12)), true}, {u"1e4"_s, Variant(std::int32_t(12)), true},
+        {u"150"_s, Variant(std::int32_t(12)), true},   {u"4a2"_s, Variant(std::int32_t(12)), true},
+        {u"-45"_s, Variant(std::int32_t(-45)), false}, {u"７８"_s, Variant(std::int32_t(78)), false},
+        {u"７ａ８"_s, Variant(std::int32_t(12)), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        GridHost host(oneCell(KindInteger, u"attr0=\"2\""_s), 1);
+        host.grid->setCellValue(u"f"_s, 0, Variant(std::int32_t(12)));
+        host.grid->setActiveCell(u"f"_s);
+        ui.panel.clear();
+        typeText(host.grid, c.typed);
+        QTest::keyClick(host.grid, Qt::Key_Tab);
+        EXPECT_EQ(host.grid->CellValue(u"f"_s, 0), c.stored);
+        if (c.said) {
+            ASSERT_EQ(ui.panel.size(), 1u) << "a refused typing is said once";
+            EXPECT_EQ(ui.panel.front().first, range);
+        } else {
+            EXPECT_TRUE(ui.panel.empty());
         }
     }
 }

@@ -5,12 +5,14 @@
 #include "platform/spread/Formula.h"
 
 #include "core/Convert.h"
+#include "core/DateTime.h"
 
 #include "tests/support/FakeUiHost.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 
@@ -266,24 +268,35 @@ TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
 // Every way text enters a cell (an input method's commit into the editor, a paste into the
 // editor, a paste over cells, the program's entry) takes the same text by the cell's entry rule;
 // what it refuses is said and leaves the cell's value as it was.
+const QString kBroken = QStringLiteral("壊れた文字(対のないｻﾛｹﾞｰﾄ)を含む入力は入りません");
+
+CellStyle limitedText(int limit)
+{
+    CellStyle style;
+    style.type = CellType::Edit;
+    style.maxLength = limit;
+    return style;
+}
+
+CellStyle rangedNumber(double lowest, double highest)
+{
+    CellStyle style;
+    style.type = CellType::Number;
+    style.minimum = lowest;
+    style.maximum = highest;
+    return style;
+}
+
 TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
 {
     testing_support::FakeUiHost ui;
     GridFixture f(3, 2);
     SpreadGrid &grid = f.grid;
-    CellStyle six;
-    six.type = CellType::Edit;
-    six.maxLength = 6;
-    grid.setStyle({1, kAll, 1, kAll}, six);
-    CellStyle memo;
-    memo.type = CellType::Edit;
-    memo.maxLength = 1000;
+    grid.setStyle({1, kAll, 1, kAll}, limitedText(6));
+    CellStyle memo = limitedText(1000);
     memo.multiLine = true;
     grid.setStyle({2, kAll, 2, kAll}, memo);
-    CellStyle order;
-    order.type = CellType::Number;
-    order.minimum = -9999;
-    order.maximum = 9999;
+    CellStyle order = rangedNumber(-9999, 9999);
     order.separator = true;
     grid.setStyle({3, kAll, 3, kAll}, order);
 
@@ -335,6 +348,11 @@ TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
         {3, QStringLiteral("12abc"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
         {3, QStringLiteral("99999999999999999999"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
         {3, QStringLiteral("1e400"), std::nullopt, QStringLiteral("数値(-9,999～9,999)以外は入りません")},
+        {3, QStringLiteral("－１，２３４"), Variant(-1234.0), QString()},
+        {1, QStringLiteral("ab") + QChar(char16_t(0xD83D)), std::nullopt, kBroken},
+        {2, QChar(char16_t(0xDE00)) + QStringLiteral("ab"), std::nullopt, kBroken},
+        {3, QStringLiteral("12") + QChar(char16_t(0xDE00)), std::nullopt, kBroken},
+        {1, QStringLiteral("a") + QChar(char16_t(0xD83D)) + QChar(char16_t(0xDE00)), Variant(QStringLiteral("a\U0001F600")), QString()},
     };
     for (const auto &[path, enter] : paths) {
         for (const auto &c : cases) {
@@ -350,6 +368,113 @@ TEST(SpreadValues, everyWayIntoACellFollowsTheCellsEntryRule)
                 ASSERT_EQ(ui.panel.size(), 1u) << "said once";
                 EXPECT_EQ(ui.panel.front().first, c.said);
             }
+        }
+    }
+}
+
+// Types the text into the cell key by key, one character a key, as a user does: the first key
+// opens the cell's editor, the others go to it; then the edit is committed.
+void typeKeys(GridFixture &f, int col, const QString &text)
+{
+    f.grid.setActiveCell(col, 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
+        QLineEdit *editor = f.openEditor();
+        QCoreApplication::sendEvent(editor ? static_cast<QWidget *>(editor) : &f.grid.view(), &press);
+        i += length - 1;
+    }
+    f.grid.commitEdit();
+}
+
+// A key a number cell refuses refuses the whole typing, as a refused paste is refused whole:
+// the cell keeps what it held before the typing began, whatever keys came after the refused one,
+// and says so once. A text cell refuses each key past its limit and keeps what fits.
+TEST(SpreadValues, aNumberTypingWithARefusedKeyIsRefusedWhole)
+{
+    testing_support::FakeUiHost ui;
+    GridFixture f(2, 2);
+    SpreadGrid &grid = f.grid;
+    grid.setStyle({1, kAll, 1, kAll}, rangedNumber(-99, 99));
+    grid.setStyle({2, kAll, 2, kAll}, limitedText(6));
+    const QString range = QStringLiteral("数値(-99～99)以外は入りません");
+    const QString tooLong = QStringLiteral("入力できるのは6文字までです 長すぎる入力は入りません");
+    const struct {
+        int col;
+        QString typed;
+        Variant stored;
+        QString said;
+    } cases[] = {
+        {1, QStringLiteral("1e400"), Variant(12.0), range},
+        {1, QStringLiteral("1e4"), Variant(12.0), range},
+        {1, QStringLiteral("150"), Variant(12.0), range},
+        {1, QStringLiteral("4a2"), Variant(12.0), range},
+        {1, QStringLiteral("x"), Variant(12.0), range},
+        {1, QStringLiteral("-45"), Variant(-45.0), QString()},
+        {1, QStringLiteral("７８"), Variant(78.0), QString()},
+        {1, QStringLiteral("－７"), Variant(-7.0), QString()},
+        {1, QStringLiteral("７ａ８"), Variant(12.0), range},
+        {2, QStringLiteral("yamadat"), Variant(QStringLiteral("yamada")), tooLong},
+        {2, QStringLiteral("山田太郎一二三四"), Variant(QStringLiteral("山田太郎一二")), tooLong},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        grid.setValue(c.col, 1, c.col == 1 ? Variant(12.0) : Variant(QStringLiteral("old")));
+        ui.panel.clear();
+        typeKeys(f, c.col, c.typed);
+        EXPECT_EQ(grid.cellValue(c.col, 1), c.stored);
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(ui.panel.empty());
+        } else {
+            ASSERT_FALSE(ui.panel.empty());
+            EXPECT_EQ(ui.panel.front().first, c.said);
+            if (c.col == 1) {
+                EXPECT_EQ(ui.panel.size(), 1u) << "a refused typing is said once";
+            }
+        }
+    }
+    // The next typing is judged afresh.
+    typeKeys(f, 1, QStringLiteral("1e4"));
+    typeKeys(f, 1, QStringLiteral("34"));
+    EXPECT_EQ(grid.cellValue(1, 1), Variant(34.0));
+}
+
+// A date cell takes what the date reader reads, its keys typed one by one into the cell's editor
+// (half-width or full-width digits) or its text entered whole: a day or a month that does not
+// exist is refused and said, and the cell keeps its date.
+TEST(SpreadValues, aDateCellReadsDatesAsTheDateReaderDoes)
+{
+    testing_support::FakeUiHost ui;
+    GridFixture f(1, 2);
+    SpreadGrid &grid = f.grid;
+    CellStyle dates;
+    dates.type = CellType::Date;
+    dates.dateFormat = QStringLiteral("yyyy/MM/dd");
+    grid.setStyle({1, kAll, 1, kAll}, dates);
+    const QString refused = QStringLiteral("日付として読めない入力は入りません");
+    const Variant kept = Variant::date(*core::DateSerial(2023, 5, 6));
+    const struct {
+        QString typed;  // into the editor, whose mask holds the slashes
+        QString entered;
+        std::optional<Variant> stored;
+    } cases[] = {
+        {QStringLiteral("20240229"), QStringLiteral("2024/02/29"), Variant::date(*core::DateSerial(2024, 2, 29))},
+        {QStringLiteral("２０２４０２２９"), QStringLiteral("２０２４/０２/２９"), Variant::date(*core::DateSerial(2024, 2, 29))},
+        {QStringLiteral("20240230"), QStringLiteral("2024/02/30"), std::nullopt},
+        {QStringLiteral("20241301"), QStringLiteral("2024/13/01"), std::nullopt},
+        {QStringLiteral("２０２４１３０１"), QStringLiteral("２０２４/１３/０１"), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entered.toStdString());
+        for (const bool keys : {true, false}) {
+            grid.setValue(1, 1, kept);
+            ui.panel.clear();
+            if (keys)
+                typeKeys(f, 1, c.typed);
+            else
+                grid.enterText(1, 1, c.entered);
+            EXPECT_EQ(grid.cellValue(1, 1), c.stored.value_or(kept)) << (keys ? "typed" : "entered");
+            EXPECT_EQ(!ui.panel.empty() && ui.panel.back().first == refused, !c.stored) << (keys ? "typed" : "entered");
         }
     }
 }
