@@ -1,6 +1,7 @@
 #include "platform/wordfile/Document.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform::wordfile {
 
@@ -83,6 +84,24 @@ std::vector<Block> cellContent(const TableCell &cell)
             out.emplace_back(cell.paragraphs[i]);
     }
     return out;
+}
+
+void TableRow::keepCellsWithinBound()
+{
+    if (cells.size() <= MaxRowCells)
+        return;
+    TableCell &last = cells[MaxRowCells - 1];
+    last.horizontalMerge = Merge::None;
+    last.verticalMerge = Merge::None;
+    for (auto cell = cells.begin() + std::ptrdiff_t(MaxRowCells); cell != cells.end(); ++cell) {
+        // A table keeps its place among the paragraphs of the cell it came from.
+        const std::size_t before = last.paragraphs.size();
+        for (NestedTable &nested : cell->tables)
+            last.tables.push_back({before + std::min(nested.before, cell->paragraphs.size()), std::move(nested.table)});
+        std::move(cell->paragraphs.begin(), cell->paragraphs.end(), std::back_inserter(last.paragraphs));
+        last.width += cell->width;
+    }
+    cells.resize(MaxRowCells);
 }
 
 int Document::headerFooterFlags() const

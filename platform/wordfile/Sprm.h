@@ -47,6 +47,7 @@ enum : std::uint16_t {
     PFInTable = 0x2416,
     PFTtp = 0x2417,
     PItap = 0x6649,
+    PHugePapx = 0x6646,
     PIlfo = 0x460B,
     PFInnerTableCell = 0x244B,
     PFInnerTtp = 0x244C,
