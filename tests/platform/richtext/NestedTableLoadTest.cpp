@@ -2,6 +2,7 @@
 // into the control in bounded time (in a child process, which a hung layout would never leave),
 // nests no deeper than the bound, and keeps all its text in reading order.
 #include "RichTextFixture.h"
+#include "StoryShape.h"
 
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxInternalFormat.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -63,15 +63,14 @@ struct Form {
     const char *name;
     int format;
     QByteArray (*bytes)(int depth);
-    bool keepsNesting;  // an HTML page's tables come in side by side
 };
 
 const Form kForms[] = {
-    {"stored document (.doc)", kFormatWord, [](int depth) { return wf::WordWriter::write(wordtest::nestedDocument(depth)); }, true},
-    {"rich text", kFormatRtf, [](int depth) { return wf::RtfWriter::write(wordtest::nestedDocument(depth)); }, true},
-    {"Word 2007", kFormatDocx, [](int depth) { return wf::DocxWriter::write(wordtest::nestedDocument(depth)); }, true},
-    {"HTML page", kFormatHtml, [](int depth) { return (u"<html><body>"_s + nestedHtml(depth) + u"</body></html>"_s).toUtf8(); }, false},
-    {"pasted internal form", kFormatInternal, &nestedInternal, true},
+    {"stored document (.doc)", kFormatWord, [](int depth) { return wf::WordWriter::write(wordtest::nestedDocument(depth)); }},
+    {"rich text", kFormatRtf, [](int depth) { return wf::RtfWriter::write(wordtest::nestedDocument(depth)); }},
+    {"Word 2007", kFormatDocx, [](int depth) { return wf::DocxWriter::write(wordtest::nestedDocument(depth)); }},
+    {"HTML page", kFormatHtml, [](int depth) { return (u"<html><body>"_s + nestedHtml(depth) + u"</body></html>"_s).toUtf8(); }},
+    {"pasted internal form", kFormatInternal, &nestedInternal},
 };
 
 // The control loads or inserts the form's bytes as the editor would: files by name, the internal
@@ -84,20 +83,6 @@ bool take(TxControl &control, const Form &form, const QByteArray &bytes, bool in
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
            && control.loadFile(path, form.format, insert);
-}
-
-int deepestTable(const QTextFrame &frame)
-{
-    int deepest = 0;
-    for (const QTextFrame *child : frame.childFrames())
-        deepest = std::max(deepest, (qobject_cast<const QTextTable *>(child) ? 1 : 0) + deepestTable(*child));
-    return deepest;
-}
-
-QStringList words(const QString &text)
-{
-    static const QRegularExpression separators(u"[\\s\\x01-\\x1f]+"_s);
-    return text.split(separators, Qt::SkipEmptyParts);
 }
 
 TEST(NestedTableLoad, EveryFormLoadsInBoundedTimeWithItsTextWhole)
@@ -131,7 +116,7 @@ TEST(NestedTableLoad, EveryFormLoadsInBoundedTimeWithItsTextWhole)
             ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
             const QStringList lines = QString::fromUtf8(seen.readAll()).split(u'\n');
             ASSERT_EQ(lines.size(), 2);
-            EXPECT_EQ(lines[0].toInt(), form.keepsNesting ? std::min(depth, bound) : 1);
+            EXPECT_EQ(lines[0].toInt(), std::min(depth, bound));
             EXPECT_EQ(words(lines[1]), wordtest::paragraphTexts(wordtest::nestedDocument(depth)));
         }
     }
@@ -170,7 +155,7 @@ TEST_F(RichTextTest, ADocumentInsertedIntoACellNestsNoDeeperThanTheBound)
         host.insertTable(1, 1);
         host.insertTable(1, 1);  // the caret in the inner table's cell
         ASSERT_TRUE(take(host, form, form.bytes(bound), true, dir.path()));
-        EXPECT_EQ(deepestTable(*host.document().mainStory()->rootFrame()), form.keepsNesting ? bound : 3);
+        EXPECT_EQ(deepestTable(*host.document().mainStory()->rootFrame()), bound);
         EXPECT_EQ(words(host.text()), QStringList{u"前"_s} + wordtest::paragraphTexts(wordtest::nestedDocument(bound)));
     }
 }
