@@ -342,8 +342,11 @@ private:
 
 bool readStory(QDataStream &in, QTextDocument &story, int outerTables = 0)
 {
+    // Laid out by what takes the story, at its own width (the editing view, the pages, a frame),
+    // as a story read from a file is: a null page size keeps Qt from laying it out here.
+    story.setPageSize(QSizeF(0, 0));
     story.setUndoRedoEnabled(false);
-    // One edit block: the layout hears of the new text once, not at every insertion.
+    // One edit block: the story hears of the new text once, not at every insertion.
     QTextCursor block(&story);
     block.beginEditBlock();
     const bool ok = StoryReader(in, story, outerTables).read();

@@ -12,10 +12,15 @@ template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void appendTableText(const Table &table, QString &text);
 
+void appendParagraphText(const Paragraph &paragraph, QString &text)
+{
+    text += paragraph.plainText() + QChar(10);
+}
+
 void appendBlockText(const Block &block, QString &text)
 {
     if (const auto *paragraph = std::get_if<Paragraph>(&block))
-        text += paragraph->plainText() + QChar(10);
+        appendParagraphText(*paragraph, text);
     else
         appendTableText(std::get<Table>(block), text);
 }
@@ -24,8 +29,12 @@ void appendTableText(const Table &table, QString &text)
 {
     for (const TableRow &row : table.rows)
         for (const TableCell &cell : row.cells)
-            for (const Block &block : cellContent(cell))
-                appendBlockText(block, text);
+            for (const CellBlock &block : cellBlocks(cell)) {
+                if (block.paragraph)
+                    appendParagraphText(*block.paragraph, text);
+                else
+                    appendTableText(*block.table, text);
+            }
 }
 
 }  // namespace
@@ -72,16 +81,36 @@ void setFrame(Block &block, const std::optional<TextFrame> &frame)
         }
 }
 
+std::vector<CellBlock> cellBlocks(const TableCell &cell)
+{
+    // The tables by the paragraph they stand before, in their order: one pass over each list.
+    std::vector<const NestedTable *> tables;
+    for (const NestedTable &nested : cell.tables)
+        tables.push_back(&nested);
+    const std::size_t count = cell.paragraphs.size();
+    std::stable_sort(tables.begin(), tables.end(), [count](const NestedTable *a, const NestedTable *b) {
+        return std::min(a->before, count) < std::min(b->before, count);
+    });
+    std::vector<CellBlock> out;
+    out.reserve(count + tables.size());
+    auto table = tables.cbegin();
+    for (std::size_t i = 0; i <= count; ++i) {
+        for (; table != tables.cend() && std::min((*table)->before, count) == i; ++table)
+            out.push_back({nullptr, &(*table)->table});
+        if (i < count)
+            out.push_back({&cell.paragraphs[i], nullptr});
+    }
+    return out;
+}
+
 std::vector<Block> cellContent(const TableCell &cell)
 {
     std::vector<Block> out;
-    const std::size_t count = cell.paragraphs.size();
-    for (std::size_t i = 0; i <= count; ++i) {
-        for (const NestedTable &nested : cell.tables)
-            if (std::min(nested.before, count) == i)
-                out.emplace_back(nested.table);
-        if (i < count)
-            out.emplace_back(cell.paragraphs[i]);
+    for (const CellBlock &block : cellBlocks(cell)) {
+        if (block.paragraph)
+            out.emplace_back(*block.paragraph);
+        else
+            out.emplace_back(*block.table);
     }
     return out;
 }

@@ -128,7 +128,15 @@ struct NestedTable {
 
 using Block = std::variant<Paragraph, Table>;
 
-// A cell's paragraphs with its tables among them, in reading order.
+// One of a cell's paragraphs or tables, where it lies in the cell.
+struct CellBlock {
+    const Paragraph *paragraph = nullptr;  // or else
+    const Table *table = nullptr;
+};
+// A cell's paragraphs with its tables among them, in reading order: views of the cell, so that
+// a walk through tables nested deep copies nothing.
+std::vector<CellBlock> cellBlocks(const TableCell &cell);
+// The same as blocks of their own.
 std::vector<Block> cellContent(const TableCell &cell);
 // Puts the block in the frame (or out of any): a paragraph, or every paragraph of a table.
 void setFrame(Block &block, const std::optional<TextFrame> &frame);

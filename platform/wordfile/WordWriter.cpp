@@ -424,14 +424,14 @@ public:
     // with a table (or holds nothing) gets an empty paragraph for it.
     void cell(const TableCell &cell, int width, int depth)
     {
-        const std::vector<Block> content = cellContent(cell);
+        const std::vector<CellBlock> content = cellBlocks(cell);
         for (std::size_t i = 0; i < content.size(); ++i) {
-            if (const auto *p = std::get_if<Paragraph>(&content[i]))
+            if (const Paragraph *p = content[i].paragraph)
                 paragraph(*p, {depth, i + 1 == content.size(), nullptr, {}});
             else
-                table(std::get<Table>(content[i]), width, depth + 1);
+                table(*content[i].table, width, depth + 1);
         }
-        if (content.empty() || std::holds_alternative<Table>(content.back())) {
+        if (content.empty() || content.back().table) {
             Paragraph end;
             if (!cell.paragraphs.empty())
                 end.format.frame = cell.paragraphs.front().format.frame;

@@ -4,6 +4,7 @@
 // inserted, pasted, dropped, as Qt's rich text), Markdown, and the engine's own form holding Qt
 // tables built past the engine.
 #include "RichTextFixture.h"
+#include "PageShapes.h"
 #include "StoryShape.h"
 
 #include "platform/richtext/TxDocument.h"
@@ -28,54 +29,7 @@ namespace wf = platform::wordfile;
 using namespace platform::richtext;
 using namespace Qt::StringLiterals;
 
-// A shape as an HTML page and as Markdown (none for nesting), and the words it holds.
-struct Shape {
-    const char *name;
-    QString html;
-    QString markdown;
-    QStringList words;
-};
-
-// Tables inside the first cell of each other, each cell holding "<level>.<cell>".
-Shape nested(int depth)
-{
-    Shape shape{"nested", {}, {}, {}};
-    QString closing;
-    for (int level = 1; level <= depth; ++level) {
-        shape.html += u"<table border=\"1\"><tr><td>%1.1"_s.arg(level);
-        shape.words << u"%1.1"_s.arg(level);
-    }
-    for (int level = depth; level >= 1; --level) {
-        shape.html += u"</td><td>%1.2</td></tr></table>"_s.arg(level);
-        shape.words << u"%1.2"_s.arg(level);
-    }
-    shape.html = u"<html><body>"_s + shape.html + u"</body></html>"_s;
-    return shape;
-}
-
-// Two rows of `columns` cells.
-Shape wide(int columns)
-{
-    Shape shape{"wide", u"<html><body><table>"_s, {}, {}};
-    for (int r = 1; r <= 2; ++r) {
-        shape.html += u"<tr>"_s;
-        shape.markdown += u"|"_s;
-        for (int c = 1; c <= columns; ++c) {
-            const QString text = u"r%1c%2"_s.arg(r).arg(c);
-            shape.html += u"<td>"_s + text + u"</td>"_s;
-            shape.markdown += text + u"|"_s;
-            shape.words << text;
-        }
-        shape.html += u"</tr>"_s;
-        shape.markdown += u"\n"_s;
-        if (r == 1)
-            shape.markdown += u"|"_s + u"---|"_s.repeated(columns) + u"\n"_s;
-    }
-    shape.html += u"</table></body></html>"_s;
-    return shape;
-}
-
-using Entry = std::function<bool(RichTextTest &, const Shape &)>;
+using Entry = std::function<bool(RichTextTest &, const PageShape &)>;
 
 bool pasted(RichTextTest &t, std::unique_ptr<QMimeData> data)
 {
@@ -113,7 +67,7 @@ QByteArray unbounded(const QString &html)
     return TxInternalFormat::save(document);
 }
 
-bool fromFile(RichTextTest &t, const Shape &shape, bool insert)
+bool fromFile(RichTextTest &t, const PageShape &shape, bool insert)
 {
     QFile file(t.dir.filePath(u"page.htm"_s));
     return file.open(QIODevice::WriteOnly) && file.write(shape.html.toUtf8()) > 0 && file.flush()
@@ -127,18 +81,18 @@ struct Way {
 };
 
 const Way kWays[] = {
-    {"HTML file opened", [](RichTextTest &t, const Shape &s) { return fromFile(t, s, false); }, true},
-    {"HTML file inserted", [](RichTextTest &t, const Shape &s) { return fromFile(t, s, true); }, true},
-    {"HTML pasted", [](RichTextTest &t, const Shape &s) { return pasted(t, mime(u"text/html"_s, s.html)); }, true},
-    {"HTML dropped", [](RichTextTest &t, const Shape &s) { return dropped(t, s.html); }, true},
-    {"Qt's rich text pasted", [](RichTextTest &t, const Shape &s) { return pasted(t, mime(u"application/x-qrichtext"_s, s.html)); }, true},
-    {"Markdown pasted", [](RichTextTest &t, const Shape &s) { return pasted(t, mime(u"text/markdown"_s, s.markdown)); }, false},
-    {"engine's form pasted", [](RichTextTest &t, const Shape &s) {
+    {"HTML file opened", [](RichTextTest &t, const PageShape &s) { return fromFile(t, s, false); }, true},
+    {"HTML file inserted", [](RichTextTest &t, const PageShape &s) { return fromFile(t, s, true); }, true},
+    {"HTML pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t, mime(u"text/html"_s, s.html)); }, true},
+    {"HTML dropped", [](RichTextTest &t, const PageShape &s) { return dropped(t, s.html); }, true},
+    {"Qt's rich text pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t, mime(u"application/x-qrichtext"_s, s.html)); }, true},
+    {"Markdown pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t, mime(u"text/markdown"_s, s.markdown)); }, false},
+    {"engine's form pasted", [](RichTextTest &t, const PageShape &s) {
          auto data = std::make_unique<QMimeData>();
          data->setData(QString::fromLatin1(TxTextEdit::mimeType()), unbounded(s.html));
          return pasted(t, std::move(data));
      }, true},
-    {"engine's form loaded", [](RichTextTest &t, const Shape &s) { return t.control.loadBytes(unbounded(s.html), kFormatInternal, false); }, true},
+    {"engine's form loaded", [](RichTextTest &t, const PageShape &s) { return t.control.loadBytes(unbounded(s.html), kFormatInternal, false); }, true},
 };
 
 TEST_F(RichTextTest, EveryWayInMeetsTheBoundsWithTheTextWhole)
@@ -147,7 +101,7 @@ TEST_F(RichTextTest, EveryWayInMeetsTheBoundsWithTheTextWhole)
     const int cells = int(wf::MaxRowCells);
     // Ten levels: past the bound, and still laid out in moments by a reader that ignored it.
     for (const Way &way : kWays) {
-        for (const Shape &shape : {nested(10), wide(100)}) {
+        for (const PageShape &shape : {nestedPage(10), widePage(100)}) {
             if (shape.markdown.isEmpty() && !way.takesNesting)
                 continue;
             SCOPED_TRACE(std::string(way.name) + ", " + shape.name);
@@ -167,7 +121,7 @@ TEST_F(RichTextTest, APastedPageCountsTheTablesAroundTheCaret)
     type(u"前"_s);
     control.insertTable(1, 1);
     control.insertTable(1, 1);
-    const Shape shape = nested(10);
+    const PageShape shape = nestedPage(10);
     ASSERT_TRUE(pasted(*this, mime(u"text/html"_s, shape.html)));
     EXPECT_EQ(deepestTable(*control.document().mainStory()->rootFrame()), int(wf::MaxTableDepth));
     EXPECT_EQ(words(control.text()), QStringList{u"前"_s} + shape.words);

@@ -11,12 +11,10 @@
 #include "platform/wordfile/RtfWriter.h"
 #include "platform/wordfile/WordWriter.h"
 #include "tests/platform/wordfile/NestedTables.h"
-#include "tests/support/Waits.h"
+#include "tests/support/ChildTest.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -97,21 +95,13 @@ TEST(NestedTableLoad, EveryFormLoadsInBoundedTimeWithItsTextWhole)
             QFile file(input);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(form.bytes(depth)) > 0);
             file.close();
-            QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment environment;
             environment.insert(u"ZELTA_NESTED_INPUT"_s, input);
             environment.insert(u"ZELTA_NESTED_FORM"_s, QString::number(&form - kForms));
             environment.insert(u"ZELTA_NESTED_RESULT"_s, result);
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=NestedTableLoadChild.*"_s});
-            const bool finished = child.waitForFinished(testing_support::waitCeilingMs());
-            if (!finished) {
-                child.kill();
-                child.waitForFinished(testing_support::waitCeilingMs());
-            }
-            ASSERT_TRUE(finished) << "the load never ended";
-            ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+            const testing_support::ChildRun child = testing_support::runChildTest(u"NestedTableLoadChild.*"_s, environment);
+            ASSERT_TRUE(child.finished) << "the load never ended";
+            ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
             QFile seen(result);
             ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
             const QStringList lines = QString::fromUtf8(seen.readAll()).split(u'\n');

@@ -32,10 +32,11 @@ inline int widestTable(const QTextFrame &frame)
     return widest;
 }
 
-// The text split at blanks, line ends and the engine's marks.
+// The text split at blanks (a non-breaking one too: an HTML page's empty paragraph holds one),
+// line ends and the engine's marks.
 inline QStringList words(const QString &text)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s\\x01-\\x1f\\x{fffc}\\x{2028}\\x{2029}]+"));
+    static const QRegularExpression separators(QStringLiteral("[\\s\\x01-\\x1f\\x{a0}\\x{fffc}\\x{2028}\\x{2029}]+"));
     return text.split(separators, Qt::SkipEmptyParts);
 }
 

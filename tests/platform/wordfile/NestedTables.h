@@ -39,6 +39,20 @@ inline platform::wordfile::Document nestedDocument(int depth)
     return document;
 }
 
+// The table's paragraphs that hold text, in reading order.
+inline void appendTableTexts(const platform::wordfile::Table &table, QStringList &out)
+{
+    using namespace platform::wordfile;
+    for (const TableRow &row : table.rows)
+        for (const TableCell &cell : row.cells)
+            for (const CellBlock &block : cellBlocks(cell)) {
+                if (!block.paragraph)
+                    appendTableTexts(*block.table, out);
+                else if (const QString text = block.paragraph->plainText(); !text.isEmpty())
+                    out << text;
+            }
+}
+
 // The paragraphs that hold text, in reading order.
 inline void appendParagraphTexts(const std::vector<platform::wordfile::Block> &blocks, QStringList &out)
 {
@@ -49,9 +63,7 @@ inline void appendParagraphTexts(const std::vector<platform::wordfile::Block> &b
                 out << text;
             continue;
         }
-        for (const TableRow &row : std::get<Table>(block).rows)
-            for (const TableCell &cell : row.cells)
-                appendParagraphTexts(cellContent(cell), out);
+        appendTableTexts(std::get<Table>(block), out);
     }
 }
 
@@ -62,6 +74,18 @@ inline QStringList paragraphTexts(const platform::wordfile::Document &document)
     return texts;
 }
 
+// How deep the table nests: 1 for one that holds none.
+inline std::size_t tableDepth(const platform::wordfile::Table &table)
+{
+    using namespace platform::wordfile;
+    std::size_t deepest = 1;
+    for (const TableRow &row : table.rows)
+        for (const TableCell &cell : row.cells)
+            for (const NestedTable &nested : cell.tables)
+                deepest = std::max(deepest, 1 + tableDepth(nested.table));
+    return deepest;
+}
+
 // How deep the tables of the blocks nest: 0 without a table.
 inline std::size_t tableDepth(const std::vector<platform::wordfile::Block> &blocks)
 {
@@ -69,10 +93,33 @@ inline std::size_t tableDepth(const std::vector<platform::wordfile::Block> &bloc
     std::size_t deepest = 0;
     for (const Block &block : blocks)
         if (const auto *table = std::get_if<Table>(&block))
-            for (const TableRow &row : table->rows)
-                for (const TableCell &cell : row.cells)
-                    deepest = std::max(deepest, 1 + tableDepth(cellContent(cell)));
+            deepest = std::max(deepest, tableDepth(*table));
     return deepest;
+}
+
+// The most cells of any row of the table, tables inside it included.
+inline std::size_t widestRow(const platform::wordfile::Table &table)
+{
+    using namespace platform::wordfile;
+    std::size_t widest = 0;
+    for (const TableRow &row : table.rows) {
+        widest = std::max(widest, row.cells.size());
+        for (const TableCell &cell : row.cells)
+            for (const NestedTable &nested : cell.tables)
+                widest = std::max(widest, widestRow(nested.table));
+    }
+    return widest;
+}
+
+// The most cells of any row of the blocks' tables.
+inline std::size_t widestRow(const std::vector<platform::wordfile::Block> &blocks)
+{
+    using namespace platform::wordfile;
+    std::size_t widest = 0;
+    for (const Block &block : blocks)
+        if (const auto *table = std::get_if<Table>(&block))
+            widest = std::max(widest, widestRow(*table));
+    return widest;
 }
 
 // How deep the tables of any story of the document nest.
