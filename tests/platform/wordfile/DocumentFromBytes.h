@@ -6,12 +6,11 @@
 #pragma once
 
 #include "tests/platform/wordfile/NestedTables.h"
+#include "tests/platform/wordfile/WordFixtures.h"
 
 #include "platform/wordfile/Document.h"
 #include "platform/wordfile/FieldInstruction.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -75,15 +74,7 @@ private:
 
     static QByteArray png()
     {
-        static const QByteArray bytes = [] {
-            QImage image(4, 3, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            QByteArray data;
-            QBuffer buffer(&data);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return data;
-        }();
+        static const QByteArray bytes = encodedImage("PNG", 4, 3);
         return bytes;
     }
 

@@ -74,51 +74,44 @@ inline QStringList paragraphTexts(const platform::wordfile::Document &document)
     return texts;
 }
 
-// How deep the table nests: 1 for one that holds none.
-inline std::size_t tableDepth(const platform::wordfile::Table &table)
+// Calls visit(table, depth) for each table of the blocks and every table inside one, at its depth
+// (1 for a table of the blocks themselves).
+template <class Visit>
+inline void forEachTable(const platform::wordfile::Table &table, const Visit &visit, std::size_t depth)
 {
     using namespace platform::wordfile;
-    std::size_t deepest = 1;
+    visit(table, depth);
     for (const TableRow &row : table.rows)
         for (const TableCell &cell : row.cells)
             for (const NestedTable &nested : cell.tables)
-                deepest = std::max(deepest, 1 + tableDepth(nested.table));
-    return deepest;
+                forEachTable(nested.table, visit, depth + 1);
+}
+
+template <class Visit>
+inline void forEachTable(const std::vector<platform::wordfile::Block> &blocks, const Visit &visit)
+{
+    using namespace platform::wordfile;
+    for (const Block &block : blocks)
+        if (const auto *table = std::get_if<Table>(&block))
+            forEachTable(*table, visit, 1);
 }
 
 // How deep the tables of the blocks nest: 0 without a table.
 inline std::size_t tableDepth(const std::vector<platform::wordfile::Block> &blocks)
 {
-    using namespace platform::wordfile;
     std::size_t deepest = 0;
-    for (const Block &block : blocks)
-        if (const auto *table = std::get_if<Table>(&block))
-            deepest = std::max(deepest, tableDepth(*table));
+    forEachTable(blocks, [&](const platform::wordfile::Table &, std::size_t depth) { deepest = std::max(deepest, depth); });
     return deepest;
 }
 
-// The most cells of any row of the table, tables inside it included.
-inline std::size_t widestRow(const platform::wordfile::Table &table)
-{
-    using namespace platform::wordfile;
-    std::size_t widest = 0;
-    for (const TableRow &row : table.rows) {
-        widest = std::max(widest, row.cells.size());
-        for (const TableCell &cell : row.cells)
-            for (const NestedTable &nested : cell.tables)
-                widest = std::max(widest, widestRow(nested.table));
-    }
-    return widest;
-}
-
-// The most cells of any row of the blocks' tables.
+// The most cells of any row of the blocks' tables, nested ones included.
 inline std::size_t widestRow(const std::vector<platform::wordfile::Block> &blocks)
 {
-    using namespace platform::wordfile;
     std::size_t widest = 0;
-    for (const Block &block : blocks)
-        if (const auto *table = std::get_if<Table>(&block))
-            widest = std::max(widest, widestRow(*table));
+    forEachTable(blocks, [&](const platform::wordfile::Table &table, std::size_t) {
+        for (const platform::wordfile::TableRow &row : table.rows)
+            widest = std::max(widest, row.cells.size());
+    });
     return widest;
 }
 
