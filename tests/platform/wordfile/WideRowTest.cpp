@@ -160,4 +160,24 @@ TEST(WordWideRows, ADamagedPointerToAWideRowsPropertiesKeepsTheText)
     EXPECT_EQ(paragraphTexts(read), paragraphTexts(written));
 }
 
+// A row's exact cell colours go in three lists of 22 cells each, a list's size being a byte: every
+// cell of a full row keeps its colour, and the properties after them (the row's height) stay read.
+TEST(WordWideRows, EveryCellOfAFullRowKeepsItsShading)
+{
+    Document written = wideTable(int(MaxRowCells), 1);
+    TableRow &row = std::get<Table>(written.body.blocks[1]).rows[0];
+    row.height = -500;
+    for (std::size_t c = 0; c < row.cells.size(); ++c)
+        row.cells[c].shading = 0x010203 * std::uint32_t(c + 1);
+    Document read;
+    QString reason;
+    ASSERT_TRUE(WordReader::read(WordWriter::write(written), read, &reason)) << reason.toStdString();
+    const TableRow &back = firstTable(read).rows.at(0);
+    EXPECT_EQ(back.height, -500);
+    ASSERT_EQ(back.cells.size(), row.cells.size());
+    for (std::size_t c = 0; c < back.cells.size(); ++c)
+        EXPECT_EQ(back.cells[c].shading, row.cells[c].shading) << "cell " << c + 1;
+    EXPECT_EQ(paragraphTexts(read), paragraphTexts(written));
+}
+
 }  // namespace
