@@ -139,6 +139,8 @@ bool TxTextEdit::canInsertFromMimeData(const QMimeData *source) const
 // any depth, whose layout time doubles with each level), else plain text.
 void TxTextEdit::insertFromMimeData(const QMimeData *source)
 {
+    if (!(textInteractionFlags() & Qt::TextEditable))
+        return;  // a read-only story takes nothing, as Qt's own insertion checks
     QTextCursor cursor = textCursor();
     const QString ours = QString::fromLatin1(mimeType());
     bool inserted = source->hasFormat(ours) && TxInternalFormat::insert(m_control.document(), cursor, source->data(ours));

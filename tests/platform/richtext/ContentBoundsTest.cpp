@@ -140,6 +140,17 @@ TEST_F(RichTextTest, PlainTextPastesAsItIsAndAnEmptyOfferChangesNothing)
     EXPECT_EQ(control.text(), u"前"_s);
 }
 
+// A story shown read-only takes nothing dropped on it or pasted into it.
+TEST_F(RichTextTest, AReadOnlyStoryTakesNoDropAndNoPaste)
+{
+    type(u"前"_s);
+    control.setEditMode(1);
+    const PageShape shape = widePage(3);
+    dropped(*this, shape.html);
+    EXPECT_FALSE(pasted(*this, mime(u"text/html"_s, shape.html)));
+    EXPECT_EQ(control.text(), u"前"_s);
+}
+
 // A table is built no wider than a row takes; a column is added only within the bound.
 TEST_F(RichTextTest, TablesAreBuiltAndWidenedNoWiderThanARowTakes)
 {
