@@ -91,7 +91,8 @@ function(zelta_libfuzzer name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Qt6::Widgets)
   zelta_compile_options(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  # Each target file keeps its seeds and its run in file-local names of the same shape.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz" UNITY_BUILD OFF)
 endfunction()
 
 # Adds each listed folder that has a CMakeLists.txt, so that layers can arrive one at a time.

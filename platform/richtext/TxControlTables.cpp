@@ -168,7 +168,10 @@ void TxControl::setGridLines(bool on)
 
 bool TxControl::canInsertTable() const { return !m_edit->isReadOnly() && TxTables::roomAt(textCursor()); }
 bool TxControl::canDeleteRows() const { return !m_edit->isReadOnly() && tableAtCaret() != 0; }
-bool TxControl::canInsertColumns() const { return canDeleteRows(); }
+bool TxControl::canInsertColumns() const
+{
+    return canDeleteRows() && TxTables::roomFor(columnCount(tableAtCaret()) + 1);
+}
 bool TxControl::canDeleteColumns() const { return canDeleteRows() && columnCount(tableAtCaret()) > 1; }
 bool TxControl::canInsertRows() const { return canDeleteRows(); }
 bool TxControl::canSplitTable() const { return canDeleteRows() && rowCount(tableAtCaret()) > 1; }

@@ -1,5 +1,6 @@
 #include "platform/richtext/TxHtmlImport.h"
 
+#include "platform/richtext/TxHtmlNesting.h"
 #include "platform/richtext/TxLog.h"
 #include "platform/richtext/TxTextFile.h"
 #include "platform/richtext/TxTypes.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -107,23 +109,24 @@ public:
     wf::Document build()
     {
         wf::Document model;
-        frame(*m_document.rootFrame(), model.body.blocks);
+        blocks(m_document.rootFrame()->begin(), model.body.blocks);
         if (model.body.blocks.empty())
             model.body.blocks.emplace_back(wf::Paragraph{});
         return model;
     }
 
 private:
-    void frame(const QTextFrame &frame, std::vector<wf::Block> &blocks)
+    // The paragraphs and tables of a frame or cell from `it` on; other frames give their content.
+    void blocks(QTextFrame::iterator it, std::vector<wf::Block> &out)
     {
-        for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        for (; !it.atEnd(); ++it) {
             if (QTextFrame *child = it.currentFrame()) {
                 if (auto *table = qobject_cast<QTextTable *>(child))
-                    blocks.emplace_back(this->table(*table));
+                    out.emplace_back(this->table(*table));
                 else
-                    this->frame(*child, blocks);
+                    blocks(child->begin(), out);
             } else if (it.currentBlock().isValid()) {
-                blocks.emplace_back(paragraph(it.currentBlock()));
+                out.emplace_back(paragraph(it.currentBlock()));
             }
         }
     }
@@ -160,7 +163,7 @@ private:
                     const QTextCharFormat cellFormat = cell.format();
                     if (cellFormat.hasProperty(QTextFormat::BackgroundBrush) && cellFormat.background().style() != Qt::NoBrush)
                         modelCell.shading = cellFormat.background().color().rgb() & 0xFFFFFF;
-                    cellParagraphs(cell, modelCell.paragraphs);
+                    cellContent(cell, modelCell);
                 }
                 if (modelCell.paragraphs.empty())
                     modelCell.paragraphs.emplace_back();
@@ -171,25 +174,16 @@ private:
         return out;
     }
 
-    // A cell holds paragraphs only: a table inside it gives its paragraphs.
-    void cellParagraphs(const QTextTableCell &cell, std::vector<wf::Paragraph> &paragraphs)
+    // A cell's paragraphs and the tables inside it, each table before the paragraph after it.
+    void cellContent(const QTextTableCell &cell, wf::TableCell &out)
     {
-        std::vector<wf::Block> blocks;
-        for (auto it = cell.begin(); !it.atEnd(); ++it) {
-            if (QTextFrame *child = it.currentFrame())
-                frame(*child, blocks);
-            else if (it.currentBlock().isValid())
-                blocks.emplace_back(paragraph(it.currentBlock()));
-        }
-        for (wf::Block &block : blocks) {
-            if (auto *p = std::get_if<wf::Paragraph>(&block)) {
-                paragraphs.push_back(std::move(*p));
-                continue;
-            }
-            for (wf::TableRow &row : std::get<wf::Table>(block).rows)
-                for (wf::TableCell &inner : row.cells)
-                    for (wf::Paragraph &p : inner.paragraphs)
-                        paragraphs.push_back(std::move(p));
+        std::vector<wf::Block> content;
+        blocks(cell.begin(), content);
+        for (wf::Block &block : content) {
+            if (auto *p = std::get_if<wf::Paragraph>(&block))
+                out.paragraphs.push_back(std::move(*p));
+            else
+                out.tables.push_back({out.paragraphs.size(), std::move(std::get<wf::Table>(block))});
         }
     }
 
@@ -328,9 +322,56 @@ QString decode(const QByteArray &bytes)
 
 wf::Document read(const QByteArray &bytes, const QString &folder)
 {
+    return readText(decode(bytes), folder);
+}
+
+wf::Document readText(const QString &html, const QString &folder)
+{
     QTextDocument document;
-    document.setHtml(decode(bytes));
+    document.setHtml(TxHtmlNesting::boundTables(html, int(wf::MaxTableDepth)));
     return Builder(document, folder).build();
+}
+
+namespace {
+
+enum class Offered { Nothing, Markdown, QtRichText, Html };
+
+const QString kMarkdown = u"text/markdown"_s;
+const QString kQtRichText = u"application/x-qrichtext"_s;
+
+// The rich form taken from a clipboard's offer, in Qt's editor's order.
+Offered richForm(const QMimeData &data)
+{
+    if (data.formats().value(0) == kMarkdown)
+        return Offered::Markdown;
+    if (data.hasFormat(kQtRichText))
+        return Offered::QtRichText;
+    return data.hasHtml() ? Offered::Html : Offered::Nothing;
+}
+
+}  // namespace
+
+bool offersRichText(const QMimeData &data)
+{
+    return richForm(data) != Offered::Nothing;
+}
+
+std::optional<wf::Document> readPasted(const QMimeData &data)
+{
+    switch (richForm(data)) {
+    case Offered::Markdown: {
+        // Markdown nests no tables; its rows meet the engine's bound on the way in.
+        QTextDocument document;
+        document.setMarkdown(QString::fromUtf8(data.data(kMarkdown)));
+        return Builder(document, QString()).build();
+    }
+    case Offered::QtRichText:
+        // UTF-8 HTML without its header.
+        return readText(u"<meta name=\"qrichtext\" content=\"1\" />"_s + QString::fromUtf8(data.data(kQtRichText)), QString());
+    case Offered::Html: return readText(data.html(), QString());
+    case Offered::Nothing: break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform::richtext::TxHtmlImport

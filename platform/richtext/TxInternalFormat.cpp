@@ -4,6 +4,7 @@
 #include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTables.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/wordfile/Document.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -254,10 +255,12 @@ private:
         if (!ok() || rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide ||
             qint64(rows) * columns > kMaxItems || !format.isTableFormat() || !hasSaneMeasures(format))
             return false;
-        // A table nested deeper than the engine takes gives its cells' content in its place.
+        // A table nested deeper than the engine takes gives its cells' content in its place; a
+        // row wider than it takes gives the content of its cells past the bound to its last cell.
+        const int kept = std::min(int(columns), int(wordfile::MaxRowCells));
         QTextTable *table = nullptr;
         if (TxTables::roomInside(m_tables))
-            table = m_cursor.insertTable(rows, columns, portable(format).toTableFormat());
+            table = m_cursor.insertTable(rows, kept, keptColumns(format.toTableFormat(), kept));
         m_tables += table ? 1 : 0;
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
@@ -278,7 +281,14 @@ private:
                         return false;
                     continue;
                 }
+                if (c >= kept) {
+                    m_cursor = table->cellAt(r, kept - 1).lastCursorPosition();
+                    if (!readContent(false))
+                        return false;
+                    continue;
+                }
                 cellFormat = portable(cellFormat);
+                columnSpan = std::min(int(columnSpan), kept - c);
                 if (rowSpan > 1 || columnSpan > 1)
                     table->mergeCells(r, c, rowSpan, columnSpan);
                 QTextTableCell cell = table->cellAt(r, c);
@@ -294,6 +304,18 @@ private:
             --m_tables;
         }
         return true;
+    }
+
+    // The table's format for the columns it keeps.
+    static QTextTableFormat keptColumns(QTextTableFormat format, int kept)
+    {
+        format = portable(format).toTableFormat();
+        QList<QTextLength> widths = format.columnWidthConstraints();
+        if (widths.size() > kept) {
+            widths.resize(kept);
+            format.setColumnWidthConstraints(widths);
+        }
+        return format;
     }
 
     bool readFrame()
@@ -320,8 +342,11 @@ private:
 
 bool readStory(QDataStream &in, QTextDocument &story, int outerTables = 0)
 {
+    // Laid out by what takes the story, at its own width (the editing view, the pages, a frame),
+    // as a story read from a file is: a null page size keeps Qt from laying it out here.
+    story.setPageSize(QSizeF(0, 0));
     story.setUndoRedoEnabled(false);
-    // One edit block: the layout hears of the new text once, not at every insertion.
+    // One edit block: the story hears of the new text once, not at every insertion.
     QTextCursor block(&story);
     block.beginEditBlock();
     const bool ok = StoryReader(in, story, outerTables).read();

@@ -90,9 +90,14 @@ int TxTables::depthAt(const QTextCursor &cursor)
     return depth;
 }
 
+bool TxTables::roomFor(int columns)
+{
+    return columns <= int(wordfile::MaxRowCells);
+}
+
 int TxTables::insert(QTextCursor &cursor, int rows, int columns)
 {
-    if (rows <= 0 || columns <= 0 || !roomAt(cursor))
+    if (rows <= 0 || columns <= 0 || !roomFor(columns) || !roomAt(cursor))
         return 0;
     const int id = m_document.nextId();
     cursor.beginEditBlock();
@@ -169,7 +174,7 @@ bool TxTables::insertRows(int id, int row, int count)
 bool TxTables::insertColumns(int id, int column, int count)
 {
     QTextTable *table = byId(id);
-    if (!table || count <= 0 || column < 1 || column > table->columns() + 1)
+    if (!table || count <= 0 || column < 1 || column > table->columns() + 1 || !roomFor(table->columns() + count))
         return false;
     table->insertColumns(column - 1, count);
     return true;

@@ -34,8 +34,11 @@ public:
     static bool roomAt(const QTextCursor &cursor) { return roomInside(depthAt(cursor)); }
     // How many tables hold the cursor.
     static int depthAt(const QTextCursor &cursor);
-    // Inserts a table at the cursor and answers its id (0 when the size is not positive or the
-    // cursor has no room for a table).
+    // A row holds no more cells than in the documents read (wordfile::MaxRowCells), which a Word
+    // 97-2003 file, the form remarks are stored in, holds: whether a table may have `columns`.
+    static bool roomFor(int columns);
+    // Inserts a table at the cursor and answers its id (0 when the size is not positive, wider
+    // than a row takes, or the cursor has no room for a table).
     int insert(QTextCursor &cursor, int rows, int columns);
 
     bool cellText(int id, int row, int column, QString &text) const;
@@ -44,7 +47,7 @@ public:
     int cellEnd(int id, int row, int column) const;
 
     bool insertRows(int id, int row, int count);     // before `row`; row count + 1 appends
-    bool insertColumns(int id, int column, int count);
+    bool insertColumns(int id, int column, int count);  // none past the bound on a row's cells
     bool removeRows(int id, int row, int count);     // the table goes with its last row
     bool removeColumns(int id, int column, int count);
     // Splits before `row` (2 to row count); answers the new table's id or 0.

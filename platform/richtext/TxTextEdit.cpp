@@ -1,9 +1,11 @@
 #include "platform/richtext/TxTextEdit.h"
 
 #include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxHtmlImport.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
 #include "platform/richtext/TxZoomDevice.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -63,6 +65,9 @@ TxTextEdit::TxTextEdit(TxControl &control) : QTextEdit(&control), m_control(cont
     setAcceptRichText(true);
     setTabChangesFocus(false);
     setViewportMargins(6, 4, 6, 4);  // stories have no margin of their own
+    // A scroll bar that came and went with the story's height would change the width the story
+    // lays out at, and lay a long story out twice more.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 TxTextEdit::~TxTextEdit()
@@ -125,20 +130,33 @@ QMimeData *TxTextEdit::createMimeDataFromSelection() const
 
 bool TxTextEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasFormat(QString::fromLatin1(mimeType())) || QTextEdit::canInsertFromMimeData(source);
+    return source->hasFormat(QString::fromLatin1(mimeType())) || TxHtmlImport::offersRichText(*source) ||
+           QTextEdit::canInsertFromMimeData(source);
 }
 
+// Every paste and drop: the engine's own form, else rich text through the document model as a
+// file comes in, so that the engine's bounds hold for it (Qt's reader would take tables nested to
+// any depth, whose layout time doubles with each level), else plain text.
 void TxTextEdit::insertFromMimeData(const QMimeData *source)
 {
+    if (!(textInteractionFlags() & Qt::TextEditable))
+        return;  // a read-only story takes nothing, as Qt's own insertion checks
+    QTextCursor cursor = textCursor();
     const QString ours = QString::fromLatin1(mimeType());
-    if (source->hasFormat(ours)) {
-        QTextCursor cursor = textCursor();
-        if (TxInternalFormat::insert(m_control.document(), cursor, source->data(ours))) {
-            setTextCursor(cursor);
-            return;
-        }
+    bool inserted = source->hasFormat(ours) && TxInternalFormat::insert(m_control.document(), cursor, source->data(ours));
+    if (!inserted)
+        if (const std::optional<wordfile::Document> model = TxHtmlImport::readPasted(*source))
+            inserted = TxWordFormat::insert(m_control.document(), cursor, *model);
+    if (!inserted && source->hasText()) {
+        cursor.beginEditBlock();  // one step of undo, as every paste is
+        cursor.insertText(source->text());
+        cursor.endEditBlock();
+        inserted = true;
     }
-    QTextEdit::insertFromMimeData(source);
+    if (!inserted)
+        return;
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void TxTextEdit::keyPressEvent(QKeyEvent *event)

@@ -663,17 +663,16 @@ public:
 
     // Fills an empty story. Built without undo and without an edit block, inside which Qt's
     // tables do not yet know their cells; a document just read has nothing to undo. A null page
-    // size keeps Qt from laying the story out again after every insertion: it is laid out once
-    // when its size comes back.
+    // size keeps Qt from laying the story out after every insertion, and it stays: the story is
+    // laid out by what takes it, at its own width (the editing view, the pages, a frame), and a
+    // layout here would be done again at once (a wide or deeply nested table takes seconds).
     void story(QTextDocument &story, const std::vector<wf::Block> &content)
     {
-        const QSizeF pageSize = story.pageSize();
         story.setPageSize(QSizeF(0, 0));
         story.setUndoRedoEnabled(false);
         QTextCursor cursor(&story);
         blocks(cursor, content, Start::Take);
         story.setUndoRedoEnabled(true);
-        story.setPageSize(pageSize);
     }
 
     // Answers how the paragraph after the blocks begins.
@@ -830,9 +829,17 @@ private:
         }
     }
 
-    // A table nested deeper than the engine takes gives its cells' content, in reading order.
+    // A table nested deeper than the engine takes gives its cells' content, in reading order; a
+    // row wider than it takes gives the content of its cells past the bound to its last cell.
     Start table(QTextCursor &cursor, const wf::Table &table, Start start)
     {
+        const auto wide = [](const wf::TableRow &row) { return row.cells.size() > wf::MaxRowCells; };
+        if (std::any_of(table.rows.begin(), table.rows.end(), wide)) {
+            wf::Table bounded = table;
+            for (wf::TableRow &row : bounded.rows)
+                row.keepCellsWithinBound();
+            return this->table(cursor, bounded, start);
+        }
         if (!TxTables::roomAt(cursor)) {
             for (const wf::TableRow &row : table.rows)
                 for (const wf::TableCell &cell : row.cells)

@@ -1,6 +1,7 @@
 #include "platform/wordfile/Document.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform::wordfile {
 
@@ -11,10 +12,15 @@ template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void appendTableText(const Table &table, QString &text);
 
+void appendParagraphText(const Paragraph &paragraph, QString &text)
+{
+    text += paragraph.plainText() + QChar(10);
+}
+
 void appendBlockText(const Block &block, QString &text)
 {
     if (const auto *paragraph = std::get_if<Paragraph>(&block))
-        text += paragraph->plainText() + QChar(10);
+        appendParagraphText(*paragraph, text);
     else
         appendTableText(std::get<Table>(block), text);
 }
@@ -23,8 +29,12 @@ void appendTableText(const Table &table, QString &text)
 {
     for (const TableRow &row : table.rows)
         for (const TableCell &cell : row.cells)
-            for (const Block &block : cellContent(cell))
-                appendBlockText(block, text);
+            for (const CellBlock &block : cellBlocks(cell)) {
+                if (block.paragraph)
+                    appendParagraphText(*block.paragraph, text);
+                else
+                    appendTableText(*block.table, text);
+            }
 }
 
 }  // namespace
@@ -71,18 +81,56 @@ void setFrame(Block &block, const std::optional<TextFrame> &frame)
         }
 }
 
+std::vector<CellBlock> cellBlocks(const TableCell &cell)
+{
+    // The tables by the paragraph they stand before, in their order: one pass over each list.
+    std::vector<const NestedTable *> tables;
+    for (const NestedTable &nested : cell.tables)
+        tables.push_back(&nested);
+    const std::size_t count = cell.paragraphs.size();
+    std::stable_sort(tables.begin(), tables.end(), [count](const NestedTable *a, const NestedTable *b) {
+        return std::min(a->before, count) < std::min(b->before, count);
+    });
+    std::vector<CellBlock> out;
+    out.reserve(count + tables.size());
+    auto table = tables.cbegin();
+    for (std::size_t i = 0; i <= count; ++i) {
+        for (; table != tables.cend() && std::min((*table)->before, count) == i; ++table)
+            out.push_back({nullptr, &(*table)->table});
+        if (i < count)
+            out.push_back({&cell.paragraphs[i], nullptr});
+    }
+    return out;
+}
+
 std::vector<Block> cellContent(const TableCell &cell)
 {
     std::vector<Block> out;
-    const std::size_t count = cell.paragraphs.size();
-    for (std::size_t i = 0; i <= count; ++i) {
-        for (const NestedTable &nested : cell.tables)
-            if (std::min(nested.before, count) == i)
-                out.emplace_back(nested.table);
-        if (i < count)
-            out.emplace_back(cell.paragraphs[i]);
+    for (const CellBlock &block : cellBlocks(cell)) {
+        if (block.paragraph)
+            out.emplace_back(*block.paragraph);
+        else
+            out.emplace_back(*block.table);
     }
     return out;
+}
+
+void TableRow::keepCellsWithinBound()
+{
+    if (cells.size() <= MaxRowCells)
+        return;
+    TableCell &last = cells[MaxRowCells - 1];
+    last.horizontalMerge = Merge::None;
+    last.verticalMerge = Merge::None;
+    for (auto cell = cells.begin() + std::ptrdiff_t(MaxRowCells); cell != cells.end(); ++cell) {
+        // A table keeps its place among the paragraphs of the cell it came from.
+        const std::size_t before = last.paragraphs.size();
+        for (NestedTable &nested : cell->tables)
+            last.tables.push_back({before + std::min(nested.before, cell->paragraphs.size()), std::move(nested.table)});
+        std::move(cell->paragraphs.begin(), cell->paragraphs.end(), std::back_inserter(last.paragraphs));
+        last.width += cell->width;
+    }
+    cells.resize(MaxRowCells);
 }
 
 int Document::headerFooterFlags() const

@@ -80,6 +80,11 @@ struct NestedTable;
 // as laying out its content, so each level doubles the time of every layout of the outermost.
 inline constexpr std::size_t MaxTableDepth = 6;
 
+// A row holds at most this many cells in a document read and in the engine's: a Word 97-2003 file,
+// the form remarks are stored in, holds no wider row. The cells past the bound come in as the
+// content of the row's last cell, in reading order.
+inline constexpr std::size_t MaxRowCells = 63;
+
 struct TableCell {
     std::vector<Paragraph> paragraphs;
     int width = 0;  // twips
@@ -101,6 +106,9 @@ struct TableRow {
     int height = 0;  // twips: positive at least, negative exactly, 0 as the text needs
 
     bool operator==(const TableRow &) const = default;
+    // Brings the row within MaxRowCells: the paragraphs and tables of the cells past the bound
+    // join its last cell, which spans their widths and takes part in no merge.
+    void keepCellsWithinBound();
 };
 
 struct Table {
@@ -120,7 +128,15 @@ struct NestedTable {
 
 using Block = std::variant<Paragraph, Table>;
 
-// A cell's paragraphs with its tables among them, in reading order.
+// One of a cell's paragraphs or tables, where it lies in the cell.
+struct CellBlock {
+    const Paragraph *paragraph = nullptr;  // or else
+    const Table *table = nullptr;
+};
+// A cell's paragraphs with its tables among them, in reading order: views of the cell, so that
+// a walk through tables nested deep copies nothing.
+std::vector<CellBlock> cellBlocks(const TableCell &cell);
+// The same as blocks of their own.
 std::vector<Block> cellContent(const TableCell &cell);
 // Puts the block in the frame (or out of any): a paragraph, or every paragraph of a table.
 void setFrame(Block &block, const std::optional<TextFrame> &frame);

@@ -163,9 +163,14 @@ private:
         if (cell.verticalAlignment != VerticalAlignment::Top)
             element("w:vAlign", {{"w:val", alignments[int(cell.verticalAlignment)]}});
         m_xml.end();
-        const std::vector<Block> content = cellContent(cell);
-        blocks(content);
-        if (content.empty() || !std::holds_alternative<Paragraph>(content.back()))
+        const std::vector<CellBlock> content = cellBlocks(cell);
+        for (const CellBlock &block : content) {
+            if (block.paragraph)
+                paragraph(*block.paragraph);
+            else
+                table(*block.table);
+        }
+        if (content.empty() || content.back().table)
             paragraph(Paragraph{});  // a cell ends with a paragraph, also after a table inside it
         m_xml.end();
     }

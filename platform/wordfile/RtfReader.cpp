@@ -841,17 +841,24 @@ private:
         } else if (m_word == Word::clbrdrr) {
             m_border = BorderSide::CellRight;
         } else if (m_word == Word::cellx) {
-            if (d.row.cells.size() < 64) {
-                d.cell.width = std::max(0, value - d.cellRight);
-                d.cellRight = value;
+            // Only the shapes of the cells a row keeps are held: the last one spans the rest, whose
+            // text the row gives to it.
+            const int width = std::max(0, value - d.cellRight);
+            d.cellRight = value;
+            ++d.cellCount;
+            if (d.row.cells.size() < MaxRowCells) {
+                d.cell.width = width;
                 d.row.cells.push_back(std::exchange(d.cell, {}));
+            } else {
+                d.row.cells.back().width += width;
+                d.cell = {};
             }
             m_border = BorderSide::None;
         } else if (m_word == Word::cell) {
             // A cell mark beyond the row's defined cells (LibreOffice adds an empty one after a
             // nested table) makes no cell of its own.
-            const TableRow &row = m_definitions[0].row;
-            if (row.cells.empty() || m_cellsInRow < int(row.cells.size())) {
+            const int defined = m_definitions[0].cellCount;
+            if (defined == 0 || m_cellsInRow < defined) {
                 paragraphEnd(Mark::Cell);
                 ++m_cellsInRow;
             }
@@ -976,6 +983,7 @@ private:
         TableRow row;
         TableCell cell;
         int cellRight = 0;
+        int cellCount = 0;  // the cells defined, also those past the bound
     };
 
     RowDefinition &definition() { return m_definitions[state().nestedRowDefinition ? 1 : 0]; }

@@ -383,15 +383,15 @@ private:
         if (!nested)
             out += definition + '\n';
         for (const TableCell &cell : row.cells) {
-            const std::vector<Block> content = cellContent(cell);
+            const std::vector<CellBlock> content = cellBlocks(cell);
             for (std::size_t i = 0; i < content.size(); ++i) {
-                if (const auto *p = std::get_if<Paragraph>(&content[i]))
+                if (const Paragraph *p = content[i].paragraph)
                     paragraph(out, *p, place, i + 1 == content.size() ? cellEnd : "\\par");
                 else
-                    table(out, std::get<Table>(content[i]), depth + 1);
+                    table(out, *content[i].table, depth + 1);
             }
             // A cell ends with a paragraph, also after a table inside it.
-            if (content.empty() || !std::holds_alternative<Paragraph>(content.back()))
+            if (content.empty() || content.back().table)
                 out += "\\pard" + place + cellEnd;
             out += '\n';
         }

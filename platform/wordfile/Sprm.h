@@ -47,6 +47,7 @@ enum : std::uint16_t {
     PFInTable = 0x2416,
     PFTtp = 0x2417,
     PItap = 0x6649,
+    PHugePapx = 0x6646,
     PIlfo = 0x460B,
     PFInnerTableCell = 0x244B,
     PFInnerTtp = 0x244C,
@@ -79,7 +80,9 @@ enum : std::uint16_t {
     // table
     TDefTable = 0xD608,
     TDefTableShd80 = 0xD609,
-    TDefTableShd = 0xD612,
+    TDefTableShd = 0xD612,     // the exact colours of cells 1 to 22
+    TDefTableShd2nd = 0xD616,  // of cells 23 to 44
+    TDefTableShd3rd = 0xD60C,  // of cells 45 to 63
     TDyaRowHeight = 0x9407,
 };
 

@@ -141,8 +141,7 @@ void StoryBuilder::paragraphEnd(const ParagraphMark &mark, const CharFormat &mar
             level.row.cells[i].tables = std::move(read.tables);
         }
         level.row.height = mark.row.height;
-        level.table.rows.push_back(std::move(level.row));
-        level.row = {};
+        endRow(level);
     } else {
         level.cell.paragraphs.push_back(std::move(m_paragraph));
         level.cellOpen = true;
@@ -189,6 +188,13 @@ void StoryBuilder::endCell(Level &level)
     level.cellOpen = false;
 }
 
+void StoryBuilder::endRow(Level &level)
+{
+    level.row.keepCellsWithinBound();
+    level.table.rows.push_back(std::move(level.row));
+    level.row = {};
+}
+
 void StoryBuilder::closeTablesBelow(std::size_t depth)
 {
     while (m_tables.size() > depth) {
@@ -197,7 +203,7 @@ void StoryBuilder::closeTablesBelow(std::size_t depth)
         if (level.cellOpen)
             endCell(level);
         if (!level.row.cells.empty())
-            level.table.rows.push_back(std::move(level.row));
+            endRow(level);
         if (level.table.rows.empty())
             continue;
         if (m_tables.empty()) {

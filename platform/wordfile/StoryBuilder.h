@@ -53,6 +53,8 @@ private:
     void closeOpenFields();
     static void bullet(Paragraph &paragraph);
     void endCell(Level &level);
+    // The row read goes to its table, its cells within the bound.
+    void endRow(Level &level);
     // Ends the tables deeper than depth; with depth 0 the outermost one goes to the body.
     void closeTablesBelow(std::size_t depth);
 

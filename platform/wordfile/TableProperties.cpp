@@ -16,6 +16,15 @@ namespace {
 constexpr int CellDescriptionSize = 20;  // TC80
 constexpr int ShadingSize = 10;          // SHD: fore, back, pattern
 
+// The exact colours of a row's cells go in three lists of at most 22 cells, as one list's size
+// is a byte: each list's sprm and the cell it starts at.
+struct ShadingList {
+    std::uint16_t sprm;
+    int firstCell;
+};
+constexpr int ShadingListCells = 22;
+constexpr ShadingList ShadingLists[] = {{sprm::TDefTableShd, 0}, {sprm::TDefTableShd2nd, 22}, {sprm::TDefTableShd3rd, 44}};
+
 int u8(const QByteArray &bytes, qsizetype at) { return static_cast<unsigned char>(bytes[at]); }
 int u16(const QByteArray &bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
 
@@ -105,16 +114,23 @@ QByteArray TableProperties::encode(const TableRow &row, const std::vector<int> &
     if (std::any_of(row.cells.begin(), row.cells.end(), [](const TableCell &c) { return c.shading.has_value(); })) {
         // The palette form for Word 97's readers, the exact colour for later ones.
         QByteArray palette;
-        QByteArray exact;
         for (const TableCell &cell : row.cells) {
             const int ico = cell.shading ? colors::nearestPaletteIndex(*cell.shading) : 0;
             put<quint16>(palette, static_cast<quint16>(ico << 5));  // back colour, clear pattern
-            put<quint32>(exact, 0xFF000000);
-            put<quint32>(exact, cell.shading ? colors::colorRef(*cell.shading) : 0xFF000000);
-            put<quint16>(exact, 0);
         }
         out += variableSprm(sprm::TDefTableShd80, palette);
-        out += variableSprm(sprm::TDefTableShd, exact);
+        const int cells = static_cast<int>(row.cells.size());
+        for (const ShadingList &list : ShadingLists) {
+            QByteArray exact;
+            for (int c = list.firstCell; c < std::min(cells, list.firstCell + ShadingListCells); ++c) {
+                const TableCell &cell = row.cells[static_cast<std::size_t>(c)];
+                put<quint32>(exact, 0xFF000000);
+                put<quint32>(exact, cell.shading ? colors::colorRef(*cell.shading) : 0xFF000000);
+                put<quint16>(exact, 0);
+            }
+            if (!exact.isEmpty())
+                out += variableSprm(list.sprm, exact);
+        }
     }
     if (row.height != 0) {
         put<quint16>(out, sprm::TDyaRowHeight);
@@ -138,15 +154,20 @@ bool TableProperties::apply(TableRow &shape, std::uint16_t id, const QByteArray 
             shape.cells[static_cast<std::size_t>(c)].shading = colors::fromPalette((shd >> 10) == 1 ? (shd & 0x1F) : ((shd >> 5) & 0x1F));
         }
         return true;
-    case sprm::TDefTableShd:
-        for (qsizetype c = 0; 1 + ShadingSize * (c + 1) <= op.size() && c < static_cast<qsizetype>(shape.cells.size()); ++c) {
-            const qsizetype at = 1 + ShadingSize * c;
-            const int pattern = u16(op, at + 8);
-            const std::uint32_t value = qFromLittleEndian<quint32>(op.constData() + at + (pattern == 1 ? 0 : 4));
-            shape.cells[static_cast<std::size_t>(c)].shading = colors::fromColorRef(value);
+    default:
+        for (const ShadingList &list : ShadingLists) {
+            if (id != list.sprm)
+                continue;
+            const qsizetype cells = static_cast<qsizetype>(shape.cells.size()) - list.firstCell;
+            for (qsizetype c = 0; 1 + ShadingSize * (c + 1) <= op.size() && c < cells; ++c) {
+                const qsizetype at = 1 + ShadingSize * c;
+                const int pattern = u16(op, at + 8);
+                const std::uint32_t value = qFromLittleEndian<quint32>(op.constData() + at + (pattern == 1 ? 0 : 4));
+                shape.cells[static_cast<std::size_t>(list.firstCell + c)].shading = colors::fromColorRef(value);
+            }
+            return true;
         }
-        return true;
-    default: return false;
+        return false;
     }
 }
 

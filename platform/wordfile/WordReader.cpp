@@ -494,7 +494,7 @@ private:
                         if (size >= 2) {
                             const QByteArray data = fkp.mid(from, size, "a paragraph's properties");
                             run.istd = qFromLittleEndian<quint16>(data.constData());
-                            run.grpprl = data.mid(2);
+                            run.grpprl = withHugeProperties(data.mid(2));
                         }
                     } else {
                         run.grpprl = fkp.mid(offset + 1, fkp.u8(offset), "a run's properties");
@@ -506,6 +506,23 @@ private:
         }
         std::sort(runs.begin(), runs.end(), [](const FkpRun &a, const FkpRun &b) { return a.start < b.start; });
         return runs;
+    }
+
+    // Paragraph properties too large for their page (a wide row's cell definitions) lie in the
+    // Data stream, as a count and the list, where sprmPHugePapx points: they follow the page's
+    // own. A pointer past the stream gives nothing; the paragraph keeps its text.
+    QByteArray withHugeProperties(const QByteArray &grpprl) const
+    {
+        QByteArray all = grpprl;
+        forEachSprm(grpprl, [&](std::uint16_t id, const QByteArray &op) {
+            const std::int64_t at = operand32(op);
+            if (id != sprm::PHugePapx || at + 2 > m_data.size())
+                return;
+            const int count = m_data.u16(at);
+            if (at + 2 + count <= m_data.size())
+                all += m_data.mid(at + 2, count, "a paragraph's properties");
+        });
+        return all;
     }
 
     static const FkpRun *runAt(const std::vector<FkpRun> &runs, std::uint32_t fc)

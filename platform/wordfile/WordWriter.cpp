@@ -234,6 +234,24 @@ QByteArray papx(const ParaFormat &format, const TablePlace &place = {})
     return bytes;
 }
 
+// The widths of a row's cells as the file holds them: a cell without a width shares the text
+// width, and a row wider than any page is narrowed to the widest, its cells keeping their
+// proportions (the cell edges stop there).
+std::vector<int> rowCellWidths(const TableRow &row, int textWidth)
+{
+    constexpr qint64 MaxRowWidth = 31680;  // 22 inches
+    std::vector<int> widths;
+    qint64 total = 0;
+    for (const TableCell &cell : row.cells) {
+        widths.push_back(cell.width > 0 ? cell.width : std::max(1, textWidth / static_cast<int>(row.cells.size())));
+        total += widths.back();
+    }
+    if (total > MaxRowWidth)
+        for (int &width : widths)
+            width = std::max(1, static_cast<int>(width * MaxRowWidth / total));
+    return widths;
+}
+
 // Distinct property lists, each kept once and known by its number: a long text repeats a few.
 class PropertyLists {
 public:
@@ -270,7 +288,7 @@ struct Flow {
     // start, the field's kind; at the end its flags).
     struct FieldMark { qsizetype cp; std::uint8_t ch; std::uint8_t info; };
     std::vector<FieldMark> fieldMarks;
-    QByteArray data;  // the Data stream: the pictures
+    QByteArray data;  // the Data stream: the pictures, then paragraph properties too large for a page
 };
 
 // The kind number of a field by its keyword, which other readers look at before the instruction.
@@ -381,12 +399,16 @@ public:
     // textWidth: the width a row of cells without widths shares equally.
     void table(const Table &table, int textWidth, int depth = 1)
     {
-        for (const TableRow &row : table.rows) {
-            if (row.cells.empty())
+        for (const TableRow &written : table.rows) {
+            if (written.cells.empty())
                 continue;  // a row needs a cell to end it
-            std::vector<int> widths;
-            for (const TableCell &cell : row.cells)
-                widths.push_back(cell.width > 0 ? cell.width : std::max(1, textWidth / static_cast<int>(row.cells.size())));
+            std::optional<TableRow> bounded;
+            if (written.cells.size() > MaxRowCells) {
+                bounded = written;
+                bounded->keepCellsWithinBound();
+            }
+            const TableRow &row = bounded ? *bounded : written;
+            const std::vector<int> widths = rowCellWidths(row, textWidth);
             for (std::size_t c = 0; c < row.cells.size(); ++c)
                 cell(row.cells[c], widths[c], depth);
             // The row's mark stands where its cells stand: in their frame, if any.
@@ -402,14 +424,14 @@ public:
     // with a table (or holds nothing) gets an empty paragraph for it.
     void cell(const TableCell &cell, int width, int depth)
     {
-        const std::vector<Block> content = cellContent(cell);
+        const std::vector<CellBlock> content = cellBlocks(cell);
         for (std::size_t i = 0; i < content.size(); ++i) {
-            if (const auto *p = std::get_if<Paragraph>(&content[i]))
+            if (const Paragraph *p = content[i].paragraph)
                 paragraph(*p, {depth, i + 1 == content.size(), nullptr, {}});
             else
-                table(std::get<Table>(content[i]), width, depth + 1);
+                table(*content[i].table, width, depth + 1);
         }
-        if (content.empty() || std::holds_alternative<Table>(content.back())) {
+        if (content.empty() || content.back().table) {
             Paragraph end;
             if (!cell.paragraphs.empty())
                 end.format.frame = cell.paragraphs.front().format.frame;
@@ -503,6 +525,7 @@ struct FkpEntry { std::uint32_t start; std::uint32_t end; int props; };
 
 QByteArray chpxRecord(const QByteArray &props)
 {
+    Q_ASSERT(props.size() <= 0xFF);  // a run's properties are a few dozen bytes
     QByteArray r;
     put<quint8>(r, static_cast<quint8>(props.size()));
     return r + props;
@@ -523,39 +546,61 @@ QByteArray papxRecord(const QByteArray &props)
     return r + grpprlAndIstd;
 }
 
-// Formatted disk pages: each 512-byte page maps a run of file offsets to one property list. The
-// whole pages are appended to out, which ends at a page boundary; the result is the first fc of
-// each page, then the end fc.
-std::vector<std::uint32_t> fkps(const std::vector<FkpEntry> &entries, const PropertyLists &lists, bool paragraphs, QByteArray &out)
+// Where a record of `size` bytes goes on a formatted disk page that holds `count` entries with
+// records down to `top`: its offset, or -1 when it does not fit.
+int recordPlace(int size, int count, int top, bool paragraphs)
+{
+    const int slot = paragraphs ? 13 : 1;  // BxPap or one offset byte
+    const int n = count + 1;
+    const int headerEnd = 4 * (n + 1) + slot * n;
+    const int at = (top - size) & ~1;
+    return at < headerEnd || n > (paragraphs ? 29 : 101) ? -1 : at;
+}
+
+constexpr int PageTop = fib::FkpSize - 1;  // records grow down from the count byte
+
+// A paragraph's properties as its record on a page. Properties too large for a page of their own
+// (a wide row's cell definitions) go to the Data stream, which sprmPHugePapx in the record names.
+QByteArray papxPageRecord(const QByteArray &props, QByteArray &data)
+{
+    QByteArray record = papxRecord(props);
+    if (recordPlace(static_cast<int>(record.size()), 0, PageTop, true) >= 0)
+        return record;
+    Q_ASSERT(props.size() <= 0x3FA2);  // the most the Data stream's count allows; a bounded row needs far less
+    Grpprl huge;
+    huge.add32(sprm::PHugePapx, static_cast<std::uint32_t>(data.size()));
+    put<quint16>(data, static_cast<quint16>(props.size()));
+    data += props;
+    return papxRecord(huge.bytes());
+}
+
+// Formatted disk pages: each 512-byte page maps a run of file offsets to one property list, by
+// the list's record (each fits a page of its own). The whole pages are appended to out, which ends
+// at a page boundary; the result is the first fc of each page, then the end fc.
+std::vector<std::uint32_t> fkps(const std::vector<FkpEntry> &entries, const std::vector<QByteArray> &records, bool paragraphs,
+                                QByteArray &out)
 {
     std::vector<std::uint32_t> fcs;
-    const int slot = paragraphs ? 13 : 1;  // BxPap or one offset byte
-    // Each list's record is made once, when first placed.
-    std::vector<QByteArray> records(lists.size());
+    const int slot = paragraphs ? 13 : 1;
     std::vector<std::pair<std::uint32_t, int>> placed;  // start fc, word offset
     std::size_t i = 0;
     while (i < entries.size()) {
         const qsizetype pageAt = out.size();
         out.append(fib::FkpSize, '\0');
         char *const page = out.data() + pageAt;
-        int top = fib::FkpSize - 1;  // records grow down from the count byte
+        int top = PageTop;
         placed.clear();
         while (i < entries.size()) {
-            QByteArray &record = records[static_cast<std::size_t>(entries[i].props)];
-            if (record.isEmpty()) {
-                const QByteArray &props = lists.list(entries[i].props);
-                record = paragraphs ? papxRecord(props) : chpxRecord(props);
-            }
-            const int n = static_cast<int>(placed.size()) + 1;
-            const int headerEnd = 4 * (n + 1) + slot * n;
-            int at = (top - static_cast<int>(record.size())) & ~1;
-            if (at < headerEnd || n > (paragraphs ? 29 : 101))
+            const QByteArray &record = records[static_cast<std::size_t>(entries[i].props)];
+            const int at = recordPlace(static_cast<int>(record.size()), static_cast<int>(placed.size()), top, paragraphs);
+            if (at < 0)
                 break;
             std::copy(record.cbegin(), record.cend(), page + at);
             top = at;
             placed.emplace_back(entries[i].start, at / 2);
             ++i;
         }
+        Q_ASSERT(!placed.empty());  // every record fits an empty page, so each page takes one
         const int n = static_cast<int>(placed.size());
         for (int k = 0; k < n; ++k) {
             qToLittleEndian(placed[static_cast<std::size_t>(k)].first, page + 4 * k);
@@ -769,8 +814,11 @@ QByteArray WordWriter::write(const Document &document, const std::function<void(
         chars.push_back({fcOf(runStart), fcOf(run.end), run.props});
         runStart = run.end;
     }
+    std::vector<QByteArray> charRecords;
+    for (std::size_t id = 0; id < flow.charLists.size(); ++id)
+        charRecords.push_back(chpxRecord(flow.charLists.list(static_cast<int>(id))));
     const auto chpxPage = static_cast<std::uint32_t>(word.size() / fib::FkpSize);
-    const std::vector<std::uint32_t> chpxPages = fkps(chars, flow.charLists, false, word);
+    const std::vector<std::uint32_t> chpxPages = fkps(chars, charRecords, false, word);
 
     std::vector<FkpEntry> paras;
     paras.reserve(flow.paragraphs.size());
@@ -779,8 +827,11 @@ QByteArray WordWriter::write(const Document &document, const std::function<void(
         paras.push_back({fcOf(start), fcOf(p.end), p.props});
         start = p.end;
     }
+    std::vector<QByteArray> paraRecords;
+    for (std::size_t id = 0; id < flow.paraLists.size(); ++id)
+        paraRecords.push_back(papxPageRecord(flow.paraLists.list(static_cast<int>(id)), flow.data));
     const auto papxPage = static_cast<std::uint32_t>(word.size() / fib::FkpSize);
-    const std::vector<std::uint32_t> papxPages = fkps(paras, flow.paraLists, true, word);
+    const std::vector<std::uint32_t> papxPages = fkps(paras, paraRecords, true, word);
 
     // One section with the first section's page: the editor has one page setup per document.
     const auto sepxFc = static_cast<std::uint32_t>(word.size());

@@ -1,10 +1,10 @@
-// Every reader of outside files on mutated input, for a bounded time per target
-// (ZELTA_FUZZ_SECONDS, default 4).
+// Every reader of outside files, and every writer of documents, on mutated input, for a bounded
+// time per target (ZELTA_FUZZ_SECONDS, default 4).
 #include "tests/support/FuzzLoop.h"
 
 #include <gtest/gtest.h>
 
-TEST(Fuzz, EveryReaderOfOutsideFilesTakesMutatedInput)
+TEST(Fuzz, EveryReaderOfOutsideFilesAndWriterOfDocumentsTakesMutatedInput)
 {
-    testing_support::expectEveryTargetTakesMutatedInput(6, 4);
+    testing_support::expectEveryTargetTakesMutatedInput(10, 4);
 }

@@ -2,6 +2,7 @@
 // into the control in bounded time (in a child process, which a hung layout would never leave),
 // nests no deeper than the bound, and keeps all its text in reading order.
 #include "RichTextFixture.h"
+#include "StoryShape.h"
 
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxInternalFormat.h"
@@ -10,13 +11,10 @@
 #include "platform/wordfile/RtfWriter.h"
 #include "platform/wordfile/WordWriter.h"
 #include "tests/platform/wordfile/NestedTables.h"
-#include "tests/support/Waits.h"
+#include "tests/support/ChildTest.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -63,15 +61,14 @@ struct Form {
     const char *name;
     int format;
     QByteArray (*bytes)(int depth);
-    bool keepsNesting;  // an HTML page's tables come in side by side
 };
 
 const Form kForms[] = {
-    {"stored document (.doc)", kFormatWord, [](int depth) { return wf::WordWriter::write(wordtest::nestedDocument(depth)); }, true},
-    {"rich text", kFormatRtf, [](int depth) { return wf::RtfWriter::write(wordtest::nestedDocument(depth)); }, true},
-    {"Word 2007", kFormatDocx, [](int depth) { return wf::DocxWriter::write(wordtest::nestedDocument(depth)); }, true},
-    {"HTML page", kFormatHtml, [](int depth) { return (u"<html><body>"_s + nestedHtml(depth) + u"</body></html>"_s).toUtf8(); }, false},
-    {"pasted internal form", kFormatInternal, &nestedInternal, true},
+    {"stored document (.doc)", kFormatWord, [](int depth) { return wf::WordWriter::write(wordtest::nestedDocument(depth)); }},
+    {"rich text", kFormatRtf, [](int depth) { return wf::RtfWriter::write(wordtest::nestedDocument(depth)); }},
+    {"Word 2007", kFormatDocx, [](int depth) { return wf::DocxWriter::write(wordtest::nestedDocument(depth)); }},
+    {"HTML page", kFormatHtml, [](int depth) { return (u"<html><body>"_s + nestedHtml(depth) + u"</body></html>"_s).toUtf8(); }},
+    {"pasted internal form", kFormatInternal, &nestedInternal},
 };
 
 // The control loads or inserts the form's bytes as the editor would: files by name, the internal
@@ -86,20 +83,6 @@ bool take(TxControl &control, const Form &form, const QByteArray &bytes, bool in
            && control.loadFile(path, form.format, insert);
 }
 
-int deepestTable(const QTextFrame &frame)
-{
-    int deepest = 0;
-    for (const QTextFrame *child : frame.childFrames())
-        deepest = std::max(deepest, (qobject_cast<const QTextTable *>(child) ? 1 : 0) + deepestTable(*child));
-    return deepest;
-}
-
-QStringList words(const QString &text)
-{
-    static const QRegularExpression separators(u"[\\s\\x01-\\x1f]+"_s);
-    return text.split(separators, Qt::SkipEmptyParts);
-}
-
 TEST(NestedTableLoad, EveryFormLoadsInBoundedTimeWithItsTextWhole)
 {
     const QTemporaryDir dir;
@@ -112,26 +95,18 @@ TEST(NestedTableLoad, EveryFormLoadsInBoundedTimeWithItsTextWhole)
             QFile file(input);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(form.bytes(depth)) > 0);
             file.close();
-            QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment environment;
             environment.insert(u"ZELTA_NESTED_INPUT"_s, input);
             environment.insert(u"ZELTA_NESTED_FORM"_s, QString::number(&form - kForms));
             environment.insert(u"ZELTA_NESTED_RESULT"_s, result);
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=NestedTableLoadChild.*"_s});
-            const bool finished = child.waitForFinished(testing_support::waitCeilingMs());
-            if (!finished) {
-                child.kill();
-                child.waitForFinished(testing_support::waitCeilingMs());
-            }
-            ASSERT_TRUE(finished) << "the load never ended";
-            ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+            const testing_support::ChildRun child = testing_support::runChildTest(u"NestedTableLoadChild.*"_s, environment);
+            ASSERT_TRUE(child.finished) << "the load never ended";
+            ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
             QFile seen(result);
             ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
             const QStringList lines = QString::fromUtf8(seen.readAll()).split(u'\n');
             ASSERT_EQ(lines.size(), 2);
-            EXPECT_EQ(lines[0].toInt(), form.keepsNesting ? std::min(depth, bound) : 1);
+            EXPECT_EQ(lines[0].toInt(), std::min(depth, bound));
             EXPECT_EQ(words(lines[1]), wordtest::paragraphTexts(wordtest::nestedDocument(depth)));
         }
     }
@@ -170,7 +145,7 @@ TEST_F(RichTextTest, ADocumentInsertedIntoACellNestsNoDeeperThanTheBound)
         host.insertTable(1, 1);
         host.insertTable(1, 1);  // the caret in the inner table's cell
         ASSERT_TRUE(take(host, form, form.bytes(bound), true, dir.path()));
-        EXPECT_EQ(deepestTable(*host.document().mainStory()->rootFrame()), form.keepsNesting ? bound : 3);
+        EXPECT_EQ(deepestTable(*host.document().mainStory()->rootFrame()), bound);
         EXPECT_EQ(words(host.text()), QStringList{u"前"_s} + wordtest::paragraphTexts(wordtest::nestedDocument(bound)));
     }
 }

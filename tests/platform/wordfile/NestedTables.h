@@ -39,6 +39,20 @@ inline platform::wordfile::Document nestedDocument(int depth)
     return document;
 }
 
+// The table's paragraphs that hold text, in reading order.
+inline void appendTableTexts(const platform::wordfile::Table &table, QStringList &out)
+{
+    using namespace platform::wordfile;
+    for (const TableRow &row : table.rows)
+        for (const TableCell &cell : row.cells)
+            for (const CellBlock &block : cellBlocks(cell)) {
+                if (!block.paragraph)
+                    appendTableTexts(*block.table, out);
+                else if (const QString text = block.paragraph->plainText(); !text.isEmpty())
+                    out << text;
+            }
+}
+
 // The paragraphs that hold text, in reading order.
 inline void appendParagraphTexts(const std::vector<platform::wordfile::Block> &blocks, QStringList &out)
 {
@@ -49,9 +63,7 @@ inline void appendParagraphTexts(const std::vector<platform::wordfile::Block> &b
                 out << text;
             continue;
         }
-        for (const TableRow &row : std::get<Table>(block).rows)
-            for (const TableCell &cell : row.cells)
-                appendParagraphTexts(cellContent(cell), out);
+        appendTableTexts(std::get<Table>(block), out);
     }
 }
 
@@ -62,17 +74,45 @@ inline QStringList paragraphTexts(const platform::wordfile::Document &document)
     return texts;
 }
 
+// Calls visit(table, depth) for each table of the blocks and every table inside one, at its depth
+// (1 for a table of the blocks themselves).
+template <class Visit>
+inline void forEachTable(const platform::wordfile::Table &table, const Visit &visit, std::size_t depth)
+{
+    using namespace platform::wordfile;
+    visit(table, depth);
+    for (const TableRow &row : table.rows)
+        for (const TableCell &cell : row.cells)
+            for (const NestedTable &nested : cell.tables)
+                forEachTable(nested.table, visit, depth + 1);
+}
+
+template <class Visit>
+inline void forEachTable(const std::vector<platform::wordfile::Block> &blocks, const Visit &visit)
+{
+    using namespace platform::wordfile;
+    for (const Block &block : blocks)
+        if (const auto *table = std::get_if<Table>(&block))
+            forEachTable(*table, visit, 1);
+}
+
 // How deep the tables of the blocks nest: 0 without a table.
 inline std::size_t tableDepth(const std::vector<platform::wordfile::Block> &blocks)
 {
-    using namespace platform::wordfile;
     std::size_t deepest = 0;
-    for (const Block &block : blocks)
-        if (const auto *table = std::get_if<Table>(&block))
-            for (const TableRow &row : table->rows)
-                for (const TableCell &cell : row.cells)
-                    deepest = std::max(deepest, 1 + tableDepth(cellContent(cell)));
+    forEachTable(blocks, [&](const platform::wordfile::Table &, std::size_t depth) { deepest = std::max(deepest, depth); });
     return deepest;
+}
+
+// The most cells of any row of the blocks' tables, nested ones included.
+inline std::size_t widestRow(const std::vector<platform::wordfile::Block> &blocks)
+{
+    std::size_t widest = 0;
+    forEachTable(blocks, [&](const platform::wordfile::Table &table, std::size_t) {
+        for (const platform::wordfile::TableRow &row : table.rows)
+            widest = std::max(widest, row.cells.size());
+    });
+    return widest;
 }
 
 // How deep the tables of any story of the document nest.

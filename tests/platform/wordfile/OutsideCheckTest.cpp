@@ -139,6 +139,38 @@ Document pictureDocument()
     return document;
 }
 
+// A table of two rows of 30 cells: more than a page of paragraph properties holds for a row.
+constexpr int WideColumns = 30;
+
+QString wideCellText(int row, int column)
+{
+    return u"w%1c%2"_s.arg(row).arg(column, 2, 10, QChar(u'0'));
+}
+
+Document wideDocument()
+{
+    Table grid;
+    for (int r = 1; r <= 2; ++r) {
+        TableRow row;
+        for (int c = 1; c <= WideColumns; ++c)
+            row.cells.push_back(cell(para(wideCellText(r, c)), 300));
+        grid.rows.push_back(row);
+    }
+    Document document = oneParagraph(u"表の前"_s);
+    document.body.blocks.emplace_back(grid);
+    document.body.blocks.emplace_back(para(u"表の後"_s));
+    return document;
+}
+
+QStringList wideTexts()
+{
+    QStringList texts{u"表の前"_s};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= WideColumns; ++c)
+            texts << wideCellText(r, c);
+    return texts << u"表の後"_s;
+}
+
 class WordOutside : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -166,6 +198,7 @@ protected:
         nested.body.blocks.emplace_back(Table{{TableRow{{holder, cell(para(u"外右"_s), 2000)}, 0}}});
         nested.body.blocks.emplace_back(para(u"表の後"_s));
         write(u"nested.doc"_s, nested);
+        write(u"wide.doc"_s, wideDocument());
         for (const Paper &paper : papers()) {
             for (bool landscape : {false, true}) {
                 Document document;
@@ -194,7 +227,7 @@ protected:
 
         s_office = std::make_unique<OfficeBatch>();
         s_office->add(TextFilter, path(u"text.doc"_s));
-        for (const QString &name : {u"formats"_s, u"table"_s, u"nested"_s, u"links"_s, u"pictures"_s, u"frame"_s,
+        for (const QString &name : {u"formats"_s, u"table"_s, u"nested"_s, u"wide"_s, u"links"_s, u"pictures"_s, u"frame"_s,
                                     u"borders"_s})
             s_office->add(u"odt"_s, path(name + u".doc"_s));
         s_office->add(u"pdf"_s, path(u"headers.doc"_s));
@@ -357,6 +390,7 @@ TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
     const Case cases[] = {
         {u"table"_s, {u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}, 4, 1},
         {u"nested"_s, {u"表の前"_s, u"外一"_s, u"内一"_s, u"内二"_s, u"内三"_s, u"内四"_s, u"外二"_s, u"外右"_s, u"表の後"_s}, 6, 2},
+        {u"wide"_s, wideTexts(), 2 * WideColumns, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -373,18 +407,25 @@ TEST_F(WordOutside, LibreOfficeReadsTablesCellByCell)
 
 TEST_F(WordOutside, TextExtractorsSeeTheCellTexts)
 {
+    const std::pair<QString, QStringList> files[] = {
+        {u"table.doc"_s, {u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}},
+        {u"wide.doc"_s, wideTexts()},
+    };
     int ran = 0;
     for (const QString &program : {u"antiword"_s, u"wvText"_s}) {
-        const std::optional<QString> text = extractText(program, u"table.doc"_s);
-        if (!text)
-            continue;
-        qsizetype at = 0;
-        for (const QString &cellText : {u"表の前"_s, u"左1"_s, u"右1"_s, u"左2"_s, u"右2"_s, u"表の後"_s}) {
-            const qsizetype where = text->indexOf(cellText, at);
-            EXPECT_GE(where, 0) << program.toStdString() << " misses " << cellText.toStdString() << " in " << text->toStdString();
-            at = std::max(at, where);
+        for (const auto &[file, texts] : files) {
+            const std::optional<QString> text = extractText(program, file);
+            if (!text)
+                continue;
+            qsizetype at = 0;
+            for (const QString &cellText : texts) {
+                const qsizetype where = text->indexOf(cellText, at);
+                EXPECT_GE(where, 0) << program.toStdString() << " misses " << cellText.toStdString() << " in "
+                                    << file.toStdString() << ": " << text->toStdString();
+                at = std::max(at, where);
+            }
+            ++ran;
         }
-        ++ran;
     }
     if (ran == 0)
         GTEST_SKIP() << "neither antiword nor wvText is installed";
