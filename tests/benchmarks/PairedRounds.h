@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -125,8 +126,17 @@ inline void initialize(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 }
 
+// Whether the command line selects every benchmark of the program.
+inline bool unfiltered()
+{
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    return filter.empty() || filter == "." || filter == ".*" || filter == "all";
+}
+
 // Runs what the command line selects: the pairs of the reporter's limits in rounds, a pair whose
-// limits differ in their clock once for all of them, then every other benchmark selected.
+// limits differ in their clock once for all of them, then every other benchmark selected. Run
+// whole, a limit that names a benchmark the program does not have fails: a renamed benchmark
+// would otherwise leave its limit unchecked.
 inline void runBenchmarks(RatioReporter &reporter)
 {
     if (rounds::listingAsked()) {
@@ -137,6 +147,16 @@ inline void runBenchmarks(RatioReporter &reporter)
     std::map<std::string, std::string> instanceOf;
     for (const std::string &instance : instances)
         instanceOf[rounds::runName(instance)] = instance;
+    if (unfiltered()) {
+        for (const RatioLimit &limit : reporter.limits()) {
+            for (const char *side : {limit.measured, limit.baseline}) {
+                if (!instanceOf.count(side)) {
+                    std::fprintf(stderr, "a limit names %s, which this program does not have\n", side);
+                    reporter.fail(side);
+                }
+            }
+        }
+    }
 
     struct Pair {
         std::string measured, baseline;
