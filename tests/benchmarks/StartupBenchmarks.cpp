@@ -7,7 +7,8 @@
 // its start took inside the process and the main window's size. Measured three times: the first
 // start, which fills the data folder from the templates, a later start, and a later start on a
 // practice database of 100,000 persons (the whole start hook runs on it). Each against the least
-// a Qt program does to show a main window of the same size until it has painted
+// a Qt program does to show a main window of the same size with the same kind of widgets and
+// texts (a menu bar, the job buttons, a caption and a status line) until it has painted
 // (PlainWindow.cpp), started the same way in the same run, in rounds of one run of each side next
 // to each other, so that the machine's load falls on both sides alike. Limit: 3 times, on the
 // median of the rounds' ratios (PairedRounds.h); the absolute times are printed for the record.
