@@ -87,6 +87,7 @@ private:
     // The fill's steps: the header records, then one group after the other.
     struct Fill;
     bool readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill);
+    bool readTogether(const QString &headerSql, Fill &fill);
     // False when the fill must stop: the view was switched off, replaced by a newer fill or gone.
     bool writeGroups(Fill &fill);
     void writeValueRow(const std::vector<core::Variant> &record, int row);

@@ -93,6 +93,8 @@ struct uKhR::Fill {
     unsigned number = 0;
     std::int32_t count = 0;
     data::FieldRowArray headers;
+    // The detail query with its placeholders made bound parameters.
+    platform::db::BoundPlaceholders detailQuery;
     // The fill's one read of the database file, held while no messages run (see holdRead).
     std::shared_ptr<const void> read;
     // The detail statement, prepared once while the fill holds its one read.
@@ -110,6 +112,11 @@ void uKhR::dbSLC(const QString &sWhr, const QString &sOrd, std::int32_t *nCn)
 {
     Fill fill;
     fill.number = ++m_fillNumber;
+    // Every detail row of every record: no "Top" in the text.
+    QString detailSql = m_detail;
+    bool dates = true;
+    zClt::instance().Q_SqFmt(detailSql, false, dates);
+    fill.detailQuery = platform::db::boundPlaceholders(detailSql);
     const bool background = m_background;
     if (readHeaders(sWhr, sOrd, fill))
         writeGroups(fill);
@@ -129,14 +136,17 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
     if (!sql.contains(QStringLiteral("Order By"), Qt::CaseInsensitive))
         clt.Q_AddOrd(sql);
 
-    if (!m_background)
-        fill.read = holdRead();
-    // Up to the row limit the records read are the count; only more of them are counted.
     QString firstRecords = sql;
     bool dates = true;
     clt.Q_SqFmt(firstRecords, false, dates);
-    fill.count = readRecords(m_reporter, firstRecords, qint64(clt.nKmx) + 1, fill.headers);
-    const bool overLimit = fill.count > clt.nKmx;
+    bool overLimit = false;
+    if (!readTogether(firstRecords, fill)) {
+        if (!m_background)
+            fill.read = holdRead();
+        // Up to the row limit the records read are the count; only more of them are counted.
+        fill.count = readRecords(m_reporter, firstRecords, qint64(clt.nKmx) + 1, fill.headers);
+        overLimit = fill.count > clt.nKmx;
+    }
     if (overLimit)
         fill.count = zSvr::instance().RnSqlRc(sql);
     if (fill.count == 0) {
@@ -177,12 +187,7 @@ bool uKhR::writeGroups(Fill &fill)
         return mayGoOn();
     };
 
-    zClt &clt = zClt::instance();
-    // Every detail row of every record: no "Top" in the text.
-    QString detailSql = m_detail;
-    bool dates = true;
-    clt.Q_SqFmt(detailSql, false, dates);
-    const platform::db::BoundPlaceholders detail = platform::db::boundPlaceholders(detailSql);
+    const platform::db::BoundPlaceholders &detail = fill.detailQuery;
     const bool background = m_background;
     const int last = m_columns;
 
@@ -207,7 +212,8 @@ bool uKhR::writeGroups(Fill &fill)
     int row = kFirstGroupRow;
     if (!background)
         Sys::syPbVAL(0, fill.count);
-    readGroupedDetails(fill, detail);
+    if (!fill.grouped)
+        readGroupedDetails(fill, detail);
     if (fill.grouped)
         setRowsQuietly(rowsOfGroups(*fill.grouped, fill.headers.rowCount()));
     if (fill.read && !fill.grouped)
@@ -260,6 +266,25 @@ std::shared_ptr<const void> uKhR::holdRead()
 {
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
     return connection && connection->file() ? connection->holdReads() : nullptr;
+}
+
+// On a database file, the header records and their details by one statement where the header
+// query groups the detail's own rows (see GroupedDetails): a statement is one read of its own,
+// held no longer than it runs. False when the queries have another form or more records than
+// the row limit, which are counted and asked about first.
+bool uKhR::readTogether(const QString &headerSql, Fill &fill)
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    platform::db::Database *file = connection ? connection->file() : nullptr;
+    if (!file || fill.detailQuery.kinds.size() != 1)
+        return false;
+    platform::db::ResultSet headers;
+    fill.grouped = GroupedDetails::readWithHeaders(*file, headerSql, fill.detailQuery.sql, zClt::instance().nKmx, headers);
+    if (!fill.grouped)
+        return false;
+    fill.headers = data::FieldRowArray(std::move(headers));
+    fill.count = std::int32_t(fill.headers.rowCount());
+    return true;
 }
 
 // On a database file, every record's detail rows by one statement when the query allows it.
