@@ -130,7 +130,10 @@ std::optional<GroupedDetails> GroupedDetails::readWithHeaders(platform::db::Data
     headers = platform::db::ResultSet(std::move(headerColumns));
     // Read in steps, so that a table of many more headers than asked for is not read whole.
     constexpr qint64 kRowsPerStep = 256;
-    QString folded, key, groupKey;
+    // The group's key: a text's fold, or comparedKey's key of another value. Texts, nearly every
+    // value here, are folded in place, into a room that is reused.
+    QString key, groupKey;
+    bool textGroup = false;
     bool nullGroup = false;
     while (true) {
         const qsizetype before = details.m_rows.rowCount();
@@ -138,22 +141,29 @@ std::optional<GroupedDetails> GroupedDetails::readWithHeaders(platform::db::Data
             return std::nullopt;
         const qsizetype after = details.m_rows.rowCount();
         for (qsizetype row = before; row < after; ++row) {
-            switch (comparedKey(details.m_rows.value(row, 0), folded, key)) {
-            case Compared::Unknown:
-                return std::nullopt;
-            case Compared::Nothing:
-                // Null is one group, whose query (X = Null) finds no row.
-                if (!nullGroup) {
-                    nullGroup = true;
-                    headers.appendNull();
-                    details.m_rowsOf.emplace_back();
+            const bool text = details.m_rows.typeAt(row, 0) == core::Variant::Type::String;
+            if (text) {
+                platform::db::textfold::foldKey(details.m_rows.textAt(row, 0), key);
+            } else {
+                QString folded;
+                switch (comparedKey(details.m_rows.value(row, 0), folded, key)) {
+                case Compared::Unknown:
+                    return std::nullopt;
+                case Compared::Nothing:
+                    // Null is one group, whose query (X = Null) finds no row.
+                    if (!nullGroup) {
+                        nullGroup = true;
+                        headers.appendNull();
+                        details.m_rowsOf.emplace_back();
+                    }
+                    continue;
+                case Compared::Key:
+                    break;
                 }
-                continue;
-            case Compared::Key:
-                break;
             }
-            if (details.m_rowsOf.empty() || key != groupKey) {
-                groupKey = key;
+            if (details.m_rowsOf.empty() || text != textGroup || key != groupKey) {
+                textGroup = text;
+                std::swap(key, groupKey);
                 headers.appendFrom(details.m_rows, row, 0);
                 details.m_rowsOf.emplace_back();
             }
