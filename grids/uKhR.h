@@ -7,6 +7,7 @@
 #include "grids/ReportPositions.h"
 #include "grids/zSpr.h"
 
+#include "platform/db/BoundPlaceholders.h"
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadGrid.h"
 
@@ -22,7 +23,6 @@
 #include <vector>
 
 namespace platform::db {
-struct BoundPlaceholders;
 class ResultSet;
 }
 
@@ -103,6 +103,9 @@ private:
     std::unique_ptr<zSpr> m_helper;
     QString m_header;
     QString m_detail;
+    // The detail query as every fill runs it: every row (no "Top"), dates formatted, its
+    // placeholders made bound parameters.
+    platform::db::BoundPlaceholders m_detailQuery;
     int m_left = 0;
     int m_columns = 0;
     std::vector<ReportItem> m_items;

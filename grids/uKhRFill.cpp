@@ -93,7 +93,7 @@ struct uKhR::Fill {
     unsigned number = 0;
     std::int32_t count = 0;
     data::FieldRowArray headers;
-    // The detail query with its placeholders made bound parameters.
+    // The view's detail query as the fill began: messages run during a fill may set it up anew.
     platform::db::BoundPlaceholders detailQuery;
     // The fill's one read of the database file, held while no messages run (see holdRead).
     std::shared_ptr<const void> read;
@@ -112,11 +112,7 @@ void uKhR::dbSLC(const QString &sWhr, const QString &sOrd, std::int32_t *nCn)
 {
     Fill fill;
     fill.number = ++m_fillNumber;
-    // Every detail row of every record: no "Top" in the text.
-    QString detailSql = m_detail;
-    bool dates = true;
-    zClt::instance().Q_SqFmt(detailSql, false, dates);
-    fill.detailQuery = platform::db::boundPlaceholders(detailSql);
+    fill.detailQuery = m_detailQuery;
     const bool background = m_background;
     if (readHeaders(sWhr, sOrd, fill))
         writeGroups(fill);
