@@ -97,9 +97,7 @@ Compared comparedKey(const core::Variant &value, QString &folded, QString &key)
 
 }  // namespace
 
-std::optional<GroupedDetails> GroupedDetails::readWithHeaders(platform::db::Database &file, const QString &headerSql,
-                                                              const QString &detailSql, qsizetype maxHeaders,
-                                                              platform::db::ResultSet &headers)
+std::optional<GroupedDetails::Together> GroupedDetails::together(const QString &headerSql, const QString &detailSql)
 {
     const QRegularExpressionMatch header = groupedHeaderForm().match(headerSql);
     const QRegularExpressionMatch detail = detailForm().match(detailSql);
@@ -117,16 +115,22 @@ std::optional<GroupedDetails> GroupedDetails::readWithHeaders(platform::db::Data
     if (const QString own = detail.captured(4); !own.isEmpty())
         order += QStringLiteral(", ") + own.mid(own.indexOf(QStringLiteral("By"), 0, Qt::CaseInsensitive) + 2).trimmed();
     order += QStringLiteral(", ") + source + QStringLiteral(".rowid");
-    platform::db::Statement statement =
-        file.prepare(QStringLiteral("Select ") + detail.captured(3) + QStringLiteral(" As jet_compared, ") +
-                     detail.captured(1) + QStringLiteral(" From ") + detail.captured(2) + order);
+    return Together{QStringLiteral("Select ") + detail.captured(3) + QStringLiteral(" As jet_compared, ") +
+                        detail.captured(1) + QStringLiteral(" From ") + detail.captured(2) + order,
+                    header.captured(1).section(u'.', -1)};
+}
+
+std::optional<GroupedDetails> GroupedDetails::readWithHeaders(platform::db::Database &file, const Together &together,
+                                                              qsizetype maxHeaders, platform::db::ResultSet &headers)
+{
+    platform::db::Statement statement = file.prepare(together.sql);
     if (!statement.isValid() || !statement.bind())
         return std::nullopt;
 
     GroupedDetails details;
     details.m_rows = statement.emptyResult();
     std::vector<platform::db::ResultColumn> headerColumns{details.m_rows.columns().front()};
-    headerColumns.front().name = header.captured(1).section(u'.', -1);
+    headerColumns.front().name = together.header;
     headers = platform::db::ResultSet(std::move(headerColumns));
     // Read in steps, so that a table of many more headers than asked for is not read whole.
     constexpr qint64 kRowsPerStep = 256;

@@ -120,6 +120,8 @@ void uKhR::cOn(const QString &sQH, const QString &sQM, const QString &sPs, std::
     bool dates = true;
     clt.Q_SqFmt(detailSql, false, dates);
     m_detailQuery = platform::db::boundPlaceholders(detailSql);
+    m_togetherHeader.clear();
+    m_together.reset();
     m_left = std::max(0, nLT);
     m_background = bSb;
     m_running = true;

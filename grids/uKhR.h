@@ -4,6 +4,7 @@
 // set-up, its fill and its command words.
 #pragma once
 
+#include "grids/GroupedDetails.h"
 #include "grids/ReportPositions.h"
 #include "grids/zSpr.h"
 
@@ -106,6 +107,10 @@ private:
     // The detail query as every fill runs it: every row (no "Top"), dates formatted, its
     // placeholders made bound parameters.
     platform::db::BoundPlaceholders m_detailQuery;
+    // The last header text a fill read and the one statement that reads it with its details,
+    // if any: a report's fills read the same text again and again.
+    QString m_togetherHeader;
+    std::optional<GroupedDetails::Together> m_together;
     int m_left = 0;
     int m_columns = 0;
     std::vector<ReportItem> m_items;

@@ -274,8 +274,14 @@ bool uKhR::readTogether(const QString &headerSql, Fill &fill)
     platform::db::Database *file = connection ? connection->file() : nullptr;
     if (!file || fill.detailQuery.kinds.size() != 1)
         return false;
+    if (headerSql != m_togetherHeader) {
+        m_togetherHeader = headerSql;
+        m_together = GroupedDetails::together(headerSql, fill.detailQuery.sql);
+    }
+    if (!m_together)
+        return false;
     platform::db::ResultSet headers;
-    fill.grouped = GroupedDetails::readWithHeaders(*file, headerSql, fill.detailQuery.sql, zClt::instance().nKmx, headers);
+    fill.grouped = GroupedDetails::readWithHeaders(*file, *m_together, zClt::instance().nKmx, headers);
     if (!fill.grouped)
         return false;
     fill.headers = data::FieldRowArray(std::move(headers));
