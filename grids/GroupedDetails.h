@@ -42,7 +42,7 @@ public:
     // headers receives the header records, each with the value its group's query would give.
     // Nothing when there are more than maxHeaders headers, a value compares in a way the walk
     // cannot follow, or the read failed.
-    static std::optional<GroupedDetails> readWithHeaders(platform::db::Database &file, const Together &statement,
+    static std::optional<GroupedDetails> readWithHeaders(platform::db::Database &file, const Together &together,
                                                          qsizetype maxHeaders, platform::db::ResultSet &headers);
 
     // The rows read; their first column is the compared one, the query's own follow it.

@@ -1,12 +1,13 @@
 // The grouped report's fill: the header records, then per record its value row, its caption
 // row and every one of its detail rows. Past the row limit the user is asked; once agreed, every
-// record asked about heads its group: nothing is dropped without a word. The detail query runs with the record's values bound to its
-// placeholders, never written into its text. On a database file every record's details are read
-// by one statement where the query allows it (see GroupedDetails); otherwise, inside the fill's
-// one read (the count, the header records and every record's details), it is prepared once and
-// bound again per record. In background mode queued messages run between the steps; the host
-// may then switch the view off, start another fill or close the view, and the fill stops without
-// touching it again.
+// record asked about heads its group: nothing is dropped without a word. The detail query runs
+// with the record's values bound to its placeholders, never written into its text. On a database
+// file, where the header query groups the detail's own rows, one statement reads the header
+// records with their details; else every record's details are read by one statement where the
+// query allows it (see GroupedDetails); otherwise, inside the fill's one read (the count, the
+// header records and every record's details), it is prepared once and bound again per record.
+// In background mode queued messages run between the steps; the host may then switch the view
+// off, start another fill or close the view, and the fill stops without touching it again.
 #include "grids/uKhR.h"
 
 #include "grids/GridLooks.h"
