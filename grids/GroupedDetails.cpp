@@ -39,6 +39,30 @@ QString groupedText(const QRegularExpressionMatch &parts, size_t valuesPerRun)
            QStringLiteral(" In (") + places + QStringLiteral(") ") + parts.captured(4);
 }
 
+// "Select X From T [A] Group By X Order By X [Asc]", X a column: one header per value of X.
+const QRegularExpression &groupedHeaderForm()
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*Select\s+([^\s=()'",]+)\s+From\s+(\S+(?:\s+(?:As\s+)?(?!Group\s)\S+)?)\s+)"
+                       R"(Group\s+By\s+([^\s=()'",]+)\s+Order\s+By\s+([^\s=()'",]+)(?:\s+Asc)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return form;
+}
+
+QString simplified(const QString &text)
+{
+    return text.simplified().toCaseFolded();
+}
+
+// The last name of a table list of one table with its alias ("T", "T A", "T As A").
+QString rowSource(const QString &tables)
+{
+    const QStringList words = tables.simplified().split(u' ');
+    return words.size() == 1 || words.size() == 2 || (words.size() == 3 && words[1].compare(u"As", Qt::CaseInsensitive) == 0)
+               ? words.last()
+               : QString();
+}
+
 enum class Compared { Key, Nothing, Unknown };
 
 // What the database compares of a value in a column of the program's tables: a text as the text
@@ -72,6 +96,89 @@ Compared comparedKey(const core::Variant &value, QString &folded, QString &key)
 }
 
 }  // namespace
+
+std::optional<GroupedDetails::Together> GroupedDetails::together(const QString &headerSql, const QString &detailSql)
+{
+    const QRegularExpressionMatch header = groupedHeaderForm().match(headerSql);
+    const QRegularExpressionMatch detail = detailForm().match(detailSql);
+    if (!header.hasMatch() || !detail.hasMatch())
+        return std::nullopt;
+    const QString column = simplified(header.captured(1));
+    const QString source = rowSource(detail.captured(2));
+    if (source.isEmpty() || simplified(header.captured(2)) != simplified(detail.captured(2)) ||
+        simplified(header.captured(3)) != column || simplified(header.captured(4)) != column ||
+        simplified(detail.captured(3)) != column)
+        return std::nullopt;
+    // Rows the detail's own order leaves tied come in the table's order, as its own read of
+    // one value gives them.
+    QString order = QStringLiteral(" Order By ") + detail.captured(3);
+    if (const QString own = detail.captured(4); !own.isEmpty())
+        order += QStringLiteral(", ") + own.mid(own.indexOf(QStringLiteral("By"), 0, Qt::CaseInsensitive) + 2).trimmed();
+    order += QStringLiteral(", ") + source + QStringLiteral(".rowid");
+    return Together{QStringLiteral("Select ") + detail.captured(3) + QStringLiteral(" As jet_compared, ") +
+                        detail.captured(1) + QStringLiteral(" From ") + detail.captured(2) + order,
+                    header.captured(1).section(u'.', -1)};
+}
+
+std::optional<GroupedDetails> GroupedDetails::readWithHeaders(platform::db::Database &file, const Together &together,
+                                                              qsizetype maxHeaders, platform::db::ResultSet &headers)
+{
+    platform::db::Statement statement = file.prepare(together.sql);
+    if (!statement.isValid() || !statement.bind())
+        return std::nullopt;
+
+    GroupedDetails details;
+    details.m_rows = statement.emptyResult();
+    std::vector<platform::db::ResultColumn> headerColumns{details.m_rows.columns().front()};
+    headerColumns.front().name = together.header;
+    headers = platform::db::ResultSet(std::move(headerColumns));
+    // Read in steps, so that a table of many more headers than asked for is not read whole.
+    constexpr qint64 kRowsPerStep = 256;
+    // The group's key: a text's fold, or comparedKey's key of another value. Texts, nearly every
+    // value here, are folded in place, into a room that is reused.
+    QString key, groupKey;
+    bool textGroup = false;
+    bool nullGroup = false;
+    while (true) {
+        const qsizetype before = details.m_rows.rowCount();
+        if (!statement.fetch(details.m_rows, kRowsPerStep))
+            return std::nullopt;
+        const qsizetype after = details.m_rows.rowCount();
+        for (qsizetype row = before; row < after; ++row) {
+            const bool text = details.m_rows.typeAt(row, 0) == core::Variant::Type::String;
+            if (text) {
+                platform::db::textfold::foldKey(details.m_rows.textAt(row, 0), key);
+            } else {
+                QString folded;
+                switch (comparedKey(details.m_rows.value(row, 0), folded, key)) {
+                case Compared::Unknown:
+                    return std::nullopt;
+                case Compared::Nothing:
+                    // Null is one group, whose query (X = Null) finds no row.
+                    if (!nullGroup) {
+                        nullGroup = true;
+                        headers.appendNull();
+                        details.m_rowsOf.emplace_back();
+                    }
+                    continue;
+                case Compared::Key:
+                    break;
+                }
+            }
+            if (details.m_rowsOf.empty() || text != textGroup || key != groupKey) {
+                textGroup = text;
+                std::swap(key, groupKey);
+                headers.appendFrom(details.m_rows, row, 0);
+                details.m_rowsOf.emplace_back();
+            }
+            details.m_rowsOf.back().push_back(row);
+        }
+        if (qsizetype(details.m_rowsOf.size()) > maxHeaders)
+            return std::nullopt;
+        if (after - before < kRowsPerStep)
+            return details;
+    }
+}
 
 std::optional<GroupedDetails> GroupedDetails::read(platform::db::Database &file, const QString &detailSql,
                                                    const std::vector<core::Variant> &values)

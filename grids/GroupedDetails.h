@@ -28,6 +28,23 @@ public:
     static std::optional<GroupedDetails> read(platform::db::Database &file, const QString &detailSql,
                                               const std::vector<core::Variant> &values);
 
+    // When the header query groups the detail query's own table by the very column the detail's
+    // condition compares ("Select X From T Group By X Order By X" with "Select ... From T Where
+    // X = ?"), the headers are that column's values in the detail rows: one statement ordered by
+    // the column reads the headers and every header's rows, and the headers are made while
+    // walking it. The statement depends on the texts alone, so a view makes it once for them.
+    struct Together {
+        QString sql;     // the one statement
+        QString header;  // the header field's name
+    };
+    // Nothing when the queries have another form.
+    static std::optional<Together> together(const QString &headerSql, const QString &detailSql);
+    // headers receives the header records, each with the value its group's query would give.
+    // Nothing when there are more than maxHeaders headers, a value compares in a way the walk
+    // cannot follow, or the read failed.
+    static std::optional<GroupedDetails> readWithHeaders(platform::db::Database &file, const Together &together,
+                                                         qsizetype maxHeaders, platform::db::ResultSet &headers);
+
     // The rows read; their first column is the compared one, the query's own follow it.
     const platform::db::ResultSet &rows() const { return m_rows; }
     const std::vector<qsizetype> &rowsOf(size_t record) const { return m_rowsOf[record]; }

@@ -116,6 +116,12 @@ void uKhR::cOn(const QString &sQH, const QString &sQM, const QString &sPs, std::
     zClt &clt = zClt::instance();
     m_header = sQH;
     m_detail = sQM;
+    QString detailSql = m_detail;
+    bool dates = true;
+    clt.Q_SqFmt(detailSql, false, dates);
+    m_detailQuery = platform::db::boundPlaceholders(detailSql);
+    m_togetherHeader.clear();
+    m_together.reset();
     m_left = std::max(0, nLT);
     m_background = bSb;
     m_running = true;
@@ -312,6 +318,7 @@ void uKhR::cOff()
     m_helper.reset();
     m_header.clear();
     m_detail.clear();
+    m_detailQuery = platform::db::BoundPlaceholders();
 }
 
 void uKhR::StSize()

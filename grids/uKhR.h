@@ -4,9 +4,11 @@
 // set-up, its fill and its command words.
 #pragma once
 
+#include "grids/GroupedDetails.h"
 #include "grids/ReportPositions.h"
 #include "grids/zSpr.h"
 
+#include "platform/db/BoundPlaceholders.h"
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadGrid.h"
 
@@ -22,7 +24,6 @@
 #include <vector>
 
 namespace platform::db {
-struct BoundPlaceholders;
 class ResultSet;
 }
 
@@ -87,6 +88,7 @@ private:
     // The fill's steps: the header records, then one group after the other.
     struct Fill;
     bool readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill);
+    bool readTogether(const QString &headerSql, Fill &fill);
     // False when the fill must stop: the view was switched off, replaced by a newer fill or gone.
     bool writeGroups(Fill &fill);
     void writeValueRow(const std::vector<core::Variant> &record, int row);
@@ -102,6 +104,13 @@ private:
     std::unique_ptr<zSpr> m_helper;
     QString m_header;
     QString m_detail;
+    // The detail query as every fill runs it: every row (no "Top"), dates formatted, its
+    // placeholders made bound parameters.
+    platform::db::BoundPlaceholders m_detailQuery;
+    // The last header text a fill read and the one statement that reads it with its details,
+    // if any: a report's fills read the same text again and again.
+    QString m_togetherHeader;
+    std::optional<GroupedDetails::Together> m_together;
     int m_left = 0;
     int m_columns = 0;
     std::vector<ReportItem> m_items;

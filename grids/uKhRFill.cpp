@@ -1,12 +1,13 @@
 // The grouped report's fill: the header records, then per record its value row, its caption
 // row and every one of its detail rows. Past the row limit the user is asked; once agreed, every
-// record asked about heads its group: nothing is dropped without a word. The detail query runs with the record's values bound to its
-// placeholders, never written into its text. On a database file every record's details are read
-// by one statement where the query allows it (see GroupedDetails); otherwise, inside the fill's
-// one read (the count, the header records and every record's details), it is prepared once and
-// bound again per record. In background mode queued messages run between the steps; the host
-// may then switch the view off, start another fill or close the view, and the fill stops without
-// touching it again.
+// record asked about heads its group: nothing is dropped without a word. The detail query runs
+// with the record's values bound to its placeholders, never written into its text. On a database
+// file, where the header query groups the detail's own rows, one statement reads the header
+// records with their details; else every record's details are read by one statement where the
+// query allows it (see GroupedDetails); otherwise, inside the fill's one read (the count, the
+// header records and every record's details), it is prepared once and bound again per record.
+// In background mode queued messages run between the steps; the host may then switch the view
+// off, start another fill or close the view, and the fill stops without touching it again.
 #include "grids/uKhR.h"
 
 #include "grids/GridLooks.h"
@@ -93,6 +94,8 @@ struct uKhR::Fill {
     unsigned number = 0;
     std::int32_t count = 0;
     data::FieldRowArray headers;
+    // The view's detail query as the fill began: messages run during a fill may set it up anew.
+    platform::db::BoundPlaceholders detailQuery;
     // The fill's one read of the database file, held while no messages run (see holdRead).
     std::shared_ptr<const void> read;
     // The detail statement, prepared once while the fill holds its one read.
@@ -110,6 +113,7 @@ void uKhR::dbSLC(const QString &sWhr, const QString &sOrd, std::int32_t *nCn)
 {
     Fill fill;
     fill.number = ++m_fillNumber;
+    fill.detailQuery = m_detailQuery;
     const bool background = m_background;
     if (readHeaders(sWhr, sOrd, fill))
         writeGroups(fill);
@@ -129,14 +133,17 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
     if (!sql.contains(QStringLiteral("Order By"), Qt::CaseInsensitive))
         clt.Q_AddOrd(sql);
 
-    if (!m_background)
-        fill.read = holdRead();
-    // Up to the row limit the records read are the count; only more of them are counted.
     QString firstRecords = sql;
     bool dates = true;
     clt.Q_SqFmt(firstRecords, false, dates);
-    fill.count = readRecords(m_reporter, firstRecords, qint64(clt.nKmx) + 1, fill.headers);
-    const bool overLimit = fill.count > clt.nKmx;
+    bool overLimit = false;
+    if (!readTogether(firstRecords, fill)) {
+        if (!m_background)
+            fill.read = holdRead();
+        // Up to the row limit the records read are the count; only more of them are counted.
+        fill.count = readRecords(m_reporter, firstRecords, qint64(clt.nKmx) + 1, fill.headers);
+        overLimit = fill.count > clt.nKmx;
+    }
     if (overLimit)
         fill.count = zSvr::instance().RnSqlRc(sql);
     if (fill.count == 0) {
@@ -177,12 +184,7 @@ bool uKhR::writeGroups(Fill &fill)
         return mayGoOn();
     };
 
-    zClt &clt = zClt::instance();
-    // Every detail row of every record: no "Top" in the text.
-    QString detailSql = m_detail;
-    bool dates = true;
-    clt.Q_SqFmt(detailSql, false, dates);
-    const platform::db::BoundPlaceholders detail = platform::db::boundPlaceholders(detailSql);
+    const platform::db::BoundPlaceholders &detail = fill.detailQuery;
     const bool background = m_background;
     const int last = m_columns;
 
@@ -207,7 +209,8 @@ bool uKhR::writeGroups(Fill &fill)
     int row = kFirstGroupRow;
     if (!background)
         Sys::syPbVAL(0, fill.count);
-    readGroupedDetails(fill, detail);
+    if (!fill.grouped)
+        readGroupedDetails(fill, detail);
     if (fill.grouped)
         setRowsQuietly(rowsOfGroups(*fill.grouped, fill.headers.rowCount()));
     if (fill.read && !fill.grouped)
@@ -260,6 +263,31 @@ std::shared_ptr<const void> uKhR::holdRead()
 {
     const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
     return connection && connection->file() ? connection->holdReads() : nullptr;
+}
+
+// On a database file, the header records and their details by one statement where the header
+// query groups the detail's own rows (see GroupedDetails): a statement is one read of its own,
+// held no longer than it runs. False when the queries have another form or more records than
+// the row limit, which are counted and asked about first.
+bool uKhR::readTogether(const QString &headerSql, Fill &fill)
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    platform::db::Database *file = connection ? connection->file() : nullptr;
+    if (!file || fill.detailQuery.kinds.size() != 1)
+        return false;
+    if (headerSql != m_togetherHeader) {
+        m_togetherHeader = headerSql;
+        m_together = GroupedDetails::together(headerSql, fill.detailQuery.sql);
+    }
+    if (!m_together)
+        return false;
+    platform::db::ResultSet headers;
+    fill.grouped = GroupedDetails::readWithHeaders(*file, *m_together, zClt::instance().nKmx, headers);
+    if (!fill.grouped)
+        return false;
+    fill.headers = data::FieldRowArray(std::move(headers));
+    fill.count = std::int32_t(fill.headers.rowCount());
+    return true;
 }
 
 // On a database file, every record's detail rows by one statement when the query allows it.

@@ -174,6 +174,60 @@ TEST_F(ReportFill, detailsReadAtOnceShowWhatReadingEachRecordsOwnShows)
     EXPECT_EQ(groupRows().filter(QStringLiteral("|人")).size(), 248) << "every person but the two without a workplace";
 }
 
+// A report of workplaces reads the groups off the persons ordered by workplace: persons without
+// a workplace make one group without details, the empty workplace is a group of its own, spellings
+// equal without regard to case, width and trailing blanks are one group, and persons tied in the
+// detail's order keep the table's order, as each group's own read gives them.
+TEST_F(ReportFill, workplaceGroupsReadTogetherShowWhatEachGroupsOwnReadShows)
+{
+    startWith({{5, QStringLiteral("社B"), QStringLiteral("同名"), {}},
+               {2, QString(), QStringLiteral("人2"), {}},
+               {3, QStringLiteral("社A"), QStringLiteral("人3"), {}},
+               {4, QStringLiteral("a社"), QStringLiteral("人4"), {}},
+               {1, QStringLiteral("Ａ社 "), QStringLiteral("人1"), {}},
+               {6, QString(), QStringLiteral("人6"), {}},
+               {7, QStringLiteral("社B"), QStringLiteral("同名"), {}},
+               {8, QStringLiteral("社B"), QStringLiteral("乙"), {}}},
+              {QStringLiteral("Update ms個人 Set sz勤務先=Null Where no個人 = 2")});
+    const QString header = QStringLiteral("Select K.sz勤務先 From ms個人 K Group By K.sz勤務先");
+    const QString detail = QStringLiteral("Select K.no個人, K.sz個人 From ms個人 K Where K.sz勤務先='?'");
+    const struct {
+        QString order;
+        QStringList persons;  // the detail rows' numbers, group after group
+    } cases[] = {
+        {QString(), {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("3"),
+                     QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8")}},
+        {QStringLiteral(" Order By K.sz個人"), {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("4"),
+                                                  QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("5"),
+                                                  QStringLiteral("7")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order.toStdString());
+        QStringList shown[2];
+        std::int32_t counts[2] = {0, 0};
+        // The second reads each group's own rows: a condition the one statement cannot follow.
+        const QString details[] = {detail + c.order, detail + QStringLiteral(" And 1 = 1") + c.order};
+        for (int i = 0; i < 2; ++i) {
+            setUp(header, details[i], QStringLiteral("1>勤務"));
+            view->dbSLC(QString(), QString(), &counts[i]);
+            shown[i] = groupRows();
+        }
+        EXPECT_EQ(shown[0], shown[1]);
+        EXPECT_EQ(counts[0], 5) << "Null, the empty text, a社, 社A and 社B";
+        EXPECT_EQ(counts[1], 5);
+        const QString captions = rowText(3);
+        EXPECT_EQ(shown[0].mid(0, 4), (QStringList{QStringLiteral("|"), QStringLiteral("|"), captions,
+                                                   QStringLiteral("6|人6")}))
+            << "the persons without a workplace show under no group";
+        QStringList persons;
+        for (const QString &row : shown[0]) {
+            if (row != captions && !row.section(u'|', 1).isEmpty())
+                persons << row.section(u'|', 0, 0);
+        }
+        EXPECT_EQ(persons, c.persons);
+    }
+}
+
 // A detail query the database refuses is reported; the groups are written without details.
 TEST_F(ReportFill, aRefusedDetailQueryIsReportedAndTheValueRowsStay)
 {
