@@ -9,8 +9,8 @@
 // (PlainSavedState). Limit: 2 times, in wall time and in processor time (the disk's waits left
 // out), on the median of fifteen rounds' ratios, each round one run of each side next to each other
 // (a single pass moves by a third either way on a busy machine, and the commit's disk syncs vary
-// with the other work on the disk; PairedRounds.h). The files lie in the temporary folder, or in
-// ZELTA_BENCH_DIR when set.
+// with the other work on the disk; PairedRounds.h). Each side reports its paint events per save
+// ("paints"). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
 
