@@ -44,6 +44,9 @@ void logFailure(const QString &message)
 uFky::uFky(QWidget *parent) : QWidget(parent), mPnl(new QFrame(this)), mBar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("uFky"));
+    // The bar's host fills its own background: a key whose caption or state changes then
+    // repaints the host alone, not the window behind it.
+    setAutoFillBackground(true);
     mPnl->setObjectName(QStringLiteral("mPnl"));
     mPnl->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto *row = new QHBoxLayout(mPnl);

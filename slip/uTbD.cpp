@@ -99,6 +99,9 @@ uTbD::uTbD(QWidget *parent)
       lbEdt(new QLabel(QStringLiteral("新規"), this))
 {
     platform::win::watchComposition();
+    // The strip fills its own background: a changed number, mode or mark then repaints the strip
+    // alone, not the window behind it.
+    setAutoFillBackground(true);
     txNo->setFont(gothic(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
     mgLck->setPixmap(drawLock());
     mgLck->hide();

@@ -9,8 +9,8 @@
 // (PlainSavedState). Limit: 2 times, in wall time and in processor time (the disk's waits left
 // out), on the median of fifteen rounds' ratios, each round one run of each side next to each other
 // (a single pass moves by a third either way on a busy machine, and the commit's disk syncs vary
-// with the other work on the disk; PairedRounds.h). The files lie in the temporary folder, or in
-// ZELTA_BENCH_DIR when set.
+// with the other work on the disk; PairedRounds.h). Each side reports its paint events per save
+// ("paints"). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
 
@@ -57,6 +57,31 @@
 namespace {
 
 constexpr int kPersons = 100000;
+
+// Counts the paint events that widgets receive while armed: each side reports its paints per
+// save, so that a save that starts repainting what it did not change shows in the report.
+class PaintCount final : public QObject {
+public:
+    PaintCount() { qApp->installEventFilter(this); }
+
+    void arm() { m_armed = true; }
+    void disarm() { m_armed = false; }
+    void report(benchmark::State &state) const
+    {
+        state.counters["paints"] = benchmark::Counter(double(m_paints), benchmark::Counter::kAvgIterations);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_armed && event->type() == QEvent::Paint && watched->isWidgetType())
+            ++m_paints;
+        return false;
+    }
+
+private:
+    bool m_armed = false;
+    long m_paints = 0;
+};
 constexpr int kContacts = 3;
 
 void fillSavePersons(platform::db::Database &database)
@@ -159,18 +184,22 @@ SaveFixture &saveFixture()
 void SavePerson_Window(benchmark::State &state)
 {
     SaveFixture &fixture = saveFixture();
+    PaintCount paints;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture.typePerson(++n);
         fixture.user.status.clear();
         state.ResumeTiming();
+        paints.arm();
         fixture.window->fnMenu(3, 9);
+        paints.disarm();
         if (fixture.user.status != u"更新しました") {
             state.SkipWithError(qPrintable(QStringLiteral("the person was not saved: ") + fixture.user.lastMessage));
             break;
         }
     }
+    paints.report(state);
 }
 
 // What the window shows of a saved person, in plain Qt widgets of the same kind in a window of
@@ -297,12 +326,14 @@ void SavePerson_SQLite(benchmark::State &state)
     };
     const std::string stamp = "2026-12-13 12:00:00";
     PlainSavedState shown;
+    PaintCount paints;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture.typePerson(n + 1);
         shown.showNew();
         state.ResumeTiming();
+        paints.arm();
         ++n;
         bool ok = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         const int number = draw("ms個人", 1);
@@ -333,7 +364,9 @@ void SavePerson_SQLite(benchmark::State &state)
             state.SkipWithError(sqlite3_errmsg(raw));
         else if (!shown.showSaved(number))
             state.SkipWithError("the saved state was not painted");
+        paints.disarm();
     }
+    paints.report(state);
     for (sqlite3_stmt *statement : {readCounter, stepCounter, newCounter, document, person, contact})
         sqlite3_finalize(statement);
 }

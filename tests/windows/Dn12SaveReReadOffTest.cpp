@@ -12,7 +12,12 @@
 #include "core/Convert.h"
 #include "core/yIni.h"
 
+#include <QApplication>
+#include <QPaintEvent>
 #include <QRegularExpression>
+#include <QSplitter>
+
+#include <map>
 
 namespace dn12test {
 namespace {
@@ -67,6 +72,48 @@ TEST_F(Dn12SaveReReadOff, AfterTheSaveNothingIsLeftUnsavedWhateverTheRemarkHeld)
         EXPECT_EQ(shown.menuState(), 2);
         EXPECT_FALSE(shown.holdsUnsavedText());
         closeWindow();
+    }
+}
+
+// The widgets that receive a paint, each with how many it received.
+class PaintsHeard final : public QObject {
+public:
+    PaintsHeard() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            ++painted[static_cast<QWidget *>(watched)];
+        return false;
+    }
+    std::map<QWidget *, int> painted;
+};
+
+// What is marked for painting gets painted, and what that pass lays out too.
+void paintPending()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+}
+
+// A save repaints what it changed (the number, the mode, the keys, the rows' marks, the banner),
+// each once, and never the window or its panes behind them: the strips fill their own background.
+TEST_F(Dn12SaveReReadOff, ASaveRepaintsWhatItChangedOnceAndNotTheWindowBehind)
+{
+    windows::Dn12 &shown = openNew();
+    fillPerson(shown, u"再描画　九郎"_s);
+    addContact(shown, u"札幌"_s, u"011-000-0000"_s);
+    paintPending();
+    PaintsHeard heard;
+    save(shown);
+    paintPending();
+    ASSERT_EQ(lastPanel().first, u"更新しました"_s) << lastMessage().toStdString();
+
+    EXPECT_TRUE(heard.painted.count(&shown.toolbar().numberBox())) << "the new number is not shown";
+    for (const auto &[widget, paints] : heard.painted) {
+        const std::string name = widget->metaObject()->className() + (u' ' + widget->objectName()).toStdString();
+        EXPECT_EQ(paints, 1) << name;
+        EXPECT_NE(widget, &shown) << "the window behind the changes was repainted";
+        EXPECT_FALSE(qobject_cast<QSplitter *>(widget)) << "a pane behind the changes was repainted: " << name;
     }
 }
 
