@@ -222,6 +222,8 @@ void Database::close()
     m_depth = 0;
     m_readHolds = 0;
     m_dateColumns.clear();
+    m_tablesWithField.clear();
+    m_tablesWithFieldVersion.clear();
     m_copyTarget.clear();
 }
 
@@ -751,12 +753,26 @@ QStringList Database::fieldNames(const QString &table)
 
 std::optional<QStringList> Database::tablesWithField(const QString &field)
 {
-    QStringList tables;
-    if (!m_db || !run(QStringLiteral("SELECT m.name FROM sqlite_schema m JOIN pragma_table_info(m.name) f "
-                                     "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                     "AND f.name = ?1 COLLATE NOCASE ORDER BY m.name"),
-                      field, &tables))
+    // Kept while the schema's version stays, as a delete of each person asks again: reading every
+    // table's fields costs far more than the delete itself. Another connection's change of the
+    // schema changes the version too.
+    QStringList version;
+    if (!m_db || !run(QStringLiteral("PRAGMA schema_version"), QString(), &version) || version.isEmpty())
         return std::nullopt;
+    if (version.front() != m_tablesWithFieldVersion) {
+        m_tablesWithField.clear();
+        m_tablesWithFieldVersion = version.front();
+    }
+    const QString key = field.toCaseFolded();
+    if (const auto known = m_tablesWithField.constFind(key); known != m_tablesWithField.cend())
+        return *known;
+    QStringList tables;
+    if (!run(QStringLiteral("SELECT m.name FROM sqlite_schema m JOIN pragma_table_info(m.name) f "
+                            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                            "AND f.name = ?1 COLLATE NOCASE ORDER BY m.name"),
+             field, &tables))
+        return std::nullopt;
+    m_tablesWithField.insert(key, tables);
     return tables;
 }
 

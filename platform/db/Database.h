@@ -193,6 +193,8 @@ private:
     TransactionStatements m_transactions;
     JetTranslator::Context m_context;
     QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
+    QHash<QString, QStringList> m_tablesWithField;  // by case-folded field, for the schema version below
+    QString m_tablesWithFieldVersion;
     QString m_shapeBuffer;        // storage reused for the shapes of statements
     QHash<QString, std::shared_ptr<FilledRun>> m_templates;  // by text
     RecentTexts<std::shared_ptr<FilledRun>> m_recentTemplates;

@@ -118,6 +118,31 @@ TEST(Schema, AlterTableAddsAndDropsColumns)
     EXPECT_FALSE(database->hasField(QStringLiteral("ka共有"), QStringLiteral("nsLcSz")));
 }
 
+// The tables that carry a field follow every change of the schema, this connection's or
+// another's, though the answer is kept between them.
+TEST(Schema, TablesWithAFieldFollowTheSchemaWhoeverChangesIt)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.create(QStringLiteral("t.mdb"), QStringLiteral(
+        "Create Table ms個人 (no個人 Long Primary Key, sa個人 Text(50));\n"
+        "Create Table tb連絡先 (no連絡先 Long Primary Key, NO個人 Long);\n"
+        "Create Table ka共有 (no共有 Long);\n"));
+    const QStringList both{QStringLiteral("ms個人"), QStringLiteral("tb連絡先")};
+    EXPECT_EQ(database->tablesWithField(QStringLiteral("no個人")), both);
+    EXPECT_EQ(database->tablesWithField(QStringLiteral("no個人")), both);
+
+    ASSERT_TRUE(database->execute(QStringLiteral("Create Table tb賀状履歴 (nk年次 Long, no個人 Long)")));
+    EXPECT_EQ(database->tablesWithField(QStringLiteral("no個人")),
+              (QStringList{QStringLiteral("ms個人"), QStringLiteral("tb賀状履歴"), QStringLiteral("tb連絡先")}));
+
+    auto other = temp.open(QStringLiteral("t.mdb"), Route::Main);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute(QStringLiteral("Drop Table tb賀状履歴")));
+    ASSERT_TRUE(other->execute(QStringLiteral("Alter Table ka共有 Add no個人 Long")));
+    EXPECT_EQ(database->tablesWithField(QStringLiteral("no個人")),
+              (QStringList{QStringLiteral("ka共有"), QStringLiteral("ms個人"), QStringLiteral("tb連絡先")}));
+}
+
 TEST(Schema, AnAutomaticNumberIsTheKey)
 {
     db_test::TempDatabases temp;
