@@ -50,6 +50,9 @@ namespace {
 
 const QString kCheckDataFolder = QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞの指定(UserData.ini)を確認して下さい");
 
+// Whether this run's start has finished: a request to end waits for it.
+bool started = false;
+
 // Start-up's own messages. The caption is left to the program's name.
 void notice(const QString &text)
 {
@@ -267,7 +270,8 @@ bool opened(const std::function<void(bool &failed)> &open)
 // that opened it then finishes) and a running operation is let run to its end. Then the end of
 // the session runs and the program quits. Nothing asks any more (no one may be there to answer).
 // An operation or a dialog that will not end is not waited for past the deadline: the end then
-// keeps its databases and writes only the settings.
+// keeps its databases and writes only the settings. A request while the start still runs waits
+// for its end the same way.
 void endWhenIdle(QObject *context, const QDeadlineTimer &deadline, const QPointer<QWidget> &refused = {})
 {
     if (shell::aMDI *main = shell::aMDI::instance())
@@ -282,7 +286,7 @@ void endWhenIdle(QObject *context, const QDeadlineTimer &deadline, const QPointe
         QTimer::singleShot(0, context, [context, deadline, asked] { endWhenIdle(context, deadline, asked); });
         return;
     }
-    if ((modal || bBusy) && !deadline.hasExpired()) {
+    if ((modal || bBusy || !started) && !deadline.hasExpired()) {
         QTimer::singleShot(100, context, [context, deadline, refused] { endWhenIdle(context, deadline, refused); });
         return;
     }
@@ -377,6 +381,17 @@ void showMainWindow(shell::aMDI &main)
     if (gPnlWd == 0)
         gPnlWd = 1350;
 
+    // A desktop session that ends closes the databases and keeps the settings without asking;
+    // so does the system's request to end (a shutdown, kill), and then the program quits. Caught
+    // from the moment the window can be seen, so that no request then kills the program outright
+    // (the data folder's lock left, the settings lost).
+    auto *termination = new shell::TerminationSignals(&main);
+    QObject::connect(termination, &shell::TerminationSignals::requested, termination,
+                     [termination] { endWhenIdle(termination, QDeadlineTimer(std::chrono::seconds(20))); });
+    qApp->installEventFilter(new QuitWatch(&main));
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [] { EndSession(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, [] { EndSession(); });
+
     oActFrm = main.startWindow();
     main.showMenusOf(main.startWindow());
     main.showConnection(sTrmNm, zSvr::instance().sSvr);
@@ -387,15 +402,7 @@ void showMainWindow(shell::aMDI &main)
             [] { sjWav(zClt::instance().PvGtCL(QStringLiteral("boWAV確認"))); });
     shell::sbWait::cEnd();
     main.layOutAfterStart();
-
-    // A desktop session that ends closes the databases and keeps the settings without asking;
-    // so does the system's request to end (a shutdown, kill), and then the program quits.
-    auto *termination = new shell::TerminationSignals(&main);
-    QObject::connect(termination, &shell::TerminationSignals::requested, termination,
-                     [termination] { endWhenIdle(termination, QDeadlineTimer(std::chrono::seconds(20))); });
-    qApp->installEventFilter(new QuitWatch(&main));
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [] { EndSession(); });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, [] { EndSession(); });
+    started = true;
 }
 
 }  // namespace
@@ -403,6 +410,7 @@ void showMainWindow(shell::aMDI &main)
 bool Main(const QString &programFile)
 {
     services::installCommonServices();
+    started = false;
     std::unique_ptr<shell::DataFolderLock> lock;
     if (!prepare(programFile, lock) || !openDatabases())
         return stopped();

@@ -5,6 +5,8 @@
 
 #include "slip/uDnp.h"
 
+#include "shell/aMDI.h"
+
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbRtx.h"
 
@@ -87,7 +89,8 @@ protected:
     };
     // waiting: what holds the copy when the signal comes: "" nothing, "dialog" an operation's
     // dialog, "stubborn" a dialog that refuses to be cancelled, "document" the ledger's document
-    // window holding typed text.
+    // window holding typed text; "start": the copy signals itself as its main window shows, while
+    // the start still runs, and holds no one.
     Copy startCopy(const QString &dataHome, const QString &mainDatabase = QString(), const QString &waiting = {})
     {
         Copy copy;
@@ -136,12 +139,43 @@ private:
     bool m_stubborn;
 };
 
+// Sends the system's request to end to this process as the main window first shows.
+class ShownSignal final : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_sent && event->type() == QEvent::Show && qobject_cast<shell::aMDI *>(watched)) {
+            m_sent = true;
+            ::raise(SIGTERM);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_sent = false;
+};
+
 // Run only by the tests below, in a program of its own.
 TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
 {
     const QString dataHome = qEnvironmentVariable("ZELTA_TEST_DATA_HOME");
     const QString mainDatabase = qEnvironmentVariable("ZELTA_TEST_MAIN_DATABASE");
+    const QString waiting = qEnvironmentVariable("ZELTA_TEST_WAITING");
     ASSERT_FALSE(dataHome.isEmpty());
+    const auto ready = [] {
+        std::printf("terminal:%s\n", qPrintable(Sys::sTrmNm));
+        std::fflush(stdout);
+    };
+    if (waiting == u"start") {
+        ShownSignal signal;
+        qApp->installEventFilter(&signal);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        ASSERT_TRUE(start());
+        qApp->removeEventFilter(&signal);
+        ready();
+        QApplication::exec();
+        return;
+    }
     if (mainDatabase.isEmpty()) {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
         ASSERT_TRUE(start());
@@ -151,11 +185,6 @@ TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
     windows::Dn12 *ledger = editPerson(u"1001"_s);
     ASSERT_NE(ledger, nullptr);
     ASSERT_FALSE(ledger->header().isProtected());
-    const auto ready = [] {
-        std::printf("terminal:%s\n", qPrintable(Sys::sTrmNm));
-        std::fflush(stdout);
-    };
-    const QString waiting = qEnvironmentVariable("ZELTA_TEST_WAITING");
     if (waiting.isEmpty()) {
         ready();
     } else if (waiting == u"document") {
@@ -266,6 +295,23 @@ TEST_F(Terminals, TheSystemsSignalToEndRunsTheEndOfWork)
         EXPECT_EQ(holder(folder + u"Dbs/Lesson.mdb"_s, u"1001"_s), QString()) << "no person stays held";
         EXPECT_FALSE(QFileInfo::exists(folder + u"Zelta.lock"_s)) << "the data folder is free again";
     }
+}
+
+// The request can come as soon as the program can be seen, while its start still runs: the start
+// finishes, then the end of work runs as above.
+TEST_F(Terminals, TheSystemsSignalWhileTheStartRunsWaitsForItsEnd)
+{
+    const QString dataHome = m_homes.filePath(u"starting"_s);
+    Copy copy = startCopy(dataHome, QString(), u"start"_s);
+    ASSERT_TRUE(copy.process->state() == QProcess::NotRunning
+                || copy.process->waitForFinished(testing_support::waitCeilingMs()))
+        << "the copy did not end";
+    ASSERT_EQ(copy.process->exitStatus(), QProcess::NormalExit) << "the signal killed the copy outright";
+    EXPECT_EQ(copy.process->exitCode(), 0) << copy.process->readAllStandardError().right(2000).toStdString();
+    EXPECT_FALSE(copy.terminal.isEmpty()) << "the start finished";
+    const QString folder = dataHome + u"/pcVeskar/Zelta/"_s;
+    EXPECT_TRUE(contentOf(folder + u"User.xml"_s).startsWith("<?xml")) << "User.xml is written";
+    EXPECT_FALSE(QFileInfo::exists(folder + u"Zelta.lock"_s)) << "the data folder is free again";
 }
 
 }  // namespace

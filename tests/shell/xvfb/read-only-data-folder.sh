@@ -35,6 +35,8 @@ wait_for_active "$main" >/dev/null || exit 1
 kill "$zelta"
 wait "$zelta"
 folder=$(dirname "$(find "$home" -name User.xml | head -n 1)")
+# A lock left behind would let the next start lock through it, read-only folder or not.
+[ ! -e "$folder/Zelta.lock" ] || { echo "the ended copy left its lock"; exit 1; }
 read_only() {
   chmod 500 "$folder"
   if [ "$(id -u)" = 0 ] && ! chattr +i "$folder"; then
