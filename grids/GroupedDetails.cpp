@@ -1,6 +1,7 @@
 #include "grids/GroupedDetails.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/JetTokenizer.h"
 #include "platform/db/TextFold.h"
 
 #include <QHash>
@@ -39,12 +40,13 @@ QString groupedText(const QRegularExpressionMatch &parts, size_t valuesPerRun)
            QStringLiteral(" In (") + places + QStringLiteral(") ") + parts.captured(4);
 }
 
-// "Select X From T [A] Group By X Order By X [Asc]", X a column: one header per value of X.
+// "Select X From T [A] [Where C] Group By X Order By X [Asc]", X a column: one header per value
+// of X.
 const QRegularExpression &groupedHeaderForm()
 {
     static const QRegularExpression form(
-        QStringLiteral(R"(^\s*Select\s+([^\s=()'",]+)\s+From\s+(\S+(?:\s+(?:As\s+)?(?!Group\s)\S+)?)\s+)"
-                       R"(Group\s+By\s+([^\s=()'",]+)\s+Order\s+By\s+([^\s=()'",]+)(?:\s+Asc)?\s*$)"),
+        QStringLiteral(R"(^\s*Select\s+([^\s=()'",]+)\s+From\s+(\S+(?:\s+(?:As\s+)?(?!(?:Group|Where)\s)\S+)?)\s+)"
+                       R"((?:Where\s+(.+?)\s+)?Group\s+By\s+([^\s=()'",]+)\s+Order\s+By\s+([^\s=()'",]+)(?:\s+Asc)?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return form;
 }
@@ -61,6 +63,59 @@ QString rowSource(const QString &tables)
     return words.size() == 1 || words.size() == 2 || (words.size() == 3 && words[1].compare(u"As", Qt::CaseInsensitive) == 0)
                ? words.last()
                : QString();
+}
+
+// True when the condition compares the column with literals and nothing else: the column's
+// collation then decides, so values it holds equal meet the condition alike, and a header that
+// meets it brings every row of its group along.
+bool comparesOnly(const QString &condition, const QString &column)
+{
+    platform::db::TokenizedStatement parsed;
+    try {
+        parsed = platform::db::JetTokenizer::tokenize(condition);
+    } catch (const platform::db::JetSqlError &) {
+        return false;
+    }
+    using Kind = platform::db::JetToken::Kind;
+    static const QStringList kKeywords{QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"),
+                                       QStringLiteral("between"), QStringLiteral("in"), QStringLiteral("is"),
+                                       QStringLiteral("null")};
+    static const QStringList kSymbols{QStringLiteral("("), QStringLiteral(")"), QStringLiteral(","),
+                                      QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
+                                      QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
+    QString name;  // a column name being read, its parts joined by "."
+    for (const platform::db::JetToken &token : parsed.tokens) {
+        const bool keyword = token.kind == Kind::Word && kKeywords.contains(token.text, Qt::CaseInsensitive);
+        if (token.kind == Kind::Word && !keyword && (name.isEmpty() || name.endsWith(u'.'))) {
+            name += token.text;
+            continue;
+        }
+        if (token.isSymbol(u".") && !name.isEmpty() && !name.endsWith(u'.')) {
+            name += u'.';
+            continue;
+        }
+        if (!name.isEmpty() && simplified(name) != column)
+            return false;
+        name.clear();
+        switch (token.kind) {
+        case Kind::End:
+            return true;
+        case Kind::String:
+        case Kind::Number:
+            break;
+        case Kind::Word:
+            if (!keyword)
+                return false;
+            break;
+        case Kind::Symbol:
+            if (!kSymbols.contains(token.text))
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    return false;
 }
 
 enum class Compared { Key, Nothing, Unknown };
@@ -105,9 +160,10 @@ std::optional<GroupedDetails::Together> GroupedDetails::together(const QString &
         return std::nullopt;
     const QString column = simplified(header.captured(1));
     const QString source = rowSource(detail.captured(2));
+    const QString condition = header.captured(3);
     if (source.isEmpty() || simplified(header.captured(2)) != simplified(detail.captured(2)) ||
-        simplified(header.captured(3)) != column || simplified(header.captured(4)) != column ||
-        simplified(detail.captured(3)) != column)
+        simplified(header.captured(4)) != column || simplified(header.captured(5)) != column ||
+        simplified(detail.captured(3)) != column || (!condition.isEmpty() && !comparesOnly(condition, column)))
         return std::nullopt;
     // Rows the detail's own order leaves tied come in the table's order, as its own read of
     // one value gives them.
@@ -116,7 +172,8 @@ std::optional<GroupedDetails::Together> GroupedDetails::together(const QString &
         order += QStringLiteral(", ") + own.mid(own.indexOf(QStringLiteral("By"), 0, Qt::CaseInsensitive) + 2).trimmed();
     order += QStringLiteral(", ") + source + QStringLiteral(".rowid");
     return Together{QStringLiteral("Select ") + detail.captured(3) + QStringLiteral(" As jet_compared, ") +
-                        detail.captured(1) + QStringLiteral(" From ") + detail.captured(2) + order,
+                        detail.captured(1) + QStringLiteral(" From ") + detail.captured(2) +
+                        (condition.isEmpty() ? QString() : QStringLiteral(" Where ") + condition) + order,
                     header.captured(1).section(u'.', -1)};
 }
 

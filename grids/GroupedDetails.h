@@ -32,7 +32,8 @@ public:
     // condition compares ("Select X From T Group By X Order By X" with "Select ... From T Where
     // X = ?"), the headers are that column's values in the detail rows: one statement ordered by
     // the column reads the headers and every header's rows, and the headers are made while
-    // walking it. The statement depends on the texts alone, so a view makes it once for them.
+    // walking it. A header condition comes along when it only compares X with literals. The
+    // statement depends on the texts alone, so a view makes it once for them.
     struct Together {
         QString sql;     // the one statement
         QString header;  // the header field's name

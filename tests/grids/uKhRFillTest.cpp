@@ -177,7 +177,9 @@ TEST_F(ReportFill, detailsReadAtOnceShowWhatReadingEachRecordsOwnShows)
 // A report of workplaces reads the groups off the persons ordered by workplace: persons without
 // a workplace make one group without details, the empty workplace is a group of its own, spellings
 // equal without regard to case, width and trailing blanks are one group, and persons tied in the
-// detail's order keep the table's order, as each group's own read gives them.
+// detail's order keep the table's order, as each group's own read gives them. A condition picks
+// the groups and never a group's persons: one on the workplace alone holds for the whole group,
+// one on another field only chooses which groups show.
 TEST_F(ReportFill, workplaceGroupsReadTogetherShowWhatEachGroupsOwnReadShows)
 {
     startWith({{5, QStringLiteral("社B"), QStringLiteral("同名"), {}},
@@ -192,39 +194,46 @@ TEST_F(ReportFill, workplaceGroupsReadTogetherShowWhatEachGroupsOwnReadShows)
     const QString header = QStringLiteral("Select K.sz勤務先 From ms個人 K Group By K.sz勤務先");
     const QString detail = QStringLiteral("Select K.no個人, K.sz個人 From ms個人 K Where K.sz勤務先='?'");
     const struct {
+        QString condition;
         QString order;
-        QStringList persons;  // the detail rows' numbers, group after group
+        std::int32_t groups;
+        QString persons;  // the detail rows' numbers, group after group
     } cases[] = {
-        {QString(), {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("3"),
-                     QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8")}},
-        {QStringLiteral(" Order By K.sz個人"), {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("4"),
-                                                  QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("5"),
-                                                  QStringLiteral("7")}},
+        {QString(), QString(), 5, QStringLiteral("6 1 4 3 5 7 8")},
+        {QString(), QStringLiteral(" Order By K.sz個人"), 5, QStringLiteral("6 1 4 3 8 5 7")},
+        {QStringLiteral("K.sz勤務先 < '社A'"), QString(), 2, QStringLiteral("6 1 4")},
+        {QStringLiteral("K.sz勤務先 In ('A社', '社b') Or K.sz勤務先 Is Null"), QString(), 3,
+         QStringLiteral("1 4 5 7 8")},
+        {QStringLiteral("Not K.sz勤務先 Between '' And 'ｚ'"), QString(), 2, QStringLiteral("3 5 7 8")},
+        {QStringLiteral("K.sz個人 = '同名'"), QString(), 1, QStringLiteral("5 7 8")},
+        {QStringLiteral("K.sz勤務先 = '社B' And K.no個人 <> 8"), QString(), 1, QStringLiteral("5 7 8")},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.order.toStdString());
+        SCOPED_TRACE((c.condition + c.order).toStdString());
         QStringList shown[2];
         std::int32_t counts[2] = {0, 0};
         // The second reads each group's own rows: a condition the one statement cannot follow.
         const QString details[] = {detail + c.order, detail + QStringLiteral(" And 1 = 1") + c.order};
         for (int i = 0; i < 2; ++i) {
             setUp(header, details[i], QStringLiteral("1>勤務"));
-            view->dbSLC(QString(), QString(), &counts[i]);
+            view->dbSLC(c.condition, QString(), &counts[i]);
             shown[i] = groupRows();
         }
         EXPECT_EQ(shown[0], shown[1]);
-        EXPECT_EQ(counts[0], 5) << "Null, the empty text, a社, 社A and 社B";
-        EXPECT_EQ(counts[1], 5);
+        EXPECT_EQ(counts[0], c.groups);
+        EXPECT_EQ(counts[1], c.groups);
         const QString captions = rowText(3);
-        EXPECT_EQ(shown[0].mid(0, 4), (QStringList{QStringLiteral("|"), QStringLiteral("|"), captions,
-                                                   QStringLiteral("6|人6")}))
-            << "the persons without a workplace show under no group";
+        if (c.condition.isEmpty()) {
+            EXPECT_EQ(shown[0].mid(0, 4), (QStringList{QStringLiteral("|"), QStringLiteral("|"), captions,
+                                                       QStringLiteral("6|人6")}))
+                << "the persons without a workplace show under no group";
+        }
         QStringList persons;
         for (const QString &row : shown[0]) {
             if (row != captions && !row.section(u'|', 1).isEmpty())
                 persons << row.section(u'|', 0, 0);
         }
-        EXPECT_EQ(persons, c.persons);
+        EXPECT_EQ(persons.join(u' '), c.persons);
     }
 }
 
