@@ -189,12 +189,18 @@ bool uKhR::writeGroups(Fill &fill)
     const int last = m_columns;
 
     Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けます"), Sys::PanelNormal);
+    if (!background)
+        Sys::syPbVAL(0, fill.count);
+    if (!fill.grouped)
+        readGroupedDetails(fill, detail);
     PaintingOff painting(*mKhR);
     {
         zSpr::NoEvents quiet(helper());
-        // Rows of an earlier fill go with their spans; row 4 starts afresh.
+        // Rows of an earlier fill go with their spans; the groups' rows start afresh, all at
+        // once when every group's rows are known.
         mKhR->setMaxRows(kFirstGroupRow - 1);
-        mKhR->setMaxRows(kFirstGroupRow);
+        mKhR->setMaxRows(fill.grouped ? std::max(kFirstGroupRow, rowsOfGroups(*fill.grouped, fill.headers.rowCount()))
+                                      : kFirstGroupRow);
     }
     // The grid grows ahead and is cut to the rows written at the end.
     int used = kFirstGroupRow;
@@ -207,12 +213,6 @@ bool uKhR::writeGroups(Fill &fill)
         return false;
     };
     int row = kFirstGroupRow;
-    if (!background)
-        Sys::syPbVAL(0, fill.count);
-    if (!fill.grouped)
-        readGroupedDetails(fill, detail);
-    if (fill.grouped)
-        setRowsQuietly(rowsOfGroups(*fill.grouped, fill.headers.rowCount()));
     if (fill.read && !fill.grouped)
         fill.detail = zSvr::instance().connection()->file()->prepare(detail.sql);
 
