@@ -215,6 +215,8 @@ void Database::close()
         return;
     forgetCompiled();
     m_transactions.clear();
+    sqlite3_finalize(m_schemaVersion);
+    m_schemaVersion = nullptr;
     m_alive.reset();
     // A statement a caller still holds keeps the connection until it is released.
     sqlite3_close_v2(m_db);
@@ -223,7 +225,7 @@ void Database::close()
     m_readHolds = 0;
     m_dateColumns.clear();
     m_tablesWithField.clear();
-    m_tablesWithFieldVersion.clear();
+    m_tablesWithFieldVersion = -1;
     m_copyTarget.clear();
 }
 
@@ -756,12 +758,12 @@ std::optional<QStringList> Database::tablesWithField(const QString &field)
     // Kept while the schema's version stays, as a delete of each person asks again: reading every
     // table's fields costs far more than the delete itself. Another connection's change of the
     // schema changes the version too.
-    QStringList version;
-    if (!m_db || !run(QStringLiteral("PRAGMA schema_version"), QString(), &version) || version.isEmpty())
+    const std::optional<int> version = schemaVersion();
+    if (!version)
         return std::nullopt;
-    if (version.front() != m_tablesWithFieldVersion) {
+    if (*version != m_tablesWithFieldVersion) {
         m_tablesWithField.clear();
-        m_tablesWithFieldVersion = version.front();
+        m_tablesWithFieldVersion = *version;
     }
     const QString key = field.toCaseFolded();
     if (const auto known = m_tablesWithField.constFind(key); known != m_tablesWithField.cend())
@@ -774,6 +776,26 @@ std::optional<QStringList> Database::tablesWithField(const QString &field)
         return std::nullopt;
     m_tablesWithField.insert(key, tables);
     return tables;
+}
+
+// Asked before each use of what is kept of the schema, so its statement is compiled once.
+std::optional<int> Database::schemaVersion()
+{
+    static const char text[] = "PRAGMA schema_version";
+    if (!m_db)
+        return std::nullopt;
+    if (!m_schemaVersion &&
+        sqlite3_prepare_v3(m_db, text, -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersion, nullptr) != SQLITE_OK) {
+        failFromEngine(QString::fromLatin1(text));
+        return std::nullopt;
+    }
+    const auto reset = qScopeGuard([this] { sqlite3_reset(m_schemaVersion); });
+    Snapshot::completeCopiesBefore(m_db, false);
+    if (sqlite3_step(m_schemaVersion) != SQLITE_ROW) {
+        failFromEngine(QString::fromLatin1(text));
+        return std::nullopt;
+    }
+    return sqlite3_column_int(m_schemaVersion, 0);
 }
 
 QStringList Database::primaryKey(const QString &table)

@@ -180,6 +180,8 @@ private:
              QStringList *rows = nullptr);
     // A transaction statement of the level, compiled once and kept.
     bool runTransaction(TransactionStatements::Action action, int level);
+    // The schema's version (PRAGMA schema_version), nullopt on failure.
+    std::optional<int> schemaVersion();
     void loadDateColumns();
     void syncTransactionState();
     bool isDateColumn(QStringView column) const;
@@ -194,7 +196,8 @@ private:
     JetTranslator::Context m_context;
     QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
     QHash<QString, QStringList> m_tablesWithField;  // by case-folded field, for the schema version below
-    QString m_tablesWithFieldVersion;
+    int m_tablesWithFieldVersion = -1;
+    sqlite3_stmt *m_schemaVersion = nullptr;
     QString m_shapeBuffer;        // storage reused for the shapes of statements
     QHash<QString, std::shared_ptr<FilledRun>> m_templates;  // by text
     RecentTexts<std::shared_ptr<FilledRun>> m_recentTemplates;
