@@ -205,7 +205,6 @@ bool Database::open(const QString &path, const OpenOptions &options)
         m_error.message = QStringLiteral("%1: %2").arg(path, error.message);
         return false;
     }
-    loadDateColumns();
     return true;
 }
 
@@ -223,7 +222,7 @@ void Database::close()
     m_db = nullptr;
     m_depth = 0;
     m_readHolds = 0;
-    m_dateColumns.clear();
+    m_dateColumns.reset();
     m_tablesWithField.clear();
     m_tablesWithFieldVersion = -1;
     m_copyTarget.clear();
@@ -294,23 +293,28 @@ bool Database::runTransaction(TransactionStatements::Action action, int level)
     return sqlite3_step(statement) == SQLITE_DONE || failFromEngine(TransactionStatements::textOf(action, level));
 }
 
-bool Database::isDateColumn(QStringView column) const
+bool Database::isDateColumn(QStringView column)
 {
-    return !m_dateColumns.isEmpty() && m_dateColumns.contains(column.toString().toCaseFolded());
+    if (!m_dateColumns)
+        loadDateColumns();
+    return !m_dateColumns->isEmpty() && m_dateColumns->contains(column.toString().toCaseFolded());
 }
 
-// One statement over every table: a statement per table made each open (the start opens both
-// databases twice) prepare and run as many statements as the database has tables.
+// One statement over every table: a statement per table prepared and ran as many statements as
+// the database has tables.
 void Database::loadDateColumns()
 {
-    m_dateColumns.clear();
+    // Read while a statement is compiled: a failure here is not that statement's.
+    const DbError error = m_error;
     QStringList dates;
     run(QStringLiteral("SELECT col.name FROM sqlite_schema AS tbl, pragma_table_info(tbl.name) AS col "
                        "WHERE tbl.type = 'table' AND tbl.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                        "AND col.type = 'DATETIME' COLLATE NOCASE"),
         QString(), &dates);
+    m_error = error;
+    m_dateColumns.emplace();
     for (const QString &column : std::as_const(dates))
-        m_dateColumns.insert(column.toCaseFolded());
+        m_dateColumns->insert(column.toCaseFolded());
 }
 
 std::optional<Database::Compiled> Database::compile(const QString &sql)
@@ -562,7 +566,7 @@ bool Database::executeSchema(const QString &sql, const Compiled &compiled)
         return false;
     }
     forgetCompiled();
-    loadDateColumns();
+    m_dateColumns.reset();
     return true;
 }
 
@@ -657,7 +661,7 @@ bool Database::executeSelectInto(const QString &sql, const Compiled &compiled,
     if (changed)
         *changed = *count;
     if (schema == u"main")
-        loadDateColumns();
+        m_dateColumns.reset();
     return true;
 }
 

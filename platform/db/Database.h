@@ -184,7 +184,7 @@ private:
     std::optional<int> schemaVersion();
     void loadDateColumns();
     void syncTransactionState();
-    bool isDateColumn(QStringView column) const;
+    bool isDateColumn(QStringView column);
     bool isReading() const;
 
     sqlite3 *m_db = nullptr;
@@ -194,7 +194,9 @@ private:
     StatementCache m_cache;
     TransactionStatements m_transactions;
     JetTranslator::Context m_context;
-    QSet<QString> m_dateColumns;  // case-folded names of columns declared DATETIME
+    // Case-folded names of the columns declared DATETIME, read when a statement first asks: a
+    // database opened only to be checked never reads them.
+    std::optional<QSet<QString>> m_dateColumns;
     QHash<QString, QStringList> m_tablesWithField;  // by case-folded field, for the schema version below
     int m_tablesWithFieldVersion = -1;
     sqlite3_stmt *m_schemaVersion = nullptr;
