@@ -68,7 +68,10 @@ int runMutated(const FuzzTarget &target, int defaultSeconds, std::uint32_t seed)
         target.run(input);
         ++rounds;
     }
-    for (; !seeds.isEmpty() && clock.elapsed() < seconds * 1000; ++rounds) {
+    // Each seed is mutated at least once however slow the machine; the time only bounds how much
+    // more is tried.
+    const int atLeast = 2 * int(seeds.size());
+    for (; !seeds.isEmpty() && (rounds < atLeast || clock.elapsed() < seconds * 1000); ++rounds) {
         const QByteArray input = mutator.mutate(seeds[rounds % seeds.size()]);
         setCurrentFuzzInput(input);
         target.run(input);

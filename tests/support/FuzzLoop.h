@@ -39,8 +39,9 @@ struct FuzzRegistration {
     explicit FuzzRegistration(FuzzTarget target) { fuzzTargets().push_back(std::move(target)); }
 };
 
-// Runs the target on mutations of its seeds (the seeds first) for ZELTA_FUZZ_SECONDS seconds,
-// or `defaultSeconds` when that is not set; answers the number of inputs run.
+// Runs the target on mutations of its seeds (the seeds first), at least one of each seed and then
+// for ZELTA_FUZZ_SECONDS seconds, or `defaultSeconds` when that is not set; answers the number of
+// inputs run.
 int runMutated(const FuzzTarget &target, int defaultSeconds, std::uint32_t seed = 20260101);
 
 // In a test: runs every registered target as runMutated does and expects `targets` of them,
