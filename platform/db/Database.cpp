@@ -300,8 +300,8 @@ bool Database::isDateColumn(QStringView column)
     return !m_dateColumns->isEmpty() && m_dateColumns->contains(column.toString().toCaseFolded());
 }
 
-// One statement over every table: a statement per table prepared and ran as many statements as
-// the database has tables.
+// One statement over every table: a statement per table would prepare and run as many statements
+// as the database has tables.
 void Database::loadDateColumns()
 {
     // Read while a statement is compiled: a failure here is not that statement's.
