@@ -70,7 +70,8 @@ public:
     bool D_UdtLc(data::ProgressLog &xFm);
     // The local copy of one reference table (a table of dbTable with a column list) copied again
     // as the synchronisation copies it, so that a change saved here reaches this terminal's
-    // lookups at once; true as well for a table without a local copy.
+    // lookups at once; true as well for a table without a local copy, and left to the next
+    // synchronisation while the main database's transaction is open.
     bool refreshLocalCopy(const QString &sTb);
     // The synchronisation point reached (the main database's name and its change-log number)
     // into this terminal's settings row, made when there is none; false, reported, when it could

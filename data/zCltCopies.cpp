@@ -88,6 +88,12 @@ bool zClt::copyReferenceTable(const QString &table, const QString &fields)
 
 bool zClt::refreshLocalCopy(const QString &sTb)
 {
+    // Inside a transaction still open on the main database the saved rows may yet be taken
+    // back: a copy now would hold rows the main database never kept. The change log carries
+    // them to the next synchronisation.
+    const std::shared_ptr<data::Connection> main = zSvr::instance().connection();
+    if (main && main->inTransaction())
+        return true;
     const QString sql = QStringLiteral("Select sFlds From dbTable Where sTbl = ?");
     platform::db::ResultSet rows;
     QString error = QStringLiteral("the local database is closed");

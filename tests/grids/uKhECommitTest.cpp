@@ -8,6 +8,7 @@
 #include "platform/db/JetFunctions.h"
 
 #include "core/Convert.h"
+#include "core/DiagnosticLog.h"
 #include "core/Sys.h"
 #include "tests/support/Waits.h"
 
@@ -335,6 +336,26 @@ TEST_F(TableCommit, onlyARowsOwnChangeOfALocalFieldIsLogged)
     type(5, 3, QStringLiteral("三"));
     ASSERT_TRUE(commit());
     EXPECT_EQ(logged(), (QStringList{QStringLiteral("削除:2"), QStringLiteral("修正:3")}));
+}
+
+// A commit inside a transaction its host still holds leaves this terminal's local copy to the
+// synchronisation: copied at once, it would keep a name the host's rollback takes back.
+TEST_F(TableCommit, aCommitInsideTheHostsTransactionLeavesTheLocalCopyAsItWas)
+{
+    persons(2, 2);
+    type(5, 1, QStringLiteral("一郎"));
+    ASSERT_TRUE(commit());
+    const QString localPersons = QStringLiteral("Select no個人, sz個人 From ms個人 Order By no個人");
+    const QStringList copied{QStringLiteral("1:一郎"), QStringLiteral("2:人2")};
+    ASSERT_EQ(joined(localPersons, true), copied) << "a commit of its own refreshes the copy";
+    ASSERT_TRUE(zSvr::instance().D_Tran(0));
+    type(5, 2, QStringLiteral("次郎"));
+    const QStringList reports = core::DiagnosticLog::recent();
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(joined(localPersons, true), copied);
+    ASSERT_TRUE(zSvr::instance().D_Tran(2));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1:一郎:A"), QStringLiteral("2:人2:B")}));
+    EXPECT_EQ(core::DiagnosticLog::recent(), reports) << "nothing failed";
 }
 
 // The log numbers of one commit are taken together; a later commit still numbers after them.
