@@ -42,8 +42,9 @@ DatabaseCheck checkProgramDatabase(const QString &file, DatabaseKind kind, std::
     case DatabaseFileKind::Other:
         return {Verdict::Foreign, QString()};
     }
+    using platform::db::Route;
     auto connection = std::make_shared<SqliteConnection>();
-    if (!connection->openFile(file, kind == DatabaseKind::Main ? platform::db::Route::Main : platform::db::Route::Local, 5))
+    if (!connection->openFile(file, kind == DatabaseKind::Main ? Route::Main : Route::Local, 5))
         return checkFailedOpen(connection->database().lastError());
     const DatabaseCheck check = checkProgramTables(connection->database(), kind);
     if (check.isProgram() && opened)
