@@ -1,5 +1,7 @@
 #include "data/ProgramDatabase.h"
 
+#include "data/SqliteConnection.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
 
@@ -28,7 +30,7 @@ DatabaseCheck emptyFile()
 
 }  // namespace
 
-DatabaseCheck checkProgramDatabase(const QString &file, DatabaseKind kind)
+DatabaseCheck checkProgramDatabase(const QString &file, DatabaseKind kind, std::shared_ptr<SqliteConnection> *opened)
 {
     switch (platform::db::databaseFileKind(file)) {
     case DatabaseFileKind::Empty:
@@ -40,10 +42,14 @@ DatabaseCheck checkProgramDatabase(const QString &file, DatabaseKind kind)
     case DatabaseFileKind::Other:
         return {Verdict::Foreign, QString()};
     }
-    platform::db::Database database;
-    if (!database.open(file, {platform::db::Route::Local, false, 5}))
-        return checkFailedOpen(database.lastError());
-    return checkProgramTables(database, kind);
+    using platform::db::Route;
+    auto connection = std::make_shared<SqliteConnection>();
+    if (!connection->openFile(file, kind == DatabaseKind::Main ? Route::Main : Route::Local, 5))
+        return checkFailedOpen(connection->database().lastError());
+    const DatabaseCheck check = checkProgramTables(connection->database(), kind);
+    if (check.isProgram() && opened)
+        *opened = std::move(connection);
+    return check;
 }
 
 DatabaseCheck checkProgramTables(platform::db::Database &database, DatabaseKind kind)

@@ -7,12 +7,16 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace platform::db {
 class Database;
 struct DbError;
 }
 
 namespace data {
+
+class SqliteConnection;
 
 enum class DatabaseKind {
     Main,   // the main database, the practice database and their templates
@@ -32,8 +36,11 @@ struct DatabaseCheck {
     bool isProgram() const { return verdict == Verdict::Program; }
 };
 
-// The file, which is only read. A missing file is Foreign; an empty one, Damaged.
-DatabaseCheck checkProgramDatabase(const QString &file, DatabaseKind kind);
+// The file, which is only read. A missing file is Foreign; an empty one, Damaged. When it is the
+// program's, opened (when given) receives the connection that read it, open for use as the
+// database of its kind, so that the file need not be opened again.
+DatabaseCheck checkProgramDatabase(const QString &file, DatabaseKind kind,
+                                   std::shared_ptr<SqliteConnection> *opened = nullptr);
 // The same for a database already open.
 DatabaseCheck checkProgramTables(platform::db::Database &database, DatabaseKind kind);
 // A database file that could not be opened or read: Damaged when its content is broken.

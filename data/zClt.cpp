@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <utility>
 
 zClt &zClt::instance()
 {
@@ -40,6 +41,7 @@ void zClt::D_Open(bool &bEr)
     m_lastLockTable.reset();
     m_local.reset();
     m_practice.reset();
+    std::shared_ptr<data::SqliteConnection> local = std::exchange(m_checked, nullptr);
     m_path = Sys::sUsrFld + QStringLiteral("Dbs/uLocal.mdb");
     if (!QFileInfo::exists(m_path)) {
         Sys::syMsgBox(m_path + QStringLiteral(" が見つかりません\rﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞの指定(UserData.ini)を確認して下さい"),
@@ -47,11 +49,15 @@ void zClt::D_Open(bool &bEr)
         bEr = true;
         return;
     }
-    auto local = std::make_shared<data::SqliteConnection>();
-    if (!local->openFile(m_path, platform::db::Route::Local, 30)) {
-        bEr = true;
-        ErrRpt(QStringLiteral("D_Open"), local->lastError());
-        return;
+    if (local && local->dataSourceName() == m_path) {
+        local->database().setBusyTimeout(30);
+    } else {
+        local = std::make_shared<data::SqliteConnection>();
+        if (!local->openFile(m_path, platform::db::Route::Local, 30)) {
+            bEr = true;
+            ErrRpt(QStringLiteral("D_Open"), local->lastError());
+            return;
+        }
     }
     m_local = std::move(local);
     D_ChkPfx();

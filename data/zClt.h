@@ -49,6 +49,9 @@ public:
     // The local database
     // bEr when the file is missing or cannot be opened.
     void D_Open(bool &bEr);
+    // The local database file as the start has just opened and checked it: the next D_Open uses
+    // that connection rather than opening the file again.
+    void useChecked(std::shared_ptr<data::SqliteConnection> connection) { m_checked = std::move(connection); }
     void D_Close();
     void D_ExeSq(const QString &sQ, bool *bEr = nullptr, std::int32_t *nCn = nullptr, bool bNoMsg = false);
     // Sets one field of the first row the query selects.
@@ -371,6 +374,7 @@ private:
     QString m_lastLockColumn;
     std::shared_ptr<data::SqliteConnection> m_local;
     std::shared_ptr<data::SqliteConnection> m_practice;  // open in lesson mode only
+    std::shared_ptr<data::SqliteConnection> m_checked;   // for the next D_Open only
     data::PagedCursor m_browse;
     bool m_batchCopies = false;                      // a synchronisation is running
     platform::db::Database *m_copyBatch = nullptr;   // the main database file holding the batch

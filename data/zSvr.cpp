@@ -76,24 +76,29 @@ bool refuse(const QString &path, const data::DatabaseCheck &check, QString &erro
 
 // Every way to the main database ends here. An empty, damaged or another program's file is
 // refused before anything is written to it: the start would otherwise fill it with new tables.
-bool zSvr::openFile(const QString &path, QString &error)
+bool zSvr::openFile(const QString &path, QString &error, std::shared_ptr<data::SqliteConnection> checked)
 {
     using Code = platform::db::DbError::Code;
-    auto connection = std::make_shared<data::SqliteConnection>();
-    if (!connection->openFile(path, platform::db::Route::Main, m_timeout)) {
-        error = connection->lastError();
-        const platform::db::DbError &failure = connection->database().lastError();
-        // A real Access file is refused by name, a damaged one as damaged, so that the user
-        // learns why the program ends.
-        if (failure.code == Code::AccessFile)
-            Sys::syMsgBox(QStringLiteral("警告:") + error, nullptr, Sys::sAppTtl);
-        else if (failure.code == Code::Damaged)
-            refuse(path, data::checkFailedOpen(failure), error);
-        return false;
+    std::shared_ptr<data::SqliteConnection> connection = std::move(checked);
+    if (connection && connection->dataSourceName() == path) {
+        connection->database().setBusyTimeout(m_timeout);
+    } else {
+        connection = std::make_shared<data::SqliteConnection>();
+        if (!connection->openFile(path, platform::db::Route::Main, m_timeout)) {
+            error = connection->lastError();
+            const platform::db::DbError &failure = connection->database().lastError();
+            // A real Access file is refused by name, a damaged one as damaged, so that the user
+            // learns why the program ends.
+            if (failure.code == Code::AccessFile)
+                Sys::syMsgBox(QStringLiteral("警告:") + error, nullptr, Sys::sAppTtl);
+            else if (failure.code == Code::Damaged)
+                refuse(path, data::checkFailedOpen(failure), error);
+            return false;
+        }
+        const data::DatabaseCheck check = data::checkProgramTables(connection->database(), data::DatabaseKind::Main);
+        if (!check.isProgram())
+            return refuse(path, check, error);
     }
-    const data::DatabaseCheck check = data::checkProgramTables(connection->database(), data::DatabaseKind::Main);
-    if (!check.isProgram())
-        return refuse(path, check, error);
     // Every route a write takes to the file, the file names itself when it refuses the write.
     connection->database().setWriteRefusedNotice(
         [this](const platform::db::DbError &refusal) { tellWhenReadOnly(refusal); });
@@ -117,6 +122,7 @@ bool zSvr::openDataLink(const QString &path, QString &error)
 
 void zSvr::D_Open(bool &bEr)
 {
+    std::shared_ptr<data::SqliteConnection> checked = std::exchange(m_checked, nullptr);
     D_Close();
     m_made.clear();
     const std::int16_t timeout = core::CInt(data::commonServices().PvGtNT(QStringLiteral("inTimeOut")));
@@ -130,7 +136,7 @@ void zSvr::D_Open(bool &bEr)
     bool throughLink = false;
     bool opened = false;
     if (Sys::iDbKnd == 0) {
-        opened = openFile(folder + QStringLiteral("Lesson.mdb"), error);
+        opened = openFile(folder + QStringLiteral("Lesson.mdb"), error, std::move(checked));
     } else if (QFileInfo::exists(link)) {
         // The connection the user saved comes first; a database file beside it stays unused.
         throughLink = true;

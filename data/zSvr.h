@@ -30,6 +30,10 @@
 #include <optional>
 #include <vector>
 
+namespace data {
+class SqliteConnection;
+}
+
 class zSvr {
 public:
     // The program-wide instance, created on first use.
@@ -45,6 +49,9 @@ public:
 
     // Connection, statements and transactions
     void D_Open(bool &bEr);
+    // The practice database file as the start has just opened and checked it: the next D_Open
+    // uses that connection, in lesson mode, rather than opening the file again.
+    void useChecked(std::shared_ptr<data::SqliteConnection> connection) { m_checked = std::move(connection); }
     // The main database the last D_Open made from the template, "" when it made none: a start
     // never makes a database without saying so.
     const QString &madeDatabase() const { return m_made; }
@@ -176,7 +183,8 @@ private:
     void openBrowse(const QString &sQ, qint64 firstRows, bool *bEr);
     void openFirstPage(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool bPrv, std::int16_t &iNxt,
                        qint64 firstRows);
-    bool openFile(const QString &path, QString &error);
+    // checked: a connection to the file already open and checked, used as it is.
+    bool openFile(const QString &path, QString &error, std::shared_ptr<data::SqliteConnection> checked = nullptr);
     bool openDataLink(const QString &path, QString &error);
     std::unique_ptr<data::Cursor> openCursor(const QString &sql, QString &error);
     bool read(const QString &procedure, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
@@ -193,6 +201,7 @@ private:
                        std::int32_t *nCn, bool bNoMsg);
 
     std::shared_ptr<data::Connection> m_connection;
+    std::shared_ptr<data::SqliteConnection> m_checked;  // for the next D_Open only
     data::PagedCursor m_browse;
     QString m_dateFormat;
     int m_timeout = 30;  // seconds, for the connection and every statement

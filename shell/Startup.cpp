@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "data/ProgramDatabase.h"
+#include "data/SqliteConnection.h"
 #include "data/SysData.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -78,10 +79,11 @@ QString templateOf(const QString &name)
     return QString();
 }
 
-// Says why a database file (or a template) is not one the program can use; false when it is.
-bool refused(const QString &file, data::DatabaseKind kind)
+// Says why a database file (or a template) is not one the program can use; false when it is,
+// and then opened (when given) receives the connection that checked it.
+bool refused(const QString &file, data::DatabaseKind kind, std::shared_ptr<data::SqliteConnection> *opened = nullptr)
 {
-    const data::DatabaseCheck check = data::checkProgramDatabase(file, kind);
+    const data::DatabaseCheck check = data::checkProgramDatabase(file, kind, opened);
     if (check.isProgram())
         return false;
     // Another program's database may be the data folder's choice; a damaged one is only itself.
@@ -93,8 +95,10 @@ bool refused(const QString &file, data::DatabaseKind kind)
 // A database of the data folder, copied from its template when it is missing or empty (a
 // copy that never got its bytes). A template that is not the program's database is never
 // copied: the copy would stay and fail every later start. A database that is another program's
-// or damaged is refused before anything writes to it.
-bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
+// or damaged is refused before anything writes to it; one that is the program's stays open in
+// checked, for its use.
+bool provideDatabase(const QString &name, data::DatabaseKind databaseKind,
+                     std::shared_ptr<data::SqliteConnection> &checked)
 {
     using platform::db::DatabaseFileKind;
     zClt &services = zClt::instance();
@@ -104,7 +108,7 @@ bool provideDatabase(const QString &name, data::DatabaseKind databaseKind)
         notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません"));
         return false;
     }
-    if (kind == DatabaseFileKind::SQLite && refused(file, databaseKind))
+    if (kind == DatabaseFileKind::SQLite && refused(file, databaseKind, &checked))
         return false;
     if (kind != DatabaseFileKind::Missing && kind != DatabaseFileKind::Empty)
         return true;
@@ -330,9 +334,14 @@ private:
     std::unique_ptr<shell::DataFolderLock> m_lock;
 };
 
+// The database files the start has checked, open: each is opened once.
+struct CheckedDatabases {
+    std::shared_ptr<data::SqliteConnection> practice, local;
+};
+
 // The program's values, its data folder (locked for this copy) with the two databases, the
 // settings.
-bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolderLock> &lock)
+bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolderLock> &lock, CheckedDatabases &checked)
 {
     bRun = true;
     bBusy = true;
@@ -348,19 +357,21 @@ bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolderLock> 
     if (!lockDataFolder(lock))
         return false;
     checkWritable(sUsrFld);
-    if (!provideDatabase(QStringLiteral("Lesson"), data::DatabaseKind::Main)
-        || !provideDatabase(QStringLiteral("uLocal"), data::DatabaseKind::Local))
+    if (!provideDatabase(QStringLiteral("Lesson"), data::DatabaseKind::Main, checked.practice)
+        || !provideDatabase(QStringLiteral("uLocal"), data::DatabaseKind::Local, checked.local))
         return false;
     return loadSettings();
 }
 
 // The wait banner, the work area, the local and then the main database.
-bool openDatabases()
+bool openDatabases(CheckedDatabases &checked)
 {
     zClt &local = zClt::instance();
     zSvr &server = zSvr::instance();
     shell::sbWait::cMsg(QStringLiteral("起動中です しばらくお待ちください"));
     local.A_ScrnSz(nScrL, nScrW, nScrT, nScrH);
+    local.useChecked(std::move(checked.local));
+    server.useChecked(std::move(checked.practice));
     if (!opened([&local](bool &failed) { local.D_Open(failed); }))
         return false;
     if (!opened([&server](bool &failed) { server.D_Open(failed); })) {
@@ -412,7 +423,8 @@ bool Main(const QString &programFile)
     services::installCommonServices();
     started = false;
     std::unique_ptr<shell::DataFolderLock> lock;
-    if (!prepare(programFile, lock) || !openDatabases())
+    CheckedDatabases checked;
+    if (!prepare(programFile, lock, checked) || !openDatabases(checked))
         return stopped();
 
     const QString procedure = QStringLiteral("Main");

@@ -209,11 +209,12 @@ void aJob::fn表示(bool sizeOnly)
                 item->setText(parts[0]);
                 item->setToolTip(parts[3]);
                 item->setProperty("Tag", parts[1]);
-                setPicture(*item, parts[2] != u"0");
+                setPicture(*item, parts[2] != u"0");  // fits the caption beside the picture
                 item->setChecked(parts[2] == u"2");
                 item->show();
+            } else {
+                fitCaption(*item);
             }
-            fitCaption(*item);
         } else {
             m_reporter.report(QStringLiteral("fn表示"), QStringLiteral("no item %1").arg(items));
         }

@@ -3,6 +3,9 @@
 #include "platform/com/BinaryStream.h"
 #include "platform/com/DispatchTable.h"
 
+#include <QFontDatabase>
+#include <QHash>
+
 #include <cmath>
 
 namespace com {
@@ -23,6 +26,28 @@ enum FontFlag : std::uint8_t { Italic = 1, Underline = 2, Strikethrough = 4 };
 std::int16_t weightOf(const QFont &font)
 {
     return static_cast<std::int16_t>(font.weight());
+}
+
+// The installed family a font name is drawn with: the name itself, or else the first of its
+// substitutes the system has. Qt looks a missing family up through fontconfig again for every
+// size, weight and script it draws in, a few milliseconds each; a realised font names the found
+// family, as the platform's font mapper gives a handle of an installed face.
+QString installedFamily(const QString &name)
+{
+    static QHash<QString, QString> found;
+    if (const auto known = found.constFind(name); known != found.cend())
+        return *known;
+    QString family = name;
+    if (!QFontDatabase::hasFamily(name)) {
+        for (const QString &substitute : QFont::substitutes(name)) {
+            if (QFontDatabase::hasFamily(substitute)) {
+                family = substitute;
+                break;
+            }
+        }
+    }
+    found.insert(name, family);
+    return family;
 }
 
 }  // namespace
@@ -164,6 +189,7 @@ HRESULT Font::get_hFont(QFont *font)
     if (!font)
         return E_POINTER;
     *font = m_font;
+    font->setFamily(installedFamily(m_font.family()));
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/com/Picture.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QImageWriter>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,34 @@ TEST(Font, ACloneIsIndependentAndLateBindingReachesItsAttributes)
     font->get_hFont(&handle);
     EXPECT_DOUBLE_EQ(handle.pointSizeF(), 12.5);
     EXPECT_EQ(font->put_Size(Currency{0}), E_INVALIDARG);
+}
+
+// A design names faces of its home platform: the handle draws with the substitute the system has,
+// while the font keeps the name it was given.
+TEST(Font, TheHandleNamesAnInstalledFamilyAndTheFontKeepsItsName)
+{
+    const QStringList installed = QFontDatabase::families();
+    ASSERT_FALSE(installed.isEmpty());
+    const QString present = installed.first();
+    QFont::insertSubstitutions(u"Absent Face For Handles"_s, {u"Another Absent Face"_s, present});
+    const struct {
+        QString name;
+        QString drawnWith;
+    } cases[] = {
+        {u"Absent Face For Handles"_s, present},
+        {present, present},
+        {u"Absent Face Without Substitute"_s, u"Absent Face Without Substitute"_s},
+    };
+    for (const auto &c : cases) {
+        ComPtr<Font> font = make<Font>(QFont(c.name, 10));
+        QFont handle;
+        ASSERT_EQ(font->get_hFont(&handle), S_OK);
+        EXPECT_EQ(handle.family().toLower(), c.drawnWith.toLower()) << c.name.toStdString();
+        EXPECT_DOUBLE_EQ(handle.pointSizeF(), 10);
+        QString name;
+        font->get_Name(&name);
+        EXPECT_EQ(name, c.name);
+    }
 }
 
 }  // namespace
