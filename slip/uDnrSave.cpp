@@ -92,8 +92,10 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
         bEr = true;
     m_history.clear();
     const SaveCells cells{keyCellIndex(), m_grid->Cells().indexOf(kEndCell), storedCellsOf(*m_grid, logic(), m_fields)};
+    // One table of changed fields for every row: its storage is filled again row after row.
+    data::Array2D changed;
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
-        if (!saveRow(row, sNo, cells))
+        if (!saveRow(row, sNo, cells, changed))
             bEr = true;
     }
     if (!bEr) {
@@ -151,7 +153,7 @@ void uDnr::numberNewRows()
     }
 }
 
-bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
+bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells, data::Array2D &changed)
 {
     const QString state = rowState(row, cells.key);
     if (!isOneOf(state, {kRowAdded, kRowModified, kRowDeleted}))
@@ -160,7 +162,6 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
     const core::Variant keyBefore = key;
     std::int32_t index = row;
     QString copy = state;
-    data::Array2D changed;
     std::int32_t count = 0;
     tSQL &statement = tSQL::instance();
     if (state == kRowAdded) {

@@ -462,7 +462,8 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
     if (changed.empty())
         return;
     // Laid out as the table keeps them: the names, then the stored values, then the current ones.
-    std::vector<core::Variant> values;
+    std::vector<core::Variant> values = vAry.takeValues();
+    values.clear();
     values.reserve(changed.size() * 3);
     for (const ChangedField &change : changed)
         values.emplace_back(*change.name);

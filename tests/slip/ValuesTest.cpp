@@ -229,6 +229,14 @@ TEST_F(ValuesTest, ChangedFieldsByEditMode)
     EXPECT_EQ(changed(count - 1, 0), Variant(u"no備考"_s));
     EXPECT_EQ(changed(count - 1, 1), Variant(std::int32_t(3)));
     EXPECT_EQ(changed(count - 1, 2), Variant(std::int32_t(4)));
+
+    // The same table filled again with fewer fields is laid out for them alone.
+    logic.GtEdtFlds(u"修正"_s, 0, changed, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(changed.count1(), 2);
+    EXPECT_EQ(changed(0, 0), Variant(u"sa電話"_s));
+    EXPECT_EQ(changed(0, 2), Variant(u"03"_s));
+    EXPECT_EQ(changed(1, 1), Variant(std::int32_t(3)));
 }
 
 TEST_F(ValuesTest, AnAddedRowReportsTypedTextAndEachEmptyFieldsEmptyValue)
