@@ -101,9 +101,10 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     if (!bEr) {
         step([&] { dropDeletedRows(); });
         step([&] {
-            for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
+            std::vector<core::Variant> keys = logic().vValColumn(m_keyField, m_grid->RowCount());
+            for (std::int32_t row = 0; row < std::int32_t(keys.size()); ++row) {
                 m_grid->setCellValue(cells.key, row, QString());
-                m_grid->setCellStoredValue(cells.key, row, logic().vVal(m_keyField, row));
+                m_grid->setCellStoredValue(cells.key, row, std::move(keys[std::size_t(row)]));
             }
         });
         m_currentRow = -1;
