@@ -22,6 +22,15 @@ public:
         m_values.resize(size_t(count1) * size_t(count2));
     }
 
+    // The values given back for refilling, the array left empty: a caller filling an array row
+    // after row keeps its storage.
+    std::vector<core::Variant> takeValues()
+    {
+        m_count1 = 0;
+        m_count2 = 0;
+        return std::move(m_values);
+    }
+
     bool isEmpty() const { return m_values.empty(); }
     int count1() const { return m_count1; }
     int count2() const { return m_count2; }

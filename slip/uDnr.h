@@ -208,8 +208,9 @@ private:
         int end = -1;  // the row's sort order, in the stored value
         std::vector<StoredCell> stored;
     };
-    // Builds, runs and follows up one row's statement; false when the statement failed.
-    bool saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells);
+    // Builds, runs and follows up one row's statement; false when the statement failed. The changed
+    // fields go to the caller's table, which keeps its storage from row to row.
+    bool saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells, data::Array2D &changed);
     QString historyLines(const QString &state, const core::Variant &key, const data::Array2D &changed,
                          std::int32_t count) const;
     QString captionOf(const QString &field) const;

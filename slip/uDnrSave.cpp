@@ -92,16 +92,19 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
         bEr = true;
     m_history.clear();
     const SaveCells cells{keyCellIndex(), m_grid->Cells().indexOf(kEndCell), storedCellsOf(*m_grid, logic(), m_fields)};
+    // One table of changed fields for every row: its storage is filled again row after row.
+    data::Array2D changed;
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
-        if (!saveRow(row, sNo, cells))
+        if (!saveRow(row, sNo, cells, changed))
             bEr = true;
     }
     if (!bEr) {
         step([&] { dropDeletedRows(); });
         step([&] {
-            for (std::int32_t row = 0; row < m_grid->RowCount(); ++row) {
+            std::vector<core::Variant> keys = logic().vValColumn(m_keyField, m_grid->RowCount());
+            for (std::int32_t row = 0; row < std::int32_t(keys.size()); ++row) {
                 m_grid->setCellValue(cells.key, row, QString());
-                m_grid->setCellStoredValue(cells.key, row, logic().vVal(m_keyField, row));
+                m_grid->setCellStoredValue(cells.key, row, std::move(keys[std::size_t(row)]));
             }
         });
         m_currentRow = -1;
@@ -151,7 +154,7 @@ void uDnr::numberNewRows()
     }
 }
 
-bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
+bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells, data::Array2D &changed)
 {
     const QString state = rowState(row, cells.key);
     if (!isOneOf(state, {kRowAdded, kRowModified, kRowDeleted}))
@@ -160,7 +163,6 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells)
     const core::Variant keyBefore = key;
     std::int32_t index = row;
     QString copy = state;
-    data::Array2D changed;
     std::int32_t count = 0;
     tSQL &statement = tSQL::instance();
     if (state == kRowAdded) {

@@ -139,6 +139,8 @@ public:
     // Cell values: the current value (what the user sees) and the stored value (as last loaded
     // or saved). Reads give the prefix's empty value for Empty and Null.
     core::Variant vVal(const QString &sKy, std::int32_t nRw) const;
+    // vVal of one field in rows 0 to nRows - 1, where it lives found once for all of them.
+    std::vector<core::Variant> vValColumn(const QString &sKy, std::int32_t nRows) const;
     void setVVal(const QString &sKy, std::int32_t nRw, const core::Variant &vVL) { StVAL(sKy, nRw, vVL); }
     // True when an ordinary cell was written; stops at the first failure.
     bool StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL);

@@ -118,6 +118,33 @@ core::Variant zDnp::vVal(const QString &sKy, std::int32_t nRw) const
     return readValue(sKy, nRw, false);
 }
 
+std::vector<core::Variant> zDnp::vValColumn(const QString &sKy, std::int32_t nRows) const
+{
+    std::vector<core::Variant> values;
+    values.reserve(std::size_t(std::max(nRows, 0)));
+    const SlipGrid *grid = m_grid;
+    // An ordinary cell is read in place, its empty value worked out once; the editor's row and
+    // any other field are read as vVal reads them.
+    const int cell = Sys::bRun && grid && !sKy.isEmpty() && nMemCL(sKy).slot == Slot::Ordinary ? grid->Cells().indexOf(sKy) : -1;
+    const std::int32_t edited = cell >= 0 && grid->Editing() && sKy == grid->ActiveCell() ? grid->ActiveRow() : -1;
+    std::optional<core::Variant> empty;
+    for (std::int32_t row = 0; row < nRows; ++row) {
+        if (cell < 0 || row == edited) {
+            values.push_back(vVal(sKy, row));
+            continue;
+        }
+        const core::Variant &value = grid->cellValueRef(cell, row);
+        if (!value.isEmpty() && !value.isNull()) {
+            values.push_back(value);
+            continue;
+        }
+        if (!empty)
+            empty = emptyValue(sKy);
+        values.push_back(*empty);
+    }
+    return values;
+}
+
 bool zDnp::StVAL(const QString &sKy, std::int32_t nRw, core::Variant vVL)
 {
     NoEvents quiet(bNEvn);
@@ -462,7 +489,8 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
     if (changed.empty())
         return;
     // Laid out as the table keeps them: the names, then the stored values, then the current ones.
-    std::vector<core::Variant> values;
+    std::vector<core::Variant> values = vAry.takeValues();
+    values.clear();
     values.reserve(changed.size() * 3);
     for (const ChangedField &change : changed)
         values.emplace_back(*change.name);

@@ -96,6 +96,33 @@ TEST_F(ValuesTest, ReadsGiveThePrefixEmptyValue)
     EXPECT_EQ(logic.vVal(u"sz個人"_s, 0), Variant());
 }
 
+TEST_F(ValuesTest, AFieldsColumnReadsAsEachRowsValue)
+{
+    setUpValues();
+    for (int row = 1; row < 3; ++row) {
+        grid->AddRow(-1, true);
+        logic.NewMemRow(row);
+    }
+    logic.setVVal(u"sz個人"_s, 0, u"山田"_s);
+    logic.setVVal(u"no個人"_s, 2, std::int32_t(7));
+    logic.setVVal(u"no備考"_s, 1, std::int32_t(4));
+    logic.setVVal(u"gs並順"_s, 2, u"3"_s);
+    grid->setActiveRow(1);
+    grid->setActiveCell(u"sz個人"_s);
+    grid->setEditing(true);
+    grid->setEditText(u"山本"_s);
+    for (const QString &field : {u"sz個人"_s, u"no個人"_s, u"dy登録"_s, u"no備考"_s, u"gs並順"_s, u"sx不明"_s, QString()}) {
+        SCOPED_TRACE(field.toStdString());
+        const std::vector<Variant> column = logic.vValColumn(field, 3);
+        ASSERT_EQ(column.size(), 3u);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(column[size_t(row)], logic.vVal(field, row)) << row;
+    }
+    // The editor's text, and each empty cell as its prefix's empty value.
+    EXPECT_EQ(logic.vValColumn(u"sz個人"_s, 3), (std::vector<Variant>{u"山田"_s, u"山本"_s, u""_s}));
+    EXPECT_EQ(logic.vValColumn(u"no個人"_s, 3), (std::vector<Variant>{std::int32_t(0), std::int32_t(0), std::int32_t(7)}));
+}
+
 TEST_F(ValuesTest, DateFieldsTakeOnlyDates)
 {
     setUpValues();
@@ -229,6 +256,14 @@ TEST_F(ValuesTest, ChangedFieldsByEditMode)
     EXPECT_EQ(changed(count - 1, 0), Variant(u"no備考"_s));
     EXPECT_EQ(changed(count - 1, 1), Variant(std::int32_t(3)));
     EXPECT_EQ(changed(count - 1, 2), Variant(std::int32_t(4)));
+
+    // The same table filled again with fewer fields is laid out for them alone.
+    logic.GtEdtFlds(u"修正"_s, 0, changed, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(changed.count1(), 2);
+    EXPECT_EQ(changed(0, 0), Variant(u"sa電話"_s));
+    EXPECT_EQ(changed(0, 2), Variant(u"03"_s));
+    EXPECT_EQ(changed(1, 1), Variant(std::int32_t(3)));
 }
 
 TEST_F(ValuesTest, AnAddedRowReportsTypedTextAndEachEmptyFieldsEmptyValue)
