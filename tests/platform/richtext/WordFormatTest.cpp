@@ -191,6 +191,42 @@ TEST_F(WordFormatTest, FileOnlyAttributesSurviveTheEngine)
     EXPECT_EQ(second.language, 0x0409);
 }
 
+// Each paragraph's mark keeps its own format, whatever the mark before it or the text in it,
+// after a table too.
+TEST_F(WordFormatTest, ParagraphMarksKeepTheirOwnFormats)
+{
+    wf::Document model;
+    const int sizes[] = {20, 28, 36, 20, 24};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        if (i == 3) {
+            wf::Table table;
+            table.rows.emplace_back();
+            table.rows.back().cells.emplace_back();
+            table.rows.back().cells.back().paragraphs.emplace_back();
+            model.body.blocks.emplace_back(table);
+        }
+        wf::Paragraph p;
+        p.markFormat.halfPoints = sizes[i];
+        wf::CharFormat text;
+        text.halfPoints = 22;
+        if (i != 2)
+            p.content = {wf::Run{u"段落%1"_s.arg(i), text}};
+        model.body.blocks.emplace_back(p);
+    }
+    ASSERT_TRUE(control.loadBytes(wf::WordFile::save(model), platform::richtext::kFormatWord, false));
+
+    wf::Document back;
+    ASSERT_TRUE(wf::WordFile::load(control.saveBytes(platform::richtext::kFormatWord), back));
+    std::vector<int> marks;
+    for (const wf::Block &block : back.body.blocks) {
+        if (const auto *p = std::get_if<wf::Paragraph>(&block))
+            marks.push_back(p->markFormat.halfPoints);
+    }
+    ASSERT_GE(marks.size(), std::size(sizes));
+    EXPECT_EQ(std::vector<int>(marks.begin(), marks.begin() + std::size(sizes)),
+              std::vector<int>(std::begin(sizes), std::end(sizes)));
+}
+
 TEST_F(WordFormatTest, PresetFormatsComeBack)
 {
     // Font, size, colours, bold, alignment, left indent and spacing of the default presets.
