@@ -42,16 +42,17 @@ TxControl::TxControl(QWidget *parent)
     // Page-break marks follow the text once typing rests.
     m_marksPending.setSingleShot(true);
     m_marksPending.setInterval(300);
-    const auto markPageBreaks = [this](bool laidOut) {
-        if (m_document->viewMode == 2 && m_headerFooter == 0 && m_frame == 0 && (laidOut || pagesReady()))
+    // The marks need the whole document in pages: they wait for its slices.
+    const auto markPageBreaks = [this] {
+        if (m_document->viewMode == 2 && m_headerFooter == 0 && m_frame == 0 && pagesReady())
             m_edit->setPageBreakMarks(pages().pageStarts());
     };
-    connect(&m_marksPending, &QTimer::timeout, this, [markPageBreaks] { markPageBreaks(false); });
+    connect(&m_marksPending, &QTimer::timeout, this, markPageBreaks);
     connect(this, &TxControl::changed, &m_marksPending, qOverload<>(&QTimer::start));
     m_pageSlices.setSingleShot(true);
     connect(&m_pageSlices, &QTimer::timeout, this, &TxControl::layOutPageSlice);
     connect(this, &TxControl::changed, this, &TxControl::putOffPages);
-    connect(this, &TxControl::pagesLaidOut, this, [markPageBreaks] { markPageBreaks(true); });
+    connect(this, &TxControl::pagesLaidOut, this, markPageBreaks);
     connect(m_document, &TxDocument::contentReplaced, this, [this] { showStory(m_document->mainStory(), 0, 0); });
     showStory(m_document->mainStory(), 0, 0);
 }

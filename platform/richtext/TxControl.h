@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/richtext/TxDocument.h"
+#include "platform/richtext/TxTypes.h"
 
 #include "core/WholeFile.h"
 
@@ -255,10 +256,11 @@ public:
     void attachRuler(TxRuler *ruler);            // 56
     void attachVerticalRuler(TxRuler *ruler);    // 211
     void attachStatusBar(TxStatusBar *bar);      // 55
-    // True when the pages are laid out for the document as it is now. Otherwise lays out a first
-    // slice of them and goes on between events, a slice at a time, until pagesLaidOut(): a bar
-    // that shows the page of the caret never holds the event loop for a whole long document.
-    bool pagesReady();
+    // True when the pages are laid out for the document as it is now, as far as the paragraph of
+    // `through`. Otherwise lays out a first slice of them and goes on between events, a slice at
+    // a time, until pagesLaidOut(): a bar that shows the page of the caret never holds the event
+    // loop for a whole long document.
+    bool pagesReady(int through = kStoryEnd);
 
     // A key-down handler may cancel the key's own effect.
     void suppressKey() { m_keySuppressed = true; }
@@ -322,8 +324,9 @@ private:
     core::WriteFailure m_saveFailure;
     // The pages of the document as last laid out, kept while no header, footer, frame, object
     // or page value changed, and following the edits of the main text: printing every page
-    // lays out once, and typing lays out again only from the paragraph typed in.
-    const TxPageLayout &pages() const;
+    // lays out once, and typing lays out again only from the paragraph typed in; laid out as far
+    // as the paragraph of `through`.
+    const TxPageLayout &pages(int through = kStoryEnd) const;
     std::vector<qint64> pagesKey() const;
     // The pages kept are those of the document as it is now, once they took the main text's
     // edits (laid out further in steps); false when they must be made anew.
@@ -334,6 +337,7 @@ private:
     mutable std::vector<qint64> m_pagesKey;
     QTimer m_pageSlices;
     bool m_pagesWanted = false;  // pagesReady() answered false: pagesLaidOut() is due
+    int m_pagesWantedThrough = kStoryEnd;  // as far as pagesReady() was asked
     QTimer m_marksPending;
     QPointer<TxFormatBar> m_buttonBar;
     QPointer<TxRuler> m_ruler;

@@ -143,11 +143,11 @@ bool TxControl::pagesFollow() const
     return false;
 }
 
-const TxPageLayout &TxControl::pages() const
+const TxPageLayout &TxControl::pages(int through) const
 {
     if (!pagesFollow())
-        m_pages = std::make_unique<TxPageLayout>(*m_document);
-    m_pages->complete();
+        m_pages = TxPageLayout::inSteps(*m_document);
+    m_pages->layOutTo(through);
     return *m_pages;
 }
 
@@ -160,14 +160,15 @@ constexpr int kPagesRestMs = 150;
 
 }  // namespace
 
-bool TxControl::pagesReady()
+bool TxControl::pagesReady(int through)
 {
     QElapsedTimer clock;
     clock.start();
     if (!pagesFollow())
         m_pages = TxPageLayout::inSteps(*m_document);
-    if (m_pages->layOutFor(kPageSliceNs - clock.nsecsElapsed()))
+    if (m_pages->layOutFor(kPageSliceNs - clock.nsecsElapsed(), through))
         return true;
+    m_pagesWantedThrough = m_pagesWanted ? std::max(m_pagesWantedThrough, through) : through;
     m_pagesWanted = true;
     if (!m_pageSlices.isActive())
         m_pageSlices.start(0);
@@ -183,7 +184,7 @@ void TxControl::putOffPages()
 
 void TxControl::layOutPageSlice()
 {
-    if (!pagesReady())
+    if (!pagesReady(m_pagesWantedThrough))
         return;
     m_pagesWanted = false;
     emit pagesLaidOut();

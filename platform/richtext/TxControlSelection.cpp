@@ -95,7 +95,7 @@ TxCaretPlace TxControl::caretPlace(bool withPage) const
         place.column = inBlock;
     }
     if (withPage && story == m_document->mainStory()) {
-        place.page = pages().pageOfPosition(cursor.position());
+        place.page = pages(cursor.position()).pageOfPosition(cursor.position());
     }
     return place;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/richtext/TxLog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -67,11 +69,22 @@ std::unique_ptr<QTextDocument> copyStory(const QTextDocument *story, const TxDoc
 }
 
 // Qt lays a paged document out further on a timer of its own, in steps that double in size
-// each time; a layout in steps takes its steps when its owner asks instead. Held only until the
-// layout is complete: Qt's timers then stop once they ran.
+// each time; a layout in steps takes its steps when its owner asks instead. Held until the
+// layout is complete: Qt's timer then stops once it ran. Its notice of a new size, on a timer
+// without interval that stops once it ran, passes: held, it would fire without end.
 class BackgroundLayoutHold : public QObject {
 public:
-    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        const int id = static_cast<QTimerEvent *>(event)->timerId();
+        for (const QAbstractEventDispatcher::TimerInfo &timer : QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+            if (timer.timerId == id)
+                return timer.interval > 0;
+        }
+        return true;
+    }
 };
 
 // Paragraphs the copy can take again by their text and formats: in the story's own flow (no
@@ -147,7 +160,7 @@ TxPageLayout::TxPageLayout(const TxDocument &document, Steps steps) : m_document
                      [this](int position, int removed, int added) { noteEdit(position, removed, added); });
     holdBackgroundLayout();
     if (steps == Steps::Whole)
-        complete();
+        layOutTo();
 }
 
 TxPageLayout::~TxPageLayout() = default;
@@ -185,16 +198,16 @@ bool TxPageLayout::followEdits()
         return false;
     if (!m_edited)
         return true;
-    // Qt's layout of the copy is followed only once it was complete: an edit under its lazy
-    // layout could leave a page count of paragraphs never laid out.
-    const Edited edited = *std::exchange(m_edited, std::nullopt);
-    return m_complete && copyEdited(edited);
+    return copyEdited(*std::exchange(m_edited, std::nullopt));
 }
 
 // The whole paragraphs the edits touched are taken again from the story, text and formats, in
-// one change of the copy: Qt then lays out again from there, and only as far as positions move.
+// one change of the copy.
 bool TxPageLayout::copyEdited(const Edited &edited)
 {
+    // Characters after an edit that Qt lays out again within a slice of the view's events, on
+    // a document of tables: beyond them the copy lays out in steps again from its start.
+    constexpr int kFollowOnPagesChars = 4000;
     const QTextDocument &story = *m_story;
     const int storyEnd = story.characterCount() - 1;
     const QTextBlock first = story.findBlock(std::clamp(edited.from, 0, storyEnd));
@@ -207,6 +220,12 @@ bool TxPageLayout::copyEdited(const Edited &edited)
         !plainParagraphs(m_body->findBlock(from), m_body->findBlock(copyTo)))
         return false;
 
+    // On pages Qt lays out again at once what follows the edit. A copy under way, whose lazy
+    // layout an edit could leave short of paragraphs, or one with much following the edit, drops
+    // its pages and takes them again in steps.
+    const bool onPages = m_complete && m_body->characterCount() - copyTo < kFollowOnPagesChars;
+    if (!onPages)
+        dropPages();
     QTextCursor cursor(m_body.get());
     cursor.beginEditBlock();
     cursor.setPosition(from);
@@ -233,27 +252,47 @@ bool TxPageLayout::copyEdited(const Edited &edited)
     return true;
 }
 
-bool TxPageLayout::layOutFor(qint64 budgetNs)
+// Without a page size Qt keeps no layout of the copy and follows its changes at no cost.
+void TxPageLayout::dropPages()
+{
+    if (m_bodyPaged)
+        m_body->setPageSize(QSizeF(0, 0));
+    m_bodyPaged = false;
+    m_laidOutTo = 0;
+}
+
+bool TxPageLayout::layOutFor(qint64 budgetNs, int position)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 longestStep = -1;  // none taken yet
-    while (!m_complete) {
+    while (!reaches(position)) {
         const qint64 before = clock.nsecsElapsed();
         if (longestStep >= 0 && before + longestStep > budgetNs)
             break;
         layOutStep();
         longestStep = std::max(longestStep, clock.nsecsElapsed() - before);
     }
-    return m_complete;
+    return reaches(position);
 }
 
-void TxPageLayout::complete()
+void TxPageLayout::layOutTo(int position)
 {
-    if (m_complete)
+    if (reaches(position))
         return;
     startBody();
-    finishBody();
+    const int end = m_body->characterCount() - 1;
+    if (position >= end) {
+        finishBody();
+        return;
+    }
+    m_body->documentLayout()->blockBoundingRect(m_body->findBlock(position));
+    m_laidOutTo = std::max(m_laidOutTo, position);
+}
+
+bool TxPageLayout::reaches(int position) const
+{
+    return m_complete || (m_bodyPaged && position <= m_laidOutTo);
 }
 
 void TxPageLayout::startBody()
@@ -282,6 +321,7 @@ void TxPageLayout::layOutStep()
 void TxPageLayout::finishBody()
 {
     m_pageCount = std::max(1, m_body->pageCount());
+    m_laidOutTo = m_body->characterCount() - 1;
     placeObjects();
     m_backgroundHold.reset();
     m_complete = true;
@@ -300,7 +340,8 @@ int TxPageLayout::pageOfPosition(int position) const
         if (line.isValid())
             y += line.y();
     }
-    return std::clamp(int(y / m_bodyHeight) + 1, 1, m_pageCount);
+    const int page = std::max(int(y / m_bodyHeight) + 1, 1);
+    return m_complete ? std::min(page, m_pageCount) : page;
 }
 
 std::vector<int> TxPageLayout::pageStarts() const

@@ -4,9 +4,11 @@
 // with no text flowing around them. Works on copies of the stories, so that laying out for
 // print never disturbs the editing view. Coordinates are layout pixels (15 twips each).
 // A layout made in steps lets a view lay out a long document between its events. The copy of
-// the main text follows the edits made to it: the paragraphs they touched are copied again and
-// Qt lays out again only from there.
+// the main text follows the edits made to it: the paragraphs they touched are copied again, and
+// laid out again from there or, where much follows them, from the start in steps.
 #pragma once
+
+#include "platform/richtext/TxTypes.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -28,28 +30,33 @@ class TxPageLayout {
 public:
     // Laid out whole.
     explicit TxPageLayout(const TxDocument &document);
-    // Only the copies of the stories: layOutFor() lays the body out. The pages are read only
-    // once it is complete.
+    // Only the copies of the stories: layOutFor() and layOutTo() lay the body out, as far as
+    // what is read from it.
     static std::unique_ptr<TxPageLayout> inSteps(const TxDocument &document);
     ~TxPageLayout();
 
     // Lays the body out further, a step of Qt's layout (a few pages) at a time while the time
-    // spent looks to stay within `budgetNs` (one step at least); true once it is complete.
-    bool layOutFor(qint64 budgetNs);
-    // Lays out what is left at once.
-    void complete();
-    bool isComplete() const { return m_complete; }
-    // Takes the edits made to the main text since it was copied, or since the last call, and
-    // lays out in steps again from the first paragraph they touched. False when the copy cannot
-    // follow them (the layout was not complete yet, the document's main text was replaced, or
-    // they touch a table, a list, a frame or a picture): it must then be made anew.
+    // spent looks to stay within `budgetNs` (one step at least), until it reaches the paragraph
+    // of `position`; true once it does.
+    bool layOutFor(qint64 budgetNs, int position = kStoryEnd);
+    // Lays out at once as far as the paragraph of `position`.
+    void layOutTo(int position = kStoryEnd);
+    // True once the paragraph of `position` is laid out: its page is final.
+    bool reaches(int position) const;
+    // Takes the edits made to the main text since it was copied, or since the last call. Qt
+    // follows an edit on pages by laying out again, in that one call, every table after it: the
+    // copy takes it so only when little follows it on a complete layout; otherwise the copy takes
+    // it without pages and lays out in steps again from its start. False when the copy cannot
+    // follow them (the document's main text was replaced, or they touch a table, a list, a frame
+    // or a picture): it must then be made anew.
     bool followEdits();
 
-    int pageCount() const { return m_pageCount; }
     QSizeF pageSize() const { return m_pageSize; }
-    // The page (from 1) on which the caret position of the main text lies.
+    // Of a complete layout.
+    int pageCount() const { return m_pageCount; }
+    // The page (from 1) on which the caret position of the main text lies; the layout reaches it.
     int pageOfPosition(int position) const;
-    // The caret position of the first line of each page after the first.
+    // Of a complete layout: the caret position of the first line of each page after the first.
     std::vector<int> pageStarts() const;
 
     // Paints page `page` (from 1) with its top left at the painter's origin, in layout pixels,
@@ -75,6 +82,7 @@ private:
     TxPageLayout(const TxDocument &document, Steps steps);
     void noteEdit(int position, int removed, int added);
     bool copyEdited(const Edited &edited);
+    void dropPages();
     void holdBackgroundLayout();
     QTextDocument *headerFooterFor(int page, bool header) const;
     void startBody();

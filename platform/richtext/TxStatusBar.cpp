@@ -37,13 +37,13 @@ void TxStatusBar::attach(TxControl *control)
 
 void TxStatusBar::refresh()
 {
-    // The page needs the whole document laid out in pages: only for a bar that shows it, and
-    // in slices between events; the bar follows once they are done.
+    // The page needs the document laid out in pages as far as the caret: only for a bar that
+    // shows it, and in slices between events; the bar follows once they are done.
     m_waitingForPages = false;
     if (!m_control || !isVisible())
         return;
     const bool inMainStory = m_control->currentStory() == m_control->document().mainStory();
-    m_waitingForPages = inMainStory && !m_control->pagesReady();
+    m_waitingForPages = inMainStory && !m_control->pagesReady(m_control->textCursor().position());
     if (m_waitingForPages)
         return;
     const TxCaretPlace place = m_control->caretPlace();

@@ -23,6 +23,7 @@ public:
 
     // Page-break marks above the lines at these positions (view mode 2); none when empty.
     void setPageBreakMarks(std::vector<int> positions) { m_pageStarts = std::move(positions); viewport()->update(); }
+    const std::vector<int> &pageBreakMarks() const { return m_pageStarts; }
 
     // The selection in the engine's own format, and its insertion at the caret, without the
     // system clipboard.

@@ -5,6 +5,8 @@
 
 #include <QTextFormat>
 
+#include <limits>
+
 namespace platform::richtext {
 
 constexpr double kTwipsPerCentimetre = 567.0;
@@ -43,6 +45,8 @@ constexpr char16_t kCellMark = 7;  // table start, each cell boundary and table 
 constexpr char16_t kParagraphEnd = 10;
 constexpr char16_t kLineBreak = 11;
 constexpr char16_t kPageBreak = 12;
+// A position past the end of any story: as far as its end.
+constexpr int kStoryEnd = std::numeric_limits<int>::max();
 
 // Qt's own separators in a QTextDocument.
 constexpr char16_t kQtBeginFrame = 0xFDD0;

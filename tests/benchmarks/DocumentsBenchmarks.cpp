@@ -256,7 +256,7 @@ void StatusAfterTyping_View(benchmark::State &state)
 }
 BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Plain Qt's best for the same page count: one copy of the story, paginated at the view's page
+// Plain Qt's pages that follow the same edit: one copy of the story, paginated at the view's page
 // size once, that receives the same edit; Qt lays out again only what the edit changed, at the
 // edit and as its own timers run in the pause, and the page count then finishes that layout.
 // All three are timed, the pause's idle time not.

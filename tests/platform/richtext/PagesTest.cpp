@@ -125,6 +125,44 @@ TEST_F(RichTextTest, PagesLaidOutInStepsAreThoseOfAWholeLayout)
     }
 }
 
+// A paragraph of each kind the pages meet: the first, the first of each later page, one in a
+// table cell, the last.
+std::vector<int> placesOfEachKind(const TxPageLayout &whole, const QTextDocument &story)
+{
+    std::vector<int> places = whole.pageStarts();
+    places.insert(places.begin(), 0);
+    for (QTextBlock block = story.findBlock(places.back()); block.isValid(); block = block.next()) {
+        if (QTextCursor(block).currentTable()) {
+            places.push_back(block.position());
+            break;
+        }
+    }
+    places.push_back(story.characterCount() - 1);
+    return places;
+}
+
+TEST_F(RichTextTest, PagesLaidOutAsFarAsAParagraphGiveItsPage)
+{
+    sections(*this, 10);
+    const TxPageLayout whole(control.document());
+    const QTextDocument &story = *control.document().mainStory();
+    for (int place : placesOfEachKind(whole, story)) {
+        SCOPED_TRACE(place);
+        const std::unique_ptr<TxPageLayout> steps = TxPageLayout::inSteps(control.document());
+        while (!steps->layOutFor(0, place)) {
+        }
+        EXPECT_EQ(steps->pageOfPosition(place), whole.pageOfPosition(place));
+        const std::unique_ptr<TxPageLayout> atOnce = TxPageLayout::inSteps(control.document());
+        atOnce->layOutTo(place);
+        ASSERT_TRUE(atOnce->reaches(place));
+        EXPECT_EQ(atOnce->pageOfPosition(place), whole.pageOfPosition(place));
+    }
+    // The first page's paragraph leaves the rest of the document for later.
+    const std::unique_ptr<TxPageLayout> first = TxPageLayout::inSteps(control.document());
+    first->layOutTo(0);
+    EXPECT_FALSE(first->reaches(story.characterCount() - 1));
+}
+
 // Edits of the main text as a user makes them, each from a document of lines and sections.
 struct EditCase {
     const char *name;
@@ -168,37 +206,66 @@ const std::vector<EditCase> &editCases()
          },
          true},
         {"an edit undone", [](RichTextTest &t) { t.caretTo(5); t.type(QStringLiteral("x\ny\n")); t.control.undo(); }, true},
+        {"a line typed at the end", [](RichTextTest &t) { t.caretToEnd(); t.type(QStringLiteral("\nat the end")); }, true},
+        {"lines typed before the last section",
+         [](RichTextTest &t) {
+             t.caretTo(int(t.control.text().indexOf(QStringLiteral("section 4 line 1"))));
+             t.type(QStringLiteral("one\ntwo\nthree\n"));
+         },
+         true},
+        {"a page break typed near the end",
+         [](RichTextTest &t) {
+             t.caretTo(int(t.control.text().indexOf(QStringLiteral("section 4 line 3"))));
+             t.type(QString(QChar(12)) + QStringLiteral("\n"));
+         },
+         true},
         {"a table inserted at the top", [](RichTextTest &t) { t.caretTo(0); t.control.insertTable(8, 2); }, false},
         {"a picture inserted", [](RichTextTest &t) { t.caretTo(0); t.control.insertPictureInline(t.picture(200, 300), -1, 100, 100); }, true},
     };
     return cases;
 }
 
+// Pages that took an edit, laid out as far as each kind of paragraph and then whole, are those of
+// a fresh layout.
+void expectFreshPages(TxPageLayout &kept, RichTextTest &test)
+{
+    const TxPageLayout fresh(test.control.document());
+    const QTextDocument &story = *test.control.document().mainStory();
+    for (int place : placesOfEachKind(fresh, story)) {
+        kept.layOutTo(place);
+        ASSERT_EQ(kept.pageOfPosition(place), fresh.pageOfPosition(place)) << place;
+    }
+    kept.layOutTo();
+    expectSamePages(kept, fresh, story);
+}
+
 TEST_F(RichTextTest, PagesThatFollowEditsAreThoseOfAFreshLayout)
 {
     for (const EditCase &c : editCases()) {
         SCOPED_TRACE(c.name);
+        // Long enough that an edit at the top has much after it, and one near the end little.
         control.clear();
-        lines(control, 60);
+        lines(control, 600);
         sections(*this, 4);
-        const std::unique_ptr<TxPageLayout> kept = TxPageLayout::inSteps(control.document());
+        const std::unique_ptr<TxPageLayout> complete = TxPageLayout::inSteps(control.document());
         const std::unique_ptr<TxPageLayout> underWay = TxPageLayout::inSteps(control.document());
-        kept->complete();
+        const std::unique_ptr<TxPageLayout> partial = TxPageLayout::inSteps(control.document());
+        complete->layOutTo();
         ASSERT_FALSE(underWay->layOutFor(0));
+        partial->layOutTo(0);
         c.edit(*this);
-        EXPECT_FALSE(underWay->followEdits());  // a layout under way is made anew
-        ASSERT_EQ(kept->followEdits(), c.followed);
+        for (TxPageLayout *kept : {complete.get(), underWay.get(), partial.get()}) {
+            ASSERT_EQ(kept->followEdits(), c.followed);
+            if (c.followed)
+                expectFreshPages(*kept, *this);
+        }
         if (!c.followed)
             continue;
-        kept->complete();
-        const TxPageLayout fresh(control.document());
-        expectSamePages(*kept, fresh, *control.document().mainStory());
         // A second round of edits onto the copy that took the first.
         caretTo(0);
         type(QStringLiteral("again\n"));
-        ASSERT_TRUE(kept->followEdits());
-        kept->complete();
-        expectSamePages(*kept, TxPageLayout(control.document()), *control.document().mainStory());
+        ASSERT_TRUE(complete->followEdits());
+        expectFreshPages(*complete, *this);
     }
 }
 
@@ -272,6 +339,24 @@ TEST_F(RichTextTest, StatusBarFollowsEditsMadeWhileItsPagesAreLaidOut)
     const TxPageLayout fresh(control.document());
     EXPECT_EQ(pageShown(bar), QString::number(fresh.pageOfPosition(control.selStart())));
     EXPECT_EQ(control.pageCount(), fresh.pageCount());
+}
+
+// The status bar needs the pages only as far as the caret; the page view's marks need them whole.
+TEST_F(RichTextTest, PageBreakMarksFollowTypingWhileTheStatusBarWaitsOnlyForTheCaretsPage)
+{
+    TxStatusBar bar;
+    control.attachStatusBar(&bar);
+    bar.show();
+    lines(control, 80);
+    sections(*this, 12);
+    control.setViewMode(2);
+    caretTo(0);
+    type(QStringLiteral("a line at the top\nand another\n"));
+    bar.refresh();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return bar.settled() && control.editor()->pageBreakMarks() == TxPageLayout(control.document()).pageStarts();
+    }));
+    EXPECT_EQ(pageShown(bar), QStringLiteral("1"));
 }
 
 // Renders a page and answers whether any pixel of the colour appears in the rectangle.
