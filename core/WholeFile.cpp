@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,7 +116,7 @@ bool followLinks(const QString &path, QString &file, WriteFailure &failure)
 }
 
 bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access, QString &staged,
-                 WriteFailure &failure)
+                 WriteFailure &failure, Flush flush)
 {
     const mode_t mode = modeFor(file, access);
     QByteArray name = hiddenTemplate(file);
@@ -128,12 +129,41 @@ bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access
         ::close(fd);
         errno = error;
     }
-    if (!moded || !writeAndClose(fd, bytes, true)) {
+    if (!moded || !writeAndClose(fd, bytes, flush == Flush::Now)) {
         const int error = errno;
         ::unlink(name.constData());
         return fail(failure, file, error);
     }
     staged = QFile::decodeName(name);
+    return true;
+}
+
+bool flushTogether(const QStringList &staged, WriteFailure &failure)
+{
+    std::vector<int> fds;
+    const auto closeAll = [&fds] {
+        for (int fd : fds)
+            ::close(fd);
+    };
+    for (const QString &file : staged) {
+        const int fd = ::open(local(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            closeAll();
+            return fail(failure, file, error);
+        }
+        fds.push_back(fd);
+        // Only a start: the flush below reports what failed.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (::fdatasync(fds[i]) != 0) {
+            const int error = errno;
+            closeAll();
+            return fail(failure, staged[qsizetype(i)], error);
+        }
+    }
+    closeAll();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -38,9 +39,17 @@ bool appendToFile(const QString &path, const QByteArray &bytes, WriteFailure &fa
 // The file a write to `path` changes: `path` itself, or the file its chain of links ends at.
 // False with the failure for a chain that loops or cannot be read.
 bool followLinks(const QString &path, QString &file, WriteFailure &failure);
-// A new hidden file beside `file`, holding the bytes whole and on the disk, with the mode the
-// writer gives `file`; `staged` is its name. False with the failure and no file left.
+// When a staged file's bytes go to the disk: before it is staged, or with the set it belongs to,
+// by flushTogether(), before any of the set takes its place.
+enum class Flush { Now, WithTheSet };
+// A new hidden file beside `file`, holding the bytes whole (and on the disk, unless they go with
+// their set), with the mode the writer gives `file`; `staged` is its name. False with the failure
+// and no file left.
 bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access, QString &staged,
-                 WriteFailure &failure);
+                 WriteFailure &failure, Flush flush = Flush::Now);
+// Takes staged files to the disk together: the disk is asked to write them all first, then each
+// is flushed, so that the file system commits them in one go rather than one after another.
+// False with the failure of the first that could not be flushed, named by its staged name.
+bool flushTogether(const QStringList &staged, WriteFailure &failure);
 
 }  // namespace core

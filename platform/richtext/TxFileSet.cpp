@@ -69,7 +69,7 @@ bool TxFileSet::stage(const QString &target, const QString &file, const QByteArr
     }
     QString staged;
     core::WriteFailure failure;
-    if (!core::stageBeside(file, bytes, core::FileAccess::Shared, staged, failure))
+    if (!core::stageBeside(file, bytes, core::FileAccess::Shared, staged, failure, core::Flush::WithTheSet))
         return fail(target, failure.reason);
     m_changes.push_back({file, target, staged, QString()});
     return true;
@@ -82,7 +82,7 @@ void TxFileSet::remove(const QString &target)
 
 bool TxFileSet::commit()
 {
-    const bool placed = putInPlace();
+    const bool placed = flush() && putInPlace();
     if (placed) {
         // The earlier files go, and the folders made are the set's to keep.
         for (const Change &change : m_changes)
@@ -93,6 +93,21 @@ bool TxFileSet::commit()
     }
     discard();
     return placed;
+}
+
+bool TxFileSet::flush()
+{
+    QStringList staged;
+    for (const Change &change : m_changes)
+        if (!change.staged.isEmpty())
+            staged << change.staged;
+    core::WriteFailure failure;
+    if (core::flushTogether(staged, failure))
+        return true;
+    for (const Change &change : m_changes)
+        if (change.staged == failure.file)
+            return fail(change.named, failure.reason);
+    return fail(failure.file, failure.reason);
 }
 
 bool TxFileSet::putInPlace()

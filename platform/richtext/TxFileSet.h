@@ -1,8 +1,8 @@
 // Files replaced as one set, as an HTML page and its pictures are: each new file is written beside
-// its target under a hidden name (core/WholeFile), and only when all are written do they take
-// their places, the earlier files set aside until the last is in. A failure on the way (a full
-// disk, a folder that cannot be written) leaves every earlier file as it was and says which file
-// failed.
+// its target under a hidden name (core/WholeFile), and only when all are written and on the disk
+// do they take their places, the earlier files set aside until the last is in. A failure on the
+// way (a full disk, a folder that cannot be written) leaves every earlier file as it was and says
+// which file failed.
 #pragma once
 
 #include "core/WholeFile.h"
@@ -52,6 +52,8 @@ private:
     // `file` is what the change replaces: the target, or the file its links lead to.
     bool stage(const QString &target, const QString &file, const QByteArray &bytes);
     QString hiddenName(const QString &target, const char *kind);
+    // The staged files go to the disk together before any takes its place.
+    bool flush();
     bool putInPlace();
     void undo(std::size_t changes);
     void discard();

@@ -177,6 +177,21 @@ TEST_F(WholeFile, AFullDiskIsSaidInTheSystemsWords)
     EXPECT_EQ(failure.message(), u"ﾌｧｲﾙ \""_s + at(u"earlier.txt") + u"\" に書き込めません: "_s + failure.reason);
 }
 
+// Files staged for a set go to the disk together; one gone by then is the one the failure names.
+TEST_F(WholeFile, FilesStagedForASetAreFlushedTogetherOrTheFailureNamesTheFirstThatCannotBe)
+{
+    core::WriteFailure failure;
+    QString first, second;
+    ASSERT_TRUE(core::stageBeside(at(u"earlier.txt"), "one", FileAccess::Shared, first, failure, core::Flush::WithTheSet));
+    ASSERT_TRUE(core::stageBeside(at(u"other.txt"), "two", FileAccess::Shared, second, failure, core::Flush::WithTheSet));
+    EXPECT_TRUE(core::flushTogether({first, second}, failure));
+    EXPECT_TRUE(failure.file.isEmpty());
+    ASSERT_TRUE(QFile::remove(second));
+    EXPECT_FALSE(core::flushTogether({first, second}, failure));
+    EXPECT_EQ(failure.file, second);
+    EXPECT_EQ(failure.reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
 struct AppendCase {
     const char *name;
     const char16_t *path;

@@ -55,15 +55,17 @@ TEST(FileSet, AllTakeTheirPlacesOrNoneDoes)
     struct Case {
         const char *name;
         std::string folderInTheWay;  // empty: none
+        bool newPageGone;            // the page's new file is gone before the commit
         Entries after;
         QString failedFile;
     };
     const Case cases[] = {
-        {"all placed", {},
+        {"all placed", {}, false,
          {{"page.htm", "new page"}, {"pictures", "/"}, {"pictures/image1.png", "new 1"}, {"new", "/"},
           {"new/image.png", "in a new folder"}},
          QString()},
-        {"the page is a folder", "page.htm", {}, u"page.htm"_s},
+        {"the page is a folder", "page.htm", false, {}, u"page.htm"_s},
+        {"the page's new file is gone", {}, true, {}, u"page.htm"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +91,11 @@ TEST(FileSet, AllTakeTheirPlacesOrNoneDoes)
             return entry.first == "new" || entry.first.find("/.") != std::string::npos || entry.first.starts_with('.');
         });
         EXPECT_EQ(unchanged, before);
+        if (c.newPageGone) {
+            const QStringList staged = QDir(dir.path()).entryList({u".page.htm.*"_s}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(staged.size(), 1);
+            ASSERT_TRUE(QFile::remove(dir.filePath(staged.first())));
+        }
 
         EXPECT_EQ(set.commit(), c.failedFile.isEmpty());
         EXPECT_EQ(everything(dir.path()), c.failedFile.isEmpty() ? c.after : before);
