@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -104,10 +105,10 @@ bool TxFileSet::flush()
     core::WriteFailure failure;
     if (core::flushTogether(staged, failure))
         return true;
-    for (const Change &change : m_changes)
-        if (change.staged == failure.file)
-            return fail(change.named, failure.reason);
-    return fail(failure.file, failure.reason);
+    // The failure names the hidden file; the caller knows the target.
+    const auto failed = std::find_if(m_changes.cbegin(), m_changes.cend(),
+                                     [&failure](const Change &change) { return change.staged == failure.file; });
+    return fail(failed != m_changes.cend() ? failed->named : failure.file, failure.reason);
 }
 
 bool TxFileSet::putInPlace()
