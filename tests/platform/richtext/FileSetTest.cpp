@@ -2,6 +2,8 @@
 // was; the set's own folder goes either way.
 #include "platform/richtext/TxFileSet.h"
 
+#include "tests/support/FullDisk.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -105,6 +107,26 @@ TEST(FileSet, AllTakeTheirPlacesOrNoneDoes)
                 << "a replaced file keeps its permissions";
         }
     }
+}
+
+// A disk that fills up while the set is written: the set fails naming the file, and the earlier
+// files and the folder stay as they were, with no hidden file left.
+TEST(FileSet, AFullDiskLeavesEveryEarlierFileAsItWas)
+{
+    QTemporaryDir dir;
+    const Entries earlier{{"page.htm", "old page"}, {"pictures", "/"}, {"pictures/image1.png", "old 1"}};
+    put(dir.path(), earlier);
+    {
+        TxFileSet set;
+        ASSERT_TRUE(set.write(dir.filePath(u"pictures/image1.png"_s), "new 1"));
+        {
+            testing_support::FullDisk full(64);
+            EXPECT_FALSE(set.write(dir.filePath(u"page.htm"_s), QByteArray(4096, 'x')));
+        }
+        EXPECT_EQ(set.failure().file, dir.filePath(u"page.htm"_s));
+        EXPECT_FALSE(set.failure().reason.isEmpty());
+    }  // the set given up
+    EXPECT_EQ(everything(dir.path()), earlier);
 }
 
 // A page the user named through a symbolic link stays a link and the file it leads to takes the
