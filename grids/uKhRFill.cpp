@@ -197,10 +197,11 @@ bool uKhR::writeGroups(Fill &fill)
     {
         zSpr::NoEvents quiet(helper());
         // Rows of an earlier fill go with their spans; the groups' rows start afresh, all at
-        // once when every group's rows are known.
-        mKhR->setMaxRows(kFirstGroupRow - 1);
-        mKhR->setMaxRows(fill.grouped ? std::max(kFirstGroupRow, rowsOfGroups(*fill.grouped, fill.headers.rowCount()))
-                                      : kFirstGroupRow);
+        // once when every group's rows are known. Reset in place, a refill of the same shape
+        // leaves the views' rows as they were.
+        mKhR->resetRows(fill.grouped ? std::max(kFirstGroupRow, rowsOfGroups(*fill.grouped, fill.headers.rowCount()))
+                                     : kFirstGroupRow,
+                        kFirstGroupRow);
     }
     // The grid grows ahead and is cut to the rows written at the end.
     int used = kFirstGroupRow;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -501,12 +502,22 @@ void SpreadGrid::setRowValues(int col, int row, std::span<const Variant> values)
         m_model->recalc();
 }
 
-void SpreadGrid::resetRows(int count)
+void SpreadGrid::resetRows(int count, int first)
 {
     // The current cell and the selection go first, as they would with their rows: an open
-    // editor's text then lands in its own old row, not in the new one.
-    m_view->selectionModel()->clear();
-    m_model->resetRows(count);
+    // editor's text then lands in its own old row, not in the new one. A current cell in the
+    // rows reset moves to the row above them, as it would were they removed.
+    QItemSelectionModel &selection = *m_view->selectionModel();
+    if (first <= 1) {
+        selection.clear();
+    } else if (first <= maxRows()) {
+        if (const QModelIndex current = selection.currentIndex(); current.isValid() && current.row() >= first - 1)
+            selection.setCurrentIndex(m_model->index(first - 2, current.column()), QItemSelectionModel::NoUpdate);
+        if (selection.hasSelection())
+            selection.select(QItemSelection(m_model->index(first - 1, 0), m_model->index(maxRows() - 1, maxCols() - 1)),
+                             QItemSelectionModel::Deselect);
+    }
+    m_model->resetRows(count, first);
 }
 
 QString SpreadGrid::text(int col, int row) const

@@ -48,8 +48,8 @@ public:
     void deleteCols(int col, int count) { m_model->deleteCols(col, count); }
     void insertRows(int row, int count) { m_model->insertRows(row, count); }
     void deleteRows(int row, int count) { m_model->deleteRows(row, count); }
-    // Every row replaced by count empty rows; see SpreadModel::resetRows.
-    void resetRows(int count);
+    // The rows from first on replaced by empty rows, count rows in all; see SpreadModel::resetRows.
+    void resetRows(int count, int first = 1);
     int colHeaderRows() const override { return m_model->headerRows(); }
     void setColHeaderRows(int count);
     int rowHeaderCols() const override { return m_rowHeaders ? 1 : 0; }

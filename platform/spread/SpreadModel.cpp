@@ -325,30 +325,33 @@ void SpreadModel::deleteRows(int row, int count)
     endRemoveRows();
 }
 
-void SpreadModel::resetRows(int count)
+void SpreadModel::resetRows(int count, int first)
 {
-    count = std::max(0, count);
+    first = std::clamp(first, 1, maxRows() + 1);
+    count = std::max(first - 1, count);
     if (count < maxRows())
         deleteRows(count + 1, maxRows() - count);
     const int kept = maxRows();
-    const bool ownSizes = rowsHaveOwnSizes(1, kept);
+    const bool ownSizes = rowsHaveOwnSizes(first, kept);
     bool ownHeaders = false;
-    for (Row &line : m_rows) {
-        ownHeaders = ownHeaders || !line.header.isNull();
-        clearRow(line);
+    for (auto line = m_rows.begin() + (first - 1); line != m_rows.end(); ++line) {
+        ownHeaders = ownHeaders || !line->header.isNull();
+        clearRow(*line);
     }
     rowsRearranged();
-    m_cellStyles = false;
-    if (std::erase_if(m_spans, [](const Span &span) { return span.row >= 1; }) > 0)
+    // Rows above keep their looks.
+    if (first == 1)
+        m_cellStyles = false;
+    if (std::erase_if(m_spans, [first](const Span &span) { return span.row >= first; }) > 0)
         emit spansChanged();
     insertRows(kept + 1, count - kept);
-    if (kept == 0)
+    if (kept < first)
         return;
-    cellsChanged({kAll, 1, kAll, kept});
+    cellsChanged({kAll, first, kAll, kept});
     if (ownHeaders)
-        emit headerDataChanged(Qt::Vertical, 0, kept - 1);
+        emit headerDataChanged(Qt::Vertical, first - 1, kept - 1);
     if (ownSizes)
-        emit sizesChanged(true, 1, kept);
+        emit sizesChanged(true, first, kept);
 }
 
 // Spans at or after the insertion point move with their cells; a span in deleted cells goes.

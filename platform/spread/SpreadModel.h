@@ -44,10 +44,11 @@ public:
     void deleteCols(int col, int count);
     void insertRows(int row, int count);
     void deleteRows(int row, int count);
-    // Every row replaced by count empty rows with nothing of their own, as dropping every row and
-    // adding count would leave them. Rows that stay keep their storage and are not announced as
-    // removed and inserted: a page read over a page of the same size changes no structure.
-    void resetRows(int count);
+    // The rows from first on replaced by empty rows with nothing of their own, up to count rows in
+    // all, as dropping those rows and adding new ones would leave them; the rows above stay as
+    // they are. Rows that stay keep their storage and are not announced as removed and inserted:
+    // a page read over a page of the same size changes no structure.
+    void resetRows(int count, int first = 1);
 
     bool isCell(int col, int row) const { return col >= 1 && col <= maxCols() && row >= 1 && row <= maxRows(); }
     // Inline: a commit or a fill reads tens of thousands of cells.

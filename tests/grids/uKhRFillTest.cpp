@@ -8,6 +8,7 @@
 
 #include "core/Sys.h"
 
+#include <QHeaderView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,40 @@ TEST_F(ReportFill, theRowHeadersNumberTheShownRowsWithoutGaps)
     }
     view->spAct(QStringLiteral("消去"));
     EXPECT_EQ(rowNumbers(), QStringList{QStringLiteral("1")});
+}
+
+// A refill of another shape shows what a first fill of the same records shows: the rows of the
+// earlier groups leave nothing behind, neither their looks, heights and spans nor their values.
+TEST_F(ReportFill, aRefillOfAnotherShapeShowsWhatAFirstFillShows)
+{
+    threePersons();
+    const auto shownState = [&] {
+        QStringList rows;
+        platform::spread::GridCells::Span span;
+        for (int row = 1; row <= grid().maxRows(); ++row) {
+            // The view's own rows as well as the grid's.
+            QString state = rowText(row) + QStringLiteral(" h%1 s%2").arg(grid().rowHeight(row)).arg(
+                                               grid().view().verticalHeader()->sectionSize(row - 1)) +
+                            (grid().rowHidden(row) ? QStringLiteral(" hidden") : QString()) +
+                            (grid().view().isRowHidden(row - 1) ? QStringLiteral(" gone") : QString());
+            for (int col = 1; col <= grid().maxCols(); ++col) {
+                state += QStringLiteral(" %1").arg(grid().backColor(col, row));
+                if (grid().isCovered(col, row, span))
+                    state += QStringLiteral("@%1,%2").arg(span.anchorCol).arg(span.anchorRow);
+            }
+            rows << state;
+        }
+        return rows;
+    };
+    setUp();
+    view->dbSLC(QString(), QString());
+    const QStringList first = shownState();
+    // Row 7, a value row of the earlier fill, becomes a detail row.
+    setUp();
+    view->dbSLC(QStringLiteral("K.no個人 >= 2"), QStringLiteral("K.no個人 Desc"));
+    view->dbSLC(QString(), QString());
+    EXPECT_EQ(shownState(), first);
+    EXPECT_EQ(grid().view().model()->rowCount(), grid().maxRows());
 }
 
 TEST_F(ReportFill, conditionsAndSortReachTheHeaderQuery)

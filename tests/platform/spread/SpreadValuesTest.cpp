@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -738,12 +739,15 @@ TEST(SpreadStructure, aRowWrittenAtOnceStopsAtTheLastColumn)
     EXPECT_EQ(f.grid.maxRows(), 2);
 }
 
-// Resetting leaves the rows as dropping them all and adding new ones would, whether the count
-// stays, shrinks or grows.
+// Resetting leaves the rows from the first reset on as dropping them and adding new ones would,
+// whether the count stays, shrinks or grows; the rows above keep everything.
 TEST(SpreadStructure, resetRowsLeavesNothingOfTheOldRows)
 {
-    for (const int count : {4, 2, 6}) {
-        SCOPED_TRACE(count);
+    struct Case {
+        int count, first;
+    };
+    for (const Case &reset : {Case{4, 1}, Case{2, 1}, Case{6, 1}, Case{4, 3}, Case{2, 3}, Case{6, 3}}) {
+        SCOPED_TRACE(QStringLiteral("%1 rows from %2").arg(reset.count).arg(reset.first).toStdString());
         GridFixture f(3, 4);
         SpreadGrid &grid = f.grid;
         grid.setBlockText(1, 1, QStringLiteral("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\nj\tk\tl"));
@@ -752,27 +756,68 @@ TEST(SpreadStructure, resetRowsLeavesNothingOfTheOldRows)
         grid.setStyle({2, 2, 2, 2}, bold);
         grid.setStyle({kAll, 3, kAll, 3}, bold);
         grid.setRowHeight(1, 30);
+        grid.setRowHeight(4, 30);
         grid.setRowHidden(2, true);
+        grid.setRowHidden(3, true);
         grid.setHeaderText(0, 4, QStringLiteral("四"));
         grid.addSpan(1, 1, 2, 2);
+        grid.addSpan(1, 3, 2, 1);
         grid.addSpan(1, kHeader, 2, 1);
-        grid.resetRows(count);
-        EXPECT_EQ(grid.maxRows(), count);
-        EXPECT_EQ(grid.view().model()->rowCount(), count);
-        for (int row = 1; row <= count; ++row) {
+        grid.resetRows(reset.count, reset.first);
+        EXPECT_EQ(grid.maxRows(), reset.count);
+        EXPECT_EQ(grid.view().model()->rowCount(), reset.count);
+        QHeaderView &rows = *grid.view().verticalHeader();
+        // Row 2, kept hidden, takes no number.
+        const int hiddenAbove = reset.first > 2 ? 1 : 0;
+        for (int row = reset.first; row <= reset.count; ++row) {
             for (int col = 1; col <= 3; ++col) {
                 EXPECT_TRUE(grid.cellValue(col, row).isEmpty()) << col << "," << row;
                 EXPECT_FALSE(*grid.style(col, row).bold) << col << "," << row;
             }
             EXPECT_EQ(grid.rowHeight(row), grid.model().defaultRowHeight()) << row;
             EXPECT_FALSE(grid.rowHidden(row)) << row;
-            EXPECT_EQ(grid.headerText(0, row), QString::number(row));
+            EXPECT_EQ(grid.headerText(0, row), QString::number(row - hiddenAbove));
+            EXPECT_EQ(rows.sectionSize(row - 1), rows.defaultSectionSize()) << row;
+            EXPECT_FALSE(grid.view().isRowHidden(row - 1)) << row;
         }
         GridCells::Span span;
-        EXPECT_FALSE(grid.isCovered(2, 2, span)) << "a span over the old rows goes with them";
-        EXPECT_EQ(grid.model().spans().size(), 1u) << "a span over captions stays";
-        EXPECT_EQ(grid.view().verticalHeader()->sectionSize(0), grid.view().verticalHeader()->defaultSectionSize());
-        EXPECT_FALSE(grid.view().isRowHidden(1));
+        EXPECT_FALSE(grid.isCovered(2, 3, span)) << "a span over the old rows goes with them";
+        if (reset.first == 1) {
+            EXPECT_FALSE(grid.isCovered(2, 2, span));
+            EXPECT_EQ(grid.model().spans().size(), 1u) << "a span over captions stays";
+        } else {
+            EXPECT_EQ(grid.text(2, 2), QStringLiteral("e"));
+            EXPECT_TRUE(*grid.style(2, 2).bold);
+            EXPECT_TRUE(grid.rowHidden(2));
+            EXPECT_TRUE(grid.view().isRowHidden(1));
+            EXPECT_EQ(grid.rowHeight(1), 30);
+            EXPECT_TRUE(grid.isCovered(2, 2, span)) << "a span over the rows kept stays";
+            EXPECT_EQ(grid.model().spans().size(), 2u);
+        }
+    }
+}
+
+// A current cell in the rows reset moves to the row above them, as it would with the rows
+// removed; one above stays, and the selection keeps only its cells above.
+TEST(SpreadStructure, resetRowsMovesTheCurrentCellOutOfTheRowsReset)
+{
+    struct Case {
+        int currentRow, after;
+    };
+    for (const Case &move : {Case{4, 2}, Case{3, 2}, Case{1, 1}}) {
+        SCOPED_TRACE(move.currentRow);
+        GridFixture f(3, 5);
+        SpreadGrid &grid = f.grid;
+        grid.setActiveCell(2, move.currentRow);
+        grid.view().selectionModel()->select(
+            QItemSelection(grid.model().index(1, 0), grid.model().index(4, 2)), QItemSelectionModel::Select);
+        grid.resetRows(5, 3);
+        EXPECT_EQ(grid.activeRow(), move.after);
+        EXPECT_EQ(grid.activeCol(), 2);
+        const QItemSelectionModel &selection = *grid.view().selectionModel();
+        EXPECT_TRUE(selection.isSelected(grid.model().index(1, 0)));
+        EXPECT_FALSE(selection.isSelected(grid.model().index(2, 0)));
+        EXPECT_FALSE(selection.isSelected(grid.model().index(4, 2)));
     }
 }
 
