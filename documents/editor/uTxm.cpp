@@ -28,7 +28,6 @@
 #include <QScreen>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -342,13 +341,17 @@ bool uTxm::bHaveData() const
         return true;
     // Only blanks and line ends count as nothing: a full-width space or a TAB is something the
     // user typed. The marks Qt's raw text keeps for objects and frames are not blanks either.
-    const QString raw = m_txt->currentStory()->toRawText();
+    // Read character by character: a remark's first character usually answers, and a save asks
+    // before it converts the whole story.
+    const QTextDocument &story = *m_txt->currentStory();
     const auto blank = [](QChar c) {
         return c == u' ' || c == u'\n' || c == u'\r' || c == u'\v' || c == QChar::ParagraphSeparator ||
                c == QChar::LineSeparator;
     };
-    if (!std::all_of(raw.cbegin(), raw.cend(), blank))
-        return true;
+    for (int position = 0, end = story.characterCount(); position < end; ++position) {
+        if (!blank(story.characterAt(position)))
+            return true;
+    }
     return m_txt->nextObject(0, kEnumPictures) != 0 || m_txt->nextObject(0, kEnumFrames) != 0;
 }
 

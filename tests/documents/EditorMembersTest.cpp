@@ -79,6 +79,10 @@ TEST_F(EditorTest, OnlyLineEndsAndBlanksAreNoDataButAPictureIs)
     image.save(path);
     ASSERT_NE(control().insertPictureInline(path, -1, 100, 100), 0);
     EXPECT_TRUE(view->bHaveData());
+    // An empty table is something inserted, though its cells hold nothing.
+    setText(QStringLiteral("  \n"));
+    ASSERT_TRUE(control().insertTable(2, 2));
+    EXPECT_TRUE(view->bHaveData());
 }
 
 TEST_F(EditorTest, PageWidthInPixelsRoundsTheTwipsByFifteen)
