@@ -312,13 +312,18 @@ private:
 
     void blocks(QTextFrame::iterator it, QTextFrame::iterator end, BlockOut &out)
     {
+        // A block right after a block of the same frame starts where that one ended.
+        bool follows = false;
         for (; it != end; ++it) {
             if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
                 out.table(this->table(*table));
+                follows = false;
             } else if (QTextFrame *frame = it.currentFrame()) {
                 blocks(frame->begin(), frame->end(), out);
+                follows = false;
             } else {
-                paragraph(it.currentBlock(), m_paragraph);
+                paragraph(it.currentBlock(), follows, m_paragraph);
+                follows = true;
                 // A Word frame stands before the paragraph it is anchored to.
                 if (!m_placed.empty())
                     placedObjects(out);
@@ -453,14 +458,13 @@ private:
         return *found;
     }
 
-    void paragraph(const QTextBlock &block, wf::Paragraph &out)
+    // follows: the block comes right after the one read before it.
+    void paragraph(const QTextBlock &block, bool follows, wf::Paragraph &out)
     {
         out.format = paraFormat(block);
         out.markFormat = charFormat(block.charFormatIndex()).model;
         int lastField = 0;
-        // Blocks mostly come in order: each starts where the one before it ended.
-        int position = block == m_nextBlock ? m_nextPosition : block.position();
-        m_nextBlock = block.next();
+        int position = follows ? m_nextPosition : block.position();
         m_nextPosition = position + block.length();
         const int textEnd = m_nextPosition - 1;  // before the paragraph's mark
         for (auto it = block.begin(); !it.atEnd();) {
@@ -517,8 +521,7 @@ private:
     std::vector<int> m_placed;
     QString m_text;
     bool m_borrowText = false;
-    QTextBlock m_nextBlock;
-    int m_nextPosition = 0;
+    int m_nextPosition = 0;  // where the block after the one just read starts
     wf::Paragraph m_paragraph;  // the paragraph being read, filled again for each
     std::vector<const TxDocument::EmptyField *> m_empty;
     std::size_t m_nextEmpty = 0;

@@ -666,7 +666,8 @@ QByteArray styleEntry(int sti, int kind, int base, int next, const QString &name
     return out + entry;
 }
 
-QByteArray stylesheet(FontTable &fonts)
+// The same for every document: built once.
+QByteArray buildStylesheet()
 {
     constexpr int fixedStyles = 15;
     QByteArray out;
@@ -677,7 +678,7 @@ QByteArray stylesheet(FontTable &fonts)
     put<quint16>(stshi, 0x5B);    // stiMaxWhenSaved
     put<quint16>(stshi, fixedStyles);
     put<quint16>(stshi, 0);
-    const int font = fonts.index({});
+    const int font = 0;  // the default font, first in every font table
     for (int i = 0; i < 3; ++i)
         put<quint16>(stshi, static_cast<quint16>(font));
     put<quint16>(out, static_cast<quint16>(stshi.size()));
@@ -697,6 +698,12 @@ QByteArray stylesheet(FontTable &fonts)
             put<quint16>(out, 0);  // an empty slot
     }
     return out;
+}
+
+const QByteArray &stylesheet()
+{
+    static const QByteArray built = buildStylesheet();
+    return built;
 }
 
 QByteArray dop()
@@ -848,7 +855,7 @@ QByteArray WordWriter::write(const Document &document, const std::function<void(
         pairs[pair] = {static_cast<std::uint32_t>(table.size()), static_cast<std::uint32_t>(data.size())};
         table += data;
     };
-    const QByteArray styles = stylesheet(fonts);
+    const QByteArray &styles = stylesheet();
     place(fib::Stshf, styles);
     pairs[0] = pairs[fib::Stshf];  // the original stylesheet is the same
     place(fib::PlcfSed, plcfSed({0, ccpText}, {sepxFc}));
