@@ -11,6 +11,7 @@
 #include "core/Sys.h"
 #include "core/TextCompare.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -52,8 +53,11 @@ QString zClt::ksPfx(const QString &sFd)
     if (Sys::bPfx) {
         if (sFd.size() <= 2)
             return sFd.toLower();
-        const qsizetype dot = querytext::find(sFd, QStringLiteral("."));
-        return (dot >= 0 ? sFd.mid(dot + 1, 2) : sFd.left(2)).toLower();
+        // Every value a save writes asks this: the dot is found as a text find finds it (a
+        // full-width one too) without folding the whole name first.
+        const auto dot = std::find_if(sFd.cbegin(), sFd.cend(), [](QChar c) { return core::foldForCompare(c.unicode()) == u'.'; });
+        const QStringView name = dot != sFd.cend() ? QStringView(sFd).sliced(dot - sFd.cbegin() + 1) : QStringView(sFd);
+        return name.left(2).toString().toLower();
     }
     // Plain names: the domain's prefix, found as a whole entry of the domain map (a name that is
     // the tail of a longer domain's name does not take that domain's prefix).

@@ -370,7 +370,7 @@ bool zDnp::bMemCL(const QString &sFd) const
         return false;
     if (!Sys::sCol並順.isEmpty() && sFd.compare(Sys::sCol並順, Qt::CaseInsensitive) == 0)
         return true;
-    return m_memoryIndex.contains(sFd.toLower());
+    return memoryIndex(sFd) >= 0;
 }
 
 int zDnp::memoryIndex(const QString &sFd) const

@@ -16,8 +16,7 @@ SlipCells &SlipCells::operator=(const SlipCells &other)
         m_cells.push_back(std::make_unique<SlipCell>(*cell));
     m_width = other.m_width;
     m_height = other.m_height;
-    m_index.clear();
-    m_spelled.clear();
+    forgetNames();
     return *this;
 }
 
@@ -73,13 +72,36 @@ int SlipCells::foldedIndexOf(const QString &name) const
     int index = lookup();
     if (index >= 0)
         return index;
-    // A miss or a stale entry: the names may have changed since the map was made.
-    m_index.clear();
-    m_spelled.clear();
+    // Callers ask again and again for names the layout has no cell for (a key kept in memory):
+    // while every name is still the one the map was made from, a miss is a true one.
+    if (index == -1 && namesAsIndexed())
+        return -1;
+    forgetNames();
+    m_indexedNames.reserve(m_cells.size());
+    for (const auto &cell : m_cells)
+        m_indexedNames.push_back(cell->Name);
     for (int i = Count() - 1; i >= 0; --i)
         m_index.insert(m_cells[static_cast<std::size_t>(i)]->Name.toCaseFolded(), i);
     index = lookup();
     return index >= 0 ? index : -1;
+}
+
+bool SlipCells::namesAsIndexed() const
+{
+    if (m_indexedNames.size() != m_cells.size())
+        return false;
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        if (m_cells[i]->Name != m_indexedNames[i])
+            return false;
+    }
+    return true;
+}
+
+void SlipCells::forgetNames() const
+{
+    m_index.clear();
+    m_spelled.clear();
+    m_indexedNames.clear();
 }
 
 void SlipCells::SplitEven(int index, int count, int /*mode*/)
@@ -141,15 +163,13 @@ void SlipCells::AddCell(int after, int /*row*/, int /*column*/, int width)
 void SlipCells::append(const SlipCell &cell)
 {
     m_cells.push_back(std::make_unique<SlipCell>(cell));
-    m_index.clear();
-    m_spelled.clear();
+    forgetNames();
 }
 
 void SlipCells::clear()
 {
     m_cells.clear();
-    m_index.clear();
-    m_spelled.clear();
+    forgetNames();
     m_width = 0;
     m_height = 0;
 }
@@ -157,8 +177,7 @@ void SlipCells::clear()
 void SlipCells::insertAt(int index, std::unique_ptr<SlipCell> cell)
 {
     m_cells.insert(m_cells.begin() + index, std::move(cell));
-    m_index.clear();
-    m_spelled.clear();
+    forgetNames();
     if (cellsInserted)
         cellsInserted(index, 1);
 }

@@ -60,12 +60,16 @@ private:
     void renumberTabIndex();
     QString freeName(const QString &base) const;
     int foldedIndexOf(const QString &name) const;
+    bool namesAsIndexed() const;
+    void forgetNames() const;
 
     std::vector<std::unique_ptr<SlipCell>> m_cells;
     int m_width = 0;
     int m_height = 0;
     // Case-folded name to index; checked on every hit, since names can be set from outside.
     mutable QHash<QString, int> m_index;
+    // Each cell's name when the map was made, to tell a true miss from a renamed cell.
+    mutable std::vector<QString> m_indexedNames;
     // Names as callers spelled them to the index found for them; checked on every hit too.
     mutable QHash<QString, int> m_spelled;
 };

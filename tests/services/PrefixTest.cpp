@@ -88,7 +88,8 @@ TEST_F(Prefixes, PrefixedNamesGiveTheirOwnTwoLetters)
 {
     const std::pair<const char16_t *, const char16_t *> cases[] = {
         {u"A.sz名前", u"sz"}, {u"SZ名前", u"sz"}, {u"xy", u"xy"}, {u"x", u"x"}, {u"", u""},
-        {u"ms個人.no個人", u"no"}, {u"sz名前 As 氏名", u"sz"},
+        {u"ms個人.no個人", u"no"}, {u"sz名前 As 氏名", u"sz"}, {u"A．DY日付", u"dy"}, {u"tbl.", u""},
+        {u"a.", u"a."},
     };
     for (const auto &[name, prefix] : cases)
         EXPECT_EQ(clt.ksPfx(QString::fromUtf16(name)), QString::fromUtf16(prefix)) << QString::fromUtf16(name).toStdString();

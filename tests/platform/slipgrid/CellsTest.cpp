@@ -60,6 +60,31 @@ TEST(Cells, ItemsAreFoundByNameWithoutRegardToCaseAlsoAfterARename)
     EXPECT_EQ(cells.Item(7), nullptr);
 }
 
+// A name asked for before it had a cell is found as soon as one takes it, however it came to.
+TEST(Cells, ANameThatMissedIsFoundOnceACellTakesIt)
+{
+    SlipCells cells = band({{u"a"_s, QRect(0, 0, 50, 22)}, {u"b"_s, QRect(50, 0, 50, 22)}}, 100);
+    EXPECT_EQ(cells.indexOf(u"vKey"_s), -1);
+    EXPECT_EQ(cells.indexOf(u"vKey"_s), -1);
+    cells.Item(1)->Name = u"VKEY"_s;
+    EXPECT_EQ(cells.indexOf(u"vKey"_s), 1);
+    EXPECT_EQ(cells.indexOf(u"b"_s), -1);
+    cells.Item(1)->Name[0] = u'x';  // changed in place
+    EXPECT_EQ(cells.indexOf(u"vKey"_s), -1);
+    EXPECT_EQ(cells.indexOf(u"xKEY"_s), 1);
+    EXPECT_EQ(cells.indexOf(u"Cell3"_s), -1);
+    cells.AddCell(1, 0, 0, 10);
+    EXPECT_EQ(cells.indexOf(u"Cell3"_s), 2);
+    EXPECT_EQ(cells.indexOf(u"dEnd"_s), -1);
+    cells.clear();
+    for (const QString &name : {u"a"_s, u"dEnd"_s, u"c"_s}) {
+        SlipCell cell;
+        cell.Name = name;
+        cells.append(cell);
+    }
+    EXPECT_EQ(cells.indexOf(u"dEnd"_s), 1);
+}
+
 TEST(Cells, SplitEvenMakesEqualColumnsAndTheLastTakesTheRest)
 {
     SlipCells cells = band({{u"vKey"_s, QRect(0, 0, 24, 22)}, {u"c1"_s, QRect(24, 0, 600, 22)}}, 624);
