@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace platform::richtext::TxWordFormat {
@@ -305,6 +306,7 @@ private:
     {
         // Fragments' texts are read from one copy of the story's text.
         m_text = m_story.toRawText();
+        m_onlyFormat = onlyPlainFormat();
         QTextFrame *root = m_story.rootFrame();
         blocks(root->begin(), root->end(), out);
         out.finish();
@@ -412,6 +414,30 @@ private:
         }
     }
 
+    // The one character format of a story whose characters and paragraph marks all carry it, when
+    // it is plain text (no object, no field) and no empty field stands in the story: a typed note.
+    // Its blocks are then read without looking their fragments up.
+    std::optional<int> onlyPlainFormat()
+    {
+        if (!m_empty.empty())
+            return std::nullopt;
+        const QList<QTextFormat> formats = m_story.allFormats();
+        int only = -1;
+        for (int index = 0; index < formats.size(); ++index) {
+            if (!formats[index].isCharFormat())
+                continue;
+            if (only >= 0)
+                return std::nullopt;
+            only = index;
+        }
+        if (only < 0)
+            return std::nullopt;
+        const CharFormatEntry &entry = charFormat(only);
+        if (entry.object || entry.field)
+            return std::nullopt;
+        return only;
+    }
+
     // What a character format gives the model, taken from it once per story: a long story
     // repeats a few formats over many paragraphs.
     struct CharFormatEntry {
@@ -462,11 +488,19 @@ private:
     void paragraph(const QTextBlock &block, bool follows, wf::Paragraph &out)
     {
         out.format = paraFormat(block);
-        out.markFormat = charFormat(block.charFormatIndex()).model;
-        int lastField = 0;
         int position = follows ? m_nextPosition : block.position();
         m_nextPosition = position + block.length();
         const int textEnd = m_nextPosition - 1;  // before the paragraph's mark
+        if (m_onlyFormat) {
+            const wf::CharFormat &format = charFormat(*m_onlyFormat).model;
+            out.markFormat = format;
+            if (textEnd > position)
+                appendRun(out.content, modelText(QStringView(m_text).sliced(position, textEnd - position), m_borrowText),
+                          format);
+            return;
+        }
+        out.markFormat = charFormat(block.charFormatIndex()).model;
+        int lastField = 0;
         for (auto it = block.begin(); !it.atEnd();) {
             const QTextFragment fragment = it.fragment();
             ++it;
@@ -522,6 +556,7 @@ private:
     QString m_text;
     bool m_borrowText = false;
     int m_nextPosition = 0;  // where the block after the one just read starts
+    std::optional<int> m_onlyFormat;  // onlyPlainFormat()
     wf::Paragraph m_paragraph;  // the paragraph being read, filled again for each
     std::vector<const TxDocument::EmptyField *> m_empty;
     std::size_t m_nextEmpty = 0;

@@ -14,11 +14,14 @@
 #include "tests/support/Waits.h"
 
 #include <QFile>
+#include <QTextFormat>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace richtext_test {
 namespace {
@@ -513,6 +516,36 @@ TEST_F(WordFormatTest, SavedBytesAreTheBytesOfTheDocumentsModel)
         control.clear();
         c.build(*this);
         EXPECT_EQ(TxWordFormat::save(control.document()), wf::WordFile::save(TxWordFormat::toModel(control.document())));
+    }
+}
+
+// A story whose text all carries one format is read by its blocks alone; the same text in a
+// story that also holds a second format (one whose text was deleted) is read fragment by
+// fragment. Both give the same file.
+TEST_F(WordFormatTest, ATextOfOneFormatSavesAsItDoesBesideAnotherFormat)
+{
+    const auto charFormats = [](TxControl &c) {
+        const QList<QTextFormat> formats = c.document().mainStory()->allFormats();
+        return std::count_if(formats.begin(), formats.end(), [](const QTextFormat &f) { return f.isCharFormat(); });
+    };
+    const QString cases[] = {
+        u"山田太郎様、お世話になっております。"_s,
+        u"一行目\x0b二行目\n\n空の後\t終わり"_s,
+        u"\n先頭が空\n"_s,
+        u"打合せの記録。\n来月の会合に出席予定。\n資料は事前に送付。"_s.repeated(40),
+    };
+    for (const QString &text : cases) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        TxControl plain, mixed;
+        plain.setSelText(text);
+        mixed.setSelText(text + u"太字"_s);
+        select(mixed, u"太字"_s);
+        mixed.setBold(1);
+        mixed.setSelText(QString());
+        ASSERT_EQ(mixed.text(), plain.text());
+        ASSERT_EQ(charFormats(plain), 1);
+        ASSERT_GT(charFormats(mixed), 1);
+        EXPECT_EQ(TxWordFormat::save(mixed.document()), TxWordFormat::save(plain.document()));
     }
 }
 
