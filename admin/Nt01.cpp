@@ -226,7 +226,7 @@ void Nt01::SetData()
     step([&] {
         core::Variant count;
         clt.R_PAry(QStringLiteral("Select Count(*) From ka共有"), count);
-        if (core::CDbl(count) == 0 && !clt.storeTerminalName(Sys::sTrmNm))
+        if (core::CDbl(count) == 0 && !clt.storeTerminalName(Sys::sTrmNm, {}))
             throw std::runtime_error("the terminal row could not be written");
     });
     core::Variant name, sync, compact, localOnly, timeOut;

@@ -36,6 +36,11 @@ QString RecordKey::text() const
     return texts.join(u',');
 }
 
+QString RecordKey::tableName() const
+{
+    return table.size() > 2 && table.at(0).isLower() && table.at(1).isLower() ? table.mid(2) : table;
+}
+
 StoredRecords &StoredRecords::instance()
 {
     static StoredRecords records;
@@ -58,11 +63,19 @@ QString StoredRecords::freeCondition(const QString &terminal)
 bool StoredRecords::run(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
                         qint64 *changed)
 {
-    zSvr &server = zSvr::instance();
-    const std::shared_ptr<Connection> connection = server.connection();
-    if (connection && connection->execute(sql, values, changed))
+    const std::shared_ptr<Connection> connection = zSvr::instance().connection();
+    if (connection)
+        return runOn(*connection, procedure, sql, values, changed);
+    m_reporter.report(procedure, QStringLiteral("no main database is open"), sql);
+    return false;
+}
+
+bool StoredRecords::runOn(Connection &connection, const QString &procedure, const QString &sql,
+                          const std::vector<core::Variant> &values, qint64 *changed)
+{
+    if (connection.execute(sql, values, changed))
         return true;
-    m_reporter.report(procedure, connection ? connection->lastError() : QStringLiteral("no main database is open"), sql);
+    m_reporter.report(procedure, connection.lastError(), sql);
     return false;
 }
 
@@ -197,55 +210,163 @@ QString StoredRecords::holderOf(const RecordKey &record)
     return !holder || holder->isNull() ? QString() : core::CStr(*holder).trimmed();
 }
 
-std::optional<std::vector<RecordKey>> StoredRecords::releaseLeftLocks()
+namespace {
+
+// " In (?, ?)" for so many values.
+QString inList(qsizetype count)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), count);
+    return QStringLiteral(" In (") + marks.join(QStringLiteral(", ")) + u')';
+}
+
+// The column that names the table's records for the user (dbTable.sName); empty when none.
+QString nameColumn(platform::db::Database &local, const QString &table)
+{
+    const std::optional<platform::db::ResultSet> rows =
+        local.query(QStringLiteral("Select sName From dbTable Where sTbl=?"), {core::Variant(table)});
+    return rows && !rows->isEmpty() ? core::CStr(rows->value(0, 0)).trimmed() : QString();
+}
+
+}  // namespace
+
+bool StoredRecords::readHeld(Connection &connection, const QString &table, const QString &condition,
+                             const std::vector<core::Variant> &values, std::vector<HeldRecord> &held)
+{
+    platform::db::Database *local = zClt::instance().oLcDb();
+    const QString name = local ? nameColumn(*local, table) : QString();
+    // A table without a key (none should be) still has its records counted.
+    const QStringList key = connection.primaryKey(table);
+    const QString sql = QStringLiteral("Select ") + Sys::sCol排他 + (name.isEmpty() ? QString() : u',' + name) +
+                        (key.isEmpty() ? QString() : u',' + key.join(u',')) + QStringLiteral(" From ") + table +
+                        QStringLiteral(" Where ") + condition;
+    const std::unique_ptr<Cursor> rows = connection.open(sql, values);
+    platform::db::ResultSet read;
+    if (!rows || !rows->fetch(read)) {
+        m_reporter.report(QStringLiteral("readHeld"), rows ? rows->error() : connection.lastError(), sql);
+        return false;
+    }
+    const int first = name.isEmpty() ? 1 : 2;
+    for (qsizetype r = 0; r < read.rowCount(); ++r) {
+        HeldRecord record{{table, key, {}}, name.isEmpty() ? QString() : core::CStr(read.value(r, 1)).trimmed(),
+                          core::CStr(read.value(r, 0)).trimmed()};
+        for (int c = 0; c < key.size(); ++c)
+            record.record.values.push_back(read.value(r, first + c));
+        held.push_back(std::move(record));
+    }
+    return true;
+}
+
+LeftLocks StoredRecords::releaseLeftLocks(Connection &connection, const QStringList &names)
 {
     const QString procedure = QStringLiteral("releaseLeftLocks");
-    std::vector<RecordKey> released;
+    LeftLocks left;
     platform::db::Database *local = zClt::instance().oLcDb();
-    const std::shared_ptr<Connection> connection = zSvr::instance().connection();
-    if (!local || !connection || Sys::sCol排他.isEmpty() || Sys::sTrmNm.isEmpty())
-        return released;
+    if (!local || Sys::sCol排他.isEmpty() || names.isEmpty()) {
+        left.released = true;
+        return left;
+    }
     // The tables with locks are those whose field metadata names the lock column.
     const std::optional<platform::db::ResultSet> tables =
         local->query(QStringLiteral("Select sTbl From dbField Where sField=?"), {core::Variant(Sys::sCol排他)});
     if (!tables) {
-        m_reporter.report(procedure, local->lastError().message);
+        left.failure = local->lastError().message;
+        m_reporter.report(procedure, left.failure);
+        return left;
+    }
+    const QString held = Sys::sCol排他 + inList(names.size());
+    std::vector<core::Variant> values;
+    for (const QString &name : names)
+        values.emplace_back(name);
+    // All are read before any is let go, so that a release the database refuses still names them.
+    ConnectionTransaction transaction(connection);
+    bool done = transaction.isActive();
+    if (!done)
+        m_reporter.report(procedure, connection.lastError());
+    for (qsizetype t = 0; done && t < tables->rowCount(); ++t)
+        done = readHeld(connection, core::CStr(tables->value(t, 0)), held, values, left.records);
+    for (qsizetype t = 0; done && t < tables->rowCount(); ++t) {
+        done = runOn(connection, procedure,
+                     QStringLiteral("Update ") + core::CStr(tables->value(t, 0)) + QStringLiteral(" Set ") + Sys::sCol排他 +
+                         QStringLiteral("='' Where ") + held,
+                     values);
+    }
+    if (done && !transaction.commit()) {
+        m_reporter.report(procedure, connection.lastError());
+        done = false;
+    }
+    left.released = done;
+    if (!done)
+        left.failure = connection.lastError();
+    return left;
+}
+
+std::optional<std::vector<HeldRecord>> StoredRecords::heldRecords(const QStringList &tables)
+{
+    const std::shared_ptr<Connection> connection = zSvr::instance().connection();
+    if (!connection) {
+        m_reporter.report(QStringLiteral("heldRecords"), QStringLiteral("no main database is open"));
         return std::nullopt;
     }
-    ConnectionTransaction transaction(*connection);
-    if (!transaction.isActive()) {
-        m_reporter.report(procedure, connection->lastError());
+    if (Sys::sCol排他.isEmpty())
+        return std::vector<HeldRecord>();
+    const std::optional<QStringList> persons = connection->tablesWithColumn(kPersonNumber);
+    if (!persons) {
+        m_reporter.report(QStringLiteral("heldRecords"), connection->lastError());
         return std::nullopt;
     }
-    const std::vector<core::Variant> mine{Sys::sTrmNm};
-    for (qsizetype t = 0; t < tables->rowCount(); ++t) {
-        const QString table = core::CStr(tables->value(t, 0));
-        // A table without a key (none should be) still has its records counted.
-        const QStringList key = connection->primaryKey(table);
-        const QString sql = QStringLiteral("Select ") + (key.isEmpty() ? QStringLiteral("1") : key.join(u',')) +
-                            QStringLiteral(" From ") + table + QStringLiteral(" Where ") + Sys::sCol排他 + QStringLiteral("=?");
-        const std::unique_ptr<Cursor> rows = connection->open(sql, mine);
-        platform::db::ResultSet held;
-        if (!rows || !rows->fetch(held)) {
-            m_reporter.report(procedure, rows ? rows->error() : connection->lastError(), sql);
+    QStringList locked;
+    for (const QString &table : tables) {
+        const QString owner = hasLocks(table) ? table
+                              : persons->contains(table, Qt::CaseInsensitive) && hasLocks(kPersons) ? kPersons
+                                                                                                      : QString();
+        if (!owner.isEmpty() && !locked.contains(owner, Qt::CaseInsensitive))
+            locked << owner;
+    }
+    const QString &column = Sys::sCol排他;
+    std::vector<HeldRecord> held;
+    for (const QString &table : locked) {
+        // A server locks rows, not the database: the free ones are taken now, so that no terminal
+        // takes one before the caller's change.
+        if (!connection->file() &&
+            !runOn(*connection, QStringLiteral("heldRecords"),
+                   QStringLiteral("Update ") + table + QStringLiteral(" Set ") + column + u'=' + column +
+                       QStringLiteral(" Where ") + column + QStringLiteral(" Is Null Or ") + column + QStringLiteral("=''"),
+                   {}))
             return std::nullopt;
-        }
-        for (qsizetype r = 0; r < held.rowCount(); ++r) {
-            RecordKey record{table, key, {}};
-            for (int c = 0; c < key.size(); ++c)
-                record.values.push_back(held.value(r, c));
-            released.push_back(std::move(record));
-        }
-        if (!run(procedure, QStringLiteral("Update ") + table + QStringLiteral(" Set ") + Sys::sCol排他 + QStringLiteral("=''") +
-                                QStringLiteral(" Where ") + Sys::sCol排他 + QStringLiteral("=?"),
-                 mine))
+        if (!readHeld(*connection, table, column + QStringLiteral(" Is Not Null And ") + column + QStringLiteral("<>''"), {},
+                      held))
             return std::nullopt;
     }
-    if (!transaction.commit()) {
-        m_reporter.report(procedure, connection->lastError());
-        return std::nullopt;
+    return held;
+}
+
+bool StoredRecords::noneHeld(const QStringList &tables, const QString &job)
+{
+    constexpr std::size_t kNamed = 20;
+    const std::optional<std::vector<HeldRecord>> held = heldRecords(tables);
+    if (held && held->empty())
+        return true;
+    QStringList lines;
+    if (!held) {
+        lines << QStringLiteral("警告:編集中の登録を確かめられないので、") + job + QStringLiteral("を実行できません");
+    } else {
+        lines << QStringLiteral("警告:編集中の登録があるので、") + job + QStringLiteral("を実行できません");
+        for (std::size_t i = 0; i < held->size() && i < kNamed; ++i) {
+            const HeldRecord &record = (*held)[i];
+            lines << record.record.tableName() + u' ' + record.record.text() +
+                         (record.caption.isEmpty() ? QString() : u' ' + record.caption) + QStringLiteral(": ") +
+                         (record.terminal == Sys::sTrmNm ? QStringLiteral("このPC(") + record.terminal + QStringLiteral(")の画面")
+                                                          : QStringLiteral("他のPC(") + record.terminal + u')') +
+                         QStringLiteral("で編集中");
+        }
+        if (held->size() > kNamed)
+            lines << QStringLiteral("ほか") + QString::number(held->size() - kNamed) + QStringLiteral("件");
+        lines << QStringLiteral("編集を終えてから、もう一度実行して下さい");
     }
-    return released;
+    lines << QStringLiteral("何も変更していません");
+    zSvr::instance().tellAfterTransaction(lines.join(u'\r'));
+    return false;
 }
 
 bool StoredRecords::deletePerson(std::int32_t number)

@@ -27,7 +27,28 @@ struct RecordKey {
 
     // The key as the user is told it ("1001", or "1001,3" for a key of two fields).
     QString text() const;
+    // The table as the user knows it: its name less its two-letter kind ("ms個人" is 個人).
+    QString tableName() const;
 };
+
+// A record held for editing: its key, its name as the user knows it (from the column that names
+// its table's records, where the table has one), and the terminal whose name its lock holds.
+struct HeldRecord {
+    RecordKey record;
+    QString caption;
+    QString terminal;
+};
+
+// What the release of the locks left under some names found on one database: the records let
+// go; or, when released is false, why none was, and the records that stay held (those that could
+// be read).
+struct LeftLocks {
+    std::vector<HeldRecord> records;
+    bool released = false;
+    QString failure;
+};
+
+class Connection;
 
 enum class LockOutcome { Done, HeldElsewhere, Gone, Failed };
 
@@ -66,12 +87,24 @@ public:
     bool unlock(const RecordKey &record, const void *holder);
     // The terminal whose name is in the record's lock column; empty when none or not stored.
     QString holderOf(const RecordKey &record);
-    // Lets go every lock under this terminal's name, in one transaction, and gives the records
-    // that were held. Only for a copy of the program that is alone on its data folder at start:
-    // each such lock is then an earlier run's that never let it go (killed, crashed, power
-    // lost). Another terminal's lock is never touched. nullopt, reported, when a table's locks
-    // could not be read or let go: none is let go then.
-    std::optional<std::vector<RecordKey>> releaseLeftLocks();
+    // Lets go every lock under these names on the connection's database, in one transaction, and
+    // gives the records that were held. Only for the names of the data folder that this copy of
+    // the program holds, at start: each such lock is then an earlier run's that never let it go
+    // (killed, crashed, power lost). Another terminal's lock is never touched. When a table's
+    // locks cannot be read or let go, none is (reported, and said in the result).
+    LeftLocks releaseLeftLocks(Connection &connection, const QStringList &names);
+
+    // The records of the tables that are held for editing, by another terminal or by a view of
+    // this program; for a table without locks whose rows belong to persons (it carries the
+    // person's number), the persons held. For a batch that changes those tables: read inside its
+    // write transaction before its first change, so that no lock is taken between this read and
+    // the change (a database file is locked whole by the transaction; on a server the free
+    // records are locked here first). nullopt, reported, when they cannot be read.
+    std::optional<std::vector<HeldRecord>> heldRecords(const QStringList &tables);
+    // The rule of every batch that changes persons, asked as heldRecords is: true when no record
+    // of the tables is held; otherwise false after saying (once the transaction has ended) which
+    // records are held and by whom, and that job changes nothing. A failed read counts as held.
+    bool noneHeld(const QStringList &tables, const QString &job);
 
     // Deletes the person with every row of the tables that carry its number (each table of the
     // schema with the column no個人: contacts, greeting history), its messages and its remark,
@@ -93,6 +126,13 @@ private:
     // file refused it for its rights, said.
     bool run(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
              qint64 *changed = nullptr);
+    // The same on a connection; a failure is reported.
+    bool runOn(Connection &connection, const QString &procedure, const QString &sql,
+               const std::vector<core::Variant> &values, qint64 *changed = nullptr);
+    // The records of the table whose lock column meets the condition (with its values), appended
+    // to held; false, reported, when they cannot be read.
+    bool readHeld(Connection &connection, const QString &table, const QString &condition,
+                  const std::vector<core::Variant> &values, std::vector<HeldRecord> &held);
     // The first value of a query on the main database (Null without a row); nullopt, reported,
     // when it failed.
     std::optional<core::Variant> readOne(const QString &procedure, const QString &sql,

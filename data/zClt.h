@@ -209,21 +209,23 @@ public:
     core::Variant PvGtNT(const QString &sFd);
     // This data folder's own terminal name ("" when it has none yet), whatever PvGtNT answers.
     QString storedTerminalName();
-    // Keeps the terminal name in this folder's terminal row with the place it is kept for (this
-    // computer and this folder), making the row (no options, 30 seconds) when there is none;
-    // false when it could not be written.
-    bool storeTerminalName(const QString &name);
-    // Where a data folder's terminal name belongs: the computer and the folder's path.
+    // What the data folder keeps beside its terminal name: where the name was made or last
+    // settled (the computer, the folder's path and its identity, shell::DataFolder), the folder's
+    // own id under which main databases register its names, and the main databases it has used
+    // (shell/LeftLocks).
     struct TerminalPlace {
         QString computer;
         QString folder;
+        QString identity;
+        QString id;
+        QStringList databases;
         bool isEmpty() const { return computer.isEmpty() && folder.isEmpty(); }
-        bool operator==(const TerminalPlace &) const = default;
     };
     // The place stored with the name; empty when none was (a folder of an earlier version).
     TerminalPlace terminalNamePlace();
-    // This computer and this data folder.
-    TerminalPlace thisPlace();
+    // Keeps the terminal name in this folder's terminal row with its place, making the row (no
+    // options, 30 seconds) when there is none; false when it could not be written.
+    bool storeTerminalName(const QString &name, const TerminalPlace &place);
     bool PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn);
     // True when the user declines the save.
     bool PbUdtNg(const QString &sEdt);

@@ -15,7 +15,7 @@ const data::ValueRules kLocalRules{true, false};
 const data::ValueRules kAsStored{false, false};
 constexpr qint64 kArrayCap = 10000;
 
-void formatSelect(QString &sql, bool top, bool day)
+void formatLocalSelect(QString &sql, bool top, bool day)
 {
     data::commonServices().Q_SqFmt(sql, top, day, true);
 }
@@ -76,7 +76,7 @@ void zClt::R_Clp(QString &sQ, platform::spread::GridAccess &vSpr, std::int32_t &
         nCL1 = 1;
     if (nRw1 == 0)
         nRw1 = 1;
-    formatSelect(sQ, bTop, bDay);
+    formatLocalSelect(sQ, bTop, bDay);
     nCn = 0;
     if (sCp)
         sCp->clear();
@@ -99,7 +99,7 @@ void zClt::R_Ary(QString &sQ, data::FieldRowArray &vAry, std::int32_t &nCn, bool
 {
     nCn = 0;
     vAry.clear();
-    formatSelect(sQ, bTop, bDay);
+    formatLocalSelect(sQ, bTop, bDay);
     platform::db::ResultSet rows;
     bool cut = false;
     if (read(QStringLiteral("R_Ary"), sQ, kArrayCap, rows, &cut)) {

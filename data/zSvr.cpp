@@ -1,6 +1,7 @@
 #include "data/zSvr.h"
 
 #include "data/CommonServices.h"
+#include "data/MainDatabaseAddress.h"
 #include "data/ProgramDatabase.h"
 #include "data/ResultShapes.h"
 #include "data/ServerConnection.h"
@@ -103,6 +104,7 @@ bool zSvr::openFile(const QString &path, QString &error, std::shared_ptr<data::S
     connection->database().setWriteRefusedNotice(
         [this](const platform::db::DbError &refusal) { tellWhenReadOnly(refusal); });
     m_connection = std::move(connection);
+    m_address = data::fileAddress(path);
     return true;
 }
 
@@ -117,6 +119,7 @@ bool zSvr::openDataLink(const QString &path, QString &error)
     if (!connection->open(*link, m_timeout, error))
         return false;
     m_connection = std::move(connection);
+    m_address = data::linkAddress(*link);
     return true;
 }
 

@@ -55,6 +55,10 @@ public:
     // The main database the last D_Open made from the template, "" when it made none: a start
     // never makes a database without saying so.
     const QString &madeDatabase() const { return m_made; }
+    // Where the open main database is, as data/MainDatabaseAddress keeps it.
+    const QString &address() const { return m_address; }
+    // The seconds a connection and its statements wait (the terminal's inTimeOut).
+    int timeout() const { return m_timeout; }
     void D_OpenMDB(const QString &sFL, bool &bEr);
     void D_Close();
     // 0 begins a transaction, 1 commits it, 2 rolls it back; false when that failed, so that a
@@ -206,6 +210,7 @@ private:
     QString m_dateFormat;
     int m_timeout = 30;  // seconds, for the connection and every statement
     QString m_made;
+    QString m_address;
     core::ErrorReporter m_reporter{QStringLiteral("zSvr")};
     LogBatch *m_logBatch = nullptr;
     QStringList m_waitingNotices;

@@ -13,7 +13,6 @@
 #include "core/Sys.h"
 #include "core/yIni.h"
 
-#include <QFileInfo>
 #include <QWidget>
 
 #include <utility>
@@ -206,17 +205,17 @@ QString zClt::storedTerminalName()
 
 namespace {
 
-const QString kPlaceComputer = QStringLiteral("sa端末PC");
-const QString kPlaceFolder = QStringLiteral("sm端末場所");
-
-// A terminal row of an earlier version gets the place's columns when a name is first kept.
-bool hasPlaceColumns(platform::db::Database &local, bool add)
+// The place's columns of the terminal row, added to a row of an earlier version (empty: a place
+// not kept); false when they cannot be.
+bool hasPlaceColumns(platform::db::Database &local)
 {
-    const std::pair<QString, QString> columns[] = {{kPlaceComputer, QStringLiteral("Text(255)")},
-                                                   {kPlaceFolder, QStringLiteral("Memo")}};
+    const std::pair<QString, QString> columns[] = {{QStringLiteral("sa端末PC"), QStringLiteral("Text(255)")},
+                                                   {QStringLiteral("sm端末場所"), QStringLiteral("Memo")},
+                                                   {QStringLiteral("sa端末所在"), QStringLiteral("Text(255)")},
+                                                   {QStringLiteral("sa端末ID"), QStringLiteral("Text(64)")},
+                                                   {QStringLiteral("sm端末歴"), QStringLiteral("Memo")}};
     for (const auto &[column, type] : columns) {
-        if (!local.hasField(QStringLiteral("ka共有"), column) &&
-            (!add || !local.addField(QStringLiteral("ka共有"), column, type)))
+        if (!local.hasField(QStringLiteral("ka共有"), column) && !local.addField(QStringLiteral("ka共有"), column, type))
             return false;
     }
     return true;
@@ -224,22 +223,26 @@ bool hasPlaceColumns(platform::db::Database &local, bool add)
 
 }  // namespace
 
-bool zClt::storeTerminalName(const QString &name)
+bool zClt::storeTerminalName(const QString &name, const TerminalPlace &place)
 {
     platform::db::Database *local = oLcDb();
     if (!local)
         return false;
-    if (!hasPlaceColumns(*local, true)) {
+    if (!hasPlaceColumns(*local)) {
         ErrRpt(QStringLiteral("storeTerminalName"), local->lastError().message);
         return false;
     }
-    const TerminalPlace here = thisPlace();
-    const std::vector<core::Variant> values{core::Variant(name), core::Variant(here.computer), core::Variant(here.folder)};
+    const std::vector<core::Variant> values{core::Variant(name),           core::Variant(place.computer),
+                                            core::Variant(place.folder),   core::Variant(place.identity),
+                                            core::Variant(place.id),       core::Variant(place.databases.join(u'\n'))};
     qint64 changed = 0;
-    if (local->execute(QStringLiteral("Update ka共有 Set sa端末 = ?, sa端末PC = ?, sm端末場所 = ?"), values, &changed) && changed > 0)
+    if (local->execute(QStringLiteral("Update ka共有 Set sa端末 = ?, sa端末PC = ?, sm端末場所 = ?, sa端末所在 = ?, sa端末ID = ?, "
+                                      "sm端末歴 = ?"),
+                       values, &changed) &&
+        changed > 0)
         return true;
-    if (local->execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末, sa端末PC, sm端末場所, boSync, boCmpct, boAskLC, inTimeOut) "
-                                      "Values (1, ?, ?, ?, 0, 0, 0, 30)"),
+    if (local->execute(QStringLiteral("Insert Into ka共有 (no共有, sa端末, sa端末PC, sm端末場所, sa端末所在, sa端末ID, sm端末歴, "
+                                      "boSync, boCmpct, boAskLC, inTimeOut) Values (1, ?, ?, ?, ?, ?, ?, 0, 0, 0, 30)"),
                        values))
         return true;
     ErrRpt(QStringLiteral("storeTerminalName"), local->lastError().message);
@@ -250,17 +253,13 @@ zClt::TerminalPlace zClt::terminalNamePlace()
 {
     platform::db::Database *local = oLcDb();
     platform::db::ResultSet rows;
-    if (!local || !hasPlaceColumns(*local, false) ||
-        !read(QStringLiteral("R_PAry"), QStringLiteral("Select sa端末PC, sm端末場所 From ka共有"), 1, rows) || rows.isEmpty())
+    if (!local || !hasPlaceColumns(*local) ||
+        !read(QStringLiteral("R_PAry"), QStringLiteral("Select sa端末PC, sm端末場所, sa端末所在, sa端末ID, sm端末歴 From ka共有"), 1,
+              rows) ||
+        rows.isEmpty())
         return {};
-    return {core::CStr(rows.value(0, 0)), core::CStr(rows.value(0, 1))};
-}
-
-// The folder as the file system resolves it: reached through another link it is still the same.
-zClt::TerminalPlace zClt::thisPlace()
-{
-    const QString folder = QFileInfo(Sys::sUsrFld).canonicalFilePath();
-    return {AsCmpNm(), folder.isEmpty() ? Sys::sUsrFld : folder};
+    return {core::CStr(rows.value(0, 0)), core::CStr(rows.value(0, 1)), core::CStr(rows.value(0, 2)),
+            core::CStr(rows.value(0, 3)), core::CStr(rows.value(0, 4)).split(u'\n', Qt::SkipEmptyParts)};
 }
 
 bool zClt::PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn)

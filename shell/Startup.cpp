@@ -16,7 +16,7 @@
 #include "core/UiHost.h"
 #include "core/yIni.h"
 #include "shell/Application.h"
-#include "shell/DataFolderLock.h"
+#include "shell/DataFolder.h"
 #include "shell/DatabaseChange.h"
 #include "shell/Fld.h"
 #include "shell/LeftLocks.h"
@@ -153,15 +153,15 @@ void checkWritable(const QString &folder)
 // One copy of the program per data folder: copies on one folder share its terminal name, under
 // which records are held for editing, so that each would overwrite the other's edits unwarned.
 // False, after saying so, while another copy runs. A lock left on this computer by a copy that
-// no longer runs (a crash) is taken over; one left under another computer's name (a copy on a
-// shared folder, or this computer before it was renamed) only when the user agrees, as a
-// network file system may not pass a lock between computers. A lock that cannot be taken at all
+// no longer runs (a crash) is taken over, also when the computer was renamed since; one left by
+// another computer (a copy on a shared folder) only when the user agrees, as a network file
+// system may not pass a lock between computers. A lock that cannot be taken at all
 // (a full disk, a folder or another account's file in its place) would keep no second copy out:
 // the start stops with the folder and the reason.
-bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
+bool lockDataFolder(std::unique_ptr<shell::DataFolder> &held)
 {
-    using State = shell::DataFolderLock::State;
-    auto lock = std::make_unique<shell::DataFolderLock>(sUsrFld + sExeNm + QStringLiteral(".lock"));
+    using State = shell::DataFolder::State;
+    auto lock = std::make_unique<shell::DataFolder>(sUsrFld, sUsrFld + sExeNm + QStringLiteral(".lock"));
     const auto unavailable = [&lock] {
         notice(QStringLiteral("ﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + sUsrFld + QStringLiteral(")のﾛｯｸを取れないので起動できません\r")
                + lock->failure() + QStringLiteral("\rﾛｯｸがないと、同じﾌｫﾙﾀﾞで二つ目の ") + sExeNm
@@ -169,8 +169,8 @@ bool lockDataFolder(std::unique_ptr<shell::DataFolderLock> &held)
         return false;
     };
     const State state = lock->acquire();
-    const shell::DataFolderLock::Holder holder = lock->holder();
-    const bool elsewhere = !holder.host.isEmpty() && holder.host != shell::DataFolderLock::hostName();
+    const shell::DataFolder::Holder holder = lock->holder();
+    const bool elsewhere = shell::DataFolder::elsewhere(holder);
     switch (state) {
     case State::Held:
         held = std::move(lock);
@@ -328,10 +328,10 @@ bool stopped()
 // Holds the data folder's lock as long as the main window lives.
 class HeldLock final : public QObject {
 public:
-    HeldLock(std::unique_ptr<shell::DataFolderLock> lock, QObject *owner) : QObject(owner), m_lock(std::move(lock)) {}
+    HeldLock(std::unique_ptr<shell::DataFolder> lock, QObject *owner) : QObject(owner), m_lock(std::move(lock)) {}
 
 private:
-    std::unique_ptr<shell::DataFolderLock> m_lock;
+    std::unique_ptr<shell::DataFolder> m_lock;
 };
 
 // The database files the start has checked, open: each is opened once.
@@ -341,7 +341,7 @@ struct CheckedDatabases {
 
 // The program's values, its data folder (locked for this copy) with the two databases, the
 // settings.
-bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolderLock> &lock, CheckedDatabases &checked)
+bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolder> &lock, CheckedDatabases &checked)
 {
     bRun = true;
     bBusy = true;
@@ -422,16 +422,17 @@ bool Main(const QString &programFile)
 {
     services::installCommonServices();
     started = false;
-    std::unique_ptr<shell::DataFolderLock> lock;
+    std::unique_ptr<shell::DataFolder> lock;
     CheckedDatabases checked;
     if (!prepare(programFile, lock, checked) || !openDatabases(checked))
         return stopped();
 
     const QString procedure = QStringLiteral("Main");
     runStep(procedure, QStringLiteral("database change"), [] { sayDatabaseChange(); });
-    runStep(procedure, QStringLiteral("terminal name"), [] { provideTerminalName(); });
+    runStep(procedure, QStringLiteral("terminal name"), [&lock] { provideTerminalName(lock->identity()); });
     runStep(procedure, QStringLiteral("syTrmLen"), [] { syTrmLen(); });
-    // Holding the data folder's lock, this copy owns every lock under its name: an earlier run's.
+    // Holding the data folder's lock, this copy owns every lock under the folder's names: an
+    // earlier run's.
     runStep(procedure, QStringLiteral("releaseLeftLocks"), [] { releaseLeftLocks(); });
     runStep(procedure, QStringLiteral("b記号統一"),
             [] { b記号統一 = core::CBool(syKaVL(QStringLiteral("bo記号統一"))); });

@@ -2,6 +2,7 @@
 
 #include "data/zClt.h"
 #include "data/zSvr.h"
+#include "shell/TerminalRegister.h"
 
 #include "core/Convert.h"
 #include "core/DiagnosticLog.h"
@@ -9,13 +10,13 @@
 #include "core/Sys.h"
 
 #include <QRandomGenerator>
+#include <QUuid>
 
-#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace Sys {
 namespace {
-
-const QString kRegister = QStringLiteral("ka端末");
 
 void log(const QString &message)
 {
@@ -32,30 +33,6 @@ int lockColumnWidth()
     if (star < 0)
         return 0;
     return qMax(0, int(core::CInt(core::Val(text.mid(star + 1)))));
-}
-
-// The names registered that lock as this one: the lock column holds a name's first characters
-// only, so names alike in those are one terminal's. -1 when the names cannot be read.
-int registrations(const QString &name)
-{
-    zSvr &server = zSvr::instance();
-    const int width = lockColumnWidth();
-    const QString registered = width > 0 ? QStringLiteral("Left(sa端末, %1)").arg(width) : QStringLiteral("sa端末");
-    QString sql = QStringLiteral("Select Count(*) From ") + kRegister + QStringLiteral(" Where ") + registered
-                  + QStringLiteral("='?'");
-    server.T_CnvSq(sql, {core::Variant(width > 0 ? name.left(width) : name)});
-    core::Variant count;
-    server.R_GtVaL(sql, count, std::int32_t(-1), true);
-    return int(core::CLng(count, -1));
-}
-
-// A database made before the names were kept gets the table at its first connection here.
-void makeRegister()
-{
-    const QString column = iDbKnd == 3 ? QStringLiteral("nvarchar(32)") : QStringLiteral("Text(32)");
-    zSvr::instance().D_ExeSq(QStringLiteral("Create Table ") + kRegister + QStringLiteral(" (sa端末 ") + column
-                                 + QStringLiteral(" Not Null Constraint PrimaryKey Primary Key)"),
-                             nullptr, nullptr, true);
 }
 
 // The computer's name, shortened so that the token always fits the lock column whole, then a
@@ -77,77 +54,128 @@ bool isComputersOwn(const QString &name)
     return name.compare(zClt::instance().AsCmpNm(), Qt::CaseInsensitive) == 0;
 }
 
-// Whether the folder's name is its own where the folder is now. A folder found elsewhere than its
-// name was made was moved, and keeps the name, or copied: the copy needs a name of its own, or it
-// and the folder it came from would lock as one terminal. Only the user knows which. A name an
-// earlier version kept, without its place, is taken as made here.
-bool keptHere(const QString &kept)
+QString newFolderId()
 {
-    zClt &local = zClt::instance();
-    const zClt::TerminalPlace made = local.terminalNamePlace();
-    const zClt::TerminalPlace here = local.thisPlace();
-    if (made == here)
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Whether the folder is the one its name was kept in: the same machine and file-system folder,
+// wherever it is now and whatever the computer is called. A place an earlier version kept without
+// the identity counts where the computer and the path are the same; a name kept without a place
+// is taken as made here.
+bool sameFolder(const zClt::TerminalPlace &made, const shell::DataFolder::Identity &here)
+{
+    if (made.isEmpty())
         return true;
-    if (!made.isEmpty()) {
-        bool copied = false;
-        syMsgBox(QStringLiteral("問合:このﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + here.folder + QStringLiteral(")の端末名 ") + kept +
-                     QStringLiteral(" は、ｺﾝﾋﾟｭｰﾀｰ ") + made.computer + QStringLiteral(" の ") + made.folder +
-                     QStringLiteral(" で付けたものです\rﾌｫﾙﾀﾞを移動したのであれば｢はい｣: 端末名をそのまま使います\r"
-                                    "複写したのであれば｢いいえ｣: このﾌｫﾙﾀﾞに新しい端末名を付けます\r"
-                                    "複写したﾌｫﾙﾀﾞが元と同じ端末名では、二つの端末が一つとして登録をﾛｯｸします"),
-                 &copied, QString());
-        if (copied) {
-            log(QStringLiteral("the data folder was copied from %1 on %2: %3 stays the name of that folder")
-                    .arg(made.folder, made.computer, kept));
-            return false;
-        }
+    if (made.identity.isEmpty())
+        return made.computer == here.host && made.folder == here.path;
+    return shell::DataFolder::Identity::fromKey(made.identity, made.computer, made.folder).sameFolder(here);
+}
+
+// A folder found to be another than the one its name was kept in was moved, and keeps the name,
+// or copied: the copy needs a name of its own, or it and the folder it came from would lock as
+// one terminal. Only the user knows which; without an answer it counts as copied.
+bool answeredMoved(const QString &kept, const zClt::TerminalPlace &made, const shell::DataFolder::Identity &here)
+{
+    bool copied = false;
+    syMsgBox(QStringLiteral("問合:このﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞ(") + here.path + QStringLiteral(")の端末名 ") + kept +
+                 QStringLiteral(" は、ｺﾝﾋﾟｭｰﾀｰ ") + made.computer + QStringLiteral(" の ") + made.folder +
+                 QStringLiteral(" で付けたものです\rﾌｫﾙﾀﾞを移動したのであれば｢はい｣: 端末名をそのまま使います\r"
+                                "複写したのであれば｢いいえ｣: このﾌｫﾙﾀﾞに新しい端末名を付けます\r"
+                                "複写したﾌｫﾙﾀﾞが元と同じ端末名では、二つの端末が一つとして登録をﾛｯｸします"),
+             &copied, QString());
+    if (copied)
+        log(QStringLiteral("the data folder was copied from %1 on %2: %3 stays the name of that folder")
+                .arg(made.folder, made.computer, kept));
+    return !copied;
+}
+
+NameClaim nameClaim(shell::TerminalRegister::Claim claim)
+{
+    switch (claim) {
+    case shell::TerminalRegister::Claim::Claimed:
+        return NameClaim::Claimed;
+    case shell::TerminalRegister::Claim::InUse:
+        return NameClaim::InUse;
+    case shell::TerminalRegister::Claim::Unavailable:
+        break;
     }
-    if (!local.storeTerminalName(kept))
-        log(QStringLiteral("the place of the terminal name %1 could not be kept in the local database").arg(kept));
-    return true;
+    return NameClaim::Unavailable;
 }
 
 }  // namespace
+
+QString terminalFolderId()
+{
+    zClt &local = zClt::instance();
+    zClt::TerminalPlace place = local.terminalNamePlace();
+    if (place.id.isEmpty()) {
+        place.id = newFolderId();
+        if (!local.storeTerminalName(local.storedTerminalName(), place))
+            log(QStringLiteral("the id of the data folder could not be kept in the local database"));
+    }
+    return place.id;
+}
 
 NameClaim claimTerminalName(const QString &name)
 {
     if (isComputersOwn(name))
         return NameClaim::ComputersOwn;
-    if (registrations(name) < 0)
-        makeRegister();
-    const int before = registrations(name);
-    if (before < 0)
+    const std::shared_ptr<data::Connection> main = zSvr::instance().connection();
+    if (!main)
         return NameClaim::Unavailable;
-    if (before > 0)
-        return NameClaim::InUse;
-    bool failed = false;
-    std::int32_t added = 0;
-    zSvr::instance().D_ExeSq(QStringLiteral("Insert Into ") + kRegister + QStringLiteral(" (sa端末) Values (?)"),
-                             {core::Variant(name)}, &failed, &added, true);
-    if (!failed && added == 1)
-        return NameClaim::Claimed;
-    // Another terminal may have taken it at the same moment: the key refuses the second.
-    return registrations(name) > 0 ? NameClaim::InUse : NameClaim::Unavailable;
+    shell::TerminalRegister names(*main);
+    if (!names.prepare())
+        return NameClaim::Unavailable;
+    return nameClaim(names.claim(name, terminalFolderId(), lockColumnWidth(), false));
 }
 
-void provideTerminalName()
+void provideTerminalName(const shell::DataFolder::Identity &here)
 {
     zClt &local = zClt::instance();
+    zClt::TerminalPlace place = local.terminalNamePlace();
     QString kept = local.storedTerminalName();
-    if (!kept.isEmpty() && !isComputersOwn(kept) && !keptHere(kept))
+    if (isComputersOwn(kept))
         kept.clear();
-    const NameClaim keptClaim = kept.isEmpty() ? NameClaim::ComputersOwn : claimTerminalName(kept);
-    if (keptClaim != NameClaim::ComputersOwn) {
-        sTrmNm = kept;
+    if (place.id.isEmpty())
+        place.id = newFolderId();
+    const std::shared_ptr<data::Connection> main = zSvr::instance().connection();
+    std::optional<shell::TerminalRegister> names;
+    if (main && !names.emplace(*main).prepare())
+        log(QStringLiteral("the register of terminal names cannot be made on the main database"));
+    if (!kept.isEmpty()) {
+        const std::optional<QString> owner = names ? names->ownerOf(kept) : std::nullopt;
+        const bool anotherFolders = owner && !owner->isEmpty() && *owner != place.id;
+        if (!sameFolder(place, here) || anotherFolders) {
+            if (!answeredMoved(kept, place, here)) {
+                kept.clear();
+                place.id = newFolderId();
+                place.databases.clear();
+            } else if (anotherFolders) {
+                names->assign(kept, place.id);
+            }
+        }
+    }
+    place.computer = here.host;
+    place.folder = here.path;
+    place.identity = here.key();
+    const int width = lockColumnWidth();
+    const auto claim = [&](const QString &name, bool takeUnowned) {
+        return names ? nameClaim(names->claim(name, place.id, width, takeUnowned)) : NameClaim::Unavailable;
+    };
+    QString name;
+    if (!kept.isEmpty()) {
+        const NameClaim keptClaim = claim(kept, true);
+        if (keptClaim == NameClaim::InUse)
+            log(QStringLiteral("the terminal name %1 is another data folder's: this one is given a name of its own").arg(kept));
+        else
+            name = kept;
         if (keptClaim == NameClaim::Unavailable)
             log(QStringLiteral("the terminal name %1 could not be registered on the main database").arg(kept));
-        return;
     }
-    const int width = lockColumnWidth();
-    QString name;
     for (int attempt = 0; attempt < 20 && name.isEmpty(); ++attempt) {
         const QString candidate = madeName(width);
-        switch (claimTerminalName(candidate)) {
+        switch (claim(candidate, false)) {
         case NameClaim::Claimed:
             name = candidate;
             break;
@@ -161,10 +189,9 @@ void provideTerminalName()
             break;
         }
     }
-    if (name.isEmpty())
-        return;  // the computer's name stays
-    sTrmNm = name;
-    if (!local.storeTerminalName(name))
+    if (!name.isEmpty())
+        sTrmNm = name;  // else the computer's name stays
+    if (!local.storeTerminalName(name, place))
         log(QStringLiteral("the terminal name %1 could not be kept in the local database").arg(name));
 }
 

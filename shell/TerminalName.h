@@ -3,29 +3,38 @@
 // a terminal server) or two computers of one name never hold records as one terminal.
 #pragma once
 
+#include "shell/DataFolder.h"
+
 #include <QString>
 
 namespace Sys {
 
 // Gives the data folder a terminal name when it has none: the computer's name and a token of
-// its own, checked against the names in use on the main database and registered there, kept in
-// the folder's terminal row with the computer and the folder it belongs to. A name the folder
+// its own, checked against the names in use on the main database and registered there under the
+// folder's id, kept in the folder's terminal row with the folder's identity. A name the folder
 // keeps (one the user set, or one made at an earlier start) is kept, and registered when this
-// database does not know it yet; but a folder found on another computer or at another path
-// asks whether it was moved (it keeps the name) or copied (it is given a new one). The
-// computer's name alone, which earlier versions kept as the default, counts as none: every data
-// folder on the computer had it.
-void provideTerminalName();
+// database does not know it yet; but a folder found to be another than the one the name was kept
+// in (at another path, on another computer, or a copy at the same path: here is its identity now),
+// or whose name the database has registered for another folder, asks whether it was moved (it
+// keeps the name) or copied (it is given a new one, and an id of its own). The computer's name
+// alone, which earlier versions kept as the default, counts as none: every data folder on the
+// computer had it.
+void provideTerminalName(const shell::DataFolder::Identity &here);
 
 enum class NameClaim {
-    Claimed,       // registered for this terminal now
+    Claimed,       // registered for this terminal now, or this data folder's own already
     InUse,         // another terminal has it on the main database
     ComputersOwn,  // the computer's name alone, which every data folder on it would take
     Unavailable,   // the names in use cannot be read or written on the main database
 };
 // Registers a name the user chose for this terminal, unless it cannot be its own: a name is in use
-// when a registered one locks as it does, alike in as many characters as the lock column holds.
+// when a registered one locks as it does (alike in as many characters as the lock column holds)
+// and is another data folder's. A name this folder has had is its own until no lock uses it.
 NameClaim claimTerminalName(const QString &name);
+
+// The id under which main databases register this data folder's names: made at its first start
+// and kept in its terminal row; a copy of the folder is given one of its own.
+QString terminalFolderId();
 
 // Cuts the terminal name to the length of the lock column's format, with a warning; a format
 // without a length sets no limit.

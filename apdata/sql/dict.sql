@@ -100,6 +100,9 @@ Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('noMsg', 'n
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sMsg', 'sa', 'ﾛｸﾞ', 'Z * 255', 1, 96);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末PC', 'sa', '端末名のPC', 'X * 255', 2, 97);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末場所', 'sm', '端末名のﾌｫﾙﾀﾞ', 'X * 255', 0, 98);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末所在', 'sa', 'ﾌｫﾙﾀﾞの実体', 'X * 255', 2, 99);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末ID', 'sa', 'ﾌｫﾙﾀﾞのID', 'X * 64', 2, 100);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末歴', 'sm', '使用したﾃﾞｰﾀｰﾍﾞｰｽ', 'X * 255', 0, 101);
 
 -- Fields of the business tables; gSort keeps each table's rows together.
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', 'no個人', '①', '', 'No', '保護', 101);

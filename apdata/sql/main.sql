@@ -36,9 +36,10 @@ Create Table ka管理 (
   dy更新 DateTime
 );
 
--- Terminal names in use on this database: a data folder registers its name when it first connects, so that no two terminals hold records under one name.
+-- Terminal names in use on this database: a data folder registers its name (with its id) when it first connects, so that no two terminals hold records under one name; a name it no longer uses is let go once no record is held under it.
 Create Table ka端末 (
-  sa端末 Text(32) Not Null Constraint PrimaryKey Primary Key
+  sa端末 Text(32) Not Null Constraint PrimaryKey Primary Key,
+  sa端末ID Text(64) Default ''
 );
 
 -- Category codes of every sb column; the group is the column name without its prefix.

@@ -3,6 +3,7 @@
 #include "core/WholeFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -255,6 +256,21 @@ QString DataLink::redacted() const
         const bool hidden = isPasswordKeyword(key) ||
                             key.compare(QStringLiteral("Extended Properties"), Qt::CaseInsensitive) == 0;
         parts << key + u'=' + (hidden && !value.isEmpty() ? QStringLiteral("****") : value);
+    }
+    return parts.join(u';');
+}
+
+QString DataLink::withoutPassword() const
+{
+    static const QRegularExpression odbcPassword(
+        QStringLiteral(R"((?:^|;)\s*(?:PWD|Password)\s*=\s*(?:\{(?:[^}]|\}\})*\}|[^;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList parts;
+    for (const auto &[key, value] : m_properties) {
+        if (isPasswordKeyword(key))
+            continue;
+        const bool extended = key.compare(QStringLiteral("Extended Properties"), Qt::CaseInsensitive) == 0;
+        parts << key + u'=' + initStringValue(extended ? QString(value).remove(odbcPassword) : value);
     }
     return parts.join(u';');
 }

@@ -43,6 +43,10 @@ public:
 
     // The initialisation string with every password replaced by "****".
     QString redacted() const;
+    // The initialisation string without its passwords (those of an ODBC string in its extended
+    // properties too): what may be kept to reach the same database again with the login the
+    // system gives.
+    QString withoutPassword() const;
 
 private:
     QList<QPair<QString, QString>> m_properties;  // in the order written

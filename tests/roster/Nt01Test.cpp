@@ -189,6 +189,28 @@ TEST_F(DatabaseSettings, ANameInUseOrTheComputersNameAloneIsRefused)
     closeMainWindow();
 }
 
+// A name stays this data folder's own until no lock uses it: an earlier name of the folder set
+// back is not refused as another terminal's; the names the folder left are let go at its next
+// start, where no record is held under them, so that any terminal can take them again.
+TEST_F(DatabaseSettings, AnEarlierNameOfThisFolderCanBeTakenAgain)
+{
+    admin::Nt01 *window = open(false);
+    ASSERT_NE(window, nullptr);
+    const QString first = Sys::sTrmNm;
+    for (const QString &name : {u"受付A"_s, u"受付B"_s, u"受付A"_s, first, u"受付B"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        ui.messages.clear();
+        window->terminalName().setText(name);
+        EXPECT_TRUE(window->GetData()) << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(terminalRow().value(0), name);
+    }
+    closeMainWindow();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(Sys::sTrmNm, u"受付B"_s);
+    EXPECT_EQ(firstColumn(u"Select sa端末 From ka端末 Order By sa端末"_s), QStringList{u"受付B"_s});
+    closeMainWindow();
+}
+
 // The name takes as many characters as the lock column holds of it (32): a key or a paste past
 // them is refused whole and said, so that no name is stored that the next start would cut; and a
 // name that locks as a registered one (alike in those 32, as a longer name an earlier version

@@ -1,7 +1,11 @@
 // Copies of the program on their data folders, the way an office runs them: each copy is this test
 // program running the disabled test below in a process of its own, which holds a person in the
 // ledger until the system ends it with a signal. What it leaves is read back from the files.
+#include "admin/Bt01.h"
+#include "admin/Nt01.h"
+
 #include "windows/Dn12.h"
+#include "windows/Fb10.h"
 
 #include "slip/uDnp.h"
 
@@ -12,6 +16,7 @@
 
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTextEdit.h"
+#include "platform/spread/SpreadGrid.h"
 
 #include "data/zSvr.h"
 
@@ -22,6 +27,7 @@
 #include "core/yIni.h"
 
 #include "tests/roster/LedgerFixture.h"
+#include "tests/roster/ScriptedAnswers.h"
 #include "tests/support/Waits.h"
 
 #include <QCoreApplication>
@@ -32,6 +38,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +47,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -71,6 +79,27 @@ protected:
         return ledger;
     }
 
+    // A statement on the database file, as another terminal runs it; a query's rows on lines,
+    // columns joined by "|".
+    static QString onFile(const QString &database, const QString &sql)
+    {
+        platform::db::Database file;
+        EXPECT_TRUE(file.open(database, {})) << file.lastError().message.toStdString();
+        if (!sql.startsWith(u"Select"_s)) {
+            EXPECT_TRUE(file.execute(sql)) << file.lastError().message.toStdString();
+            return QString();
+        }
+        const std::optional<platform::db::ResultSet> rows = file.query(sql);
+        EXPECT_TRUE(rows) << file.lastError().message.toStdString();
+        QStringList lines;
+        for (qsizetype r = 0; rows && r < rows->rowCount(); ++r) {
+            QStringList columns;
+            for (int c = 0; c < rows->columnCount(); ++c)
+                columns << core::CStr(rows->value(r, c));
+            lines << columns.join(u'|');
+        }
+        return lines.join(u'\n');
+    }
     // The terminal that holds the person, read from the database file from outside.
     static QString holder(const QString &database, const QString &number)
     {
@@ -90,7 +119,8 @@ protected:
     // waiting: what holds the copy when the signal comes: "" nothing, "dialog" an operation's
     // dialog, "stubborn" a dialog that refuses to be cancelled, "document" the ledger's document
     // window holding typed text; "start": the copy signals itself as its main window shows, while
-    // the start still runs, and holds no one.
+    // the start still runs, and holds no one; "rename:<name>": このPCの名前 saved as <name> while the
+    // person is held.
     Copy startCopy(const QString &dataHome, const QString &mainDatabase = QString(), const QString &waiting = {})
     {
         Copy copy;
@@ -187,6 +217,12 @@ TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
     ASSERT_FALSE(ledger->header().isProtected());
     if (waiting.isEmpty()) {
         ready();
+    } else if (waiting.startsWith(u"rename:"_s)) {
+        auto *settings = qobject_cast<admin::Nt01 *>(chooseJob(u"ﾃﾞ-ﾀ-ﾍﾞ-ｽ設定"_s));
+        ASSERT_NE(settings, nullptr);
+        settings->terminalName().setText(waiting.mid(7));
+        ASSERT_TRUE(settings->GetData()) << messageTexts().join(u'|').toStdString();
+        ready();
     } else if (waiting == u"document") {
         ledger->header().SetText(u"sz補足"_s, u"入力中"_s);
         testing_support::whenModalShown<documents::sbRtx>([this, ready](documents::sbRtx &separate) {
@@ -258,7 +294,8 @@ TEST_F(Terminals, ALockOfACopyKilledWhileEditingIsLetGoAtItsNextStart)
     EXPECT_EQ(Sys::sTrmNm, copy.terminal);
     EXPECT_EQ(holder(shared(), u"1001"_s), QString());
     EXPECT_EQ(holder(shared(), u"1002"_s), u"PC-OTHER"_s);
-    EXPECT_TRUE(messageTexts().join(u'|').contains(u"ﾛｯｸを解除しました\r個人 1001\r"_s)) << messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(messageTexts().join(u'|').contains(u"ﾛｯｸを解除しました\r端末名 "_s + copy.terminal + u":\r個人 1001\r"_s))
+        << messageTexts().join(u'|').toStdString();
     editPerson(u"1001"_s);
     EXPECT_EQ(holder(shared(), u"1001"_s), copy.terminal) << "taken again by the same terminal";
 }
@@ -312,6 +349,189 @@ TEST_F(Terminals, TheSystemsSignalWhileTheStartRunsWaitsForItsEnd)
     const QString folder = dataHome + u"/pcVeskar/Zelta/"_s;
     EXPECT_TRUE(contentOf(folder + u"User.xml"_s).startsWith("<?xml")) << "User.xml is written";
     EXPECT_FALSE(QFileInfo::exists(folder + u"Zelta.lock"_s)) << "the data folder is free again";
+}
+
+// A data folder's locks are its own whatever became of its name, its computer or its database:
+// a copy killed outright (SIGKILL) while holding person 1001 after a change of the folder's
+// terminal name, of the computer's name or of its database leaves the person free after the
+// folder's next start, which says so. A start never lets go of a lock a running copy holds: not
+// from a copy of its folder made at the same path on another computer (which is found to be a
+// copy, and given a name of its own), nor after the running copy's lock file was deleted.
+TEST_F(Terminals, AStartLetsGoOfEveryLockItsFolderLeftAndOfNoneARunningCopyHolds)
+{
+    enum class Change { Renamed, ComputerRenamed, DatabaseSwitched, CopiedToTheSamePathElsewhere, LockFileRemoved };
+    const struct {
+        const char *name;
+        Change change;
+        bool starts;    // the next start on the folder (or on its copy)
+        bool released;  // person 1001 is free after it
+    } cases[] = {
+        {"このPCの名前 changed while holding, then killed", Change::Renamed, true, true},
+        {"the computer renamed after a copy was killed", Change::ComputerRenamed, true, true},
+        {"the data link switched to another database, then killed", Change::DatabaseSwitched, true, true},
+        {"a copy of the running folder at its path on another computer", Change::CopiedToTheSamePathElsewhere, true, false},
+        {"the running copy's Zelta.lock deleted", Change::LockFileRemoved, false, false},
+    };
+    const QString other = m_office.filePath(u"Other.mdb"_s);
+    ASSERT_TRUE(QFile::copy(builtApData(u"Dbs/Lesson$$$.mdb"_s), other));
+    const QString movedOrCopied = u"ﾌｫﾙﾀﾞを移動したのであれば｢はい｣"_s;
+    // The user knows the copy for a copy; every other question is agreed to.
+    ui.whileShown = [this, movedOrCopied] { ui.refuse = ui.messages.back().message.contains(movedOrCopied); };
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        onFile(shared(), u"Update ms個人 Set sa排他=''"_s);
+        const QString home = m_homes.filePath(QStringLiteral("folder%1").arg(++i));
+        const QString renamed = QStringLiteral("受付%1").arg(i);
+        Copy copy = startCopy(home, shared(), c.change == Change::Renamed ? u"rename:"_s + renamed : QString());
+        ASSERT_FALSE(copy.terminal.isEmpty()) << "the copy did not start";
+        ASSERT_EQ(holder(shared(), u"1001"_s), copy.terminal);
+        const QString folder = home + u"/pcVeskar/Zelta/"_s;
+        QString startHome = home, startDatabase = shared();
+        switch (c.change) {
+        case Change::Renamed:
+            EXPECT_FALSE(endCopy(copy, SIGKILL));
+            break;
+        case Change::ComputerRenamed: {
+            EXPECT_FALSE(endCopy(copy, SIGKILL));
+            onFile(folder + u"Dbs/uLocal.mdb"_s, u"Update ka共有 Set sa端末PC = 'OLD-HOST'"_s);
+            QByteArray lock = contentOf(folder + u"Zelta.lock"_s);
+            lock.replace('\n' + QSysInfo::machineHostName().toUtf8() + '\n', "\nOLD-HOST\n");
+            QFile file(folder + u"Zelta.lock"_s);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(lock) == lock.size());
+            break;
+        }
+        case Change::DatabaseSwitched:
+            EXPECT_FALSE(endCopy(copy, SIGKILL));
+            startDatabase = other;
+            break;
+        case Change::CopiedToTheSamePathElsewhere: {
+            // The folder as another computer of the same name finds it at the same path: its
+            // copy, which keeps that path as its own.
+            startHome = home + u"-copy"_s;
+            ASSERT_TRUE(QDir().mkpath(startHome + u"/pcVeskar"_s));
+            ASSERT_EQ(QProcess::execute(u"cp"_s, {u"-a"_s, folder, startHome + u"/pcVeskar/Zelta"_s}), 0);
+            onFile(startHome + u"/pcVeskar/Zelta/Dbs/uLocal.mdb"_s,
+                   u"Update ka共有 Set sm端末場所 = '"_s + QFileInfo(startHome + u"/pcVeskar/Zelta"_s).canonicalFilePath() +
+                       u"'"_s);
+            break;
+        }
+        case Change::LockFileRemoved:
+            ASSERT_TRUE(QFile::remove(folder + u"Zelta.lock"_s));
+            break;
+        }
+        ui.messages.clear();
+        EXPECT_EQ(startOn(startHome, startDatabase), c.starts) << messageTexts().join(u'|').toStdString();
+        const QString said = messageTexts().join(u'|');
+        EXPECT_EQ(holder(shared(), u"1001"_s), c.released ? QString() : copy.terminal) << said.toStdString();
+        if (c.released) {
+            EXPECT_TRUE(said.contains(u"ﾛｯｸを解除しました"_s) && said.contains(u"個人 1001"_s)) << said.toStdString();
+            EXPECT_FALSE(said.contains(movedOrCopied)) << "the folder was neither moved nor copied";
+        }
+        switch (c.change) {
+        case Change::Renamed:
+            EXPECT_EQ(Sys::sTrmNm, renamed);
+            break;
+        case Change::ComputerRenamed:
+            EXPECT_EQ(Sys::sTrmNm, copy.terminal);
+            break;
+        case Change::DatabaseSwitched:
+            EXPECT_TRUE(said.contains(shared())) << "names the database the lock was on: " << said.toStdString();
+            break;
+        case Change::CopiedToTheSamePathElsewhere:
+            EXPECT_NE(Sys::sTrmNm, copy.terminal);
+            EXPECT_TRUE(said.contains(movedOrCopied)) << said.toStdString();
+            break;
+        case Change::LockFileRemoved:
+            EXPECT_TRUE(said.contains(u"は既に起動しています"_s)) << said.toStdString();
+            break;
+        }
+        if (c.starts)
+            closeMainWindow();
+        if (copy.process->state() != QProcess::NotRunning)
+            EXPECT_TRUE(endCopy(copy, SIGTERM));
+    }
+}
+
+// Runs the jobs of the batch window ticked, as F8 does.
+void runBatch(admin::Bt01 &window, const QString &job)
+{
+    for (int row = 1; row <= window.jobs().maxRows(); ++row) {
+        if (window.jobs().cellType(1, row) == int(platform::spread::CellType::CheckBox))
+            window.jobs().setValue(1, row, std::int32_t(window.jobList()[size_t(row - 1)].caption == job));
+    }
+    window.fnMenu(2, 1);
+}
+
+// A batch that changes persons changes nothing while a person is held for editing, by another
+// terminal or by a window of this program (which would save last year's flags over the new
+// ones), and names the person and who holds it; once no one holds a person it runs.
+TEST_F(Terminals, NoBatchChangesAnythingWhileAPersonIsHeld)
+{
+    const struct {
+        const char *job;
+        std::function<void()> run;
+        QString state;  // what the job would change, read from the file
+    } jobs[] = {
+        {"年次更新",
+         [this] {
+             roster_testing::ScriptedInput year({u"2040"_s});
+             qobject_cast<windows::Fb10 *>(chooseJob(u"年次更新"_s))->fnMenu(5, 1);
+         },
+         u"Select (Select Count(*) From tb賀状履歴 Where nk年次=2040), Sum(bo年賀), Sum(bo中元), Sum(bo喪中) From ms個人"_s},
+        {"過去削除",
+         [this] {
+             roster_testing::ScriptedInput year({u"2022"_s});
+             qobject_cast<windows::Fb10 *>(chooseJob(u"年次更新"_s))->fnMenu(6, 1);
+         },
+         u"Select Count(*) From tb賀状履歴 Where nk年次=2022"_s},
+        {"自動発番更新", [this] { runBatch(*qobject_cast<admin::Bt01 *>(chooseJob(u"一括"_s)), u"自動発番更新"_s); },
+         u"Select no伝票 From ka伝票 Where sk伝票='ms個人'"_s},
+        {"Null Check", [this] { runBatch(*qobject_cast<admin::Bt01 *>(chooseJob(u"一括"_s)), u"Null Check"_s); },
+         u"Select Count(*) From ms個人 Where sz補足 Is Null"_s},
+    };
+    // Something for each job to change.
+    const auto prepare = [this] {
+        for (const QString &sql : {u"Update ms個人 Set bo年賀=2 Where no個人=1002"_s, u"Delete From tb賀状履歴 Where nk年次=2040"_s,
+                                   u"Insert Into tb賀状履歴 (nk年次, no個人) Select 2022, no個人 From ms個人 Where no個人 Not In"
+                                   " (Select no個人 From tb賀状履歴 Where nk年次=2022)"_s,
+                                   u"Update ka伝票 Set no伝票=99999 Where sk伝票='ms個人'"_s,
+                                   u"Update ms個人 Set sz補足=Null Where no個人=1003"_s})
+            onFile(shared(), sql);
+    };
+    Copy other = startCopy(m_homes.filePath(u"other"_s), shared());
+    ASSERT_FALSE(other.terminal.isEmpty()) << "the other terminal did not start";
+    ASSERT_TRUE(startOn(m_homes.filePath(u"here"_s), shared()));
+    const QString person = onFile(shared(), u"Select sz個人 From ms個人 Where no個人=1001"_s);
+    for (const bool heldHere : {false, true}) {
+        if (heldHere) {
+            ASSERT_TRUE(endCopy(other, SIGTERM));
+            ASSERT_NE(editPerson(u"1001"_s), nullptr);
+            ASSERT_EQ(holder(shared(), u"1001"_s), Sys::sTrmNm);
+        }
+        for (const auto &job : jobs) {
+            SCOPED_TRACE(std::string(job.job) + (heldHere ? " held by a window here" : " held by another terminal"));
+            prepare();
+            const QString before = onFile(shared(), job.state);
+            ui.messages.clear();
+            job.run();
+            EXPECT_EQ(onFile(shared(), job.state), before) << "nothing changed";
+            const QString said = messageTexts().join(u'|');
+            EXPECT_TRUE(said.contains(u"個人 1001 "_s + person)) << said.toStdString();
+            EXPECT_TRUE(said.contains(heldHere ? u"このPC("_s + Sys::sTrmNm : u"他のPC("_s + other.terminal)) << said.toStdString();
+            EXPECT_FALSE(zSvr::instance().connection()->inTransaction());
+        }
+    }
+    // Let go, the person is changed by every job.
+    closeMainWindow();
+    ASSERT_TRUE(startOn(m_homes.filePath(u"here"_s), shared()));
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(std::string(job.job) + " with no one holding a person");
+        prepare();
+        const QString before = onFile(shared(), job.state);
+        job.run();
+        EXPECT_NE(onFile(shared(), job.state), before);
+    }
 }
 
 }  // namespace

@@ -16,8 +16,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,13 +130,15 @@ TEST_F(Terminals, ANameTheUserSetIsKeptAndTheComputersNameAloneIsNot)
     }
 }
 
-// A data folder keeps its terminal name where the name was made. Found at another path or on
-// another computer it asks whether it was moved (the name stays, and is not asked about again) or
-// copied (the copy is given a name of its own; the folder it came from keeps the name). A name
-// kept by an earlier version, without its place, is taken as made where the folder is.
+// A data folder keeps its terminal name while it is the folder the name was kept in: the same
+// machine and the same folder of the file system, wherever it was moved on its computer and
+// whatever the computer is called now. A copy (at another path, or on another computer) asks
+// whether it was moved (the name stays, and is not asked about again) or copied (the copy is
+// given a name of its own; the folder it came from keeps the name). A name kept by an earlier
+// version, without the folder's identity, counts where its computer and path are the same.
 TEST_F(Terminals, AFolderFoundElsewhereAsksWhetherItWasMovedOrCopied)
 {
-    enum class Change { Moved, Copied, OnAnotherComputer, PlaceNotKept };
+    enum class Change { Moved, Copied, OnAnotherComputer, ComputerRenamed, IdentityNotKept, PlaceNotKept };
     const struct {
         const char *name;
         Change change;
@@ -138,14 +146,29 @@ TEST_F(Terminals, AFolderFoundElsewhereAsksWhetherItWasMovedOrCopied)
         bool asked;
         bool keepsName;
     } cases[] = {
-        {"moved to another path", Change::Moved, false, true, true},
+        {"moved to another path", Change::Moved, true, false, true},
         {"copied to another path", Change::Copied, true, true, false},
         {"on another computer, moved there", Change::OnAnotherComputer, false, true, true},
         {"on another computer, copied there", Change::OnAnotherComputer, true, true, false},
-        {"kept by an earlier version", Change::PlaceNotKept, false, false, true},
+        {"on its computer renamed", Change::ComputerRenamed, true, false, true},
+        {"kept by an earlier version with its place", Change::IdentityNotKept, true, false, true},
+        {"kept by an earlier version", Change::PlaceNotKept, true, false, true},
     };
     const QString question = QStringLiteral("ﾌｫﾙﾀﾞを移動したのであれば｢はい｣");
     const auto asked = [&] { return messageTexts().filter(question); };
+    // The terminal row as earlier versions made it, without the columns named.
+    const auto dropColumns = [](const QString &local, const QStringList &columns) {
+        QString sql;
+        for (const QString &column : columns)
+            sql += QStringLiteral("Alter Table ka共有 Drop Column %1; ").arg(column);
+        return QProcess::execute(QStringLiteral("sqlite3"), {local, sql}) == 0;
+    };
+    const QStringList identity{QStringLiteral("sa端末所在"), QStringLiteral("sa端末ID"), QStringLiteral("sm端末歴")};
+    // The register as earlier versions made it: names without their folders.
+    const auto withoutOwners = [this] {
+        platform::db::Database database;
+        return database.open(shared, {}) && database.execute(QStringLiteral("Alter Table ka端末 Drop Column sa端末ID"));
+    };
     int i = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +178,10 @@ TEST_F(Terminals, AFolderFoundElsewhereAsksWhetherItWasMovedOrCopied)
         const QString madeIn = QFileInfo(Sys::sUsrFld).canonicalFilePath();
         closeMainWindow();
         const QString local = programFolder() + source + QStringLiteral("/pcVeskar/Zelta/Dbs/uLocal.mdb");
+        const auto onLocal = [&local](const QString &sql) {
+            platform::db::Database database;
+            return database.open(local, {}) && database.execute(sql);
+        };
         QString foundIn = source;
         switch (c.change) {
         case Change::Moved:
@@ -166,17 +193,26 @@ TEST_F(Terminals, AFolderFoundElsewhereAsksWhetherItWasMovedOrCopied)
             foundIn = target;
             break;
         case Change::OnAnotherComputer: {
+            // What another computer's folder at this path differs in: the machine.
             platform::db::Database database;
             ASSERT_TRUE(database.open(local, {}));
-            ASSERT_TRUE(database.execute(QStringLiteral("Update ka共有 Set sa端末PC = 'ANOTHER-PC'")));
+            const std::optional<platform::db::ResultSet> kept = database.query(QStringLiteral("Select sa端末所在 From ka共有"));
+            ASSERT_TRUE(kept && !kept->isEmpty());
+            const QString identity = core::CStr(kept->value(0, 0));
+            ASSERT_TRUE(database.execute(QStringLiteral("Update ka共有 Set sa端末PC = 'ANOTHER-PC', sa端末所在 = ?"),
+                                         {QStringLiteral("another-machine") + identity.mid(identity.indexOf(u'/'))}));
             break;
         }
+        case Change::ComputerRenamed:
+            ASSERT_TRUE(onLocal(QStringLiteral("Update ka共有 Set sa端末PC = 'OLD-NAME'")));
+            break;
+        case Change::IdentityNotKept:
+            ASSERT_TRUE(dropColumns(local, identity));
+            ASSERT_TRUE(withoutOwners());
+            break;
         case Change::PlaceNotKept:
-            // The terminal row as earlier versions made it.
-            ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
-                                        {local, QStringLiteral("Alter Table ka共有 Drop Column sa端末PC; "
-                                                               "Alter Table ka共有 Drop Column sm端末場所;")}),
-                      0);
+            ASSERT_TRUE(dropColumns(local, QStringList{QStringLiteral("sa端末PC"), QStringLiteral("sm端末場所")} + identity));
+            ASSERT_TRUE(withoutOwners());
             break;
         }
         ui.messages.clear();
@@ -213,19 +249,35 @@ TEST_F(Terminals, AFolderFoundElsewhereAsksWhetherItWasMovedOrCopied)
 }
 
 // A record lock under this terminal's name is an earlier run's, this copy holding the data folder:
-// the start lets it go and says which record it was. Another terminal's lock stays.
+// the start lets it go and says which record it was. Another terminal's lock stays. A database that
+// refuses the release (its file read-only, or a write refused) keeps the lock, and the start says
+// which records stay held and why.
 TEST_F(Terminals, ALockAnEarlierRunOfThisTerminalLeftIsLetGoAtStartAndSaid)
 {
     ASSERT_TRUE(startOn(QStringLiteral("A")));
     const QString mine = Sys::sTrmNm;
     closeMainWindow();
+    const auto onFile = [this](const QString &sql) { return QProcess::execute(QStringLiteral("sqlite3"), {shared, sql}) == 0; };
+    const auto chattr = [this](const char *flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), shared}) == 0;
+    };
     const struct {
         const char *name;
         QString holder;
+        std::function<bool()> refuse;  // false when this machine cannot make the case
+        std::function<void()> allow;
         bool released;
     } cases[] = {
-        {"this terminal's lock", mine, true},
-        {"another terminal's lock", QStringLiteral("PC-OTHER"), false},
+        {"this terminal's lock", mine, [] { return true; }, [] {}, true},
+        {"another terminal's lock", QStringLiteral("PC-OTHER"), [] { return true; }, [] {}, false},
+        {"this terminal's lock on a database that refuses the write", mine,
+         [&] {
+             return onFile(QStringLiteral("Create Trigger refuse Before Update On ms個人 Begin Select Raise(Abort, 'refused'); End"));
+         },
+         [&] { onFile(QStringLiteral("Drop Trigger refuse")); }, false},
+        {"this terminal's lock on a database file that cannot be written", mine,
+         [&] { return geteuid() == 0 ? chattr("+i") : ::chmod(QFile::encodeName(shared).constData(), 0444) == 0; },
+         [&] { geteuid() == 0 ? void(chattr("-i")) : void(::chmod(QFile::encodeName(shared).constData(), 0644)); }, false},
     };
     // The database as another terminal sees it.
     const auto onShared = [this](const QString &sql) {
@@ -238,21 +290,37 @@ TEST_F(Terminals, ALockAnEarlierRunOfThisTerminalLeftIsLetGoAtStartAndSaid)
             lines << core::CStr(rows->value(r, 0)) + u'|' + core::CStr(rows->value(r, 1));
         return lines.join(u',');
     };
+    const QString released = QStringLiteral("前回の終了時にこのPCで編集中だった登録のﾛｯｸを解除しました\r端末名 ") + mine +
+                             QStringLiteral(":\r個人 1001\r保存されていなかった入力は残っていません");
+    const QString kept = QStringLiteral("前回の終了時にこのPCで編集中だった登録のﾛｯｸを解除できませんでした\r");
+    QStringList notMade;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         onShared(QStringLiteral("Delete From ms個人"));
         onShared(QStringLiteral("Insert Into ms個人 (no個人, sa排他) Values (1001, '%1')").arg(c.holder));
         onShared(QStringLiteral("Insert Into ms個人 (no個人, sa排他) Values (1002, '')"));
+        if (!c.refuse()) {
+            notMade << QString::fromLatin1(c.name);
+            continue;
+        }
+        const auto allow = qScopeGuard(c.allow);
         ui.messages.clear();
         ASSERT_TRUE(startOn(QStringLiteral("A")));
         EXPECT_EQ(Sys::sTrmNm, mine);
         EXPECT_EQ(onShared(QStringLiteral("Select no個人, sa排他 From ms個人 Order By no個人")),
                   QStringLiteral("1001|%1,1002|").arg(c.released ? QString() : c.holder));
-        const QString said = QStringLiteral("前回の終了時にこのPC(") + mine +
-                             QStringLiteral(")で編集中だった登録のﾛｯｸを解除しました\r個人 1001\r保存されていなかった入力は残っていません");
-        EXPECT_EQ(messageTexts().contains(said), c.released) << messageTexts().join(u'|').toStdString();
+        const QString said = messageTexts().join(u'|');
+        EXPECT_EQ(messageTexts().contains(released), c.released) << said.toStdString();
+        const bool refused = c.holder == mine && !c.released;
+        EXPECT_EQ(said.contains(kept), refused) << said.toStdString();
+        if (refused) {
+            EXPECT_TRUE(said.contains(QStringLiteral("\r端末名 ") + mine + QStringLiteral(":\r個人 1001\r"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QFileInfo(shared).canonicalFilePath() + QStringLiteral(": "))) << "names the database and why";
+        }
         closeMainWindow();
     }
+    if (!notMade.isEmpty())
+        GTEST_SKIP() << "not made here: " << notMade.join(u", ").toStdString();
 }
 
 // A name made for a lock column of 8 characters keeps its token whole, and start-up has nothing

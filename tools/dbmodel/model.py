@@ -168,9 +168,15 @@ _d("in方向", "", "印刷方向", "9")
 _d("in調整", "", "調整", "9")
 _d("noMsg", "", "No", "9,999,999", jet="Counter")
 _d("sMsg", "", "ﾛｸﾞ", "Z * 255", 1, 255, prefix="sa")
-# Where the terminal name was made: a data folder found elsewhere was moved or copied.
+# Where the terminal name was made: a data folder found elsewhere was moved or copied. The
+# folder's identity is what a copy cannot carry along (the machine's id, the folder's device and
+# inode); its id is what a main database registers its names under; the databases are those it
+# has held records on.
 _d("sa端末PC", "", "端末名のPC", "X * 255", 2, 255)
 _d("sm端末場所", "", "端末名のﾌｫﾙﾀﾞ", "X * 255")
+_d("sa端末所在", "", "ﾌｫﾙﾀﾞの実体", "X * 255", 2, 255)
+_d("sa端末ID", "", "ﾌｫﾙﾀﾞのID", "X * 64", 2, 64)
+_d("sm端末歴", "", "使用したﾃﾞｰﾀｰﾍﾞｰｽ", "X * 255")
 
 # The dictionary's own columns: fixed names, described by no dbDomn row.
 for _name, _len in (("sTbl", 50), ("sKey", 50), ("sFlds", 255), ("sName", 50),
@@ -309,9 +315,10 @@ SETTINGS = Table(
 
 TERMINALS = Table(
     "ka端末", "fixed",
-    [Column("sa端末", key="①")],
-    "Terminal names in use on this database: a data folder registers its name when it first "
-    "connects, so that no two terminals hold records under one name.")
+    [Column("sa端末", key="①"), Column("sa端末ID")],
+    "Terminal names in use on this database: a data folder registers its name (with its id) when "
+    "it first connects, so that no two terminals hold records under one name; a name it no longer "
+    "uses is let go once no record is held under it.")
 
 CODES = Table(
     "kb区分", "fixed",
@@ -322,7 +329,7 @@ TERMINAL = Table(
     "ka共有", "fixed",
     [Column("no共有", key="①")]
     + _cols("sa端末", "boSync", "boCmpct", "boAskLC", Column("inTimeOut", default="30"),
-            "saSyDB", "no更新", "nsLcSz", "sa端末PC", "sm端末場所"),
+            "saSyDB", "no更新", "nsLcSz", "sa端末PC", "sm端末場所", "sa端末所在", "sa端末ID", "sm端末歴"),
     "Settings of this terminal: one row, written by the database settings window.")
 
 LOCAL_TABLES = [

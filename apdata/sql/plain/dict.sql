@@ -102,6 +102,9 @@ Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('noMsg', 'n
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sMsg', 'sa', 'ﾛｸﾞ', 'Z * 255', 1, 98);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末PC', 'sa', '端末名のPC', 'X * 255', 2, 99);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末場所', 'sm', '端末名のﾌｫﾙﾀﾞ', 'X * 255', 0, 100);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末所在', 'sa', 'ﾌｫﾙﾀﾞの実体', 'X * 255', 2, 101);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末ID', 'sa', 'ﾌｫﾙﾀﾞのID', 'X * 64', 2, 102);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末歴', 'sm', '使用したﾃﾞｰﾀｰﾍﾞｰｽ', 'X * 255', 0, 103);
 
 -- Fields of the business tables; gSort keeps each table's rows together.
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', '個人No', '①', '', 'No', '保護', 101);

@@ -52,7 +52,10 @@ Create Table ka共有 (
   no更新 Long Default 0,
   nsLcSz Long Default 0,
   sa端末PC Text(255) Default '',
-  sm端末場所 Memo Default ''
+  sm端末場所 Memo Default '',
+  sa端末所在 Text(255) Default '',
+  sa端末ID Text(64) Default '',
+  sm端末歴 Memo Default ''
 );
 
 -- Carry-over and pass-through fields per job and slip part.

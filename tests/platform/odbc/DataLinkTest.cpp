@@ -170,4 +170,20 @@ TEST(OdbcMapping, TheRedactedFormHidesEveryPassword)
     EXPECT_TRUE(shown.contains(QStringLiteral("Password=****")));
 }
 
+// The form kept to reach a database again keeps everything that names it and no password, also
+// one written in braces inside an ODBC string.
+TEST(OdbcMapping, TheFormWithoutPasswordKeepsTheRestOfTheLink)
+{
+    const DataLink link = DataLink::parse(QStringLiteral(
+        "Provider=MSDASQL;Password=geheim1;Extended Properties=\"PWD={ge;heim2};DSN=x;pwd=geheim3\";User ID=sa"));
+    const DataLink kept = DataLink::parse(link.withoutPassword());
+    EXPECT_FALSE(link.withoutPassword().contains(QStringLiteral("geheim"))) << link.withoutPassword().toStdString();
+    EXPECT_EQ(kept.provider(), QStringLiteral("MSDASQL"));
+    EXPECT_EQ(kept.value(QStringLiteral("User ID")), QStringLiteral("sa"));
+    EXPECT_EQ(kept.value(QStringLiteral("Password")), QString());
+    EXPECT_TRUE(kept.value(QStringLiteral("Extended Properties")).contains(QStringLiteral("DSN=x")));
+    const DataLink file = DataLink::parse(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/d/a;b.mdb\""));
+    EXPECT_EQ(DataLink::parse(file.withoutPassword()).dataSource(), QStringLiteral("/d/a;b.mdb"));
+}
+
 }  // namespace
