@@ -4,6 +4,7 @@
 #include "admin/Bt01.h"
 #include "admin/OtherWindows.h"
 
+#include "data/StoredRecords.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
@@ -188,6 +189,14 @@ void Bt01::sj発番()
         return;
     }
     auto rollBack = qScopeGuard([&] { server.D_Tran(2); });
+    // The renumbering counts the records stored; a terminal holding one is at work on them.
+    QStringList counted;
+    for (const NumberedTable &numbered : tables)
+        counted << numbered.table;
+    if (!data::StoredRecords::instance().noneHeld(counted, QStringLiteral("自動発番更新"))) {
+        failJob(QStringLiteral("編集中の登録があるので、発番は元のままです"));
+        return;
+    }
     bool bEr = false;
     server.D_ExeSq(QStringLiteral("Delete From ka伝票"), &bEr);
     if (bEr) {
@@ -274,6 +283,13 @@ void Bt01::nullCheck()
         return;
     }
     auto rollBack = qScopeGuard([&] { server.D_Tran(2); });
+    QStringList tables;
+    for (std::int32_t r = 0; r < count; ++r)
+        tables << core::CStr(rows(0, r));
+    if (!data::StoredRecords::instance().noneHeld(tables, QStringLiteral("Null Check"))) {
+        failJob(QStringLiteral("編集中の登録があるので、ﾃﾞｰﾀｰﾍﾞｰｽは元のままです"));
+        return;
+    }
     QString previous;
     for (std::int32_t r = 0; r < count; ++r) {
         const QString table = core::CStr(rows(0, r)), field = core::CStr(rows(1, r));

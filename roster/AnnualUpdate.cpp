@@ -3,6 +3,7 @@
 #include "roster/BoundSql.h"
 
 #include "data/Connection.h"
+#include "data/StoredRecords.h"
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
@@ -115,7 +116,10 @@ bool runAnnualUpdate(int year, const AnnualUpdateLog &log)
     zSvr &server = zSvr::instance();
     if (!mainConnection(kAnnualUpdateProcedure) || !server.D_Tran(0))
         return false;
-    if (writeAnnualUpdate(year, log) && server.D_Tran(1))
+    // A person held for editing would be saved later with last year's flags over the new ones.
+    if (data::StoredRecords::instance().noneHeld({QStringLiteral("ms個人"), QStringLiteral("tb賀状履歴")},
+                                                 QStringLiteral("年次更新")) &&
+        writeAnnualUpdate(year, log) && server.D_Tran(1))
         return true;
     if (server.connection()->inTransaction())
         server.D_Tran(2);

@@ -14,8 +14,9 @@ namespace roster {
 // Takes the run's log lines as they come.
 using AnnualUpdateLog = std::function<void(const QString &line)>;
 
-// True when the history of the year was written and every person reset. On a failure nothing
-// is changed, the failure is reported and a last log line says the run stopped.
+// True when the history of the year was written and every person reset. While a person is held
+// for editing (by another terminal or a window here), or on a failure, nothing is changed: the
+// held persons or the failure are said or reported, and a last log line says the run stopped.
 bool runAnnualUpdate(int year, const AnnualUpdateLog &log);
 
 // Hands a long run's log lines on in batches joined by "/" (the batch-run window's log starts a

@@ -10,6 +10,8 @@
 #include "grids/uKoh.h"
 
 #include "data/FieldRowArray.h"
+#include "data/StoredRecords.h"
+#include "data/zSvr.h"
 
 #include "core/Busy.h"
 #include "core/Messages.h"
@@ -136,10 +138,21 @@ void uFb10::deleteHistory(int year)
 {
     if (!Sys::syAskOkCancel(QString::number(year) + QStringLiteral(" 年の賀状履歴を削除して良いですか")))
         return;
+    // The history of a person held for editing is deleted only once no one holds the person.
+    zSvr &server = zSvr::instance();
+    const bool begun = mainConnection(QStringLiteral("RetLcMnu")) && server.D_Tran(0);
+    if (begun && !data::StoredRecords::instance().noneHeld({QStringLiteral("tb賀状履歴")}, QStringLiteral("過去削除"))) {
+        server.D_Tran(2);
+        return;
+    }
     qint64 deleted = 0;
-    if (!executeBound(QStringLiteral("RetLcMnu"), QStringLiteral("Delete From tb賀状履歴 Where nk年次=?"),
-                      {core::Variant(std::int32_t(year))}, &deleted) ||
-        deleted == 0) {
+    const bool done = begun &&
+                      executeBound(QStringLiteral("RetLcMnu"), QStringLiteral("Delete From tb賀状履歴 Where nk年次=?"),
+                                   {core::Variant(std::int32_t(year))}, &deleted) &&
+                      server.D_Tran(1);
+    if (begun && !done && server.inTransaction())
+        server.D_Tran(2);
+    if (!done || deleted == 0) {
         Sys::syMsgBox(QStringLiteral("登録がありません"));
         return;
     }
