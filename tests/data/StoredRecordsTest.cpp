@@ -499,4 +499,98 @@ TEST(PersonBelongings, ComeFromTheSchemaOnEveryRoute)
     }
 }
 
+// What a batch finds held, on a database file and on a server, read inside its transaction: each
+// person another terminal or this program holds, with its name and holder, also for a table whose
+// rows belong to persons; and until the transaction ends no terminal takes a lock on a person.
+// The batch's rule says them once the transaction has ended.
+TEST(HeldRecords, AreReadInsideTheBatchsTransactionWhichNoLockPasses)
+{
+    const QStringList persons{QStringLiteral("Insert Into ms個人 (no個人, sz個人, sa排他) Values (1, '一郎', 'PC-B')"),
+                              QStringLiteral("Insert Into ms個人 (no個人, sz個人, sa排他) Values (2, '二郎', 'PC-A')"),
+                              QStringLiteral("Insert Into ms個人 (no個人, sz個人, sa排他) Values (3, '三郎', '')")};
+    const QString lockThree = QStringLiteral("Update ms個人 Set sa排他='PC-C' Where no個人=3 And (sa排他 Is Null Or sa排他='')");
+    const struct {
+        const char *name;
+        // Opens the folder's main database with the persons; gives another terminal's lock of
+        // person 3, true when it was taken.
+        std::function<std::function<bool()>(DataFolder &folder)> open;
+    } routes[] = {
+        {"a database file",
+         [&](DataFolder &folder) -> std::function<bool()> {
+             folder.openMain();
+             std::shared_ptr<platform::db::Database> other = folder.open(QStringLiteral("Dbs/Zelta.mdb"));
+             run(*other, {QStringLiteral("Insert Into ms担当 (sk担当, sz担当) Values ('01', '山田')")});
+             run(*other, persons);
+             // The other terminal does not wait for the file to be free.
+             other->setBusyTimeout(0);
+             return [other, lockThree] { return other->execute(lockThree); };
+         }},
+        {"a server",
+         [&](DataFolder &folder) -> std::function<bool()> {
+             QString error;
+             const testing_support::PostgresServer *server = testing_support::PostgresServer::instance(&error);
+             EXPECT_TRUE(server) << error.toStdString();
+             if (!server)
+                 return {};
+             auto other = std::make_shared<platform::odbc::Connection>();
+             EXPECT_TRUE(other->open(server->odbcConnectionString(), 30)) << other->lastError().toStdString();
+             for (const QString &statement :
+                  QStringList{QStringLiteral("Drop Schema public Cascade"), QStringLiteral("Create Schema public"),
+                              QStringLiteral("Create Table ms個人 (no個人 Integer Primary Key, sz個人 Varchar(30), sa排他 Varchar(32))"),
+                              QStringLiteral("Create Table tb賀状履歴 (nk年次 Integer, no個人 Integer, Primary Key (nk年次, no個人))"),
+                              // The other terminal waits a moment only for a row another holds.
+                              QStringLiteral("Set lock_timeout = 200")} +
+                      persons)
+                 EXPECT_TRUE(other->execute(statement)) << statement.toStdString() << other->lastError().toStdString();
+             using platform::odbc::initStringValue;
+             EXPECT_TRUE(platform::odbc::DataLink::write(
+                 folder.path(QStringLiteral("Dbs/Zelta.udl")),
+                 QStringLiteral("Provider=MSDASQL.1;Extended Properties=%1;User ID=%2;Password=%3")
+                     .arg(initStringValue(server->odbcKeys()), initStringValue(server->user()), initStringValue(server->password()))));
+             Sys::iDbKnd = 3;
+             bool failed = true;
+             zSvr::instance().D_Open(failed);
+             EXPECT_FALSE(failed) << logLines().join(u'\n').toStdString();
+             return [other, lockThree] { return other->execute(lockThree); };
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        DataFolder folder;
+        folder.openLocal();
+        Sys::sTrmNm = QStringLiteral("PC-A");
+        const std::function<bool()> anotherLocksThree = route.open(folder);
+        if (!anotherLocksThree)
+            continue;
+        data::StoredRecords &records = data::StoredRecords::instance();
+        zSvr &server = zSvr::instance();
+
+        ASSERT_TRUE(server.D_Tran(0));
+        const std::optional<std::vector<data::HeldRecord>> held = records.heldRecords({QStringLiteral("tb賀状履歴")});
+        ASSERT_TRUE(held) << logLines().join(u'\n').toStdString();
+        QStringList found;
+        for (const data::HeldRecord &record : *held)
+            found << record.record.tableName() + u' ' + record.record.text() + u' ' + record.caption + u' ' + record.terminal;
+        found.sort();
+        EXPECT_EQ(found, (QStringList{QStringLiteral("個人 1 一郎 PC-B"), QStringLiteral("個人 2 二郎 PC-A")}));
+        EXPECT_FALSE(anotherLocksThree()) << "no lock is taken while the batch's transaction lasts";
+        ASSERT_TRUE(server.D_Tran(2));
+        EXPECT_TRUE(anotherLocksThree()) << "taken once it has ended";
+
+        folder.ui.messages.clear();
+        ASSERT_TRUE(server.D_Tran(0));
+        EXPECT_FALSE(records.noneHeld({QStringLiteral("ms個人")}, QStringLiteral("試験")));
+        EXPECT_TRUE(folder.ui.messages.empty()) << "nothing is said while the transaction lasts";
+        ASSERT_TRUE(server.D_Tran(2));
+        ASSERT_EQ(folder.ui.messages.size(), 1u);
+        const QString said = folder.ui.messages[0].message;
+        for (const QString &line : {QStringLiteral("編集中の登録があるので、試験を実行できません\r"),
+                                    QStringLiteral("\r個人 1 一郎: 他のPC(PC-B)で編集中\r"),
+                                    QStringLiteral("\r個人 2 二郎: このPC(PC-A)の画面で編集中\r"),
+                                    QStringLiteral("\r個人 3 三郎: 他のPC(PC-C)で編集中\r"), QStringLiteral("\r何も変更していません")})
+            EXPECT_TRUE(said.contains(line)) << said.toStdString();
+        server.D_Close();
+    }
+}
+
 }  // namespace
