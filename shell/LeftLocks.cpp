@@ -115,8 +115,8 @@ void releaseLeftLocks()
             }
             continue;
         }
-        shell::TerminalRegister register_(*connection);
-        QStringList names = register_.namesOf(folder).value_or(QStringList());
+        shell::TerminalRegister registered(*connection);
+        QStringList names = registered.namesOf(folder).value_or(QStringList());
         if (open && !names.contains(sTrmNm))
             names << sTrmNm;
         const data::LeftLocks left = data::StoredRecords::instance().releaseLeftLocks(*connection, names);
@@ -128,7 +128,7 @@ void releaseLeftLocks()
         }
         // The names the folder no longer uses are free now for any terminal to take.
         for (const QString &name : names) {
-            if (name != stored && name != sTrmNm && !register_.release(name, folder))
+            if (name != stored && name != sTrmNm && !registered.release(name, folder))
                 core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("releaseLeftLocks"),
                                            QStringLiteral("the name %1 stays registered on %2").arg(name, database));
         }

@@ -90,6 +90,27 @@ bool answeredMoved(const QString &kept, const zClt::TerminalPlace &made, const s
     return !copied;
 }
 
+// Whether the folder keeps its name: asked where the folder is another than the one the name was
+// kept in, or where the database has the name registered for another folder. A copy is given an
+// id of its own and none of the databases of the folder it came from; a folder moved takes its
+// name back on the database.
+bool keepsName(const QString &kept, zClt::TerminalPlace &place, const shell::DataFolder::Identity &here,
+               shell::TerminalRegister *names)
+{
+    const std::optional<QString> owner = names ? names->ownerOf(kept) : std::nullopt;
+    const bool anotherFolders = owner && !owner->isEmpty() && *owner != place.id;
+    if (sameFolder(place, here) && !anotherFolders)
+        return true;
+    if (!answeredMoved(kept, place, here)) {
+        place.id = newFolderId();
+        place.databases.clear();
+        return false;
+    }
+    if (anotherFolders && !names->assign(kept, place.id))
+        log(QStringLiteral("the terminal name %1 could not be taken back on the main database").arg(kept));
+    return true;
+}
+
 NameClaim nameClaim(shell::TerminalRegister::Claim claim)
 {
     switch (claim) {
@@ -143,19 +164,8 @@ void provideTerminalName(const shell::DataFolder::Identity &here)
     std::optional<shell::TerminalRegister> names;
     if (main && !names.emplace(*main).prepare())
         log(QStringLiteral("the register of terminal names cannot be made on the main database"));
-    if (!kept.isEmpty()) {
-        const std::optional<QString> owner = names ? names->ownerOf(kept) : std::nullopt;
-        const bool anotherFolders = owner && !owner->isEmpty() && *owner != place.id;
-        if (!sameFolder(place, here) || anotherFolders) {
-            if (!answeredMoved(kept, place, here)) {
-                kept.clear();
-                place.id = newFolderId();
-                place.databases.clear();
-            } else if (anotherFolders) {
-                names->assign(kept, place.id);
-            }
-        }
-    }
+    if (!kept.isEmpty() && !keepsName(kept, place, here, names ? &*names : nullptr))
+        kept.clear();
     place.computer = here.host;
     place.folder = here.path;
     place.identity = here.key();

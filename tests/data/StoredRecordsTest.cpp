@@ -5,6 +5,7 @@
 // table the schema gives the person's number, on a file and on a server; a file that refuses
 // writes is named at every save, whichever route the statement took.
 #include "tests/data/DataTestSupport.h"
+#include "tests/data/ServerMain.h"
 
 #include "data/StoredRecords.h"
 #include "data/tSQL.h"
@@ -18,6 +19,7 @@
 
 #include "tests/support/PostgresServer.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RowsText.h"
 #include "tests/support/Waits.h"
 
 #include "platform/odbc/Connection.h"
@@ -65,14 +67,7 @@ protected:
     {
         const std::optional<platform::db::ResultSet> rows = other->query(query);
         EXPECT_TRUE(rows) << other->lastError().message.toStdString();
-        QStringList lines;
-        for (qsizetype r = 0; rows && r < rows->rowCount(); ++r) {
-            QStringList columns;
-            for (int c = 0; c < rows->columnCount(); ++c)
-                columns << core::CStr(rows->value(r, c));
-            lines << columns.join(u'|');
-        }
-        return lines.join(u'\n');
+        return rows ? testing_support::rowsText(*rows) : QString();
     }
     QStringList messages() const
     {
@@ -527,30 +522,15 @@ TEST(HeldRecords, AreReadInsideTheBatchsTransactionWhichNoLockPasses)
          }},
         {"a server",
          [&](DataFolder &folder) -> std::function<bool()> {
+             openServerMain(folder);
+             for (const QString &statement : persons)
+                 onMain(statement);
              QString error;
              const testing_support::PostgresServer *server = testing_support::PostgresServer::instance(&error);
-             EXPECT_TRUE(server) << error.toStdString();
-             if (!server)
-                 return {};
              auto other = std::make_shared<platform::odbc::Connection>();
-             EXPECT_TRUE(other->open(server->odbcConnectionString(), 30)) << other->lastError().toStdString();
-             for (const QString &statement :
-                  QStringList{QStringLiteral("Drop Schema public Cascade"), QStringLiteral("Create Schema public"),
-                              QStringLiteral("Create Table ms個人 (no個人 Integer Primary Key, sz個人 Varchar(30), sa排他 Varchar(32))"),
-                              QStringLiteral("Create Table tb賀状履歴 (nk年次 Integer, no個人 Integer, Primary Key (nk年次, no個人))"),
-                              // The other terminal waits a moment only for a row another holds.
-                              QStringLiteral("Set lock_timeout = 200")} +
-                      persons)
-                 EXPECT_TRUE(other->execute(statement)) << statement.toStdString() << other->lastError().toStdString();
-             using platform::odbc::initStringValue;
-             EXPECT_TRUE(platform::odbc::DataLink::write(
-                 folder.path(QStringLiteral("Dbs/Zelta.udl")),
-                 QStringLiteral("Provider=MSDASQL.1;Extended Properties=%1;User ID=%2;Password=%3")
-                     .arg(initStringValue(server->odbcKeys()), initStringValue(server->user()), initStringValue(server->password()))));
-             Sys::iDbKnd = 3;
-             bool failed = true;
-             zSvr::instance().D_Open(failed);
-             EXPECT_FALSE(failed) << logLines().join(u'\n').toStdString();
+             EXPECT_TRUE(server && other->open(server->odbcConnectionString(), 30)) << error.toStdString();
+             // The other terminal waits a moment only for a row another holds.
+             EXPECT_TRUE(other->execute(QStringLiteral("Set lock_timeout = 200"))) << other->lastError().toStdString();
              return [other, lockThree] { return other->execute(lockThree); };
          }},
     };

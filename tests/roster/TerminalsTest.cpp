@@ -28,6 +28,7 @@
 
 #include "tests/roster/LedgerFixture.h"
 #include "tests/roster/ScriptedAnswers.h"
+#include "tests/support/RowsText.h"
 #include "tests/support/Waits.h"
 
 #include <QCoreApplication>
@@ -91,14 +92,7 @@ protected:
         }
         const std::optional<platform::db::ResultSet> rows = file.query(sql);
         EXPECT_TRUE(rows) << file.lastError().message.toStdString();
-        QStringList lines;
-        for (qsizetype r = 0; rows && r < rows->rowCount(); ++r) {
-            QStringList columns;
-            for (int c = 0; c < rows->columnCount(); ++c)
-                columns << core::CStr(rows->value(r, c));
-            lines << columns.join(u'|');
-        }
-        return lines.join(u'\n');
+        return rows ? testing_support::rowsText(*rows) : QString();
     }
     // The terminal that holds the person, read from the database file from outside.
     static QString holder(const QString &database, const QString &number)
