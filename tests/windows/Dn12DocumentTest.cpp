@@ -14,8 +14,12 @@
 
 #include "core/Convert.h"
 
+#include "platform/richtext/TxControl.h"
+#include "platform/wordfile/SizeBounds.h"
+
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -178,6 +182,48 @@ TEST_F(Dn12Document, TheDocumentsOwnSaveSavesTheRecordAndKeepsTheMarkOnFailure)
     EXPECT_EQ(lastPanel().first, u"更新し､再表示しました"_s);
     EXPECT_FALSE(shown.document().bDcEdt());
     EXPECT_EQ(documentCount(), u"1"_s);
+}
+
+// A remark past what its stored form holds is never stored: F8 and the remark's own save say why
+// once the save is rolled back, never "更新しました", and keep the remark on screen as typed; F5
+// opens no window on it. The bound is lowered so that the picture past it is small.
+TEST_F(Dn12Document, ARemarkPastItsStoredFormsBoundIsRefusedSaidAndKept)
+{
+    storeDocument(fixture(u"styles.doc"_s));
+    const QString before = storedHex();
+    windows::Dn12 &shown = open();
+    shown.fnKensaku(u"1227"_s, true);
+    typeDocument(shown, u"備考の本文"_s);
+    const QString picture = data.path(u"scan.png"_s);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(picture));
+    QFile scan(picture);
+    ASSERT_TRUE(scan.open(QIODevice::Append));
+    scan.write(QByteArray(64 * 1024, 'x'));
+    scan.close();
+    ASSERT_NE(shown.document().control()->insertPictureInline(picture, -1, 100, 100), 0);
+    platform::wordfile::SizeBounds bounds;
+    bounds.wordStream = 64 * 1024;
+    const platform::wordfile::ScopedSizeBounds lowered(bounds);
+    const std::pair<const char *, std::function<void()>> saves[] = {
+        {"F8", [&] { save(shown); }},
+        {"the remark's own save", [&] { shown.document().rtAct(4); }},
+    };
+    for (const auto &[name, saveNow] : saves) {
+        SCOPED_TRACE(name);
+        saveNow();
+        EXPECT_TRUE(lastMessage().contains(u"文書を保存できません"_s)) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(u"for its pictures"_s)) << lastMessage().toStdString();
+        EXPECT_EQ(lastPanel(), (std::pair{u"更新を中止しました"_s, 4}));
+        EXPECT_EQ(storedHex(), before);
+        EXPECT_TRUE(shown.document().bDcEdt());
+        EXPECT_TRUE(shown.document().control()->text().contains(u"備考の本文"_s));
+    }
+    shown.fnMenu(3, 7);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(lastMessage().contains(u"文書を保存できません"_s)) << lastMessage().toStdString();
+    EXPECT_TRUE(shown.document().control()->text().contains(u"備考の本文"_s));
 }
 
 // Only a link opens, through the desktop, which refuses a program; tags and tooltips open nothing.
