@@ -6,11 +6,9 @@
 
 #include "documents/print/sbRtx.h"
 
-#include "platform/wordfile/SizeBounds.h"
+#include "tests/support/LargePicture.h"
 
-#include <QBuffer>
 #include <QClipboard>
-#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -23,28 +21,11 @@ using namespace Qt::StringLiterals;
 
 constexpr qint64 kBound = 64 << 10;
 
-wf::SizeBounds lowered()
-{
-    wf::SizeBounds bounds;
-    bounds.wordStream = bounds.packageUnpacked = bounds.picture = kBound;
-    return bounds;
-}
-
 class DocumentBoundsTest : public EditorTest {
 protected:
-    // A PNG of a few pixels followed by `padding` bytes: as large as a scan, as quick as a thumbnail.
     QString picture(qsizetype padding)
     {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::darkRed);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        QFile file(dir.filePath(u"picture-%1.png"_s.arg(padding)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes + QByteArray(padding, 'x'));
-        return file.fileName();
+        return testing_support::paddedPicture(dir.filePath(u"picture-%1.png"_s.arg(padding)), padding);
     }
     QStringList messages() const
     {
@@ -62,7 +43,7 @@ TEST_F(DocumentBoundsTest, ADocumentPastWhatItsFormHoldsGivesNoBytesAndSaysWhyOn
     start(-1);
     setText(u"備考"_s);
     ASSERT_NE(control().insertPictureInline(picture(kBound + 1), -1, 100, 100), 0);
-    const wf::ScopedSizeBounds bounds(lowered());
+    const wf::ScopedSizeBounds bounds(testing_support::loweredBounds(kBound));
     QByteArray bytes("earlier");
     QString text, title;
     bool ok = true;
@@ -90,7 +71,7 @@ TEST_F(DocumentBoundsTest, SaveAsPastTheFormatsBoundWritesNothingAndSaysWhy)
     start(1);
     setText(u"本文"_s);
     ASSERT_NE(control().insertPictureInline(picture(kBound + 1), -1, 100, 100), 0);
-    const wf::ScopedSizeBounds bounds(lowered());
+    const wf::ScopedSizeBounds bounds(testing_support::loweredBounds(kBound));
     for (const QString &extension : {u"doc"_s, u"docx"_s, u"htm"_s}) {
         SCOPED_TRACE(extension.toStdString());
         ui.messages.clear();
@@ -116,7 +97,7 @@ TEST_F(DocumentBoundsTest, APasteSaysOnceWhichPicturesItLeftOut)
     auto *mime = new QMimeData;
     mime->setHtml(u"<p>貼<img src=\"%1\"><img src=\"%2\"><img src=\"http://example.com/a.png\">付</p>"_s.arg(large, fits));
     QApplication::clipboard()->setMimeData(mime);
-    const wf::ScopedSizeBounds bounds(lowered());
+    const wf::ScopedSizeBounds bounds(testing_support::loweredBounds(kBound));
     view->rtAct(15, u"OBJ"_s);
     EXPECT_TRUE(control().text().contains(u"貼"_s) && control().text().contains(u"付"_s)) << control().text().toStdString();
     EXPECT_NE(control().nextObject(0, 4), 0);
@@ -151,7 +132,7 @@ TEST_F(DocumentBoundsTest, TheDocumentWindowKeepsADocumentItCannotHandBack)
         edited.setSelStart(0);
         typeText(edited.editor(), u"追記"_s);
         ASSERT_NE(edited.insertPictureInline(large, -1, 100, 100), 0);
-        const wf::ScopedSizeBounds bounds(lowered());
+        const wf::ScopedSizeBounds bounds(testing_support::loweredBounds(kBound));
         shown.editor()->rtAct(4);
         markKept = shown.editor()->bDcEdt();
         shown.fileItem(9)->setEnabled(true);

@@ -8,6 +8,7 @@
 
 #include "slip/uDnp.h"
 
+#include "tests/support/LargePicture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UrlRecorder.h"
 #include "tests/support/Waits.h"
@@ -15,11 +16,9 @@
 #include "core/Convert.h"
 
 #include "platform/richtext/TxControl.h"
-#include "platform/wordfile/SizeBounds.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -194,18 +193,10 @@ TEST_F(Dn12Document, ARemarkPastItsStoredFormsBoundIsRefusedSaidAndKept)
     windows::Dn12 &shown = open();
     shown.fnKensaku(u"1227"_s, true);
     typeDocument(shown, u"備考の本文"_s);
-    const QString picture = data.path(u"scan.png"_s);
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    ASSERT_TRUE(image.save(picture));
-    QFile scan(picture);
-    ASSERT_TRUE(scan.open(QIODevice::Append));
-    scan.write(QByteArray(64 * 1024, 'x'));
-    scan.close();
+    constexpr qint64 bound = 64 * 1024;
+    const QString picture = testing_support::paddedPicture(data.path(u"scan.png"_s), bound);
     ASSERT_NE(shown.document().control()->insertPictureInline(picture, -1, 100, 100), 0);
-    platform::wordfile::SizeBounds bounds;
-    bounds.wordStream = 64 * 1024;
-    const platform::wordfile::ScopedSizeBounds lowered(bounds);
+    const platform::wordfile::ScopedSizeBounds lowered(testing_support::loweredBounds(bound));
     const std::pair<const char *, std::function<void()>> saves[] = {
         {"F8", [&] { save(shown); }},
         {"the remark's own save", [&] { shown.document().rtAct(4); }},

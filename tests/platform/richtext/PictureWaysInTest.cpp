@@ -5,24 +5,19 @@
 // sheet) go the same way. The ways run in a child of the test, where a read that never ends shows
 // as a child that never finishes.
 #include "RichTextFixture.h"
+#include "WaysIn.h"
 
-#include "platform/richtext/TxTextEdit.h"
 #include "platform/richtext/TxTypes.h"
-#include "platform/wordfile/SizeBounds.h"
 #include "tests/support/ChildTest.h"
+#include "tests/support/LargePicture.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QFile>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
 
 #include <sys/stat.h>
 
 #include <functional>
-#include <memory>
 
 namespace richtext_test {
 namespace picture_ways_in {
@@ -32,28 +27,12 @@ using namespace Qt::StringLiterals;
 
 constexpr qint64 kPictureBound = 64 << 10;
 
-QByteArray pngOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// The pictures of the table, beside where a page lies: one that reads, one past the bound
-// (a PNG with more after its end), a named pipe no one writes to.
+// The pictures of the table, beside where a page lies: one that reads, one past the bound, a
+// named pipe no one writes to.
 void makePictures(const QString &folder)
 {
-    auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile file(folder + u'/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    };
-    write(u"good.png"_s, pngOf(12, 8));
-    write(u"large.png"_s, pngOf(12, 8) + QByteArray(kPictureBound, 'x'));
+    ASSERT_FALSE(testing_support::paddedPicture(folder + u"/good.png"_s, 0).isEmpty());
+    ASSERT_FALSE(testing_support::paddedPicture(folder + u"/large.png"_s, kPictureBound).isEmpty());
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder + u"/pipe.png"_s).constData(), 0600), 0);
 }
 
@@ -91,27 +70,6 @@ QString markdown(const QString &folder)
     return text + u"\n\n表\n\n後\n"_s;
 }
 
-bool pasted(RichTextTest &t, const QString &format, const QString &text)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setData(format, text.toUtf8());
-    QApplication::clipboard()->setMimeData(data.release());
-    return t.control.clipboard(3);
-}
-
-bool dropped(RichTextTest &t, const QString &html)
-{
-    auto *edit = t.control.findChild<TxTextEdit *>();
-    QMimeData data;
-    data.setHtml(html);
-    const QPointF at(5, 5);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &drop);
-    return drop.isAccepted();
-}
-
 bool fromFile(RichTextTest &t, bool insert)
 {
     QFile file(t.dir.filePath(u"page.htm"_s));
@@ -127,10 +85,11 @@ struct Way {
 const Way kWays[] = {
     {"HTML file opened", [](RichTextTest &t) { return fromFile(t, false); }},
     {"HTML file inserted", [](RichTextTest &t) { return fromFile(t, true); }},
-    {"HTML pasted", [](RichTextTest &t) { return pasted(t, u"text/html"_s, page(t.dir.path())); }},
-    {"HTML dropped", [](RichTextTest &t) { return dropped(t, page(t.dir.path())); }},
-    {"Qt's rich text pasted", [](RichTextTest &t) { return pasted(t, u"application/x-qrichtext"_s, page(t.dir.path())); }},
-    {"Markdown pasted", [](RichTextTest &t) { return pasted(t, u"text/markdown"_s, markdown(t.dir.path())); }},
+    {"HTML pasted", [](RichTextTest &t) { return pasted(t.control, mime(u"text/html"_s, page(t.dir.path()))); }},
+    {"HTML dropped", [](RichTextTest &t) { return dropped(t.control, page(t.dir.path())); }},
+    {"Qt's rich text pasted",
+     [](RichTextTest &t) { return pasted(t.control, mime(u"application/x-qrichtext"_s, page(t.dir.path()))); }},
+    {"Markdown pasted", [](RichTextTest &t) { return pasted(t.control, mime(u"text/markdown"_s, markdown(t.dir.path()))); }},
 };
 
 int pictureCount(const TxControl &control)
@@ -163,9 +122,7 @@ protected:
 
 TEST_F(PictureWaysInChild, EachWayInTakesTheRestAndNamesThePicturesNotRead)
 {
-    platform::wordfile::SizeBounds bounds;
-    bounds.picture = kPictureBound;
-    const platform::wordfile::ScopedSizeBounds lowered(bounds);
+    const platform::wordfile::ScopedSizeBounds lowered(testing_support::loweredBounds(kPictureBound));
     for (const Way &way : kWays) {
         SCOPED_TRACE(way.name);
         control.clear();
@@ -188,9 +145,7 @@ TEST_F(PictureWaysInChild, EachWayInTakesTheRestAndNamesThePicturesNotRead)
 
 TEST_F(PictureWaysInChild, APictureFileInsertedIsReadTheSameWay)
 {
-    platform::wordfile::SizeBounds bounds;
-    bounds.picture = kPictureBound;
-    const platform::wordfile::ScopedSizeBounds lowered(bounds);
+    const platform::wordfile::ScopedSizeBounds lowered(testing_support::loweredBounds(kPictureBound));
     for (const Named &picture : pictures(dir.path())) {
         SCOPED_TRACE(picture.address.toStdString());
         const QString path = QUrl(picture.address).toLocalFile();

@@ -6,10 +6,8 @@
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxTypes.h"
-#include "platform/wordfile/SizeBounds.h"
+#include "tests/support/LargePicture.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTextCursor>
@@ -24,28 +22,6 @@ using namespace platform::richtext;
 using namespace Qt::StringLiterals;
 
 constexpr qint64 kBound = 64 << 10;
-
-wf::SizeBounds lowered()
-{
-    wf::SizeBounds bounds;
-    bounds.wordStream = bounds.packageUnpacked = bounds.picture = kBound;
-    return bounds;
-}
-
-// A PNG of a few pixels followed by `padding` bytes: as large as a scan, as quick as a thumbnail.
-QString paddedPicture(const QTemporaryDir &dir, const QString &name, qsizetype padding)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    QFile file(dir.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes + QByteArray(padding, 'x'));
-    return file.fileName();
-}
 
 int pictureCount(const TxControl &control)
 {
@@ -71,8 +47,8 @@ TEST_F(RichTextTest, EachFormatRefusesADocumentPastItsReadersBoundBeforeWriting)
         const char *extension;
     };
     const Format formats[] = {{"Word 97-2003", kFormatWord, "doc"}, {"Word 2007", kFormatDocx, "docx"}, {"HTML", kFormatHtml, "htm"}};
-    const QString small = paddedPicture(dir, u"small.png"_s, kBound / 2);
-    const QString large = paddedPicture(dir, u"large.png"_s, kBound + 1);
+    const QString small = testing_support::paddedPicture(dir.filePath(u"small.png"_s), kBound / 2);
+    const QString large = testing_support::paddedPicture(dir.filePath(u"large.png"_s), kBound + 1);
     for (const Format &format : formats) {
         for (const QString &picture : {small, large}) {
             const bool fits = picture == small;
@@ -81,7 +57,7 @@ TEST_F(RichTextTest, EachFormatRefusesADocumentPastItsReadersBoundBeforeWriting)
             type(u"前\n"_s);
             ASSERT_NE(control.insertPictureInline(picture, -1, 100, 100), 0);
             type(u"\n後"_s);
-            const wf::ScopedSizeBounds bounds(lowered());
+            const wf::ScopedSizeBounds bounds(testing_support::loweredBounds(kBound));
             const QString path = dir.filePath(u"saved-%1.%2"_s.arg(fits ? u"small"_s : u"large"_s, QLatin1StringView(format.extension)));
             const QByteArray earlier = "the earlier file";
             QFile::remove(path);
@@ -106,8 +82,8 @@ TEST_F(RichTextTest, EachFormatRefusesADocumentPastItsReadersBoundBeforeWriting)
 
 TEST_F(RichTextTest, TheDocumentValueNamesWhyItCannotBeMade)
 {
-    ASSERT_NE(control.insertPictureInline(paddedPicture(dir, u"large.png"_s, kBound + 1), -1, 100, 100), 0);
-    const wf::ScopedSizeBounds bounds(lowered());
+    ASSERT_NE(control.insertPictureInline(testing_support::paddedPicture(dir.filePath(u"large.png"_s), kBound + 1), -1, 100, 100), 0);
+    const wf::ScopedSizeBounds bounds(testing_support::loweredBounds(kBound));
     EXPECT_TRUE(control.saveBytes(kFormatWord).isEmpty());
     EXPECT_TRUE(control.saveFailure().reason.contains(u"for its pictures"_s)) << control.saveFailure().reason.toStdString();
     control.clear();

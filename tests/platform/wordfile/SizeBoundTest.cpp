@@ -9,6 +9,7 @@
 #include "platform/wordfile/WordReader.h"
 #include "platform/wordfile/WordWriter.h"
 #include "platform/wordfile/ZipPackage.h"
+#include "tests/support/LargePicture.h"
 
 #include <QRandomGenerator>
 
@@ -24,9 +25,7 @@ constexpr qint64 kBound = 128 << 10;
 
 SizeBounds lowered(qint64 bound = kBound)
 {
-    SizeBounds bounds;
-    bounds.wordStream = bounds.packageUnpacked = bounds.picture = bound;
-    return bounds;
+    return testing_support::loweredBounds(bound);
 }
 
 SizeBounds generous()
