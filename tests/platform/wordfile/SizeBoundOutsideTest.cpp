@@ -2,13 +2,10 @@
 // pictures are small): each reader takes the one within its bound and refuses the one past it;
 // read under the usual bounds, each writer writes the first, which LibreOffice reads back with
 // its picture, and refuses the second with the reason. One LibreOffice start per filter.
+#include "BoundCodecs.h"
 #include "OutsideTools.h"
 #include "WordFixtures.h"
-#include "platform/wordfile/DocxReader.h"
-#include "platform/wordfile/DocxWriter.h"
 #include "platform/wordfile/SizeBounds.h"
-#include "platform/wordfile/WordReader.h"
-#include "platform/wordfile/WordWriter.h"
 #include "tests/support/LargePicture.h"
 
 #include <QBuffer>
@@ -58,17 +55,6 @@ QByteArray flatOdt(const QByteArray &png)
            "</text:p><text:p>後</text:p></office:text></office:body></office:document>";
 }
 
-struct Format {
-    const char *extension;
-    QByteArray (*write)(const Document &, QString *);
-    bool (*read)(const QByteArray &, Document &, QString *);
-};
-
-const Format kFormats[] = {
-    {"doc", static_cast<QByteArray (*)(const Document &, QString *)>(&WordWriter::write), &WordReader::read},
-    {"docx", static_cast<QByteArray (*)(const Document &, QString *)>(&DocxWriter::write), &DocxReader::read},
-};
-
 // The pictures: one well within the bound, one well past it.
 const struct {
     const char *name;
@@ -88,8 +74,8 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(flatOdt(noisePng(scan.side)));
             file.close();
-            for (const Format &format : kFormats)
-                s_made->add(QLatin1StringView(format.extension), source);
+            for (const BoundCodec &format : kBoundCodecs)
+                s_made->add(QLatin1StringView(format.name), source);
         }
         s_made->run(s_dir->path());
     }
@@ -116,11 +102,11 @@ TEST_F(SizeBoundOutside, LibreOfficesLargePicturesAreReadAndWrittenWithinTheBoun
     if (findProgram(u"soffice"_s).isEmpty())
         GTEST_SKIP() << "soffice is not installed (a test-only package of scripts/packages.txt)";
     OfficeBatch readBack;
-    for (const Format &format : kFormats) {
-        const QString extension = QLatin1StringView(format.extension);
-        ASSERT_TRUE(s_made->converted(extension)) << "LibreOffice did not make the ." << format.extension << " files";
+    for (const BoundCodec &format : kBoundCodecs) {
+        const QString extension = QLatin1StringView(format.name);
+        ASSERT_TRUE(s_made->converted(extension)) << "LibreOffice did not make the ." << format.name << " files";
         for (const auto &scan : kScans) {
-            SCOPED_TRACE(std::string(format.extension) + ", the picture that " + (scan.fits ? "fits" : "is past the bound"));
+            SCOPED_TRACE(std::string(format.name) + ", the picture that " + (scan.fits ? "fits" : "is past the bound"));
             const QByteArray made = contents(QLatin1StringView(scan.name) + u'.' + extension);
             ASSERT_FALSE(made.isEmpty());
             Document document;
@@ -146,9 +132,9 @@ TEST_F(SizeBoundOutside, LibreOfficesLargePicturesAreReadAndWrittenWithinTheBoun
     }
     readBack.run(s_dir->path());
     ASSERT_TRUE(readBack.converted(u"odt"_s));
-    for (const Format &format : kFormats) {
-        SCOPED_TRACE(format.extension);
-        const QString odt = path(u"ours-%1.odt"_s.arg(QLatin1StringView(format.extension)));
+    for (const BoundCodec &format : kBoundCodecs) {
+        SCOPED_TRACE(format.name);
+        const QString odt = path(u"ours-%1.odt"_s.arg(QLatin1StringView(format.name)));
         EXPECT_EQ(readOdtFrames(odt).size(), 1u);
         QStringList texts;
         for (const OdtParagraph &paragraph : readOdt(odt))

@@ -1,13 +1,10 @@
 // Every writer keeps within what its own reader takes: a document its reader would refuse is
 // refused by the writer, with the reason, and whatever the writer writes reads back. The bounds
 // are lowered (ScopedSizeBounds) so that a document past them is small.
+#include "BoundCodecs.h"
 #include "WordFixtures.h"
-#include "platform/wordfile/DocxReader.h"
-#include "platform/wordfile/DocxWriter.h"
 #include "platform/wordfile/OutsideLibraries.h"
 #include "platform/wordfile/SizeBounds.h"
-#include "platform/wordfile/WordReader.h"
-#include "platform/wordfile/WordWriter.h"
 #include "platform/wordfile/ZipPackage.h"
 #include "tests/support/LargePicture.h"
 
@@ -54,17 +51,6 @@ Document withPictures(const std::vector<qsizetype> &sizes)
     return document;
 }
 
-struct BoundCodec {
-    const char *name;
-    QByteArray (*write)(const Document &, QString *);
-    bool (*read)(const QByteArray &, Document &, QString *);
-};
-
-const BoundCodec kCodecs[] = {
-    {"doc", static_cast<QByteArray (*)(const Document &, QString *)>(&WordWriter::write), &WordReader::read},
-    {"docx", static_cast<QByteArray (*)(const Document &, QString *)>(&DocxWriter::write), &DocxReader::read},
-};
-
 std::vector<QByteArray> pictureData(const Document &document)
 {
     std::vector<QByteArray> out;
@@ -85,7 +71,7 @@ TEST(SizeBound, EachWriterRefusesExactlyWhatItsReaderRefuses)
     // The file's own parts take some room: the last picture that fits lies a little under the bound.
     for (qsizetype size = kBound - 4096; size <= kBound + 512; size += 512)
         cases.push_back({size});
-    for (const BoundCodec &codec : kCodecs) {
+    for (const BoundCodec &codec : kBoundCodecs) {
         int written = 0, refused = 0;
         for (const std::vector<qsizetype> &sizes : cases) {
             SCOPED_TRACE(u"%1 with pictures of %2 bytes"_s.arg(QLatin1StringView(codec.name), QString::number(sizes.front())).toStdString());
