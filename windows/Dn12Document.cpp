@@ -119,6 +119,11 @@ void Dn12::fnDocWin()
     QString text, title;
     bool ok = false;
     m_document->GetData(bytes, text, title, ok);
+    if (const QString refusal = m_document->takeSaveRefusal(); !refusal.isEmpty()) {
+        // The window would open empty, and what it hands back would replace the typed document.
+        Sys::syMsgBox(refusal);
+        return;
+    }
     if (!ok && !bytes.isEmpty()) {
         // The stored bytes stay as they are: an edit here would replace what could not be read.
         Sys::syMsgBox(QStringLiteral("保存されている文書を読み込めないため､編集できません"));

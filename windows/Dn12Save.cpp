@@ -205,6 +205,11 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
         }
         step([&] { m_toolbar->tbAct(QStringLiteral("番号"), attempt.numberBefore); });
     }
+    // A save that stopped at a document the editor could not make storable (past what its format
+    // holds) says why; the document stays on screen as typed.
+    const QString refusal = m_document->takeSaveRefusal();
+    if (attempt.documentTouched && !attempt.headerWritten && !refusal.isEmpty())
+        Sys::syMsgBox(refusal);
     if (attempt.message.isEmpty())
         attempt.message = QStringLiteral("更新を中止しました");
     if (!attempt.sTb.isEmpty() && zClt::instance().ksPfx(attempt.sFd) == u"no") {

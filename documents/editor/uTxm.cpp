@@ -320,12 +320,15 @@ void uTxm::GetData(QByteArray &yDt, QString &sTx, QString &sTtl, bool &bOk)
 
 QByteArray uTxm::documentBytes(bool &bOk)
 {
+    m_saveRefusal.clear();
     if (m_unreadable) {
         bOk = false;
         return m_unreadableBytes;
     }
     QByteArray bytes = m_txt->saveBytes(kFormatWord);
     bOk = !bytes.isEmpty();
+    if (!bOk)
+        m_saveRefusal = u"警告:文書を保存できません ("_s + m_txt->saveFailure().reason + u")｡ 文書は画面に残っています"_s;
     return bytes;
 }
 

@@ -83,6 +83,10 @@ public:
     void GetData(QByteArray &yDt, QString &sTx, QString &sTtl, bool &bOk);
     // GetData's bytes and flag alone, for a host that stores the document and needs no text.
     QByteArray documentBytes(bool &bOk);
+    // What the last GetData or documentBytes that gave no bytes has to tell the user (a
+    // document past what its format holds), once; empty when there is nothing to tell. The host
+    // says it where its save gives up, and keeps the document on screen.
+    QString takeSaveRefusal() { return std::exchange(m_saveRefusal, QString()); }
     // Some text other than blanks and line breaks, or an object; also true while the view
     // holds unreadable bytes, which stand for a stored document that is not empty.
     bool bHaveData() const;
@@ -291,6 +295,8 @@ private:
 
     // ---- events and keys (uTxmEvents.cpp) ----
     void connectControl();
+    // What a load, insert or paste left out, said once it is over.
+    void txSayNotCarried(const QStringList &what);
     // Ctrl+B and Ctrl+T paste as the paste menu's entries do (uTxmCommands.cpp).
     void connectPasteKeys();
     bool txBusy() const;
@@ -409,6 +415,7 @@ private:
     std::shared_ptr<QMimeData> m_objCopy;
     bool m_unreadable = false;  // the last SetData could not read its bytes
     QByteArray m_unreadableBytes;
+    QString m_saveRefusal;  // see takeSaveRefusal
     int m_editModeBeforeUnreadable = 0;
 
     // Band k (1 to 4) of the cool bar: its child's band number, width in twips, new-row flag.

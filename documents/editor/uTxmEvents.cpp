@@ -3,6 +3,7 @@
 // picture rectangle, the title box, the tool bar and the colour lists.
 #include "documents/editor/uTxm.h"
 
+#include "core/Messages.h"
 #include "core/Sys.h"
 #include "documents/editor/Frmt.h"
 #include "documents/editor/InternalUpdate.h"
@@ -109,6 +110,17 @@ void uTxm::connectControl()
     connect(c, &TxControl::frameLeft, this, [this] { m_iTfNo = 0; });
     connect(c, &TxControl::objectCreated, this, &uTxm::onObjectCreated);
     connect(c, &TxControl::objectRightClicked, this, &uTxm::onObjectRightClicked);
+    // A paste or a drop ends before the message shows.
+    connect(c, &TxControl::notCarried, this, &uTxm::txSayNotCarried, Qt::QueuedConnection);
+}
+
+void uTxm::txSayNotCarried(const QStringList &what)
+{
+    constexpr qsizetype kListed = 10;
+    QStringList lines = what.mid(0, kListed);
+    if (what.size() > kListed)
+        lines << u"ほか %1 件"_s.arg(what.size() - kListed);
+    Sys::syMsgBox(u"注意:読み込めなかったものがあります｡\r"_s + lines.join(u'\r'));
 }
 
 bool uTxm::txBusy() const

@@ -6,10 +6,10 @@
 #include "core/Sys.h"
 #include "platform/win/Twips.h"
 #include "platform/wordfile/Metafile.h"
+#include "platform/wordfile/PictureFile.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -89,8 +89,9 @@ void sbWmf::Act(const QString &sFw, const QString &sFp, std::int32_t nMaxWd, boo
 {
     bOk = false;
     sbWmf form(qobject_cast<QWidget *>(Sys::oActFrm.data()));
-    if (!form.load(sFw)) {
-        Sys::syMsgBox(u"WMF形式の画像を読み込めません"_s, nullptr, Sys::sAppTtl);
+    QString reason;
+    if (!form.load(sFw, &reason)) {
+        Sys::syMsgBox(u"WMF形式の画像を読み込めません ("_s + reason + u')', nullptr, Sys::sAppTtl);
         return;
     }
     form.place(sFp, nMaxWd);
@@ -118,14 +119,17 @@ sbWmf::Placement sbWmf::wmSetPic(QSize pixels, double twipsPerPixel, std::int32_
     return {QSize(width, height), QRect(std::max(left, 0), std::max(top, 0), width + kExtraWidth, height + kExtraHeight)};
 }
 
-bool sbWmf::load(const QString &sFw)
+bool sbWmf::load(const QString &sFw, QString *reason)
 {
-    QFile file(sFw);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = platform::wordfile::PictureFile::read(sFw, reason);
+    if (!bytes)
         return false;
-    auto picture = std::make_unique<QSvgRenderer>(platform::wordfile::Metafile::wmfToSvg(file.readAll()));
-    if (!picture->isValid() || picture->defaultSize().isEmpty())
+    auto picture = std::make_unique<QSvgRenderer>(platform::wordfile::Metafile::wmfToSvg(*bytes));
+    if (!picture->isValid() || picture->defaultSize().isEmpty()) {
+        if (reason)
+            *reason = u"not a WMF picture this program draws"_s;
         return false;
+    }
     m_picture = std::move(picture);
     static_cast<PictureArea *>(m_image)->picture = m_picture.get();
     return true;

@@ -40,8 +40,8 @@ public:
     static Placement wmSetPic(QSize pixels, double twipsPerPixel, std::int32_t nMaxWd, QPoint pointer,
                               const QRect &business);
 
-    // False when the file is no metafile that can be drawn.
-    bool load(const QString &sFw);
+    // False, with the reason, when the file is no metafile that can be drawn or is not read.
+    bool load(const QString &sFw, QString *reason = nullptr);
     // Sizes and places the loaded picture for nMaxWd; sFp is the bitmap to write.
     void place(const QString &sFp, std::int32_t nMaxWd);
     void cmRet_Click(int index);

@@ -2,6 +2,7 @@
 
 #include "core/Busy.h"
 #include "core/ErrorReport.h"
+#include "core/Messages.h"
 #include "core/Sys.h"
 #include "core/Variant.h"
 #include "data/CommonServices.h"
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace documents {
 
@@ -47,8 +50,11 @@ sbRtx::sbRtx(QWidget *parent) : QDialog(parent)
     buildMenus();
     connect(m_uTxm, &uTxm::eAskSavePh, this, [this](QString &) { m_bUdt = true; });
     // The editor's save keeps the document for the caller, who takes it back on closing: the
-    // edited mark goes, as the caller stores what this window hands back.
-    connect(m_uTxm, &uTxm::eSaveDB, this, [this] { m_uTxm->bDcEdt(false); });
+    // edited mark goes, as the caller stores what this window hands back, once it can be taken.
+    connect(m_uTxm, &uTxm::eSaveDB, this, [this] {
+        if (!takesBack() || takeDocument())
+            m_uTxm->bDcEdt(false);
+    });
     connect(m_uTxm, &uTxm::eClckLink, this, &sbRtx::onLink);
     resize(640, 480);
     // The first placement lies over the current window, lower and to the right of it: on a main
@@ -125,13 +131,8 @@ void sbRtx::ActTxm(QByteArray &yDt, const QString &, bool &bOk)
     m_uTxm->cOn(this, kRemarkDocument, false, QStringLiteral("_SB"));
     m_uTxm->SetData(yDt, bOk);
     showModal();
-    if (m_bUdt) {
-        QString text, title;
-        QByteArray edited;
-        m_uTxm->GetData(edited, text, title, m_bUdt);
-        if (m_bUdt)
-            yDt = edited;
-    }
+    if (m_bUdt)
+        yDt = std::exchange(m_taken, {});
     bOk = m_bUdt;
     m_uTxm->cOff();
     Form_Unload();
@@ -172,8 +173,28 @@ void sbRtx::reject()
 
 bool sbRtx::holdsUnsavedText()
 {
-    const bool takesBack = m_mnFile[9]->isVisible();
-    return takesBack && (m_uTxm->bDcEdt() || m_bUdt);
+    return takesBack() && (m_uTxm->bDcEdt() || m_bUdt);
+}
+
+bool sbRtx::takesBack() const
+{
+    return m_mnFile[9]->isVisible();
+}
+
+// A document the editor cannot store (past its format's bound) is said, and the window keeps it:
+// nothing is handed back that cannot be opened again.
+bool sbRtx::takeDocument()
+{
+    QString text, title;
+    bool ok = false;
+    m_uTxm->GetData(m_taken, text, title, ok);
+    if (const QString refusal = m_uTxm->takeSaveRefusal(); !refusal.isEmpty()) {
+        m_taken.clear();
+        Sys::syMsgBox(refusal);
+        return false;
+    }
+    m_bUdt = ok;
+    return true;
 }
 
 QString sbRtx::unsavedTextQuestion() const
@@ -217,8 +238,8 @@ void sbRtx::mnFile_Click(int index)
         hide();
         break;
     case 9:
-        m_bUdt = true;
-        hide();
+        if (takeDocument())
+            hide();
         break;
     default:
         break;

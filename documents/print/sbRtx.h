@@ -77,6 +77,10 @@ private:
     void mnView_Click(int index);
     void onLink(QString &sTyp, QString &sCpt, QString &sLnk);
     void showModal();
+    // The window edits a document for its caller, who takes it back on closing.
+    bool takesBack() const;
+    // Takes the edited document for the caller; false, said, when the editor cannot store it.
+    bool takeDocument();
     void Form_Unload();
     void ErrRpt(const QString &procedure, const QString &description) const;
 
@@ -87,6 +91,7 @@ private:
     std::array<QAction *, 4> m_mnView{};
 
     bool m_bUdt = false;
+    QByteArray m_taken;  // the document taken back for the caller
     QString m_sRtNm;
     QString m_sPrImg;
     QString m_sPrnFL;

@@ -125,6 +125,12 @@ void TxControl::reportMouse(int kind, int button, int shift, QPoint viewportPoin
         emit mouseUp(button, shift, x, y);
 }
 
+void TxControl::reportNotCarried(const QStringList &what)
+{
+    if (!what.isEmpty())
+        emit notCarried(what);
+}
+
 bool TxControl::reportClick(QPoint viewportPoint, bool rightButton)
 {
     const QTextCursor at = m_edit->cursorForPosition(viewportPoint);

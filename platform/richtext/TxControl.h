@@ -53,10 +53,11 @@ public:
 
     // ---- document ----
     bool loadBytes(const QByteArray &bytes, int format, bool insert);   // 127
-    QByteArray saveBytes(int format);                                    // 128 (empty: failed)
+    QByteArray saveBytes(int format);                                    // 128 (empty: failed, see saveFailure)
     bool loadFile(const QString &path, int format, bool insert);        // 99
     bool saveFile(const QString &path, int format);                     // 100
-    // The file the last saveFile could not write and why; empty when it wrote it.
+    // Why the last saveBytes or saveFile wrote nothing (a document past its format's bound, or
+    // the file and the system's reason); empty when it wrote.
     const core::WriteFailure &saveFailure() const { return m_saveFailure; }
     void clear();                                                        // 147
     QString text() const;                                                // 15
@@ -289,6 +290,9 @@ signals:
     void frameEntered(int id);                   // 66
     void frameLeft(int id);                      // 67
     void pagesLaidOut();                         // after pagesReady() answered false
+    // A load, insert or paste left something out (a picture not read): each entry says what and
+    // why. Once for the operation.
+    void notCarried(const QStringList &what);
 
 private:
     friend class TxTextEdit;
@@ -299,6 +303,8 @@ private:
     void setCursor(const QTextCursor &cursor);
     QTextCharFormat selectionFormat() const;
     int insertObject(TxObject object, int position);
+    // The picture file as an object; nullopt, said through notCarried, when it is not read.
+    std::optional<TxObject> pictureObject(const QString &path, int scaleX, int scaleY);
     int objectAtCursor() const;
     void updateView();
     void noteStatus();
@@ -307,6 +313,7 @@ private:
     void reportMouse(int kind, int button, int shift, QPoint viewportPoint);
     // True when a right click landed on an object (reported as event 65 in place of a mouse-down).
     bool reportClick(QPoint viewportPoint, bool rightButton);
+    void reportNotCarried(const QStringList &what);
 
     TxDocument *m_document;
     TxTextEdit *m_edit;

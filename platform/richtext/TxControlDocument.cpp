@@ -90,9 +90,10 @@ bool TxControl::loadContent(const QByteArray &bytes, int format, bool insert, co
             if (!TxWordFormat::insert(*m_document, cursor, model))
                 return false;
             setCursor(cursor);
-            return true;
+        } else {
+            TxWordFormat::load(*m_document, model);
         }
-        TxWordFormat::load(*m_document, model);
+        reportNotCarried(model.notCarried);
         return true;
     }
     default:
@@ -103,17 +104,22 @@ bool TxControl::loadContent(const QByteArray &bytes, int format, bool insert, co
 
 QByteArray TxControl::saveBytes(int format)
 {
+    m_saveFailure = {};
+    QByteArray bytes;
     switch (format) {
-    case kFormatInternal: return TxInternalFormat::save(*m_document);
+    case kFormatInternal: bytes = TxInternalFormat::save(*m_document, &m_saveFailure.reason); break;
     case kFormatText: return TxTextFile::encode(plainText(*m_document->mainStory()));
-    case kFormatPdf: return TxPdf::bytes(*m_document);
-    case kFormatWord: return TxWordFormat::save(*m_document);
+    case kFormatPdf: bytes = TxPdf::bytes(*m_document); break;
+    case kFormatWord: bytes = TxWordFormat::save(*m_document, &m_saveFailure.reason); break;
     case kFormatRtf:
-    case kFormatDocx: return TxFileFormat::writeModel(format, TxWordFormat::toModel(*m_document));
-    default:
-        txLog(QStringLiteral("saveBytes"), QStringLiteral("format %1 cannot be written").arg(format));
-        return {};
+    case kFormatDocx:
+        bytes = TxFileFormat::writeModel(format, TxWordFormat::toModel(*m_document), &m_saveFailure.reason);
+        break;
+    default: m_saveFailure.reason = QStringLiteral("format %1 cannot be written").arg(format); break;
     }
+    if (!m_saveFailure.reason.isEmpty())
+        txLog(QStringLiteral("saveBytes"), m_saveFailure.reason);
+    return bytes;
 }
 
 bool TxControl::loadFile(const QString &path, int format, bool insert)
@@ -141,9 +147,12 @@ bool TxControl::saveFile(const QString &path, int format)
         m_saveFailure = page.failure();
         return saved;
     }
+    // A document past its format's bound is refused before the file is touched.
     const QByteArray bytes = saveBytes(format);
-    if (bytes.isEmpty() && !(format == kFormatText && m_document->mainStory()->isEmpty()))
+    if (bytes.isEmpty() && !(format == kFormatText && m_document->mainStory()->isEmpty())) {
+        m_saveFailure.file = path;
         return false;
+    }
     if (!core::writeWholeFile(path, bytes, m_saveFailure)) {
         txLog(QStringLiteral("saveFile"), m_saveFailure.file + QStringLiteral(": ") + m_saveFailure.reason);
         return false;

@@ -7,8 +7,9 @@
 #include "platform/richtext/TxTypes.h"
 
 #include "platform/richtext/TxLog.h"
+#include "platform/richtext/TxPictureSource.h"
+#include "platform/wordfile/PictureFile.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,14 +18,16 @@ namespace platform::richtext {
 
 namespace {
 
-bool readPicture(const QString &path, int scaleX, int scaleY, TxObject &object)
+bool readPicture(const QString &path, int scaleX, int scaleY, TxObject &object, QString &reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = wordfile::PictureFile::read(path, &reason);
+    if (!bytes)
         return false;
-    object.imageBytes = file.readAll();
-    if (!object.image.loadFromData(object.imageBytes))
+    object.imageBytes = std::move(*bytes);
+    if (!object.image.loadFromData(object.imageBytes)) {
+        reason = QStringLiteral("not a picture this program reads");
         return false;
+    }
     // The picture's own resolution gives its size; 96 dots per inch when it names none.
     const double dpiX = object.image.dotsPerMeterX() > 0 ? object.image.dotsPerMeterX() * 0.0254 : 96.0;
     const double dpiY = object.image.dotsPerMeterY() > 0 ? object.image.dotsPerMeterY() * 0.0254 : 96.0;
@@ -144,29 +147,35 @@ int TxControl::insertOle(const QString &name)
     return 0;
 }
 
-int TxControl::insertPictureInline(const QString &path, int position, int scaleX, int scaleY)
+std::optional<TxObject> TxControl::pictureObject(const QString &path, int scaleX, int scaleY)
 {
     TxObject picture;
-    if (!readPicture(path, scaleX, scaleY, picture)) {
-        txLog(QStringLiteral("insertPictureInline"), path);
-        return 0;
+    QString reason;
+    if (!readPicture(path, scaleX, scaleY, picture, reason)) {
+        txLog(QStringLiteral("insertPicture"), path + QStringLiteral(": ") + reason);
+        reportNotCarried({TxPictureSource::notReadNotice(path, reason)});
+        return std::nullopt;
     }
-    return insertObject(std::move(picture), position);
+    return picture;
+}
+
+int TxControl::insertPictureInline(const QString &path, int position, int scaleX, int scaleY)
+{
+    std::optional<TxObject> picture = pictureObject(path, scaleX, scaleY);
+    return picture ? insertObject(std::move(*picture), position) : 0;
 }
 
 int TxControl::insertPicturePositioned(const QString &path, int position, int flow, int x, int y, int scaleX,
                                        int scaleY, int value, int distance)
 {
-    TxObject picture;
-    if (!readPicture(path, scaleX, scaleY, picture)) {
-        txLog(QStringLiteral("insertPicturePositioned"), path);
+    std::optional<TxObject> picture = pictureObject(path, scaleX, scaleY);
+    if (!picture)
         return 0;
-    }
-    picture.flow = std::max(1, flow);
-    picture.offset = QPointF(x, y);
-    picture.insertValue = value;
-    picture.distances = {distance, distance, distance, distance};
-    return insertObject(std::move(picture), position);
+    picture->flow = std::max(1, flow);
+    picture->offset = QPointF(x, y);
+    picture->insertValue = value;
+    picture->distances = {distance, distance, distance, distance};
+    return insertObject(std::move(*picture), position);
 }
 
 int TxControl::objectFlow() const

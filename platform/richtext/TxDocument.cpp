@@ -1,6 +1,7 @@
 #include "platform/richtext/TxDocument.h"
 
 #include "platform/richtext/TxObjectPainter.h"
+#include "platform/richtext/TxPictureSource.h"
 #include "platform/richtext/TxStoryText.h"
 #include "platform/richtext/TxTypes.h"
 
@@ -33,7 +34,8 @@ TxDocument::~TxDocument() = default;
 
 std::unique_ptr<QTextDocument> TxDocument::newStory() const
 {
-    auto story = std::make_unique<QTextDocument>();
+    // What a story's formats name by address is read as a page's pictures are, never by Qt.
+    auto story = std::make_unique<TxPictureSource::Document>();
     story->setDefaultFont(defaultStoryFont());
     story->setDocumentMargin(0);
     story->setUndoRedoEnabled(true);

@@ -50,11 +50,11 @@ bool readModel(int format, const QByteArray &bytes, const QString &folder, wf::D
     return read;
 }
 
-QByteArray writeModel(int format, const wf::Document &model)
+QByteArray writeModel(int format, const wf::Document &model, QString *reason)
 {
     switch (format) {
-    case kFormatRtf: return wf::RtfWriter::write(model);
-    case kFormatDocx: return wf::DocxWriter::write(model);
+    case kFormatRtf: return wf::RtfWriter::write(model);  // its reader has no size bound
+    case kFormatDocx: return wf::DocxWriter::write(model, reason);
     default: return {};
     }
 }

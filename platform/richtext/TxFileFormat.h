@@ -16,7 +16,8 @@ bool isModelFormat(int format);
 // False, with the reason in the diagnostic log, when the bytes cannot be read; `folder` is where
 // an HTML page's pictures lie.
 bool readModel(int format, const QByteArray &bytes, const QString &folder, wordfile::Document &model);
-// Empty for a format that is not written this way.
-QByteArray writeModel(int format, const wordfile::Document &model);
+// Empty for a format that is not written this way, or with the reason for a document past the
+// format's bound.
+QByteArray writeModel(int format, const wordfile::Document &model, QString *reason = nullptr);
 
 }  // namespace platform::richtext::TxFileFormat

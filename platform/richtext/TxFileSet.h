@@ -35,6 +35,9 @@ public:
     bool writeOwn(const QString &target, const QByteArray &bytes);
     // `target`, a file or link, goes when the set is put in place.
     void remove(const QString &target);
+    // A file the set must not take (its bytes are past what reading takes): the set fails with
+    // the reason before it is written. Always false.
+    bool refuse(const QString &target, const QString &reason) { return fail(target, reason); }
     // Puts every file in its place; false, with every earlier file as it was, when one cannot be.
     bool commit();
 

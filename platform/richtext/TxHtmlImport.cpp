@@ -2,6 +2,8 @@
 
 #include "platform/richtext/TxHtmlNesting.h"
 #include "platform/richtext/TxLog.h"
+#include "platform/richtext/TxPictureSource.h"
+#include "platform/richtext/TxShading.h"
 #include "platform/richtext/TxTextFile.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/wordfile/FieldInstruction.h"
@@ -9,8 +11,6 @@
 #include "core/Codepage.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -61,8 +61,8 @@ wf::CharFormat modelFormat(const QTextCharFormat &format)
     out.strike = format.fontStrikeOut();
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
         out.color = format.foreground().color().rgb() & 0xFFFFFF;
-    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
-        out.background = format.background().color().rgb() & 0xFFFFFF;
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        out.background = shadingOf(format.background());
     return out;
 }
 
@@ -112,6 +112,7 @@ public:
         blocks(m_document.rootFrame()->begin(), model.body.blocks);
         if (model.body.blocks.empty())
             model.body.blocks.emplace_back(wf::Paragraph{});
+        model.notCarried = std::move(m_notRead);
         return model;
     }
 
@@ -161,8 +162,8 @@ private:
                     if (cell.rowSpan() > 1)
                         modelCell.verticalMerge = wf::Merge::First;
                     const QTextCharFormat cellFormat = cell.format();
-                    if (cellFormat.hasProperty(QTextFormat::BackgroundBrush) && cellFormat.background().style() != Qt::NoBrush)
-                        modelCell.shading = cellFormat.background().color().rgb() & 0xFFFFFF;
+                    if (cellFormat.hasProperty(QTextFormat::BackgroundBrush))
+                        modelCell.shading = shadingOf(cellFormat.background());
                     cellContent(cell, modelCell);
                 }
                 if (modelCell.paragraphs.empty())
@@ -246,19 +247,23 @@ private:
 
     void picture(wf::Paragraph &paragraph, const QTextImageFormat &format)
     {
-        const QByteArray bytes = pictureBytes(format.name());
+        QString reason;
+        const std::optional<QByteArray> bytes = TxPictureSource::read(format.name(), m_folder, reason);
         QImage image;
-        if (bytes.isEmpty() || !image.loadFromData(bytes)) {
-            txLog(u"loadBytes"_s, u"picture %1 of the page not read"_s.arg(format.name()));
+        if (bytes && !image.loadFromData(*bytes))
+            reason = u"not a picture this program reads"_s;
+        if (image.isNull()) {
+            txLog(u"loadBytes"_s, u"picture %1 of the page not read: %2"_s.arg(format.name().left(200), reason));
+            m_notRead << TxPictureSource::notReadNotice(format.name(), reason);
             return;
         }
         wf::Picture picture;
-        if (bytes.startsWith("\x89PNG")) {
+        if (bytes->startsWith("\x89PNG")) {
             picture.kind = u"png"_s;
-            picture.data = bytes;
-        } else if (bytes.startsWith("\xFF\xD8")) {
+            picture.data = *bytes;
+        } else if (bytes->startsWith("\xFF\xD8")) {
             picture.kind = u"jpeg"_s;
-            picture.data = bytes;
+            picture.data = *bytes;
         } else {
             // GIF, BMP and the like reach the document as PNG.
             QBuffer buffer(&picture.data);
@@ -273,31 +278,9 @@ private:
         paragraph.content.emplace_back(std::move(picture));
     }
 
-    QByteArray pictureBytes(const QString &name) const
-    {
-        const QUrl url(name);
-        if (url.scheme() == u"data"_s) {
-            const QString path = url.path();
-            const qsizetype comma = path.indexOf(u',');
-            if (comma < 0 || !path.left(comma).endsWith(u";base64"_s))
-                return {};
-            return QByteArray::fromBase64(path.mid(comma + 1).toLatin1());
-        }
-        QString path;
-        if (url.isLocalFile())
-            path = url.toLocalFile();
-        else if (url.scheme().isEmpty() && !m_folder.isEmpty())
-            path = QDir(m_folder).filePath(QUrl::fromPercentEncoding(url.path().toUtf8()));
-        if (path.isEmpty())
-            return {};  // on the network, or a page with no folder
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
-    }
-
     const QTextDocument &m_document;
     QString m_folder;
+    QStringList m_notRead;
 };
 
 }  // namespace
@@ -327,7 +310,7 @@ wf::Document read(const QByteArray &bytes, const QString &folder)
 
 wf::Document readText(const QString &html, const QString &folder)
 {
-    QTextDocument document;
+    TxPictureSource::Document document(folder);
     document.setHtml(TxHtmlNesting::boundTables(html, int(wf::MaxTableDepth)));
     return Builder(document, folder).build();
 }
@@ -361,7 +344,7 @@ std::optional<wf::Document> readPasted(const QMimeData &data)
     switch (richForm(data)) {
     case Offered::Markdown: {
         // Markdown nests no tables; its rows meet the engine's bound on the way in.
-        QTextDocument document;
+        TxPictureSource::Document document;
         document.setMarkdown(QString::fromUtf8(data.data(kMarkdown)));
         return Builder(document, QString()).build();
     }

@@ -1,6 +1,7 @@
 #include "platform/richtext/TxHtmlWriter.h"
 
 #include "platform/richtext/TxLog.h"
+#include "platform/wordfile/SizeBounds.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -336,6 +337,13 @@ private:
             return;
         const QString name = u"image%1."_s.arg(++m_pictures) + extension;
         const QString path = m_images + u'/' + name;
+        // A page's pictures are read back through the picture bound: none is written past it.
+        if (bytes.size() > wf::sizeBounds().picture) {
+            m_files.refuse(path, u"the picture takes %1; a page's picture is read up to %2"_s.arg(
+                                     wf::sizeText(bytes.size()), wf::sizeText(wf::sizeBounds().picture)));
+            m_ok = false;
+            return;
+        }
         if (!m_files.writeOwn(path, bytes)) {
             m_ok = false;
             return;

@@ -25,9 +25,26 @@ namespace {
 
 constexpr quint32 kMagic = 0x5a545833;  // "ZTX3"
 constexpr quint16 kVersion = 1;
-// Sizes beyond these are a damaged stream, not a document.
+// Sizes beyond these are a damaged stream, not a document: the reader refuses them, so the writer
+// writes no document that holds them.
 constexpr qint32 kMaxItems = 1 << 24;
 constexpr qint32 kMaxTableSide = 1 << 14;
+
+bool countTaken(qint64 count)
+{
+    return count >= 0 && count <= kMaxItems;
+}
+
+bool tableTaken(qint64 rows, qint64 columns)
+{
+    return rows >= 1 && columns >= 1 && rows <= kMaxTableSide && columns <= kMaxTableSide && rows * columns <= kMaxItems;
+}
+
+// A writer that meets what the reader would refuse stops: the bytes are given up.
+void refuseWriting(QDataStream &out)
+{
+    out.setStatus(QDataStream::WriteFailed);
+}
 // Cells and frames nested deeper than this are a damaged stream: reading on would exhaust the stack.
 constexpr int kMaxNesting = 256;
 
@@ -83,11 +100,12 @@ bool hasSaneMeasures(const QTextFormat &format)
     return true;
 }
 
+// Qt's own pictures are none of the engine's (its pictures are objects of its own): laid out,
+// Qt would open whatever file such a picture names, a device or a pipe too.
 bool isObjectTypeKnown(const QTextFormat &format)
 {
     const int type = format.objectType();
-    return type == QTextFormat::NoObject || type == QTextFormat::ImageObject || type == QTextFormat::TableCellObject ||
-           type == kObjectTextFormat;
+    return type == QTextFormat::NoObject || type == QTextFormat::TableCellObject || type == kObjectTextFormat;
 }
 
 // ---- writing ----
@@ -100,10 +118,12 @@ void writeFrameContent(QDataStream &out, QTextFrame::iterator it, QTextFrame::it
 void writeBlock(QDataStream &out, const QTextBlock &block, Lists &lists)
 {
     out << quint8(ItemBlock) << portable(block.blockFormat()) << portable(block.charFormat());
-    qint32 count = 0;
+    qint64 count = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it)
         ++count;
-    out << count;
+    if (!countTaken(count))
+        return refuseWriting(out);
+    out << qint32(count);
     if (const QTextList *list = block.textList()) {
         const auto [entry, added] = lists.try_emplace(list, qint32(lists.size()));
         out << entry->second << added;
@@ -118,6 +138,8 @@ void writeBlock(QDataStream &out, const QTextBlock &block, Lists &lists)
 
 void writeTable(QDataStream &out, QTextTable *table, Lists &lists)
 {
+    if (!tableTaken(table->rows(), table->columns()))
+        return refuseWriting(out);
     out << quint8(ItemTable) << portable(table->format()) << qint32(table->rows()) << qint32(table->columns());
     for (int r = 0; r < table->rows(); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
@@ -197,7 +219,7 @@ private:
         QTextFormat blockFormat, charFormat;
         qint32 count = 0;
         m_in >> blockFormat >> charFormat >> count;
-        if (!ok() || count < 0 || count > kMaxItems || !blockFormat.isBlockFormat() || !charFormat.isCharFormat() ||
+        if (!ok() || !countTaken(count) || !blockFormat.isBlockFormat() || !charFormat.isCharFormat() ||
             !hasSaneMeasures(blockFormat) || !hasSaneMeasures(charFormat))
             return false;
         blockFormat = portable(blockFormat);
@@ -252,8 +274,7 @@ private:
         QTextFormat format;
         qint32 rows = 0, columns = 0;
         m_in >> format >> rows >> columns;
-        if (!ok() || rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide ||
-            qint64(rows) * columns > kMaxItems || !format.isTableFormat() || !hasSaneMeasures(format))
+        if (!ok() || !tableTaken(rows, columns) || !format.isTableFormat() || !hasSaneMeasures(format))
             return false;
         // A table nested deeper than the engine takes gives its cells' content in its place; a
         // row wider than it takes gives the content of its cells past the bound to its last cell.
@@ -425,6 +446,8 @@ void writeDocument(QDataStream &out, const TxDocument &document)
         << qint32(page.orientation);
     out << qint32(document.viewMode) << qint32(document.zoom) << qint32(document.printZoom) << document.controlChars
         << document.gridLines << qint32(document.pictureInsertAttribute) << document.opaqueValues();
+    if (!countTaken(qint64(document.objects().size())) || !countTaken(qint64(document.emptyFields.size())))
+        return refuseWriting(out);
     out << qint32(document.objects().size());
     for (const auto &[id, object] : document.objects())
         writeObject(out, object);
@@ -472,7 +495,7 @@ bool readDocument(QDataStream &in, TxDocument &document, int outerTables = 0)
     document.setOpaqueValues(opaque);
     qint32 objects = 0;
     in >> objects;
-    if (in.status() != QDataStream::Ok || objects < 0 || objects > kMaxItems)
+    if (in.status() != QDataStream::Ok || !countTaken(objects))
         return false;
     for (qint32 i = 0; i < objects; ++i) {
         TxObject object;
@@ -498,7 +521,7 @@ bool readDocument(QDataStream &in, TxDocument &document, int outerTables = 0)
         return false;
     qint32 empties = 0;
     in >> empties;
-    if (in.status() != QDataStream::Ok || empties < 0 || empties > kMaxItems)
+    if (in.status() != QDataStream::Ok || !countTaken(empties))
         return false;
     for (qint32 i = 0; i < empties; ++i) {
         qint32 ref = 0, id = 0, type = 0, edit = 0, position = 0;
@@ -581,12 +604,19 @@ void renumber(TxDocument &target, const TxDocument &source, QTextDocument &story
 
 }  // namespace
 
-QByteArray save(const TxDocument &document)
+QByteArray save(const TxDocument &document, QString *reason)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     writeDocument(out, document);
-    return bytes;
+    if (out.status() == QDataStream::Ok)
+        return bytes;
+    if (reason)
+        *reason = QStringLiteral("the document holds a table of more than %1 rows or columns, or a paragraph of more "
+                                 "than %2 pieces, which the internal form does not take")
+                      .arg(kMaxTableSide)
+                      .arg(kMaxItems);
+    return {};
 }
 
 bool load(TxDocument &document, const QByteArray &bytes)

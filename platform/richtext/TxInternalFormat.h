@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class QTextCursor;
 
@@ -13,7 +14,8 @@ class TxDocument;
 
 namespace TxInternalFormat {
 
-QByteArray save(const TxDocument &document);
+// Empty, with the reason, for a document that holds what the reader would refuse.
+QByteArray save(const TxDocument &document, QString *reason = nullptr);
 // Replaces the document; false (document unchanged) when the bytes are not this format or are
 // cut short.
 bool load(TxDocument &document, const QByteArray &bytes);

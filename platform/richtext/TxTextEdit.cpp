@@ -145,8 +145,11 @@ void TxTextEdit::insertFromMimeData(const QMimeData *source)
     const QString ours = QString::fromLatin1(mimeType());
     bool inserted = source->hasFormat(ours) && TxInternalFormat::insert(m_control.document(), cursor, source->data(ours));
     if (!inserted)
-        if (const std::optional<wordfile::Document> model = TxHtmlImport::readPasted(*source))
+        if (const std::optional<wordfile::Document> model = TxHtmlImport::readPasted(*source)) {
             inserted = TxWordFormat::insert(m_control.document(), cursor, *model);
+            if (inserted)
+                m_control.reportNotCarried(model->notCarried);
+        }
     if (!inserted && source->hasText()) {
         cursor.beginEditBlock();  // one step of undo, as every paste is
         cursor.insertText(source->text());

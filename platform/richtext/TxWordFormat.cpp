@@ -4,6 +4,7 @@
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxLog.h"
+#include "platform/richtext/TxShading.h"
 #include "platform/richtext/TxTables.h"
 #include "platform/richtext/TxTypes.h"
 #include "platform/wordfile/FieldInstruction.h"
@@ -76,7 +77,7 @@ wf::CharFormat modelCharFormat(const QTextCharFormat &format, const QFont &story
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         out.color = rgbOf(format.foreground());
     if (format.hasProperty(QTextFormat::BackgroundBrush))
-        out.background = rgbOf(format.background());
+        out.background = shadingOf(format.background());
     // A highlight stays one while the back colour is still its palette colour.
     const int highlight = format.intProperty(prop::Highlight);
     if (highlight > 0 && highlight < kHighlightCount && out.background == kHighlightColors[highlight]) {
@@ -997,11 +998,11 @@ wf::Document toModel(const TxDocument &document)
 }
 
 // The main story goes to the writer paragraph by paragraph: a long one is never held as a model.
-QByteArray save(const TxDocument &document)
+QByteArray save(const TxDocument &document, QString *reason)
 {
-    return wf::WordFile::save(modelAroundBody(document), [&document](wf::BlockSink &sink) {
-        ModelBuilder(document, *document.mainStory()).feed(sink);
-    });
+    return wf::WordFile::save(
+        modelAroundBody(document),
+        [&document](wf::BlockSink &sink) { ModelBuilder(document, *document.mainStory()).feed(sink); }, reason);
 }
 
 bool load(TxDocument &document, const QByteArray &bytes)

@@ -11,6 +11,7 @@
 #include "platform/wordfile/Document.h"
 
 #include <QByteArray>
+#include <QString>
 
 class QTextCursor;
 
@@ -22,7 +23,8 @@ namespace TxWordFormat {
 
 // The stories, their objects and the page as the codec's model.
 wordfile::Document toModel(const TxDocument &document);
-QByteArray save(const TxDocument &document);
+// Empty, with the reason, for a document past the format's bound.
+QByteArray save(const TxDocument &document, QString *reason = nullptr);
 // Replaces the document's content, headers, footers, objects and page (view values stay);
 // false, the document unchanged and the reason in the diagnostic log, when the bytes cannot be
 // read.

@@ -1,6 +1,7 @@
 #include "platform/wordfile/CompoundFile.h"
 
 #include "platform/wordfile/OutsideLibraries.h"
+#include "platform/wordfile/SizeBounds.h"
 
 #include <QStringList>
 #include <QtEndian>
@@ -47,7 +48,7 @@ public:
             return false;
         const std::uint32_t miniCutoff = u32(56);
         std::vector<std::uint32_t> miniFatSectors;
-        if (!chain(u32(60), u"mini FAT"_s, CompoundFile::MaxStreamSize, miniFatSectors, reason))
+        if (!chain(u32(60), u"mini FAT"_s, sizeBounds().wordStream, miniFatSectors, reason))
             return false;
         for (std::uint32_t sector : directory) {
             for (int entry = 0; entry < m_sectorSize / 128; ++entry) {
@@ -56,8 +57,8 @@ public:
                 if (type != 2 && type != 5)
                     continue;
                 const std::uint64_t size = major == 3 ? u32(at + 120) : qFromLittleEndian<quint64>(m_bytes.constData() + at + 120);
-                if (size > static_cast<std::uint64_t>(CompoundFile::MaxStreamSize))
-                    return fail(reason, u"a stream is larger than 64 MiB"_s);
+                if (size > static_cast<std::uint64_t>(sizeBounds().wordStream))
+                    return fail(reason, u"a stream is larger than %1"_s.arg(sizeText(sizeBounds().wordStream)));
                 if (type == 2 && size < miniCutoff)
                     continue;  // in the mini stream: checked below through the mini FAT
                 std::vector<std::uint32_t> sectors;
@@ -198,16 +199,17 @@ private:
 
 std::optional<CompoundFile> CompoundFile::read(const QByteArray &bytes, QString *reason)
 {
-    if (bytes.size() > MaxStreamSize * 4) {
+    const qint64 maxFileSize = 4 * sizeBounds().wordStream;
+    if (bytes.size() > maxFileSize) {
         if (reason)
-            *reason = u"the file is larger than 256 MiB"_s;
+            *reason = u"the file is larger than %1"_s.arg(sizeText(maxFileSize));
         return std::nullopt;
     }
     if (!Structure(bytes).check(reason))
         return std::nullopt;
     auto *const readCompound = outside::function<outside::ReadCompound>("zeltaReadCompound", reason);
     CompoundFile file;
-    if (!readCompound || !readCompound(bytes, MaxStreamSize, file.m_streams, reason))
+    if (!readCompound || !readCompound(bytes, sizeBounds().wordStream, file.m_streams, reason))
         return std::nullopt;
     return file;
 }

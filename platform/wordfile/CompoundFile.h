@@ -1,6 +1,7 @@
 // The compound-file container of Word 97-2003 documents, in memory, over libgsf. Reading checks
 // the container's own structure first (sector chains that loop or leave the file, sizes past the
-// limit), so that a hostile file is refused with its reason before the library walks it.
+// bound of SizeBounds::wordStream), so that a hostile file is refused with its reason before the
+// library walks it.
 #pragma once
 
 #include <QByteArray>
@@ -15,9 +16,6 @@ namespace platform::wordfile {
 
 class CompoundFile {
 public:
-    // Every stream is bounded by this, and so is the container read.
-    static constexpr qsizetype MaxStreamSize = 64 * 1024 * 1024;
-
     // The streams at the root of the container, by name; nullopt with the reason otherwise.
     static std::optional<CompoundFile> read(const QByteArray &bytes, QString *reason);
 

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -174,6 +175,9 @@ struct Document {
     Story body;
     std::vector<Section> sections{Section{}};
     std::map<int, Story> headersFooters;  // by HeaderFooterFlag
+    // What reading the file left out (a picture it names that could not be read, with the
+    // reason), to be said when the document comes in; no writer stores it.
+    QStringList notCarried;
 
     // The flags of the headers and footers the document has, ORed.
     int headerFooterFlags() const;

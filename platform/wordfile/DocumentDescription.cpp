@@ -1,8 +1,8 @@
 #include "platform/wordfile/DocumentDescription.h"
 
 #include "platform/wordfile/FieldInstruction.h"
+#include "platform/wordfile/PictureFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <map>
@@ -205,15 +205,16 @@ private:
     {
         if (words.size() != 4)
             throw ParseError(u"picture needs a file, a width and a height"_s);
-        QFile file(m_base.filePath(words[1]));
-        if (!file.open(QIODevice::ReadOnly))
-            throw ParseError(u"cannot read the picture %1"_s.arg(file.fileName()));
+        const QString path = m_base.filePath(words[1]);
+        std::optional<QByteArray> bytes = PictureFile::read(path);
+        if (!bytes)
+            throw ParseError(u"cannot read the picture %1"_s.arg(path));
         Picture picture;
         const QString suffix = words[1].section(u'.', -1).toLower();
         if (suffix != u"png"_s && suffix != u"jpg"_s && suffix != u"jpeg"_s)
             throw ParseError(u"a picture is a .png or .jpg file"_s);
         picture.kind = suffix == u"png"_s ? u"png"_s : u"jpeg"_s;
-        picture.data = file.readAll();
+        picture.data = std::move(*bytes);
         picture.widthTwips = number(words[2]);
         picture.heightTwips = number(words[3]);
         picture.format = presetFormat({});

@@ -413,7 +413,7 @@ class DocxDocumentWriter {
 public:
     explicit DocxDocumentWriter(const Document &document) : m_document(document) {}
 
-    QByteArray write()
+    QByteArray write(QString *reason)
     {
         // The headers and footers first: the section properties name them.
         std::vector<std::pair<int, QString>> references;
@@ -443,7 +443,7 @@ public:
         root.add(OfficeDocumentType, u"word/document.xml"_s);
         m_package.add(u"_rels/.rels"_s, root.xml());
         m_package.add(u"[Content_Types].xml"_s, contentTypes());
-        return m_package.write();
+        return m_package.write(reason);
     }
 
 private:
@@ -541,7 +541,12 @@ private:
 
 QByteArray DocxWriter::write(const Document &document)
 {
-    return DocxDocumentWriter(document).write();
+    return write(document, nullptr);
+}
+
+QByteArray DocxWriter::write(const Document &document, QString *reason)
+{
+    return DocxDocumentWriter(document).write(reason);
 }
 
 }  // namespace platform::wordfile

@@ -17,14 +17,14 @@ bool WordFile::load(const QByteArray &bytes, Document &document, QString *reason
     return false;
 }
 
-QByteArray WordFile::save(const Document &document)
+QByteArray WordFile::save(const Document &document, QString *reason)
 {
-    return WordWriter::write(document);
+    return WordWriter::write(document, reason);
 }
 
-QByteArray WordFile::save(const Document &document, const std::function<void(BlockSink &)> &feedBody)
+QByteArray WordFile::save(const Document &document, const std::function<void(BlockSink &)> &feedBody, QString *reason)
 {
-    return WordWriter::write(document, feedBody);
+    return WordWriter::write(document, feedBody, reason);
 }
 
 }  // namespace platform::wordfile

@@ -14,9 +14,11 @@ namespace platform::wordfile {
 class WordFile {
 public:
     static bool load(const QByteArray &bytes, Document &document, QString *reason = nullptr);
-    static QByteArray save(const Document &document);
+    // Empty, with the reason, for a document past the format's bound (see WordWriter).
+    static QByteArray save(const Document &document, QString *reason = nullptr);
     // The same with the body's blocks handed over by feedBody instead of read from document.body.
-    static QByteArray save(const Document &document, const std::function<void(BlockSink &)> &feedBody);
+    static QByteArray save(const Document &document, const std::function<void(BlockSink &)> &feedBody,
+                           QString *reason = nullptr);
 };
 
 }  // namespace platform::wordfile

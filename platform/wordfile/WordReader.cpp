@@ -7,6 +7,7 @@
 #include "platform/wordfile/Fib.h"
 #include "platform/wordfile/FrameProperties.h"
 #include "platform/wordfile/PictureRecord.h"
+#include "platform/wordfile/SizeBounds.h"
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/StoryBuilder.h"
 #include "platform/wordfile/TableProperties.h"
@@ -172,12 +173,12 @@ private:
         m_pairCount = m_word.u16(pairCountAt);
         m_pairsAt = pairCountAt + 2;
         m_word.require(m_pairsAt, 8 * static_cast<std::int64_t>(m_pairCount), "the FIB's table of tables");
-        if (m_ccpText > static_cast<std::uint32_t>(CompoundFile::MaxStreamSize))
+        if (m_ccpText > static_cast<std::uint64_t>(sizeBounds().wordStream))
             throw FormatError(u"the text count is larger than the file"_s);
         // Headers that do not fit in a stream are not there to read; the main text still is.
-        if (static_cast<std::uint64_t>(m_ccpText) + m_ccpFtn + m_ccpHdd > static_cast<std::uint64_t>(CompoundFile::MaxStreamSize))
+        if (static_cast<std::uint64_t>(m_ccpText) + m_ccpFtn + m_ccpHdd > static_cast<std::uint64_t>(sizeBounds().wordStream))
             m_ccpFtn = m_ccpHdd = 0;
-        if (textBoxStart() + m_ccpTxbx > static_cast<std::uint64_t>(CompoundFile::MaxStreamSize))
+        if (textBoxStart() + m_ccpTxbx > static_cast<std::uint64_t>(sizeBounds().wordStream))
             m_ccpTxbx = 0;
         return m_whichTable;
     }

@@ -9,6 +9,7 @@
 #include "platform/wordfile/FieldInstruction.h"
 #include "platform/wordfile/FrameProperties.h"
 #include "platform/wordfile/PictureRecord.h"
+#include "platform/wordfile/SizeBounds.h"
 #include "platform/wordfile/Sprm.h"
 #include "platform/wordfile/TableProperties.h"
 
@@ -767,14 +768,35 @@ QByteArray plcfSed(const std::vector<std::uint32_t> &cps, const std::vector<std:
     return out;
 }
 
+// The reader takes no stream past the bound, so no file is made that needs one; `what` names
+// what a stream holds as the reason says it.
+bool withinStreamBound(std::initializer_list<std::pair<const QByteArray *, QString>> streams, QString *reason)
+{
+    const qint64 bound = sizeBounds().wordStream;
+    for (const auto &[stream, what] : streams) {
+        if (stream->size() <= bound)
+            continue;
+        if (reason)
+            *reason = u"the document needs %1 for its %2, more than the %3 a Word 97-2003 file has room for"_s.arg(
+                sizeText(stream->size()), what, sizeText(bound));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray WordWriter::write(const Document &document)
 {
-    return write(document, [&document](BlockSink &sink) { feedBlocks(document.body, sink); });
+    return write(document, nullptr);
 }
 
-QByteArray WordWriter::write(const Document &document, const std::function<void(BlockSink &)> &feedBody)
+QByteArray WordWriter::write(const Document &document, QString *reason)
+{
+    return write(document, [&document](BlockSink &sink) { feedBlocks(document.body, sink); }, reason);
+}
+
+QByteArray WordWriter::write(const Document &document, const std::function<void(BlockSink &)> &feedBody, QString *reason)
 {
     // A model without sections has the default page.
     const PageSetup page = document.sections.empty() ? PageSetup{} : document.page();
@@ -909,6 +931,8 @@ QByteArray WordWriter::write(const Document &document, const std::function<void(
     }
     fibOut.put<quint16>(0);  // cswNew: a Word 97 FIB
 
+    if (!withinStreamBound({{&word, u"text"_s}, {&table, u"formatting"_s}, {&flow.data, u"pictures"_s}}, reason))
+        return {};
     std::vector<std::pair<QString, QByteArray>> streams{{u"WordDocument"_s, word}, {u"1Table"_s, table}};
     if (!flow.data.isEmpty())
         streams.emplace_back(u"Data"_s, flow.data);

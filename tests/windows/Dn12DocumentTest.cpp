@@ -8,11 +8,14 @@
 
 #include "slip/uDnp.h"
 
+#include "tests/support/LargePicture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UrlRecorder.h"
 #include "tests/support/Waits.h"
 
 #include "core/Convert.h"
+
+#include "platform/richtext/TxControl.h"
 
 #include <QApplication>
 #include <QFile>
@@ -178,6 +181,40 @@ TEST_F(Dn12Document, TheDocumentsOwnSaveSavesTheRecordAndKeepsTheMarkOnFailure)
     EXPECT_EQ(lastPanel().first, u"更新し､再表示しました"_s);
     EXPECT_FALSE(shown.document().bDcEdt());
     EXPECT_EQ(documentCount(), u"1"_s);
+}
+
+// A remark past what its stored form holds is never stored: F8 and the remark's own save say why
+// once the save is rolled back, never "更新しました", and keep the remark on screen as typed; F5
+// opens no window on it. The bound is lowered so that the picture past it is small.
+TEST_F(Dn12Document, ARemarkPastItsStoredFormsBoundIsRefusedSaidAndKept)
+{
+    storeDocument(fixture(u"styles.doc"_s));
+    const QString before = storedHex();
+    windows::Dn12 &shown = open();
+    shown.fnKensaku(u"1227"_s, true);
+    typeDocument(shown, u"備考の本文"_s);
+    constexpr qint64 bound = 64 * 1024;
+    const QString picture = testing_support::paddedPicture(data.path(u"scan.png"_s), bound);
+    ASSERT_NE(shown.document().control()->insertPictureInline(picture, -1, 100, 100), 0);
+    const platform::wordfile::ScopedSizeBounds lowered(testing_support::loweredBounds(bound));
+    const std::pair<const char *, std::function<void()>> saves[] = {
+        {"F8", [&] { save(shown); }},
+        {"the remark's own save", [&] { shown.document().rtAct(4); }},
+    };
+    for (const auto &[name, saveNow] : saves) {
+        SCOPED_TRACE(name);
+        saveNow();
+        EXPECT_TRUE(lastMessage().contains(u"文書を保存できません"_s)) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(u"for its pictures"_s)) << lastMessage().toStdString();
+        EXPECT_EQ(lastPanel(), (std::pair{u"更新を中止しました"_s, 4}));
+        EXPECT_EQ(storedHex(), before);
+        EXPECT_TRUE(shown.document().bDcEdt());
+        EXPECT_TRUE(shown.document().control()->text().contains(u"備考の本文"_s));
+    }
+    shown.fnMenu(3, 7);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(lastMessage().contains(u"文書を保存できません"_s)) << lastMessage().toStdString();
+    EXPECT_TRUE(shown.document().control()->text().contains(u"備考の本文"_s));
 }
 
 // Only a link opens, through the desktop, which refuses a program; tags and tooltips open nothing.

@@ -43,7 +43,7 @@ extern "C" Q_DECL_EXPORT bool zeltaReadCompound(const QByteArray &bytes, qsizety
         const gsf_off_t size = gsf_input_size(child.get());
         if (size < 0 || size > maxStreamSize) {
             if (reason)
-                *reason = u"a stream is larger than 64 MiB"_s;
+                *reason = u"a stream is larger than its bound"_s;
             return false;
         }
         QByteArray data(static_cast<qsizetype>(size), Qt::Uninitialized);

@@ -6,6 +6,7 @@
 #include "RichTextFixture.h"
 #include "PageShapes.h"
 #include "StoryShape.h"
+#include "WaysIn.h"
 
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxInternalFormat.h"
@@ -30,33 +31,6 @@ using namespace platform::richtext;
 using namespace Qt::StringLiterals;
 
 using Entry = std::function<bool(RichTextTest &, const PageShape &)>;
-
-bool pasted(RichTextTest &t, std::unique_ptr<QMimeData> data)
-{
-    QApplication::clipboard()->setMimeData(data.release());
-    return t.control.clipboard(3);
-}
-
-std::unique_ptr<QMimeData> mime(const QString &format, const QString &text)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setData(format, text.toUtf8());
-    return data;
-}
-
-// Dropped on the story, as a mouse drags it in from another program.
-bool dropped(RichTextTest &t, const QString &html)
-{
-    auto *edit = t.control.findChild<TxTextEdit *>();
-    QMimeData data;
-    data.setHtml(html);
-    const QPointF at(5, 5);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &drop);
-    return drop.isAccepted();
-}
 
 // The engine's own form of the page as Qt reads it, past every bound of the engine.
 QByteArray unbounded(const QString &html)
@@ -83,14 +57,14 @@ struct Way {
 const Way kWays[] = {
     {"HTML file opened", [](RichTextTest &t, const PageShape &s) { return fromFile(t, s, false); }, true},
     {"HTML file inserted", [](RichTextTest &t, const PageShape &s) { return fromFile(t, s, true); }, true},
-    {"HTML pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t, mime(u"text/html"_s, s.html)); }, true},
-    {"HTML dropped", [](RichTextTest &t, const PageShape &s) { return dropped(t, s.html); }, true},
-    {"Qt's rich text pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t, mime(u"application/x-qrichtext"_s, s.html)); }, true},
-    {"Markdown pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t, mime(u"text/markdown"_s, s.markdown)); }, false},
+    {"HTML pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t.control, mime(u"text/html"_s, s.html)); }, true},
+    {"HTML dropped", [](RichTextTest &t, const PageShape &s) { return dropped(t.control, s.html); }, true},
+    {"Qt's rich text pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t.control, mime(u"application/x-qrichtext"_s, s.html)); }, true},
+    {"Markdown pasted", [](RichTextTest &t, const PageShape &s) { return pasted(t.control, mime(u"text/markdown"_s, s.markdown)); }, false},
     {"engine's form pasted", [](RichTextTest &t, const PageShape &s) {
          auto data = std::make_unique<QMimeData>();
          data->setData(QString::fromLatin1(TxTextEdit::mimeType()), unbounded(s.html));
-         return pasted(t, std::move(data));
+         return pasted(t.control, std::move(data));
      }, true},
     {"engine's form loaded", [](RichTextTest &t, const PageShape &s) { return t.control.loadBytes(unbounded(s.html), kFormatInternal, false); }, true},
 };
@@ -122,7 +96,7 @@ TEST_F(RichTextTest, APastedPageCountsTheTablesAroundTheCaret)
     control.insertTable(1, 1);
     control.insertTable(1, 1);
     const PageShape shape = nestedPage(10);
-    ASSERT_TRUE(pasted(*this, mime(u"text/html"_s, shape.html)));
+    ASSERT_TRUE(pasted(control, mime(u"text/html"_s, shape.html)));
     EXPECT_EQ(deepestTable(*control.document().mainStory()->rootFrame()), int(wf::MaxTableDepth));
     EXPECT_EQ(words(control.text()), QStringList{u"前"_s} + shape.words);
 }
@@ -131,7 +105,7 @@ TEST_F(RichTextTest, APastedPageCountsTheTablesAroundTheCaret)
 TEST_F(RichTextTest, PlainTextPastesAsItIsAndAnEmptyOfferChangesNothing)
 {
     type(u"前"_s);
-    ASSERT_TRUE(pasted(*this, mime(u"text/plain"_s, u"<table><tr><td>x</td></tr></table>"_s)));
+    ASSERT_TRUE(pasted(control, mime(u"text/plain"_s, u"<table><tr><td>x</td></tr></table>"_s)));
     EXPECT_EQ(control.text(), u"前<table><tr><td>x</td></tr></table>"_s);
     control.undo();
     EXPECT_EQ(control.text(), u"前"_s);
@@ -146,8 +120,8 @@ TEST_F(RichTextTest, AReadOnlyStoryTakesNoDropAndNoPaste)
     type(u"前"_s);
     control.setEditMode(1);
     const PageShape shape = widePage(3);
-    dropped(*this, shape.html);
-    EXPECT_FALSE(pasted(*this, mime(u"text/html"_s, shape.html)));
+    dropped(control, shape.html);
+    EXPECT_FALSE(pasted(control, mime(u"text/html"_s, shape.html)));
     EXPECT_EQ(control.text(), u"前"_s);
 }
 

@@ -2,6 +2,8 @@
 // false with its reason, leaves the document as it was, and neither crashes nor hangs.
 #include "OtherFormats.h"
 #include "WordFixtures.h"
+#include "platform/wordfile/OutsideLibraries.h"
+#include "platform/wordfile/SizeBounds.h"
 #include "platform/wordfile/ZipPackage.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +63,13 @@ TEST(OtherFormatHostile, RichTextOddButReadable)
     }
 }
 
-QByteArray package(const std::vector<std::pair<QString, QByteArray>> &parts)
+// A package as another program may write it: the program's own writer refuses a bomb.
+QByteArray package(const outside::Streams &parts)
 {
-    ZipPackage zip;
-    for (const auto &[name, data] : parts)
-        zip.add(name, data);
-    return zip.write();
+    auto *const writeZip = outside::function<outside::WriteZip>("zeltaWriteZip");
+    QByteArray bytes;
+    EXPECT_TRUE(writeZip && writeZip(parts, bytes));
+    return bytes;
 }
 
 const QByteArray rootRelationships =
@@ -119,7 +122,7 @@ TEST(OtherFormatHostile, TheUnpackedBoundGrowsWithThePackageUpToItsCeiling)
 {
     EXPECT_EQ(ZipPackage::unpackedLimit(1000), 16LL * 1024 * 1024);
     EXPECT_EQ(ZipPackage::unpackedLimit(1024 * 1024), 100LL * 1024 * 1024);
-    EXPECT_EQ(ZipPackage::unpackedLimit(10LL * 1024 * 1024), ZipPackage::MaxUnpacked);
+    EXPECT_EQ(ZipPackage::unpackedLimit(10LL * 1024 * 1024), sizeBounds().packageUnpacked);
 }
 
 // Paragraphs by ';', a table as [cells by '|', rows by '/'], each cell's paragraphs and tables in order.
