@@ -363,7 +363,8 @@ bool yIni::keepDamagedFile()
         const QString copy = n == 1 ? base : base + QLatin1Char('.') + QString::number(n);
         if (QFileInfo::exists(copy))
             continue;
-        if (QFile::copy(m_file, copy)) {
+        // The settings are the user's own: so is their copy.
+        if (WriteFailure failure; copyWholeFile(m_file, copy, failure, FileAccess::OwnerOnly)) {
             m_damagedCopy = copy;
             log(QStringLiteral("GetTxt"), QStringLiteral("damaged settings kept as ") + copy);
             return true;

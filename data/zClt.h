@@ -18,6 +18,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
+#include "core/WholeFile.h"
 
 #include <QHash>
 #include <QPointer>
@@ -255,7 +256,12 @@ public:
     void F_GtSbFld(const QString &sFld, QString &sClp);
     void F_GtFile(const QString &sFld, const QString &sFlt, QString &sClp);
     bool FbExFile(const QString &sFL);
-    void F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr = nullptr);
+    // Asks before it replaces a target. The copy is made whole beside the target and takes its
+    // name only then (core/WholeFile.h): a copy that fails leaves the earlier file, and a link
+    // stays a link. bEr: nothing copied (declined, or failed); failure: why a copy that was
+    // tried failed, empty when the user kept the target.
+    void F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr = nullptr, core::WriteFailure *failure = nullptr,
+                core::FileAccess access = core::FileAccess::Shared);
     void F_DelFile(const QString &sFL);
     void F_DelFold(const QString &sFd);
     QString FsGtText(const QString &sFL);
