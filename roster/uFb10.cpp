@@ -136,10 +136,16 @@ void uFb10::deleteHistory(int year)
 {
     if (!Sys::syAskOkCancel(QString::number(year) + QStringLiteral(" 年の賀状履歴を削除して良いですか")))
         return;
+    // A delete the database refused and one that found no rows are two outcomes.
     qint64 deleted = 0;
+    QString failure;
     if (!executeBound(QStringLiteral("RetLcMnu"), QStringLiteral("Delete From tb賀状履歴 Where nk年次=?"),
-                      {core::Variant(std::int32_t(year))}, &deleted) ||
-        deleted == 0) {
+                      {core::Variant(std::int32_t(year))}, &deleted, &failure)) {
+        Sys::syMsgBox(QStringLiteral("警告:") + QString::number(year)
+                      + QStringLiteral(" 年の賀状履歴を削除できませんでした\r") + failure);
+        return;
+    }
+    if (deleted == 0) {
         Sys::syMsgBox(QStringLiteral("登録がありません"));
         return;
     }
