@@ -15,7 +15,7 @@ extern const QString kLayoutSetting;
 enum class SayKept { Yes, No };
 
 // On the status line: "<setting>を 保存しました" when stored and sayKept, else for a refusal
-// "<setting>を 保存できませんでした: " and the failure.
+// "<setting>を 保存できませんでした: " with the reason and the file.
 void sayStored(const QString &setting, bool stored, const core::WriteFailure &failure, SayKept sayKept = SayKept::Yes);
 
 }  // namespace services
