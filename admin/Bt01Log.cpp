@@ -1,6 +1,7 @@
 // The batch-job window's log: the current log, each line stored in zLOG, and the pages of the
 // stored log, a hundred lines each.
 #include "admin/Bt01.h"
+#include "admin/LogList.h"
 
 #include "shell/uFky.h"
 
@@ -12,7 +13,6 @@
 #include "core/Messages.h"
 #include "core/StepRunner.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
@@ -46,21 +46,9 @@ QString storedLogLine(const QString &message)
 
 void Bt01::LstMsg(const QString &sMg, bool bDspOnly)
 {
-    QString text = sMg;
-    if (!bDspOnly) {
-        text = storedLogLine(sMg);
-        platform::db::Database &local = logDatabase();
-        if (!local.execute(QStringLiteral(" Insert Into zLog (sMSG) Values (?) "), {core::Variant(text)}))
-            throw core::StepFailure(local.lastError().message);
-    }
     if (m_current->count() > kBt01LogLines)
         m_current->clear();
-    m_current->addItem(text);
-    m_current->addItem(QString());
-    m_current->setCurrentRow(m_current->count() - 2);
-    // The user's input runs too: the stop of a running batch is one of it, and every other
-    // command is refused while the batch keeps the program busy.
-    QCoreApplication::processEvents();
+    addLogLine(*m_current, bDspOnly ? sMg : storedLogLine(sMg), !bDspOnly, m_reporter);
 }
 
 // With a flag, that view; without one, the other view.

@@ -11,6 +11,8 @@
 #include "shell/PaneSplitter.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/AppHooks.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -315,8 +317,13 @@ void Fe00::fn位置(int iJb)
     core::StepRunner step(m_reporter, QStringLiteral("fn位置"));
     zClt &clt = zClt::instance();
     if (iJb == 1) {
-        step([&] { clt.M_StWd(QString::number(Sys::syPnGS(kFe00GridPane + QStringLiteral("/W"))) + u'|'); });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] {
+            const QString text = QString::number(Sys::syPnGS(kFe00GridPane + QStringLiteral("/W"))) + u'|';
+            stored = clt.M_StWd(text, QString(), &refused);
+        });
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     step([&] { Sys::syPnIni(); });

@@ -2,6 +2,7 @@
 // list. The terminal row's values reach SQL only as bound values: a name or time-out typed here
 // never changes a statement.
 #include "admin/Nt01.h"
+#include "admin/LogList.h"
 
 #include "windows/WindowMenus.h"
 
@@ -25,7 +26,6 @@
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QFile>
@@ -347,21 +347,11 @@ bool Nt01::GetData()
 
 void Nt01::LstMsg(const QString &sMg, bool bDspOnly)
 {
-    QString text = sMg;
-    if (!bDspOnly) {
-        text = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + u'-' +
-               QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + sMg;
-        platform::db::Database *local = zClt::instance().oLcDb();
-        if (!local || !local->execute(QStringLiteral("Insert Into zLog (sMSG) Values (?)"), {core::Variant(text)})) {
-            m_reporter.report(QStringLiteral("LstMsg"),
-                              local ? local->lastError().message : QStringLiteral("the local database is closed"));
-            return;
-        }
-    }
-    m_lsUSR[0]->addItem(text);
-    m_lsUSR[0]->addItem(QString());
-    m_lsUSR[0]->setCurrentRow(m_lsUSR[0]->count() - 2);
-    QApplication::processEvents();
+    const QString line = bDspOnly ? sMg
+                                  : QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + u'-' +
+                                        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") +
+                                        sMg;
+    addLogLine(*m_lsUSR[0], line, !bDspOnly, m_reporter);
 }
 
 void Nt01::resizeEvent(QResizeEvent *event)

@@ -19,7 +19,6 @@
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -130,16 +129,18 @@ void Nt01::newDatabase()
                       nullptr, Sys::sAppTtl);
         return;
     }
+    // Personal data: the new database is the owner's alone, whatever the template allowed.
     bool copyFailed = false;
-    clt.F_Copy(source, path, &copyFailed);
+    core::WriteFailure failure;
+    clt.F_Copy(source, path, &copyFailed, &failure, core::FileAccess::OwnerOnly);
     if (copyFailed) {
-        // A declined replacement leaves the old file, and says nothing more.
-        if (!QFileInfo::exists(path))
-            Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" を作成できませんでした"), nullptr, Sys::sAppTtl);
+        // A declined replacement keeps the earlier file and says nothing more; a failed copy
+        // keeps it too, and says why.
+        if (!failure.reason.isEmpty())
+            Sys::syMsgBox(QStringLiteral("警告:") + path + QStringLiteral(" を作成できませんでした\r") + failure.reason,
+                          nullptr, Sys::sAppTtl);
         return;
     }
-    // Personal data: the new database is the owner's alone, whatever the template allowed.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     bool declined = false;
     Sys::syMsgBox(path + QStringLiteral("を作成しました\r接続先を ") + path + QStringLiteral(" に設定しますか"), &declined,
                   Sys::sAppTtl);

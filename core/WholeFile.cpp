@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,11 +31,11 @@ bool fail(WriteFailure &failure, const QString &file, int error)
 }
 
 // Every byte into the descriptor, or false with errno telling why.
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeAll(int fd, const char *bytes, qsizetype size)
 {
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    while (done < size) {
+        const ssize_t written = ::write(fd, bytes + done, size_t(size - done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -48,10 +49,42 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Written, flushed to the disk and closed; false with errno from the first step that failed.
-bool writeAndClose(int fd, const QByteArray &bytes, bool sync)
+bool writeAll(int fd, const QByteArray &bytes)
 {
-    const bool ok = writeAll(fd, bytes) && (!sync || ::fdatasync(fd) == 0);
+    return writeAll(fd, bytes.constData(), bytes.size());
+}
+
+// What a file is given: its content written into the descriptor, or false with errno.
+using Content = std::function<bool(int fd)>;
+
+Content bytesOf(const QByteArray &bytes)
+{
+    return [&bytes](int fd) { return writeAll(fd, bytes); };
+}
+
+// Everything the source descriptor holds, from where it stands to its end.
+Content copyOf(int source)
+{
+    return [source](int fd) {
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const ssize_t got = ::read(source, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+            if (!writeAll(fd, buffer.data(), got))
+                return false;
+        }
+    };
+}
+
+// Written, flushed to the disk and closed; false with errno from the first step that failed.
+bool writeAndClose(int fd, const Content &content, bool sync)
+{
+    const bool ok = content(fd) && (!sync || ::fdatasync(fd) == 0);
     const int error = errno;
     const bool closed = ::close(fd) == 0;
     errno = ok ? errno : error;
@@ -115,8 +148,10 @@ bool followLinks(const QString &path, QString &file, WriteFailure &failure)
     return fail(failure, path, ELOOP);
 }
 
-bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access, QString &staged,
-                 WriteFailure &failure, Flush flush)
+namespace {
+
+bool stage(const QString &file, const Content &content, FileAccess access, QString &staged, WriteFailure &failure,
+           Flush flush)
 {
     const mode_t mode = modeFor(file, access);
     QByteArray name = hiddenTemplate(file);
@@ -129,13 +164,55 @@ bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access
         ::close(fd);
         errno = error;
     }
-    if (!moded || !writeAndClose(fd, bytes, flush == Flush::Now)) {
+    if (!moded || !writeAndClose(fd, content, flush == Flush::Now)) {
         const int error = errno;
         ::unlink(name.constData());
         return fail(failure, file, error);
     }
     staged = QFile::decodeName(name);
     return true;
+}
+
+// The rule every whole write and copy keeps: the content is staged beside the file the path
+// leads to, and only whole takes its name.
+bool replaceWhole(const QString &path, const Content &content, WriteFailure &failure, FileAccess access)
+{
+    failure = {};
+    QString file;
+    if (!followLinks(path, file, failure))
+        return false;
+    const QByteArray name = local(file);
+    struct stat existing {};
+    if (::stat(name.constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return fail(failure, path, EISDIR);
+        if (!S_ISREG(existing.st_mode)) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+            return (fd >= 0 && writeAndClose(fd, content, false)) || fail(failure, path, errno);
+        }
+        // A file its owner made read-only stays as it is, though its folder would let it be replaced.
+        if (::access(name.constData(), W_OK) != 0)
+            return fail(failure, path, errno);
+    }
+    QString staged;
+    if (!stage(file, content, access, staged, failure, Flush::Now)) {
+        failure.file = path;
+        return false;
+    }
+    if (::rename(local(staged).constData(), name.constData()) != 0) {
+        const int error = errno;
+        ::unlink(local(staged).constData());
+        return fail(failure, path, error);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access, QString &staged,
+                 WriteFailure &failure, Flush flush)
+{
+    return stage(file, bytesOf(bytes), access, staged, failure, flush);
 }
 
 bool flushTogether(const QStringList &staged, WriteFailure &failure)
@@ -169,34 +246,20 @@ bool flushTogether(const QStringList &staged, WriteFailure &failure)
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, WriteFailure &failure, FileAccess access)
 {
-    failure = {};
-    QString file;
-    if (!followLinks(path, file, failure))
-        return false;
-    const QByteArray name = local(file);
-    struct stat existing {};
-    if (::stat(name.constData(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode))
-            return fail(failure, path, EISDIR);
-        if (!S_ISREG(existing.st_mode)) {
-            const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-            return (fd >= 0 && writeAndClose(fd, bytes, false)) || fail(failure, path, errno);
-        }
-        // A file its owner made read-only stays as it is, though its folder would let it be replaced.
-        if (::access(name.constData(), W_OK) != 0)
-            return fail(failure, path, errno);
-    }
-    QString staged;
-    if (!stageBeside(file, bytes, access, staged, failure)) {
-        failure.file = path;
-        return false;
-    }
-    if (::rename(local(staged).constData(), name.constData()) != 0) {
+    return replaceWhole(path, bytesOf(bytes), failure, access);
+}
+
+bool copyWholeFile(const QString &from, const QString &to, WriteFailure &failure, FileAccess access)
+{
+    const int source = ::open(local(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
         const int error = errno;
-        ::unlink(local(staged).constData());
-        return fail(failure, path, error);
+        failure = {to, from + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))};
+        return false;
     }
-    return true;
+    const bool copied = replaceWhole(to, copyOf(source), failure, access);
+    ::close(source);
+    return copied;
 }
 
 bool appendToFile(const QString &path, const QByteArray &bytes, WriteFailure &failure, FileAccess access)

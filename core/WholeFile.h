@@ -30,6 +30,12 @@ enum class FileAccess { Shared, OwnerOnly };
 bool writeWholeFile(const QString &path, const QByteArray &bytes, WriteFailure &failure,
                     FileAccess access = FileAccess::Shared);
 
+// The file `from` copied to `to` by the same rule: made whole beside `to`, then given its name,
+// so that a failure leaves the earlier `to` as it was and a link to it stays a link. A source
+// that cannot be read is said with its own name in the reason.
+bool copyWholeFile(const QString &from, const QString &to, WriteFailure &failure,
+                   FileAccess access = FileAccess::Shared);
+
 // The bytes after the file's end (a missing file is made). False with the failure; the file then
 // holds what it held before, and a file this call made is gone.
 bool appendToFile(const QString &path, const QByteArray &bytes, WriteFailure &failure,

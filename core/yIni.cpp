@@ -59,6 +59,52 @@ std::optional<QString> utf8Text(const QByteArray &bytes)
     return text;
 }
 
+// Groups and keys are found by searching the text for "<name>" and "</name>": a file that loads
+// must be one where the first of each is the element's own, or a value written into it would
+// not read back. So every tag is written plainly (no attributes or blanks inside it), no element
+// lies inside one of its own name, and no comment, processing instruction, CDATA section or
+// document type holds a "<" that a search could take for a tag; an empty element ("<a/>") is
+// never found and may be written any way. Why the token breaks that, or ""; open holds the
+// elements the token lies in, an empty one as "".
+QString textSearchFault(const QXmlStreamReader &xml, const QString &text, QStringList &open)
+{
+    const auto writtenAs = [&](const QString &tag) {
+        return QStringView(text).left(xml.characterOffset()).endsWith(tag);
+    };
+    const QString name = xml.qualifiedName().toString();
+    switch (xml.tokenType()) {
+    case QXmlStreamReader::StartElement:
+        if (writtenAs(QStringLiteral("/>"))) {
+            open << QString();
+            break;
+        }
+        if (!writtenAs(startTag(name)))
+            return QStringLiteral("its tag <%1> carries attributes or blanks").arg(name);
+        if (open.contains(name))
+            return QStringLiteral("an element <%1> lies inside another of its name").arg(name);
+        open << name;
+        break;
+    case QXmlStreamReader::EndElement:
+        if (!open.takeLast().isEmpty() && !writtenAs(endTag(name)))
+            return QStringLiteral("its end tag of <%1> carries blanks").arg(name);
+        break;
+    case QXmlStreamReader::Comment:
+    case QXmlStreamReader::ProcessingInstruction:
+        if (xml.text().contains(u'<') || xml.processingInstructionData().contains(u'<'))
+            return QStringLiteral("a comment or processing instruction holds a \"<\"");
+        break;
+    case QXmlStreamReader::Characters:
+        if (xml.isCDATA() && xml.text().contains(u'<'))
+            return QStringLiteral("a CDATA section holds a \"<\"");
+        break;
+    case QXmlStreamReader::DTD:
+        return QStringLiteral("it has a document type");
+    default:
+        break;
+    }
+    return QString();
+}
+
 // Why the bytes cannot be this file's text, or "" when they can; text receives the text.
 QString readFileText(const QByteArray &bytes, QString &text)
 {
@@ -75,12 +121,16 @@ QString readFileText(const QByteArray &bytes, QString &text)
 
     QXmlStreamReader xml(text);
     bool rootSeen = false;
+    QStringList open;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && !rootSeen) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && !rootSeen) {
             if (xml.name() != kRoot)
                 return QStringLiteral("its root element is not <運用>");
             rootSeen = true;
         }
+        if (const QString fault = textSearchFault(xml, text, open); !fault.isEmpty())
+            return fault;
     }
     if (xml.hasError())
         return QStringLiteral("not well-formed (line %1: %2)")
@@ -363,7 +413,8 @@ bool yIni::keepDamagedFile()
         const QString copy = n == 1 ? base : base + QLatin1Char('.') + QString::number(n);
         if (QFileInfo::exists(copy))
             continue;
-        if (QFile::copy(m_file, copy)) {
+        // The settings are the user's own: so is their copy.
+        if (WriteFailure failure; copyWholeFile(m_file, copy, failure, FileAccess::OwnerOnly)) {
             m_damagedCopy = copy;
             log(QStringLiteral("GetTxt"), QStringLiteral("damaged settings kept as ") + copy);
             return true;

@@ -29,6 +29,11 @@ void zClt::ErrRpt(const QString &sPrc, const QString &description, const QString
     m_reporter.report(sPrc, description, sSQ);
 }
 
+QString zClt::localPath()
+{
+    return Sys::sUsrFld + QStringLiteral("Dbs/uLocal.mdb");
+}
+
 platform::db::Database *zClt::oLcDb()
 {
     return m_local ? &m_local->database() : nullptr;
@@ -42,7 +47,7 @@ void zClt::D_Open(bool &bEr)
     m_local.reset();
     m_practice.reset();
     std::shared_ptr<data::SqliteConnection> local = std::exchange(m_checked, nullptr);
-    m_path = Sys::sUsrFld + QStringLiteral("Dbs/uLocal.mdb");
+    m_path = localPath();
     if (!QFileInfo::exists(m_path)) {
         Sys::syMsgBox(m_path + QStringLiteral(" が見つかりません\rﾕｰｻﾞｰﾃﾞｰﾀｰﾌｫﾙﾀﾞの指定(UserData.ini)を確認して下さい"),
                       nullptr, Sys::sAppTtl);

@@ -18,6 +18,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
+#include "core/WholeFile.h"
 
 #include <QHash>
 #include <QPointer>
@@ -65,6 +66,8 @@ public:
     std::int32_t DnLcDbSize();
     // The open local database, for the statements other services run on it; null while closed.
     platform::db::Database *oLcDb();
+    // The local database file of the data folder.
+    static QString localPath();
 
     // Copies of main tables and the client synchronisation; false when a copy failed (the old
     // copy then stays) or, for the synchronisation, when anything failed: its point is then not
@@ -179,22 +182,25 @@ public:
     QString HsGtTx(platform::spread::GridCells &xSpr, QString &sJb);
     QString HsGtTx(platform::spread::GridCells &xSpr);
 
-    // Stored column widths, window layouts and filters, in the local database.
+    // Stored column widths, window layouts and filters, in the local database. Every write
+    // answers whether it was stored; a refusal is reported, and failure receives the local
+    // database's file and the reason, for the window to say.
     QString MsWdCL(const QString &sKey);
-    void MsWdCL(const QString &sKey, const QString &sWds);
+    bool MsWdCL(const QString &sKey, const QString &sWds, core::WriteFailure *failure = nullptr);
     QString MsWdCL_S(const QString &sKey);
-    void MsWdCL_S(const QString &sKey, const QString &sWds);
+    bool MsWdCL_S(const QString &sKey, const QString &sWds, core::WriteFailure *failure = nullptr);
     QString MsGtWd(const QString &vPr = QString());
     QString MsGtWdB(const QString &sID);
-    void M_StWd(const QString &sWd, const QString &vPr = QString());
-    void M_StWdB(const QString &sID, const QString &sWd);
+    bool M_StWd(const QString &sWd, const QString &vPr = QString(), core::WriteFailure *failure = nullptr);
+    bool M_StWdB(const QString &sID, const QString &sWd, core::WriteFailure *failure = nullptr);
     QString MsGtWdFt(const QString &sFlt);
-    void M_StWdFt(const QString &sWd, const QString &sFlt);
+    // False as well when the filter has no row: nothing was kept.
+    bool M_StWdFt(const QString &sWd, const QString &sFlt, core::WriteFailure *failure = nullptr);
     // Fills the current window's filter menu and applies the job's default filter to sSQ.
     void M_FltChk(QString &sSQ, QString &sFlt, QString &sJk);
-    void M_FltSlc(const QString &sFlt, bool bChk = false);
+    bool M_FltSlc(const QString &sFlt, bool bChk = false, core::WriteFailure *failure = nullptr);
     // iJb 0 reads the element into sVL; any other value writes it.
-    void M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb);
+    bool M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb, core::WriteFailure *failure = nullptr);
     // The element list of an entry form for the statement that feeds an editable table: a header
     // line and one line per column (fields split by TAB, lines ended by CR). cCn receives the
     // select items as Q_Flds gives them.
@@ -229,7 +235,8 @@ public:
     bool PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn);
     // True when the user declines the save.
     bool PbUdtNg(const QString &sEdt);
-    void P_StMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float gMwd, bool bPnl);
+    bool P_StMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float gMwd, bool bPnl,
+                   core::WriteFailure *failure = nullptr);
 
     // Desktop services. nHwnd: the main window, set by the shell at start-up.
     QPointer<QWidget> nHwnd;
@@ -257,7 +264,12 @@ public:
     void F_GtSbFld(const QString &sFld, QString &sClp);
     void F_GtFile(const QString &sFld, const QString &sFlt, QString &sClp);
     bool FbExFile(const QString &sFL);
-    void F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr = nullptr);
+    // Asks before it replaces a target. The copy is made whole beside the target and takes its
+    // name only then (core/WholeFile.h): a copy that fails leaves the earlier file, and a link
+    // stays a link. bEr: nothing copied (declined, or failed); failure: why a copy that was
+    // tried failed, empty when the user kept the target.
+    void F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr = nullptr, core::WriteFailure *failure = nullptr,
+                core::FileAccess access = core::FileAccess::Shared);
     void F_DelFile(const QString &sFL);
     void F_DelFold(const QString &sFd);
     QString FsGtText(const QString &sFL);
@@ -351,6 +363,9 @@ private:
                        qint64 firstRows, bool bWkRpTb);
     void D_ChkPfx();
     void ErrRpt(const QString &sPrc, const QString &description, const QString &sSQ = QString()) const;
+    // Reports a write of the local database that did not happen and hands it to the caller
+    // with the file; always false.
+    bool refuseLocalWrite(const QString &sPrc, const QString &reason, core::WriteFailure *failure) const;
     // The database a reader's query goes to, by the lesson routing.
     data::SqliteConnection *sourceOf(const QString &sql);
     bool read(const QString &reader, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,

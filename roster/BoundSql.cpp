@@ -44,13 +44,18 @@ bool readBound(const QString &procedure, const QString &sql, const std::vector<c
 }
 
 bool executeBound(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
-                  qint64 *changed)
+                  qint64 *changed, QString *failure)
 {
     data::Connection *connection = mainConnection(procedure);
-    if (!connection)
+    if (!connection) {
+        if (failure)
+            *failure = QStringLiteral("ﾃﾞｰﾀｰﾍﾞｰｽが開いていません");
         return false;
+    }
     if (!connection->execute(sql, values, changed)) {
         boundSqlReporter().report(procedure, connection->lastError(), sql);
+        if (failure)
+            *failure = connection->lastError();
         return false;
     }
     return true;

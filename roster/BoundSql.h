@@ -24,8 +24,9 @@ data::Connection *mainConnection(const QString &procedure);
 bool readBound(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
                platform::db::ResultSet &rows);
 
-// Runs a statement; false after reporting the failure. changed: the rows it changed.
+// Runs a statement; false after reporting the failure. changed: the rows it changed; failure:
+// the database's words for a failure, for the caller to say.
 bool executeBound(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
-                  qint64 *changed = nullptr);
+                  qint64 *changed = nullptr, QString *failure = nullptr);
 
 }  // namespace roster

@@ -9,6 +9,7 @@
 
 #include "grids/uKoh.h"
 
+#include "data/Connection.h"
 #include "data/FieldRowArray.h"
 #include "data/StoredRecords.h"
 #include "data/zSvr.h"
@@ -138,21 +139,37 @@ void uFb10::deleteHistory(int year)
 {
     if (!Sys::syAskOkCancel(QString::number(year) + QStringLiteral(" 年の賀状履歴を削除して良いですか")))
         return;
-    // The history of a person held for editing is deleted only once no one holds the person.
+    // The history of a person held for editing is deleted only once no one holds the person; a
+    // delete the database refused and one that found no rows are two outcomes.
+    const auto refused = [year](const QString &reason) {
+        Sys::syMsgBox(QStringLiteral("警告:") + QString::number(year)
+                      + QStringLiteral(" 年の賀状履歴を削除できませんでした\r") + reason);
+    };
     zSvr &server = zSvr::instance();
-    const bool begun = mainConnection(QStringLiteral("RetLcMnu")) && server.D_Tran(0);
-    if (begun && !data::StoredRecords::instance().noneHeld({QStringLiteral("tb賀状履歴")}, QStringLiteral("過去削除"))) {
+    data::Connection *connection = mainConnection(QStringLiteral("RetLcMnu"));
+    if (!connection || !server.D_Tran(0)) {
+        refused(connection ? connection->lastError() : QString());
+        return;
+    }
+    if (!data::StoredRecords::instance().noneHeld({QStringLiteral("tb賀状履歴")}, QStringLiteral("過去削除"))) {
         server.D_Tran(2);
         return;
     }
     qint64 deleted = 0;
-    const bool done = begun &&
-                      executeBound(QStringLiteral("RetLcMnu"), QStringLiteral("Delete From tb賀状履歴 Where nk年次=?"),
-                                   {core::Variant(std::int32_t(year))}, &deleted) &&
-                      server.D_Tran(1);
-    if (begun && !done && server.inTransaction())
+    QString failure;
+    if (!executeBound(QStringLiteral("RetLcMnu"), QStringLiteral("Delete From tb賀状履歴 Where nk年次=?"),
+                      {core::Variant(std::int32_t(year))}, &deleted, &failure)) {
         server.D_Tran(2);
-    if (!done || deleted == 0) {
+        refused(failure);
+        return;
+    }
+    if (!server.D_Tran(1)) {
+        if (server.inTransaction())
+            server.D_Tran(2);
+        refused(connection->lastError());
+        return;
+    }
+    if (deleted == 0) {
         Sys::syMsgBox(QStringLiteral("登録がありません"));
         return;
     }

@@ -47,48 +47,61 @@ StoredFilter Store::load(const QString &job, const QString &name, const QString 
     return {core::CStr(rows->value(0, 0)), core::CStr(rows->value(0, 1))};
 }
 
-std::optional<int> Store::count(const QString &job, const QString &name, const QString &procedure) const
+std::optional<int> Store::count(const QString &job, const QString &name, const QString &procedure,
+                                core::WriteFailure &refused) const
 {
     platform::db::Database *database = services::localDatabase(m_reporter, procedure);
-    if (!database)
+    if (!database) {
+        refuse(database, procedure, QString(), refused);
         return std::nullopt;
+    }
     const QString sql = QStringLiteral("Select Count(*) As nRc From kaFilter") + kRow;
     const auto rows = database->query(sql, {core::Variant(job), core::Variant(name)}, 1);
     if (!rows || rows->rowCount() == 0) {
-        m_reporter.report(procedure, database->lastError().message, sql);
+        refuse(database, procedure, sql, refused);
         return std::nullopt;
     }
     return int(core::CLng(rows->value(0, 0)));
 }
 
-bool Store::insert(const QString &job, const QString &name, const StoredFilter &filter, const QString &procedure) const
+bool Store::insert(const QString &job, const QString &name, const StoredFilter &filter, const QString &procedure,
+                   core::WriteFailure &refused) const
 {
     return execute(QStringLiteral("Insert Into kaFilter (smJkn, smFds, saJob, saFilter, sm巾設定) Values (?, ?, ?, ?, '')"),
                    {core::Variant(filter.smJkn), core::Variant(filter.smFds), core::Variant(job), core::Variant(name)},
-                   procedure);
+                   procedure, refused);
 }
 
-bool Store::overwrite(const QString &job, const QString &name, const StoredFilter &filter,
-                      const QString &procedure) const
+bool Store::overwrite(const QString &job, const QString &name, const StoredFilter &filter, const QString &procedure,
+                      core::WriteFailure &refused) const
 {
     return execute(QStringLiteral("Update kaFilter Set smJkn=?, smFds=?, sm巾設定=''") + kRow,
                    {core::Variant(filter.smJkn), core::Variant(filter.smFds), core::Variant(job), core::Variant(name)},
-                   procedure);
+                   procedure, refused);
 }
 
-bool Store::remove(const QString &job, const QString &name, const QString &procedure) const
+bool Store::remove(const QString &job, const QString &name, const QString &procedure, core::WriteFailure &refused) const
 {
-    return execute(QStringLiteral("Delete From kaFilter") + kRow, {core::Variant(job), core::Variant(name)}, procedure);
+    return execute(QStringLiteral("Delete From kaFilter") + kRow, {core::Variant(job), core::Variant(name)}, procedure,
+                   refused);
 }
 
-bool Store::execute(const QString &sql, const std::vector<core::Variant> &values, const QString &procedure) const
+bool Store::execute(const QString &sql, const std::vector<core::Variant> &values, const QString &procedure,
+                    core::WriteFailure &refused) const
 {
     platform::db::Database *database = services::localDatabase(m_reporter, procedure);
-    if (!database)
+    return (database && database->execute(sql, values)) || refuse(database, procedure, sql, refused);
+}
+
+bool Store::refuse(const platform::db::Database *database, const QString &procedure, const QString &sql,
+                   core::WriteFailure &refused) const
+{
+    if (!database) {
+        refused = {QString(), QStringLiteral("ﾛｰｶﾙﾃﾞｰﾀｰﾍﾞｰｽが開いていません")};
         return false;
-    if (database->execute(sql, values))
-        return true;
+    }
     m_reporter.report(procedure, database->lastError().message, sql);
+    refused = {database->path(), database->lastError().message};
     return false;
 }
 

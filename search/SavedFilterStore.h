@@ -5,12 +5,17 @@
 
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
+#include "core/WholeFile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
+
+namespace platform::db {
+class Database;
+}
 
 namespace search::savedfilter {
 
@@ -27,16 +32,23 @@ public:
     QStringList names(const QString &job, const QString &procedure) const;
     // Empty texts for a name without a row.
     StoredFilter load(const QString &job, const QString &name, const QString &procedure) const;
-    // None when the table could not be read.
-    std::optional<int> count(const QString &job, const QString &name, const QString &procedure) const;
-    // Inserting leaves boDef to the column's default; both writes empty the stored widths.
-    bool insert(const QString &job, const QString &name, const StoredFilter &filter, const QString &procedure) const;
-    bool overwrite(const QString &job, const QString &name, const StoredFilter &filter,
-                   const QString &procedure) const;
-    bool remove(const QString &job, const QString &name, const QString &procedure) const;
+    // None when the table could not be read; refused receives the local database's file and why.
+    std::optional<int> count(const QString &job, const QString &name, const QString &procedure,
+                             core::WriteFailure &refused) const;
+    // Each write answers whether it was stored, and refused receives the file and the reason when
+    // it was not. Inserting leaves boDef to the column's default; both writes empty the stored widths.
+    bool insert(const QString &job, const QString &name, const StoredFilter &filter, const QString &procedure,
+                core::WriteFailure &refused) const;
+    bool overwrite(const QString &job, const QString &name, const StoredFilter &filter, const QString &procedure,
+                   core::WriteFailure &refused) const;
+    bool remove(const QString &job, const QString &name, const QString &procedure, core::WriteFailure &refused) const;
 
 private:
-    bool execute(const QString &sql, const std::vector<core::Variant> &values, const QString &procedure) const;
+    bool execute(const QString &sql, const std::vector<core::Variant> &values, const QString &procedure,
+                 core::WriteFailure &refused) const;
+    // Reports the database's last failure and hands it over; always false.
+    bool refuse(const platform::db::Database *database, const QString &procedure, const QString &sql,
+                core::WriteFailure &refused) const;
 
     const core::ErrorReporter &m_reporter;
 };

@@ -12,6 +12,8 @@
 #include "shell/WebHelp.h"
 #include "shell/aMDI.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/FieldRowArray.h"
 #include "data/zClt.h"
 
@@ -239,14 +241,17 @@ void So10::fn位置(int iJb)
     slip::StepRunner step(m_reporter, QStringLiteral("fn位置"));
     zClt &clt = zClt::instance();
     if (iJb == 1) {
+        core::WriteFailure refused;
+        bool stored = false;
         step([&] {
             const QRect outer = shell::frameGeometryTwips(*this);
             const QPoint corner = mainCorner();
             So10Layout layout{double(outer.left() - corner.x()), double(outer.top() - corner.y()),
                               double(outer.width()), double(outer.height()),
                               double(shell::geometryTwips(*m_pane).height()), m_list->CoLsWd()};
-            clt.M_StWd(layoutText(layout), layoutKey());
+            stored = clt.M_StWd(layoutText(layout), layoutKey(), &refused);
         });
+        services::sayStored(services::kLayoutSetting, stored, refused, services::SayKept::No);
     } else {
         step([&] {
             if (const std::optional<So10Layout> layout = readLayout(clt.MsGtWd(layoutKey())))

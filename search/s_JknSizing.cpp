@@ -6,6 +6,7 @@
 #include "search/s_Pop.h"
 
 #include "data/zClt.h"
+#include "services/StoredNotice.h"
 #include "services/PopupMenus.h"
 #include "shell/TwipsGeometry.h"
 
@@ -138,13 +139,17 @@ void s_Jkn::vJkn_RightClick()
         menus.setAns(-1);
         menus.popUp(services::PopupMenus::ConditionWidths);
         switch (menus.iAns()) {
-        case 0:
+        case 0: {
             nRwSv = geometry::roundHalfEven((shell::geometryTwips(*vJkn).height() - geometry::kGridFrame) /
                                                 geometry::kJknTwipsPerRowUnit / rowUnits() -
                                             1);
-            zClt::instance().MsWdCL(sFdLst, ClsWd() + QStringLiteral("|") + QString::number(nRwSv));
+            core::WriteFailure refused;
+            const bool stored =
+                zClt::instance().MsWdCL(sFdLst, ClsWd() + QStringLiteral("|") + QString::number(nRwSv), &refused);
+            services::sayStored(services::kLayoutSetting, stored, refused, services::SayKept::No);
             fnSetPos(true);
             break;
+        }
         case 1:
             StDfRw();
             setClsWd(sDfWd);

@@ -6,6 +6,7 @@
 #include "search/s_Pop.h"
 
 #include "services/PopupMenus.h"
+#include "services/StoredNotice.h"
 #include "data/zClt.h"
 #include "shell/TwipsGeometry.h"
 
@@ -138,10 +139,14 @@ void s_Snsh::vSnsh_RightClick()
     menus.setAns(-1);
     menus.popUp(services::PopupMenus::ListWidths);
     switch (menus.iAns()) {
-    case 0:
+    case 0: {
         nRwSv = geometry::visibleRows(shell::geometryTwips(*vSnsh).height());
-        zClt::instance().MsWdCL_S(m_widthKey, m_spr.GtClsWd() + QStringLiteral("|") + QString::number(nRwSv));
+        core::WriteFailure refused;
+        const bool stored =
+            zClt::instance().MsWdCL_S(m_widthKey, m_spr.GtClsWd() + QStringLiteral("|") + QString::number(nRwSv), &refused);
+        services::sayStored(services::kLayoutSetting, stored, refused, services::SayKept::No);
         break;
+    }
     case 1:
         StDfRw();
         m_spr.StClsWd(sDfWd);

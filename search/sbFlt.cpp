@@ -398,9 +398,12 @@ void sbFlt::fnSave(bool ask)
         Sys::syMsgBox(refusal);
         return;
     }
-    const std::optional<int> count = m_store.count(Sys::sActJob, name, QStringLiteral("fnSave"));
-    if (!count)
+    core::WriteFailure failure;
+    const std::optional<int> count = m_store.count(Sys::sActJob, name, QStringLiteral("fnSave"), failure);
+    if (!count) {
+        sayRefused(QStringLiteral("現在のﾌｨﾙﾀ-を保存"), failure);
         return;
+    }
     const bool existed = *count > 0;
     if (ask && existed) {
         bool refused = false;
@@ -408,10 +411,13 @@ void sbFlt::fnSave(bool ask)
         if (refused)
             return;
     }
-    const bool written = existed ? m_store.overwrite(Sys::sActJob, name, filter, QStringLiteral("fnSave"))
-                                 : m_store.insert(Sys::sActJob, name, filter, QStringLiteral("fnSave"));
-    if (!written)
+    const QString done = QStringLiteral("現在のﾌｨﾙﾀ-を") + (existed ? QStringLiteral("更新") : QStringLiteral("追加"));
+    const bool written = existed ? m_store.overwrite(Sys::sActJob, name, filter, QStringLiteral("fnSave"), failure)
+                                 : m_store.insert(Sys::sActJob, name, filter, QStringLiteral("fnSave"), failure);
+    if (!written) {
+        sayRefused(done, failure);
         return;
+    }
     if (ask) {
         int index = -1;
         for (int i = 1; existed && index < 0 && i < Combo1->count(); ++i) {
@@ -430,8 +436,7 @@ void sbFlt::fnSave(bool ask)
             menu->setFilterMenuVisible(true);
         }
     }
-    Label1->setText(QStringLiteral("現在のﾌｨﾙﾀ-を") + (existed ? QStringLiteral("更新") : QStringLiteral("追加")) +
-                    QStringLiteral("しました"));
+    Label1->setText(done + QStringLiteral("しました"));
     spChgd(false);
 }
 
@@ -445,8 +450,10 @@ void sbFlt::fnDel()
     Sys::syMsgBox(name + QStringLiteral(" を削除して良いですか"), &refused);
     if (refused)
         return;
-    if (!m_store.remove(Sys::sActJob, name, QStringLiteral("fnDel")))
+    if (core::WriteFailure failure; !m_store.remove(Sys::sActJob, name, QStringLiteral("fnDel"), failure)) {
+        sayRefused(QStringLiteral("現在のﾌｨﾙﾀ-を削除"), failure);
         return;
+    }
     for (int i = 1; i < Combo1->count(); ++i) {
         if (Combo1->itemText(i) == name) {
             Combo1->removeItem(i);
@@ -461,6 +468,13 @@ void sbFlt::fnDel()
         }
     }
     Label1->setText(QStringLiteral("現在のﾌｨﾙﾀ-を削除しました"));
+}
+
+// The dialog keeps what it shows: the stored filters are as they were.
+void sbFlt::sayRefused(const QString &action, const core::WriteFailure &failure)
+{
+    Label1->setText(action + QStringLiteral("できませんでした"));
+    Sys::syMsgBox(QStringLiteral("警告:") + action + QStringLiteral("できませんでした\r") + failure.message());
 }
 
 void sbFlt::fnEnd(bool pick)

@@ -85,6 +85,8 @@ private:
     void buildMenus();
     void fnSave(bool ask);
     void fnDel();
+    // Says a save or delete the local database refused, naming the file and the reason.
+    void sayRefused(const QString &action, const core::WriteFailure &failure);
     savedfilter::StoredFilter GtJknFds(QString &refusal) const;
     void StJknFds(const QString &name);
     void spKhSrt(int col);

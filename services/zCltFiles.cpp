@@ -192,7 +192,8 @@ bool zClt::FbExFile(const QString &sFL)
     return QFileInfo(sFL).isFile();
 }
 
-void zClt::F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr)
+void zClt::F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr, core::WriteFailure *failure,
+                  core::FileAccess access)
 {
     if (!QFileInfo(sFL1).isFile())
         return;
@@ -204,16 +205,16 @@ void zClt::F_Copy(const QString &sFL1, const QString &sFL2, bool *bEr)
                 *bEr = true;
             return;
         }
-        F_DelFile(sFL2);
     }
-    const bool copied = QFile::copy(sFL1, sFL2);
-    // The copy is the user's file, also when the original was installed read-only.
-    if (copied)
-        QFile::setPermissions(sFL2, QFile::permissions(sFL2) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The earlier file stays until the copy is whole.
+    core::WriteFailure refused;
+    const bool copied = core::copyWholeFile(sFL1, sFL2, refused, access);
     if (bEr)
         *bEr = !copied;
+    if (failure)
+        *failure = refused;
     if (!copied)
-        ErrRpt(QStringLiteral("F_Copy"), sFL1 + QStringLiteral(" could not be copied to ") + sFL2);
+        ErrRpt(QStringLiteral("F_Copy"), sFL1 + QStringLiteral(" could not be copied: ") + refused.message());
 }
 
 // Quiet: a file that is missing or cannot be deleted is no error here.

@@ -29,7 +29,7 @@ const QString kLayouts = QStringLiteral("ka表示巾");
 const QString kListWidths = QStringLiteral("ka参照巾");
 const QString kWidthField = QStringLiteral("sm巾設定");
 const QString kElementField = QStringLiteral("smXML");
-const QString kClosed = QStringLiteral("the local database is closed");
+const QString kClosed = QStringLiteral("ﾛｰｶﾙﾃﾞｰﾀｰﾍﾞｰｽが開いていません");
 
 // The stored text of a key, empty when there is no row; false with the reason when the table
 // cannot be read.
@@ -199,6 +199,16 @@ QChar attributeDigit(const QString &attribute)
 
 }  // namespace
 
+// A write of the local database that did not happen: reported, and handed to the caller with
+// the database's file and the reason, so that a window says it rather than "stored".
+bool zClt::refuseLocalWrite(const QString &sPrc, const QString &reason, core::WriteFailure *failure) const
+{
+    ErrRpt(sPrc, reason);
+    if (failure)
+        *failure = {localPath(), reason};
+    return false;
+}
+
 QString zClt::MsWdCL(const QString &sKey)
 {
     QString text, error;
@@ -207,11 +217,11 @@ QString zClt::MsWdCL(const QString &sKey)
     return text;
 }
 
-void zClt::MsWdCL(const QString &sKey, const QString &sWds)
+bool zClt::MsWdCL(const QString &sKey, const QString &sWds, core::WriteFailure *failure)
 {
     QString error;
-    if (!writeStored(oLcDb(), kLayouts, QStringLiteral("sk表"), sKey, sWds, error))
-        ErrRpt(QStringLiteral("MsWdCL"), error);
+    return writeStored(oLcDb(), kLayouts, QStringLiteral("sk表"), sKey, sWds, error)
+           || refuseLocalWrite(QStringLiteral("MsWdCL"), error, failure);
 }
 
 QString zClt::MsWdCL_S(const QString &sKey)
@@ -222,11 +232,11 @@ QString zClt::MsWdCL_S(const QString &sKey)
     return text;
 }
 
-void zClt::MsWdCL_S(const QString &sKey, const QString &sWds)
+bool zClt::MsWdCL_S(const QString &sKey, const QString &sWds, core::WriteFailure *failure)
 {
     QString error;
-    if (!writeStored(oLcDb(), kListWidths, QStringLiteral("skFds"), sKey, sWds, error))
-        ErrRpt(QStringLiteral("MsWdCL_S"), error);
+    return writeStored(oLcDb(), kListWidths, QStringLiteral("skFds"), sKey, sWds, error)
+           || refuseLocalWrite(QStringLiteral("MsWdCL_S"), error, failure);
 }
 
 // Nothing stored: the application may supply the widths.
@@ -245,14 +255,14 @@ QString zClt::MsGtWdB(const QString &sID)
     return MsWdCL(sID);
 }
 
-void zClt::M_StWd(const QString &sWd, const QString &vPr)
+bool zClt::M_StWd(const QString &sWd, const QString &vPr, core::WriteFailure *failure)
 {
-    MsWdCL(Sys::sActJob + vPr, sWd);
+    return MsWdCL(Sys::sActJob + vPr, sWd, failure);
 }
 
-void zClt::M_StWdB(const QString &sID, const QString &sWd)
+bool zClt::M_StWdB(const QString &sID, const QString &sWd, core::WriteFailure *failure)
 {
-    MsWdCL(sID, sWd);
+    return MsWdCL(sID, sWd, failure);
 }
 
 QString zClt::MsGtWdFt(const QString &sFlt)
@@ -264,12 +274,19 @@ QString zClt::MsGtWdFt(const QString &sFlt)
     return core::CStr(widths);
 }
 
-// A filter without a row changes nothing.
-void zClt::M_StWdFt(const QString &sWd, const QString &sFlt)
+// A filter without a row (deleted meanwhile) keeps nothing: that is a refusal too.
+bool zClt::M_StWdFt(const QString &sWd, const QString &sFlt, core::WriteFailure *failure)
 {
-    QString sql = QStringLiteral(" Update KaFilter Set sm巾設定='?' Where saJob='?' And saFilter='?'");
-    T_CnvSq(sql, {core::Variant(sWd), core::Variant(Sys::sActJob), core::Variant(sFlt)});
-    D_ExeSq(sql);
+    platform::db::Database *database = oLcDb();
+    if (!database)
+        return refuseLocalWrite(QStringLiteral("M_StWdFt"), kClosed, failure);
+    qint64 changed = 0;
+    if (!database->execute(QStringLiteral(" Update KaFilter Set sm巾設定=? Where saJob=? And saFilter=?"),
+                           {core::Variant(sWd), core::Variant(Sys::sActJob), core::Variant(sFlt)}, &changed))
+        return refuseLocalWrite(QStringLiteral("M_StWdFt"), database->lastError().message, failure);
+    return changed > 0
+           || refuseLocalWrite(QStringLiteral("M_StWdFt"), QStringLiteral("ﾌｨﾙﾀ-(") + sFlt + QStringLiteral(")がありません"),
+                               failure);
 }
 
 void zClt::M_FltChk(QString &sSQ, QString &sFlt, QString &sJk)
@@ -321,8 +338,9 @@ void zClt::M_FltChk(QString &sSQ, QString &sFlt, QString &sJk)
     sSQ = QStringLiteral("Select ") + selectList + u' ' + sSQ.mid(from);
 }
 
-// The main window's caption carries the current filter as " 【name】".
-void zClt::M_FltSlc(const QString &sFlt, bool bChk)
+// The main window's caption carries the current filter as " 【name】". Unless bChk, the filter
+// becomes the job's default: false, with the reason, when that could not be stored.
+bool zClt::M_FltSlc(const QString &sFlt, bool bChk, core::WriteFailure *failure)
 {
     if (nHwnd) {
         QString caption = nHwnd->windowTitle();
@@ -341,46 +359,42 @@ void zClt::M_FltSlc(const QString &sFlt, bool bChk)
         ErrRpt(QStringLiteral("M_FltSlc"), QStringLiteral("the current window has no filter menu"));
     }
     if (bChk)
-        return;
-    QString clear = QStringLiteral(" Update kaFilter Set boDef=0 Where saJob='?' And saFilter<>'?' ");
-    T_CnvSq(clear, {core::Variant(Sys::sActJob), core::Variant(sFlt)});
-    D_ExeSq(clear);
-    if (sFlt.isEmpty())
-        return;
-    QString mark = QStringLiteral(" Update kaFilter Set boDef=1 Where saJob='?' And saFilter='?' ");
-    T_CnvSq(mark, {core::Variant(Sys::sActJob), core::Variant(sFlt)});
-    D_ExeSq(mark);
+        return true;
+    platform::db::Database *database = oLcDb();
+    if (!database)
+        return refuseLocalWrite(QStringLiteral("M_FltSlc"), kClosed, failure);
+    const core::Variant job(Sys::sActJob), name(sFlt);
+    if (!database->execute(QStringLiteral(" Update kaFilter Set boDef=0 Where saJob=? And saFilter<>? "), {job, name})
+        || (!sFlt.isEmpty()
+            && !database->execute(QStringLiteral(" Update kaFilter Set boDef=1 Where saJob=? And saFilter=? "), {job, name})))
+        return refuseLocalWrite(QStringLiteral("M_FltSlc"), database->lastError().message, failure);
+    return true;
 }
 
 // Element text: "<name>value</name>" after one another, without a root; values are stored with
 // "&", "<" and ">" as entities, so that no value ends its element. Names match without regard
 // to letter case only: a full-width "＜／ＰｒＶｗ＞" in a value is text, not a tag. Reading a key
-// that has no row creates its row.
-void zClt::M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb)
+// that has no row creates its row. False, with the reason, when the element could not be read
+// or written.
+bool zClt::M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb, core::WriteFailure *failure)
 {
     const QString key = data::trimBlanks(sJb);
     if (key.isEmpty())
-        return;
+        return true;
     platform::db::Database *database = oLcDb();
-    if (!database) {
-        ErrRpt(QStringLiteral("M_XML"), kClosed);
-        return;
-    }
+    if (!database)
+        return refuseLocalWrite(QStringLiteral("M_XML"), kClosed, failure);
     if (!database->hasField(kLayouts, kElementField)
         && !database->addField(kLayouts, kElementField, QStringLiteral("Memo")))
         ErrRpt(QStringLiteral("M_XML"), database->lastError().message);
 
     platform::db::TableRecordset rows(*database);
-    if (!rows.open(kLayouts)) {
-        ErrRpt(QStringLiteral("M_XML"), rows.error().message);
-        return;
-    }
+    if (!rows.open(kLayouts))
+        return refuseLocalWrite(QStringLiteral("M_XML"), rows.error().message, failure);
     QString elements;
     const bool found = rows.seek({core::Variant(key)});
-    if (rows.error()) {
-        ErrRpt(QStringLiteral("M_XML"), rows.error().message);
-        return;
-    }
+    if (rows.error())
+        return refuseLocalWrite(QStringLiteral("M_XML"), rows.error().message, failure);
     if (found) {
         elements = core::CStr(rows.value(kElementField));
         rows.edit();
@@ -399,7 +413,7 @@ void zClt::M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb)
     if (iJb == 0) {
         sVL = end >= 0 ? core::xmltext::unescape(elements.mid(start, end - start)) : QString();
         if (found)
-            return;
+            return true;
     } else {
         const QString stored = core::xmltext::escape(sVL);
         if (end >= 0)
@@ -408,8 +422,10 @@ void zClt::M_XML(const QString &sDL, QString &sVL, const QString &sJb, int iJb)
             elements += open + stored + close;
         rows.setValue(kElementField, elements);
     }
-    if (!rows.update())
-        ErrRpt(QStringLiteral("M_XML"), rows.error().message);
+    if (rows.update())
+        return true;
+    // A read has its value, whether or not the new key's row could be kept.
+    return refuseLocalWrite(QStringLiteral("M_XML"), rows.error().message, failure) || iJb == 0;
 }
 
 void zClt::M_FmEls(QString sSQ, int iEd, QStringList &cCn, QString &sAns, const QString &sLk, const QString &sUnLk)

@@ -293,7 +293,7 @@ bool zClt::PbUdtNg(const QString &sEdt)
 }
 
 // A window partly off the top or left edge is kept by its visible part.
-void zClt::P_StMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float gMwd, bool bPnl)
+bool zClt::P_StMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float gMwd, bool bPnl, core::WriteFailure *failure)
 {
     if (gTP < 0) {
         gHi += gTP;
@@ -310,5 +310,5 @@ void zClt::P_StMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float gMwd,
     for (const float value : {gTP, gLf, gHi, gWd, gMwd})
         text += twipsText(value) + u'|';
     text += (bPnl ? QStringLiteral("1|") : QStringLiteral("0|")) + QString::number(state) + u'|';
-    MsWdCL(kMainWindowKey, text);
+    return MsWdCL(kMainWindowKey, text, failure);
 }

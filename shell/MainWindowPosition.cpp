@@ -94,12 +94,12 @@ void offerToKeepPosition(const QWidget &main)
     if (refused)
         return;
     WindowPosition kept = present;
-    zClt::instance().P_StMdiPs(kept.left, kept.top, kept.width, kept.height, kept.panelWidth, kept.panelShown);
-    // The position is kept in the local database; read it back, so that a write that did not
-    // land is said instead of being found out at the next start.
-    WindowPosition stored;
-    if (!readSavedPosition(stored) || !samePlace(stored, kept))
-        Sys::syMsgBox(QStringLiteral("警告:画面の表示位置を保存できませんでした"), nullptr, QStringLiteral("業務終了"));
+    // A write that did not land is said now rather than found out at the next start.
+    core::WriteFailure failure;
+    if (!zClt::instance().P_StMdiPs(kept.left, kept.top, kept.width, kept.height, kept.panelWidth, kept.panelShown,
+                                    &failure))
+        Sys::syMsgBox(QStringLiteral("警告:画面の表示位置を保存できませんでした\r") + failure.message(), nullptr,
+                      QStringLiteral("業務終了"));
 }
 
 }  // namespace shell

@@ -128,14 +128,15 @@ bool provideDatabase(const QString &name, data::DatabaseKind databaseKind,
     bool failed = !QDir().mkpath(folder);
     if (!failed && madeFolder)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Personal data: the copy is the owner's alone, whatever the template allowed.
+    core::WriteFailure failure;
     if (!failed)
-        services.F_Copy(source, file, &failed);
+        services.F_Copy(source, file, &failed, &failure, core::FileAccess::OwnerOnly);
     if (failed) {
-        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません"));
+        const QString reason = failure.reason.isEmpty() ? QString() : u'\r' + failure.reason;
+        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません") + reason);
         return false;
     }
-    // Personal data: the copy is the owner's alone, whatever the template allowed.
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

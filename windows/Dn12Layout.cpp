@@ -18,6 +18,8 @@
 #include "shell/Panes.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
 #include "core/StepRunner.h"
@@ -48,11 +50,15 @@ void Dn12::sj位置(int iJb)
         step([&] { text.add(m_candidates->CoLsWd()); });
         step([&] { text.add(m_messages->CoLsWd()); });
         step([&] { text.add(m_toolbar->tbIndx()); });
-        step([&] { clt.M_StWd(text.text()); });
-        for (int i = 0; i <= m_iMsUb && i < m_sMsKnd.size(); ++i) {
+        // Nothing is said of a layout kept; a refusal is, once.
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = clt.M_StWd(text.text(), QString(), &refused); });
+        for (int i = 0; stored && i <= m_iMsUb && i < m_sMsKnd.size(); ++i) {
             if (m_sMsKnd[i] == u'R')
-                step([&] { clt.M_StWd(sheet(i).CoLsWd(), QStringLiteral("uDnr") + QString::number(i)); });
+                step([&] { stored = clt.M_StWd(sheet(i).CoLsWd(), QStringLiteral("uDnr") + QString::number(i), &refused); });
         }
+        services::sayStored(services::kLayoutSetting, stored, refused, services::SayKept::No);
         return;
     }
     step([&] { Sys::syPnIni(); });

@@ -12,9 +12,10 @@
 #include "shell/Panes.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
-#include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
@@ -156,8 +157,10 @@ void Fb10::fn位置(int iJb)
         step([&] { text.add(Sys::syPnGS(kFb10ListHeight)); });
         step([&] { text.add(m_list->CoLsWd()); });
         step([&] { text.add(m_list->ColsFrzn()); });
-        step([&] { zClt::instance().M_StWd(text.text()); });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = zClt::instance().M_StWd(text.text(), QString(), &refused); });
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     step([&] { Sys::syPnIni(); });

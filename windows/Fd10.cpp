@@ -15,6 +15,8 @@
 #include "shell/Panes.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
 #include "core/StepRunner.h"
@@ -111,8 +113,10 @@ void Fd10::fn位置(int iJb)
         step([&] { text.add(m_bLtJ ? Sys::syPnGS(kFd10PickListWidth) : 0.0); });
         step([&] { text.add(Sys::syPnGS(kFd10ConditionHeight)); });
         step([&] { text.add(m_conditions->CoLsWd()); });
-        step([&] { clt.M_StWd(text.text()); });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = clt.M_StWd(text.text(), QString(), &refused); });
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     step([&] { Sys::syPnIni(); });

@@ -15,9 +15,10 @@
 #include "shell/Panes.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
-#include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
@@ -135,8 +136,10 @@ void Fe05::fn位置(int iJb)
         if (!outputMode())
             step([&] { text.add(m_conditions->CoLsWd()); });
         step([&] { text.add(m_table->ColsFrzn()); });
-        step([&] { clt.M_StWd(text.text()); });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = clt.M_StWd(text.text(), QString(), &refused); });
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     if (iJb == 0) {

@@ -16,9 +16,10 @@
 #include "shell/Panes.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
-#include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
@@ -57,8 +58,10 @@ void Fe10::fn位置(int iJb)
         step([&] { text.add(m_conditions->CoLsWd()); });
         step([&] { text.add(m_table->ColsFrzn()); });
         const QString shown = m_cardHidden ? QStringLiteral("0|") : QStringLiteral("1|");
-        step([&] { clt.M_StWd(shown + text.text()); });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = clt.M_StWd(shown + text.text(), QString(), &refused); });
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     if (iJb == 0) {

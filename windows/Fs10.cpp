@@ -16,9 +16,10 @@
 #include "shell/Panes.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
-#include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
@@ -181,13 +182,13 @@ void Fs10::fn位置(int iJb)
         step([&] { text.add(m_list->CoLsWd()); });
         step([&] { text.add(m_conditions->CoLsWd()); });
         step([&] { text.add(m_list->ColsFrzn()); });
+        core::WriteFailure refused;
+        bool stored = false;
         step([&] {
-            if (m_sFlt.isEmpty())
-                clt.M_StWd(text.text());
-            else
-                clt.M_StWdFt(text.text(), m_sFlt);
+            stored = m_sFlt.isEmpty() ? clt.M_StWd(text.text(), QString(), &refused)
+                                      : clt.M_StWdFt(text.text(), m_sFlt, &refused);
         });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     if (iJb == 0) {

@@ -14,6 +14,8 @@
 
 #include "shell/MenuArray.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
 #include "core/Busy.h"
@@ -105,13 +107,16 @@ void Fs10::editFilters()
     });
 }
 
-// The filter becomes the job's default, and the window opens again with it; the data state
-// stays as it was.
+// The filter becomes the job's default, and the window opens again with the default; the data
+// state stays as it was. A choice the local database refused leaves the earlier default, and is said.
 void Fs10::applyFilter()
 {
     core::StepRunner step(m_reporter, QStringLiteral("fnFilter"));
-    step([&] { zClt::instance().M_FltSlc(m_sFlt); });
+    core::WriteFailure refused;
+    bool stored = false;
+    step([&] { stored = zClt::instance().M_FltSlc(m_sFlt, false, &refused); });
     fn初期(true);
+    services::sayStored(QStringLiteral("ﾌｨﾙﾀ-の選択"), stored, refused, services::SayKept::No);
 }
 
 // The description proposed as data folder/Doc/job.dxml; the controller's definitions again, the

@@ -16,6 +16,8 @@
 #include "shell/TwipsGeometry.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/SysData.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -391,7 +393,10 @@ void RecordDialog::saveListLayout(core::StepRunner &step, const QString &id)
     LayoutWriter text;
     step([&] { writeFrame(text); });
     step([&] { text.add(paneHeight(QStringLiteral("pKoh"))).add(m_list->CoLsWd()); });
-    step([&] { zClt::instance().M_StWdB(id, text.text()); });
+    core::WriteFailure refused;
+    bool stored = false;
+    step([&] { stored = zClt::instance().M_StWdB(id, text.text(), &refused); });
+    services::sayStored(services::kLayoutSetting, stored, refused, services::SayKept::No);
 }
 
 void RecordDialog::restoreListLayout(core::StepRunner &step, const QString &id, double designListHeight)

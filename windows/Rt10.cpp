@@ -15,6 +15,8 @@
 #include "shell/Panes.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
 #include "core/Messages.h"
@@ -114,8 +116,10 @@ void Rt10::fn位置(int iJb)
         step([&] { text.add(Sys::syPnGS(kRt10ConditionWidth)); });
         step([&] { text.add(m_conditions->CoLsWd()); });
         step([&] { text.add(m_report->CoLsWd()); });
-        step([&] { clt.M_StWd(text.text()); });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = clt.M_StWd(text.text(), QString(), &refused); });
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     step([&] { Sys::syPnIni(); });

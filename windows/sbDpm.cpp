@@ -17,6 +17,8 @@
 #include "shell/WebHelp.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
 #include "core/Messages.h"
@@ -240,7 +242,10 @@ void sbDpm::fn位置(int iJb)
         step([&] { writeFrame(text); });
         step([&] { text.add(paneHeight(QStringLiteral("pJkn"))).add(paneHeight(QStringLiteral("pKoh"))); });
         step([&] { text.add(m_list->CoLsWd()).add(m_conditions->CoLsWd()); });
-        step([&] { clt.M_StWdB(id, text.text()); });
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = clt.M_StWdB(id, text.text(), &refused); });
+        services::sayStored(services::kLayoutSetting, stored, refused, services::SayKept::No);
     } else {
         m_splitter->setBorderStyle(1);
         m_splitter->setSplitterBarWidth(3);

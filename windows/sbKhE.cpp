@@ -16,6 +16,8 @@
 #include "shell/TwipsGeometry.h"
 #include "shell/uFky.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
 #include "core/Busy.h"
@@ -164,8 +166,10 @@ void sbKhE::fn位置(int iJb)
         step([&] { clt.T_xsf(text, PnGS(kKhEConditionPane)); });
         step([&] { clt.T_xsf(text, uKhE->CoLsWd()); });
         step([&] { clt.T_xsf(text, uJkn->CoLsWd()); });
-        step([&] { clt.M_StWd(text); });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = clt.M_StWd(text, QString(), &refused); });
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     step([&] {

@@ -6,13 +6,14 @@
 #include "shell/HostWindow.h"
 #include "shell/TwipsGeometry.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
 #include "platform/spread/SpreadGrid.h"
 
 #include "core/Busy.h"
 #include "core/Convert.h"
-#include "core/Messages.h"
 #include "core/StepRunner.h"
 #include "core/Sys.h"
 
@@ -152,8 +153,10 @@ void sbKhF::fn位置(int iJb)
         QString text;
         step([&] { addPlace(text); });
         step([&] { clt.T_xsf(text, uKhE->CoLsWd()); });
-        step([&] { clt.M_StWd(text); });
-        Sys::syPanelTx(QStringLiteral("現在の画面設定を 保存しました"), Sys::PanelNormal);
+        core::WriteFailure refused;
+        bool stored = false;
+        step([&] { stored = clt.M_StWd(text, QString(), &refused); });
+        services::sayStored(services::kLayoutSetting, stored, refused);
         return;
     }
     QString stored;

@@ -9,6 +9,8 @@
 #include "shell/StoredFrame.h"
 #include "shell/TwipsGeometry.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 
 #include "core/Busy.h"
@@ -97,6 +99,8 @@ void sbKoh::fn位置(int iJb)
     core::StepRunner step(m_reporter, QStringLiteral("fn位置"));
     zClt &clt = zClt::instance();
     if (iJb == 1) {
+        core::WriteFailure refused;
+        bool stored = false;
         step([&] {
             const QRect outer = shell::frameGeometryTwips(*this);
             const QRect inner = shell::geometryTwips(*this);
@@ -105,8 +109,9 @@ void sbKoh::fn位置(int iJb)
             clt.T_xsf(text, outer.left());
             clt.T_xsf(text, inner.height());
             clt.T_xsf(text, inner.width());
-            clt.M_StWdB(m_key, text + uKoh->CoLsWd());
+            stored = clt.M_StWdB(m_key, text + uKoh->CoLsWd(), &refused);
         });
+        services::sayStored(services::kLayoutSetting, stored, refused, services::SayKept::No);
         return;
     }
     QString stored;

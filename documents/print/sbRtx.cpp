@@ -10,6 +10,7 @@
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbTvw.h"
 #include "platform/win/WorkArea.h"
+#include "services/StoredNotice.h"
 #include "shell/Layout.h"
 #include "shell/StoredFrame.h"
 #include "shell/TwipsGeometry.h"
@@ -292,7 +293,9 @@ void sbRtx::PnSL(int mode)
     const QPoint mainTopLeft = main ? shell::frameGeometryTwips(*main).topLeft() : QPoint();
     const QString key = m_sRtNm + QStringLiteral("_RT");
     if (mode == 1) {
-        clt.M_StWdB(key, placementText(shell::frameGeometryTwips(*this), mainTopLeft));
+        core::WriteFailure refused;
+        const bool stored = clt.M_StWdB(key, placementText(shell::frameGeometryTwips(*this), mainTopLeft), &refused);
+        services::sayStored(services::kLayoutSetting, stored, refused, services::SayKept::No);
         return;
     }
     // The stored size is the outer one, frame included; a damaged text gives way to the design's.

@@ -1,5 +1,7 @@
 #include "platform/db/DatabaseFile.h"
 
+#include "core/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,15 +29,13 @@ DatabaseFileKind databaseFileKind(const QString &path)
 
 bool copyTemplate(const QString &from, const QString &to, QString *error)
 {
-    QFile source(from);
-    if (!source.copy(to)) {
-        if (error)
-            *error = from + QStringLiteral(" could not be copied to ") + to + QStringLiteral(": ") + source.errorString();
-        return false;
-    }
     // Personal data: the copy is its owner's alone, whatever the template allowed.
-    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    core::WriteFailure failure;
+    if (core::copyWholeFile(from, to, failure, core::FileAccess::OwnerOnly))
+        return true;
+    if (error)
+        *error = from + QStringLiteral(" could not be copied to ") + to + QStringLiteral(": ") + failure.reason;
+    return false;
 }
 
 }  // namespace platform::db

@@ -11,9 +11,9 @@ enum class DatabaseFileKind { Missing, Empty, SQLite, Access, Other };
 
 DatabaseFileKind databaseFileKind(const QString &path);
 
-// Copies a template database into place; the copy is readable and writable by its owner alone,
-// also when the template was installed read-only or readable by all. False (with the reason)
-// when nothing was copied.
+// Copies a template database into place, whole or not at all (core/WholeFile.h); the copy is
+// readable and writable by its owner alone, also when the template was installed read-only or
+// readable by all. False (with the reason) when nothing was copied.
 bool copyTemplate(const QString &from, const QString &to, QString *error = nullptr);
 
 }  // namespace platform::db

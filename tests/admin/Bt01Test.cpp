@@ -1,6 +1,7 @@
 // The batch-job window as a user meets it through the job "一括": the job grid, ticking and
 // running, the log and its stored pages, and each built-in job's effect on the databases.
 #include "tests/admin/RosterStart.h"
+#include "tests/support/FullDisk.h"
 
 #include "admin/Bt01.h"
 #include "admin/Bt01JobList.h"
@@ -519,12 +520,11 @@ TEST_F(Bt01Window, ANullCheckStoppedByAnErrorLeavesEveryTableAsItWas)
             u"Create Table ms試験二 (no試験 Long, sz名 Text(10))"_s, u"Insert Into ms試験二 (no試験) Values (1)"_s,
             u"Insert Into dbField (sTbl, sField, gSort) Values ('ms試験', 'sz名', 9001)"_s,
             u"Insert Into dbField (sTbl, sField, gSort) Values ('ms試験二', 'sz名', 9002)"_s});
-    // The log line of the second table cannot be stored, which stops the job there.
-    rawOnLocal(u"Create Trigger refuse_line Before Insert On zLOG When New.sMsg Like '%ms試験二 のNULL CHECK%'"
-               u" Begin Select Raise(Abort, 'refused'); End"_s);
+    // The second table refuses its update, which stops the job there.
+    rawOnMain(u"Create Trigger refuse_update Before Update On ms試験二 Begin Select Raise(Abort, 'refused'); End"_s);
     run(*window, {u"Null Check"_s});
-    EXPECT_FALSE(logLines(*window).contains(u"ms試験二 のNULL CHECKをします"_s));
     EXPECT_TRUE(logLines(*window).contains(u"ms試験 のNULL CHECKをします"_s));
+    EXPECT_TRUE(logLines(*window).contains(u"ms試験二 のNULL CHECKをします"_s));
     EXPECT_EQ(firstColumn(u"Select Count(*) From ms試験 Where sz名 Is Null"_s), QStringList{u"1"_s});
     EXPECT_EQ(firstColumn(u"Select Count(*) From ms試験二 Where sz名 Is Null"_s), QStringList{u"1"_s});
     EXPECT_FALSE(logLines(*window).join(u'|').contains(u"NULL CHECKを終了しました"_s));
@@ -580,6 +580,47 @@ TEST_F(Bt01Window, TheClientSynchronisationCopiesTheReferenceTablesAndRecordsThe
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{u"名称表をｲﾝﾎﾟ-ﾄしました"_s, u"一括の一括処理を終了しました"_s}));
     EXPECT_EQ(localColumn(u"Select sz担当 From ms担当 Where sk担当 = 'T9'"_s), QStringList{u"新しい担当"_s});
     EXPECT_EQ(localColumn(u"Select no更新 From ka共有"_s), QStringList{u"41"_s});
+}
+
+// On a disk with no room every job still shows its lines, each shown first and said under it not
+// to be in the log: the number re-synchronisation, rightly rolled back, ends the batch with its
+// error lines, and the local compaction shows that it failed.
+TEST_F(Bt01Window, OnAFullDiskTheJobsShowTheirLinesAndSayTheyWereNotLogged)
+{
+    admin::Bt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    onMain({u"Delete From ka伝票"_s, u"Insert Into ka伝票 (sk伝票, no伝票) Values ('ms個人', 1777)"_s});
+    const qsizetype storedBefore = storedMessages().size();
+    const struct {
+        const char16_t *job;
+        QStringList lines;
+    } cases[] = {
+        {u"自動発番更新",
+         {u"--* ka伝票を消去できません 発番は元のままです--* "_s, u"ｴﾗ-発生により自動発番更新を中断しました"_s}},
+        {u"ﾛ-ｶﾙDB最適化", {u" ﾛ-ｶﾙMDBの最適化に失敗しました"_s, u"一括の一括処理を終了しました"_s}},
+    };
+    const QString note = u"  (この行はﾛｸﾞに記録できませんでした: ﾌｧｲﾙ \""_s + Sys::sUsrFld + u"Dbs/uLocal.mdb\" に書き込めません: "_s;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.job).toStdString());
+        window->currentLog().clear();
+        {
+            testing_support::FullDisk full(0);
+            run(*window, {QString::fromUtf16(c.job)});
+        }
+        QStringList shown, notes;
+        for (int i = 0; i < window->currentLog().count(); ++i) {
+            const QString text = window->currentLog().item(i)->text();
+            if (text.startsWith(note))
+                notes << text;
+            else if (!text.isEmpty())
+                shown << text.section(u"  "_s, 1);
+        }
+        EXPECT_EQ(shown, c.lines);
+        EXPECT_EQ(notes.size(), c.lines.size()) << "each line says it is not in the log";
+        EXPECT_FALSE(Sys::bBusy);
+    }
+    EXPECT_EQ(counters(), QStringList{u"ms個人=1777"_s});
+    EXPECT_EQ(storedMessages().size(), storedBefore);
 }
 
 TEST_F(Bt01Window, CompactionAsksClosesTheOtherWindowsAndStopsWhenOneStaysOpen)

@@ -119,9 +119,24 @@ struct WriteCase {
     int mode;  // of the file written; kAnyMode for the user's new-file mode
 };
 
-TEST_F(WholeFile, IsWrittenWholeOrTheEarlierFileStaysAsItWas)
+// A copy keeps the writer's rule: every case holds for the bytes given and for a file copied.
+TEST_F(WholeFile, IsWrittenOrCopiedWholeOrTheEarlierFileStaysAsItWas)
 {
     const QByteArray bytes = QByteArray("the new bytes ").repeated(300);  // past what a first write may buffer
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath(u"source.bin"_s);
+    put(source, bytes, 0400);  // a template installed read-only
+    const struct {
+        const char *name;
+        std::function<bool(const QString &path, core::WriteFailure &failure, FileAccess access)> write;
+    } ways[] = {
+        {"written", [&](const QString &path, core::WriteFailure &failure, FileAccess access) {
+             return core::writeWholeFile(path, bytes, failure, access);
+         }},
+        {"copied", [&](const QString &path, core::WriteFailure &failure, FileAccess access) {
+             return core::copyWholeFile(source, path, failure, access);
+         }},
+    };
     const WriteCase cases[] = {
         {"a new file", u"new.txt", std::nullopt, FileAccess::Shared, "new.txt", kAnyMode},
         {"a new file on a full disk", u"new.txt", 0, FileAccess::Shared, "", 0},
@@ -139,31 +154,43 @@ TEST_F(WholeFile, IsWrittenWholeOrTheEarlierFileStaysAsItWas)
         {"owner-only over a shared file", u"other.txt", std::nullopt, FileAccess::OwnerOnly, "other.txt", 0600},
         {"owner-only, new", u"secret.txt", std::nullopt, FileAccess::OwnerOnly, "secret.txt", 0600},
     };
-    for (const WriteCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        const QString path = at(c.path);
-        core::WriteFailure failure;
-        bool written = false;
-        {
-            std::optional<testing_support::FullDisk> full;
-            if (c.room)
-                full.emplace(*c.room);
-            written = core::writeWholeFile(path, bytes, failure, c.access);
+    for (const auto &way : ways) {
+        for (const WriteCase &c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.name);
+            SetUp();
+            const QString path = at(c.path);
+            core::WriteFailure failure;
+            bool written = false;
+            {
+                std::optional<testing_support::FullDisk> full;
+                if (c.room)
+                    full.emplace(*c.room);
+                written = way.write(path, failure, c.access);
+            }
+            const std::string lands = c.lands;
+            EXPECT_EQ(written, !lands.empty());
+            Entries expected = before;
+            if (!lands.empty()) {
+                expected[lands] = fileEntry(c.mode == kAnyMode ? newFileMode() : c.mode, bytes);
+                EXPECT_TRUE(failure.file.isEmpty());
+            } else {
+                EXPECT_EQ(failure.file, path) << "the failure names the file as the caller did";
+                EXPECT_FALSE(failure.reason.isEmpty());
+                EXPECT_TRUE(failure.message().contains(path)) << failure.message().toStdString();
+            }
+            EXPECT_EQ(everything(dir.path()), expected) << "nothing else changed, and no file was left aside";
         }
-        const std::string lands = c.lands;
-        EXPECT_EQ(written, !lands.empty());
-        Entries expected = before;
-        if (!lands.empty()) {
-            expected[lands] = fileEntry(c.mode == kAnyMode ? newFileMode() : c.mode, bytes);
-            EXPECT_TRUE(failure.file.isEmpty());
-        } else {
-            EXPECT_EQ(failure.file, path) << "the failure names the file as the caller did";
-            EXPECT_FALSE(failure.reason.isEmpty());
-            EXPECT_TRUE(failure.message().contains(path)) << failure.message().toStdString();
-        }
-        EXPECT_EQ(everything(dir.path()), expected) << "nothing else changed, and no file was left aside";
     }
+}
+
+// A copy from a file that cannot be read changes nothing and names that file in its reason.
+TEST_F(WholeFile, ACopyFromAMissingFileChangesNothingAndNamesIt)
+{
+    core::WriteFailure failure;
+    EXPECT_FALSE(core::copyWholeFile(at(u"missing.bin"), at(u"earlier.txt"), failure));
+    EXPECT_EQ(failure.file, at(u"earlier.txt"));
+    EXPECT_TRUE(failure.reason.startsWith(at(u"missing.bin"))) << failure.reason.toStdString();
+    EXPECT_EQ(everything(dir.path()), before);
 }
 
 TEST_F(WholeFile, AFullDiskIsSaidInTheSystemsWords)

@@ -271,8 +271,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OtherRoot", cp932(u"<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<設定></設定>")},
         BadFile{"Utf16", QByteArray("\xFF\xFE<\0?\0", 6)},
         BadFile{"Utf8NotWellFormed", QStringLiteral("<運用><G><k>日本語</G></運用>").toUtf8()},
-        BadFile{"Binary", QByteArray("\x00\x01\xFF\xFE garbage", 13)}),
+        BadFile{"Binary", QByteArray("\x00\x01\xFF\xFE garbage", 13)},
+        // Well-formed, but a search for "<G>" or "</G>" would find text that is not the group's
+        // own tag, so a value written into it would not read back.
+        BadFile{"StrayEndTagBeforeTheRoot", cp932(u"<!--</G>--><運用>\r\n   <G>\r\n      <k>1</k>\r\n   </G>\r\n</運用>")},
+        BadFile{"StrayStartTagBeforeTheRoot", cp932(u"<?note <G>?><運用>\r\n   <G>\r\n   </G>\r\n</運用>")},
+        BadFile{"TagInACdataSection", cp932(u"<運用><![CDATA[</運用>]]></運用>")},
+        BadFile{"AttributesOnAGroup", cp932(u"<運用>\r\n   <G a='1'>\r\n      <k>1</k>\r\n   </G>\r\n</運用>")},
+        BadFile{"BlanksInAnEndTag", cp932(u"<運用>\r\n   <G>\r\n      <k>1</k >\r\n   </G>\r\n</運用>")},
+        BadFile{"AGroupInsideOneOfItsName", cp932(u"<運用>\r\n   <G>\r\n      <G>1</G>\r\n   </G>\r\n</運用>")},
+        BadFile{"ADocumentType", cp932(u"<!DOCTYPE 運用><運用></運用>")}),
     [](const testing::TestParamInfo<BadFile> &p) { return std::string(p.param.name); });
+
+// Markup no search can take for a tag (a comment or instruction without "<", empty elements
+// however written, one of its group's name among them) is read past: the file loads as it is and
+// a value written into it reads back.
+TEST_F(SettingsFile, HarmlessMarkupLoadsAndTakesAChangedValue)
+{
+    const QString text = QStringLiteral("<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<!-- 設定 --><?note x?>\r\n<運用>\r\n"
+                                        "   <G>\r\n      <k>1</k>\r\n      <e/><f a='1' /><G/>\r\n   </G>\r\n</運用>");
+    writeBytes(userXml(), core::cp932::encode(text));
+    bool ok = false;
+    ini.GetTxt(userXml(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(ini.loadedDamaged());
+    ini.GetGtx(QStringLiteral("G"));
+    EXPECT_EQ(ini.vGtVal(QStringLiteral("k"), QString()), Variant(QStringLiteral("1")));
+    ini.SetVal(QStringLiteral("e"), QStringLiteral("書いた値"));
+    ini.SetGtx();
+    ini.SetTxt(&ok);
+    ASSERT_TRUE(ok);
+    yIni again;
+    again.GetTxt(userXml(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(again.loadedDamaged());
+    again.GetGtx(QStringLiteral("G"));
+    EXPECT_EQ(again.vGtVal(QStringLiteral("e"), QString()), Variant(QStringLiteral("書いた値")));
+    EXPECT_EQ(again.vGtVal(QStringLiteral("k"), QString()), Variant(QStringLiteral("1")));
+    EXPECT_TRUE(ui.messages.empty());
+}
 
 // A text editor re-saved the file as UTF-8, with or without the byte-order mark: every setting is
 // read, and the next save writes CP932 again under a declaration that says so.

@@ -23,6 +23,10 @@ QList<QByteArray> seeds()
     files << core::cp932::encode(QStringLiteral(
         "<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<運用>\r\n   <TX_USR>\r\n      <a>&#38;#x1b; &amp;&lt;&#x1f600;</a>\r\n"
         "      <b></b>\r\n   </TX_USR>\r\n   <環境設定>\r\n\t\tboLesson:0;\r\n   </環境設定>\r\n</運用>"));
+    // Markup the text search reads past, where a mutation makes a tag that is not an element's.
+    files << core::cp932::encode(QStringLiteral(
+        "<?xml version='1.0' encoding='Shift-JIS' ?>\r\n<!-- 設定 --><?note x?>\r\n<運用>\r\n   <TX_USR>\r\n"
+        "      <a>1</a>\r\n      <e/>\r\n   </TX_USR>\r\n</運用>"));
     return files;
 }
 

@@ -19,6 +19,7 @@
 
 #include "tests/roster/MaintenanceFixture.h"
 #include "tests/roster/ScriptedAnswers.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Waits.h"
 
 #include <QCoreApplication>
@@ -357,6 +358,47 @@ TEST_F(BatchJobs, PastDeletionAsksAndCountsTheDeletedRowsInFullWidthDigits)
     EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2031"_s), u"0"_s);
     EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2022"_s), u"328"_s);
     EXPECT_EQ(logLines(*window).last(), u"2031 年の賀状履歴(２件)を削除しました"_s);
+}
+
+// A deletion the database refuses (a disk with no room, a rule of the database) and one that finds
+// no rows are two outcomes: the refusal says the year's history was not deleted and why, and the
+// rows stay; only a year without rows is "登録がありません".
+TEST_F(BatchJobs, APastDeletionTheDatabaseRefusesIsSaidAsSuchNotAsNoRows)
+{
+    write(u"Insert Into tb賀状履歴 (nk年次, no個人) Values (2031, 1001)"_s);
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> refuse, allow;
+        std::optional<rlim_t> room;
+    } refusals[] = {
+        {"no room", [] {}, [] {}, 0},
+        {"a rule of the database",
+         [this] { changeSchema(u"Create Trigger refuse_delete Before Delete On tb賀状履歴 Begin Select Raise(Abort, 'refused by a rule'); End"_s); },
+         [this] { changeSchema(u"Drop Trigger refuse_delete"_s); }, std::nullopt},
+    };
+    for (const auto &refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        refusal.refuse();
+        ui.messages.clear();
+        const QStringList logBefore = logLines(*window);
+        {
+            roster_testing::ScriptedInput input({u"2031"_s});
+            std::optional<testing_support::FullDisk> full;
+            if (refusal.room)
+                full.emplace(*refusal.room);
+            tool(*window, u"過去削除"_s);
+        }
+        refusal.allow();
+        ASSERT_EQ(ui.messages.size(), 2u) << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(ui.messages[1].kind, u"警告"_s);
+        EXPECT_TRUE(ui.messages[1].message.startsWith(u"2031 年の賀状履歴を削除できませんでした\r"_s))
+            << ui.messages[1].message.toStdString();
+        EXPECT_GT(ui.messages[1].message.section(u'\r', 1).size(), 0) << "the reason is given";
+        EXPECT_EQ(read(u"Select Count(*) From tb賀状履歴 Where nk年次=2031"_s), u"1"_s);
+        EXPECT_EQ(logLines(*window), logBefore);
+    }
 }
 
 TEST_F(BatchJobs, TheToolsDoNothingWhileAnotherJobIsCurrent)

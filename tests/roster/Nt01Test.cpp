@@ -20,6 +20,7 @@
 #include "core/Sys.h"
 
 #include "tests/shell/StartFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Waits.h"
 
 #include <QApplication>
@@ -40,6 +41,10 @@
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -355,6 +360,37 @@ TEST_F(DatabaseSettings, LoggedLinesAreDatedStoredInZLogAndKeepApostrophes)
     closeMainWindow();
 }
 
+// A line the local database cannot keep (a disk with no room) is shown all the same, and said
+// under it with the file and the reason; the compaction run on such a disk shows its line.
+TEST_F(DatabaseSettings, ALineTheLocalDatabaseRefusesIsShownAndSaidUnderIt)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    const QListWidget &list = window->messages();
+    {
+        testing_support::FullDisk full(0);
+        window->LstMsg(u"記録できない行"_s);
+        window->cmRet_Click(1);
+    }
+    QStringList shown;
+    for (int i = 0; i < list.count(); ++i)
+        shown << list.item(i)->text();
+    ASSERT_EQ(shown.size(), 6) << shown.join(u'|').toStdString();
+    const QString note = u"  (この行はﾛｸﾞに記録できませんでした: ﾌｧｲﾙ \""_s + dataFile(u"Dbs/uLocal.mdb"_s)
+                         + u"\" に書き込めません: "_s;
+    EXPECT_TRUE(shown[0].endsWith(u"  記録できない行"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(note)) << shown[1].toStdString();
+    EXPECT_EQ(shown[2], QString());
+    EXPECT_TRUE(shown[3].endsWith(u"  ﾛ-ｶﾙMDBの最適化に失敗しました"_s)) << shown[3].toStdString();
+    EXPECT_TRUE(shown[4].startsWith(note)) << shown[4].toStdString();
+    EXPECT_EQ(list.currentRow(), 3);
+    const auto rows = local().query(u"Select Count(*) From zLog"_s);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(core::CStr(rows->value(0, 0)), u"0"_s) << "nothing reached the log";
+    EXPECT_FALSE(Sys::bBusy);
+    closeMainWindow();
+}
+
 // A reference table the main database lacks cannot be copied: the run ends with the failure and
 // the synchronisation point stays as it was.
 TEST_F(DatabaseSettings, AFailedSynchronisationIsReportedAsSuchNotAsItsEnd)
@@ -456,6 +492,74 @@ TEST_F(DatabaseSettings, ADeclinedReplacementEndsTheActionWithoutConnecting)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));
     EXPECT_TRUE(window->report().toPlainText().isEmpty());
+    closeMainWindow();
+}
+
+// A new database over an earlier file is made whole beside it: on a disk with no room the earlier
+// file stays as it was and the user hears why, with no question of connecting; through a link the
+// link stays a link and the file it leads to becomes the new database, its owner's alone.
+TEST_F(DatabaseSettings, ANewDatabaseOverAnEarlierFileLeavesItOnAFullDiskAndKeepsALink)
+{
+    admin::Nt01 *window = open();
+    ASSERT_NE(window, nullptr);
+    const QString earlier = dataFile(u"Dbs/既存.mdb"_s);
+    const QString link = dataFile(u"Dbs/ﾘﾝｸ.mdb"_s);
+    const QByteArray earlierBytes = "an earlier database, which an office relies on";
+    const QString ownTemplate = dataFile(u"Dbs/Moto.mdb"_s);
+    const QByteArray templateBytes =
+        shell_testing::contentOf(QFileInfo::exists(ownTemplate) ? ownTemplate : Sys::sApFld + u"Moto.mdb"_s);
+    ASSERT_FALSE(templateBytes.isEmpty());
+    const struct {
+        const char *name;
+        bool throughLink;
+        std::optional<rlim_t> room;
+    } cases[] = {
+        {"no room", false, 0},
+        {"room for part", false, 4096},
+        {"through a link, no room", true, 0},
+        {"through a link", true, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile file(earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlierBytes) == earlierBytes.size());
+        }
+        QFile::remove(link);
+        ASSERT_TRUE(!c.throughLink || QFile::link(earlier, link));
+        newDatabase = c.throughLink ? link : earlier;
+        ui.messages.clear();
+        ui.refuse = false;
+        {
+            std::optional<testing_support::FullDisk> full;
+            if (c.room)
+                full.emplace(*c.room);
+            ui.whileShown = [&] {
+                if (ui.messages.back().message.endsWith(u"に設定しますか"_s))
+                    ui.refuse = true;  // the new file stays unconnected
+            };
+            window->cmRet_Click(4);
+            ui.whileShown = nullptr;
+        }
+        const QStringList said = messageTexts();
+        ASSERT_GE(said.size(), 2) << said.join(u'|').toStdString();
+        EXPECT_EQ(said[0], u"同名ﾌｧｲﾙがあります 削除して良いですか"_s);
+        if (c.room) {
+            EXPECT_EQ(shell_testing::contentOf(earlier), earlierBytes);
+            EXPECT_EQ(said.size(), 2);
+            EXPECT_EQ(ui.messages[1].kind, u"警告"_s);
+            EXPECT_EQ(said[1], newDatabase + u" を作成できませんでした\r"_s + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        } else {
+            EXPECT_EQ(shell_testing::contentOf(earlier), templateBytes);
+            EXPECT_EQ(QFile::permissions(earlier) & 0x0077, QFileDevice::Permissions()) << "the owner's alone";
+            EXPECT_TRUE(said[1].startsWith(newDatabase + u"を作成しました"_s)) << said[1].toStdString();
+        }
+        if (c.throughLink)
+            EXPECT_EQ(QFileInfo(link).symLinkTarget(), earlier) << "the link stays a link";
+        EXPECT_TRUE(QDir(dataFile(u"Dbs"_s)).entryList(QDir::Hidden | QDir::Files).filter(u".既存"_s).isEmpty())
+            << "nothing is left beside the file";
+        EXPECT_TRUE(window->report().toPlainText().isEmpty());
+    }
     closeMainWindow();
 }
 

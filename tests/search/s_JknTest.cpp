@@ -16,7 +16,9 @@
 #include "platform/spread/SpreadView.h"
 #include "platform/win/Twips.h"
 
+#include "core/Messages.h"
 #include "core/Sys.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Waits.h"
 
 #include <QCalendarWidget>
@@ -542,6 +544,28 @@ TEST_F(ValueDialog, storedWidthsAndRowsComeBackAndSaveAsTheyWereStored)
     });
     EXPECT_EQ(menus.shownGroups, std::vector<int>{services::PopupMenus::ConditionWidths});
     EXPECT_EQ(zClt::instance().MsWdCL(QStringLiteral("sk担当,sz担当")), u"12.5,8,|15");
+}
+
+// 巾設定を保存 that the local database refuses (a disk with no room) is said, never kept quietly.
+TEST_F(ValueDialog, aSaveOfTheWidthsTheLocalDatabaseRefusesIsSaid)
+{
+    ASSERT_TRUE(setUpStaff(s_Jkn::CodeList));
+    menus.next = 0;
+    folder.ui.panel.clear();
+    act([this](s_Jkn &d) {
+        platform::spread::SpreadGrid &grid = *d.grid();
+        const QPoint at = grid.view().viewport()->mapFrom(&grid, grid.cellRect(1, 2).center());
+        {
+            testing_support::FullDisk full(0);
+            QTest::mouseClick(grid.view().viewport(), Qt::RightButton, Qt::NoModifier, at);
+        }
+        d.button(1)->click();
+    });
+    EXPECT_EQ(zClt::instance().MsWdCL(QStringLiteral("sk担当,sz担当")), QString());
+    ASSERT_EQ(folder.ui.panel.size(), 1u);
+    EXPECT_TRUE(folder.ui.panel[0].first.startsWith(QStringLiteral("現在の画面設定を 保存できませんでした: ")))
+        << folder.ui.panel[0].first.toStdString();
+    EXPECT_EQ(folder.ui.panel[0].second, Sys::PanelWarning);
 }
 
 TEST_F(ValueDialog, aTallerListSavesMoreRowsAndRestoringBringsBackTheSetUpWidthsForThisShowingOnly)

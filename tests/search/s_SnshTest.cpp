@@ -11,6 +11,7 @@
 #include "platform/win/WorkArea.h"
 
 #include "core/Convert.h"
+#include "core/Messages.h"
 #include "core/Sys.h"
 
 #include <QCursor>
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include "platform/spread/SpreadView.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Waits.h"
 
 using namespace lookup_test;
@@ -359,6 +361,23 @@ TEST_F(PickListSizing, wideListsNarrowToTheMainWindowAndNarrowOnesWidenAllColumn
             EXPECT_NEAR(fitted[col], natural[col] / factor, 1e-9) << col;
         EXPECT_NEAR(gridWidthTwips(), geometry::gridWidth(sum(fitted)), 15);
     }
+}
+
+// 巾設定を保存 that the local database refuses (a disk with no room) is said, never kept quietly.
+TEST_F(PickListSizing, aSaveOfTheWidthsTheLocalDatabaseRefusesIsSaid)
+{
+    ASSERT_EQ(dialog().iSQSet(QStringLiteral("Select no個人, sz個人 From ms個人"), QString(), QString(), false), 1);
+    menus.next = 0;
+    folder.ui.panel.clear();
+    {
+        testing_support::FullDisk full(0);
+        dialog().grid()->clicked(1, 1, Qt::RightButton, false, {});
+    }
+    EXPECT_EQ(stored(QStringLiteral("no個人,sz個人")), QString());
+    ASSERT_EQ(folder.ui.panel.size(), 1u);
+    EXPECT_TRUE(folder.ui.panel[0].first.startsWith(QStringLiteral("現在の画面設定を 保存できませんでした: ")))
+        << folder.ui.panel[0].first.toStdString();
+    EXPECT_EQ(folder.ui.panel[0].second, Sys::PanelWarning);
 }
 
 TEST_F(PickListSizing, savedWidthsAndRowsComeBackForTheSameListAndRestoreLastsOneShowing)

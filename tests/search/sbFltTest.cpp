@@ -4,6 +4,7 @@
 
 #include "tests/search/LookupTestSupport.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/FullDisk.h"
 
 #include "shell/TwipsGeometry.h"
 
@@ -303,6 +304,51 @@ TEST_F(SavedFilters, newWithAnExistingNameAsksAndOverwritesInPlace)
     EXPECT_EQ(window.captions, QStringList{"a?b"}) << "no second menu item";
     EXPECT_EQ(dialog->status().text(), text(u"現在のﾌｨﾙﾀ-を更新しました"));
     EXPECT_FALSE(dialog->changed());
+}
+
+// 登録 and 削除 the local database refuses (a disk with no room) are said with the file and the
+// reason, never "しました": the stored filters, the list of names and the edited state stay.
+TEST_F(SavedFilters, aSaveOrDeleteTheLocalDatabaseRefusesIsSaidAndChangesNothing)
+{
+    addRows({text(u"Insert Into kaFilter (saJob, saFilter, smJkn, smFds) Values ('個人一覧', 'a', '', 'K.no個人')")});
+    window.setFilterItem(0, QStringLiteral("a"));
+    const struct {
+        const char *name;
+        const char16_t *current;
+        int command;
+        QStringList answers;
+        const char16_t *action;
+    } cases[] = {
+        {"a new filter", u"a", 1, {QStringLiteral("b")}, u"現在のﾌｨﾙﾀ-を追加"},
+        {"over the filter shown", u"a", 0, {}, u"現在のﾌｨﾙﾀ-を更新"},
+        {"the filter deleted", u"a", 3, {}, u"現在のﾌｨﾙﾀ-を削除"},
+    };
+    const QStringList before = stored();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = open(text(c.current));
+        dialog->mnKoh_Click(0);
+        const QStringList items = comboItems(*dialog);
+        names = c.answers;
+        ui.messages.clear();
+        {
+            testing_support::FullDisk full(0);
+            dialog->mnFile_Click(c.command);
+        }
+        ASSERT_FALSE(ui.messages.empty());
+        const Sys::MessageRequest &said = ui.messages.back();
+        EXPECT_EQ(said.kind, QStringLiteral("警告"));
+        EXPECT_TRUE(said.message.startsWith(text(c.action) + text(u"できませんでした\rﾌｧｲﾙ \"")
+                                            + folder.path(QStringLiteral("Dbs/uLocal.mdb")) + QStringLiteral("\" に書き込めません: ")))
+            << said.message.toStdString();
+        EXPECT_EQ(dialog->status().text(), text(c.action) + text(u"できませんでした"));
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(comboItems(*dialog), items);
+        EXPECT_EQ(window.captions, QStringList{QStringLiteral("a")});
+        if (c.command != 3) {
+            EXPECT_TRUE(dialog->changed()) << "the edits stay to be saved again";
+        }
+    }
 }
 
 TEST_F(SavedFilters, theBuiltInNameIsNeverStored)

@@ -1,17 +1,24 @@
 #include "data/zClt.h"
 
+#include "platform/db/DatabaseFile.h"
 #include "platform/odbc/DataLink.h"
 
 #include "core/Sys.h"
 
 #include "tests/data/DataTestSupport.h"
 #include "tests/support/FakeUiHost.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -111,6 +118,74 @@ TEST_F(Files, ACopyAsksBeforeItReplacesATarget)
     EXPECT_FALSE(failed);
     EXPECT_EQ(bytes(path(QStringLiteral("to.txt"))), "new");
     EXPECT_EQ(bytes(path(QStringLiteral("from.txt"))), "new");
+}
+
+// Every copy of a file the program makes (F_Copy, asked over an earlier file and answered Yes, and
+// the main database's copy of its template) is made whole beside the target first: without room
+// the earlier file keeps its bytes and the failure gives the system's reason; through a link the
+// link stays and the file it leads to takes the copy.
+TEST_F(Files, EveryCopyReplacesTheTargetOnlyWhenWholeAndKeepsALinkALink)
+{
+    const QByteArray copied = QByteArray("the template's bytes ").repeated(200);
+    write(QStringLiteral("template.mdb"), copied);
+    const QString from = path(QStringLiteral("template.mdb"));
+    const struct {
+        const char *name;
+        std::function<bool(const QString &to, QString &reason)> copy;
+    } copies[] = {
+        {"F_Copy", [&](const QString &to, QString &reason) {
+             bool failed = false;
+             core::WriteFailure failure;
+             clt.F_Copy(from, to, &failed, &failure, core::FileAccess::OwnerOnly);
+             reason = failure.reason;
+             return !failed;
+         }},
+        {"the template of the main database", [&](const QString &to, QString &reason) {
+             return platform::db::copyTemplate(from, to, &reason);
+         }},
+    };
+    const struct {
+        const char *name;
+        std::optional<rlim_t> room;
+        bool throughLink;
+    } targets[] = {
+        {"no room", 0, false},
+        {"room for part", 64, false},
+        {"with room", std::nullopt, false},
+        {"through a link, no room", 0, true},
+        {"through a link", std::nullopt, true},
+    };
+    for (const auto &copy : copies) {
+        for (const auto &target : targets) {
+            SCOPED_TRACE(std::string(copy.name) + ": " + target.name);
+            write(QStringLiteral("earlier.mdb"), "the earlier database");
+            const QString earlier = path(QStringLiteral("earlier.mdb"));
+            const QString link = path(QStringLiteral("link.mdb"));
+            QFile::remove(link);
+            ASSERT_TRUE(!target.throughLink || QFile::link(earlier, link));
+            ui.messages.clear();
+            QString reason;
+            bool done = false;
+            {
+                std::optional<testing_support::FullDisk> full;
+                if (target.room)
+                    full.emplace(*target.room);
+                done = copy.copy(target.throughLink ? link : earlier, reason);
+            }
+            EXPECT_EQ(done, !target.room);
+            EXPECT_EQ(bytes(earlier), target.room ? QByteArray("the earlier database") : copied);
+            if (target.room) {
+                EXPECT_TRUE(reason.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << reason.toStdString();
+            } else {
+                EXPECT_EQ(int(QFile::permissions(earlier) & 0x0077), 0) << "the copy is its owner's alone";
+            }
+            if (target.throughLink)
+                EXPECT_EQ(QFileInfo(link).symLinkTarget(), earlier) << "the link stays a link";
+            EXPECT_EQ(QDir(data.file(QString())).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
+                          .filter(QStringLiteral(".earlier")),
+                      QStringList()) << "nothing is left beside the target";
+        }
+    }
 }
 
 TEST_F(Files, ACopyOfAReadOnlyFileCanBeWrittenByItsOwner)

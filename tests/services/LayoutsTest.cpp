@@ -4,6 +4,7 @@
 #include "data/zClt.h"
 
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/FullDisk.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -11,6 +12,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -71,6 +75,81 @@ private:
     QString m_job;
     QPointer<QObject> m_window;
 };
+
+// Every store of the family answers whether it wrote: with room it does, and when the local
+// database refuses (a disk with no room, a file that cannot be written) it answers false with
+// the database's file and the reason, and what was stored before stays.
+TEST_F(StoredLayouts, EveryStoreAnswersWhetherItWroteAndARefusalNamesTheFile)
+{
+    addFilters();
+    // Each round stores a text of its own, so that a store that wrote shows.
+    const struct {
+        const char *name;
+        std::function<bool(const QString &text, core::WriteFailure &)> store;
+        QString stored;  // a query of what the store writes
+    } stores[] = {
+        {"MsWdCL", [this](const QString &t, core::WriteFailure &f) { return clt.MsWdCL(QStringLiteral("k"), t, &f); },
+         QStringLiteral("Select sm巾設定 From ka表示巾 Where sk表='k'")},
+        {"MsWdCL_S", [this](const QString &t, core::WriteFailure &f) { return clt.MsWdCL_S(QStringLiteral("k"), t, &f); },
+         QStringLiteral("Select sm巾設定 From ka参照巾 Where skFds='k'")},
+        {"M_StWd", [this](const QString &t, core::WriteFailure &f) { return clt.M_StWd(t, QStringLiteral("x"), &f); },
+         QStringLiteral("Select sm巾設定 From ka表示巾 Where sk表='O''Brien一覧x'")},
+        {"M_StWdB", [this](const QString &t, core::WriteFailure &f) { return clt.M_StWdB(QStringLiteral("id"), t, &f); },
+         QStringLiteral("Select sm巾設定 From ka表示巾 Where sk表='id'")},
+        {"M_StWdFt", [this](const QString &t, core::WriteFailure &f) { return clt.M_StWdFt(t, QStringLiteral("東京"), &f); },
+         QStringLiteral("Select sm巾設定 From kaFilter Where saFilter='東京' And saJob='O''Brien一覧'")},
+        {"M_FltSlc",
+         [this](const QString &t, core::WriteFailure &f) {
+             return clt.M_FltSlc(t == u"1|" ? QStringLiteral("it's") : QStringLiteral("東京"), false, &f);
+         },
+         QStringLiteral("Select saFilter From kaFilter Where boDef=1 And saJob='O''Brien一覧'")},
+        {"M_XML",
+         [this](const QString &t, core::WriteFailure &f) {
+             QString value = t;
+             return clt.M_XML(QStringLiteral("PrVw"), value, QStringLiteral("x"), 1, &f);
+         },
+         QStringLiteral("Select smXML From ka表示巾 Where sk表='x'")},
+    };
+    const auto reopen = [this] {
+        clt.D_Close();
+        bool failed = true;
+        clt.D_Open(failed);
+        ASSERT_FALSE(failed);
+    };
+    for (const bool readOnly : {false, true}) {
+        const QString text = readOnly ? QStringLiteral("2|") : QStringLiteral("1|");
+        for (const auto &store : stores) {
+            SCOPED_TRACE(std::string(store.name) + (readOnly ? ", read-only" : ", no room"));
+            const QStringList before = column(store.stored);
+            core::WriteFailure failure;
+            bool written = true;
+            if (readOnly) {
+                const data_test::UnwritableFile unwritable(folder.path(QStringLiteral("Dbs/uLocal.mdb")));
+                ASSERT_TRUE(unwritable.made()) << "chattr needs root and an ext file system";
+                reopen();
+                written = store.store(text, failure);
+            } else {
+                testing_support::FullDisk full(0);
+                written = store.store(text, failure);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(failure.file, zClt::localPath());
+            EXPECT_FALSE(failure.reason.isEmpty());
+            EXPECT_EQ(column(store.stored), before);
+            reopen();
+            EXPECT_TRUE(store.store(text, failure)) << "with room";
+            EXPECT_NE(column(store.stored), before);
+        }
+    }
+}
+
+// A filter deleted meanwhile keeps no widths: that is not a store.
+TEST_F(StoredLayouts, WidthsOfAFilterThatIsGoneAreNotStored)
+{
+    core::WriteFailure failure;
+    EXPECT_FALSE(clt.M_StWdFt(QStringLiteral("1|"), QStringLiteral("無い"), &failure));
+    EXPECT_EQ(failure.reason, QStringLiteral("ﾌｨﾙﾀ-(無い)がありません"));
+}
 
 TEST_F(StoredLayouts, WidthsAreKeptOneRowPerKey)
 {

@@ -106,7 +106,10 @@ TEST_F(MainWindow, ClosingWithoutTheSettingEndsWithoutTheEndQuestion)
     ASSERT_GE(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("業務終了"));
     EXPECT_TRUE(ui.messages[0].message.startsWith(QStringLiteral("画面の表示位置が起動時と異なります")));
-    EXPECT_EQ(ui.messages[1].message, QStringLiteral("画面の表示位置を保存できませんでした"));
+    EXPECT_TRUE(ui.messages[1].message.startsWith(QStringLiteral("画面の表示位置を保存できませんでした\rﾌｧｲﾙ \"")))
+        << ui.messages[1].message.toStdString();
+    EXPECT_TRUE(ui.messages[1].message.endsWith(QStringLiteral("Dbs/uLocal.mdb\" に書き込めません: ﾛｰｶﾙﾃﾞｰﾀｰﾍﾞｰｽが開いていません")))
+        << ui.messages[1].message.toStdString();
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(application.hooks.last(), QStringLiteral("EndJob:"));
 }
