@@ -21,13 +21,12 @@
 
 #include "core/Convert.h"
 
+#include "tests/roster/LedgerFixture.h"
 #include "tests/shell/StartFixture.h"
+#include "tests/support/Keyboard.h"
 #include "tests/support/Waits.h"
 
-#include <QApplication>
 #include <QItemSelectionModel>
-#include <QProcess>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -264,13 +263,6 @@ class GridKeys : public shell_testing::StartTest, public testing::WithParamInter
 protected:
     GridKeys() { roster::Usr::install(); }
 
-    // Each key goes to whatever has the focus when it is pressed.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
-    }
     // The rows as read and the cursor on the cell to type in, in the active window.
     void begin(GridProbe &probe)
     {
@@ -288,14 +280,6 @@ protected:
                 changed << u"%1=%2"_s.arg(r).arg(after.value(r));
         }
         return changed;
-    }
-    static void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::keyClick(focus, char(c.unicode()));
-        }
     }
 };
 
@@ -316,7 +300,7 @@ TEST_P(GridKeys, WhatWasTypedStaysInItsCellAndTheCursorMovesOnce)
         const QString start = probe->cursor();
         int moves = 0;
         QMetaObject::Connection counting = probe->countMoves(moves);
-        press(key.key, key.modifiers);
+        testing_support::pressKey(key.key, key.modifiers);
         QObject::disconnect(counting);
         const QString reference = probe->cursor();
         EXPECT_LE(moves, 1) << start.toStdString() << " to " << reference.toStdString();
@@ -330,14 +314,14 @@ TEST_P(GridKeys, WhatWasTypedStaysInItsCellAndTheCursorMovesOnce)
         // The same key after typing.
         begin(*probe);
         ASSERT_EQ(probe->cursor(), start);
-        type(probe->typed);
+        testing_support::typeKeys(probe->typed);
         const bool checkBox = probe->typed == u" ";
         const QStringList typed = checkBox ? changes(before, probe->field())
                                            : QStringList{u"%1=%2"_s.arg(probe->row).arg(probe->typed)};
         ASSERT_EQ(typed.size(), 1);
         moves = 0;
         counting = probe->countMoves(moves);
-        press(key.key, key.modifiers);
+        testing_support::pressKey(key.key, key.modifiers);
         QObject::disconnect(counting);
         const QString at = probe->cursor();
         EXPECT_LE(moves, 1) << start.toStdString() << " to " << at.toStdString();
@@ -358,7 +342,7 @@ TEST_P(GridKeys, WhatWasTypedStaysInItsCellAndTheCursorMovesOnce)
                 EXPECT_EQ(at.section(u' ', 0, 0), u"2"_s);
             }
             const QStringList captions = card->captions();
-            type(u"Z"_s);
+            testing_support::typeKeys(u"Z"_s);
             card->commit();
             EXPECT_EQ(card->captions(), captions);
         }
@@ -386,21 +370,7 @@ const TypedColumn kTypedColumns[] = {
     {"GreetingFlags", u"賀状ﾌﾗｸﾞ", u"sa喪中"},
 };
 
-class RowAfterRow : public shell_testing::StartTest, public testing::WithParamInterface<TypedColumn> {
-protected:
-    RowAfterRow() { roster::Usr::install(); }
-
-    QString read(const QString &sql) const
-    {
-        QProcess process;
-        process.start(u"sqlite3"_s, {u"-batch"_s, dataFile(u"Dbs/Lesson.mdb"_s), sql});
-        if (!process.waitForFinished(testing_support::waitCeilingMs()) || process.exitCode() != 0) {
-            ADD_FAILURE() << "sqlite3 failed: " << process.readAllStandardError().toStdString();
-            return QString();
-        }
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
-};
+class RowAfterRow : public roster_test::LedgerTest, public testing::WithParamInterface<TypedColumn> {};
 
 TEST_P(RowAfterRow, EachValueTypedWithDownIsStoredUnderItsOwnPerson)
 {
@@ -425,12 +395,8 @@ TEST_P(RowAfterRow, EachValueTypedWithDownIsStoredUnderItsOwnPerson)
     grid.setActiveCell(col, 1);
     grid.view().setFocus();
     for (int row = 1; row <= kTyped; ++row) {
-        for (const QChar c : u"ROW%1"_s.arg(row)) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::keyClick(focus, char(c.unicode()));
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_TRUE(testing_support::typeKeys(u"ROW%1"_s.arg(row)));
+        ASSERT_TRUE(testing_support::pressKey(Qt::Key_Down));
         EXPECT_EQ(grid.activeRow(), row + 1);
     }
     window->fnMenu(3, 4);

@@ -3,6 +3,7 @@
 // to its own cell while that cell is active, then the cursor moves once, and it moves where the
 // same key moves it when nothing is being typed, unless the editor keeps the key for its caret.
 #include "SlipFixtures.h"
+#include "tests/support/Keyboard.h"
 #include "tests/support/Waits.h"
 
 #include "core/Format.h"
@@ -125,21 +126,6 @@ struct KeysHost {
         log.lines.clear();
     }
 
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
-    }
-    // Typed key by key, each to the widget that has the focus then.
-    static void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::keyClick(focus, char(c.unicode()));
-        }
-    }
     QString at() const { return grid->ActiveCell() + u' ' + QString::number(grid->ActiveRow()); }
 
     TemplateFolder folder;
@@ -157,19 +143,19 @@ TEST_P(SlipKeys, WhatWasTypedIsCommittedToItsCellAndTheCursorMovesOnce)
     QString reference;
     {
         KeysHost plain(entry);
-        KeysHost::press(key.key, key.modifiers);
+        testing_support::pressKey(key.key, key.modifiers);
         reference = plain.at();
         EXPECT_LE(plain.log.only({u"CellEntered"_s}).size(), 1) << joined(plain.log.lines);
     }
 
     KeysHost host(entry);
-    KeysHost::type(entry.typed);
+    testing_support::typeKeys(entry.typed);
     const bool editing = entry.entry != Entry::None && entry.entry != Entry::CheckBox;
     ASSERT_EQ(host.grid->Editing(), editing);
     const bool kept = (entry.entry == Entry::Line || entry.entry == Entry::Date) && key.lineEditorKeeps;
     const bool multiLineKeeps = entry.entry == Entry::MultiLine && multiLineEditorKeeps(key);
     host.log.lines.clear();
-    KeysHost::press(key.key, key.modifiers);
+    testing_support::pressKey(key.key, key.modifiers);
 
     const QString start = entry.cell + u' ' + QString::number(kStartRow);
     const QStringList heard = host.log.only({u"KeyDown"_s, u"Change"_s, u"CellEntered"_s});

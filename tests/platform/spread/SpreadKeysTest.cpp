@@ -4,11 +4,11 @@
 // the cell's editor and whether the host moves the cell itself when it is told of a move.
 #include "SpreadTestSupport.h"
 
+#include "tests/support/Keyboard.h"
 #include "tests/support/Waits.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -142,29 +142,13 @@ protected:
         QApplication::processEvents();
     }
 
-    // Each key goes to whatever has the focus when it is pressed.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
-    }
-    static void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::keyClick(focus, c.toLatin1());
-        }
-    }
-
     KeyRun run(const KeyCase &key)
     {
         KeyRun result;
         const QMetaObject::Connection counting = QObject::connect(
             grid.view().selectionModel(), &QItemSelectionModel::currentChanged, [&result] { ++result.moves; });
         host->log.clear();
-        press(key.key, key.modifiers);
+        testing_support::pressKey(key.key, key.modifiers);
         QObject::disconnect(counting);
         result.changes = host->named(QStringLiteral("Change"));
         result.heard = host->named(QStringLiteral("(Change|LeaveCell)"));
@@ -198,7 +182,7 @@ TEST_P(SpreadKeys, whatWasTypedIsCommittedToItsCellAndTheCellMovesOnce)
     const auto &[entry, key, hostMoves] = GetParam();
     (void)hostMoves;
     const QString atStart = QStringLiteral("Change %1,%2 at %1,%2").arg(kStartCol).arg(kStartRow);
-    type(entry.typed);
+    testing_support::typeKeys(entry.typed);
     if (entry.entry == Entry::CheckBox) {
         ASSERT_EQ(host->named(QStringLiteral("Change")), QStringList{atStart}) << "the box turned in its cell";
     }
@@ -221,7 +205,7 @@ TEST_P(SpreadKeys, whatWasTypedIsCommittedToItsCellAndTheCellMovesOnce)
     } else if (kept) {
         EXPECT_TRUE(pressed.changes.isEmpty());
         EXPECT_TRUE(pressed.editorOpen) << "the editor keeps the key for its caret";
-        press(Qt::Key_Return);
+        testing_support::pressKey(Qt::Key_Return);
         EXPECT_EQ(host->named(QStringLiteral("Change")), QStringList{atStart});
     } else {
         QStringList heard{atStart};
