@@ -138,6 +138,7 @@ private:
     void LdClrs();
     void report(const QString &member, const QString &description) const;
     int StCll(const platform::spread::Block &cells, const QString &sFd, QString &sFm);
+    void setCaption(int col, int row, const QString &caption);
     void stateLook(const platform::spread::Block &cells, const QString &sFd, const QString &sLnh);
 
     QPointer<platform::spread::SpreadGrid> m_grid;

@@ -33,6 +33,14 @@ void zSpr::stateLook(const Block &cells, const QString &sFd, const QString &sLnh
     m_grid->setStyle(cells, look);
 }
 
+void zSpr::setCaption(int col, int row, const QString &caption)
+{
+    // A caption in a data cell is the program's text: it takes no typing, and Tab passes it.
+    NoEvents quiet(*this);
+    m_grid->setText(col, row, caption);
+    m_grid->setLocked({col, row, col, row}, true);
+}
+
 void zSpr::StClTYp(int nCL, const QString &sLb, QString sFd, QString sFm, QString &sLnh, std::int16_t iIME)
 {
     if (!m_grid)
@@ -70,7 +78,7 @@ void zSpr::StClTYp(int nCL, const QString &sLb, QString sFd, QString sFm, QStrin
     m_grid->setColWidth(nCL, fieldColumnWidth(sFd, sLb, length));
     const QString caption = fieldCaption(sLb);
     if (m_kind == kPivotKind)
-        m_grid->setText(nCL, 1, caption);
+        setCaption(nCL, 1, caption);
     else
         m_grid->setColumnHeader(nCL, caption);
 }
@@ -82,10 +90,7 @@ void zSpr::StRwTYp(int nRw, const QString &sLb, const QString &sFd, QString &sFm
         return;
     m_maps.addField(nRw, sFd);
     sFm = sFm.trimmed();
-    {
-        NoEvents quiet(*this);
-        m_grid->setText(1, nRw, sLb);
-    }
+    setCaption(1, nRw, sLb);
     const Block cell{2, nRw, 2, nRw};
     if (!m_striped)
         stateLook(cell, sFd, sLnh);
@@ -104,7 +109,7 @@ void zSpr::StClTYpGt(int nCL, int nRw1, int nRw2, const QString &sLb, const QStr
     CellStyle caption;
     caption.hAlign = aligned.look.hAlign;
     m_grid->setStyle({nCL, nRw1, nCL, nRw1}, caption);
-    m_grid->setText(nCL, nRw1, sLb);
+    setCaption(nCL, nRw1, sLb);
     if (nRw2 > nRw1)
         StCll({nCL, nRw1 + 1, nCL, nRw2}, sFd, sFm);
 }

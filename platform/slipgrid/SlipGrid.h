@@ -355,6 +355,9 @@ private:
     bool m_openedForTyping = false;
     bool m_refusedInEdit = false;
     bool m_forwarding = false;
+    // The key on its way to the editor: one the editor leaves comes up to the grid, its parent,
+    // and was handled on its way in.
+    const QKeyEvent *m_editorKey = nullptr;
     bool m_scrollBarPending = false;
     bool m_fullUpdatePending = false;
     bool m_changeCheckPending = false;

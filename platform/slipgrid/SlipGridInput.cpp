@@ -191,18 +191,22 @@ bool SlipGrid::builtInKey(QKeyEvent *event, bool inEditor)
         closeEditor();
         return true;
     }
+    const bool plainOrShift = key.keyboardModifiers() == Qt::NoModifier || key.keyboardModifiers() == Qt::ShiftModifier;
     if (inEditor) {
         const bool multiLine = CellEditor::isMultiLine(m_editor);
-        if (!multiLine && key.keyboardModifiers() == Qt::NoModifier && (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down))
-            return stepRow(key.key() == Qt::Key_Down ? 1 : -1) || true;
         // In a multi-line editor Ctrl+Enter starts a new line; the editor has every other key.
         if (multiLine && key.key() == Qt::Key_Return && (key.keyboardModifiers() & Qt::ControlModifier)) {
             CellEditor::insertLineBreak(m_editor);
             return true;
         }
-        return false;
+        // A one-line editor keeps the keys that move its caret; the keys that move between rows
+        // move as they do outside it, the edit committed first.
+        const bool rowKey = key.key() == Qt::Key_Up || key.key() == Qt::Key_Down || key.key() == Qt::Key_PageUp
+                            || key.key() == Qt::Key_PageDown;
+        if (multiLine || !rowKey || !plainOrShift)
+            return false;
     }
-    if (key.keyboardModifiers() != Qt::NoModifier && key.keyboardModifiers() != Qt::ShiftModifier)
+    if (!plainOrShift)
         return false;
     switch (key.key()) {
     case Qt::Key_Up:
@@ -328,6 +332,7 @@ void SlipGrid::closeEditor()
     m_closingEditor = true;
     QWidget *editor = m_editor;
     m_editor = nullptr;
+    m_editorKey = nullptr;
     editor->removeEventFilter(this);
     const bool hadFocus = editor->hasFocus();
     editor->hide();
@@ -368,11 +373,12 @@ void SlipGrid::keyPressEvent(QKeyEvent *event)
     // Keys sent to the grid while its editor is open are the editor's.
     // A key the editor leaves comes back to its parent, the grid: it is not sent round again.
     if (m_editor) {
-        if (!m_forwarding) {
+        if (event != m_editorKey && !m_forwarding) {
             m_forwarding = true;
             QCoreApplication::sendEvent(m_editor, event);
             m_forwarding = false;
         }
+        m_editorKey = nullptr;
         return;
     }
     if (!handleKey(event, false))
@@ -399,6 +405,9 @@ bool SlipGrid::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             if (handleKey(static_cast<QKeyEvent *>(event), true))
                 return true;
+            m_editorKey = static_cast<QKeyEvent *>(event);
+        } else if (event->type() == QEvent::KeyRelease) {
+            m_editorKey = nullptr;
         } else if (event->type() == QEvent::ShortcutOverride) {
             // Tab and the mapped keys belong to the grid even while an editor has the focus.
             const QKeyCombination key = normalisedKey(*static_cast<QKeyEvent *>(event));

@@ -61,6 +61,8 @@ int virtualKey(int key)
 {
     if (key == Qt::Key_Enter)
         return 0x0D;
+    if (key == Qt::Key_Backtab)
+        return 0x09;
     for (int code = 1; code < 256; ++code) {
         if (platform::win::keyOfVirtualKey(code) == key)
             return code;
@@ -68,10 +70,36 @@ int virtualKey(int key)
     return 0;
 }
 
+// The keys the table view moves the current cell on, with any modifiers.
+bool movesCell(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int shiftState(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? ShiftKey : 0) | (modifiers & Qt::ControlModifier ? CtrlKey : 0)
            | (modifiers & Qt::AltModifier ? AltKey : 0);
+}
+
+// Backtab is Tab with Shift, also as the table view makes it up for a Shift+Tab it passes on.
+int shiftState(const QKeyEvent &event)
+{
+    return shiftState(event.modifiers()) | (event.key() == Qt::Key_Backtab ? ShiftKey : 0);
 }
 
 // Resumes change notices and painting on every path out of a bulk write.
@@ -820,7 +848,14 @@ int SpreadGrid::activeRow() const
 
 bool SpreadGrid::userMove(const QModelIndex &from, const QModelIndex &to)
 {
-    if (!from.isValid() || !m_events || from == to)
+    if (!from.isValid() || from == to)
+        return true;
+    // Change comes while the edited cell is the active one, as the hosts' handlers take the
+    // active row for the row edited. A handler that moved the cell itself has the last word.
+    commitEdit();
+    if (m_view->currentIndex() != from)
+        return false;
+    if (!m_events)
         return true;
     bool cancel = false;
     m_events->LeaveCell(from.column() + 1, from.row() + 1, to.column() + 1, to.row() + 1, cancel);
@@ -832,9 +867,9 @@ bool SpreadGrid::setActiveCell(int col, int row)
     if (!m_model->isCell(col, row))
         return false;
     const QModelIndex to = m_model->index(row - 1, col - 1);
+    const bool stays = m_view->currentIndex() == to;
     if (!userMove(m_view->currentIndex(), to))
         return false;
-    const bool stays = m_view->currentIndex() == to;
     commitEdit();
     QItemSelectionModel::SelectionFlags select = QItemSelectionModel::ClearAndSelect;
     if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
@@ -1133,6 +1168,32 @@ void SpreadGrid::commitEdit()
     }
 }
 
+void SpreadGrid::cancelEdit()
+{
+    if (m_editor && m_editorView && m_editorView->isEditing()) {
+        QPointer<QWidget> editor = m_editor;
+        m_editor = nullptr;
+        m_editorView->cancelEdit(editor);
+    }
+}
+
+QModelIndex SpreadGrid::tabStop(const QModelIndex &from, bool forward) const
+{
+    if (!from.isValid())
+        return from;
+    const int step = forward ? 1 : -1;
+    int col = from.column() + 1;
+    for (int row = from.row() + 1; row >= 1 && row <= maxRows(); row += step, col = forward ? 0 : maxCols() + 1) {
+        if (m_view->isRowHidden(row - 1))
+            continue;
+        for (col += step; col >= 1 && col <= maxCols(); col += step) {
+            if (!m_view->isColumnHidden(col - 1) && m_view->columnWidth(col - 1) > 0 && m_model->writable(col, row))
+                return m_model->index(row - 1, col - 1);
+        }
+    }
+    return from;
+}
+
 bool SpreadGrid::keyDown(QKeyEvent *event, QWidget *source)
 {
     const bool fromEditor = source == m_editor;
@@ -1140,7 +1201,7 @@ bool SpreadGrid::keyDown(QKeyEvent *event, QWidget *source)
     m_toldKey = nullptr;
     int code = virtualKey(event->key());
     if (m_events && code != 0 && !told) {
-        m_events->KeyDown(code, shiftState(event->modifiers()));
+        m_events->KeyDown(code, shiftState(*event));
         if (code == 0) {
             event->accept();
             return false;
@@ -1185,26 +1246,49 @@ bool SpreadGrid::keyDown(QKeyEvent *event, QWidget *source)
         event->accept();
         return false;
     }
-    const bool sideways = m_arrowsLeaveEdit && (key == Qt::Key_Left || key == Qt::Key_Right);
-    if (fromEditor
-        && (sideways || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
-        // The edit is committed while its cell is still active; then the grid moves.
-        SpreadView *view = m_editorView;
-        commitEdit();
-        if (view) {
-            m_toldKey = event;
-            view->handleKey(event);
-        }
+    if (key == Qt::Key_Escape && m_editor) {
+        cancelEdit();
+        event->accept();
         return false;
     }
-    return true;
+    if (!movesCell(key) || (fromEditor && editorKeeps(*event)))
+        return true;
+    // One way for every key that moves, from the editor or from the view: what is typed is
+    // committed to its cell, then the view moves once. Committed also where the key cannot move.
+    // The key goes no further either: the table view leaves a key it moved on untaken when a
+    // LeaveCell handler made the move itself, and the key would come up to the view again.
+    SpreadView *view = fromEditor ? m_editorView.data() : qobject_cast<SpreadView *>(source);
+    commitEdit();
+    if (view)
+        view->moveByKey(*event);
+    event->accept();
+    if (m_permanentEdit)
+        openPermanentEditor();
+    return false;
+}
+
+bool SpreadGrid::editorKeeps(const QKeyEvent &event) const
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return !m_arrowsLeaveEdit;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return !(modifiers & Qt::ControlModifier);
+    default:
+        return false;
+    }
 }
 
 void SpreadGrid::keyUp(QKeyEvent *event)
 {
     int code = virtualKey(event->key());
     if (m_events && code != 0)
-        m_events->KeyUp(code, shiftState(event->modifiers()));
+        m_events->KeyUp(code, shiftState(*event));
 }
 
 bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)

@@ -215,7 +215,13 @@ public:
     void setButtonColors(int col, int row, Color face, Color text) override;
 
     // Called by the views and the delegate.
+    // Every move of the active cell passes here: an edit under way is committed to its own cell
+    // first, then LeaveCell may refuse the move. False when the move is not to be made.
     bool userMove(const QModelIndex &from, const QModelIndex &to);
+    // Where Tab (forward) or Shift+Tab goes in a grid that takes input: the next shown cell,
+    // row after row, that takes input, so that captions and locked cells are passed; the cell
+    // itself when none follows.
+    QModelIndex tabStop(const QModelIndex &from, bool forward) const;
     void userEdit(int col, int row, const QString &text);
     void userButton(int col, int row);
     bool keyDown(QKeyEvent *event, QWidget *source);
@@ -224,6 +230,8 @@ public:
     void keyUp(QKeyEvent *event);
     void editorOpened(QWidget *editor);
     void commitEdit();
+    // Closes the open editor, the cell keeping its value.
+    void cancelEdit();
     void editorClosed(QWidget *editor);
     void clicked(int col, int row, Qt::MouseButton button, bool twice, const QPoint &at);
     void mouseUp(QMouseEvent *event);
@@ -243,6 +251,9 @@ protected:
 
 private:
     void setClip(int col, int row, const QString &text, bool raw);
+    // The keys a line editor keeps for its text: the caret's moves within the line (Shift
+    // selects, Ctrl goes by words); Left and Right not while they are to leave the edit.
+    bool editorKeeps(const QKeyEvent &event) const;
     void writeRows(int col, int row, const QString &text, bool raw, bool user);
     // The one judge of entered text: the value the cell takes from it by its entry rule, or
     // nullopt, said, when the cell refuses it.
@@ -275,9 +286,8 @@ private:
     SpreadEvents *m_events = nullptr;
     QPointer<QWidget> m_editor;
     QPointer<SpreadView> m_editorView;
-    // A key is told to the host once: one the editor had comes on to its view (up through the
-    // viewport when the editor leaves it, or handed over after a commit), and one the view
-    // handles may go on to the editor it opens.
+    // A key is told to the host once: one the editor leaves comes on up to its view through the
+    // viewport, and one the view handles may go on to the editor it opens.
     QKeyEvent *m_viewKey = nullptr;
     QKeyEvent *m_toldKey = nullptr;
     OperationMode m_mode = OperationMode::Normal;

@@ -43,10 +43,26 @@ void SpreadView::finishEdit(QWidget *editor)
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void SpreadView::cancelEdit(QWidget *editor)
+{
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void SpreadView::moveByKey(const QKeyEvent &event)
+{
+    // Shift+Tab reaches an editor as Tab with Shift; the table view steps back only on Backtab.
+    const bool back = event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier);
+    // Without its text the key only moves: a key the view cannot move on never opens an editor.
+    QKeyEvent move(QEvent::KeyPress, back ? Qt::Key_Backtab : event.key(), event.modifiers());
+    QTableView::keyPressEvent(&move);
+}
+
 QModelIndex SpreadView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex from = currentIndex();
-    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    const bool tab = action == MoveNext || action == MovePrevious;
+    const QModelIndex to = tab && !m_grid.model().readOnly() ? m_grid.tabStop(from, action == MoveNext)
+                                                             : QTableView::moveCursor(action, modifiers);
     if (to.isValid() && to != from && !m_grid.userMove(from, to))
         return from;
     return to;

@@ -14,9 +14,11 @@ class SpreadView : public QTableView {
 public:
     SpreadView(SpreadGrid &grid, QWidget *parent);
 
-    // Commits the open editor and closes it.
+    // Commits the open editor and closes it, or closes it leaving the cell as it was.
     void finishEdit(QWidget *editor);
-    void handleKey(QKeyEvent *event) { keyPressEvent(event); }
+    void cancelEdit(QWidget *editor);
+    // Moves the current cell as the key does, once.
+    void moveByKey(const QKeyEvent &event);
     bool isEditing() const { return state() == EditingState; }
     // Brings the scroll ranges and headers up to date in one pass: the layout the view has
     // waiting if there is one, else its geometry.

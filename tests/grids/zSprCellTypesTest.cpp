@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace spreadtest;
 using grids::zSpr;
 
@@ -107,5 +109,42 @@ TEST(zSprCellTypes, aRowOfAStripedSheetGetsItsLabelAndTypeButNoColours)
         EXPECT_EQ(b.f.grid.cellType(2, 3), int(CellType::Number));
         EXPECT_EQ(b.f.grid.backColor(2, 3), striped ? before : b.spr.nSprClr(QStringLiteral("Cep")));
         EXPECT_FALSE(b.spr.bNEvn);
+    }
+}
+
+// Every way a caption goes into a data cell (a card's row, a column section, the pivot's first
+// row) locks it: typing never replaces a label, and Tab passes it.
+TEST(zSprCellTypes, aCaptionInADataCellTakesNoTyping)
+{
+    struct Case {
+        const char *name;
+        int kind;
+        std::function<void(zSpr &)> place;
+        int col;
+        int row;
+    };
+    const Case cases[] = {
+        {"card row", 21, [](zSpr &spr) {
+             QString format = QStringLiteral("Z * 10");
+             spr.StRwTYp(3, QStringLiteral("事業所"), QStringLiteral("sz事業所"), format, QStringLiteral("任意"));
+         }, 1, 3},
+        {"column section", 11, [](zSpr &spr) {
+             spr.StClTYpGt(2, 2, 4, QStringLiteral("電話"), QStringLiteral("sa電話"), QStringLiteral("X * 20"));
+         }, 2, 2},
+        {"pivot", 50, [](zSpr &spr) {
+             QString attribute = QStringLiteral("任意");
+             spr.StClTYp(2, QStringLiteral("件数"), QStringLiteral("nsCount"), QStringLiteral("99,999"), attribute);
+         }, 2, 1},
+    };
+    for (const Case &c : cases) {
+        BoundTypesGrid b(c.kind);
+        c.place(b.spr);
+        const QString caption = b.f.grid.text(c.col, c.row);
+        ASSERT_FALSE(caption.isEmpty()) << c.name;
+        EXPECT_TRUE(b.f.grid.locked(c.col, c.row)) << c.name;
+        b.f.grid.setActiveCell(c.col, c.row);
+        b.f.key(Qt::Key_X);
+        b.f.grid.userEdit(c.col, c.row, QStringLiteral("typed"));
+        EXPECT_EQ(b.f.grid.text(c.col, c.row), caption) << c.name;
     }
 }
