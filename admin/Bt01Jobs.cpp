@@ -103,8 +103,10 @@ void Bt01::BatAct(const QString &sJob, const std::optional<QString> &sList)
     for (const QString &entry : sList->split(u',', Qt::SkipEmptyParts)) {
         caption = entry.trimmed();
         step([&] { runJob(caption); });
-        // A stop given while the job ran is seen here.
+        // A stop given while the job ran is seen here, as is the end of work's.
         QCoreApplication::processEvents();
+        if (Sys::operationsAskedToStop())
+            m_stopRequested = true;
         if (m_failed || m_stopRequested)
             break;
     }

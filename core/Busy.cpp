@@ -10,6 +10,8 @@ namespace Sys {
 namespace {
 
 int commandsHoldingBusy = 0;
+int operationsRunning = 0;
+bool stopAsked = false;
 
 void refresh()
 {
@@ -41,23 +43,27 @@ void syEvent(int code)
 
 BusyScope::BusyScope()
 {
+    ++operationsRunning;
     syEvent(1);
 }
 
 BusyScope::~BusyScope()
 {
+    --operationsRunning;
     syEvent(0);
 }
 
 CommandBusyScope::CommandBusyScope()
 {
     ++commandsHoldingBusy;
+    ++operationsRunning;
     syEvent(1);
 }
 
 CommandBusyScope::~CommandBusyScope()
 {
     --commandsHoldingBusy;
+    --operationsRunning;
     syEvent(0);
 }
 
@@ -68,12 +74,29 @@ bool busyHeldByCommand()
 
 NestedBusyScope::NestedBusyScope()
 {
+    ++operationsRunning;
     syEvent(5);
 }
 
 NestedBusyScope::~NestedBusyScope()
 {
+    --operationsRunning;
     syEvent(4);
+}
+
+bool operationRunning()
+{
+    return operationsRunning > 0;
+}
+
+void askOperationsToStop()
+{
+    stopAsked = true;
+}
+
+bool operationsAskedToStop()
+{
+    return stopAsked;
 }
 
 }  // namespace Sys

@@ -34,6 +34,15 @@ public:
 // True while a CommandBusyScope lives: the error reporter then leaves the busy state alone.
 bool busyHeldByCommand();
 
+// True while any of the scopes here lives: an operation is under way on the stack below the
+// caller. Unlike the busy state, no dialog clears it.
+bool operationRunning();
+
+// The end of work asks every running operation to stop at its next safe point; an operation
+// that can stop early reads it.
+void askOperationsToStop();
+bool operationsAskedToStop();
+
 // Busy for the lifetime of the scope, restoring the state found on entry (codes 5 and 4):
 // for an operation that may run inside another one.
 class NestedBusyScope {

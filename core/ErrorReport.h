@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace Sys {
 
 // The central reporter: logs one line (object, procedure, description) and leaves the busy
@@ -38,6 +40,17 @@ public:
 
 private:
     QString m_object;
+};
+
+// Sees the failures reported after its making: a list that read nothing tells by it whether
+// nothing was found or the reading failed.
+class ReportWatch {
+public:
+    ReportWatch();
+    bool failed() const;
+
+private:
+    std::uint64_t m_start;
 };
 
 }  // namespace core

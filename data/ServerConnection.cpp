@@ -2,9 +2,22 @@
 
 #include "core/Convert.h"
 
+#include <QRegularExpression>
+
 namespace data {
 
 namespace {
+
+// A failure of the connection itself (SQLSTATE class 08, or the server ending the session:
+// 57P01, 57P02) is said as such, not as the refusal of the statement that met it: every later
+// statement fails the same way until the program connects again.
+QString said(const QString &diagnostics)
+{
+    static const QRegularExpression lost(QStringLiteral("(^|; )(08[0-9A-Z]{3}|57P0[12]): "));
+    if (!diagnostics.contains(lost))
+        return diagnostics;
+    return QStringLiteral("ｻｰﾊﾞｰとの接続が切れました 業務を終了して起動し直して下さい (") + diagnostics + u')';
+}
 
 std::vector<platform::db::ResultColumn> resultColumns(const platform::odbc::Query &query)
 {
@@ -50,7 +63,7 @@ public:
         return !m_pending;
     }
 
-    QString error() const override { return m_error; }
+    QString error() const override { return said(m_error); }
 
 private:
     bool fail(const QString &message)
@@ -105,7 +118,7 @@ public:
         return m_query->error().isEmpty();
     }
 
-    QString error() const override { return m_query->error(); }
+    QString error() const override { return said(m_query->error()); }
 
 private:
     std::unique_ptr<platform::odbc::Query> m_query;
@@ -113,6 +126,11 @@ private:
 };
 
 }  // namespace
+
+QString ServerConnection::lastError() const
+{
+    return said(m_connection.lastError());
+}
 
 bool ServerConnection::open(const platform::odbc::DataLink &link, int timeoutSeconds, QString &error)
 {

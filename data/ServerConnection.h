@@ -28,7 +28,7 @@ public:
     std::optional<std::int32_t> callNumberProcedure(const QString &counter, std::int32_t count) override;
     QStringList primaryKey(const QString &table) override;
     std::optional<QStringList> tablesWithColumn(const QString &column) override;
-    QString lastError() const override { return m_connection.lastError(); }
+    QString lastError() const override;
 
 private:
     platform::odbc::Connection m_connection;

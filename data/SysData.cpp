@@ -9,10 +9,13 @@
 
 namespace data {
 
+namespace {
+
+enum class Draw { Taken, Failed, RowMadeMeanwhile };
+
 // The counter is raised before it is read, so that the write lock is held from the first
 // statement on, on a database file and on a server alike.
-bool takeNumbers(Connection &connection, const QString &counter, std::int32_t count, std::int32_t &first,
-                 QString &error)
+Draw drawOnce(Connection &connection, const QString &counter, std::int32_t count, std::int32_t &first, QString &error)
 {
     ConnectionTransaction transaction(connection);
     qint64 changed = 0;
@@ -24,31 +27,44 @@ bool takeNumbers(Connection &connection, const QString &counter, std::int32_t co
     };
     if (!transaction.isActive()) {
         error = connection.lastError();
-        return false;
+        return Draw::Failed;
     }
     if (!run(QStringLiteral("Update ka伝票 Set no伝票 = no伝票 + ? Where sk伝票 = ? And no伝票 <> 0"), {count, counter}))
-        return false;
+        return Draw::Failed;
     if (changed == 0 &&
         !run(QStringLiteral("Update ka伝票 Set no伝票 = ? Where sk伝票 = ?"), {1000 + count, counter}))
-        return false;
+        return Draw::Failed;
     if (changed == 0 &&
         !run(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values (?, ?)"), {counter, 1000 + count}))
-        return false;
+        return Draw::RowMadeMeanwhile;
     std::unique_ptr<Cursor> cursor =
         connection.open(QStringLiteral("Select no伝票 From ka伝票 Where sk伝票 = ?"), {counter});
     platform::db::ResultSet rows;
     if (!cursor || !cursor->fetch(rows, 1) || rows.isEmpty()) {
         error = cursor ? cursor->error() : connection.lastError();
-        return false;
+        return Draw::Failed;
     }
     const std::int32_t last = core::CLng(rows.value(0, 0));
     cursor.reset();
     if (!transaction.commit()) {
         error = connection.lastError();
-        return false;
+        return Draw::Failed;
     }
     first = last - count + 1;
-    return true;
+    return Draw::Taken;
+}
+
+}  // namespace
+
+// Two terminals may find a counter missing at once and both make its row: the second's insert
+// is refused, and its draw runs once more on the row the first made.
+bool takeNumbers(Connection &connection, const QString &counter, std::int32_t count, std::int32_t &first,
+                 QString &error)
+{
+    Draw draw = drawOnce(connection, counter, count, first, error);
+    if (draw == Draw::RowMadeMeanwhile)
+        draw = drawOnce(connection, counter, count, first, error);
+    return draw == Draw::Taken;
 }
 
 }  // namespace data

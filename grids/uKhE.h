@@ -289,6 +289,8 @@ private:
     // user's own widths, which are kept).
     WindowFit m_fit;
     const core::ErrorReporter m_reporter{QStringLiteral("uKhE")};
+    // Failures since the page's read began: its status says them.
+    core::ReportWatch m_pageRead;
     // Edits already made on the first page are kept over a page a save moved before the copy.
     FirstPageRead m_firstPage{[this](const data::FieldRowArray &rows, std::int16_t iNxt) {
         if (bEdt)

@@ -3,6 +3,7 @@
 // columns, clearing, and the small members through which hosts read and set cells.
 #include "grids/uKhE.h"
 #include "grids/KeyText.h"
+#include "grids/ListStatus.h"
 #include "grids/uKoh.h"
 
 #include "data/zClt.h"
@@ -188,6 +189,7 @@ void uKhE::spEntCng(std::int32_t nR)
 
 void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt)
 {
+    m_pageRead = core::ReportWatch();
     zClt &clt = zClt::instance();
     mKhE->setFocus();
     if (bRdo && sCurSQL.isEmpty()) {
@@ -234,6 +236,7 @@ void uKhE::dbRtSLC(const QString &sWhr, bool bRnt, bool bRdo, std::int16_t &iNxt
 
 void uKhE::dbReSLC(bool bPrv, std::int16_t &iNxt)
 {
+    m_pageRead = core::ReportWatch();
     data::FieldRowArray rows;
     std::int32_t count = 0;
     if (bLc)
@@ -248,7 +251,7 @@ void uKhE::showRead(data::FieldRowArray rows, std::int16_t iNxt, bool recent, bo
 {
     const qint64 count = rows.rowCount();
     if (status)
-        Sys::syPanelTx(extractedText(count, iNxt > 0), Sys::PanelInformation);
+        sayListStatus(m_pageRead, extractedText(count, iNxt > 0), Sys::PanelInformation);
     if (count <= 0) {
         sp消去();
         return;

@@ -12,6 +12,7 @@
 
 #include "grids/GridLooks.h"
 #include "grids/GroupedDetails.h"
+#include "grids/ListStatus.h"
 #include "grids/uKoh.h"
 
 #include "data/FieldRowArray.h"
@@ -107,6 +108,8 @@ struct uKhR::Fill {
     platform::db::ResultSet details;
     std::vector<core::Variant> block;
     qint64 detailRows = 0;  // pasted, over every group
+    // Failures reported since the fill began, a header's or a detail's: the status says them.
+    core::ReportWatch failures;
 };
 
 void uKhR::dbSLC(const QString &sWhr, const QString &sOrd, std::int32_t *nCn)
@@ -147,7 +150,7 @@ bool uKhR::readHeaders(const QString &sWhr, const QString &sOrd, Fill &fill)
     if (overLimit)
         fill.count = zSvr::instance().RnSqlRc(sql);
     if (fill.count == 0) {
-        Sys::syPanelTx(QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
+        sayListStatus(fill.failures, QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
     } else if (overLimit) {
         // Other terminals may save while the question waits; the records are read after it.
         const bool held = fill.read != nullptr;
@@ -250,9 +253,10 @@ bool uKhR::writeGroups(Fill &fill)
     fill.detail = platform::db::Statement();
     fill.read.reset();
     cutToUsed();
-    Sys::syPanelTx(QStringLiteral("抽出結果を表に貼り付けました  %1件  明細 %2件")
-                       .arg(fullWidthCount(fill.headers.rowCount()), fullWidthCount(fill.detailRows)),
-                   Sys::PanelNormal);
+    sayListStatus(fill.failures,
+                  QStringLiteral("抽出結果を表に貼り付けました  %1件  明細 %2件")
+                      .arg(fullWidthCount(fill.headers.rowCount()), fullWidthCount(fill.detailRows)),
+                  Sys::PanelNormal);
     return true;
 }
 

@@ -224,6 +224,8 @@ private:
         showPage(rows, iNxt, false);
     }};
     const core::ErrorReporter m_reporter{QStringLiteral("uKoh")};
+    // Failures since the page's read began: its status says them.
+    core::ReportWatch m_pageRead;
 };
 
 // The statement text with its first "?" filled by a key, in the safe form: inside quotes the

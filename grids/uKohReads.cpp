@@ -3,6 +3,8 @@
 // small grid members that go with them.
 #include "grids/uKoh.h"
 
+#include "grids/ListStatus.h"
+
 #include "data/zClt.h"
 #include "data/zSvr.h"
 #include "platform/db/SqlText.h"
@@ -167,6 +169,7 @@ void uKoh::dbSLCFilled(const QString &sWhrPlaces, const std::vector<platform::db
 
 void uKoh::fillFromSelect(QString &sql, const QString &sKys, bool run, std::int32_t *nCn)
 {
+    const core::ReportWatch read;
     zClt &clt = zClt::instance();
     QString keys = sKys;
     emit eBfrSlc(sql, keys, bLc);
@@ -189,13 +192,14 @@ void uKoh::fillFromSelect(QString &sql, const QString &sKys, bool run, std::int3
                 zSvr::instance().R_Clp(sql, *mKoh, col, row, count, !m_readsEveryRow, true, false);
         }
     }
-    if (count == 0) {
+    if (count == 0)
         mKoh->setMaxRows(0);
-        if (!bNMsg)
-            Sys::syPanelTx(QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
-    } else if (!bNMsg) {
-        Sys::syPanelTx(fullWidthCount(count) + QStringLiteral(" 件  抽出されました"), Sys::PanelNormal);
-    }
+    if (bNMsg)
+        sayListStatus(read, QString(), Sys::PanelNormal);
+    else if (count == 0)
+        sayListStatus(read, QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
+    else
+        sayListStatus(read, fullWidthCount(count) + QStringLiteral(" 件  抽出されました"), Sys::PanelNormal);
     if (count == 1) {
         bool refused = false;
         spRwSlc(1, refused);
@@ -206,6 +210,7 @@ void uKoh::fillFromSelect(QString &sql, const QString &sKys, bool run, std::int3
 
 void uKoh::dbRtSLC(const QString &sWhr_, bool bRnt, std::int16_t &iNxt, const QString &sOrd)
 {
+    m_pageRead = core::ReportWatch();
     zClt &clt = zClt::instance();
     sWhr = sWhr_;
     sPgSQ = sSlcSQ;
@@ -229,6 +234,7 @@ void uKoh::dbRtSLC(const QString &sWhr_, bool bRnt, std::int16_t &iNxt, const QS
 
 void uKoh::dbReSLC(bool bPrv, std::int16_t &iNxt)
 {
+    m_pageRead = core::ReportWatch();
     data::FieldRowArray rows;
     std::int32_t count = 0;
     if (bLc)
@@ -241,7 +247,7 @@ void uKoh::dbReSLC(bool bPrv, std::int16_t &iNxt)
 void uKoh::showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc)
 {
     const qint64 count = rows.rowCount();
-    Sys::syPanelTx(extractedText(count, iNxt > 0), Sys::PanelInformation);
+    sayListStatus(m_pageRead, extractedText(count, iNxt > 0), Sys::PanelInformation);
     // A page with rows sizes the grid as it fills it.
     if (count == 0) {
         zSpr::NoEvents quiet(helper());
@@ -318,6 +324,7 @@ void uKoh::dtAryEnt(const data::Array2D &vAry, bool desc)
 
 void uKoh::dbSlcYm(const QString &sKy, std::int32_t &nRw, const QString &sYmS)
 {
+    const core::ReportWatch read;
     zClt &clt = zClt::instance();
     QString sql = sSlcSQ;
     data::FieldRowArray rows;
@@ -373,9 +380,9 @@ void uKoh::dbSlcYm(const QString &sKy, std::int32_t &nRw, const QString &sYmS)
             mKoh->setBlockText(1, i + 1, lines.at(i));
     }
     if (lines.isEmpty())
-        Sys::syPanelTx(QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
+        sayListStatus(read, QStringLiteral("抽出されませんでした"), Sys::PanelInformation);
     else
-        Sys::syPanelTx(fullWidthCount(dataRows) + QStringLiteral(" 件  抽出されました"), Sys::PanelNormal);
+        sayListStatus(read, fullWidthCount(dataRows) + QStringLiteral(" 件  抽出されました"), Sys::PanelNormal);
 }
 
 QString uKoh::GetKeyS(const QString &sFd)

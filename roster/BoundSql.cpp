@@ -25,20 +25,25 @@ data::Connection *mainConnection(const QString &procedure)
 }
 
 bool readBound(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
-               platform::db::ResultSet &rows)
+               platform::db::ResultSet &rows, QString *failure)
 {
+    const auto failed = [&](const QString &reason) {
+        if (failure)
+            *failure = reason;
+        return false;
+    };
     data::Connection *connection = mainConnection(procedure);
     if (!connection)
-        return false;
+        return failed(QStringLiteral("no main database is open"));
     std::unique_ptr<data::Cursor> cursor = connection->open(sql, values);
     if (!cursor) {
         boundSqlReporter().report(procedure, connection->lastError(), sql);
-        return false;
+        return failed(connection->lastError());
     }
     rows = platform::db::ResultSet(cursor->columns());
     if (!cursor->fetch(rows)) {
         boundSqlReporter().report(procedure, cursor->error(), sql);
-        return false;
+        return failed(cursor->error());
     }
     return true;
 }

@@ -20,9 +20,10 @@ namespace roster {
 // The main database's connection; null, reported, while none is open.
 data::Connection *mainConnection(const QString &procedure);
 
-// The rows of a query; false after reporting the failure.
+// The rows of a query; false after reporting the failure. failure: the database's words for a
+// failure, for the caller to say.
 bool readBound(const QString &procedure, const QString &sql, const std::vector<core::Variant> &values,
-               platform::db::ResultSet &rows);
+               platform::db::ResultSet &rows, QString *failure = nullptr);
 
 // Runs a statement; false after reporting the failure. changed: the rows it changed; failure:
 // the database's words for a failure, for the caller to say.

@@ -124,9 +124,15 @@ void uFb10::fn年次更新()
 
 void uFb10::showHistory(int year)
 {
+    // A read that failed and a year without rows are two outcomes.
     platform::db::ResultSet rows;
-    if (!readBound(QStringLiteral("RetLcMnu"), historySql(), {core::Variant(std::int32_t(year))}, rows) ||
-        rows.isEmpty()) {
+    QString failure;
+    if (!readBound(QStringLiteral("RetLcMnu"), historySql(), {core::Variant(std::int32_t(year))}, rows, &failure)) {
+        Sys::syMsgBox(QStringLiteral("警告:") + QString::number(year)
+                      + QStringLiteral(" 年の賀状履歴を読めませんでした\r") + failure);
+        return;
+    }
+    if (rows.isEmpty()) {
         Sys::syMsgBox(QStringLiteral("登録がありません"));
         return;
     }

@@ -1,5 +1,7 @@
 #include "shell/DatabaseChange.h"
 
+#include "services/StoredNotice.h"
+
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
@@ -59,7 +61,10 @@ void sayDatabaseChange()
                      + QStringLiteral(")の boLesson で決まります");
     if (!lines.isEmpty())
         syMsgBox(QStringLiteral("情報:") + lines.join(u'\r'), nullptr, QString());
-    local.MsWdCL(kLastDatabaseKey, storedText(now));
+    // Not kept, the next start cannot tell a change of database.
+    core::WriteFailure refused;
+    const bool stored = local.MsWdCL(kLastDatabaseKey, storedText(now), &refused);
+    services::sayStored(QStringLiteral("起動したﾃﾞｰﾀｰﾍﾞｰｽの記録"), stored, refused, services::SayKept::No);
 }
 
 }  // namespace Sys

@@ -4,6 +4,7 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
+#include "core/Busy.h"
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
@@ -50,7 +51,7 @@ void closeAndKeep(const QString &procedure, bool tellUser)
 
 void EndJob()
 {
-    if (bBusy)
+    if (bBusy || operationRunning())
         return;
     sActJob.clear();
     bBusy = true;
@@ -106,7 +107,7 @@ void EndSession()
     if (!zClt::instance().oLcDb())
         return;
     const QString procedure = QStringLiteral("EndSession");
-    if (bBusy) {
+    if (bBusy || operationRunning()) {
         writeSettings(procedure, false);
         return;
     }

@@ -4,7 +4,7 @@
 
 namespace Sys {
 
-// Does nothing while busy. Otherwise offers to keep the window position, compacts the local
+// Does nothing while busy or while an operation runs. Otherwise offers to keep the window position, compacts the local
 // database when it has grown, closes every window and both databases, writes User.xml and
 // raises the application's hook "EndJob"; each step runs even when an earlier one failed.
 void EndJob();

@@ -43,8 +43,11 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace Sys {
 namespace {
@@ -270,15 +273,42 @@ bool opened(const std::function<void(bool &failed)> &open)
     return !failed;
 }
 
+// Holds the data folder's lock as long as the main window lives.
+class HeldLock final : public QObject {
+public:
+    HeldLock(std::unique_ptr<shell::DataFolder> lock, QObject *owner) : QObject(owner), m_lock(std::move(lock)) {}
+
+private:
+    std::unique_ptr<shell::DataFolder> m_lock;
+};
+
+QPointer<HeldLock> heldLock;
+
+// The end while an operation still runs below: what can be kept without touching its windows
+// or its databases, then the process ends at once.
+[[noreturn]] void endUnderOperation()
+{
+    core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("endWhenIdle"),
+                               QStringLiteral("an operation was still running when the program had to end"));
+    EndSession();
+    delete heldLock.data();
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
 // The system's request to end (SIGTERM, SIGHUP) is carried out once no operation is under way,
-// so that no database closes under one: an open dialog is answered as cancelled (the operation
-// that opened it then finishes) and a running operation is let run to its end. Then the end of
-// the session runs and the program quits. Nothing asks any more (no one may be there to answer).
-// An operation or a dialog that will not end is not waited for past the deadline: the end then
-// keeps its databases and writes only the settings. A request while the start still runs waits
-// for its end the same way.
+// so that no database closes and no window goes under one: an open dialog is answered as
+// cancelled (the operation that opened it then finishes), a running operation is asked to stop
+// at its next safe point or let run to its end, and a wait for another terminal's lock gives up.
+// Then the end of the session runs and the program quits. Nothing asks any more (no one may be
+// there to answer). A dialog that will not end is not waited for past the deadline: the end then
+// keeps its databases and writes only the settings. An operation still running at the deadline
+// is never returned to: the settings are kept, the data folder freed and the program ends where
+// it stands, its windows untouched (the engine undoes an unfinished transaction at the next
+// open). A request while the start still runs waits for its end the same way.
 void endWhenIdle(QObject *context, const QDeadlineTimer &deadline, const QPointer<QWidget> &refused = {})
 {
+    Sys::askOperationsToStop();
     if (shell::aMDI *main = shell::aMDI::instance())
         main->endWithoutQuestions();
     QWidget *modal = QApplication::activeModalWidget();
@@ -291,10 +321,13 @@ void endWhenIdle(QObject *context, const QDeadlineTimer &deadline, const QPointe
         QTimer::singleShot(0, context, [context, deadline, asked] { endWhenIdle(context, deadline, asked); });
         return;
     }
-    if ((modal || bBusy || !started) && !deadline.hasExpired()) {
+    const bool running = Sys::operationRunning();
+    if ((modal || running || bBusy || !started) && !deadline.hasExpired()) {
         QTimer::singleShot(100, context, [context, deadline, refused] { endWhenIdle(context, deadline, refused); });
         return;
     }
+    if (running)
+        endUnderOperation();
     EndSession();
     // A dialog that would not close refuses a quit as well: its loop is left without asking it.
     if (modal)
@@ -325,15 +358,6 @@ bool stopped()
         shell::sbWait::cEnd();
     return false;
 }
-
-// Holds the data folder's lock as long as the main window lives.
-class HeldLock final : public QObject {
-public:
-    HeldLock(std::unique_ptr<shell::DataFolder> lock, QObject *owner) : QObject(owner), m_lock(std::move(lock)) {}
-
-private:
-    std::unique_ptr<shell::DataFolder> m_lock;
-};
 
 // The database files the start has checked, open: each is opened once.
 struct CheckedDatabases {
@@ -440,7 +464,7 @@ bool Main(const QString &programFile)
 
     auto *main = new shell::aMDI;
     main->setAttribute(Qt::WA_DeleteOnClose);
-    new HeldLock(std::move(lock), main);
+    heldLock = new HeldLock(std::move(lock), main);
     hWndOwn = main;
     runStep(procedure, QStringLiteral("usStart"), [] { shell::application().usStart(); });
     runStep(procedure, QStringLiteral("lesson or sySyncCHk"), [] {

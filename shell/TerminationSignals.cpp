@@ -2,6 +2,8 @@
 
 #include "core/DiagnosticLog.h"
 
+#include "platform/db/LockWait.h"
+
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -16,9 +18,11 @@ namespace {
 
 std::atomic<int> signalSocket{-1};
 
-// Only what a signal handler may do: one write, errno kept.
+// Only what a signal handler may do: one flag, one write, errno kept. A wait for another
+// terminal's lock gives up here, as the main thread may be in it and see the request only after.
 void onSignal(int)
 {
+    platform::db::abandonLockWaits();
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signalSocket.load(), &byte, 1);

@@ -1,5 +1,6 @@
 #include "shell/aMDI.h"
 
+#include "core/Busy.h"
 #include "core/Sys.h"
 #include "shell/Events.h"
 #include "shell/HostWindow.h"
@@ -140,10 +141,13 @@ void aMDI::MDIForm_Resize()
 
 void aMDI::closeEvent(QCloseEvent *event)
 {
-    if (m_unloading) {
+    if (Sys::operationRunning()) {
+        // A close while an operation runs is ignored, also at the end of work: its windows and
+        // data are still in use below.
+        event->ignore();
+    } else if (m_unloading) {
         event->accept();
     } else if (Sys::bBusy) {
-        // A close while an operation runs is ignored: its windows and data are still in use.
         event->ignore();
     } else {
         bool refused = false;

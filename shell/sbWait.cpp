@@ -8,6 +8,7 @@
 #include "platform/win/Twips.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -103,6 +104,24 @@ sbWait::sbWait() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::Win
     SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SSPanel1->setAlignment(Qt::AlignCenter);
     setGeometryTwips(*SSPanel1, 60, 60, 7545, 345);
+    qApp->installEventFilter(this);
+}
+
+bool sbWait::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_wanted && watched != this && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // A window shown is modal only from the next event on: looked at then.
+        if (const auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow())
+            QMetaObject::invokeMethod(this, &sbWait::followDialogs, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void sbWait::followDialogs()
+{
+    const bool dialog = QApplication::activeModalWidget() != nullptr;
+    if (m_wanted && dialog == isVisible())
+        setVisible(!dialog);
 }
 
 // Centred on the main window once the program has its title, on the screen before.
@@ -131,7 +150,8 @@ void sbWait::cMsg(QString &text)
         window.place();
     window.SSPanel1->showText(text);
     Sys::syEvent(1);
-    window.show();
+    window.m_wanted = true;
+    window.setVisible(!QApplication::activeModalWidget());
     window.repaint();
     letMessagesRun();
 }
@@ -144,15 +164,17 @@ void sbWait::cMsg(const QString &text)
 
 void sbWait::cEnd()
 {
-    if (banner())
+    if (banner()) {
+        banner()->m_wanted = false;
         banner()->hide();
+    }
     Sys::syEvent(0);
     letMessagesRun();
 }
 
 sbWait *sbWait::shown()
 {
-    return banner() && banner()->isVisible() ? banner().data() : nullptr;
+    return banner() && banner()->m_wanted ? banner().data() : nullptr;
 }
 
 WaitBannerScope::WaitBannerScope(const QString &text) : m_wasBusy(Sys::bBusy)

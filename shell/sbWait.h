@@ -25,11 +25,17 @@ public:
     static constexpr int kWidthTwips = 7680;
     static constexpr int kHeightTwips = 480;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     sbWait();
     void place();
+    // Drawn only while no modal window is shown: it stays on top and would cover the dialog.
+    void followDialogs();
 
     BannerLine *SSPanel1 = nullptr;
+    bool m_wanted = false;
 };
 
 // Shows the banner for the lifetime of the scope. Leaving closes it on every path and puts back

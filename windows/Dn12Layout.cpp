@@ -149,8 +149,12 @@ void Dn12::fnXML(int iJb)
     if (iJb == 1) {
         previewValue = preview->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         printValue = printOnSave->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-        step([&] { clt.M_XML(QStringLiteral("PrVw"), previewValue, m_sXmlJb, 1); });
-        step([&] { clt.M_XML(QStringLiteral("UdPr"), printValue, m_sXmlJb, 1); });
+        core::WriteFailure refused;
+        bool stored = true;
+        step([&] { stored = clt.M_XML(QStringLiteral("PrVw"), previewValue, m_sXmlJb, 1, &refused); });
+        if (stored)
+            step([&] { stored = clt.M_XML(QStringLiteral("UdPr"), printValue, m_sXmlJb, 1, &refused); });
+        services::sayStored(QStringLiteral("印刷の設定"), stored, refused, services::SayKept::No);
         return;
     }
     m_sXmlJb = Sys::sActJob;

@@ -29,6 +29,7 @@ namespace windows {
 
 void Fd10::fn抽出()
 {
+    const core::ReportWatch read;
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
     if (!shell::mayDropUnsavedText(*this))
         return;
@@ -57,7 +58,7 @@ void Fd10::fn抽出()
         });
         // Declined at the count question, the rows stay as they were and so does their status.
         if (const std::optional<std::int32_t> rows = m_rows->rowsExtracted())
-            showExtracted(*rows, 0, summary);
+            showExtracted(read, *rows, 0, summary);
         step([&] { controller().eAftrSelect(); });
     }
     prEdtMode(2);

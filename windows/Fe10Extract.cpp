@@ -23,6 +23,7 @@ namespace windows {
 // read, then the conditions and the pick list's choice that chose them (a read again: the count).
 void Fe10::fn抽出(bool bRdo, bool bRnt, const QString &sWhr)
 {
+    const core::ReportWatch read;
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
     if (!bRdo && !shell::mayDropUnsavedText(*this))
         return;
@@ -62,7 +63,7 @@ void Fe10::fn抽出(bool bRdo, bool bRnt, const QString &sWhr)
     if (!step([&] { m_table->dbRtSLC(where, bRnt, bRdo, iNxt); }))
         return;
     sj抽出後(iNxt);
-    showExtracted(m_table->rowsHeld(), iNxt, summary);
+    showExtracted(read, m_table->rowsHeld(), iNxt, summary);
 }
 
 // bPrv: the previous page, else the next one. The table's count stays in the status line.

@@ -27,6 +27,7 @@ void Fs10::commitTyping()
 // many rows were read, then the conditions that chose them (none typed: the count alone).
 void Fs10::fn抽出(const QString &sAdd)
 {
+    const core::ReportWatch read;
     core::StepRunner step(m_reporter, QStringLiteral("fn抽出"));
     step([&] { controller().eBfrSelect(); });
     QString sWhr;
@@ -51,7 +52,7 @@ void Fs10::fn抽出(const QString &sAdd)
         std::int16_t iNxt = 0;
         step([&] { m_list->dbRtSLC(sWhr, false, iNxt, sOrd); });
         step([&] { sj抽出後(iNxt); });
-        showExtracted(m_list->MaxRows(), iNxt, summary);
+        showExtracted(read, m_list->MaxRows(), iNxt, summary);
     }
     prEdtMode(2);
 }

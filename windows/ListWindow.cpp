@@ -10,6 +10,7 @@
 #include "shell/WebHelp.h"
 #include "shell/uFky.h"
 
+#include "grids/ListStatus.h"
 #include "grids/uKoh.h"
 
 #include "data/zClt.h"
@@ -230,12 +231,12 @@ QString ListWindow::extractionSummary(search::uJkn *conditions, search::uLtJ *pi
     return summary;
 }
 
-void ListWindow::showExtracted(qint64 rows, std::int16_t iNxt, const QString &summary)
+void ListWindow::showExtracted(const core::ReportWatch &read, qint64 rows, std::int16_t iNxt, const QString &summary)
 {
     QString status = grids::extractedText(rows, iNxt > 0).trimmed();
     if (!summary.isEmpty())
         status += QStringLiteral("  ") + summary;
-    Sys::syPanelTx(status, Sys::PanelNormal);
+    grids::sayListStatus(read, status, Sys::PanelNormal);
 }
 
 // A sort field only moves the check mark; the next extraction takes it.

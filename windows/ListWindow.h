@@ -134,7 +134,7 @@ protected:
     static QString extractionSummary(search::uJkn *conditions, search::uLtJ *pickList);
     // The status line after an extraction: how many rows it read (iNxt, the read's page flags,
     // tells whether more wait past the page), then the summary of what chose them.
-    static void showExtracted(qint64 rows, std::int16_t iNxt, const QString &summary);
+    static void showExtracted(const core::ReportWatch &read, qint64 rows, std::int16_t iNxt, const QString &summary);
     // A command that does not come through fnMenu (a view's event, a menu of its own): refused
     // while busy, run in the busy state, a failure reported under the procedure's name.
     void runCommand(const QString &procedure, const std::function<void()> &run);

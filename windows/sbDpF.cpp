@@ -4,6 +4,7 @@
 // a converted or finished one (or Enter) by name; keys that only move change nothing.
 #include "windows/sbDpF.h"
 
+#include "windows/ReadingConditions.h"
 #include "windows/WindowFrame.h"
 
 #include "grids/uKoh.h"
@@ -21,7 +22,6 @@
 #include "data/zClt.h"
 
 #include "platform/db/SqlText.h"
-#include "platform/db/TextFold.h"
 #include "platform/spread/SpreadView.h"
 
 #include "core/Busy.h"
@@ -225,17 +225,15 @@ TableMaintenanceController *sbDpF::eventTarget()
 
 QString sbDpF::kanaRowCondition(const QString &readingColumn, int index)
 {
-    const QString folded = QStringLiteral("KanaFold(") + readingColumn + u')';
     if (index == 10) {
-        return filledCondition(u'(' + folded + QStringLiteral(" < '?' Or ") + readingColumn + QStringLiteral(" Is Null)"),
+        // Below every kana a reading is stored as it folds.
+        return filledCondition(u'(' + readingColumn + QStringLiteral(" < '?' Or ") + readingColumn + QStringLiteral(" Is Null)"),
                                {core::Variant(QString::fromUtf16(kRowStarts[0]))});
     }
-    return filledCondition(folded + QStringLiteral(" >= '?' And ") + folded + QStringLiteral(" < '?'"),
-                           {core::Variant(QString::fromUtf16(kRowStarts[index])),
-                            core::Variant(QString::fromUtf16(kRowStarts[index + 1]))});
+    return readings::rowCondition(readingColumn, kRowStarts[index][0], kRowStarts[index + 1][0]);
 }
 
-// A range on the folded reading, so that the index of readings serves every keystroke.
+// A range on the reading in each script, so that the index of readings serves every keystroke.
 QString sbDpF::readingCondition(const QString &readingColumn, const QString &reading)
 {
     return filledCondition(readingRange(readingColumn), readingBounds(reading));
@@ -243,14 +241,12 @@ QString sbDpF::readingCondition(const QString &readingColumn, const QString &rea
 
 QString sbDpF::readingRange(const QString &readingColumn)
 {
-    const QString folded = QStringLiteral("KanaFold(") + readingColumn + u')';
-    return folded + QStringLiteral(" >= '?' And ") + folded + QStringLiteral(" < '?'");
+    return readings::prefixRange(readingColumn);
 }
 
 std::vector<platform::db::SqlArgument> sbDpF::readingBounds(const QString &reading)
 {
-    const QString prefix = core::kanaFold(reading);
-    return {core::Variant(prefix), core::Variant(platform::db::textfold::aboveEveryTextBeginningWith(prefix))};
+    return readings::prefixBounds(core::kanaFold(reading));
 }
 
 // The typed text matches as it stands: its wildcards and quotes are made plain text.

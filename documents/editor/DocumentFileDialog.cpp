@@ -1,5 +1,7 @@
 #include "documents/editor/DocumentFileDialog.h"
 
+#include "documents/editor/DocumentPaths.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -44,8 +46,8 @@ QString DocumentFileDialog::show(QWidget *parent, Kind kind, const QString &titl
         const int index = filterIndex >= 1 && filterIndex <= filters.size() ? filterIndex : 1;
         dialog.selectNameFilter(filters[index - 1]);
     }
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
+    // A folder that is not there would leave the dialog in the program's working folder.
+    dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : DocumentPaths::documentFolder());
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

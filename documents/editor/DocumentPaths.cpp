@@ -64,6 +64,11 @@ bool samePath(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+QString documentFolder()
+{
+    return Sys::sUsrFld + u"Doc/"_s;
+}
+
 QString workFile(const QString &name)
 {
     QDir().mkpath(Sys::sWrkFld);

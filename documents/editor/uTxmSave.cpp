@@ -9,7 +9,6 @@
 #include "documents/editor/DocumentPaths.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
-#include "shell/Fld.h"
 
 #include <QLineEdit>
 
@@ -35,7 +34,7 @@ void uTxm::txAskSavePh()
 {
     QString folder = m_sSvPh;
     emit eAskSavePh(folder);
-    m_sSvPh = folder.isEmpty() ? core::yIni::instance().FsGtSpFld(Fld::kDocumentsFolder) : folder;
+    m_sSvPh = folder.isEmpty() ? DocumentPaths::documentFolder() : folder;
 }
 
 void uTxm::txSave()

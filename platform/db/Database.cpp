@@ -3,6 +3,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/SqlText.h"
 
 #include <QFile>
@@ -230,9 +231,9 @@ void Database::close()
 
 void Database::setBusyTimeout(int seconds)
 {
-    if (m_db)
-        sqlite3_busy_timeout(m_db, seconds * 1000);
     m_options.busyTimeoutSeconds = seconds;
+    if (m_db)
+        waitForLocks(m_db, &m_options.busyTimeoutSeconds);
 }
 
 std::shared_ptr<const void> Database::holdReadLock()

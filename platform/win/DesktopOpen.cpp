@@ -80,8 +80,11 @@ bool openWithDesktop(const QUrl &url, const QString &shown)
     }
     if (QDesktopServices::openUrl(url))
         return true;
+    // Nothing on the screen would tell the user that nothing opened.
     core::DiagnosticLog::write(QStringLiteral("Desktop"), QStringLiteral("openWithDesktop"),
                                QStringLiteral("the desktop did not open ") + url.toString());
+    Sys::syMsgBox(QStringLiteral("警告:") + shown + QStringLiteral("\rこれを開けるプログラムが見つかりません"), nullptr,
+                  QString());
     return false;
 }
 

@@ -16,7 +16,8 @@ QUrl addressOf(const QString &text);
 QString openRefusal(const QUrl &url);
 
 // Opens the address, or shows the refusal as a warning that starts with `shown`. False when
-// nothing was opened; a desktop that fails to open an allowed address is logged.
+// nothing was opened; a desktop that fails to open an allowed address (no program for it) is
+// logged and said the same way.
 bool openWithDesktop(const QUrl &url, const QString &shown);
 bool openWithDesktop(const QString &pathOrAddress);
 

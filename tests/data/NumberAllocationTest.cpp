@@ -2,10 +2,15 @@
 // two connections ever receive the same number; the installation values of ka管理 are read
 // only by names of its columns.
 #include "tests/data/DataTestSupport.h"
+#include "tests/data/ServerMain.h"
+#include "tests/support/Waits.h"
 
+#include "data/ServerConnection.h"
 #include "data/SqliteConnection.h"
 #include "data/SysData.h"
 #include "data/zSvr.h"
+
+#include "platform/odbc/DataLink.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
@@ -157,6 +162,46 @@ TEST_F(Numbers, InstallationValuesAreReadOnlyByTheNameOfAColumn)
 
     Sys::bRun = false;
     EXPECT_EQ(Sys::syKaVL(QStringLiteral("bo記号統一")), core::Variant());
+}
+
+// On a server two terminals may both find a counter without its row and both make it: the insert
+// of the second waits on the first's, is refused once the first commits, and the second draws
+// again on the row the first made.
+TEST(NumbersOnServer, TheFirstDrawOfANewCounterByTwoTerminalsAtOnceGivesBothANumber)
+{
+    DataFolder folder;
+    ASSERT_NO_FATAL_FAILURE(openServerMain(folder));
+    const std::optional<platform::odbc::DataLink> link = platform::odbc::DataLink::read(folder.path(QStringLiteral("Dbs/Zelta.udl")));
+    ASSERT_TRUE(link);
+    data::ServerConnection first, second;
+    QString error;
+    ASSERT_TRUE(first.open(*link, 30, error)) << error.toStdString();
+    ASSERT_TRUE(second.open(*link, 30, error)) << error.toStdString();
+
+    // The first terminal has found no row and made it, its draw not yet committed.
+    ASSERT_TRUE(first.beginTransaction());
+    ASSERT_TRUE(first.execute(QStringLiteral("Insert Into ka伝票 (sk伝票, no伝票) Values (?, ?)"),
+                              {QStringLiteral("ms個人"), 1001}))
+        << first.lastError().toStdString();
+
+    std::int32_t two = 0;
+    bool taken = false;
+    QString secondError;
+    std::thread other([&] { taken = data::takeNumbers(second, QStringLiteral("ms個人"), 1, two, secondError); });
+    const bool waited = testing_support::waitUntil([] {
+        core::Variant waiting;
+        zSvr::instance().R_PAry(QStringLiteral("Select Count(*) From pg_stat_activity Where wait_event_type = 'Lock'"),
+                                waiting);
+        return core::CLng(waiting) > 0;
+    });
+    const bool committed = first.commitTransaction();
+    other.join();
+    ASSERT_TRUE(waited) << "the second draw never waited on the first";
+    ASSERT_TRUE(committed);
+    EXPECT_TRUE(taken) << secondError.toStdString();
+    EXPECT_EQ(two, 1002);
+    EXPECT_EQ(mainRows(QStringLiteral("ka伝票"), QStringLiteral("sk伝票")),
+              (std::vector<QStringList>{{QStringLiteral("ms個人"), QStringLiteral("1002")}}));
 }
 
 }  // namespace

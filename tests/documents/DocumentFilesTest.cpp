@@ -365,10 +365,10 @@ TEST_F(DocumentFilesTest, SaveOfAHostDocumentCleansUpAndHandsItToTheHost)
     EXPECT_EQ(control().objectStorage(), 1) << "the picture travels inside the document";
     EXPECT_FALSE(QFileInfo::exists(Sys::sWrkFld + u"temp.doc"_s)) << "the copy switch is off";
 
-    // Without a host answer the folder is the user's documents folder.
+    // Without a host answer the folder is the data folder's Doc/.
     folderAnswer.clear();
     view->rtAct(4);
-    EXPECT_EQ(view->savePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(view->savePath(), Sys::sUsrFld + u"Doc/"_s);
 }
 
 TEST_F(DocumentFilesTest, TheCopySwitchWritesTheCopyByNumber)
@@ -680,6 +680,36 @@ TEST_F(DocumentFilesTest, OpenWithDefaultOffersThisMonthsWorkCopy)
     open(earlier);
     EXPECT_EQ(earlier.file, previous) << "the dialog keeps its previous file";
     EXPECT_EQ(view->fileDialog().filterIndex, 1) << "the chosen filter is kept afterwards";
+}
+
+// A dialog that knows no folder yet (the host names none, nothing was chosen before) starts in the
+// data folder's Doc/, not in the program's working folder.
+TEST_F(DocumentFilesTest, TheFirstOpenOrSaveDialogStartsInTheDataFoldersDocFolder)
+{
+    const QString documents = Sys::sUsrFld + u"Doc"_s;
+    ASSERT_TRUE(QDir().mkpath(documents));
+    start(1);
+    listen();
+    const std::pair<const char *, std::function<void()>> dialogs[] = {
+        {"open (job 30)", [this] { view->rtAct(30); }},
+        {"save as",
+         [this] {
+             QString path;
+             view->txSaveAs(&path);
+         }},
+    };
+    for (const auto &[name, open] : dialogs) {
+        SCOPED_TRACE(name);
+        view->fileDialog().folder.clear();
+        view->fileDialog().fileName.clear();
+        QString seen;
+        answerNextDialog([&seen](QDialog &dialog) {
+            seen = qobject_cast<QFileDialog *>(&dialog)->directory().absolutePath();
+            dialog.reject();
+        });
+        open();
+        EXPECT_EQ(seen, QDir(documents).absolutePath());
+    }
 }
 
 TEST_F(DocumentFilesTest, OpenWithDefaultTakesTheFilterFromThePreviousFile)

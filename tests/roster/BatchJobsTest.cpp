@@ -11,7 +11,6 @@
 
 #include "data/zSvr.h"
 
-#include "platform/db/JetFunctions.h"
 #include "platform/spread/SpreadGrid.h"
 #include "platform/spread/SpreadView.h"
 
@@ -32,7 +31,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -56,23 +54,8 @@ protected:
     {
         return read(u"Select nk年次, no個人, "_s + kEveryFlag + u" From tb賀状履歴 Order By nk年次, no個人"_s);
     }
-    // SQLite's own check of the whole file, indexes included (they use the program's functions).
-    QString integrity() const
-    {
-        sqlite3 *db = nullptr;
-        QString result;
-        if (sqlite3_open_v2(dataFile(u"Dbs/Lesson.mdb"_s).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-                SQLITE_OK &&
-            platform::db::registerJetFunctions(db) == SQLITE_OK) {
-            sqlite3_stmt *check = nullptr;
-            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-            while (check && sqlite3_step(check) == SQLITE_ROW)
-                result += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
-            sqlite3_finalize(check);
-        }
-        sqlite3_close(db);
-        return result;
-    }
+    // SQLite's own check of the whole file.
+    QString integrity() const { return shell_testing::integrityOf(dataFile(u"Dbs/Lesson.mdb"_s)); }
     // 580 persons more than the practice database's 420, with flags to reset.
     void addPersons() const
     {
@@ -321,6 +304,28 @@ TEST_F(BatchJobs, PastHistoryShowsAYearInTheListUntilTheNextExtraction)
     EXPECT_EQ(messageTexts(), QStringList{u"年は 1900 から 2999 までの数字で指定して下さい"_s});
     EXPECT_EQ(window->list().MaxRows(), 328);
     window->fnMenu(5, 0);
+    EXPECT_EQ(window->list().MaxRows(), persons);
+}
+
+// A history that cannot be read is said as such, with the reason, never as a year without rows;
+// the list stays as it was.
+TEST_F(BatchJobs, PastHistoryThatCannotBeReadIsSaidAsSuchNotAsNoRows)
+{
+    windows::Fb10 *window = openUpdate();
+    ASSERT_NE(window, nullptr);
+    const int persons = window->list().MaxRows();
+    hideTable(u"tb賀状履歴"_s, true);
+    ui.messages.clear();
+    {
+        roster_testing::ScriptedInput input({u"2022"_s});
+        tool(*window, u"過去参照"_s);
+    }
+    hideTable(u"tb賀状履歴"_s, false);
+    ASSERT_EQ(ui.messages.size(), 1u) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(ui.messages[0].kind, u"警告"_s);
+    EXPECT_TRUE(ui.messages[0].message.startsWith(u"2022 年の賀状履歴を読めませんでした\r"_s))
+        << ui.messages[0].message.toStdString();
+    EXPECT_GT(ui.messages[0].message.section(u'\r', 1).size(), 0) << "the reason is given";
     EXPECT_EQ(window->list().MaxRows(), persons);
 }
 

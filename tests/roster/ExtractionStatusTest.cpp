@@ -190,4 +190,33 @@ TEST_F(ExtractionStatus, EveryOtherReadSaysItsCountToo)
     }
 }
 
+// A read that fails is never "nothing found": every list route says the failure, whatever it
+// left in the list. The table a window reads is taken away after the window opened.
+TEST_F(ExtractionStatus, AFailedReadIsSaidAsAFailureOnEveryListRoute)
+{
+    const QString failed = u"ﾃﾞｰﾀｰを読めませんでした 抽出は行われていません"_s;
+    const struct {
+        const char16_t *job;
+        const char16_t *table;
+        const char *route;
+    } cases[] = {
+        {u"住所一覧", u"ms個人", "the search list's page"},
+        {u"個人住所", u"ms個人", "the table and card window's page"},
+        {u"賀状ﾌﾗｸﾞ", u"ms個人", "the editable table"},
+        {u"年賀確認", u"ms個人", "the checked list's fill"},
+        {u"担当者", u"ms担当", "a master's table"},
+        {u"連絡先一覧", u"tb連絡先", "the report's headers and details"},
+    };
+    for (const auto &c : cases) {
+        const QString table = QString::fromUtf16(c.table);
+        SCOPED_TRACE(c.route);
+        windows::ListWindow *window = open(QString::fromUtf16(c.job));
+        ASSERT_NE(window, nullptr);
+        hideTable(table, true);
+        pressF4(*window);
+        EXPECT_EQ(status(), failed);
+        hideTable(table, false);
+    }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "documents/print/sbRtx.h"
 
+#include "shell/DatabaseChange.h"
 #include "shell/HostWindow.h"
 
 #include "data/zClt.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QProcess>
 #include <QScopeGuard>
 
@@ -213,6 +215,64 @@ TEST_F(LayoutRefusal, EveryWindowSaysOnlyWhatHappenedToItsLayout)
             }
             ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
             EXPECT_TRUE(said[0].startsWith(kRefused)) << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(u"Dbs/uLocal.mdb"_s)) << said[0].toStdString();
+            EXPECT_EQ(kinds[0], Sys::PanelWarning);
+        }
+    }
+    closeMainWindow();
+}
+
+// Settings stored on the way, with no command of their own, say only a refusal: the ledger's
+// print options as it closes, the record of the database the start opened.
+TEST_F(LayoutRefusal, SettingsStoredOnTheWaySayOnlyARefusal)
+{
+    const struct {
+        const char *name;
+        QString setting;
+        std::function<void()> store;
+    } stores[] = {
+        {"the ledger's print options at its close", u"印刷の設定"_s,
+         [this] {
+             auto *window = qobject_cast<windows::Dn12 *>(chooseJob(u"個人台帳"_s));
+             ASSERT_NE(window, nullptr);
+             window->menuItem(u"mnUsr3"_s, 2)->toggle();
+             save([window] {
+                 window->fnMenu(2, 6);
+                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             });
+         }},
+        {"the database the start opened", u"起動したﾃﾞｰﾀｰﾍﾞｰｽの記録"_s, [this] { save([] { Sys::sayDatabaseChange(); }); }},
+    };
+    ledger();
+    for (const Refusal refusal : {Refusal::NoRoom, Refusal::ReadOnly, Refusal::None}) {
+        // The record names another database, as after a change: the start writes it anew.
+        ASSERT_TRUE(zClt::instance().MsWdCL(u"aMDI.DB"_s, u"Lesson|elsewhere"_s));
+        auto readOnly = refusal == Refusal::ReadOnly ? readOnlyLocal() : std::nullopt;
+        if (refusal == Refusal::ReadOnly && !readOnly) {
+            ADD_FAILURE() << "the local database cannot be made unwritable here (chattr needs root and an ext file system)";
+            continue;
+        }
+        m_refusal = refusal;
+        for (const auto &store : stores) {
+            SCOPED_TRACE(std::string(store.name) + (refusal == Refusal::None     ? ", with room"
+                                                    : refusal == Refusal::NoRoom ? ", no room"
+                                                                                 : ", read-only local database"));
+            ui.panel.clear();
+            store.store();
+            QStringList said;
+            std::vector<int> kinds;
+            for (const auto &[text, kind] : ui.panel) {
+                if (text.startsWith(store.setting)) {
+                    said << text;
+                    kinds.push_back(kind);
+                }
+            }
+            if (refusal == Refusal::None) {
+                EXPECT_EQ(said, QStringList());
+                continue;
+            }
+            ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+            EXPECT_TRUE(said[0].startsWith(store.setting + u"を 保存できませんでした: "_s)) << said[0].toStdString();
             EXPECT_TRUE(said[0].contains(u"Dbs/uLocal.mdb"_s)) << said[0].toStdString();
             EXPECT_EQ(kinds[0], Sys::PanelWarning);
         }

@@ -61,6 +61,18 @@ void MaintenanceTest::changeSchema(const QString &sql) const
     runSqlite(dataFile(QStringLiteral("Dbs/Lesson.mdb")), sql);
 }
 
+void MaintenanceTest::hideTable(const QString &table, bool hidden) const
+{
+    const QString from = hidden ? table : QStringLiteral("hidden_") + table;
+    const QString to = hidden ? QStringLiteral("hidden_") + table : table;
+    const qint64 version = read(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    changeSchema(QStringLiteral("PRAGMA writable_schema=ON; Update sqlite_master Set sql=replace(sql, '%1', '%2'),"
+                                " name=replace(name, '%1', '%2'), tbl_name='%2' Where tbl_name='%1';"
+                                " PRAGMA schema_version=%3;")
+                     .arg(from, to)
+                     .arg(version + 1));
+}
+
 QStringList MaintenanceTest::panelTexts() const
 {
     QStringList texts;

@@ -28,6 +28,10 @@ protected:
     void write(const QString &sql) const;
     // A schema change made with sqlite3 (a trigger that makes a write fail).
     void changeSchema(const QString &sql) const;
+    // The table as another terminal would see it after a rename (every read of it fails), or
+    // back again. Written into the schema itself: sqlite3 cannot rename a table whose database
+    // holds the program's collation.
+    void hideTable(const QString &table, bool hidden) const;
     QStringList panelTexts() const;
     std::vector<int> panelKinds() const;
 

@@ -18,10 +18,12 @@
 #include "platform/richtext/TxTextEdit.h"
 #include "platform/spread/SpreadGrid.h"
 
+#include "data/SqliteConnection.h"
 #include "data/zSvr.h"
 
 #include "platform/db/Database.h"
 
+#include "core/Busy.h"
 #include "core/Convert.h"
 #include "core/Sys.h"
 #include "core/yIni.h"
@@ -179,6 +181,23 @@ private:
     bool m_sent = false;
 };
 
+// Runs the jobs of the batch window ticked, as F8 does.
+void runBatch(admin::Bt01 &window, const QString &job)
+{
+    for (int row = 1; row <= window.jobs().maxRows(); ++row) {
+        if (window.jobs().cellType(1, row) == int(platform::spread::CellType::CheckBox))
+            window.jobs().setValue(1, row, std::int32_t(window.jobList()[size_t(row - 1)].caption == job));
+    }
+    window.fnMenu(2, 1);
+}
+
+// Holds the copy until the test has prepared what it is to meet: a line on its input.
+void awaitGo()
+{
+    char line[8];
+    [[maybe_unused]] const char *read = std::fgets(line, sizeof line, stdin);
+}
+
 // Run only by the tests below, in a program of its own.
 TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
 {
@@ -205,6 +224,36 @@ TEST_F(Terminals, DISABLED_HoldsAPersonUntilTheSystemEndsIt)
         ASSERT_TRUE(start());
     } else {
         ASSERT_TRUE(startOn(dataHome, mainDatabase));
+    }
+    if (waiting == u"batch") {
+        // 自動発番更新 runs into another terminal's write on the main database, and would wait for
+        // it far longer than the end of work allows.
+        auto *file = dynamic_cast<data::SqliteConnection *>(zSvr::instance().connection().get());
+        ASSERT_NE(file, nullptr);
+        file->database().setBusyTimeout(3600);
+        auto *batch = qobject_cast<admin::Bt01 *>(chooseJob(u"一括"_s));
+        ASSERT_NE(batch, nullptr);
+        QTimer::singleShot(0, testing_support::testScope(), [batch, ready] {
+            ready();
+            awaitGo();
+            runBatch(*batch, u"自動発番更新"_s);
+        });
+        QApplication::exec();
+        return;
+    }
+    if (waiting == u"stuck") {
+        // An operation that never comes to a safe point, the windows in use below it.
+        QTimer::singleShot(0, testing_support::testScope(), [this, ready] {
+            const Sys::CommandBusyScope busy;
+            auto *batch = qobject_cast<admin::Bt01 *>(chooseJob(u"一括"_s));
+            ready();
+            awaitGo();
+            QEventLoop never;
+            never.exec();
+            batch->jobs().setValue(1, 1, std::int32_t(0));
+        });
+        QApplication::exec();
+        return;
     }
     windows::Dn12 *ledger = editPerson(u"1001"_s);
     ASSERT_NE(ledger, nullptr);
@@ -328,6 +377,56 @@ TEST_F(Terminals, TheSystemsSignalToEndRunsTheEndOfWork)
     }
 }
 
+// The request while an operation runs never takes its windows from under it: a batch waiting on
+// another terminal's write gives the wait up, rolls back, says so in its log and the program
+// ends; an operation that does not stop is let be, and past the end's deadline the program keeps
+// its settings, frees its data folder and ends where it stands. Either way the main database
+// is whole and unchanged.
+TEST_F(Terminals, TheSystemsSignalNeverEndsTheProgramUnderARunningOperation)
+{
+    const struct {
+        const char *name;
+        QString waiting;
+        QString logged;  // the batch's last line in the local log, when it got to say one
+    } cases[] = {
+        {"a batch waiting on another terminal's write", u"batch"_s, u"ｴﾗ-発生により自動発番更新を中断しました"_s},
+        {"an operation that does not stop", u"stuck"_s, QString()},
+    };
+    const QString counters = u"Select sk伝票, no伝票 From ka伝票 Order By sk伝票"_s;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = onFile(shared(), counters);
+        const QString dataHome = m_homes.filePath(QString::fromLatin1(c.name));
+        Copy copy = startCopy(dataHome, shared(), c.waiting);
+        ASSERT_FALSE(copy.terminal.isEmpty()) << "the copy did not start";
+        // Another terminal's write under way on the main database, then the copy goes on.
+        QProcess other;
+        other.start(u"sqlite3"_s, {u"-batch"_s, shared()});
+        ASSERT_TRUE(other.waitForStarted(testing_support::waitCeilingMs()));
+        other.write("BEGIN IMMEDIATE;\nDelete From ka伝票;\nSelect 'held';\n");
+        ASSERT_TRUE(other.waitForReadyRead(testing_support::waitCeilingMs()));
+        ASSERT_EQ(other.readAllStandardOutput().trimmed(), "held");
+        copy.process->write("go\n");
+        ASSERT_TRUE(copy.process->waitForBytesWritten(testing_support::waitCeilingMs()));
+        const bool ended = endCopy(copy, SIGTERM);
+        const QByteArray errors = copy.process->readAllStandardError();
+        EXPECT_TRUE(ended) << errors.right(3000).toStdString();
+        EXPECT_FALSE(errors.contains("Sanitizer")) << errors.right(3000).toStdString();
+
+        other.write("ROLLBACK;\n.quit\n");
+        other.closeWriteChannel();
+        ASSERT_TRUE(other.waitForFinished(testing_support::waitCeilingMs()));
+        EXPECT_EQ(shell_testing::integrityOf(shared()), u"ok"_s);
+        EXPECT_EQ(onFile(shared(), counters), before) << "the counters are as they were";
+
+        const QString folder = dataHome + u"/pcVeskar/Zelta/"_s;
+        EXPECT_TRUE(contentOf(folder + u"User.xml"_s).startsWith("<?xml")) << "User.xml is written";
+        EXPECT_FALSE(QFileInfo::exists(folder + u"Zelta.lock"_s)) << "the data folder is free again";
+        if (!c.logged.isEmpty())
+            EXPECT_TRUE(onFile(folder + u"Dbs/uLocal.mdb"_s, u"Select sMsg From zLog"_s).contains(c.logged));
+    }
+}
+
 // The request can come as soon as the program can be seen, while its start still runs: the start
 // finishes, then the end of work runs as above.
 TEST_F(Terminals, TheSystemsSignalWhileTheStartRunsWaitsForItsEnd)
@@ -445,16 +544,6 @@ TEST_F(Terminals, AStartLetsGoOfEveryLockItsFolderLeftAndOfNoneARunningCopyHolds
         if (copy.process->state() != QProcess::NotRunning)
             EXPECT_TRUE(endCopy(copy, SIGTERM));
     }
-}
-
-// Runs the jobs of the batch window ticked, as F8 does.
-void runBatch(admin::Bt01 &window, const QString &job)
-{
-    for (int row = 1; row <= window.jobs().maxRows(); ++row) {
-        if (window.jobs().cellType(1, row) == int(platform::spread::CellType::CheckBox))
-            window.jobs().setValue(1, row, std::int32_t(window.jobList()[size_t(row - 1)].caption == job));
-    }
-    window.fnMenu(2, 1);
 }
 
 // A batch that changes persons changes nothing while a person is held for editing, by another

@@ -4,6 +4,7 @@
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
+#include "platform/db/JetFunctions.h"
 #include "platform/odbc/DataLink.h"
 
 #include "core/Convert.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace shell_testing {
 
@@ -176,6 +179,22 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString integrityOf(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        platform::db::registerJetFunctions(db) == SQLITE_OK) {
+        sqlite3_stmt *check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        while (check && sqlite3_step(check) == SQLITE_ROW)
+            result += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return result;
 }
 
 }  // namespace shell_testing

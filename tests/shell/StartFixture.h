@@ -63,4 +63,8 @@ private:
 // A file's bytes; empty when it cannot be read.
 QByteArray contentOf(const QString &path);
 
+// SQLite's own check of a whole database file, indexes included (they use the program's
+// functions): "ok" for a sound file.
+QString integrityOf(const QString &path);
+
 }  // namespace shell_testing

@@ -4,11 +4,16 @@
 #include "shell/aMDI.h"
 #include "shell/sbWait.h"
 
+#include "tests/support/Waits.h"
+
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +130,32 @@ TEST_F(WaitBanner, ClosingLeavesTheProgramIdleWhateverItWasBefore)
     shell::sbWait::cEnd();
     EXPECT_FALSE(Sys::bBusy);
     EXPECT_EQ(shell::sbWait::shown(), nullptr);
+}
+
+// The banner stays on top: a dialog opened under it (a save's refusal) would lie beneath it. It
+// steps aside while a modal dialog is open and comes back after, unless the wait ended meanwhile.
+TEST_F(WaitBanner, StepsAsideWhileAModalDialogIsOpen)
+{
+    for (const bool endedMeanwhile : {false, true}) {
+        SCOPED_TRACE(endedMeanwhile ? "the wait ended while the dialog was open" : "the wait goes on");
+        shell::sbWait::cMsg(QStringLiteral("保存中です"));
+        QPointer<shell::sbWait> banner = shell::sbWait::shown();
+        ASSERT_TRUE(banner && banner->isVisible());
+        QDialog dialog;
+        dialog.setModal(true);
+        bool steppedAside = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            steppedAside = testing_support::waitUntil([&] { return !banner->isVisible(); });
+            if (endedMeanwhile)
+                shell::sbWait::cEnd();
+            dialog.accept();
+        });
+        dialog.exec();
+        EXPECT_TRUE(steppedAside);
+        EXPECT_TRUE(testing_support::waitUntil([&] { return banner->isVisible() == !endedMeanwhile; }));
+        EXPECT_EQ(shell::sbWait::shown() != nullptr, !endedMeanwhile);
+        shell::sbWait::cEnd();
+    }
 }
 
 }  // namespace
