@@ -25,7 +25,8 @@ QString nameWithoutExtension(const QString &path);
 // True when both name the same file.
 bool samePath(const QString &a, const QString &b);
 
-// Where a document's file dialog starts when it knows no folder: the data folder's "Doc/".
+// Where a document's file dialog starts when the folder it knows is none or not there: the data
+// folder's "Doc/".
 QString documentFolder();
 // A file of the work folder, which is made when missing.
 QString workFile(const QString &name);

@@ -9,6 +9,7 @@
 #include "documents/editor/DocumentPaths.h"
 #include "platform/richtext/TxControl.h"
 #include "platform/richtext/TxTypes.h"
+#include "shell/Fld.h"
 
 #include <QLineEdit>
 
@@ -34,7 +35,7 @@ void uTxm::txAskSavePh()
 {
     QString folder = m_sSvPh;
     emit eAskSavePh(folder);
-    m_sSvPh = folder.isEmpty() ? DocumentPaths::documentFolder() : folder;
+    m_sSvPh = folder.isEmpty() ? core::yIni::instance().FsGtSpFld(Fld::kDocumentsFolder) : folder;
 }
 
 void uTxm::txSave()

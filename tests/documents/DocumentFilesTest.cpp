@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -365,10 +366,10 @@ TEST_F(DocumentFilesTest, SaveOfAHostDocumentCleansUpAndHandsItToTheHost)
     EXPECT_EQ(control().objectStorage(), 1) << "the picture travels inside the document";
     EXPECT_FALSE(QFileInfo::exists(Sys::sWrkFld + u"temp.doc"_s)) << "the copy switch is off";
 
-    // Without a host answer the folder is the data folder's Doc/.
+    // Without a host answer the folder is the user's documents folder.
     folderAnswer.clear();
     view->rtAct(4);
-    EXPECT_EQ(view->savePath(), Sys::sUsrFld + u"Doc/"_s);
+    EXPECT_EQ(view->savePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 TEST_F(DocumentFilesTest, TheCopySwitchWritesTheCopyByNumber)
@@ -682,12 +683,15 @@ TEST_F(DocumentFilesTest, OpenWithDefaultOffersThisMonthsWorkCopy)
     EXPECT_EQ(view->fileDialog().filterIndex, 1) << "the chosen filter is kept afterwards";
 }
 
-// A dialog that knows no folder yet (the host names none, nothing was chosen before) starts in the
-// data folder's Doc/, not in the program's working folder.
+// A dialog that knows no folder that is there (nothing was chosen before, and the user's documents
+// folder is missing) starts in the data folder's Doc/, not in the program's working folder.
 TEST_F(DocumentFilesTest, TheFirstOpenOrSaveDialogStartsInTheDataFoldersDocFolder)
 {
     const QString documents = Sys::sUsrFld + u"Doc"_s;
     ASSERT_TRUE(QDir().mkpath(documents));
+    const QString userDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().rename(userDocuments, userDocuments + u".away"_s));
+    const auto putBack = qScopeGuard([&] { QDir().rename(userDocuments + u".away"_s, userDocuments); });
     start(1);
     listen();
     const std::pair<const char *, std::function<void()>> dialogs[] = {
