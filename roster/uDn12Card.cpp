@@ -12,6 +12,7 @@
 
 #include "core/Convert.h"
 #include "core/Format.h"
+#include "core/Sys.h"
 
 #include <algorithm>
 
@@ -128,7 +129,12 @@ void uDn12::fn台帳出力()
     QString plain, title;
     bool readable = false;
     mFrm.document().GetData(document, plain, title, readable);
-    card.T_TxFrDt(1, document);
+    // A remark that cannot be stored or was not read is said; the card shows none in its place.
+    if (const QString refusal = mFrm.document().takeSaveRefusal(); !refusal.isEmpty())
+        Sys::syMsgBox(refusal + QStringLiteral("｡ 個人台帳には備考を載せません"));
+    else if (!readable && !document.isEmpty())
+        Sys::syMsgBox(QStringLiteral("保存されている備考を読み込めないため､個人台帳には備考を載せません"));
+    card.T_TxFrDt(1, readable ? document : QByteArray());
     card.T_End();
     m_card->ActDn3(kDn12CardJob);
 }

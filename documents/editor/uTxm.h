@@ -115,7 +115,7 @@ public:
     void T_Start(const QString &sBmp = QString());
     void TvCelVL(int iNo, std::int32_t nRw, std::int32_t nCL, const QString &sVL);
     QString TvCelVL(int iNo, std::int32_t nRw, std::int32_t nCL);
-    // False when the bytes could not be loaded into the frame.
+    // False when the bytes could not be loaded into the frame, which is then left empty.
     bool T_TxFrDt(int iTf, const QByteArray &yDt);
     void T_TxFdTx(int iFd, const QString &sTxt);
     void T_TxFdPc(int iFd, const QString &sPcFL);

@@ -111,7 +111,15 @@ bool uTxm::T_TxFrDt(int iTf, const QByteArray &yDt)
     const int part = m_iTfNo;
     const bool entered = m_txt->enterFrame(frame);
     m_iTfNo = part;
-    return entered && m_txt->loadBytes(yDt, kFormatWord, false);
+    if (!entered)
+        return false;
+    if (m_txt->loadBytes(yDt, kFormatWord, false))
+        return true;
+    // Bytes that are not read leave the frame empty, never with what it showed before.
+    m_txt->setSelStart(0);
+    m_txt->setSelLength(int(m_txt->text().size()));
+    m_txt->setSelText(QString());
+    return false;
 }
 
 // Template fields are the main text's.

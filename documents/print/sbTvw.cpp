@@ -10,6 +10,7 @@
 #include "platform/win/PrintRun.h"
 #include "platform/win/Printers.h"
 #include "platform/win/Twips.h"
+#include "platform/wordfile/PictureFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,7 +220,12 @@ void sbTvw::tvLoad(platform::richtext::TxControl *vTx, const QString &sImgFL, co
     m_background = QImage();
     tvPgState();
     if (!sImgFL.isEmpty()) {
-        m_background = QImage(sImgFL);
+        // Read as every picture a user names is: a regular file within the picture bound.
+        QString reason;
+        if (const std::optional<QByteArray> bytes = platform::wordfile::PictureFile::read(sImgFL, &reason))
+            m_background.loadFromData(*bytes);
+        else
+            core::DiagnosticLog::write(u"sbTvw"_s, u"tvLoad"_s, sImgFL + u": "_s + reason);
         m_bBkLd = !m_background.isNull();
     }
     m_pcTxt->update();

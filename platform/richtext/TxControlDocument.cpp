@@ -53,18 +53,21 @@ bool TxControl::loadContent(const QByteArray &bytes, int format, bool insert, co
     case kFormatInternal:
     case kFormatWord: {
         const bool word = format == kFormatWord;
+        QStringList notCarried;
         if (insert || !mainText) {
             if (!insert) {
                 // A header, footer or frame takes the main text of the bytes in place of its own.
                 cursor.select(QTextCursor::Document);
             }
-            if (!(word ? TxWordFormat::insert(*m_document, cursor, bytes)
+            if (!(word ? TxWordFormat::insert(*m_document, cursor, bytes, &notCarried)
                        : TxInternalFormat::insert(*m_document, cursor, bytes)))
                 return false;
             setCursor(cursor);
-            return true;
+        } else if (!(word ? TxWordFormat::load(*m_document, bytes, &notCarried) : TxInternalFormat::load(*m_document, bytes))) {
+            return false;
         }
-        return word ? TxWordFormat::load(*m_document, bytes) : TxInternalFormat::load(*m_document, bytes);
+        reportNotCarried(notCarried);
+        return true;
     }
     case kFormatText: {
         const QString text = textForStory(TxTextFile::decode(bytes));

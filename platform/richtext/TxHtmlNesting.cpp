@@ -13,52 +13,95 @@ using namespace Qt::StringLiterals;
 enum class Kind { Other, Table, Row, Cell, Caption, Part };
 
 struct Tag {
-    QStringView name;  // empty: no element's tag (text, a declaration)
+    QStringView name;  // empty: no element's tag (a declaration, a comment)
     bool closing = false;
     qsizetype end = 0;  // one past its ">", or the end of the page
 };
 
-bool isNameStart(QChar c)
+qsizetype skipSpace(QStringView html, qsizetype i)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    while (i < html.size() && html[i].isSpace())
+        ++i;
+    return i;
 }
 
-bool isNameChar(QChar c)
+// One past the next ">" from `i`, or the end of the page.
+qsizetype pastClose(QStringView html, qsizetype i)
 {
-    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u':';
+    const qsizetype close = html.indexOf(u'>', i);
+    return close < 0 ? html.size() : close + 1;
 }
 
-// The tag at `at`, which holds "<". A quoted attribute value may hold ">".
+struct Word {
+    qsizetype end = 0;
+    bool empty = true;
+};
+
+// A word of a tag as Qt's reader takes it: quoted when it starts with a quote mark (a quote
+// elsewhere is a character of the word), else ended by a space, "<", "=", ">" or "/>".
+Word readWord(QStringView html, qsizetype i)
+{
+    const qsizetype start = i;
+    if (i < html.size() && (html[i] == u'"' || html[i] == u'\'')) {
+        const QChar quote = html[i++];
+        bool empty = true;
+        while (i < html.size()) {
+            const QChar c = html[i++];
+            if (quote == u'\'' && c == u'\\' && i < html.size() && html[i] == u'\'') {
+                ++i;
+            } else if (c == quote) {
+                break;
+            }
+            empty = false;
+        }
+        return {i, empty};
+    }
+    while (i < html.size()) {
+        const QChar c = html[i];
+        if (c == u'>' || c == u'<' || c == u'=' || c.isSpace() || (c == u'/' && i + 1 < html.size() && html[i + 1] == u'>'))
+            break;
+        ++i;
+    }
+    return {i, i == start};
+}
+
+// The tag at `at`, which holds "<", read as Qt's reader reads it: every "<" opens a tag, an end
+// tag or a declaration ends at the next ">", an element's tag after its attributes.
 Tag readTag(QStringView html, qsizetype at)
 {
     Tag tag;
-    qsizetype i = at + 1;
+    qsizetype i = skipSpace(html, at + 1);
+    if (i < html.size() && html[i] == u'!') {
+        if (html.sliced(i + 1).startsWith(u"--")) {
+            const qsizetype end = html.indexOf(u"-->", i + 3);
+            tag.end = end < 0 ? html.size() : end + 3;
+        } else {
+            tag.end = pastClose(html, i);
+        }
+        return tag;
+    }
     tag.closing = i < html.size() && html[i] == u'/';
     if (tag.closing)
         ++i;
-    const qsizetype nameStart = i;
-    while (i < html.size() && isNameChar(html[i]))
-        ++i;
-    if (nameStart < html.size() && isNameStart(html[nameStart]))
-        tag.name = html.sliced(nameStart, i - nameStart);
-    else if (i < html.size() && html[i] != u'!' && html[i] != u'?') {
-        tag.end = at + 1;  // a "<" of the text
+    const Word name = readWord(html, i);
+    tag.name = html.sliced(i, name.end - i);
+    i = name.end;
+    if (tag.closing) {
+        tag.end = pastClose(html, i);
         return tag;
     }
-    QChar quote;
-    for (; i < html.size(); ++i) {
-        const QChar c = html[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
-            tag.end = i + 1;
-            return tag;
-        }
+    while (i < html.size()) {
+        i = skipSpace(html, i);
+        if (i >= html.size() || html[i] == u'>' || html[i] == u'/')
+            break;
+        const Word key = readWord(html, i);
+        if (key.empty)
+            break;
+        i = skipSpace(html, key.end);
+        if (i < html.size() && html[i] == u'=')
+            i = readWord(html, skipSpace(html, i + 1)).end;
     }
-    tag.end = html.size();
+    tag.end = pastClose(html, i);
     return tag;
 }
 
@@ -101,11 +144,6 @@ QString boundTables(const QString &html, int depth)
         copied = to;
     };
     for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at)) {
-        if (page.sliced(at).startsWith(u"<!--")) {
-            const qsizetype end = html.indexOf(u"-->"_s, at + 4);
-            at = end < 0 ? html.size() : end + 3;
-            continue;
-        }
         const Tag tag = readTag(page, at);
         if (!tag.closing && holdsRawText(tag.name)) {
             const qsizetype end = html.indexOf(u"</"_s + tag.name.toString(), tag.end, Qt::CaseInsensitive);

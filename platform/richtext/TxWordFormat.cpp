@@ -382,22 +382,26 @@ private:
                        ? twips(widths[column].rawValue())
                        : 0;
         };
+        // A cell of each column; a merged cell's text is in the first of its merge, the ones it
+        // covers are marked merged into it.
         wf::Table out;
         for (int r = 0; r < table.rows(); ++r) {
             wf::TableRow row;
             for (int c = 0; c < table.columns(); ++c) {
                 const QTextTableCell cell = table.cellAt(r, c);
-                if (cell.column() != c)
-                    continue;  // covered by the cell on its left
+                const int row0 = cell.row();  // each asking looks the cell up again
+                const int column0 = cell.column();
                 wf::TableCell modelCell;
-                const int spans = cell.columnSpan();  // each asking looks the cell up again
-                for (int span = 0; span < spans; ++span) {
-                    const int width = columnWidth(c + span);
-                    modelCell.width = width > 0 && (span == 0 || modelCell.width > 0) ? modelCell.width + width : 0;
-                }
-                if (cell.row() == r)
+                modelCell.width = columnWidth(c);
+                if (cell.columnSpan() > 1)
+                    modelCell.horizontalMerge = column0 == c ? wf::Merge::First : wf::Merge::Continued;
+                if (cell.rowSpan() > 1)
+                    modelCell.verticalMerge = row0 == r ? wf::Merge::First : wf::Merge::Continued;
+                if (row0 == r && column0 == c)
                     cellContent(cell.begin(), cell.end(), modelCell);
-                row.cells.push_back(std::move(modelCell));  // a cell covered from above stays empty
+                else
+                    modelCell.paragraphs.emplace_back();
+                row.cells.push_back(std::move(modelCell));
             }
             out.rows.push_back(std::move(row));
         }
@@ -642,12 +646,26 @@ QString engineText(const QString &text)
     return out;
 }
 
-const std::optional<wf::TextFrame> &frameOf(const wf::Block &block)
+// A story's blocks as views, as wf::cellBlocks gives a cell's: building a cell copies nothing.
+std::vector<wf::CellBlock> blockViews(const std::vector<wf::Block> &blocks)
+{
+    std::vector<wf::CellBlock> out;
+    out.reserve(blocks.size());
+    for (const wf::Block &block : blocks) {
+        if (const auto *p = std::get_if<wf::Paragraph>(&block))
+            out.push_back({p, nullptr});
+        else
+            out.push_back({nullptr, &std::get<wf::Table>(block)});
+    }
+    return out;
+}
+
+const std::optional<wf::TextFrame> &frameOf(const wf::CellBlock &block)
 {
     static const std::optional<wf::TextFrame> none;
-    if (const auto *p = std::get_if<wf::Paragraph>(&block))
-        return p->format.frame;
-    for (const wf::TableRow &row : std::get<wf::Table>(block).rows)
+    if (block.paragraph)
+        return block.paragraph->format.frame;
+    for (const wf::TableRow &row : block.table->rows)
         for (const wf::TableCell &cell : row.cells)
             if (!cell.paragraphs.empty())
                 return cell.paragraphs.front().format.frame;
@@ -710,30 +728,33 @@ public:
         story.setPageSize(QSizeF(0, 0));
         story.setUndoRedoEnabled(false);
         QTextCursor cursor(&story);
-        blocks(cursor, content, Start::Take);
+        blocks(cursor, blockViews(content), Start::Take);
         story.setUndoRedoEnabled(true);
     }
 
     // Answers how the paragraph after the blocks begins.
-    Start blocks(QTextCursor &cursor, const std::vector<wf::Block> &blocks, Start first)
+    Start blocks(QTextCursor &cursor, const std::vector<wf::CellBlock> &blocks, Start first)
     {
         Start start = first;
         for (std::size_t i = 0; i < blocks.size();) {
-            const wf::Block &block = blocks[i];
+            const wf::CellBlock &block = blocks[i];
             if (const std::optional<wf::TextFrame> &frame = frameOf(block)) {
                 // The blocks of one frame follow each other; it is anchored to the next paragraph.
-                std::size_t end = i + 1;
-                while (end < blocks.size() && frameOf(blocks[end]) == frame)
-                    ++end;
-                placeFrame(*frame, {blocks.begin() + std::ptrdiff_t(i), blocks.begin() + std::ptrdiff_t(end)});
-                i = end;
+                std::vector<wf::Block> content;
+                for (; i < blocks.size() && frameOf(blocks[i]) == frame; ++i) {
+                    if (blocks[i].paragraph)
+                        content.emplace_back(*blocks[i].paragraph);
+                    else
+                        content.emplace_back(*blocks[i].table);
+                }
+                placeFrame(*frame, std::move(content));
                 continue;
             }
-            if (const auto *p = std::get_if<wf::Paragraph>(&block)) {
-                paragraph(cursor, *p, start);
+            if (block.paragraph) {
+                paragraph(cursor, *block.paragraph, start);
                 start = Start::New;
             } else {
-                start = table(cursor, std::get<wf::Table>(block), start);
+                start = table(cursor, *block.table, start);
             }
             ++i;
         }
@@ -880,9 +901,10 @@ private:
             return this->table(cursor, bounded, start);
         }
         if (!TxTables::roomAt(cursor)) {
-            for (const wf::TableRow &row : table.rows)
-                for (const wf::TableCell &cell : row.cells)
-                    start = blocks(cursor, wf::cellContent(cell), start);
+            for (const wf::Paragraph *p : wf::tableParagraphs(table)) {
+                paragraph(cursor, *p, start);
+                start = Start::New;
+            }
             return start;
         }
         int columns = 0;
@@ -910,15 +932,40 @@ private:
             const std::vector<wf::TableCell> &cells = table.rows[std::size_t(r)].cells;
             for (int c = 0; c < int(cells.size()); ++c) {
                 QTextCursor at = engineTable->cellAt(r, c).firstCursorPosition();
-                blocks(at, wf::cellContent(cells[std::size_t(c)]), Start::Take);
+                blocks(at, wf::cellBlocks(cells[std::size_t(c)]), Start::Take);
             }
-            // A short row's last cell spans the rest.
-            if (!cells.empty() && int(cells.size()) < columns)
-                engineTable->mergeCells(r, int(cells.size()) - 1, 1, columns - int(cells.size()) + 1);
         }
+        merge(*engineTable, table, std::size_t(columns));
         cursor = engineTable->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
         return Start::Take;  // the paragraph Qt keeps after a table
+    }
+
+    // Each first cell of a merge across columns or down rows spans the cells merged into it; a
+    // short row's last cell spans the rest.
+    static void merge(QTextTable &engineTable, const wf::Table &table, std::size_t columns)
+    {
+        const std::size_t rows = table.rows.size();
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::vector<wf::TableCell> &cells = table.rows[r].cells;
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                if (cells[c].verticalMerge == wf::Merge::Continued)
+                    continue;  // covered from above
+                std::size_t across = 1;
+                if (cells[c].horizontalMerge == wf::Merge::First)
+                    while (c + across < cells.size() && cells[c + across].horizontalMerge == wf::Merge::Continued)
+                        ++across;
+                if (c + across == cells.size())
+                    across += columns - cells.size();
+                std::size_t down = 1;
+                if (cells[c].verticalMerge == wf::Merge::First)
+                    while (r + down < rows && c < table.rows[r + down].cells.size()
+                           && table.rows[r + down].cells[c].verticalMerge == wf::Merge::Continued)
+                        ++down;
+                if (across > 1 || down > 1)
+                    engineTable.mergeCells(int(r), int(c), int(down), int(across));
+            }
+        }
     }
 
     static constexpr int kMaxFrameDepth = 8;
@@ -1005,19 +1052,25 @@ QByteArray save(const TxDocument &document, QString *reason)
         [&document](wf::BlockSink &sink) { ModelBuilder(document, *document.mainStory()).feed(sink); }, reason);
 }
 
-bool load(TxDocument &document, const QByteArray &bytes)
+bool load(TxDocument &document, const QByteArray &bytes, QStringList *notCarried)
 {
     wf::Document model;
     if (!read(bytes, model))
         return false;
     load(document, model);
+    if (notCarried)
+        *notCarried = model.notCarried;
     return true;
 }
 
-bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes)
+bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes, QStringList *notCarried)
 {
     wf::Document model;
-    return read(bytes, model) && insert(document, cursor, model);
+    if (!read(bytes, model) || !insert(document, cursor, model))
+        return false;
+    if (notCarried)
+        *notCarried = model.notCarried;
+    return true;
 }
 
 void load(TxDocument &document, const wf::Document &model)

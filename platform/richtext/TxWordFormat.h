@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QTextCursor;
 
@@ -27,10 +28,10 @@ wordfile::Document toModel(const TxDocument &document);
 QByteArray save(const TxDocument &document, QString *reason = nullptr);
 // Replaces the document's content, headers, footers, objects and page (view values stay);
 // false, the document unchanged and the reason in the diagnostic log, when the bytes cannot be
-// read.
-bool load(TxDocument &document, const QByteArray &bytes);
+// read. `notCarried` gets what reading left out or kept in another form, to be said.
+bool load(TxDocument &document, const QByteArray &bytes, QStringList *notCarried = nullptr);
 // Inserts the body of the bytes at the cursor (replacing its selection); the page stays.
-bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes);
+bool insert(TxDocument &document, QTextCursor &cursor, const QByteArray &bytes, QStringList *notCarried = nullptr);
 // The same for a model another codec read (rich text, Word 2007).
 void load(TxDocument &document, const wordfile::Document &model);
 bool insert(TxDocument &document, QTextCursor &cursor, const wordfile::Document &model);

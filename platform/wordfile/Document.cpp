@@ -10,8 +10,6 @@ namespace {
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
-void appendTableText(const Table &table, QString &text);
-
 void appendParagraphText(const Paragraph &paragraph, QString &text)
 {
     text += paragraph.plainText() + QChar(10);
@@ -19,22 +17,12 @@ void appendParagraphText(const Paragraph &paragraph, QString &text)
 
 void appendBlockText(const Block &block, QString &text)
 {
-    if (const auto *paragraph = std::get_if<Paragraph>(&block))
+    if (const auto *paragraph = std::get_if<Paragraph>(&block)) {
         appendParagraphText(*paragraph, text);
-    else
-        appendTableText(std::get<Table>(block), text);
-}
-
-void appendTableText(const Table &table, QString &text)
-{
-    for (const TableRow &row : table.rows)
-        for (const TableCell &cell : row.cells)
-            for (const CellBlock &block : cellBlocks(cell)) {
-                if (block.paragraph)
-                    appendParagraphText(*block.paragraph, text);
-                else
-                    appendTableText(*block.table, text);
-            }
+        return;
+    }
+    for (const Paragraph *paragraph : tableParagraphs(std::get<Table>(block)))
+        appendParagraphText(*paragraph, text);
 }
 
 }  // namespace
@@ -115,6 +103,29 @@ std::vector<Block> cellContent(const TableCell &cell)
     return out;
 }
 
+std::vector<const Paragraph *> tableParagraphs(const Table &table)
+{
+    std::vector<const Paragraph *> out;
+    // What is left to read, the next piece last.
+    std::vector<CellBlock> pending{{nullptr, &table}};
+    while (!pending.empty()) {
+        const CellBlock block = pending.back();
+        pending.pop_back();
+        if (block.paragraph) {
+            out.push_back(block.paragraph);
+            continue;
+        }
+        const std::size_t from = pending.size();
+        for (const TableRow &row : block.table->rows)
+            for (const TableCell &cell : row.cells) {
+                const std::vector<CellBlock> blocks = cellBlocks(cell);
+                pending.insert(pending.end(), blocks.begin(), blocks.end());
+            }
+        std::reverse(pending.begin() + std::ptrdiff_t(from), pending.end());
+    }
+    return out;
+}
+
 void TableRow::keepCellsWithinBound()
 {
     if (cells.size() <= MaxRowCells)
@@ -131,6 +142,97 @@ void TableRow::keepCellsWithinBound()
         last.width += cell->width;
     }
     cells.resize(MaxRowCells);
+}
+
+std::vector<std::span<const TableCell>> mergesAcross(const TableRow &row)
+{
+    std::vector<std::span<const TableCell>> out;
+    for (auto cell = row.cells.begin(); cell != row.cells.end();) {
+        auto end = std::next(cell);
+        if (cell->horizontalMerge == Merge::First)
+            while (end != row.cells.end() && end->horizontalMerge == Merge::Continued)
+                ++end;
+        out.emplace_back(cell, end);
+        cell = end;
+    }
+    return out;
+}
+
+TableCell joined(std::span<const TableCell> merge)
+{
+    TableCell out = merge.front();
+    out.horizontalMerge = Merge::None;
+    for (const TableCell &part : merge.subspan(1)) {
+        out.width = out.width > 0 && part.width > 0 ? out.width + part.width : 0;
+        if (!part.holdsText())
+            continue;
+        const std::size_t before = out.paragraphs.size();
+        for (const NestedTable &nested : part.tables)
+            out.tables.push_back({before + std::min(nested.before, part.paragraphs.size()), nested.table});
+        out.paragraphs.insert(out.paragraphs.end(), part.paragraphs.begin(), part.paragraphs.end());
+    }
+    return out;
+}
+
+bool TableCell::holdsText() const
+{
+    return !tables.empty() || std::any_of(paragraphs.begin(), paragraphs.end(), [](const Paragraph &p) { return !p.content.empty(); });
+}
+
+void Table::placeCellsInColumns()
+{
+    // Edges closer than this are one: writers round a merged cell's width on their own.
+    constexpr int Snap = 15;
+    const auto known = [](const TableRow &row) {
+        return std::all_of(row.cells.begin(), row.cells.end(), [](const TableCell &cell) { return cell.width > 0; });
+    };
+    if (rows.size() < 2 || !std::all_of(rows.begin(), rows.end(), known))
+        return;
+    std::vector<int> edges;  // the columns' right edges
+    for (const TableRow &row : rows) {
+        int x = 0;
+        for (const TableCell &cell : row.cells)
+            edges.push_back(x += cell.width);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end(), [](int kept, int next) { return next - kept <= Snap; }), edges.end());
+    // The number of columns up to the edge at x.
+    const auto columnsTo = [&edges](int x) {
+        return std::size_t(std::lower_bound(edges.begin(), edges.end(), x - Snap) - edges.begin()) + 1;
+    };
+    const auto columnWidth = [&edges](std::size_t column) { return edges[column] - (column ? edges[column - 1] : 0); };
+    for (TableRow &row : rows) {
+        std::vector<TableCell> placed;
+        int x = 0;
+        std::size_t column = 0;
+        for (TableCell &cell : row.cells) {
+            const std::size_t end = std::max(column + 1, std::min(columnsTo(x += cell.width), edges.size()));
+            if (end == column + 1) {
+                placed.push_back(std::move(cell));
+                column = end;
+                continue;
+            }
+            TableCell merged;  // the shape of the cell, without its text
+            merged.shading = cell.shading;
+            merged.verticalAlignment = cell.verticalAlignment;
+            merged.top = cell.top;
+            merged.bottom = cell.bottom;
+            merged.right = cell.right;
+            merged.horizontalMerge = Merge::Continued;
+            merged.verticalMerge = cell.verticalMerge;
+            merged.paragraphs.emplace_back();
+            if (cell.horizontalMerge == Merge::None)
+                cell.horizontalMerge = Merge::First;
+            cell.width = columnWidth(column);
+            placed.push_back(std::move(cell));
+            for (++column; column < end; ++column) {
+                merged.width = columnWidth(column);
+                placed.push_back(merged);
+            }
+        }
+        row.cells = std::move(placed);
+        row.keepCellsWithinBound();
+    }
 }
 
 int Document::headerFooterFlags() const

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -100,6 +101,8 @@ struct TableCell {
     std::vector<NestedTable> tables;  // tables inside the cell, among its paragraphs
 
     bool operator==(const TableCell &) const = default;
+    // A table, or a paragraph with something in it: more than a merged cell's empty mark.
+    bool holdsText() const;
 };
 
 struct TableRow {
@@ -116,6 +119,11 @@ struct Table {
     std::vector<TableRow> rows;
 
     bool operator==(const Table &) const = default;
+    // Puts each cell under its columns, the edges of all rows' cells: a cell as wide as several
+    // columns (how .doc and .rtf store a cell merged across them) becomes the first of a merge
+    // across them, followed by one merged cell for each further column. A table with a cell of
+    // unknown width stays as it is.
+    void placeCellsInColumns();
 };
 
 // A table inside a cell, standing before the cell's paragraph of index `before` (after the
@@ -139,6 +147,14 @@ struct CellBlock {
 std::vector<CellBlock> cellBlocks(const TableCell &cell);
 // The same as blocks of their own.
 std::vector<Block> cellContent(const TableCell &cell);
+// The paragraphs of a table's cells and of the tables inside them, in reading order. The walk
+// keeps its place on the heap: a table nested thousands deep never exhausts the stack.
+std::vector<const Paragraph *> tableParagraphs(const Table &table);
+// The row's cells by merge across columns: each a first cell and the cells merged into it, or a
+// cell of its own.
+std::vector<std::span<const TableCell>> mergesAcross(const TableRow &row);
+// A merge across as one cell, as wide as its cells, with the text of each, as files store it.
+TableCell joined(std::span<const TableCell> merge);
 // Puts the block in the frame (or out of any): a paragraph, or every paragraph of a table.
 void setFrame(Block &block, const std::optional<TextFrame> &frame);
 

@@ -26,6 +26,7 @@ inline const QString ImageType = QStringLiteral("http://schemas.openxmlformats.o
 inline const QString HeaderType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/header");
 inline const QString StylesType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
 inline const QString FooterType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer");
+inline const QString FootnotesType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes");
 
 // The namespaces the reader tells apart, numbered by their place in readNamespaces().
 enum Namespace : int { WordNs, RelationshipNs, DrawingNs, GraphicNs, PictureNs, PackageRelationshipNs };

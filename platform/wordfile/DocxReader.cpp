@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <numeric>
+
 namespace platform::wordfile {
 
 namespace {
@@ -394,13 +397,17 @@ private:
             // The paragraph before a table inside a cell does not end the cell.
             flushPendingMark(false);
             m_tables.emplace_back();
+        } else if (is(name, "gridCol") && !m_tables.empty()) {
+            m_tables.back().grid.push_back(std::max(0, number(a, "w")));
         } else if (is(name, "tr") && !m_tables.empty()) {
             m_tables.back().row = {};
+            m_tables.back().column = 0;
         } else if (is(name, "trPr") && !m_tables.empty()) {
             m_inProperties = Properties::Row;
             m_propertiesDepth = m_depth;
         } else if (is(name, "tc") && !m_tables.empty()) {
             m_tables.back().cell = {};
+            m_tables.back().span = 1;
         } else if (is(name, "tcPr") && !m_tables.empty()) {
             m_inProperties = Properties::Cell;
             m_propertiesDepth = m_depth;
@@ -411,13 +418,19 @@ private:
             m_sectionParts.clear();
         } else if (is(name, "del") || is(name, "moveFrom")) {
             skip(u"deleted revision text"_s);
-        } else if (is(name, "footnoteReference") || is(name, "endnoteReference")) {
-            drop(u"a footnote"_s);
+        } else if (is(name, "footnoteReference")) {
+            const auto text = m_footnotes.find(number(a, "id", -1));
+            m_builder.footnote(QString::number(++m_footnoteCount), text == m_footnotes.end() ? QString() : text->second, m_run);
+        } else if (is(name, "endnoteReference")) {
+            drop(u"an endnote"_s);
+        } else if (is(name, "rt")) {
+            m_inRubyText = true;
+            m_rubyReading.clear();
         } else if (is(name, "commentReference")) {
             drop(u"a comment"_s);
         } else if (is(name, "pict") || is(name, "object") || is(name, "txbxContent")) {
             skip(u"a drawn object"_s);
-        } else if (is(name, "tblPr") || is(name, "tblGrid") || is(name, "sdtPr") || is(name, "tblPrEx")) {
+        } else if (is(name, "tblPr") || is(name, "sdtPr") || is(name, "tblPrEx")) {
             skip();
         }
     }
@@ -443,6 +456,11 @@ private:
             }
         } else if (is(name, "drawing")) {
             pictureEnd();
+        } else if (is(name, "rt")) {
+            m_inRubyText = false;
+        } else if (is(name, "ruby")) {
+            m_builder.rubyReading(m_rubyReading, m_run);
+            m_rubyReading.clear();
         } else if (is(name, "tbl") && !m_tables.empty()) {
             m_tables.pop_back();
         } else if (is(name, "tc") && !m_tables.empty()) {
@@ -452,7 +470,7 @@ private:
                 m_pendingMarkFormat = {};
             }
             flushPendingMark(true);
-            m_tables.back().row.cells.push_back(m_tables.back().cell);
+            cellEnd();
         } else if (is(name, "tr") && !m_tables.empty()) {
             ParagraphMark mark = tableMark();
             const bool outermost = m_tables.size() == 1;
@@ -473,7 +491,10 @@ private:
     {
         if (c == u'\n' || c == u'\r')
             c = u' ';
-        m_builder.character(c, m_run);
+        if (m_inRubyText)
+            m_rubyReading += c;  // it follows its base text
+        else
+            m_builder.character(c, m_run);
     }
 
     // A paragraph's formats start from the defaults and its style.
@@ -639,9 +660,26 @@ private:
         }
     }
 
+    // A cell spanning columns of the grid is as wide as they are: the table's cells are put
+    // under their columns by their widths once it is read.
+    void cellEnd()
+    {
+        auto &level = m_tables.back();
+        const std::size_t end = level.column + level.span;
+        if (level.span > 1 && end <= level.grid.size()
+            && std::all_of(level.grid.begin() + std::ptrdiff_t(level.column), level.grid.begin() + std::ptrdiff_t(end), [](int w) { return w > 0; }))
+            level.cell.width = std::accumulate(level.grid.begin() + std::ptrdiff_t(level.column), level.grid.begin() + std::ptrdiff_t(end), 0);
+        level.column = end;
+        level.row.cells.push_back(level.cell);
+    }
+
     void cellProperty(QByteArrayView name, const Attributes &a)
     {
         TableCell &cell = m_tables.back().cell;
+        if (is(name, "gridSpan")) {
+            m_tables.back().span = std::size_t(std::clamp(number(a, "val", 1), 1, int(MaxRowCells)));
+            return;
+        }
         auto merge = [&] { return is(a.value(WordNs, "val"), "restart") ? Merge::First : Merge::Continued; };
         if (is(name, "tcW"))
             cell.width = std::max(0, number(a, "w"));
@@ -726,6 +764,12 @@ private:
 
 public:
     bool m_documentPart = true;
+    // The footnotes' texts by their ids, and how many references the part has met.
+    std::map<int, QString> m_footnotes;
+    int m_footnoteCount = 0;
+    // A ruby's reading, held until its base text is read.
+    bool m_inRubyText = false;
+    QString m_rubyReading;
 
 private:
     Properties m_inProperties = Properties::None;
@@ -747,6 +791,9 @@ private:
     struct TableLevel {
         TableRow row;
         TableCell cell;
+        std::vector<int> grid;  // the columns' widths
+        std::size_t column = 0;  // the row's first column after the cells read
+        std::size_t span = 1;  // the columns the cell spans
     };
     std::vector<TableLevel> m_tables;
     std::optional<ParagraphMark> m_pendingMark;
@@ -760,6 +807,41 @@ private:
     Picture m_picture;
     Target m_pictureTarget;
 };
+
+// The text of each footnote of the part by its id, its paragraphs joined by a blank; the
+// separators Word keeps among them are none.
+std::map<int, QString> footnoteTexts(const QByteArray &bytes)
+{
+    std::map<int, QString> out;
+    XmlPullReader xml(bytes, readNamespaces(), DocxReader::MaxDepth);
+    std::optional<int> id;
+    bool inText = false;
+    QString text;
+    while (!xml.atEnd()) {
+        const Token token = xml.readNext();
+        if (token == Token::Characters) {
+            if (inText && id)
+                text += xml.text();
+            continue;
+        }
+        if (xml.namespaceId() != WordNs)
+            continue;
+        const QByteArrayView name = xml.name();
+        if (token == Token::StartElement && is(name, "footnote")) {
+            const Attributes &a = xml.attributes();
+            id = a.has(WordNs, "type") ? std::nullopt : std::optional<int>(number(a, "id", -1));
+            text.clear();
+        } else if (is(name, "t")) {
+            inText = token == Token::StartElement;
+        } else if (token == Token::EndElement && is(name, "p") && !text.isEmpty()) {
+            text += u' ';
+        } else if (token == Token::EndElement && is(name, "footnote") && id) {
+            out[*id] = text.trimmed();
+            id.reset();
+        }
+    }
+    return out;
+}
 
 QString documentPartName(const ZipPackage &package)
 {
@@ -785,13 +867,22 @@ bool DocxReader::read(const QByteArray &bytes, Document &document, QString *reas
         return false;
     }
     Styles styles;
-    for (const Target &target : relationships(package, partName))
-        if (target.type == StylesType && !target.external)
+    std::map<int, QString> footnotes;
+    for (const Target &target : relationships(package, partName)) {
+        if (target.external)
+            continue;
+        if (target.type == StylesType) {
             if (const auto styleBytes = package.part(target.target))
                 styles.read(*styleBytes);
+        } else if (target.type == FootnotesType) {
+            if (const auto noteBytes = package.part(target.target))
+                footnotes = footnoteTexts(*noteBytes);
+        }
+    }
     QSet<QString> logged;
     Document result;
     PartReader body(package, partName, styles, result, logged);
+    body.m_footnotes = std::move(footnotes);
     if (!body.read(*part, reason))
         return false;
     for (const auto &[flag, name] : body.headerFooterParts()) {

@@ -7,7 +7,7 @@
 
 #include "core/DiagnosticLog.h"
 
-
+#include <algorithm>
 #include <functional>
 #include <list>
 
@@ -123,9 +123,13 @@ public:
         element("w:tblW", {{"w:w", "0"}, {"w:type", "auto"}});
         element("w:tblLayout", {{"w:type", "fixed"}});
         m_xml.end();
+        // The grid: the columns of the row with the most cells.
         m_xml.start("w:tblGrid");
-        if (!table.rows.empty())
-            for (const TableCell &cell : table.rows.front().cells)
+        const auto widest = std::max_element(table.rows.begin(), table.rows.end(), [](const TableRow &a, const TableRow &b) {
+            return a.cells.size() < b.cells.size();
+        });
+        if (widest != table.rows.end())
+            for (const TableCell &cell : widest->cells)
                 element("w:gridCol", {{"w:w", QByteArray::number(std::max(0, cell.width))}});
         m_xml.end();
         for (const TableRow &row : table.rows) {
@@ -136,8 +140,13 @@ public:
                                         {"w:hRule", row.height < 0 ? "exact" : "atLeast"}});
                 m_xml.end();
             }
-            for (const TableCell &cell : row.cells)
-                tableCell(cell);
+            // A merge across columns is one cell spanning them.
+            for (const std::span<const TableCell> merge : mergesAcross(row)) {
+                if (merge.size() == 1)
+                    tableCell(merge.front(), 1);
+                else
+                    tableCell(joined(merge), merge.size());
+            }
             m_xml.end();
         }
         m_xml.end();
@@ -146,14 +155,17 @@ public:
 private:
     void element(QByteArrayView name, XmlBuilder::Attributes attributes = {}) { m_xml.empty(name, attributes); }
 
-    void tableCell(const TableCell &cell)
+    // A cell, or a merge across `columns` columns as one cell.
+    void tableCell(const TableCell &cell, std::size_t columns)
     {
         static constexpr const char *merges[] = {"", "restart", "continue"};
         static constexpr const char *alignments[] = {"top", "center", "bottom"};
         m_xml.start("w:tc");
         m_xml.start("w:tcPr");
         element("w:tcW", {{"w:w", QByteArray::number(std::max(0, cell.width))}, {"w:type", "dxa"}});
-        if (cell.horizontalMerge != Merge::None)
+        if (columns > 1)
+            element("w:gridSpan", {{"w:val", QByteArray::number(qsizetype(columns))}});
+        else if (cell.horizontalMerge == Merge::Continued)
             element("w:hMerge", {{"w:val", merges[int(cell.horizontalMerge)]}});
         if (cell.verticalMerge != Merge::None)
             element("w:vMerge", {{"w:val", merges[int(cell.verticalMerge)]}});

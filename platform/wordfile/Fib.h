@@ -39,6 +39,8 @@ inline constexpr int RgFcLcb97Count = 0x5D;
 // Indexes of the fc/lcb pairs of FibRgFcLcb97 that the codec uses.
 enum Pair {
     Stshf = 1,
+    PlcffndRef = 2,
+    PlcffndTxt = 3,
     PlcfSed = 6,
     PlcfHdd = 11,
     PlcfBteChpx = 12,

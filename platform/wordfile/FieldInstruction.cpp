@@ -1,5 +1,6 @@
 #include "platform/wordfile/FieldInstruction.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -187,6 +188,17 @@ void FieldInstruction::decode(Field &field)
     }
     field.editAttribute = EditorAttribute;
     field.instruction = encode(field);
+}
+
+std::optional<FieldInstruction::Ruby> FieldInstruction::ruby(const QString &instruction)
+{
+    static const QRegularExpression form(
+        uR"(^\s*EQ\s.*\\o\s*(?:\\a[a-z]+\s*)?\(\s*\\s\s*\\up\s*-?\d+\s*\((.*?)\)\s*,(.*)\)\s*$)"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = form.match(instruction);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Ruby{match.captured(2).trimmed(), match.captured(1).trimmed()};
 }
 
 }  // namespace platform::wordfile

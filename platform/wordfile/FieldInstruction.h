@@ -7,6 +7,8 @@
 
 #include "platform/wordfile/Document.h"
 
+#include <optional>
+
 namespace platform::wordfile {
 
 class FieldInstruction {
@@ -20,6 +22,14 @@ public:
     // anchor form HYPERLINK "#TG_1" counts as a tag, as some writers store anchors that way. The
     // instruction becomes the one encode() makes, so that it always agrees with type and data.
     static void decode(Field &field);
+
+    // The base text and the reading of an EQ field that sets ruby over it, as .doc and .rtf
+    // store ruby: EQ \o\ad(\s\up 9(reading),base), with switches before it and no result.
+    struct Ruby {
+        QString base;
+        QString reading;
+    };
+    static std::optional<Ruby> ruby(const QString &instruction);
 };
 
 }  // namespace platform::wordfile

@@ -43,6 +43,7 @@ struct StoryInProgress {
     Document document;
     StoryBuilder builder{document};
     int flag = 0;  // the header or footer flag; 0 for the body
+    bool footnote = false;  // the text of a footnote, which goes to its reference
 };
 
 // What a group carries; a closing brace restores the enclosing group's.
@@ -374,7 +375,10 @@ private:
         if (closing.opensStory) {
             StoryInProgress &story = *closing.story;
             story.builder.finish(PageSetup{});
-            if (!m_headersFooters.contains(story.flag))
+            if (story.footnote) {
+                const State &at = m_states.back();
+                at.story->builder.footnote(QString::number(++m_footnotes), story.document.body.plainText().simplified(), at.character);
+            } else if (!m_headersFooters.contains(story.flag))
                 m_headersFooters[story.flag] = std::move(story.document.body);
         }
     }
@@ -573,7 +577,13 @@ private:
                    || m_word == Word::listtext || m_word == Word::nonesttables) {
             skipGroup();
         } else if (m_word == Word::footnote) {
-            skipGroup(u"a footnote"_s);
+            // Its text goes to its reference, the place the group stands in.
+            StoryInProgress &story = m_stories.emplace_back();
+            story.footnote = true;
+            s.story = &story;
+            s.opensStory = true;
+            s.paragraph = {};
+            s.inTable = false;
         } else if (m_word == Word::annotation || m_word == Word::atnid || m_word == Word::atnauthor) {
             skipGroup(m_word == Word::annotation ? u"a comment"_s : QString());
         } else if (auto it = entry(storyFlags, word); it != storyFlags.constEnd()) {
@@ -996,6 +1006,7 @@ private:
     std::vector<State> m_states;
     std::list<StoryInProgress> m_stories;  // the body first; nodes stay put while states point at them
     std::map<int, Story> m_headersFooters;
+    int m_footnotes = 0;  // met so far: the next one's number
     bool m_starred = false;
     int m_skipLeft = 0;
     QByteArray m_pendingBytes;

@@ -42,10 +42,39 @@ void StoryBuilder::character(QChar c, const CharFormat &format)
         if (!m_fields[i].inResult)
             return;
     Frame &outer = m_fields.front();
-    if (outer.inResult)
+    if (outer.inResult) {
         appendText(outer.field.result, c, format);
-    else if (c.unicode() >= 0x20)
+    } else if (c.unicode() >= 0x20) {
+        if (outer.field.instruction.isEmpty())
+            outer.instructionFormat = format;
         outer.field.instruction += c;  // an object mark here only ties the field to its data
+    }
+}
+
+void StoryBuilder::text(const QString &text, const CharFormat &format)
+{
+    for (const QChar c : text)
+        appendText(m_paragraph.content, c, format);
+}
+
+void StoryBuilder::sayOnce(const QString &what)
+{
+    if (!m_document.notCarried.contains(what))
+        m_document.notCarried << what;
+}
+
+void StoryBuilder::rubyReading(const QString &reading, const CharFormat &format)
+{
+    if (reading.isEmpty())
+        return;
+    text(QChar(0xFF08) + reading + QChar(0xFF09), format);
+    sayOnce(QStringLiteral("ルビ (読みは本文の後に括弧書きで残しました)"));
+}
+
+void StoryBuilder::footnote(const QString &mark, const QString &text, const CharFormat &format)
+{
+    this->text(QStringLiteral("\u3014注%1：%2\u3015").arg(mark, text), format);
+    sayOnce(QStringLiteral("脚注 (本文中の参照の位置に〔注〕として残しました)"));
 }
 
 void StoryBuilder::picture(Picture picture)
@@ -77,12 +106,21 @@ void StoryBuilder::fieldEnd()
     if (m_fields.empty())
         return;
     if (m_fields.size() == 1) {
-        m_fields.front().field.instruction = m_fields.front().field.instruction.trimmed();
-        FieldInstruction::decode(m_fields.front().field);
-        m_paragraph.content.emplace_back(std::move(m_fields.front().field));
+        Frame outer = std::move(m_fields.front());
+        m_fields.pop_back();
+        outer.field.instruction = outer.field.instruction.trimmed();
+        // Ruby is stored as a field with no result: its base text and reading are its instruction.
+        if (const auto ruby = FieldInstruction::ruby(outer.field.instruction)) {
+            text(ruby->base, outer.instructionFormat);
+            rubyReading(ruby->reading, outer.instructionFormat);
+        } else {
+            FieldInstruction::decode(outer.field);
+            m_paragraph.content.emplace_back(std::move(outer.field));
+        }
         for (Picture &held : m_heldPictures)
             m_paragraph.content.emplace_back(std::move(held));
         m_heldPictures.clear();
+        return;
     }
     m_fields.pop_back();
 }
@@ -206,6 +244,7 @@ void StoryBuilder::closeTablesBelow(std::size_t depth)
             endRow(level);
         if (level.table.rows.empty())
             continue;
+        level.table.placeCellsInColumns();
         if (m_tables.empty()) {
             m_document.body.blocks.emplace_back(std::move(level.table));
         } else {

@@ -31,6 +31,12 @@ public:
     void fieldBegin();
     void fieldSeparator();
     void fieldEnd();
+    // The reading of the ruby over the text just read, which the engine cannot show over it: in
+    // brackets after it, and said once.
+    void rubyReading(const QString &reading, const CharFormat &format);
+    // A footnote at its reference, which the engine has no place for: its text marked in
+    // brackets with the reference mark, and said once.
+    void footnote(const QString &mark, const QString &text, const CharFormat &format);
     // cellEnd: the mark was a cell or row mark (7), not a paragraph mark.
     void paragraphEnd(const ParagraphMark &mark, const CharFormat &markFormat, bool cellEnd);
     void sectionEnd(const PageSetup &page);
@@ -40,6 +46,7 @@ private:
     struct Frame {
         Field field;
         bool inResult = false;
+        CharFormat instructionFormat;  // of the instruction's first character
     };
 
     // A table being read, the outermost first: its rows so far, its row and cell being read.
@@ -51,6 +58,8 @@ private:
     };
 
     void closeOpenFields();
+    void text(const QString &text, const CharFormat &format);
+    void sayOnce(const QString &what);
     static void bullet(Paragraph &paragraph);
     void endCell(Level &level);
     // The row read goes to its table, its cells within the bound.

@@ -595,6 +595,35 @@ private:
         }
     }
 
+    // The footnotes by the place of their reference in the main text: each one's text, its
+    // paragraphs joined by a blank.
+    void readFootnotes()
+    {
+        if (m_ccpFtn == 0)
+            return;
+        const ByteReader refs(tableData(fib::PlcffndRef, "the footnote references"), u"footnote references"_s);
+        const ByteReader texts(tableData(fib::PlcffndTxt, "the footnote texts"), u"footnote texts"_s);
+        // n + 1 positions and a 2-byte record for each reference; n + 2 positions of their texts.
+        if (refs.size() < 4 || (refs.size() - 4) % 6)
+            return;
+        const std::uint32_t count = std::uint32_t((refs.size() - 4) / 6);
+        if (texts.size() < 4 * (qsizetype(count) + 1))
+            return;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t start = std::min(texts.u32(4 * i), m_ccpFtn);
+            const std::uint32_t end = std::min(texts.u32(4 * (i + 1)), m_ccpFtn);
+            QString text;
+            for (qsizetype cp = qsizetype(m_ccpText) + start; cp < qsizetype(m_ccpText) + end && cp < m_text.size(); ++cp) {
+                const QChar c = m_text[cp];
+                if (c.unicode() >= 0x20)
+                    text += c;
+                else if (c == QChar(13) || c == QChar(7) || c == QChar(11) || c == QChar(12))
+                    text += u' ';
+            }
+            m_footnotes[refs.u32(4 * i)] = text.simplified();
+        }
+    }
+
     // Where the text-box document starts: after the main text, footnotes, headers, comments and
     // endnotes.
     std::uint64_t textBoxStart() const { return std::uint64_t(m_ccpText) + m_ccpFtn + m_ccpHdd + m_ccpBetween; }
@@ -772,6 +801,8 @@ private:
     std::vector<bool> m_sectionTitlePage;
     std::size_t m_sectionsSeen = 0;
     std::map<std::tuple<int, const FkpRun *, int>, CharFormat> m_charCache;
+    std::map<std::uint32_t, QString> m_footnotes;  // by the position of the reference
+    int m_footnotesMet = 0;
 
 };
 
@@ -780,6 +811,7 @@ Document Reader::assemble()
     Document document;
     document.sections.clear();
     StoryBuilder out(document);
+    readFootnotes();
     walk(0, static_cast<qsizetype>(m_ccpText), out, true);
     const std::size_t section = std::min(m_sectionsSeen, m_sectionPages.size());
     const PageSetup last = section < m_sectionPages.size() ? m_sectionPages[section] : (m_sectionPages.empty() ? PageSetup{12240, 15840, 1800, 1440, 1800, 1440, false} : m_sectionPages.back());
@@ -803,6 +835,12 @@ void Reader::walk(qsizetype from, qsizetype to, StoryBuilder &out, bool sections
             paragraphStyle = mark < text ? paragraphStyleAt(mark) : 0;
         }
         const QChar c = m_text[cp];
+        if (const auto note = m_footnotes.find(std::uint32_t(cp)); note != m_footnotes.end() && cp < qsizetype(m_ccpText)) {
+            // Its mark: 2 for the next number, or a character of the user's own.
+            const QString mark = c == QChar(2) ? QString::number(++m_footnotesMet) : QString(c);
+            out.footnote(mark, note->second, charAt(cp, paragraphStyle));
+            continue;
+        }
         const bool sectionBreak = sections && section < m_sectionEnds.size() && m_sectionEnds[section] == static_cast<std::uint32_t>(cp + 1) && cp + 1 < text;
         switch (c.unicode()) {
         case 13:

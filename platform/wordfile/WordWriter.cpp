@@ -403,9 +403,17 @@ public:
         for (const TableRow &written : table.rows) {
             if (written.cells.empty())
                 continue;  // a row needs a cell to end it
+            // A merge across columns is one wider cell, as other programs store it and read it.
+            const std::vector<std::span<const TableCell>> merges = mergesAcross(written);
             std::optional<TableRow> bounded;
-            if (written.cells.size() > MaxRowCells) {
-                bounded = written;
+            if (merges.size() < written.cells.size()) {
+                bounded = TableRow{{}, written.height};
+                for (const std::span<const TableCell> merge : merges)
+                    bounded->cells.push_back(merge.size() == 1 ? merge.front() : joined(merge));
+            }
+            if ((bounded ? *bounded : written).cells.size() > MaxRowCells) {
+                if (!bounded)
+                    bounded = written;
                 bounded->keepCellsWithinBound();
             }
             const TableRow &row = bounded ? *bounded : written;

@@ -16,12 +16,15 @@
 #include "keybar/IFkey.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/db/Database.h"
+#include "platform/richtext/TxControl.h"
+#include "platform/richtext/TxTypes.h"
 
 #include "core/Convert.h"
 #include "core/Sys.h"
 
 #include "tests/roster/LedgerFixture.h"
 #include "tests/roster/RecordingLabelTool.h"
+#include "tests/support/LargePicture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 
@@ -139,6 +142,43 @@ TEST_F(LedgerCard, TheCardShowsTheSlipAsTheWindowShowsIt)
     EXPECT_EQ(m_cardWindow, first) << "one card window per ledger window";
     EXPECT_EQ(cells[u"1.2.2"_s], QString());
     EXPECT_EQ(cells[u"7.1.2"_s], QString()) << "no mourning prints nothing, whatever sa喪中 holds";
+    closeMainWindow();
+}
+
+// A remark too large to store is said when the card is printed, and the card shows no remark in
+// its place, not the one it showed before.
+TEST_F(LedgerCard, ARemarkTooLargeToStoreIsSaidAndLeftOffTheCard)
+{
+    ledger();
+    ledger().fnKensaku(u"1001"_s);
+    platform::richtext::TxControl *remark = nullptr;
+    ledger().document().GetObj(remark);
+    ASSERT_NE(remark, nullptr);
+    remark->setSelText(u"前の備考"_s);
+    const auto remarkOnCard = [this] {
+        QString text;
+        whenOpened<documents::sbRtx>([&text](documents::sbRtx &window) {
+            platform::richtext::TxControl *card = nullptr;
+            window.editor()->GetObj(card);
+            if (card && card->enterFrame(card->nextObject(0, platform::richtext::kEnumFrames))) {
+                text = card->text();
+                card->enterFrame(0);
+            }
+        });
+        ledger().fnMenu(6, 0);
+        return text;
+    };
+    ASSERT_TRUE(remarkOnCard().contains(u"前の備考"_s));
+
+    constexpr qint64 bound = 64 << 10;
+    const QTemporaryDir dir;
+    ASSERT_NE(remark->insertPictureInline(testing_support::paddedPicture(dir.filePath(u"large.png"_s), bound + 1), -1, 100, 100), 0);
+    const platform::wordfile::ScopedSizeBounds bounds(testing_support::loweredBounds(bound));
+    ui.messages.clear();
+    EXPECT_FALSE(remarkOnCard().contains(u"前の備考"_s));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.front().message.contains(u"文書を保存できません"_s)) << ui.messages.front().message.toStdString();
+    EXPECT_TRUE(ui.messages.front().message.contains(u"個人台帳には備考を載せません"_s));
     closeMainWindow();
 }
 

@@ -54,6 +54,17 @@ TEST(HtmlNesting, TablesPastTheBoundBecomeParagraphsOfTheirCell)
          u"<!-- <table><table><table> --><script>var s = '<table><table><table>';</script><table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>"_s,
          2, {u"a"_s, u"b"_s}},
         {"a stray end tag", u"</table></td>a<table><tr><td>b</td></tr></table>"_s, 1, {u"a"_s, u"b"_s}},
+        // Qt's reader takes a quote inside an unquoted value, or inside an end tag, as a character.
+        {"quotes inside unquoted values",
+         u"<table><tr><td class=a\"b>a<table><tr><td>b<table><tr><td title=c'd>c</td></tr></table>d</td></tr></table>e</td></tr></table>f<p class=x\">"_s,
+         2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}},
+        {"a quote inside an end tag",
+         u"<table><tr><td>a</td x=\"><td>b<table><tr><td>c<table><tr><td>d</td y=\"></tr></table></td></tr></table></td></tr></table>e"_s,
+         2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}},
+        {"blanks after the opening mark",
+         u"< table><tr><td>a< table><tr><td>b<\ttable><tr><td>c</td></tr></table>d</td></tr></table>e</td></tr></table>"_s,
+         2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}},
+        {"a comment opened after a blank", u"< !-- <table><table><table> --><table><tr><td>a</td></tr></table>"_s, 1, {u"a"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxInternalFormat.h"
 #include "platform/richtext/TxTypes.h"
+#include "platform/richtext/TxWordFormat.h"
 #include "platform/wordfile/DocxWriter.h"
 #include "platform/wordfile/RtfWriter.h"
 #include "platform/wordfile/WordWriter.h"
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QThread>
 
 namespace richtext_test {
 namespace {
@@ -132,6 +134,26 @@ TEST(NestedTableLoadChild, LoadsTheInput)
     QString text = control.text();
     text.replace(u'\n', u' ');
     result.write(QString::number(deepestTable(*story.rootFrame())).toUtf8() + '\n' + text.toUtf8());
+}
+
+// A model nested thousands deep (no reader makes one, a bug upstream might) goes into the engine
+// on a thread with a small stack: no step of building it recurses per level.
+TEST(NestedTableLoad, AModelNestedThousandsDeepBuildsOnASmallStack)
+{
+    const wf::Document model = wordtest::nestedDocument(3000);
+    int depth = -1;
+    QString text;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        TxDocument document;  // the thread's own, as its stories are
+        TxWordFormat::load(document, model);
+        depth = deepestTable(*document.mainStory()->rootFrame());
+        text = document.mainStory()->toPlainText();
+    }));
+    thread->setStackSize(2 * 1024 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait(QDeadlineTimer(600'000))) << "the build never ended";
+    EXPECT_EQ(depth, int(wf::MaxTableDepth));
+    EXPECT_EQ(words(text), wordtest::paragraphTexts(model));
 }
 
 // A document put into a cell counts the tables around the cell: the bound holds for the whole.

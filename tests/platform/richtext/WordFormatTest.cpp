@@ -440,8 +440,12 @@ TEST_F(WordFormatTest, ShortRowsSpanTheRestAndKeepTheirWidths)
     ASSERT_EQ(rows[0].cells.size(), 2u);
     EXPECT_EQ(rows[0].cells[0].width, 1000);
     EXPECT_EQ(rows[0].cells[1].width, 2000);
-    ASSERT_EQ(rows[1].cells.size(), 1u);
-    EXPECT_EQ(rows[1].cells[0].width, 3000);
+    // The wide cell is the first of a merge across both columns, under each its width.
+    ASSERT_EQ(rows[1].cells.size(), 2u);
+    EXPECT_EQ(rows[1].cells[0].width, 1000);
+    EXPECT_EQ(rows[1].cells[1].width, 2000);
+    EXPECT_EQ(rows[1].cells[0].horizontalMerge, wf::Merge::First);
+    EXPECT_EQ(rows[1].cells[1].horizontalMerge, wf::Merge::Continued);
     EXPECT_EQ(rows[1].cells[0].paragraphs.at(0).plainText(), u"全幅"_s);
 }
 

@@ -192,11 +192,12 @@ TEST(OtherFormatHostile, OutsideFeaturesAreDroppedAndTheirTextKeptWhereTheyHaveO
     QString reason;
     ASSERT_TRUE(DocxReader::read(package({{u"_rels/.rels"_s, rootRelationships}, {u"word/document.xml"_s, documentXml(body)}}),
                                  document, &reason)) << reason.toStdString();
-    EXPECT_EQ(document.body.plainText(), u"残る挿入注釈付き内容\n"_s);
+    // A footnote is kept at its reference, marked: this package has no text for it.
+    EXPECT_EQ(document.body.plainText(), u"残る挿入〔注1：〕注釈付き内容\n"_s);
 
     const QByteArray rtf = "{\\rtf1 a{\\footnote note}b{\\*\\atnid x}{\\annotation comment}c{\\*\\unknown skipped}d\\par}";
     ASSERT_TRUE(RtfReader::read(rtf, document, &reason)) << reason.toStdString();
-    EXPECT_EQ(document.body.plainText(), u"abcd\n"_s);
+    EXPECT_EQ(document.body.plainText(), u"a〔注1：note〕bcd\n"_s);
 }
 
 }  // namespace

@@ -227,6 +227,7 @@ TEST_P(OtherFormatRoundTrip, TablesRowsCellsAndTheirProperties)
         {"horizontal merge", [](Table &t) {
              t.rows[0].cells[0].horizontalMerge = Merge::First;
              t.rows[0].cells[1].horizontalMerge = Merge::Continued;
+             t.rows[0].cells[1].paragraphs = {Paragraph{}};  // a cell merged into another holds only its mark
          }},
         {"vertical merge", [](Table &t) {
              t.rows[0].cells[2].verticalMerge = Merge::First;

@@ -264,7 +264,11 @@ TEST(WordRoundTrip, CellAndRowProperties)
              r.cells[1].bottom = Border{24, 0x808080};
              r.cells[2].right = Border{2, 0x0000FF};
          }},
-        {"horizontal merge", [](TableRow &r) { r.cells[0].horizontalMerge = Merge::First; r.cells[1].horizontalMerge = Merge::Continued; }},
+        {"horizontal merge", [](TableRow &r) {
+             r.cells[0].horizontalMerge = Merge::First;
+             r.cells[1].horizontalMerge = Merge::Continued;
+             r.cells[1].paragraphs = {Paragraph{}};  // a cell merged into another holds only its mark
+         }},
         {"vertical merge", [](TableRow &r) { r.cells[2].verticalMerge = Merge::First; }},
         {"row at least", [](TableRow &r) { r.height = 600; }},
         {"row exactly", [](TableRow &r) { r.height = -420; }},
@@ -397,6 +401,7 @@ TEST(WordRoundTrip, NestedTablesKeepTheirPlaceInTheCell)
     Table merged = small(u"併"_s);
     merged.rows[0].cells[0].horizontalMerge = Merge::First;
     merged.rows[0].cells[1].horizontalMerge = Merge::Continued;
+    merged.rows[0].cells[1].paragraphs = {Paragraph{}};
     Table framedInner = small(u"枠"_s, framed);
     const Case cases[] = {
         {"first", {{0, small(u"内"_s)}}, {}},
