@@ -103,6 +103,7 @@ Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末�
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末所在', 'sa', 'ﾌｫﾙﾀﾞの実体', 'X * 255', 2, 99);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末ID', 'sa', 'ﾌｫﾙﾀﾞのID', 'X * 64', 2, 100);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末歴', 'sm', '使用したﾃﾞｰﾀｰﾍﾞｰｽ', 'X * 255', 0, 101);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('no版', 'no', '版', '9,999,999,999', 0, 102);
 
 -- Fields of the business tables; gSort keeps each table's rows together.
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', 'no個人', '①', '', 'No', '保護', 101);
@@ -143,6 +144,7 @@ Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('m
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', 'no備考', '', '', '備考No', '任意', 136);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', 'sa排他', '', '', '排他', '保護', 137);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', 'dy更新', '', '', '更新日', '保護', 138);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', 'no版', '', '', '版', '保護', 139);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', 'no連絡先', '①', '', 'No', '保護', 201);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', 'no個人', '', 'ms個人', '個人No', '必須', 202);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', 'sk連絡', '', 'ms連絡', '連絡区分', '任意', 203);
@@ -157,6 +159,7 @@ Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('t
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', 'bo届先L', '', '', '賀状届先', '任意', 212);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', 'gs並順', '', '', '並順', '任意', 213);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', 'dy更新', '', '', '更新日', '保護', 214);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', 'no版', '', '', '版', '保護', 215);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb賀状履歴', 'nk年次', '①', '', '年次', '必須', 301);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb賀状履歴', 'no個人', '②', 'ms個人', '個人No', '必須', 302);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb賀状履歴', 'bo中元', '', '', '中元出', '任意', 303);
@@ -172,6 +175,7 @@ Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('t
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb賀状履歴', 'sz賀状補足', '', '', '賀状補足', '任意', 313);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('rt備考', 'no備考', '①', '', '備考No', '保護', 401);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('rt備考', 'ob備考', '', '', '備考', '任意', 402);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('rt備考', 'no版', '', '', '版', '保護', 403);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'noMbx', '①', '', 'No', '保護', 501);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'sa文書', '', '', '文書種別', '保護', 502);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'no文書', '', '', '文書No', '保護', 503);
@@ -179,24 +183,30 @@ Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('m
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'st文書', '', '', '本文', '任意', 505);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'dy登録', '', '', '登録日', '保護', 506);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'dy更新', '', '', '更新日', '保護', 507);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'no版', '', '', '版', '保護', 508);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', 'sk担当', '①', '', 'ｺｰﾄﾞ', '必須', 601);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', 'sz担当', '', '', '担当名', '必須', 602);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', 'sz補足', '', '', '補足', '任意', 603);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', 'gs並順', '', '', '並順', '任意', 604);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', 'dy更新', '', '', '更新日', '保護', 605);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', 'no版', '', '', '版', '保護', 606);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', 'sk区分1', '①', '', '区分1', '必須', 701);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', 'sz補足', '', '', '補足', '任意', 702);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', 'gs並順', '', '', '並順', '任意', 703);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', 'dy更新', '', '', '更新日', '保護', 704);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', 'no版', '', '', '版', '保護', 705);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', 'sk区分2', '①', '', '区分2', '必須', 801);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', 'sz補足', '', '', '補足', '任意', 802);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', 'gs並順', '', '', '並順', '任意', 803);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', 'dy更新', '', '', '更新日', '保護', 804);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', 'no版', '', '', '版', '保護', 805);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', 'sk敬称', '①', '', '敬称', '必須', 901);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', 'sz補足', '', '', '補足', '任意', 902);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', 'gs並順', '', '', '並順', '任意', 903);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', 'dy更新', '', '', '更新日', '保護', 904);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', 'no版', '', '', '版', '保護', 905);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', 'sk連絡', '①', '', '連絡区分', '必須', 1001);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', 'sz補足', '', '', '補足', '任意', 1002);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', 'gs並順', '', '', '並順', '任意', 1003);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', 'dy更新', '', '', '更新日', '保護', 1004);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', 'no版', '', '', '版', '保護', 1005);

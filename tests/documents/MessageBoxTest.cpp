@@ -47,7 +47,7 @@ protected:
         zSvr::instance().D_ExeSq(u"Drop Table msMbx"_s, nullptr, nullptr, true);
         zSvr::instance().D_ExeSq(u"Create Table msMbx( noMbx Long Constraint PrimaryKey Primary Key, sa文書 text(1), "
                                  u"no文書 long, sz表題 text(50), st文書 memo, dy登録 datetime, dy更新 datetime, "
-                                 u"sa発信 text(10), bo既読 long)"_s);
+                                 u"no版 long Default 0, sa発信 text(10), bo既読 long)"_s);
     }
 
     void start(std::int16_t mode, const QString &user = u"U1"_s)

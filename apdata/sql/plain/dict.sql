@@ -105,6 +105,7 @@ Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末�
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末所在', 'sa', 'ﾌｫﾙﾀﾞの実体', 'X * 255', 2, 101);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末ID', 'sa', 'ﾌｫﾙﾀﾞのID', 'X * 64', 2, 102);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末歴', 'sm', '使用したﾃﾞｰﾀｰﾍﾞｰｽ', 'X * 255', 0, 103);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('no版', 'no', '版', '9,999,999,999', 0, 104);
 
 -- Fields of the business tables; gSort keeps each table's rows together.
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', '個人No', '①', '', 'No', '保護', 101);
@@ -145,6 +146,7 @@ Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('m
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', '備考No', '', '', '備考No', '任意', 136);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', '排他', '', '', '排他', '保護', 137);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', '更新', '', '', '更新日', '保護', 138);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', 'no版', '', '', '版', '保護', 139);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', '連絡先No', '①', '', 'No', '保護', 201);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', '個人No', '', 'ms個人', '個人No', '必須', 202);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', '連絡区分', '', 'ms連絡', '連絡区分', '任意', 203);
@@ -159,6 +161,7 @@ Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('t
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', '届先L', '', '', '賀状届先', '任意', 212);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', '並順', '', '', '並順', '任意', 213);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', '更新', '', '', '更新日', '保護', 214);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb連絡先', 'no版', '', '', '版', '保護', 215);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb賀状履歴', '年次', '①', '', '年次', '必須', 301);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb賀状履歴', '個人No', '②', 'ms個人', '個人No', '必須', 302);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb賀状履歴', '中元', '', '', '中元出', '任意', 303);
@@ -174,6 +177,7 @@ Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('t
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('tb賀状履歴', '賀状補足', '', '', '賀状補足', '任意', 313);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('rt備考', 'no備考', '①', '', '備考No', '保護', 401);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('rt備考', 'ob備考', '', '', '備考', '任意', 402);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('rt備考', 'no版', '', '', '版', '保護', 403);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'noMbx', '①', '', 'No', '保護', 501);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'sa文書', '', '', '文書種別', '保護', 502);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'no文書', '', '', '文書No', '保護', 503);
@@ -181,24 +185,30 @@ Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('m
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'st文書', '', '', '本文', '任意', 505);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'dy登録', '', '', '登録日', '保護', 506);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'dy更新', '', '', '更新日', '保護', 507);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('msMbx', 'no版', '', '', '版', '保護', 508);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', '担当', '①', '', 'ｺｰﾄﾞ', '必須', 601);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', '担当名', '', '', '担当名', '必須', 602);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', '補足', '', '', '補足', '任意', 603);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', '並順', '', '', '並順', '任意', 604);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', '更新', '', '', '更新日', '保護', 605);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms担当', 'no版', '', '', '版', '保護', 606);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', '区分1', '①', '', '区分1', '必須', 701);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', '補足', '', '', '補足', '任意', 702);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', '並順', '', '', '並順', '任意', 703);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', '更新', '', '', '更新日', '保護', 704);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分1', 'no版', '', '', '版', '保護', 705);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', '区分2', '①', '', '区分2', '必須', 801);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', '補足', '', '', '補足', '任意', 802);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', '並順', '', '', '並順', '任意', 803);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', '更新', '', '', '更新日', '保護', 804);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms区分2', 'no版', '', '', '版', '保護', 805);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', '敬称', '①', '', '敬称', '必須', 901);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', '補足', '', '', '補足', '任意', 902);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', '並順', '', '', '並順', '任意', 903);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', '更新', '', '', '更新日', '保護', 904);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms敬称', 'no版', '', '', '版', '保護', 905);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', '連絡区分', '①', '', '連絡区分', '必須', 1001);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', '補足', '', '', '補足', '任意', 1002);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', '並順', '', '', '並順', '任意', 1003);
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', '更新', '', '', '更新日', '保護', 1004);
+Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms連絡', 'no版', '', '', '版', '保護', 1005);
