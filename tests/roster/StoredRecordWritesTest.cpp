@@ -565,6 +565,30 @@ TEST_F(StoredRecordWrites, AStaleLedgerNeitherWritesNorDeletesTheNewPersonGivenI
     }
 }
 
+// A contact marked as delivery address in the ledger while another terminal marked another
+// contact of the person since it was read: the save leaves one mark per kind in the database,
+// the one typed here, and says which contact lost its mark.
+TEST_F(StoredRecordWrites, OneDeliveryAddressPerKindHoldsInTheDatabaseAfterASave)
+{
+    for (const auto &[kind, caption] : {std::pair{u"bo届先L"_s, u"賀状届先"_s}, std::pair{u"bo届先G"_s, u"進物届先"_s}}) {
+        SCOPED_TRACE(kind.toStdString());
+        elsewhere(kFixtureRemoved);
+        elsewhere(kFixture);
+        ledger().fnMenu(5, 3);
+        ui.messages.clear();
+        ledgerOn9001();
+        elsewhere({u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz住所1, "_s + kind +
+                   u") Values (90002, 9001, '勤務先', '他のPCの住所', 1)"_s});
+        changeContact(kind, u"1"_s, 0);
+        ledger().fnMenu(3, 9);
+        EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where no個人=9001 And "_s + kind + u"=1"_s), u"1"_s);
+        EXPECT_EQ(count(u"Select "_s + kind + u" From tb連絡先 Where no連絡先=90001"_s), u"1"_s);
+        const QString said = messageTexts().join(u'|');
+        EXPECT_TRUE(said.contains(u"連絡先No 90002 (勤務先 他のPCの住所) の"_s + caption)) << said.toStdString();
+        EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where no個人=9001"_s), u"2"_s);
+    }
+}
+
 // Every window that deletes a person, while the other terminal adds a contact, a message, a
 // remark and a year of greeting history to it: all of them go with the person, found by its number at the delete; another
 // person's rows stay. A person the other terminal holds loses nothing, and that is said; nor
