@@ -203,6 +203,7 @@ class Column:
     label: str = ""      # caption in this table, when it differs from the domain's
     entry: str = "任意"  # "必須", "保護" or "任意"
     default: str = ""    # a default other than '' or 0 ("Now()", "30")
+    listed: bool = True  # False: no dbField row and no sample value; no window lists or enters it
 
 
 @dataclass
@@ -228,7 +229,7 @@ _FLAGS = ["bo中元", "bo中元U", "bo歳暮", "bo歳暮U", "bo年賀", "bo年�
 
 # New rows take the time they were added; every UPDATE the program builds sets it again.
 _STAMP = Column("dy更新", entry="保護", default="Now()")
-_VERSION = Column("no版", entry="保護")
+_VERSION = Column("no版", listed=False)
 
 
 def _master(name, note, extra=(), copy=(), name_col=""):
