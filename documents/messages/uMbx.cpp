@@ -459,6 +459,9 @@ void uMbx::mbRead()
         warn(u"既読を記録できませんでした"_s);
         return;
     }
+    // The mark is a write of the message: its stamp steps on, and the next save names the new one.
+    if (m_currentStamp)
+        ++*m_currentStamp;
     const int shown = makeRead ? 6 : 5;
     item->setData(kIconRole, shown);
     item->setIcon(mbxicons::icon(shown));
