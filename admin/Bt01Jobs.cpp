@@ -4,6 +4,7 @@
 #include "admin/Bt01.h"
 #include "admin/OtherWindows.h"
 
+#include "data/RecordStamp.h"
 #include "data/StoredRecords.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -310,6 +311,7 @@ void Bt01::nullCheck()
         using platform::db::SqlFragment;
         QString update = QStringLiteral("Update ?  Set ? = ? Where ? Is Null");
         server.T_CnvSq(update, {SqlFragment{table}, SqlFragment{field}, SqlFragment{empty}, SqlFragment{field}});
+        update = data::RecordStamp::stepped(update, table);
         bool bEr = false;
         server.D_ExeSq(update, &bEr);
         if (bEr) {

@@ -1,5 +1,6 @@
 #include "data/StoredRecords.h"
 
+#include "data/RecordStamp.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
 
@@ -92,12 +93,27 @@ std::optional<core::Variant> StoredRecords::readOne(const QString &procedure, co
     return result.isEmpty() ? core::Variant::null() : result.value(0, 0);
 }
 
+namespace {
+
+// " And no版=?" with the stamp read appended to values; nothing without one.
+QString stampCondition(const RecordKey &record, std::vector<core::Variant> &values)
+{
+    if (!record.stamp || !RecordStamp::carries(record.table))
+        return QString();
+    values.emplace_back(*record.stamp);
+    return QStringLiteral(" And ") + RecordStamp::column() + QStringLiteral("=?");
+}
+
+}  // namespace
+
 bool StoredRecords::write(QString sql, std::vector<core::Variant> values, const RecordKey &record)
 {
+    sql = RecordStamp::stepped(sql, record.table);
     if (hasLocks(record.table)) {
         sql += freeCondition();
         values.push_back(Sys::sTrmNm);
     }
+    sql += stampCondition(record, values);
     qint64 changed = 0;
     return run(QStringLiteral("write"), sql, values, &changed) && written(changed, record);
 }
@@ -158,11 +174,12 @@ LockOutcome StoredRecords::claim(const RecordKey &record, QString *heldBy)
 {
     if (!hasLocks(record.table) || Sys::sTrmNm.isEmpty())
         return LockOutcome::Done;
-    const QString sql = QStringLiteral("Update ") + record.table + QStringLiteral(" Set ") + Sys::sCol排他 +
-                        QStringLiteral("=?") + keyCondition(record) + freeCondition();
     std::vector<core::Variant> values{Sys::sTrmNm};
     values.insert(values.end(), record.values.begin(), record.values.end());
     values.push_back(Sys::sTrmNm);
+    // Taking the lock leaves the stamp as it is: a lock changes nothing of the record.
+    const QString sql = QStringLiteral("Update ") + record.table + QStringLiteral(" Set ") + Sys::sCol排他 +
+                        QStringLiteral("=?") + keyCondition(record) + freeCondition() + stampCondition(record, values);
     qint64 changed = 0;
     if (!run(QStringLiteral("lock"), sql, values, &changed))
         return LockOutcome::Failed;
@@ -208,6 +225,19 @@ QString StoredRecords::holderOf(const RecordKey &record)
         QStringLiteral("holderOf"), QStringLiteral("Select ") + Sys::sCol排他 + QStringLiteral(" From ") + record.table + keyCondition(record),
         record.values);
     return !holder || holder->isNull() ? QString() : core::CStr(*holder).trimmed();
+}
+
+std::optional<bool> StoredRecords::changedSinceRead(const RecordKey &record)
+{
+    if (!record.stamp || !RecordStamp::carries(record.table))
+        return false;
+    const std::optional<core::Variant> stamp =
+        readOne(QStringLiteral("changedSinceRead"),
+                QStringLiteral("Select ") + RecordStamp::column() + QStringLiteral(" From ") + record.table + keyCondition(record),
+                record.values);
+    if (!stamp)
+        return std::nullopt;
+    return !stamp->isNull() && core::CLng(*stamp, 0) != *record.stamp;
 }
 
 namespace {
@@ -369,9 +399,9 @@ bool StoredRecords::noneHeld(const QStringList &tables, const QString &job)
     return false;
 }
 
-bool StoredRecords::deletePerson(std::int32_t number)
+bool StoredRecords::deletePerson(std::int32_t number, std::optional<std::int32_t> stamp)
 {
-    const RecordKey person{kPersons, {kPersonNumber}, {core::Variant(number)}};
+    const RecordKey person{kPersons, {kPersonNumber}, {core::Variant(number)}, stamp};
     const std::shared_ptr<Connection> connection = zSvr::instance().connection();
     if (!connection) {
         m_reporter.report(QStringLiteral("deletePerson"), QStringLiteral("no main database is open"));

@@ -19,11 +19,13 @@
 
 namespace data {
 
-// A stored record: its table and the values of its key fields, in order.
+// A stored record: its table and the values of its key fields, in order, and the stamp it
+// carried when the window read it (data::RecordStamp); without one a write compares none.
 struct RecordKey {
     QString table;
     QStringList fields;
     std::vector<core::Variant> values;
+    std::optional<std::int32_t> stamp;
 
     // The key as the user is told it ("1001", or "1001,3" for a key of two fields).
     QString text() const;
@@ -66,7 +68,8 @@ public:
 
     // Runs sql, an UPDATE or DELETE of the one record by its key that ends with its WHERE clause,
     // with its "?" bound to values in order, on the main database. On a table with locks the
-    // record must be free or held here. False when it failed or changed no row (said to the user).
+    // record must be free or held here; with the record's stamp it must still carry it, and an
+    // UPDATE steps the stamp on. False when it failed or changed no row (said to the user).
     bool write(QString sql, std::vector<core::Variant> values, const RecordKey &record);
     // The judgement of a write run elsewhere (the statement builder's routes): changed rows, or a
     // failure said to the user, naming the record and whether another terminal deleted it,
@@ -77,9 +80,9 @@ public:
     bool insertUnder(const RecordKey &owner, const QString &sql, const std::vector<core::Variant> &values);
 
     // Takes the record's lock for holder (a view of this program): this terminal's name goes into
-    // the lock column when the record is free or held here already. HeldElsewhere names the other
-    // terminal in heldBy. Done without a statement on a table without locks or without a terminal
-    // name.
+    // the lock column when the record is free or held here already, and still carries the stamp
+    // read. HeldElsewhere names the other terminal in heldBy; Gone: deleted, or changed since it
+    // was read. Done without a statement on a table without locks or without a terminal name.
     LockOutcome lock(const RecordKey &record, const void *holder, QString *heldBy = nullptr);
     // Lets holder's lock go; the lock column is cleared when no other view of this program holds
     // the record. Only this terminal's name is cleared, never another's. False when the
@@ -87,6 +90,11 @@ public:
     bool unlock(const RecordKey &record, const void *holder);
     // The terminal whose name is in the record's lock column; empty when none or not stored.
     QString holderOf(const RecordKey &record);
+    // Whether a record is stored under the key with a stamp other than the one read: replaced
+    // (deleted and its number given again) or written by another terminal since. False while it
+    // is as read, when it is gone, or without a stamp read; nullopt, reported, when that cannot be
+    // read. For a window whose write was refused: it shows such a record as it now stands.
+    std::optional<bool> changedSinceRead(const RecordKey &record);
     // Lets go every lock under these names on the connection's database, in one transaction, and
     // gives the records that were held. Only for the names of the data folder that this copy of
     // the program holds, at start: each such lock is then an earlier run's that never let it go
@@ -111,8 +119,10 @@ public:
     // all found by the person's number as stored now, in one transaction: the caller's (whose
     // failure exit rolls back), or one of its own. The person must be free or held here: its
     // delete checks that first, before anything else goes. False, said, when it is gone, held
-    // elsewhere or a statement failed; nothing is deleted then.
-    bool deletePerson(std::int32_t number);
+    // elsewhere or a statement failed; nothing is deleted then. With the stamp the window read,
+    // the person must still carry it: a person deleted and its number given again, or changed by
+    // another terminal since, is not deleted.
+    bool deletePerson(std::int32_t number, std::optional<std::int32_t> stamp = std::nullopt);
 
 private:
     // The lock statement of lock(), without noting a holder.

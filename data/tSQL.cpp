@@ -2,6 +2,7 @@
 
 #include "data/ColumnValues.h"
 #include "data/CommonServices.h"
+#include "data/RecordStamp.h"
 #include "data/StoredRecords.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -16,6 +17,7 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -178,6 +180,7 @@ void tSQL::RstSQL(Mode mode, const QString &table)
     m_kept.clear();
     m_allRows = false;
     m_setBased = false;
+    m_readStamp.reset();
     m_lockClause = false;
     // A save names the same few columns row after row; the names come from the program's own
     // tables, so the set stays small, and it is bounded all the same. No column refers to a
@@ -586,12 +589,37 @@ QString tSQL::text(bool bSV, bool placeholders) const
 
 data::RecordKey tSQL::recordKey() const
 {
-    data::RecordKey record{m_table, {}, {}};
+    data::RecordKey record{m_table, {}, {}, m_readStamp};
     for (const Column &column : m_conditions) {
+        if (sameName(column.column->column, data::RecordStamp::column()))
+            continue;
         record.fields << column.column->name;
         record.values.push_back(*column.value);
     }
     return record;
+}
+
+void tSQL::addRecordStamp()
+{
+    if (!data::RecordStamp::carries(m_table))
+        return;
+    ColumnName &name = columnName(data::RecordStamp::column());
+    if (m_mode == Mode::Insert) {
+        if (std::none_of(m_values.begin(), m_values.end(), [&](const Column &column) { return column.column->id == name.id; }))
+            setColumn(m_values, name, core::Variant(data::RecordStamp::fresh()));
+        return;
+    }
+    if (m_mode == Mode::Update) {
+        Column step{&name, data::RecordStamp::column() + QStringLiteral("+1"), std::nullopt};
+        const auto known = std::find_if(m_values.begin(), m_values.end(),
+                                        [&](const Column &column) { return column.column->id == name.id; });
+        if (known == m_values.end())
+            m_values.push_back(std::move(step));
+        else
+            *known = std::move(step);
+    }
+    if (m_readStamp && checksRecord())
+        setColumn(m_conditions, name, core::Variant(*m_readStamp));
 }
 
 // By the key condition no個人; a caller that names the person otherwise kept its number.
@@ -616,7 +644,7 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
     if (runnable() && m_mode == Mode::Delete && checksRecord() && sameName(m_table, u"ms個人")) {
         // A person goes with what belongs to it, found by its number now.
         const std::optional<std::int32_t> number = personNumber();
-        bEr = !number || !data::StoredRecords::instance().deletePerson(*number);
+        bEr = !number || !data::StoredRecords::instance().deletePerson(*number, m_readStamp);
         if (!bEr) {
             if (nEx)
                 *nEx = 1;
@@ -624,6 +652,7 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
         }
         reason = number ? QStringLiteral("the person was not deleted") : QStringLiteral("a person is deleted by its number");
     } else if (runnable()) {
+        addRecordStamp();
         m_lockClause = checksRecord() && data::StoredRecords::instance().hasLocks(m_table);
         QString error;
         const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();

@@ -55,6 +55,10 @@ public:
     // A value kept beside the statement, not written by it.
     void TAG(const QString &sFd, const core::Variant &vVL);
     void WHR(const QString &sFd, const core::Variant &vVL);
+    // The stamp the record carried when the window read it (data::RecordStamp): the keyed
+    // UPDATE or DELETE reaches the record only while it still carries it. Without one the write
+    // compares none; an UPDATE adds one to the stamp either way, an INSERT draws a new one.
+    void STAMP(std::optional<std::int32_t> stamp) { m_readStamp = stamp; }
     // An UPDATE or DELETE without a condition is refused unless the caller asks for every row
     // here (as the settings window does for the one row of ka管理).
     void allowAllRows() { m_allRows = true; }
@@ -165,6 +169,8 @@ private:
     // The record of a name; it stays where it is until a statement is started with 512 known.
     ColumnName &columnName(const QString &sFd);
     bool isStamp(ColumnName &column);
+    // On the main database: the new row's stamp, the UPDATE's step of it and the stamp read.
+    void addRecordStamp();
     bool refusesEveryRow() const;
     QString GtTagVl(const QString &sFd) const;
     void ReCrtProc(const QString &sProc, const QString &sText);
@@ -184,6 +190,7 @@ private:
     std::vector<core::Variant> m_boundValues;  // the values of the run under way, their room kept
     bool m_allRows = false;
     bool m_setBased = false;
+    std::optional<std::int32_t> m_readStamp;
     bool m_lockClause = false;  // worked out when the statement runs
     Batch *m_batch = nullptr;
     std::weak_ptr<data::Connection> m_connection;

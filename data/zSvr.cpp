@@ -3,6 +3,7 @@
 #include "data/CommonServices.h"
 #include "data/MainDatabaseAddress.h"
 #include "data/ProgramDatabase.h"
+#include "data/RecordStamp.h"
 #include "data/ResultShapes.h"
 #include "data/ServerConnection.h"
 #include "data/SqliteConnection.h"
@@ -185,6 +186,9 @@ void zSvr::D_Open(bool &bEr)
         Sys::iDbKnd = m_connection->providerName().contains(QStringLiteral("Jet")) ? 2 : 3;
     sSvr = m_connection->dataSourceName();
     tSQL::instance().cOn(m_connection);
+    // A database made before records carried stamps gets the column now; writes compare it.
+    if (QString stampError; !data::RecordStamp::addMissing(*m_connection, &stampError))
+        report(QStringLiteral("D_Open"), stampError);
     bEr = false;
 }
 

@@ -3,6 +3,7 @@
 #include "roster/BoundSql.h"
 
 #include "data/Connection.h"
+#include "data/RecordStamp.h"
 #include "data/StoredRecords.h"
 #include "data/zSvr.h"
 
@@ -60,7 +61,9 @@ QString personReset(bool server)
                         : QStringLiteral("IIf(") + column + QStringLiteral(" = 2, 1, ") + kept + u')') +
                 QStringLiteral(", ");
     }
-    return QStringLiteral("Update ms個人 Set ") + sets + QStringLiteral("bo喪中 = 0, sa喪中 = '', sz賀状補足 = ") +
+    // Every person changes: a window showing one as read before is refused its write.
+    return QStringLiteral("Update ms個人 Set ") + data::RecordStamp::bump() + QStringLiteral(", ") + sets +
+           QStringLiteral("bo喪中 = 0, sa喪中 = '', sz賀状補足 = ") +
            orWhenNull(QStringLiteral("sz賀状補足"), QStringLiteral("''"), server);
 }
 

@@ -111,10 +111,10 @@ void Usr::usMbxTbl()
     // The column types in the server's dialect and in Jet's.
     static const QStringList serverTypes{QStringLiteral(" noMbx int Constraint PrimaryKey Primary Key"),
                                          QStringLiteral(", sa文書 nvarchar(1), no文書 int, sz表題 nvarchar(50)"),
-                                         QStringLiteral(", st文書 ntext, dy登録 datetime, dy更新 datetime)")};
+                                         QStringLiteral(", st文書 ntext, dy登録 datetime, dy更新 datetime, no版 int Not Null Default 0)")};
     static const QStringList jetTypes{QStringLiteral(" noMbx Long Constraint PrimaryKey Primary Key"),
                                       QStringLiteral(", sa文書 text(1), no文書 long, sz表題 text(50)"),
-                                      QStringLiteral(", st文書 memo, dy登録 datetime, dy更新 datetime)")};
+                                      QStringLiteral(", st文書 memo, dy登録 datetime, dy更新 datetime, no版 long Default 0)")};
     const QStringList &types = Sys::iDbKnd == 3 ? serverTypes : jetTypes;
     const QString create = QStringLiteral("Create Table msMbx(") + types.join(QString());
     server.D_ExeSq(create, nullptr, nullptr, true);

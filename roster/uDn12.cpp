@@ -99,6 +99,8 @@ void uDn12::SetDef()
 
 void uDn12::eFrmPrUdt(QString &sEd, QString &, bool &bNg)
 {
+    m_markingRows.clear();
+    m_markedContacts.clear();
     if (sEd == u"削除")
         return;
     const core::Variant staff = mFrm.header().GetText(QStringLiteral("sk担当"));
@@ -130,6 +132,8 @@ void uDn12::fn更新日読込(const QString &sEd, const QString &sKy)
 
 void uDn12::eFrmAftUdt(QString &sEd, QString &sKy)
 {
+    if (sEd != u"削除")
+        fn届先一件(sKy);
     fn更新日読込(sEd, sKy);
 }
 

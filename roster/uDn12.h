@@ -9,6 +9,8 @@
 
 #include "core/Variant.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +54,7 @@ public:
                   bool &bAsk) override;
     void eDnrEntCell(std::int16_t iNdx, QString &sCel, std::int32_t &nRw) override;
     void eDnrPrUdt(std::int16_t iNdx, QString &sEd, core::Variant &vKy, std::int32_t &nRw) override;
+    void eDnrAftUdt(std::int16_t iNdx, QString &sEd, core::Variant &vKy, std::int32_t &nRw) override;
     // The related persons: found before the header is written, listed after the commit.
     void eDnpPrUdt(QString &sEd, QString &vKy) override;
     // The update stamp is read inside the save's transaction and shown after the commit.
@@ -102,6 +105,11 @@ private:
     core::Variant gtHdVL(const QString &field) const;
     QString gtDrTx(const QString &field, std::int32_t row) const;
     void fn更新日読込(const QString &sEd, const QString &sKy);
+    // One delivery address per kind and person, in the database: the contacts this save marked
+    // keep the mark, every other contact of the person loses it, inside the save's transaction
+    // (another terminal may have marked one since this one read the person). Throws when that
+    // could not be written; the user is told which contact lost the mark.
+    void fn届先一件(const QString &sKy);
     void fn更新日表示();
 
     windows::Dn12 &mFrm;
@@ -113,6 +121,10 @@ private:
     QString m_related;
     // The stamp the save being committed stored, read inside its transaction.
     std::optional<core::Variant> m_savedStamp;
+    // Per delivery kind (bo届先G, bo届先L): the contact row the save being written marks, and
+    // once written its contact's number.
+    QHash<QString, std::int32_t> m_markingRows;
+    QHash<QString, core::Variant> m_markedContacts;
     std::unique_ptr<documents::sbRtx> m_card;
     // "" no card window, "*" prepared, "個人台帳" the template loaded.
     QString m_cardState;

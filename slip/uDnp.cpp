@@ -9,6 +9,7 @@
 #include "slip/ValueCompare.h"
 
 #include "data/AppHooks.h"
+#include "data/RecordStamp.h"
 #include "data/zClt.h"
 
 #include "platform/slipgrid/SlipGrid.h"
@@ -19,6 +20,7 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <QRegularExpression>
 #include <QResizeEvent>
 
 namespace slip {
@@ -74,6 +76,25 @@ void uDnp::cOn(const QString &sSQL, const QString &sEnb, QString &sFL, const QSt
     jb初期(sSQL, sEnb, sFL, sMcl);
 }
 
+namespace {
+
+// "Select K.no版, …" for "Select …" on a table whose records carry a stamp, qualified as the
+// query qualifies its key field (another table of a join carries one too); empty otherwise.
+QString stampedQuery(const QString &query, const QString &table, const QString &keyField)
+{
+    static const QString select = QStringLiteral("Select ");
+    if (!data::RecordStamp::carries(table) || !query.startsWith(select, Qt::CaseInsensitive))
+        return QString();
+    const QString key = keyField.mid(keyField.lastIndexOf(u'.') + 1).trimmed();
+    const QRegularExpression qualified(QStringLiteral("([^\\s,.()]+)\\.") + QRegularExpression::escape(key) +
+                                       QStringLiteral("(?![^\\s,])"));
+    const QRegularExpressionMatch found = qualified.match(query);
+    return select + (found.hasMatch() ? found.captured(1) + u'.' : QString()) + data::RecordStamp::column() +
+           QStringLiteral(", ") + query.mid(select.size());
+}
+
+}  // namespace
+
 void uDnp::jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, const QString &sMcl)
 {
     StepRunner step(m_reporter, QStringLiteral("jb初期"));
@@ -95,6 +116,7 @@ void uDnp::jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, cons
         QString qualifiers;
         clt.Q_Flds(query, qualifiers, m_fields);
         m_table = clt.QsGtTB(sSQL);
+        m_stampedQuery = stampedQuery(sSQL, m_table, m_keyField);
     });
     QString required, input, all;
     step([&] { defineCells(required, input, all); });
@@ -149,7 +171,8 @@ void uDnp::cOff()
         sj排他処理(false);
     m_logic.reset();
     m_fields.clear();
-    for (QString *text : {&m_table, &m_query, &m_keyCondition, &m_number, &m_firstCell, &m_saveKind, &m_captions,
+    m_stamp.reset();
+    for (QString *text : {&m_table, &m_query, &m_stampedQuery, &m_keyCondition, &m_number, &m_firstCell, &m_saveKind, &m_captions,
                           &m_history, &m_localFields})
         text->clear();
     m_beforeSave.reset();
@@ -236,6 +259,8 @@ void uDnp::cmd必須(QString &sDt, bool &bEr)
 
 void uDnp::cmd上書(QString &sDt, bool &)
 {
+    // The record written over was not read here: its stamp is unknown.
+    m_stamp.reset();
     m_found = true;
     m_saveKind = QStringLiteral("修正");
     m_number = sDt;

@@ -103,6 +103,9 @@ public:
     QString mode() const { return m_previousMode; }
     bool isProtected() const { return m_protected; }
     bool recordFound() const { return m_found; }
+    // The record shown was replaced (deleted and its number given again) or written by another
+    // terminal since it was read here.
+    bool changedSinceRead();
     bool lockSwitch() const { return m_lockSwitch; }
     QString firstCell() const { return m_firstCell; }
     QString headerTable() const { return m_table; }
@@ -181,7 +184,7 @@ private:
     void showHeldElsewhere(const QString &holder);
     // The terminal in the record's lock column; empty without locks.
     QString lockHolder(const QString &n);
-    // The stored record of that number in the header's table.
+    // The stored record of that number in the header's table, with the stamp read.
     data::RecordKey record(std::int32_t number) const;
     QString historyText(const data::Array2D &changed, std::int32_t count) const;
     bool logsChange(const QString &kind, const data::Array2D &changed, std::int32_t count) const;
@@ -217,6 +220,9 @@ private:
 
     QStringList m_fields;  // select items, marker and field name
     QString m_query;
+    // The query with the record's stamp as its first column, on a table whose records carry one.
+    QString m_stampedQuery;
+    std::optional<std::int32_t> m_stamp;  // as the record was read, and stepped by each save
     QString m_table;
     QString m_keyCondition;
     QString m_keyField;
@@ -252,6 +258,7 @@ private:
         QString mode;
         QString history;
         bool found = false;
+        std::optional<std::int32_t> stamp;
     };
     std::optional<BeforeSave> m_beforeSave;
 };

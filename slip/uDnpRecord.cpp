@@ -10,6 +10,7 @@
 #include "slip/ValueCompare.h"
 
 #include "data/NamedValues.h"
+#include "data/RecordStamp.h"
 #include "data/SysData.h"
 #include "data/tSQL.h"
 #include "data/zClt.h"
@@ -183,6 +184,8 @@ void uDnp::EdtMd(const QString &sAct, const QString &sNo)
             }
             if (outcome == data::LockOutcome::Done)
                 Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" を他のPCから書込禁止にしました"), 1);
+            else if (outcome == data::LockOutcome::Gone)
+                Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" は他のPCで変更または削除されています"), 4);
             else
                 Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" を書込禁止にできませんでした"), 4);
         } else if (isIn(m, {u"排他", u"保護", u"読込", u"消去", u"複追"}) && !m_heldNumber.isEmpty()) {
@@ -219,7 +222,8 @@ void uDnp::showHeldElsewhere(const QString &holder)
 data::RecordKey uDnp::record(std::int32_t number) const
 {
     const QString field = m_keyField.mid(m_keyField.lastIndexOf(u'.') + 1).trimmed();
-    return {m_table, {field}, {core::Variant(number)}};
+    const bool shown = recordNumber(m_number) == number;
+    return {m_table, {field}, {core::Variant(number)}, shown ? m_stamp : std::nullopt};
 }
 
 // The lock is taken only while the record is free or already this terminal's.
@@ -247,6 +251,12 @@ data::LockOutcome uDnp::sj排他処理(bool lock)
     return outcome;
 }
 
+bool uDnp::changedSinceRead()
+{
+    const std::optional<std::int32_t> number = recordNumber(m_number);
+    return m_found && number && data::StoredRecords::instance().changedSinceRead(record(*number)).value_or(false);
+}
+
 QString uDnp::lockHolder(const QString &n)
 {
     const std::optional<std::int32_t> number = recordNumber(n);
@@ -271,18 +281,21 @@ void uDnp::sj抽出(const QString &n, bool &bEr, bool view)
     }
     data::NamedValues row;
     // Only a whole number reaches the query; anything else finds nothing.
+    const bool stamped = !m_stampedQuery.isEmpty();
     if (const std::optional<std::int32_t> number = recordNumber(n)) {
         step([&] {
-            QString sql = m_query;
+            QString sql = stamped ? m_stampedQuery : m_query;
             zSvr &server = zSvr::instance();
             server.T_CnvSq(sql, {core::Variant(*number)});
             server.R_Clctn(sql, row);
         });
     }
     m_found = row.count() > 0;
+    m_stamp = m_found && stamped ? data::RecordStamp::read(row.at(0)) : std::nullopt;
     if (m_found) {
-        for (int i = 0; i < m_fields.size() && i < row.count(); ++i)
-            step([&] { logic().SetVALTag(m_fields[i].mid(1), 0, row.at(i)); });
+        const int first = stamped ? 1 : 0;
+        for (int i = 0; i < m_fields.size() && first + i < row.count(); ++i)
+            step([&] { logic().SetVALTag(m_fields[i].mid(1), 0, row.at(first + i)); });
     } else if (view) {
         setNoEvents(false);
         return;
@@ -322,6 +335,7 @@ void uDnp::noteBeforeSave(const std::vector<StoredCell> &cells)
     before.mode = m_previousMode;
     before.history = m_history;
     before.found = m_found;
+    before.stamp = m_stamp;
     m_beforeSave = std::move(before);
 }
 
@@ -340,6 +354,7 @@ void uDnp::restoreAfterRollback()
     m_previousMode = before.mode;
     m_history = before.history;
     m_found = before.found;
+    m_stamp = before.stamp;
 }
 
 // The events stay off for the write and come back on every way out, a failure included, so that
@@ -360,6 +375,9 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
             k = QStringLiteral("追加");
         tSQL &statement = tSQL::instance();
         QString kind = k;
+        // The stamp the record carries once the save is in: a new one drawn, or the read one
+        // stepped on; the write itself compares the one read.
+        std::optional<std::int32_t> saved;
         if (k == u"追加") {
             statement.INS(m_table);
             emit ePrUdt(kind, m_number);
@@ -367,10 +385,17 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
             const core::Variant key = number ? core::Variant(*number) : core::Variant(m_number);
             logic().setVVal(m_keyField, 0, key);
             statement.VLU(m_keyField, key);
+            if (data::RecordStamp::carries(m_table)) {
+                saved = data::RecordStamp::fresh();
+                statement.VLU(data::RecordStamp::column(), *saved);
+            }
         } else {
             statement.UDT(m_table);
             emit ePrUdt(kind, m_number);
             statement.WHR(m_keyField, m_number);
+            statement.STAMP(m_stamp);
+            if (m_stamp)
+                saved = *m_stamp + 1;
         }
         data::Array2D changed;
         std::int32_t count = 0;
@@ -381,6 +406,7 @@ void uDnp::sj更新(QString &k, bool &bEr, const QString &n)
         statement.Execute(failed);
         if (failed)
             throw StepFailure(QStringLiteral("the statement failed"));
+        m_stamp = saved;
         kind = k;
         emit eAftUdt(kind, m_number);
         // The stored values become what was saved: an emptied date is Empty, an emptied flag 0.
@@ -449,6 +475,7 @@ void uDnp::sj削除(bool &bEr, const QString &n)
         QString kind = QStringLiteral("削除");
         emit ePrUdt(kind, m_number);
         statement.WHR(m_keyField, m_number);
+        statement.STAMP(m_stamp);
     });
     step([&] { statement.Execute(bEr); });
     if (!bEr) {

@@ -12,6 +12,7 @@
 
 #include "shell/Fld.h"
 
+#include "data/RecordStamp.h"
 #include "data/StoredRecords.h"
 #include "data/SysData.h"
 #include "data/zSvr.h"
@@ -43,7 +44,9 @@ data::RecordKey remarkRecord(std::int32_t number)
 }
 
 // The bytes go in bound, under their number: a new row, or the stored one changed (a row
-// another terminal deleted meanwhile is not made again: the save fails, said).
+// another terminal deleted meanwhile is not made again: the save fails, said). The record's own
+// write in the same transaction compares the stamp the window read, so a remark of a record
+// changed since is taken back with it.
 void storeDocument(DocumentAction action, std::int32_t number, const QByteArray &bytes)
 {
     const core::Variant key(number), value(bytes);
@@ -56,7 +59,9 @@ void storeDocument(DocumentAction action, std::int32_t number, const QByteArray 
     data::Connection *connection = zSvr::instance().connection().get();
     if (!connection)
         throw std::runtime_error("no main database is open");
-    if (!connection->execute(QStringLiteral("Insert Into rt備考 (no備考, ob備考) Values (?, ?)"), {key, value}))
+    if (!connection->execute(QStringLiteral("Insert Into rt備考 (no備考, ob備考, ") + data::RecordStamp::column() +
+                                 QStringLiteral(") Values (?, ?, ?)"),
+                             {key, value, core::Variant(data::RecordStamp::fresh())}))
         throw std::runtime_error(connection->lastError().toStdString());
 }
 

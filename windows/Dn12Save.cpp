@@ -205,6 +205,16 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
         }
         step([&] { m_toolbar->tbAct(QStringLiteral("番号"), attempt.numberBefore); });
     }
+    // A record replaced or written by another terminal since it was read refused the save (and
+    // said so): the window shows it as it now stands, not the typing that cannot be kept there.
+    // A record gone keeps the typing on screen.
+    bool stale = false;
+    if (attempt.kind == u"修正")
+        step([&] { stale = m_header->changedSinceRead(); });
+    if (stale) {
+        step([&] { fnKensaku(attempt.numberBefore, true); });
+        attempt.message = QStringLiteral("登録 ") + attempt.numberBefore + QStringLiteral(" は他のPCで変更されていたので、再表示しました");
+    }
     // A save that stopped at a document the editor could not make storable (past what its format
     // holds) says why; the document stays on screen as typed.
     const QString refusal = m_document->takeSaveRefusal();

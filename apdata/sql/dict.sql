@@ -103,6 +103,7 @@ Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末�
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末所在', 'sa', 'ﾌｫﾙﾀﾞの実体', 'X * 255', 2, 99);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末ID', 'sa', 'ﾌｫﾙﾀﾞのID', 'X * 64', 2, 100);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末歴', 'sm', '使用したﾃﾞｰﾀｰﾍﾞｰｽ', 'X * 255', 0, 101);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('no版', 'no', '版', '9,999,999,999', 0, 102);
 
 -- Fields of the business tables; gSort keeps each table's rows together.
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', 'no個人', '①', '', 'No', '保護', 101);

@@ -54,7 +54,8 @@ Create Table kb区分 (
 -- The memo document of a record, as bytes.
 Create Table rt備考 (
   no備考 Long Not Null Constraint PrimaryKey Primary Key,
-  ob備考 LongBinary
+  ob備考 LongBinary,
+  no版 Long Default 0
 );
 
 -- Messages kept per document; the same columns as the program creates when it is missing.
@@ -65,7 +66,8 @@ Create Table msMbx (
   sz表題 Text(50) Default '',
   st文書 Memo Default '',
   dy登録 DateTime,
-  dy更新 DateTime Default Now()
+  dy更新 DateTime Default Now(),
+  no版 Long Default 0
 );
 Create Index saDoc On msMbx (sa文書, no文書);
 
@@ -108,7 +110,8 @@ Create Table ms個人 (
   sz賀状補足 Text(100) Default '',
   no備考 Long Default 0,
   sa排他 Text(32) Default '',
-  dy更新 DateTime Default Now()
+  dy更新 DateTime Default Now(),
+  no版 Long Default 0
 );
 Create Index 個人_かな On ms個人 (sa個人);
 Create Index 個人_ふりがな On ms個人 (KanaFold(sa個人));
@@ -129,7 +132,8 @@ Create Table tb連絡先 (
   bo届先G Byte Default 0,
   bo届先L Byte Default 0,
   gs並順 Single Default 0,
-  dy更新 DateTime Default Now()
+  dy更新 DateTime Default Now(),
+  no版 Long Default 0
 );
 Create Index 連絡先_個人 On tb連絡先 (no個人);
 
@@ -158,7 +162,8 @@ Create Table ms担当 (
   sz担当 Text(30) Default '',
   sz補足 Text(100) Default '',
   gs並順 Single Default 0,
-  dy更新 DateTime Default Now()
+  dy更新 DateTime Default Now(),
+  no版 Long Default 0
 );
 
 -- Codes of 区分1; a code is its own display text.
@@ -166,7 +171,8 @@ Create Table ms区分1 (
   sk区分1 Text(20) Not Null Constraint PrimaryKey Primary Key,
   sz補足 Text(100) Default '',
   gs並順 Single Default 0,
-  dy更新 DateTime Default Now()
+  dy更新 DateTime Default Now(),
+  no版 Long Default 0
 );
 
 -- Codes of 区分2; a code is its own display text.
@@ -174,7 +180,8 @@ Create Table ms区分2 (
   sk区分2 Text(20) Not Null Constraint PrimaryKey Primary Key,
   sz補足 Text(100) Default '',
   gs並順 Single Default 0,
-  dy更新 DateTime Default Now()
+  dy更新 DateTime Default Now(),
+  no版 Long Default 0
 );
 
 -- Codes of 敬称; a code is its own display text.
@@ -182,7 +189,8 @@ Create Table ms敬称 (
   sk敬称 Text(10) Not Null Constraint PrimaryKey Primary Key,
   sz補足 Text(100) Default '',
   gs並順 Single Default 0,
-  dy更新 DateTime Default Now()
+  dy更新 DateTime Default Now(),
+  no版 Long Default 0
 );
 
 -- Codes of 連絡; a code is its own display text.
@@ -190,7 +198,8 @@ Create Table ms連絡 (
   sk連絡 Text(20) Not Null Constraint PrimaryKey Primary Key,
   sz補足 Text(100) Default '',
   gs並順 Single Default 0,
-  dy更新 DateTime Default Now()
+  dy更新 DateTime Default Now(),
+  no版 Long Default 0
 );
 
 -- One row per table and column: caption, key mark, master, entry attribute.

@@ -64,7 +64,7 @@ std::optional<std::vector<MbxStore::Item>> MbxStore::list(const QString &kind, s
 
 namespace {
 
-// Title, body, created, updated and (in the addressed modes) sender from the row's columns.
+// Title, body, created, updated, stamp and (in the addressed modes) sender from the row's columns.
 MbxStore::Message messageOf(const platform::db::ResultSet &rows, qsizetype row, int first, bool withSender)
 {
     MbxStore::Message message;
@@ -72,12 +72,13 @@ MbxStore::Message messageOf(const platform::db::ResultSet &rows, qsizetype row, 
     message.body = platform::db::restoreLineBreaks(text(rows.value(row, first + 1)));
     message.created = rows.value(row, first + 2);
     message.updated = rows.value(row, first + 3);
+    message.stamp = data::RecordStamp::read(rows.value(row, first + 4));
     if (withSender)
-        message.sender = text(rows.value(row, first + 4));
+        message.sender = text(rows.value(row, first + 5));
     return message;
 }
 
-const QString kMessageColumns = QStringLiteral("sz表題, st文書, dy登録, dy更新");
+const QString kMessageColumns = QStringLiteral("sz表題, st文書, dy登録, dy更新, no版");
 
 }  // namespace
 
@@ -149,6 +150,7 @@ bool MbxStore::insert(const NewMessage &message) const
         add(u"dy更新"_s, core::Variant::date(*message.updated));
     add(u"sz表題"_s, message.title);
     add(u"st文書"_s, platform::db::storeLineBreaks(message.body));
+    add(data::RecordStamp::column(), message.stamp);
     const QString sql = u"Insert Into msMbx ("_s + columns.join(u", "_s) + u") Values ("_s
                         + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
     if (m_ownerTable.isEmpty())
@@ -162,25 +164,31 @@ bool MbxStore::insert(const NewMessage &message) const
 
 namespace {
 
-data::RecordKey messageRecord(std::int32_t number)
+data::RecordKey messageRecord(std::int32_t number, std::optional<std::int32_t> stamp = std::nullopt)
 {
-    return {u"msMbx"_s, {u"noMbx"_s}, {number}};
+    return {u"msMbx"_s, {u"noMbx"_s}, {number}, stamp};
 }
 
 }  // namespace
 
-bool MbxStore::update(std::int32_t number, const QString &title, const QString &body,
+bool MbxStore::update(std::int32_t number, std::optional<std::int32_t> stamp, const QString &title, const QString &body,
                       const std::optional<double> &updated) const
 {
     return data::StoredRecords::instance().write(
         u"Update msMbx Set dy更新 = ?, sz表題 = ?, st文書 = ? Where noMbx = ?"_s,
         {core::Variant::date(updated.value_or(core::Now())), title, platform::db::storeLineBreaks(body), number},
-        messageRecord(number));
+        messageRecord(number, stamp));
 }
 
-bool MbxStore::remove(std::int32_t number) const
+bool MbxStore::remove(std::int32_t number, std::optional<std::int32_t> stamp) const
 {
-    return data::StoredRecords::instance().write(u"Delete From msMbx Where noMbx = ?"_s, {number}, messageRecord(number));
+    return data::StoredRecords::instance().write(u"Delete From msMbx Where noMbx = ?"_s, {number},
+                                                 messageRecord(number, stamp));
+}
+
+bool MbxStore::changedSinceRead(std::int32_t number, std::optional<std::int32_t> stamp) const
+{
+    return data::StoredRecords::instance().changedSinceRead(messageRecord(number, stamp)).value_or(false);
 }
 
 bool MbxStore::removeAll(const QString &kind, std::int32_t document) const

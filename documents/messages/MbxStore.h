@@ -4,6 +4,8 @@
 // as the statement builder stores long texts.
 #pragma once
 
+#include "data/RecordStamp.h"
+
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
@@ -37,6 +39,7 @@ public:
         QString sender;
         core::Variant created;
         core::Variant updated;
+        std::optional<std::int32_t> stamp;  // as read: an update or delete names it
     };
     struct NewMessage {
         std::int32_t number = 0;
@@ -47,6 +50,7 @@ public:
         std::optional<QString> sender;
         std::optional<int> read;
         std::optional<double> updated;  // the update date, when one is given
+        std::int32_t stamp = data::RecordStamp::fresh();  // the new row's, for its later writes
     };
 
     // A document's messages in update order (undated first); nullopt when the read failed.
@@ -60,11 +64,14 @@ public:
     // False, reported, when the statement failed; a message whose record another terminal
     // deleted is not stored, and that is said.
     bool insert(const NewMessage &message) const;
-    // A message another terminal deleted is neither changed nor removed: false, said.
-    // The update date is now, or the given date.
-    bool update(std::int32_t number, const QString &title, const QString &body,
+    // A message another terminal deleted, or changed since it was read with stamp, is neither
+    // changed nor removed: false, said. The update date is now, or the given date.
+    bool update(std::int32_t number, std::optional<std::int32_t> stamp, const QString &title, const QString &body,
                 const std::optional<double> &updated = std::nullopt) const;
-    bool remove(std::int32_t number) const;
+    bool remove(std::int32_t number, std::optional<std::int32_t> stamp) const;
+    // A message is stored under the number with a stamp other than the one read (see
+    // data::StoredRecords::changedSinceRead).
+    bool changedSinceRead(std::int32_t number, std::optional<std::int32_t> stamp) const;
     bool removeAll(const QString &kind, std::int32_t document) const;
     bool setRead(std::int32_t number, bool read) const;
 

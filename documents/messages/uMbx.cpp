@@ -173,6 +173,7 @@ void uMbx::cOff()
 {
     m_kind.clear();
     m_current.clear();
+    m_currentStamp.reset();
     m_user.clear();
     m_sender.clear();
     m_recipient.clear();
@@ -264,6 +265,19 @@ bool uMbx::mbAskSv()
     return mbSave();
 }
 
+void uMbx::showAsStoredAfterRefusal(std::int32_t number)
+{
+    if (!m_store.changedSinceRead(number, m_currentStamp))
+        return;
+    const std::int32_t document = m_document;
+    mbSetSt(1);
+    mbRdLst(QString::number(document));
+    if (QListWidgetItem *item = itemOf(QString::number(number))) {
+        m_list->setCurrentItem(item);
+        mbShow(item);
+    }
+}
+
 void uMbx::mbRdLst(const QString &sNo)
 {
     const std::int32_t number = numberOf(sNo);
@@ -306,6 +320,7 @@ void uMbx::mbShow(QListWidgetItem *item)
     m_current = item->data(kKeyRole).toString().mid(1);
     const std::optional<MbxStore::Message> message = m_store.read(numberOf(m_current));
     const MbxStore::Message shown = message.value_or(MbxStore::Message{});
+    m_currentStamp = shown.stamp;
     m_title->setText(shown.title);
     clearBody();
     m_body->setParagraphAttribute(48, 130);
@@ -387,15 +402,22 @@ bool uMbx::mbSave()
         message.title = title;
         message.body = body;
         written = m_store.insert(message);
+        if (written)
+            m_currentStamp = message.stamp;
     } else {
         number = numberOf(m_current);
         if (number == 0)
             return false;
-        written = m_store.update(number, title, body, updated);
+        written = m_store.update(number, m_currentStamp, title, body, updated);
+        if (written && m_currentStamp)
+            ++*m_currentStamp;
     }
-    // A write that failed keeps the changes on screen to be saved again.
+    // A write that failed keeps the changes on screen to be saved again, unless the message is
+    // no longer as it was read.
     if (!written) {
         warn(u"文書を保存できませんでした"_s);
+        if (!isNew)
+            showAsStoredAfterRefusal(number);
         return false;
     }
     if (isNew) {
@@ -437,6 +459,9 @@ void uMbx::mbRead()
         warn(u"既読を記録できませんでした"_s);
         return;
     }
+    // The mark is a write of the message: its stamp steps on, and the next save names the new one.
+    if (m_currentStamp)
+        ++*m_currentStamp;
     const int shown = makeRead ? 6 : 5;
     item->setData(kIconRole, shown);
     item->setIcon(mbxicons::icon(shown));
@@ -448,8 +473,9 @@ bool uMbx::mbDel()
     const std::int32_t number = numberOf(m_current);
     if (number == 0 || !m_mayDelete)
         return false;
-    if (!m_store.remove(number)) {
+    if (!m_store.remove(number, m_currentStamp)) {
         warn(u"文書を削除できませんでした"_s);
+        showAsStoredAfterRefusal(number);
         return false;
     }
     delete itemOf(m_current);
@@ -483,6 +509,7 @@ void uMbx::mbClear(bool forNew)
     m_date->clear();
     clearBody();
     m_current.clear();
+    m_currentStamp.reset();
     m_mayEdit = true;
     m_mayDelete = false;
     setEntryOpen(m_document != 0);
@@ -544,6 +571,7 @@ void uMbx::txRireki(const QString &sTx, const QString &sNo)
     }
     m_list->setCurrentItem(addItem(*number, title, 1));
     m_current = QString::number(*number);
+    m_currentStamp = entry.stamp;
     mbSetSt(1);
 }
 

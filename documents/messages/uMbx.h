@@ -109,6 +109,9 @@ private:
     QListWidgetItem *itemOf(const QString &number) const;
     void placeWholeText();
     void warn(const QString &text);
+    // After a write refused: a message replaced or written by another terminal since it was read
+    // is shown as it now stands, the document's list read again.
+    void showAsStoredAfterRefusal(std::int32_t number);
 
     MbxStore m_store;
     QString m_kind;
@@ -119,6 +122,7 @@ private:
     bool m_listView = true;
     int m_editState = 0;
     QString m_current;
+    std::optional<std::int32_t> m_currentStamp;  // the shown message's, as read or last written
     std::int32_t m_document = 0;
     bool m_busy = false;
     bool m_dumpFilled = false;

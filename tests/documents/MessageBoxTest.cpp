@@ -47,7 +47,7 @@ protected:
         zSvr::instance().D_ExeSq(u"Drop Table msMbx"_s, nullptr, nullptr, true);
         zSvr::instance().D_ExeSq(u"Create Table msMbx( noMbx Long Constraint PrimaryKey Primary Key, sa文書 text(1), "
                                  u"no文書 long, sz表題 text(50), st文書 memo, dy登録 datetime, dy更新 datetime, "
-                                 u"sa発信 text(10), bo既読 long)"_s);
+                                 u"no版 long Default 0, sa発信 text(10), bo既読 long)"_s);
     }
 
     void start(std::int16_t mode, const QString &user = u"U1"_s)
@@ -520,6 +520,24 @@ TEST_F(MessageBoxTest, ReadToggleStoresTheFlagAndSwapsTheIcon)
     box.mbAct(u"更新"_s);
     box.mbAct(u"削除"_s);
     EXPECT_EQ(column(u"sz表題"_s), u"受信"_s);
+}
+
+// Marking a message read writes it; a change saved after that is stored, not refused as a write
+// of a message changed elsewhere.
+TEST_F(MessageBoxTest, AMessageMarkedReadCanBeChangedAfterwards)
+{
+    Sys::sUsrLvl = u"管理"_s;
+    start(1, u"U1"_s);
+    box.StFrmToID(u"U1"_s, u"U2"_s);
+    store(1001, 7, u"受信"_s, u"2024-01-01 00:00:00"_s, u"U2"_s, 0);
+    box.mbAct(u"抽出"_s, u"7"_s);
+    box.mbAct(u"既読"_s);
+    ASSERT_EQ(column(u"bo既読"_s), u"1"_s);
+    data.ui.messages.clear();
+    typeTitle(u"書き換え"_s);
+    box.mbAct(u"更新"_s);
+    EXPECT_EQ(column(u"sz表題"_s), u"書き換え"_s);
+    EXPECT_TRUE(data.ui.messages.empty());
 }
 
 // A message another terminal deleted after it was shown is not marked read: the write says so.

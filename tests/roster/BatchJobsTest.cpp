@@ -179,11 +179,15 @@ TEST_F(BatchJobs, TheRunStoresEachPersonAsCopyingAndResettingThemOneByOneWould)
         quoted += (quoted.isEmpty() ? u""_s : u" || '|' || "_s) + u"quote("_s + column + u')';
     const QString others = read(u"Select group_concat(name) From pragma_table_info('ms個人') Where name Not In ("
                                 "'bo中元', 'bo中元U', 'bo歳暮', 'bo歳暮U', 'bo年賀', 'bo年賀U', 'bo暑中', 'bo暑中U', "
-                                "'bo喪中', 'sa喪中', 'sz賀状補足')"_s);
+                                "'bo喪中', 'sa喪中', 'sz賀状補足', 'no版')"_s);
     const auto rest = [&] { return read(u"Select "_s + others + u" From ms個人 Not Indexed Order By no個人"_s); };
     const auto untouched = [&] { return read(u"Select * From ka伝票 Order By rowid"_s) + read(u"Select Count(*) From km更新"_s); };
     const QString restBefore = rest(), untouchedBefore = untouched();
     const int count = read(u"Select Count(*) From ms個人 Not Indexed"_s).toInt();
+    // Every person changes: each one's stamp steps on, so that a window showing one as read before
+    // writes nothing over the new year.
+    const auto stamps = [&] { return read(u"Select Sum(no版) From ms個人"_s).toLongLong(); };
+    const qint64 stampsBefore = stamps();
     windows::Fb10 *window = openUpdate();
     ASSERT_NE(window, nullptr);
     roster_testing::ScriptedInput input({u"2040"_s});
@@ -200,6 +204,7 @@ TEST_F(BatchJobs, TheRunStoresEachPersonAsCopyingAndResettingThemOneByOneWould)
                    " Or typeof(no個人) <> 'integer')"_s),
               u"0"_s);
     EXPECT_EQ(rest(), restBefore);
+    EXPECT_EQ(stamps(), stampsBefore + count);
     EXPECT_EQ(untouched(), untouchedBefore);
     const QStringList lines = logLines(*window);
     ASSERT_GE(lines.size(), count + 1);

@@ -484,6 +484,111 @@ TEST_F(StoredRecordWrites, AWriteOfARecordChangedElsewhereIsRefusedSaidAndKeptOn
     }
 }
 
+// The same rows another terminal wrote since the window read them (its save steps each row's
+// stamp), rather than deleted.
+QStringList changedInstead(const QStringList &deleted)
+{
+    QStringList changed;
+    for (QString sql : deleted)
+        changed << sql.replace(u"Delete From "_s, u"Update "_s).replace(u" Where "_s, u" Set no版=no版+1 Where "_s);
+    return changed;
+}
+
+// A window that read a record another terminal has written since: its save or delete reaches
+// nothing of the record, and that is said; the window shows what is stored now, or keeps the
+// typing to be looked at again (the tables).
+TEST_F(StoredRecordWrites, AWriteOfARecordWrittenElsewhereSinceItWasReadIsRefusedAndSaid)
+{
+    // The windows whose reads carry the record's stamp, and the rows of the edit stored after
+    // (a message refused its delete stays).
+    const QHash<QString, QString> stamped{{u"個人台帳: the person"_s, u"0"_s},  {u"個人台帳: a message changed"_s, u"0"_s},
+                                          {u"個人台帳: a message deleted"_s, u"1"_s}, {u"条件検索 (sbDpm)"_s, u"0"_s},
+                                          {u"かな検索 (sbDpF)"_s, u"0"_s},        {u"類似検索 (sbDnp)"_s, u"0"_s}};
+    for (const Write &write : writes()) {
+        if (!stamped.contains(QString::fromUtf8(write.name)))
+            continue;
+        SCOPED_TRACE(write.name);
+        elsewhere(kFixtureRemoved);
+        elsewhere(kFixture);
+        ui.whileShown = [this] { ui.refuse = ui.messages.back().message.contains(u"現在の文書を"_s); };
+        ledger().fnMenu(5, 3);
+        ui.whileShown = nullptr;
+        ui.refuse = false;
+        ui.messages.clear();
+        ui.panel.clear();
+        write.editAndSave(*this, [&] { elsewhere(changedInstead(write.deleted)); });
+        const QString said = (messageTexts() + panelTexts()).join(u'|');
+        EXPECT_TRUE(said.contains(kDeleted)) << said.toStdString();
+        EXPECT_EQ(count(write.stored), stamped.value(QString::fromUtf8(write.name)));
+    }
+}
+
+// Terminal B shows a person; terminal A deletes it, rebuilds the counters and saves a new person,
+// who is given the same number. B's correction and B's この登録を削除 reach nothing of the new
+// person: both are refused and said, and the ledger shows the new person as stored.
+TEST_F(StoredRecordWrites, AStaleLedgerNeitherWritesNorDeletesTheNewPersonGivenItsNumber)
+{
+    const QStringList newPerson{
+        u"Delete From tb連絡先 Where no個人=9002"_s, u"Delete From ms個人 Where no個人=9002"_s,
+        u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当, sz住所補足, no版) Values (9002, '新人　三', 'しんじん　さん', '01', '新住所', 54321)"_s,
+        u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz住所1) Values (90009, 9002, '自宅', '新人の連絡先')"_s};
+    const QString intact = u"Select Count(*) From ms個人 Where no個人=9002 And sz個人='新人　三' And sz住所補足='新住所'"_s;
+    const struct {
+        const char *name;
+        std::function<void()> act;
+    } ways[] = {
+        {"F8", [this, &newPerson] {
+             typeInto(u"sz住所補足"_s, u"Bの訂正"_s);
+             elsewhere(newPerson);
+             ledger().fnMenu(3, 9);
+         }},
+        {"この登録を削除", [this, &newPerson] {
+             elsewhere(newPerson);
+             ledger().askPlain = [](const QString &) { return true; };
+             ledger().fnMenu(3, 11);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        elsewhere(kFixtureRemoved);
+        elsewhere(kFixture);
+        ledger().fnMenu(5, 3);
+        ui.messages.clear();
+        ledger().fnKensaku(u"9002"_s);
+        ASSERT_EQ(ledger().header().sDno(), u"9002"_s);
+        way.act();
+        const QString said = (messageTexts() + panelTexts()).join(u'|');
+        EXPECT_TRUE(said.contains(kDeleted)) << said.toStdString();
+        EXPECT_EQ(count(intact), u"1"_s);
+        EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where no個人=9002"_s), u"1"_s);
+        EXPECT_EQ(core::CStr(ledger().header().GetText(u"sz個人"_s)), u"新人　三"_s);
+    }
+}
+
+// A contact marked as delivery address in the ledger while another terminal marked another
+// contact of the person since it was read: the save leaves one mark per kind in the database,
+// the one typed here, and says which contact lost its mark.
+TEST_F(StoredRecordWrites, OneDeliveryAddressPerKindHoldsInTheDatabaseAfterASave)
+{
+    for (const auto &[kind, caption] : {std::pair{u"bo届先L"_s, u"賀状届先"_s}, std::pair{u"bo届先G"_s, u"進物届先"_s}}) {
+        SCOPED_TRACE(kind.toStdString());
+        elsewhere(kFixtureRemoved);
+        elsewhere(kFixture);
+        ledger().fnMenu(5, 3);
+        ui.messages.clear();
+        ledgerOn9001();
+        elsewhere({u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz住所1, "_s + kind +
+                   u") Values (90002, 9001, '勤務先', '他のPCの住所', 1)"_s});
+        changeContact(kind, u"1"_s, 0);
+        ledger().fnMenu(3, 9);
+        EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where no個人=9001 And "_s + kind + u"=1"_s), u"1"_s);
+        EXPECT_EQ(count(u"Select "_s + kind + u" From tb連絡先 Where no連絡先=90001"_s), u"1"_s);
+        const QString said = messageTexts().join(u'|');
+        EXPECT_TRUE(said.contains(u"連絡先No 90002 (勤務先 他のPCの住所) の"_s + caption)) << said.toStdString();
+        EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where no個人=9001"_s), u"2"_s);
+    }
+}
+
 // Every window that deletes a person, while the other terminal adds a contact, a message, a
 // remark and a year of greeting history to it: all of them go with the person, found by its number at the delete; another
 // person's rows stay. A person the other terminal holds loses nothing, and that is said; nor

@@ -145,7 +145,7 @@ def dictionary(naming):
     s.blank()
     s.note("Fields of the business tables; gSort keeps each table's rows together.")
     for ti, t in enumerate(model.LISTED, 1):
-        for ci, c in enumerate(t.columns, 1):
+        for ci, c in enumerate([c for c in t.columns if c.listed], 1):
             d = DOMAINS[c.domain]
             s.statement(jetsql.insert(
                 "dbField", ["sTbl", "sField", "sPkey", "sFKey", "sLabel", "sLnh", "gSort"],

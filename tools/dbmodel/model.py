@@ -178,6 +178,11 @@ _d("sa端末所在", "", "ﾌｫﾙﾀﾞの実体", "X * 255", 2, 255)
 _d("sa端末ID", "", "ﾌｫﾙﾀﾞのID", "X * 64", 2, 64)
 _d("sm端末歴", "", "使用したﾃﾞｰﾀｰﾍﾞｰｽ", "X * 255")
 
+# A record's stamp: a new row starts at a number drawn at random, every write adds one, and a
+# keyed write or delete names the stamp it read, so that a window showing a record deleted,
+# replaced or changed since reaches nothing. One name in both naming modes and every table.
+_d("no版", "no版", "版", "9,999,999,999")
+
 # The dictionary's own columns: fixed names, described by no dbDomn row.
 for _name, _len in (("sTbl", 50), ("sKey", 50), ("sFlds", 255), ("sName", 50),
                     ("sField", 50), ("sPkey", 2), ("sFKey", 50), ("sLabel", 50),
@@ -198,6 +203,7 @@ class Column:
     label: str = ""      # caption in this table, when it differs from the domain's
     entry: str = "任意"  # "必須", "保護" or "任意"
     default: str = ""    # a default other than '' or 0 ("Now()", "30")
+    listed: bool = True  # False: no dbField row and no sample value; no window lists or enters it
 
 
 @dataclass
@@ -223,13 +229,14 @@ _FLAGS = ["bo中元", "bo中元U", "bo歳暮", "bo歳暮U", "bo年賀", "bo年�
 
 # New rows take the time they were added; every UPDATE the program builds sets it again.
 _STAMP = Column("dy更新", entry="保護", default="Now()")
+_VERSION = Column("no版", listed=False)
 
 
 def _master(name, note, extra=(), copy=(), name_col=""):
     keycol = "sk" + name[2:]
     cols = [Column(keycol, key="①", entry="必須")] + list(extra)
     cols += _cols("sz補足", "gs並順")
-    cols.append(_STAMP)
+    cols += [_STAMP, _VERSION]
     return Table(name, "roster", cols, note, name_col=name_col,
                  local_copy=list(copy) or [keycol, "gs並順"])
 
@@ -247,7 +254,7 @@ PERSON = Table(
             "sb継承", "sz継承", "bo確認", "saKwd", "sz登録補足", "sz補足")
     + _cols(*_FLAGS)
     + _cols("bo喪中", "sa喪中", "sz賀状補足", "no備考",
-            Column("sa排他", entry="保護"), _STAMP),
+            Column("sa排他", entry="保護"), _STAMP, _VERSION),
     "Persons; one row each, numbered from 1001.",
     # Every person opened releases this terminal's locks by the lock column.
     # The reading search looks readings up by their hiragana form, whatever kana they are stored in.
@@ -260,7 +267,7 @@ CONTACT = Table(
      Column("no個人", fkey="ms個人", entry="必須", label="個人No"),
      Column("sk連絡", fkey="ms連絡")]
     + _cols("sz勤務先", "sz事業所", "sz肩書", "sa電話", "sa郵便", "sz住所1", "sz住所2",
-            "bo届先G", "bo届先L", "gs並順", _STAMP),
+            "bo届先G", "bo届先L", "gs並順", _STAMP, _VERSION),
     "Further addresses of a person; deleted with the person.",
     indexes=[("連絡先_個人", ["no個人"])])
 
@@ -280,14 +287,14 @@ MASTERS = [STAFF] + [_master(n, "Codes of %s; a code is its own display text." %
 
 MEMO = Table(
     "rt備考", "fixed",
-    [Column("no備考", key="①", entry="保護"), Column("ob備考")],
+    [Column("no備考", key="①", entry="保護"), Column("ob備考"), _VERSION],
     "The memo document of a record, as bytes.")
 
 MESSAGES = Table(
     "msMbx", "fixed",
     [Column("noMbx", key="①", entry="保護"), Column("sa文書", entry="保護"),
      Column("no文書", entry="保護")]
-    + _cols("sz表題", "st文書", Column("dy登録", entry="保護"), _STAMP),
+    + _cols("sz表題", "st文書", Column("dy登録", entry="保護"), _STAMP, _VERSION),
     "Messages kept per document; the same columns as the program creates when it is missing.",
     indexes=[("saDoc", ["sa文書", "no文書"])])
 

@@ -362,7 +362,7 @@ def full_row(table, values):
     """Every column of the table, '' or 0 where the data say nothing: the
     roster keeps empty text, not Null."""
     row = {}
-    for c in table.columns:
+    for c in (c for c in table.columns if c.listed):
         d = DOMAINS[c.domain]
         if c.domain in values:
             row[c.domain] = values[c.domain]

@@ -105,6 +105,7 @@ Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末�
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末所在', 'sa', 'ﾌｫﾙﾀﾞの実体', 'X * 255', 2, 101);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sa端末ID', 'sa', 'ﾌｫﾙﾀﾞのID', 'X * 64', 2, 102);
 Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('sm端末歴', 'sm', '使用したﾃﾞｰﾀｰﾍﾞｰｽ', 'X * 255', 0, 103);
+Insert Into dbDomn (sDomn, sPfx, sLabel, sFrmt, iIME, gSort) Values ('no版', 'no', '版', '9,999,999,999', 0, 104);
 
 -- Fields of the business tables; gSort keeps each table's rows together.
 Insert Into dbField (sTbl, sField, sPkey, sFKey, sLabel, sLnh, gSort) Values ('ms個人', '個人No', '①', '', 'No', '保護', 101);

@@ -59,7 +59,8 @@ void expectMetadataMatchesTables(Database &db, Copies copies = Copies::Whole)
     }
     for (auto it = described.cbegin(); it != described.cend(); ++it) {
         for (const QString &column : db.fieldNames(it.key()))
-            EXPECT_TRUE(it.value().contains(column, Qt::CaseInsensitive))
+            // The record stamp is described nowhere: no list or entry window may take it up.
+            EXPECT_TRUE(column == QStringLiteral("no版") || it.value().contains(column, Qt::CaseInsensitive))
                 << it.key().toStdString() << "." << column.toStdString() << " has no metadata";
     }
 }
