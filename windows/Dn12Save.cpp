@@ -213,7 +213,7 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
         step([&] { stale = m_header->changedSinceRead(); });
     if (stale) {
         step([&] { fnKensaku(attempt.numberBefore, true); });
-        attempt.message = QStringLiteral("登録 ") + attempt.numberBefore + QStringLiteral(" は他のPCで変更されていたので、再表示しました");
+        attempt.message = QStringLiteral("登録 ") + attempt.numberBefore + QStringLiteral(" は他のPCで変更済のため再表示しました");
     }
     // A save that stopped at a document the editor could not make storable (past what its format
     // holds) says why; the document stays on screen as typed.
