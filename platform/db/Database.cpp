@@ -3,6 +3,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/KeptJournal.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/SqlText.h"
 
@@ -195,6 +196,7 @@ bool Database::open(const QString &path, const OpenOptions &options)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     setBusyTimeout(options.busyTimeoutSeconds);
+    keepJournal(m_db);
     // Snapshots and sorts keep their temporary tables in memory rather than in files.
     if (registerJetFunctions(m_db) != SQLITE_OK || !run(QStringLiteral("PRAGMA temp_store = MEMORY")) ||
         !run(QStringLiteral("PRAGMA schema_version"))) {

@@ -8,7 +8,7 @@
 // and each keystroke run starts after the same quiet spell, in which what the view left for later runs untimed.
 // Then the status bar once typing pauses: Enter or Backspace at the top of page 1 (every page
 // after it moves), painted, and the events until the bar shows the caret's page, against one
-// paginated copy of the same story that takes the same edit and gives Qt's page count. Limits:
+// paginated copy of the same story that takes the same edit and gives the caret's page. Limits:
 // 2 times of the time spent in events and layout (the pause itself is idle on both sides), and
 // no event over 50 ms.
 #include "core/Sys.h"
@@ -215,6 +215,20 @@ void typeAtTop(QTextEdit &editor, int position, int round)
         press(&editor, Qt::Key_Return, QStringLiteral("\r"));
 }
 
+// Where the caret stands after the edit: past the new paragraph break, or where the one taken
+// back stood.
+int caretAfterEdit(int position, int round)
+{
+    return round % 2 ? position : position + 1;
+}
+
+// The page of the caret's block, laid out no further than that block.
+int caretPage(QTextDocument &story, int caret)
+{
+    const QRectF block = story.documentLayout()->blockBoundingRect(story.findBlock(caret));
+    return int(block.top() / story.pageSize().height()) + 1;
+}
+
 // The same edit on a story without a view.
 void editAtTop(QTextDocument &story, int position, int round)
 {
@@ -258,7 +272,8 @@ BENCHMARK(StatusAfterTyping_View)->UseManualTime()->Unit(benchmark::kMillisecond
 
 // Plain Qt's pages that follow the same edit: one copy of the story, paginated at the view's page
 // size once, that receives the same edit; Qt lays out again only what the edit changed, at the
-// edit and as its own timers run in the pause, and the page count then finishes that layout.
+// edit and as its own timers run in the pause, and the caret's page then needs the layout only as
+// far as the caret's block, as the status bar shows no more than that page.
 // All three are timed, the pause's idle time not.
 void StatusAfterTyping_QTextDocument(benchmark::State &state)
 {
@@ -282,11 +297,11 @@ void StatusAfterTyping_QTextDocument(benchmark::State &state)
         QElapsedTimer counting;
         counting.start();
         const qint64 countCpu = bench::threadCpuNs();
-        const int pages = f.pages->pageCount();
+        const int page = caretPage(*f.pages, caretAfterEdit(f.firstBodyParagraph, round++));
         state.SetIterationTime((double(editNs + counting.nsecsElapsed()) / 1e6 + application->busyWallMs()) / 1000);
         processor += double(editCpuNs + bench::threadCpuNs() - countCpu) / 1e6 + application->busyCpuMs();
-        if (round++ % 2 == 1 && pages != f.view->control()->pageCount()) {
-            state.SkipWithError("Qt's pages are not the view's");
+        if (page != f.view->control()->caretPlace().page) {
+            state.SkipWithError("Qt's caret page is not the view's");
             break;
         }
     }

@@ -1,12 +1,11 @@
 // The HTML export of the 20-page document with tables and two pictures against the engine's best
-// for the same content: QTextDocument::toHtml of the story written to a file. The export writes the
-// engine's page, rewrites it through the clean-up passes and writes the pictures folder. Limit: 3
-// times, on the median of fifteen rounds' ratios, each round one run of each side next to each
-// other, so that a change in the machine's load falls on both sides alike (a single pass moves by
-// half either way on a busy machine; PairedRounds.h). Each side writes its page once untimed first,
-// then again: the export writes its page and pictures beside their places and puts them in as a
-// set, Qt's side overwrites its file in place and cuts it to size (emptying a file just written
-// waits for the disk to take its earlier contents, which a busy disk makes slow).
+// for the same content: QTextDocument::toHtml of the story and the document's two pictures, each
+// written whole and flushed to the disk as QSaveFile writes a file. The export writes the engine's
+// page, rewrites it through the clean-up passes and writes the pictures folder, every file whole
+// and flushed too, so that both sides wait for the disk alike. Limit: 3 times, on the median of
+// fifteen rounds' ratios, each round one run of each side next to each other, so that a change in
+// the machine's load falls on both sides alike (a single pass moves by half either way on a busy
+// machine; PairedRounds.h). Each side writes its files once untimed first, then again.
 #include "documents/editor/Frmt.h"
 #include "documents/html/yHtm.h"
 #include "platform/richtext/TxControl.h"
@@ -17,26 +16,44 @@
 #include "core/Sys.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <variant>
 
 namespace {
+
+// The pictures' bytes as the document holds them.
+QList<QByteArray> picturesOf(const platform::wordfile::Document &document)
+{
+    QList<QByteArray> pictures;
+    for (const platform::wordfile::Block &block : document.body.blocks)
+        if (const auto *paragraph = std::get_if<platform::wordfile::Paragraph>(&block))
+            for (const platform::wordfile::Inline &part : paragraph->content)
+                if (const auto *picture = std::get_if<platform::wordfile::Picture>(&part))
+                    pictures << picture->data;
+    return pictures;
+}
 
 struct Fixture {
     QTemporaryDir folder;
     platform::richtext::TxControl control;
+    QList<QByteArray> pictures;
 
     Fixture()
     {
         for (int preset = 0; preset < 8; ++preset)
             documents::Frmt::preset(preset) = documents::Frmt::defaultPreset(preset);
         Sys::gLnSp = 1.2f;
-        platform::richtext::TxWordFormat::load(control.document(), benchsupport::twentyPageDocument());
+        const platform::wordfile::Document document = benchsupport::twentyPageDocument();
+        pictures = picturesOf(document);
+        platform::richtext::TxWordFormat::load(control.document(), document);
         control.resize(900, 700);
     }
 };
@@ -72,18 +89,30 @@ void Export_EnginePage(benchmark::State &state)
 }
 BENCHMARK(Export_EnginePage)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
+// Qt's way of writing a file whole: beside it, flushed to the disk, then renamed over it.
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The page, then its pictures in the folder beside it.
 bool saveToHtml(Fixture &f, const QString &path)
 {
-    const QByteArray page = f.control.currentStory()->toHtml().toUtf8();
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite) && file.write(page) == page.size() && file.resize(page.size());
+    if (!writeWhole(path, f.control.currentStory()->toHtml().toUtf8()))
+        return false;
+    const QString pictures = path + QStringLiteral("_files/");
+    for (qsizetype i = 0; i < f.pictures.size(); ++i)
+        if (!writeWhole(pictures + QStringLiteral("image%1.png").arg(i + 1), f.pictures[i]))
+            return false;
+    return true;
 }
 
 void Export_toHtml(benchmark::State &state)
 {
     Fixture &f = fixture();
     const QString path = f.folder.filePath(QStringLiteral("plain.htm"));
-    if (!saveToHtml(f, path))
+    if (!QDir().mkpath(path + QStringLiteral("_files")) || !saveToHtml(f, path))
         state.SkipWithError("the page could not be written");
     for (auto _ : state)
         saveToHtml(f, path);

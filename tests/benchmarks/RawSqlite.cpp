@@ -1,6 +1,7 @@
 #include "tests/benchmarks/RawSqlite.h"
 
 #include "platform/db/JetFunctions.h"
+#include "platform/db/KeptJournal.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -74,6 +75,8 @@ sqlite3 *rawOpen(const QString &path, int flags)
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         qFatal("%s: %s", qPrintable(path), sqlite3_errmsg(connection));
     platform::db::registerJetFunctions(connection);
+    // The same journal as the program's connections keep.
+    platform::db::keepJournal(connection);
     return connection;
 }
 

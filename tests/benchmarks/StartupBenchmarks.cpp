@@ -14,6 +14,8 @@
 // median of the rounds' ratios (PairedRounds.h); the absolute times are printed for the record.
 #include "app/Program.h"
 
+#include "core/FreedMemory.h"
+
 #include "shell/aMDI.h"
 
 #include "platform/db/Database.h"
@@ -49,6 +51,7 @@ int runChild(int argc, char **argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    core::keepFreedMemory();
     QApplication application(argc, argv);
     bench::WindowPainted painted([] { return shell::aMDI::instance(); });
     app::Program program;

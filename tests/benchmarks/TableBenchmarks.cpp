@@ -113,8 +113,8 @@ Databases &commitFiles()
 
 // The same statements as SQLite statements prepared once each: one statement per row with its
 // values bound (a stored person changed or deleted only while no other terminal holds it), the
-// deleted person's contacts, messages and remark with it, and one change-log row per row with its
-// own number, the counter read once and written once. Each transaction follows the same set-up
+// deleted person's contacts, greeting history, messages and remark with it, and one change-log
+// row per row with its own number, the counter read once and written once. Each transaction follows the same set-up
 // (the edited table made and let go) as the table's commit: a transaction run straight after
 // the last one finds the processor's caches as it left them, which no user's commit does.
 class PlainCommit {
@@ -129,13 +129,14 @@ public:
           m_remove(bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ?"
                                            " AND (sa排他 IS NULL OR sa排他 = '' OR sa排他 = ?)")),
           m_contacts(bench::rawPrepare(raw, "DELETE FROM tb連絡先 WHERE no個人 = ?")),
+          m_greetings(bench::rawPrepare(raw, "DELETE FROM tb賀状履歴 WHERE no個人 = ?")),
           m_messages(bench::rawPrepare(raw, "DELETE FROM msMbx WHERE sa文書 = 'M' AND no文書 = ?")),
           m_log(bench::rawPrepare(raw, bench::kChangeLogInsert))
     {
     }
     ~PlainCommit()
     {
-        for (sqlite3_stmt *statement : {m_insert, m_update, m_remark, m_remove, m_contacts, m_messages, m_log})
+        for (sqlite3_stmt *statement : {m_insert, m_update, m_remark, m_remove, m_contacts, m_greetings, m_messages, m_log})
             sqlite3_finalize(statement);
     }
     PlainCommit(const PlainCommit &) = delete;
@@ -165,6 +166,8 @@ public:
             step(m_remove);
             sqlite3_bind_int(m_contacts, 1, 1000 + row);
             step(m_contacts);
+            sqlite3_bind_int(m_greetings, 1, 1000 + row);
+            step(m_greetings);
             sqlite3_bind_int(m_messages, 1, 1000 + row);
             step(m_messages);
             logRow("削除", 1000 + row);
@@ -209,6 +212,7 @@ private:
     sqlite3_stmt *m_remark;
     sqlite3_stmt *m_remove;
     sqlite3_stmt *m_contacts;
+    sqlite3_stmt *m_greetings;
     sqlite3_stmt *m_messages;
     sqlite3_stmt *m_log;
     bool m_failed = false;
