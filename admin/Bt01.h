@@ -8,7 +8,7 @@
 #include "admin/Bt01Controller.h"
 #include "admin/Bt01JobList.h"
 
-#include "windows/ListWindow.h"
+#include "windows/lists/ListWindow.h"
 
 #include "data/ProgressLog.h"
 

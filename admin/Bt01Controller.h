@@ -3,8 +3,8 @@
 // window owns this interface; the application derives from it and installs a maker.
 #pragma once
 
-#include "windows/ControllerFactory.h"
-#include "windows/ListController.h"
+#include "windows/frame/ControllerFactory.h"
+#include "windows/lists/ListController.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 
 #include "admin/Fe00Controller.h"
 
-#include "windows/ListWindow.h"
+#include "windows/lists/ListWindow.h"
 
 #include "grids/zSpr.h"
 

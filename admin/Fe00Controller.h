@@ -3,8 +3,8 @@
 // this interface; an application derives from it and installs a maker (Fe00ControllerFactory).
 #pragma once
 
-#include "windows/ControllerFactory.h"
-#include "windows/ListController.h"
+#include "windows/frame/ControllerFactory.h"
+#include "windows/lists/ListController.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "admin/Nt01.h"
 #include "admin/LogList.h"
 
-#include "windows/WindowMenus.h"
+#include "windows/frame/WindowMenus.h"
 
 #include "shell/Layout.h"
 #include "shell/PaneSplitter.h"

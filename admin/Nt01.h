@@ -5,7 +5,7 @@
 // message list that shows and stores what they did. No controller and no function-key bar.
 #pragma once
 
-#include "windows/ListWindow.h"
+#include "windows/lists/ListWindow.h"
 
 #include "data/ProgressLog.h"
 

@@ -3,7 +3,7 @@
 #include "roster/JoinMarks.h"
 #include "roster/Usr.h"
 
-#include "windows/AddressCompletion.h"
+#include "windows/frame/AddressCompletion.h"
 
 #include "search/s_Snsh.h"
 

@@ -5,13 +5,13 @@
 #include "admin/Fe00.h"
 #include "admin/Nt01.h"
 
-#include "windows/Dn12.h"
-#include "windows/Fb10.h"
-#include "windows/Fd10.h"
-#include "windows/Fe05.h"
-#include "windows/Fe10.h"
-#include "windows/Fs10.h"
-#include "windows/Rt10.h"
+#include "windows/batch/Fb10.h"
+#include "windows/ledger/Dn12.h"
+#include "windows/lists/Fd10.h"
+#include "windows/lists/Fs10.h"
+#include "windows/lists/Rt10.h"
+#include "windows/tables/Fe05.h"
+#include "windows/tables/Fe10.h"
 
 #include "shell/aJob.h"
 

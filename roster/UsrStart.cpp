@@ -16,8 +16,8 @@
 #include "admin/Bt01.h"
 #include "admin/sbSync.h"
 
-#include "windows/AddressCompletion.h"
-#include "windows/Dn12.h"
+#include "windows/frame/AddressCompletion.h"
+#include "windows/ledger/Dn12.h"
 
 #include "data/AppHooks.h"
 #include "data/zClt.h"

@@ -2,7 +2,7 @@
 
 #include "roster/Usr.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "documents/print/sbRtx.h"
 #include "shell/uFky.h"

@@ -5,7 +5,7 @@
 // a person and prints the person card.
 #pragma once
 
-#include "windows/Dn12Controller.h"
+#include "windows/ledger/Dn12Controller.h"
 
 #include "core/Variant.h"
 

@@ -3,7 +3,7 @@
 // prints it. One card window per ledger window; its template is read once and refilled.
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbRtx.h"

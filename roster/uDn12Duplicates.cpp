@@ -8,7 +8,7 @@
 #include "roster/JoinMarks.h"
 #include "roster/PersonMaintenance.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "search/s_Snsh.h"
 #include "slip/uDnp.h"

@@ -3,7 +3,7 @@
 // https address is ever taken or opened.
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "output/zMap.h"
 #include "slip/uDnp.h"

@@ -5,8 +5,8 @@
 // never holds the write transaction open.
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
-#include "windows/sbKhF.h"
+#include "windows/dialogs/sbKhF.h"
+#include "windows/ledger/Dn12.h"
 
 #include "slip/uDnp.h"
 

@@ -7,9 +7,9 @@
 #include "roster/PersonMaintenance.h"
 #include "roster/Usr.h"
 
-#include "windows/AddressCompletion.h"
+#include "windows/frame/AddressCompletion.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"

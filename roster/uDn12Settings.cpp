@@ -3,7 +3,7 @@
 // the job's local settings from one window to the next.
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "documents/print/sbRtx.h"
 #include "shell/MenuArray.h"

@@ -4,8 +4,8 @@
 #include "roster/uDn12.h"
 #include "roster/JoinMarks.h"
 
-#include "windows/Dn12.h"
-#include "windows/sbDnp.h"
+#include "windows/dialogs/sbDnp.h"
+#include "windows/ledger/Dn12.h"
 
 #include "slip/uDnp.h"
 

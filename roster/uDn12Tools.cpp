@@ -6,9 +6,9 @@
 #include "roster/LabelFiles.h"
 #include "roster/LabelRows.h"
 
-#include "windows/Dn12.h"
-#include "windows/sbKhE.h"
-#include "windows/sbKoh.h"
+#include "windows/dialogs/sbKhE.h"
+#include "windows/dialogs/sbKoh.h"
+#include "windows/ledger/Dn12.h"
 
 #include "slip/uDnp.h"
 

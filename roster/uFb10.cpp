@@ -5,7 +5,7 @@
 #include "roster/JoinMarks.h"
 #include "roster/YearAnswer.h"
 
-#include "windows/Fb10.h"
+#include "windows/batch/Fb10.h"
 
 #include "grids/uKoh.h"
 

@@ -4,7 +4,7 @@
 // history in the list) and "過去削除" (a year's history deleted).
 #pragma once
 
-#include "windows/Fb10Controller.h"
+#include "windows/batch/Fb10Controller.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 #include "roster/LabelRows.h"
 #include "roster/Usr.h"
 
-#include "windows/Fd10.h"
+#include "windows/lists/Fd10.h"
 
 #include "slip/uDnr.h"
 

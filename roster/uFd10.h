@@ -6,7 +6,7 @@
 // both markings.
 #pragma once
 
-#include "windows/Fd10Controller.h"
+#include "windows/lists/Fd10Controller.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "roster/Usr.h"
 #include "roster/YearAnswer.h"
 
-#include "windows/Fe05.h"
+#include "windows/tables/Fe05.h"
 
 #include "grids/uKhE.h"
 

@@ -5,7 +5,7 @@
 // mark them, leaving the writing to the window's update.
 #pragma once
 
-#include "windows/Fe05Controller.h"
+#include "windows/tables/Fe05Controller.h"
 
 #include <QPointer>
 

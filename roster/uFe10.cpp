@@ -4,8 +4,8 @@
 #include "roster/MasterUse.h"
 #include "roster/Usr.h"
 
-#include "windows/AddressCompletion.h"
-#include "windows/Fe10.h"
+#include "windows/frame/AddressCompletion.h"
+#include "windows/tables/Fe10.h"
 
 #include "output/zAte.h"
 

@@ -5,7 +5,7 @@
 // workplace, title or name fields (chkSama).
 #pragma once
 
-#include "windows/Fe10Controller.h"
+#include "windows/tables/Fe10Controller.h"
 
 #include <QPointer>
 

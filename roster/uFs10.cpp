@@ -4,9 +4,9 @@
 #include "roster/LabelFiles.h"
 #include "roster/Usr.h"
 
-#include "windows/Fs10.h"
-#include "windows/sbDpF.h"
-#include "windows/sbDpm.h"
+#include "windows/dialogs/sbDpF.h"
+#include "windows/dialogs/sbDpm.h"
+#include "windows/lists/Fs10.h"
 
 #include "output/sbNSm.h"
 #include "output/zAte.h"

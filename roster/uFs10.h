@@ -5,7 +5,7 @@
 // list or a sort list, so each list is ordered by its first column.
 #pragma once
 
-#include "windows/Fs10Controller.h"
+#include "windows/lists/Fs10Controller.h"
 
 #include <QPointer>
 #include <QStringList>

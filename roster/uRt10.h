@@ -3,7 +3,7 @@
 // fields. No job has a pick list or tools.
 #pragma once
 
-#include "windows/Rt10Controller.h"
+#include "windows/lists/Rt10Controller.h"
 
 namespace roster {
 

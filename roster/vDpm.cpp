@@ -3,9 +3,9 @@
 #include "roster/PersonMaintenance.h"
 #include "roster/Usr.h"
 
-#include "windows/Fs10.h"
-#include "windows/sbDpF.h"
-#include "windows/sbDpm.h"
+#include "windows/dialogs/sbDpF.h"
+#include "windows/dialogs/sbDpm.h"
+#include "windows/lists/Fs10.h"
 
 #include "search/uJkn.h"
 

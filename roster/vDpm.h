@@ -3,7 +3,7 @@
 // conditions), the answers to the editor's questions, and the prefecture from a new telephone number.
 #pragma once
 
-#include "windows/TableMaintenanceController.h"
+#include "windows/dialogs/TableMaintenanceController.h"
 
 namespace roster {
 

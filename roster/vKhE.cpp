@@ -2,7 +2,7 @@
 
 #include "roster/MasterUse.h"
 
-#include "windows/sbKhE.h"
+#include "windows/dialogs/sbKhE.h"
 
 #include "grids/uKhE.h"
 

@@ -3,7 +3,7 @@
 // with the alias N, which the dialog turns into a SELECT).
 #pragma once
 
-#include "windows/sbKhEController.h"
+#include "windows/dialogs/sbKhEController.h"
 
 namespace roster {
 

@@ -16,7 +16,7 @@
 #include "core/Convert.h"
 #include "core/Sys.h"
 
-#include "windows/ListWindow.h"
+#include "windows/lists/ListWindow.h"
 
 #include <QAction>
 #include <QApplication>

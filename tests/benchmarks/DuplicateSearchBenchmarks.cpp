@@ -5,7 +5,7 @@
 // each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "search/s_Snsh.h"
 #include "shell/MenuArray.h"

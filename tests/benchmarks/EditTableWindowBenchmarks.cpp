@@ -17,8 +17,8 @@
 #include "roster/uFe05.h"
 #include "roster/uFe10.h"
 
-#include "windows/Fe05.h"
-#include "windows/Fe10.h"
+#include "windows/tables/Fe05.h"
+#include "windows/tables/Fe10.h"
 
 #include "grids/uKhE.h"
 #include "grids/uSho.h"

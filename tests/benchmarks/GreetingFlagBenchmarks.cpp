@@ -9,8 +9,8 @@
 #include "roster/uFb10.h"
 #include "roster/uFe05.h"
 
-#include "windows/Fb10.h"
-#include "windows/Fe05.h"
+#include "windows/batch/Fb10.h"
+#include "windows/tables/Fe05.h"
 
 #include "grids/uKhE.h"
 

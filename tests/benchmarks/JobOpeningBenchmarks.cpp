@@ -12,7 +12,7 @@
 // the way is closed and fails that job. The files lie in the temporary folder.
 #include "app/Program.h"
 
-#include "windows/Fb10.h"
+#include "windows/batch/Fb10.h"
 
 #include "grids/uKoh.h"
 

@@ -11,7 +11,7 @@
 #include "roster/uFe10.h"
 #include "roster/uRt10.h"
 
-#include "windows/Rt10.h"
+#include "windows/lists/Rt10.h"
 
 #include "search/uJkn.h"
 

@@ -4,7 +4,7 @@
 
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "core/Sys.h"
 

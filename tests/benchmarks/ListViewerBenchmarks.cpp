@@ -4,7 +4,7 @@
 // times, on the median of 21 turns' ratios (benchsupport::Turns), each side showing its dialog
 // ten times a turn after one untimed showing. The files lie in the temporary folder, or in
 // ZELTA_BENCH_DIR when set.
-#include "windows/sbKoh.h"
+#include "windows/dialogs/sbKoh.h"
 
 #include "grids/uKoh.h"
 

@@ -8,7 +8,7 @@
 // when set.
 #include "roster/uFs10.h"
 
-#include "windows/Fs10.h"
+#include "windows/lists/Fs10.h"
 
 #include "grids/uKoh.h"
 

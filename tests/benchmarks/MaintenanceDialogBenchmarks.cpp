@@ -10,8 +10,8 @@
 // keystrokes report the page faults each took and the longest one of a run.
 #include "roster/vDpm.h"
 
-#include "windows/sbDpF.h"
-#include "windows/sbDpm.h"
+#include "windows/dialogs/sbDpF.h"
+#include "windows/dialogs/sbDpm.h"
 
 #include "grids/uKoh.h"
 #include "slip/ComposingLineEdit.h"

@@ -11,8 +11,8 @@
 #include "roster/uFb10.h"
 #include "roster/uRt10.h"
 
-#include "windows/Fb10.h"
-#include "windows/Rt10.h"
+#include "windows/batch/Fb10.h"
+#include "windows/lists/Rt10.h"
 
 #include "search/uJkn.h"
 

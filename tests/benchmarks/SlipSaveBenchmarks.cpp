@@ -14,7 +14,7 @@
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "documents/editor/uTxm.h"
 

@@ -13,7 +13,7 @@
 // ZELTA_BENCH_DIR when set.
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "grids/uKoh.h"
 #include "slip/uDnp.h"

@@ -4,8 +4,8 @@
 #include "roster/Usr.h"
 #include "roster/uFe10.h"
 
-#include "windows/AddressCompletion.h"
-#include "windows/Fe10.h"
+#include "windows/frame/AddressCompletion.h"
+#include "windows/tables/Fe10.h"
 
 #include "search/uLtJ.h"
 

@@ -5,7 +5,7 @@
 #include "roster/AnnualUpdate.h"
 #include "roster/uFb10.h"
 
-#include "windows/Fb10.h"
+#include "windows/batch/Fb10.h"
 
 #include "grids/uKoh.h"
 

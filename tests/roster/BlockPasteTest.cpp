@@ -5,7 +5,7 @@
 #include "tests/roster/LedgerFixture.h"
 #include "tests/roster/ScriptedAnswers.h"
 
-#include "windows/EditTableWindow.h"
+#include "windows/tables/EditTableWindow.h"
 
 #include "grids/uKhE.h"
 

@@ -4,7 +4,7 @@
 #include "roster/Usr.h"
 #include "roster/uFd10.h"
 
-#include "windows/Fd10.h"
+#include "windows/lists/Fd10.h"
 
 #include "search/uLtJ.h"
 

@@ -5,8 +5,8 @@
 // and read back with sqlite3.
 #include "tests/roster/LedgerFixture.h"
 
-#include "windows/Fe10.h"
-#include "windows/sbKhF.h"
+#include "windows/dialogs/sbKhF.h"
+#include "windows/tables/Fe10.h"
 
 #include "grids/uKhE.h"
 #include "grids/uSho.h"

@@ -1,9 +1,9 @@
 // What the status line says after F4 in each list and report window of the roster, on the practice
 // data: how many rows were extracted (none: that there are none), as sqlite3 counts them, then
 // what chose them when anything did.
-#include "windows/EditTableWindow.h"
-#include "windows/Fd10.h"
-#include "windows/ListWindow.h"
+#include "windows/lists/Fd10.h"
+#include "windows/lists/ListWindow.h"
+#include "windows/tables/EditTableWindow.h"
 
 #include "search/uJkn.h"
 #include "search/uLtJ.h"

@@ -3,7 +3,7 @@
 // which leave the writing to the window's update.
 #include "roster/uFd10.h"
 
-#include "windows/Fd10.h"
+#include "windows/lists/Fd10.h"
 
 #include "search/uLtJ.h"
 

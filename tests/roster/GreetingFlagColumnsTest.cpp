@@ -3,8 +3,8 @@
 // them, and only the window's update writes them.
 #include "roster/uFe05.h"
 
-#include "windows/Dn12.h"
-#include "windows/Fe05.h"
+#include "windows/ledger/Dn12.h"
+#include "windows/tables/Fe05.h"
 
 #include "grids/uKhE.h"
 

@@ -3,7 +3,7 @@
 #include "roster/Usr.h"
 #include "roster/uFe05.h"
 
-#include "windows/Fe05.h"
+#include "windows/tables/Fe05.h"
 
 #include "grids/uKhE.h"
 

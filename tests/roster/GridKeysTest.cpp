@@ -5,10 +5,10 @@
 // nothing is typed (one row for Down); Escape undoes the typing.
 #include "roster/Usr.h"
 
-#include "windows/Dn12.h"
-#include "windows/Fd10.h"
-#include "windows/Fe05.h"
-#include "windows/Fe10.h"
+#include "windows/ledger/Dn12.h"
+#include "windows/lists/Fd10.h"
+#include "windows/tables/Fe05.h"
+#include "windows/tables/Fe10.h"
 
 #include "slip/uDnr.h"
 

@@ -4,8 +4,8 @@
 #include "roster/Usr.h"
 #include "roster/uFe10.h"
 
-#include "windows/Dn12.h"
-#include "windows/Fe10.h"
+#include "windows/ledger/Dn12.h"
+#include "windows/tables/Fe10.h"
 
 #include "search/uLtJ.h"
 

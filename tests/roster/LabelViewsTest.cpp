@@ -5,11 +5,11 @@
 #include "roster/Usr.h"
 #include "roster/WordProcessor.h"
 
-#include "windows/Dn12.h"
-#include "windows/Fd10.h"
-#include "windows/Fe10.h"
-#include "windows/Fs10.h"
-#include "windows/ListWindow.h"
+#include "windows/ledger/Dn12.h"
+#include "windows/lists/Fd10.h"
+#include "windows/lists/Fs10.h"
+#include "windows/lists/ListWindow.h"
+#include "windows/tables/Fe10.h"
 
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"

@@ -8,12 +8,12 @@
 
 #include "roster/uDn12.h"
 
-#include "windows/sbDnp.h"
-#include "windows/sbDpF.h"
-#include "windows/sbDpm.h"
-#include "windows/sbKhE.h"
-#include "windows/sbKhF.h"
-#include "windows/sbKoh.h"
+#include "windows/dialogs/sbDnp.h"
+#include "windows/dialogs/sbDpF.h"
+#include "windows/dialogs/sbDpm.h"
+#include "windows/dialogs/sbKhE.h"
+#include "windows/dialogs/sbKhF.h"
+#include "windows/dialogs/sbKoh.h"
 
 #include "search/So10.h"
 

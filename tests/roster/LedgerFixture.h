@@ -5,7 +5,7 @@
 
 #include "roster/Usr.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "tests/search/LookupTestSupport.h"
 #include "tests/shell/StartFixture.h"

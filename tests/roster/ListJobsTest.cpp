@@ -3,9 +3,9 @@
 #include "roster/Usr.h"
 #include "roster/uFs10.h"
 
-#include "windows/EditTableWindow.h"
-#include "windows/Fb10.h"
-#include "windows/Fs10.h"
+#include "windows/batch/Fb10.h"
+#include "windows/lists/Fs10.h"
+#include "windows/tables/EditTableWindow.h"
 
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"

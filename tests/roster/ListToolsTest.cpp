@@ -4,9 +4,9 @@
 #include "roster/Usr.h"
 #include "roster/uFs10.h"
 
-#include "windows/Fe10.h"
-#include "windows/Fs10.h"
-#include "windows/WindowFrame.h"
+#include "windows/frame/WindowFrame.h"
+#include "windows/lists/Fs10.h"
+#include "windows/tables/Fe10.h"
 
 #include "output/AnsiText.h"
 #include "output/sbNSm.h"

@@ -3,7 +3,7 @@
 // the main database read and written behind the program's back with sqlite3.
 #pragma once
 
-#include "windows/Fs10.h"
+#include "windows/lists/Fs10.h"
 
 #include "tests/shell/StartFixture.h"
 

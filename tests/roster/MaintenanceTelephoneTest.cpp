@@ -5,8 +5,8 @@
 
 #include "roster/Usr.h"
 
-#include "windows/sbDpF.h"
-#include "windows/sbDpm.h"
+#include "windows/dialogs/sbDpF.h"
+#include "windows/dialogs/sbDpm.h"
 
 #include "slip/uDnp.h"
 

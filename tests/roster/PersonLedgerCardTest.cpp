@@ -3,7 +3,7 @@
 // back with pdftotext, and the map tools with a fake map program and browser.
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "documents/editor/uTxm.h"
 #include "documents/print/sbRtx.h"

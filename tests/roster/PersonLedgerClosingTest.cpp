@@ -1,7 +1,7 @@
 // Leaving the person ledger with unsaved edits in the started program: every way out of the window
 // asks, text still being typed into a cell included, and No keeps the window with the text, which
 // F8 then stores (read back with sqlite3).
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "slip/uDnp.h"
 

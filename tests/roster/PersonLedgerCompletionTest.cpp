@@ -3,7 +3,7 @@
 // new telephone number gives an address that holds no more than one.
 #include "roster/Usr.h"
 
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"

@@ -1,7 +1,7 @@
 // The ledger's number box while a person is shown: it is closed (its number is the person's), a
 // click on it says so at the box itself as well as on the status line, and the keys typed after
 // the click edit nothing of the person shown.
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "slip/ComposingLineEdit.h"
 #include "slip/uDnp.h"

@@ -2,7 +2,7 @@
 // search with the pick list answered as a user would, the caret behind a prefecture, one delivery
 // address per kind, the contact rows' stamp and the staff member a save needs, read back with
 // sqlite3.
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "grids/uKoh.h"
 #include "search/s_Snsh.h"

@@ -1,6 +1,6 @@
 // The person ledger's own settings items in the started program: the greeting flag F9 marks and
 // the fields checked for duplicates, kept from one window to the next.
-#include "windows/Dn12.h"
+#include "windows/ledger/Dn12.h"
 
 #include "shell/MenuArray.h"
 #include "shell/uFky.h"

@@ -3,8 +3,8 @@
 #include "roster/Usr.h"
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
-#include "windows/UprightTabBar.h"
+#include "windows/frame/UprightTabBar.h"
+#include "windows/ledger/Dn12.h"
 
 #include "grids/uKoh.h"
 #include "slip/uDnp.h"

@@ -5,10 +5,10 @@
 #include "roster/Usr.h"
 #include "roster/vKhE.h"
 
-#include "windows/Dn12.h"
-#include "windows/sbKhE.h"
-#include "windows/sbKhF.h"
-#include "windows/sbKoh.h"
+#include "windows/dialogs/sbKhE.h"
+#include "windows/dialogs/sbKhF.h"
+#include "windows/dialogs/sbKoh.h"
+#include "windows/ledger/Dn12.h"
 
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"

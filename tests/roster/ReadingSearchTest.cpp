@@ -4,7 +4,7 @@
 // that must stay text.
 #include "tests/roster/MaintenanceFixture.h"
 
-#include "windows/sbDpF.h"
+#include "windows/dialogs/sbDpF.h"
 
 #include "grids/uKoh.h"
 #include "slip/ComposingLineEdit.h"

@@ -5,8 +5,8 @@
 
 #include "roster/uDn12.h"
 
-#include "windows/Dn12.h"
-#include "windows/sbDnp.h"
+#include "windows/dialogs/sbDnp.h"
+#include "windows/ledger/Dn12.h"
 
 #include "grids/uKoh.h"
 #include "slip/uDnp.h"

@@ -3,8 +3,8 @@
 #include "roster/Usr.h"
 #include "roster/uRt10.h"
 
-#include "windows/Fd10.h"
-#include "windows/Rt10.h"
+#include "windows/lists/Fd10.h"
+#include "windows/lists/Rt10.h"
 
 #include "search/uJkn.h"
 #include "search/uLtJ.h"

@@ -13,7 +13,7 @@
 #include "roster/uRt10.h"
 #include "roster/vKhE.h"
 
-#include "windows/sbKhE.h"
+#include "windows/dialogs/sbKhE.h"
 
 #include "data/zClt.h"
 #include "data/zSvr.h"

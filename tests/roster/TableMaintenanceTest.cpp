@@ -3,7 +3,7 @@
 // read back with sqlite3.
 #include "tests/roster/MaintenanceFixture.h"
 
-#include "windows/sbDpm.h"
+#include "windows/dialogs/sbDpm.h"
 
 #include "search/uJkn.h"
 

@@ -4,8 +4,8 @@
 #include "admin/Bt01.h"
 #include "admin/Nt01.h"
 
-#include "windows/Dn12.h"
-#include "windows/Fb10.h"
+#include "windows/batch/Fb10.h"
+#include "windows/ledger/Dn12.h"
 
 #include "slip/uDnp.h"
 

@@ -7,7 +7,7 @@
 
 #include "data/AppHooks.h"
 #include "shell/Application.h"
-#include "windows/AddressCompletion.h"
+#include "windows/frame/AddressCompletion.h"
 
 #include "core/Convert.h"
 #include "core/yIni.h"

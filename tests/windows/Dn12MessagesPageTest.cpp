@@ -4,7 +4,7 @@
 // database file with sqlite3.
 #include "tests/windows/Dn12SaveSupport.h"
 
-#include "windows/UprightTabBar.h"
+#include "windows/frame/UprightTabBar.h"
 
 #include "documents/messages/uMbx.h"
 

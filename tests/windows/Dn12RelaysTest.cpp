@@ -3,7 +3,7 @@
 // to the view; the candidate list, the tab strip and the array handed over by a search.
 #include "tests/windows/Dn12TestSupport.h"
 
-#include "windows/UprightTabBar.h"
+#include "windows/frame/UprightTabBar.h"
 
 #include "documents/editor/uTxm.h"
 #include "documents/messages/uMbx.h"

@@ -1,6 +1,6 @@
 #include "tests/windows/Dn12SaveSupport.h"
 
-#include "windows/UprightTabBar.h"
+#include "windows/frame/UprightTabBar.h"
 
 #include "documents/editor/uTxm.h"
 #include "documents/messages/uMbx.h"

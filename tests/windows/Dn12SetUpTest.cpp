@@ -3,7 +3,7 @@
 // activation and the unload.
 #include "tests/windows/Dn12TestSupport.h"
 
-#include "windows/UprightTabBar.h"
+#include "windows/frame/UprightTabBar.h"
 
 #include "documents/editor/uTxm.h"
 

@@ -4,8 +4,8 @@
 // and event it hears. The window is shown as its job's current window, as the shell shows it.
 #pragma once
 
-#include "windows/Dn12.h"
-#include "windows/Dn12Controller.h"
+#include "windows/ledger/Dn12.h"
+#include "windows/ledger/Dn12Controller.h"
 
 #include "tests/data/DataTestSupport.h"
 #include "tests/shell/KeyBarFixture.h"

@@ -1,8 +1,8 @@
 // The bulk-registration window driven by a test controller: the label, the run inside the busy
 // state with its two commands off, and the placing of the controls, also in a window too low for
 // the log.
-#include "windows/Fb00.h"
-#include "windows/Fb00Controller.h"
+#include "windows/batch/Fb00.h"
+#include "windows/batch/Fb00Controller.h"
 
 #include "shell/uFky.h"
 

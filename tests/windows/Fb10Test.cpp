@@ -1,7 +1,7 @@
 // The batch-run window on the practice database: its opening, the log the run writes, the run
 // inside the busy state (the re-read it asks for at its end) and its stored layout.
-#include "windows/Fb10.h"
-#include "windows/Fb10Controller.h"
+#include "windows/batch/Fb10.h"
+#include "windows/batch/Fb10Controller.h"
 
 #include "grids/uKoh.h"
 

@@ -5,8 +5,8 @@
 // part-way in one transaction) and the stored layout.
 #include "tests/windows/Fs10TestSupport.h"
 
-#include "windows/Fd10.h"
-#include "windows/Fd10Controller.h"
+#include "windows/lists/Fd10.h"
+#include "windows/lists/Fd10Controller.h"
 
 #include "search/uJkn.h"
 #include "search/uLtJ.h"

@@ -4,8 +4,8 @@
 // pre-update rule, read back with sqlite3.
 #include "tests/windows/EditTableTestSupport.h"
 
-#include "windows/Fe05.h"
-#include "windows/Fe05Controller.h"
+#include "windows/tables/Fe05.h"
+#include "windows/tables/Fe05Controller.h"
 
 #include "search/uJkn.h"
 

@@ -5,8 +5,8 @@
 // dropped. What was written is read back with sqlite3.
 #include "tests/windows/EditTableTestSupport.h"
 
-#include "windows/Fe10.h"
-#include "windows/Fe10Controller.h"
+#include "windows/tables/Fe10.h"
+#include "windows/tables/Fe10Controller.h"
 
 #include "search/uJkn.h"
 #include "search/uLtJ.h"

@@ -10,7 +10,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/Waits.h"
 
-#include "windows/ScreenDescription.h"
+#include "windows/frame/ScreenDescription.h"
 
 #include "documents/pictures/WorkBitmap.h"
 #include "documents/print/PrnRecord.h"

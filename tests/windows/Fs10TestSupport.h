@@ -4,8 +4,8 @@
 // window is shown as its job's current window, as the shell shows it.
 #pragma once
 
-#include "windows/Fs10.h"
-#include "windows/Fs10Controller.h"
+#include "windows/lists/Fs10.h"
+#include "windows/lists/Fs10Controller.h"
 
 #include "tests/data/DataTestSupport.h"
 #include "tests/shell/KeyBarFixture.h"

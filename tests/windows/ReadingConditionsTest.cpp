@@ -1,7 +1,7 @@
 // The reading search's conditions select the same persons on the database file and on a server:
 // readings stored in hiragana, katakana and half-width katakana, in every kana row and by the
 // beginnings a user types. Which person belongs where is the program's fold of the reading.
-#include "windows/sbDpF.h"
+#include "windows/dialogs/sbDpF.h"
 
 #include "tests/data/DataTestSupport.h"
 #include "tests/data/ServerMain.h"

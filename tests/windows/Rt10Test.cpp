@@ -1,8 +1,8 @@
 // The report list window on the practice database, with the staff report's queries: the opening
 // and its data state, the extraction (conditions, sort, hostile values), the right-click menu,
 // the stored layout and the .dxml description.
-#include "windows/Rt10.h"
-#include "windows/Rt10Controller.h"
+#include "windows/lists/Rt10.h"
+#include "windows/lists/Rt10Controller.h"
 
 #include "search/uJkn.h"
 

@@ -1,10 +1,10 @@
 // What every business window is built from: the controller maker, the fnMenu frame, the
 // menu design arrays, the stored layout text and the upright tab strip.
-#include "windows/ControllerFactory.h"
-#include "windows/LayoutText.h"
-#include "windows/MenuCommand.h"
-#include "windows/UprightTabBar.h"
-#include "windows/WindowMenus.h"
+#include "windows/frame/ControllerFactory.h"
+#include "windows/frame/LayoutText.h"
+#include "windows/frame/MenuCommand.h"
+#include "windows/frame/UprightTabBar.h"
+#include "windows/frame/WindowMenus.h"
 
 #include "tests/data/DataTestSupport.h"
 

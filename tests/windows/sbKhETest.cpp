@@ -6,8 +6,8 @@
 #include "tests/support/PythonCsv.h"
 #include "tests/windows/Fs10TestSupport.h"
 
-#include "windows/sbKhE.h"
-#include "windows/sbKhEController.h"
+#include "windows/dialogs/sbKhE.h"
+#include "windows/dialogs/sbKhEController.h"
 
 #include "search/uJkn.h"
 

@@ -5,8 +5,8 @@
 #include "tests/search/LookupTestSupport.h"
 #include "tests/windows/Fs10TestSupport.h"
 
-#include "windows/AddressCompletion.h"
-#include "windows/sbKhF.h"
+#include "windows/dialogs/sbKhF.h"
+#include "windows/frame/AddressCompletion.h"
 
 #include "grids/uKhE.h"
 

@@ -5,7 +5,7 @@
 #include "tests/support/PythonCsv.h"
 #include "tests/windows/Fs10TestSupport.h"
 
-#include "windows/sbKoh.h"
+#include "windows/dialogs/sbKoh.h"
 
 #include "grids/uKoh.h"
 
