@@ -1,5 +1,7 @@
 #include "grids/KeyText.h"
 
+#include <QRegularExpression>
+
 namespace grids {
 
 QString escapedKeyValue(const QString &value)
@@ -31,6 +33,22 @@ QStringList keyValuesOf(const QString &keyText, qsizetype fields)
             values.back() += c;
     }
     return values;
+}
+
+const QStringList &keyFieldsOf(const QString &keyTemplate)
+{
+    static QString kept;
+    static QStringList fields;
+    static bool known = false;
+    if (known && keyTemplate == kept)
+        return fields;
+    static const QRegularExpression andWord(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption);
+    fields.clear();
+    for (const QString &term : keyTemplate.split(andWord))
+        fields << term.section(u'=', 0, 0).trimmed();
+    kept = keyTemplate;
+    known = true;
+    return fields;
 }
 
 }  // namespace grids

@@ -73,6 +73,7 @@ uKhE::uKhE(QWidget *parent) : QWidget(parent), mKhE(new SpreadGrid(this)), SSPan
 uKhE::~uKhE()
 {
     mKhE->setEvents(nullptr);
+    letGoAll();
 }
 
 zSpr &uKhE::helper()
@@ -205,6 +206,7 @@ void uKhE::cOn(QWidget *xFrm_, const QString &sQ, const QStringList &cCn_, QStri
 
 void uKhE::cOff()
 {
+    letGoAll();
     oSpr.reset();
     cCn.clear();
     if (!sCurSQL.isEmpty()) {

@@ -11,6 +11,7 @@
 
 #include "data/Array2D.h"
 #include "data/FieldRowArray.h"
+#include "data/StoredRecords.h"
 
 #include "platform/spread/SpreadEvents.h"
 #include "platform/spread/SpreadGrid.h"
@@ -19,6 +20,7 @@
 #include "core/Variant.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -160,6 +162,14 @@ private:
     void sp現在行(std::int32_t nR, std::int32_t nCL);
     void dt修正(std::int32_t nCr, std::int32_t nRw);
     void EntCng(std::int32_t nRw);
+    // The record locks of the rows being edited (uKhEHolds.cpp): a stored row holds its record
+    // from its first edit until it is written, its edit undone, or the table emptied or closed.
+    // holdRow follows the row's state: false when another terminal holds the record, which the
+    // row must then not keep an edit of.
+    bool holdRow(int row);
+    void letGoWrittenRows();
+    void letGoAll();
+    data::RecordKey recordOf(const QString &key) const;
     void sp行編集(const QString &sJb, std::int32_t nRw);
     void spRwIns(std::int32_t first, std::int32_t last);
     void spRwDel(std::int32_t row, bool *collected = nullptr);
@@ -277,6 +287,7 @@ private:
     std::vector<core::Variant> m_indexTexts;
     QString sCurKy;
     bool bEdt = false;
+    QSet<QString> m_held;  // the key texts of the records this table holds
     bool bRwEach = false;
     QString sTtl;
     bool bRefJkn = false;

@@ -16,7 +16,6 @@
 #include "core/Sys.h"
 
 #include <QMetaMethod>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -63,26 +62,6 @@ bool textsDiffer(const core::Variant &a, const core::Variant &b)
     using Type = core::Variant::Type;
     const Type type = a.type();
     return type == b.type() && (type == Type::Integer || type == Type::Long || type == Type::String);
-}
-
-// The field named by each term of a key template ("no個人 = ? And skBrand = ?"), empty where a
-// term names none. The template is split at the whole word "And" (any case), so that a field
-// such as skBrand stays whole, and the names keep their case. A commit asks row after row for
-// the same template: the last one's fields are kept.
-const QStringList &keyFieldsOf(const QString &keyTemplate)
-{
-    static QString kept;
-    static QStringList fields;
-    static bool known = false;
-    if (known && keyTemplate == kept)
-        return fields;
-    static const QRegularExpression andWord(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption);
-    fields.clear();
-    for (const QString &term : keyTemplate.split(andWord))
-        fields << term.section(u'=', 0, 0).trimmed();
-    kept = keyTemplate;
-    known = true;
-    return fields;
 }
 
 }  // namespace
@@ -365,6 +344,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     }
     if (failedRow > 0) {
         failedRow -= keepWrittenRows(written);
+        letGoWrittenRows();
         if (colourFailure)
             helper().BckClr(2, 2, failedRow, failedRow, kRed);
         bEr = true;
@@ -390,6 +370,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     }
 
     loadGridValues();
+    letGoWrittenRows();
     dtEdtFlg(false);
 }
 

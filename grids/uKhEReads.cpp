@@ -302,6 +302,8 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
             keyFields.push_back(item - 1);
     }
     std::sort(keyFields.begin(), keyFields.end());
+    // The rows read replace every row, and the edits with them.
+    letGoAll();
     zSpr::NoEvents quiet(helper());
     RedrawOff redraw(*mKhE);
     // The values read become vOrg as they are; the cells share their texts.
@@ -357,6 +359,7 @@ void uKhE::dtEdtFlg(bool flag)
 
 void uKhE::sp消去()
 {
+    letGoAll();
     vOrg = data::Array2D();
     {
         zSpr::NoEvents quiet(helper());

@@ -120,6 +120,10 @@ void uKhE::EntCng(std::int32_t nRw)
     ChkEdt(nRw, state, index);
     const QString before = cell(2, nRw);
     mKhE->setValue(2, nRw, state);
+    if (!holdRow(nRw)) {
+        spRwCnl(nRw);
+        return;
+    }
     if (before == u"削除") {
         helper().BckClr(3, mKhE->maxCols(), nRw, nRw, looks::kWhite);
         paintRow(nRw);
@@ -268,6 +272,10 @@ void uKhE::markDeleted(int row)
         zSpr::NoEvents quiet(helper());
         mKhE->setValue(2, row, QStringLiteral("削除"));
     }
+    if (!holdRow(row)) {
+        spRwRst(row);
+        return;
+    }
     helper().BckClr(3, mKhE->maxCols(), row, row, helper().nSprClr(QStringLiteral("Del")));
 }
 
@@ -317,6 +325,7 @@ void uKhE::spRwRst(std::int32_t row)
         zSpr::NoEvents quiet(helper());
         mKhE->setValue(2, row, state);
     }
+    holdRow(row);
     helper().BckClr(3, mKhE->maxCols(), row, row, looks::kWhite);
     paintRow(row);
 }
@@ -336,6 +345,7 @@ void uKhE::spRwCnl(std::int32_t row)
     {
         zSpr::NoEvents quiet(helper());
         mKhE->setValue(2, row, core::Variant());
+        holdRow(row);
         helper().BckClr(3, mKhE->maxCols(), row, row, looks::kWhite);
         paintRow(row);
         for (int i = 0; i < vOrg.count1(); ++i) {

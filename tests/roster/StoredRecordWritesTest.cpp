@@ -27,9 +27,12 @@
 
 #include "grids/uKhE.h"
 #include "grids/uKoh.h"
+#include "grids/uSho.h"
 #include "slip/CellMap.h"
 #include "slip/uDnp.h"
 #include "slip/uDnr.h"
+
+#include "data/StoredRecords.h"
 
 #include "platform/db/Database.h"
 #include "platform/richtext/TxControl.h"
@@ -41,12 +44,14 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -839,6 +844,102 @@ TEST_F(StoredRecordWrites, ALockBelongsToTheRecordAndTheViewThatTookIt)
         ledger().fnMenu(5, 3);
         copy.editAndCopy();
         EXPECT_EQ(locks(), u"9001:,9002:"_s);
+    }
+}
+
+// A table window closed with この画面を終了, gone before the next job opens another.
+void closeWindow(windows::Fe10 &window)
+{
+    QPointer<QWidget> closed = &window;
+    window.fnMenu(2, 11);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+}
+
+// Typing into a stored row of 個人住所, in the table or on the card beside it, holds the person
+// for this terminal as the ledger's typing does: another terminal can neither lock nor write the
+// person meanwhile, and the lock goes with the update, the edits dropped or the window closed. A
+// person another terminal holds takes no typing: the row shows it as stored and the status line
+// says who holds it.
+TEST_F(StoredRecordWrites, TypingInTheAddressTableHoldsThePersonUntilTheEditEnds)
+{
+    ASSERT_FALSE(Sys::sTrmNm.isEmpty());
+    const QString mine = Sys::sTrmNm;
+    const QString old = u"太田　一"_s, typed = u"太田　一郎"_s;
+    const QString name = u"Select sz個人 From ms個人 Where no個人=9001"_s;
+    const struct {
+        const char *name;
+        std::function<void(windows::Fe10 &, int row, int col)> type;
+        std::function<QString(windows::Fe10 &, int row, int col)> shown;
+    } ways[] = {
+        {"table cell",
+         [&](windows::Fe10 &window, int row, int col) {
+             platform::spread::SpreadGrid &grid = window.table().GtObject();
+             grid.setActiveCell(col, row);
+             grid.userEdit(col, row, typed);
+         },
+         [](windows::Fe10 &window, int row, int col) { return window.table().GtObject().text(col, row); }},
+        {"card",
+         [&](windows::Fe10 &window, int row, int col) {
+             window.table().GtObject().setActiveCell(col, row);
+             platform::spread::SpreadGrid &card = window.card().GtObject();
+             card.setActiveCell(2, col - 3);
+             card.userEdit(2, col - 3, typed);
+         },
+         [](windows::Fe10 &window, int, int col) { return window.card().GtObject().text(2, col - 3); }},
+    };
+    const struct {
+        const char *name;
+        bool written;
+        std::function<void(windows::Fe10 &)> end;
+    } ends[] = {
+        {"F8", true, [](windows::Fe10 &window) { window.fnMenu(3, 4); }},
+        {"取消", false, [](windows::Fe10 &window) { window.fnMenu(3, 1); }},
+        {"行取消", false, [](windows::Fe10 &window) { window.fnMenu(3, 2); }},
+        {"初期化", false, [](windows::Fe10 &window) { window.fnMenu(5, 6); }},
+        {"closed", false, [](windows::Fe10 &window) { closeWindow(window); }},
+    };
+    // Another terminal's lock and write of the person, each only while no other terminal holds it.
+    const QString free = data::StoredRecords::freeCondition(u"'PC-B'"_s);
+    const QStringList takenElsewhere{u"Update ms個人 Set sa排他='PC-B' Where no個人=9001"_s + free,
+                                     u"Update ms個人 Set sz個人='他のPC' Where no個人=9001"_s + free};
+    const auto start = [&]() -> std::tuple<windows::Fe10 &, int, int> {
+        elsewhere(kFixtureRemoved);
+        elsewhere(kFixture);
+        ui.messages.clear();
+        ui.panel.clear();
+        auto &window = listed<windows::Fe10>(u"個人住所"_s);
+        const auto [row, col] = cellOf(window.table().GtObject(), u"9001"_s, old);
+        EXPECT_GT(col, 0);
+        return {window, row, col};
+    };
+    for (const auto &way : ways) {
+        for (const auto &end : ends) {
+            SCOPED_TRACE(std::string(way.name) + ", " + end.name);
+            auto [window, row, col] = start();
+            if (col == 0)
+                return;
+            way.type(window, row, col);
+            EXPECT_EQ(locks(), u"9001:"_s + mine + u",9002:"_s);
+            elsewhere(takenElsewhere);
+            EXPECT_EQ(locks(), u"9001:"_s + mine + u",9002:"_s);
+            EXPECT_EQ(count(name), old);
+            end.end(window);
+            EXPECT_EQ(locks(), u"9001:,9002:"_s);
+            EXPECT_EQ(count(name), end.written ? typed : old);
+        }
+        SCOPED_TRACE(std::string(way.name) + ", held elsewhere");
+        auto [window, row, col] = start();
+        elsewhere(kPersonHeld);
+        way.type(window, row, col);
+        EXPECT_TRUE(panelTexts().join(u'|').contains(u"登録 9001 は他のＰＣ(PC-B)で編集中です"_s))
+            << panelTexts().join(u'|').toStdString();
+        EXPECT_EQ(way.shown(window, row, col), old);
+        EXPECT_EQ(window.table().GtObject().text(2, row), QString());
+        window.fnMenu(3, 4);
+        EXPECT_EQ(locks(), u"9001:PC-B,9002:"_s);
+        EXPECT_EQ(count(name), old);
+        closeWindow(window);
     }
 }
 
