@@ -554,8 +554,9 @@ TEST_F(DatabaseSettings, ANewDatabaseOverAnEarlierFileLeavesItOnAFullDiskAndKeep
             EXPECT_EQ(QFile::permissions(earlier) & 0x0077, QFileDevice::Permissions()) << "the owner's alone";
             EXPECT_TRUE(said[1].startsWith(newDatabase + u"を作成しました"_s)) << said[1].toStdString();
         }
-        if (c.throughLink)
+        if (c.throughLink) {
             EXPECT_EQ(QFileInfo(link).symLinkTarget(), earlier) << "the link stays a link";
+        }
         EXPECT_TRUE(QDir(dataFile(u"Dbs"_s)).entryList(QDir::Hidden | QDir::Files).filter(u".既存"_s).isEmpty())
             << "nothing is left beside the file";
         EXPECT_TRUE(window->report().toPlainText().isEmpty());

@@ -422,8 +422,9 @@ TEST_F(Terminals, TheSystemsSignalNeverEndsTheProgramUnderARunningOperation)
         const QString folder = dataHome + u"/pcVeskar/Zelta/"_s;
         EXPECT_TRUE(contentOf(folder + u"User.xml"_s).startsWith("<?xml")) << "User.xml is written";
         EXPECT_FALSE(QFileInfo::exists(folder + u"Zelta.lock"_s)) << "the data folder is free again";
-        if (!c.logged.isEmpty())
+        if (!c.logged.isEmpty()) {
             EXPECT_TRUE(onFile(folder + u"Dbs/uLocal.mdb"_s, u"Select sMsg From zLog"_s).contains(c.logged));
+        }
     }
 }
 
@@ -541,8 +542,9 @@ TEST_F(Terminals, AStartLetsGoOfEveryLockItsFolderLeftAndOfNoneARunningCopyHolds
         }
         if (c.starts)
             closeMainWindow();
-        if (copy.process->state() != QProcess::NotRunning)
+        if (copy.process->state() != QProcess::NotRunning) {
             EXPECT_TRUE(endCopy(copy, SIGTERM));
+        }
     }
 }
 

@@ -40,7 +40,7 @@ DocumentAction documentAction(const QString &sEd, std::int32_t n, bool holdsSome
 // The remark record of that number.
 data::RecordKey remarkRecord(std::int32_t number)
 {
-    return {QStringLiteral("rt備考"), {QStringLiteral("no備考")}, {core::Variant(number)}};
+    return {QStringLiteral("rt備考"), {QStringLiteral("no備考")}, {core::Variant(number)}, std::nullopt};
 }
 
 // The bytes go in bound, under their number: a new row, or the stored one changed (a row
