@@ -134,6 +134,13 @@ QString StoredRecords::heldElsewhere(const RecordKey &record)
     return holder == Sys::sTrmNm ? QString() : holder;
 }
 
+QString StoredRecords::lockRefusal(const QString &number, LockOutcome outcome)
+{
+    return QStringLiteral("登録 ") + number +
+           (outcome == LockOutcome::Gone ? QStringLiteral(" は他のPCで変更または削除されています")
+                                         : QStringLiteral(" を書込禁止にできませんでした"));
+}
+
 void StoredRecords::tellRefused(const RecordKey &record, const QString &heldBy)
 {
     const QString notice = heldBy.isEmpty()

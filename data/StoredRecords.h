@@ -84,6 +84,8 @@ public:
     // read. HeldElsewhere names the other terminal in heldBy; Gone: deleted, or changed since it
     // was read. Done without a statement on a table without locks or without a terminal name.
     LockOutcome lock(const RecordKey &record, const void *holder, QString *heldBy = nullptr);
+    // The status text of a lock that could not be taken here (Gone or Failed) for record number.
+    static QString lockRefusal(const QString &number, LockOutcome outcome);
     // Lets holder's lock go; the lock column is cleared when no other view of this program holds
     // the record. Only this terminal's name is cleared, never another's. False when the
     // statement failed.

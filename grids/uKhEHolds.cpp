@@ -53,12 +53,8 @@ bool uKhE::holdRow(int row)
                        Sys::PanelKey);
         return false;
     case data::LockOutcome::Gone:
-        Sys::syPanelTx(QStringLiteral("登録 ") + record.text() + QStringLiteral(" は他のPCで変更または削除されています"),
-                       Sys::PanelWarning);
-        return true;
     case data::LockOutcome::Failed:
-        Sys::syPanelTx(QStringLiteral("登録 ") + record.text() + QStringLiteral(" を書込禁止にできませんでした"),
-                       Sys::PanelWarning);
+        Sys::syPanelTx(data::StoredRecords::lockRefusal(record.text(), outcome), Sys::PanelWarning);
         return true;
     }
     return true;

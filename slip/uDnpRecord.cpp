@@ -184,10 +184,8 @@ void uDnp::EdtMd(const QString &sAct, const QString &sNo)
             }
             if (outcome == data::LockOutcome::Done)
                 Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" を他のPCから書込禁止にしました"), 1);
-            else if (outcome == data::LockOutcome::Gone)
-                Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" は他のPCで変更または削除されています"), 4);
             else
-                Sys::syPanelTx(QStringLiteral("登録 ") + m_number + QStringLiteral(" を書込禁止にできませんでした"), 4);
+                Sys::syPanelTx(data::StoredRecords::lockRefusal(m_number, outcome), 4);
         } else if (isIn(m, {u"排他", u"保護", u"読込", u"消去", u"複追"}) && !m_heldNumber.isEmpty()) {
             // The slip leaves the record it held (copy as new leaves it too).
             const QString released = m_heldNumber;

@@ -33,11 +33,7 @@ QString range(const QString &column)
 // The folded reading as each script stores it: as it is, in katakana, in half-width katakana.
 QStringList storedForms(const QString &folded)
 {
-    QString katakana = folded;
-    for (QChar &c : katakana) {
-        if (c.unicode() >= 0x3041 && c.unicode() <= 0x3096)
-            c = QChar(char16_t(c.unicode() + 0x60));
-    }
+    const QString katakana = core::StrConv(folded, core::vbKatakana);
     return {folded, katakana, core::StrConv(katakana, core::vbNarrow)};
 }
 
