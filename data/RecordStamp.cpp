@@ -5,6 +5,7 @@
 #include "core/Convert.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace data {
 
@@ -44,6 +45,51 @@ QString RecordStamp::stepped(const QString &sql, const QString &table)
     if (!carries(table) || at < 0 || !sql.trimmed().startsWith(QStringLiteral("Update "), Qt::CaseInsensitive))
         return sql;
     return sql.left(at + set.size()) + bump() + QStringLiteral(", ") + sql.mid(at + set.size());
+}
+
+namespace {
+
+// Where the query's own FROM begins: outside brackets and quotes, so that a subquery's does not count.
+qsizetype topLevelFrom(const QString &query)
+{
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        const QChar c = query.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = u']';
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && c.isSpace() && i + 5 < query.size() && query.at(i + 5).isSpace() &&
+                   QStringView(query).mid(i + 1, 4).compare(u"From", Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString RecordStamp::selecting(const QString &query, const QString &table, const QString &keyField)
+{
+    if (!carries(table) || !query.trimmed().startsWith(QStringLiteral("Select "), Qt::CaseInsensitive))
+        return QString();
+    const qsizetype from = topLevelFrom(query);
+    if (from < 0)
+        return QString();
+    const QString key = keyField.mid(keyField.lastIndexOf(u'.') + 1).trimmed();
+    const QRegularExpression qualified(QStringLiteral("([^\\s,.()]+)\\.") + QRegularExpression::escape(key) +
+                                       QStringLiteral("(?![^\\s,])"));
+    const QRegularExpressionMatch found = qualified.match(query);
+    return query.left(from) + QStringLiteral(", ") + (found.hasMatch() ? found.captured(1) + u'.' : QString()) +
+           column() + query.mid(from);
 }
 
 std::optional<std::int32_t> RecordStamp::read(const core::Variant &value)

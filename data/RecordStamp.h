@@ -30,6 +30,10 @@ public:
     static QString bump();
     // sql, an UPDATE of table, with bump() as its first SET item when the table carries stamps.
     static QString stepped(const QString &sql, const QString &table);
+    // query, a SELECT of table, with the stamp as its last column, qualified as the query
+    // qualifies keyField (another table of a join may carry one too); empty when the table
+    // carries none or the query is no SELECT with a FROM of its own.
+    static QString selecting(const QString &query, const QString &table, const QString &keyField);
     // A stamp as read: nullopt when the row had none to compare (the read named no stamp).
     static std::optional<std::int32_t> read(const core::Variant &value);
     // Adds the column to the tables of a database made before it (its rows start at 0).

@@ -247,6 +247,7 @@ std::optional<bool> StoredRecords::changedSinceRead(const RecordKey &record)
     return !stamp->isNull() && core::CLng(*stamp, 0) != *record.stamp;
 }
 
+
 namespace {
 
 // " In (?, ?)" for so many values.
@@ -285,7 +286,7 @@ bool StoredRecords::readHeld(Connection &connection, const QString &table, const
     }
     const int first = name.isEmpty() ? 1 : 2;
     for (qsizetype r = 0; r < read.rowCount(); ++r) {
-        HeldRecord record{{table, key, {}}, name.isEmpty() ? QString() : core::CStr(read.value(r, 1)).trimmed(),
+        HeldRecord record{{table, key, {}, std::nullopt}, name.isEmpty() ? QString() : core::CStr(read.value(r, 1)).trimmed(),
                           core::CStr(read.value(r, 0)).trimmed()};
         for (int c = 0; c < key.size(); ++c)
             record.record.values.push_back(read.value(r, first + c));

@@ -20,7 +20,6 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
-#include <QRegularExpression>
 #include <QResizeEvent>
 
 namespace slip {
@@ -76,25 +75,6 @@ void uDnp::cOn(const QString &sSQL, const QString &sEnb, QString &sFL, const QSt
     jb初期(sSQL, sEnb, sFL, sMcl);
 }
 
-namespace {
-
-// "Select K.no版, …" for "Select …" on a table whose records carry a stamp, qualified as the
-// query qualifies its key field (another table of a join carries one too); empty otherwise.
-QString stampedQuery(const QString &query, const QString &table, const QString &keyField)
-{
-    static const QString select = QStringLiteral("Select ");
-    if (!data::RecordStamp::carries(table) || !query.startsWith(select, Qt::CaseInsensitive))
-        return QString();
-    const QString key = keyField.mid(keyField.lastIndexOf(u'.') + 1).trimmed();
-    const QRegularExpression qualified(QStringLiteral("([^\\s,.()]+)\\.") + QRegularExpression::escape(key) +
-                                       QStringLiteral("(?![^\\s,])"));
-    const QRegularExpressionMatch found = qualified.match(query);
-    return select + (found.hasMatch() ? found.captured(1) + u'.' : QString()) + data::RecordStamp::column() +
-           QStringLiteral(", ") + query.mid(select.size());
-}
-
-}  // namespace
-
 void uDnp::jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, const QString &sMcl)
 {
     StepRunner step(m_reporter, QStringLiteral("jb初期"));
@@ -116,7 +96,7 @@ void uDnp::jb初期(const QString &sSQL, const QString &sEnb, QString &sFL, cons
         QString qualifiers;
         clt.Q_Flds(query, qualifiers, m_fields);
         m_table = clt.QsGtTB(sSQL);
-        m_stampedQuery = stampedQuery(sSQL, m_table, m_keyField);
+        m_stampedQuery = data::RecordStamp::selecting(sSQL, m_table, m_keyField);
     });
     QString required, input, all;
     step([&] { defineCells(required, input, all); });

@@ -220,7 +220,7 @@ private:
 
     QStringList m_fields;  // select items, marker and field name
     QString m_query;
-    // The query with the record's stamp as its first column, on a table whose records carry one.
+    // The query with the record's stamp as its last column, on a table whose records carry one.
     QString m_stampedQuery;
     std::optional<std::int32_t> m_stamp;  // as the record was read, and stepped by each save
     QString m_table;

@@ -289,11 +289,12 @@ void uDnp::sj抽出(const QString &n, bool &bEr, bool view)
         });
     }
     m_found = row.count() > 0;
-    m_stamp = m_found && stamped ? data::RecordStamp::read(row.at(0)) : std::nullopt;
+    // The stamp is the last column read.
+    m_stamp = m_found && stamped ? data::RecordStamp::read(row.at(row.count() - 1)) : std::nullopt;
     if (m_found) {
-        const int first = stamped ? 1 : 0;
-        for (int i = 0; i < m_fields.size() && first + i < row.count(); ++i)
-            step([&] { logic().SetVALTag(m_fields[i].mid(1), 0, row.at(first + i)); });
+        const int fields = int(row.count()) - (stamped ? 1 : 0);
+        for (int i = 0; i < m_fields.size() && i < fields; ++i)
+            step([&] { logic().SetVALTag(m_fields[i].mid(1), 0, row.at(i)); });
     } else if (view) {
         setNoEvents(false);
         return;

@@ -6,6 +6,7 @@
 #include "slip/NoEvents.h"
 #include "slip/StepRunner.h"
 
+#include "data/RecordStamp.h"
 #include "data/zClt.h"
 
 #include "platform/slipgrid/SlipGrid.h"
@@ -110,11 +111,17 @@ void uDnr::jb初期(const QString &SQL, const QString &sFL, const QString &sNm, 
         clt.Q_LcKyFd(m_table, key, local);
         m_localFields = local.isEmpty() ? QString() : local + u',';
     });
+    // Rows of a table whose records carry a stamp keep it as a memory column: it moves with its
+    // row, and the save compares it.
+    const bool stamped = !data::RecordStamp::selecting(SQL, m_table, QString()).isEmpty();
+    const QString memory = !stamped   ? sMcl
+                           : sMcl.trimmed().isEmpty() ? data::RecordStamp::column()
+                                                      : sMcl + u',' + data::RecordStamp::column();
     step([&] {
         if (!m_standardLayout) {
             // A name that would leave the template folder loads nothing.
             const QString path = platform::slipgrid::templateFile(Sys::sApFld, sFL).value_or(QString());
-            logic().cOn(*m_grid, path, 1, sEnb, sMcl, m_protected);
+            logic().cOn(*m_grid, path, 1, sEnb, memory, m_protected);
             return;
         }
         const QString path = Sys::sApFld + QStringLiteral("Row.tpl");
@@ -125,7 +132,7 @@ void uDnr::jb初期(const QString &SQL, const QString &sFL, const QString &sNm, 
             if (!clt.TbExWd(sMcl, item.mid(1)))
                 ++columns;
         }
-        logic().cOn(*m_grid, path, 2, sEnb, sMcl, m_protected, columns, clt.MsGtWd(sNm));
+        logic().cOn(*m_grid, path, 2, sEnb, memory, m_protected, columns, clt.MsGtWd(sNm));
     });
     QString required, input, all, firstKey, secondKey;
     step([&] { defineCells(required, input, all, firstKey, secondKey); });
@@ -138,6 +145,7 @@ void uDnr::jb初期(const QString &SQL, const QString &sFL, const QString &sNm, 
             m_keyField = firstKey;
             m_numberedKey = clt.ksPfx(m_keyField) == u"no";
         }
+        m_stampedQuery = stamped ? data::RecordStamp::selecting(SQL, m_table, m_keyField) : QString();
     });
     step([&] { logic().StNep(required, input, all); });
     step([&] { emit eNewRow(); });
@@ -180,7 +188,7 @@ void uDnr::cOff()
 {
     m_logic.reset();
     m_fields.clear();
-    for (QString *text : {&m_query, &m_loadedNumber, &m_headCell, &m_keyField, &m_table, &m_captions, &m_history,
+    for (QString *text : {&m_query, &m_stampedQuery, &m_loadedNumber, &m_headCell, &m_keyField, &m_table, &m_captions, &m_history,
                           &m_localFields})
         text->clear();
     m_beforeSave.reset();

@@ -9,6 +9,7 @@
 #include "slip/zDnp.h"
 
 #include "data/FieldRowArray.h"
+#include "data/StoredRecords.h"
 
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
@@ -95,6 +96,9 @@ public:
     // host rolls that transaction back it calls this, so that the next save writes the same rows
     // again.
     void restoreAfterRollback();
+    // Whether the last save stopped at a row another terminal replaced or changed since it was
+    // read: the person then shows as it now stands.
+    bool changedSinceRead();
 
     // State the host and the tests read.
     bool isProtected() const { return m_protected; }
@@ -226,6 +230,8 @@ private:
 
     QStringList m_fields;  // select items, marker and field name
     QString m_query;
+    // The query with each row's stamp as its last column, on a table whose records carry one.
+    QString m_stampedQuery;
     QString m_extractOrder;
     QString m_table;
     QString m_relationField;
@@ -262,6 +268,7 @@ private:
         std::vector<int> dropped;  // the deleted rows the save took out of the grid, ascending
     };
     std::optional<BeforeSave> m_beforeSave;
+    std::optional<data::RecordKey> m_refusedRow;  // the row whose write the last save was refused
 };
 
 }  // namespace slip

@@ -196,7 +196,7 @@ void uDnr::sj抽出(const QString &query, bool reportRows)
 void uDnr::cmd条件抽出(QString &sDt, bool &)
 {
     m_loadedNumber.clear();
-    QString query = m_query;
+    QString query = m_stampedQuery.isEmpty() ? m_query : m_stampedQuery;
     zClt::instance().Q_WhrOrd(query, sDt, m_extractOrder);
     sj抽出(query, true);
 }
@@ -206,7 +206,7 @@ void uDnr::cmd抽出(QString &sDt, bool &)
     if (!sDt.isEmpty())
         m_loadedNumber = sDt;
     // The number is data: every placeholder takes it in the safe form.
-    QString query = m_query;
+    QString query = m_stampedQuery.isEmpty() ? m_query : m_stampedQuery;
     const std::vector<platform::db::SqlArgument> values(std::size_t(query.count(u'?')),
                                                         core::Variant(m_loadedNumber));
     platform::db::fillPlaceholders(query, values);

@@ -8,6 +8,7 @@
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
 
+#include "data/RecordStamp.h"
 #include "data/SysData.h"
 #include "data/tSQL.h"
 #include "data/zClt.h"
@@ -91,6 +92,7 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     if (m_numberedKey && !step([&] { numberNewRows(); }))
         bEr = true;
     m_history.clear();
+    m_refusedRow.reset();
     const SaveCells cells{keyCellIndex(), m_grid->Cells().indexOf(kEndCell), storedCellsOf(*m_grid, logic(), m_fields)};
     // One table of changed fields for every row: its storage is filled again row after row.
     data::Array2D changed;
@@ -165,6 +167,12 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
     QString copy = state;
     std::int32_t count = 0;
     tSQL &statement = tSQL::instance();
+    // The stamp the row's record carries once the write is in: a new one drawn, or the read one
+    // stepped on; the write itself compares the one read.
+    const bool stamped = !m_stampedQuery.isEmpty();
+    const std::optional<std::int32_t> read =
+        stamped && state != kRowAdded ? data::RecordStamp::read(logic().vVal(data::RecordStamp::column(), row)) : std::nullopt;
+    std::optional<std::int32_t> saved;
     if (state == kRowAdded) {
         statement.INS(m_table);
         emit ePrUdt(copy, key, index);
@@ -172,6 +180,10 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
         if (valuesDiffer(key, keyBefore))
             m_grid->setCellValue(m_keyField, row, key);
         statement.VLU(m_keyField, key);
+        if (stamped) {
+            saved = data::RecordStamp::fresh();
+            statement.VLU(data::RecordStamp::column(), *saved);
+        }
         if (!m_relationField.isEmpty())
             statement.VLU(m_relationField, sNo);
         if (m_sortOrder)
@@ -188,6 +200,9 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
             statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
         logic().UdtMemDB(state, row, statement);
         statement.WHR(m_keyField, key);
+        statement.STAMP(read);
+        if (read)
+            saved = *read + 1;
     } else {
         statement.DEL(m_table);
         emit ePrUdt(copy, key, index);
@@ -196,6 +211,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
         else
             count = 1;
         statement.WHR(m_keyField, key);
+        statement.STAMP(read);
     }
     if (count < 1)
         return true;
@@ -203,8 +219,13 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
         statement.WHR(m_relationField, sNo);
     bool failed = false;
     statement.Execute(failed);
-    if (failed)
+    if (failed) {
+        if (state != kRowAdded)
+            m_refusedRow = data::RecordKey{m_table, {m_keyField}, {key}, read};
         return false;
+    }
+    if (stamped)
+        logic().SetVALTag(data::RecordStamp::column(), row, saved ? core::Variant(*saved) : core::Variant());
     m_grid->setCellStoredValue(cells.key, row, key);
     QString after = state;
     emit eAftUdt(after, key, index);
@@ -253,6 +274,11 @@ bool uDnr::isMasterChange(const QString &state, const data::Array2D &changed, st
             return true;
     }
     return false;
+}
+
+bool uDnr::changedSinceRead()
+{
+    return m_refusedRow && data::StoredRecords::instance().changedSinceRead(*m_refusedRow).value_or(false);
 }
 
 // Rows whose records were deleted leave the grid: a later edit of one would update nothing.

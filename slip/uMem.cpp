@@ -92,7 +92,7 @@ void uMem::SetSQL(const QString &sQS)
     static const QRegularExpression keyed(QStringLiteral(R"(^where\s+([\w.]+)\s*=\s*\?$)"),
                                           QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch keyField = keyed.match(bound->condition);
-    m_record = {bound->table, {keyField.hasMatch() ? keyField.captured(1) : bound->condition}, {}};
+    m_record = {bound->table, {keyField.hasMatch() ? keyField.captured(1) : bound->condition}, {}, std::nullopt};
     m_select = sQS;
     step([&] {
         QString label, key, format;

@@ -6,6 +6,8 @@
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
 
+#include "data/RecordStamp.h"
+
 #include "core/Convert.h"
 
 namespace slip {
@@ -251,7 +253,8 @@ void zDnp::UdtMemDB(const QString &sEdt, std::int32_t nR, tSQL &statement)
     StepRunner step(m_reporter, QStringLiteral("UdtMemDB"));
     for (int column = 0; column < m_memoryNames.size(); ++column) {
         const QString &name = m_memoryNames[column];
-        if (name.startsWith(u'_'))
+        // The stamp is compared by the save, never written as a value.
+        if (name.startsWith(u'_') || name.compare(data::RecordStamp::column(), Qt::CaseInsensitive) == 0)
             continue;
         step([&] {
             const core::Variant &current = memorySlot(false, column, nR);

@@ -155,7 +155,7 @@ bool MbxStore::insert(const NewMessage &message) const
                         + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
     if (m_ownerTable.isEmpty())
         return execute(u"mbSave"_s, sql, values);
-    const data::RecordKey owner{m_ownerTable, {m_ownerKey}, {message.document}};
+    const data::RecordKey owner{m_ownerTable, {m_ownerKey}, {message.document}, std::nullopt};
     if (data::StoredRecords::instance().insertUnder(owner, sql, values))
         return true;
     m_reporter.report(u"mbSave"_s, u"the message was not stored under its record "_s + owner.text(), sql);

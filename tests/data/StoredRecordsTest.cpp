@@ -115,7 +115,7 @@ std::vector<KeyedWrite> keyedWrites()
          [] {
              return !data::StoredRecords::instance().write(QStringLiteral("Update ms担当 Set sz担当=? Where sk担当=?"),
                                                            {QStringLiteral("新"), QStringLiteral("02")},
-                                                           {QStringLiteral("ms担当"), {QStringLiteral("sk担当")}, {QStringLiteral("02")}});
+                                                           {QStringLiteral("ms担当"), {QStringLiteral("sk担当")}, {QStringLiteral("02")}, std::nullopt});
          }},
     };
 }
@@ -185,8 +185,8 @@ TEST_F(StoredRecordsTest, AWriteOfManyRowsMayMatchNone)
 TEST_F(StoredRecordsTest, ALockIsTakenAndReleasedPerRecordAndHolder)
 {
     data::StoredRecords &records = data::StoredRecords::instance();
-    const data::RecordKey one{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {1}};
-    const data::RecordKey two{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {2}};
+    const data::RecordKey one{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {1}, std::nullopt};
+    const data::RecordKey two{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {2}, std::nullopt};
     const int ledger = 0, dialog = 0;
     EXPECT_EQ(records.lock(one, &ledger), data::LockOutcome::Done);
     EXPECT_EQ(records.lock(one, &dialog), data::LockOutcome::Done);
@@ -294,7 +294,7 @@ TEST_F(StoredRecordsTest, APersonGoesWithTheRowsOfEveryTableOfTheSchemaThatCarri
 TEST_F(StoredRecordsTest, ARecordIsAddedUnderItsOwnerOnlyWhileTheOwnerIsStored)
 {
     const QString insert = QStringLiteral("Insert Into msMbx (noMbx, sa文書, no文書, sz表題) Values (?, 'M', ?, '件名')");
-    const data::RecordKey person{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {2}};
+    const data::RecordKey person{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {2}, std::nullopt};
     EXPECT_TRUE(data::StoredRecords::instance().insertUnder(person, insert, {60, 2}));
     run(*other, {QStringLiteral("Delete From ms個人 Where no個人=2")});
     EXPECT_FALSE(data::StoredRecords::instance().insertUnder(person, insert, {61, 2}));
@@ -336,7 +336,7 @@ TEST_F(StoredRecordsTest, AFileThatRefusesWritesIsNamedAtEverySave)
         {"a write of a record",
          [] {
              return !data::StoredRecords::instance().write(QStringLiteral("Delete From ms担当 Where sk担当=?"), {QStringLiteral("01")},
-                                                           {QStringLiteral("ms担当"), {QStringLiteral("sk担当")}, {QStringLiteral("01")}});
+                                                           {QStringLiteral("ms担当"), {QStringLiteral("sk担当")}, {QStringLiteral("01")}, std::nullopt});
          }},
         {"a statement", [this] {
              bool refused = false;

@@ -216,7 +216,7 @@ const std::vector<WriteRoute> &writeRoutes()
          QStringLiteral("ms個人"), QStringLiteral("no個人"), kRow, QStringLiteral("sz補足"), 100, QStringLiteral("sz住所1"),
          [](const WriteRoute &route, const QString &value, const QString &tail) {
              return data::StoredRecords::instance().write(QStringLiteral("Update ms個人 Set sz補足=?, sz住所1=? Where no個人=?"),
-                                                           {value, tail, kRow}, {route.table, {route.key}, {kRow}});
+                                                           {value, tail, kRow}, {route.table, {route.key}, {kRow}, std::nullopt});
          }},
         {"the change log", QStringLiteral("km更新"), QStringLiteral("no更新"), kNew, QStringLiteral("sk登録"), 50, QString(),
          [](const WriteRoute &, const QString &value, const QString &) {

@@ -507,6 +507,7 @@ TEST_F(StoredRecordWrites, AWriteOfARecordWrittenElsewhereSinceItWasReadIsRefuse
     // The windows whose reads carry the record's stamp, and the rows of the edit stored after
     // (a message refused its delete stays).
     const QHash<QString, QString> stamped{{u"個人台帳: the person"_s, u"0"_s},  {u"個人台帳: a message changed"_s, u"0"_s},
+                                          {u"個人台帳: a contact changed"_s, u"0"_s}, {u"個人台帳: a contact deleted"_s, u"0"_s},
                                           {u"個人台帳: a message deleted"_s, u"1"_s}, {u"条件検索 (sbDpm)"_s, u"0"_s},
                                           {u"かな検索 (sbDpF)"_s, u"0"_s},        {u"類似検索 (sbDnp)"_s, u"0"_s}};
     for (const Write &write : writes()) {
@@ -568,6 +569,79 @@ TEST_F(StoredRecordWrites, AStaleLedgerNeitherWritesNorDeletesTheNewPersonGivenI
         EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where no個人=9002"_s), u"1"_s);
         EXPECT_EQ(core::CStr(ledger().header().GetText(u"sz個人"_s)), u"新人　三"_s);
     }
+}
+
+// B shows a person with its contact; A writes that contact, or deletes it and gives its number to
+// another person's new contact. B's change or delete of the row reaches nothing of what A stored:
+// the save is refused and said, and the ledger shows the person as it now stands.
+TEST_F(StoredRecordWrites, AContactRowWrittenElsewhereSinceItWasReadIsRefusedAndShownAsStored)
+{
+    const struct {
+        const char *name;
+        QStringList statements;
+        QString intact;  // A's row, as stored by A
+        QString shown;   // B's contact row afterwards
+    } others[] = {
+        {"changed", {u"Update tb連絡先 Set sz住所1='Aの住所', no版=no版+1 Where no連絡先=90001"_s},
+         u"Select Count(*) From tb連絡先 Where no連絡先=90001 And no個人=9001 And sz住所1='Aの住所'"_s, u"Aの住所"_s},
+        {"deleted and its number given again",
+         {u"Delete From tb連絡先 Where no連絡先=90001"_s,
+          u"Insert Into tb連絡先 (no連絡先, no個人, sk連絡, sz住所1, no版) Values (90001, 9002, '自宅', '別人の住所', 777)"_s},
+         u"Select Count(*) From tb連絡先 Where no連絡先=90001 And no個人=9002 And sz住所1='別人の住所'"_s, QString()},
+    };
+    const struct {
+        const char *name;
+        std::function<void()> edit;
+    } ways[] = {
+        {"the row changed", [this] { changeContact(u"sz住所1"_s, u"Bの住所"_s, 0); }},
+        {"the row deleted",
+         [this] {
+             typeInto(u"sz住所補足"_s, u"Bの訂正"_s);
+             ledger().fnMenu(1, 2);
+             ledger().fnMenu(4, 4);
+         }},
+    };
+    for (const auto &other : others) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(way.name) + ", " + other.name + " elsewhere");
+            elsewhere(kFixtureRemoved);
+            elsewhere(kFixture);
+            ledger().fnMenu(5, 3);
+            ui.messages.clear();
+            ui.panel.clear();
+            ledgerOn9001();
+            way.edit();
+            elsewhere(other.statements);
+            ledger().fnMenu(3, 9);
+            const QString said = (messageTexts() + panelTexts()).join(u'|');
+            EXPECT_TRUE(said.contains(kDeleted)) << said.toStdString();
+            EXPECT_TRUE(said.contains(u"登録 9001 は他のPCで変更済のため再表示しました"_s)) << said.toStdString();
+            EXPECT_EQ(count(other.intact), u"1"_s);
+            EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where sz住所1='Bの住所'"_s), u"0"_s);
+            EXPECT_EQ(count(u"Select Count(*) From ms個人 Where sz住所補足='Bの訂正'"_s), u"0"_s);
+            EXPECT_EQ(core::CStr(ledger().sheet(0).GetText(u"sz住所1"_s, 0)), other.shown);
+        }
+    }
+}
+
+// A contact row saved twice from one reading: the first save steps the stamp the row keeps, so
+// the second is not refused; a row added and then changed keeps the stamp its insert drew.
+TEST_F(StoredRecordWrites, AContactRowSavedAgainKeepsTheStampItsLastSaveLeft)
+{
+    ledgerOn9001();
+    changeContact(u"sz住所1"_s, u"一回目"_s, 0);
+    ledger().fnMenu(3, 9);
+    changeContact(u"sz住所1"_s, u"二回目"_s, 0);
+    ledger().fnMenu(3, 9);
+    EXPECT_EQ(count(u"Select sz住所1 From tb連絡先 Where no連絡先=90001"_s), u"二回目"_s);
+    changeContact(u"sz住所1"_s, u"新しい行"_s, 1);
+    ledger().fnMenu(3, 9);
+    changeContact(u"sz住所1"_s, u"新しい行の訂正"_s, 1);
+    ledger().fnMenu(3, 9);
+    EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where no個人=9001 And sz住所1='新しい行の訂正'"_s), u"1"_s);
+    EXPECT_EQ(count(u"Select Count(*) From tb連絡先 Where no個人=9001 And no版=0"_s), u"0"_s);
+    const QString said = (messageTexts() + panelTexts()).join(u'|');
+    EXPECT_FALSE(said.contains(kDeleted)) << said.toStdString();
 }
 
 // A contact marked as delivery address in the ledger while another terminal marked another

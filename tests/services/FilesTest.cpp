@@ -179,8 +179,9 @@ TEST_F(Files, EveryCopyReplacesTheTargetOnlyWhenWholeAndKeepsALinkALink)
             } else {
                 EXPECT_EQ(int(QFile::permissions(earlier) & 0x0077), 0) << "the copy is its owner's alone";
             }
-            if (target.throughLink)
+            if (target.throughLink) {
                 EXPECT_EQ(QFileInfo(link).symLinkTarget(), earlier) << "the link stays a link";
+            }
             EXPECT_EQ(QDir(data.file(QString())).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
                           .filter(QStringLiteral(".earlier")),
                       QStringList()) << "nothing is left beside the target";

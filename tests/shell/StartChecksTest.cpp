@@ -198,9 +198,9 @@ TEST_F(Terminals, AFolderFoundElsewhereAsksWhetherItWasMovedOrCopied)
             ASSERT_TRUE(database.open(local, {}));
             const std::optional<platform::db::ResultSet> kept = database.query(QStringLiteral("Select sa端末所在 From ka共有"));
             ASSERT_TRUE(kept && !kept->isEmpty());
-            const QString identity = core::CStr(kept->value(0, 0));
+            const QString place = core::CStr(kept->value(0, 0));
             ASSERT_TRUE(database.execute(QStringLiteral("Update ka共有 Set sa端末PC = 'ANOTHER-PC', sa端末所在 = ?"),
-                                         {QStringLiteral("another-machine") + identity.mid(identity.indexOf(u'/'))}));
+                                         {QStringLiteral("another-machine") + place.mid(place.indexOf(u'/'))}));
             break;
         }
         case Change::ComputerRenamed:

@@ -207,10 +207,12 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
     }
     // A record replaced or written by another terminal since it was read refused the save (and
     // said so): the window shows it as it now stands, not the typing that cannot be kept there.
-    // A record gone keeps the typing on screen.
+    // A record gone keeps the typing on screen. The counter is not what refused such a save.
     bool stale = false;
     if (attempt.kind == u"修正")
         step([&] { stale = m_header->changedSinceRead(); });
+    for (int i = 0; !stale && i < attempt.sheetsWritten; ++i)
+        step([&] { stale = sheet(i).changedSinceRead(); });
     if (stale) {
         step([&] { fnKensaku(attempt.numberBefore, true); });
         attempt.message = QStringLiteral("登録 ") + attempt.numberBefore + QStringLiteral(" は他のPCで変更済のため再表示しました");
@@ -222,7 +224,7 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
         Sys::syMsgBox(refusal);
     if (attempt.message.isEmpty())
         attempt.message = QStringLiteral("更新を中止しました");
-    if (!attempt.sTb.isEmpty() && zClt::instance().ksPfx(attempt.sFd) == u"no") {
+    if (!stale && !attempt.sTb.isEmpty() && zClt::instance().ksPfx(attempt.sFd) == u"no") {
         std::int16_t repaired = 0;
         step([&] { server.D_ReDenNo(attempt.sTb, attempt.sFd, repaired); });
         if (repaired == 1)

@@ -170,7 +170,7 @@ Seen parse(const QString &text)
 {
     const QStringList fields = text.split(u'\t');
     if (fields.size() != 5)
-        return {text, u"garbled"_s};
+        return {text, u"garbled"_s, 0, 0, {}};
     return {fields[0], fields[1], fields[2].toInt(), fields[3].toInt(), fields[4].split(u' ', Qt::SkipEmptyParts)};
 }
 
@@ -262,7 +262,7 @@ TEST(GeneratedShapesChild, TakesTheShapeAndWritesAndReadsItInEveryFormat)
             }
             if (format.code == kFormatPdf) {
                 QFile pdf(path);
-                lines << line({form, pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-" ? u"written"_s : u"not a PDF"_s});
+                lines << line({form, pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-" ? u"written"_s : u"not a PDF"_s, 0, 0, {}});
                 continue;
             }
             lines << line(readBack(form, path, format.code));
@@ -310,8 +310,9 @@ TEST(GeneratedShapes, EveryShapeKeepsEveryCellsTextInEveryFormat)
             }
         }
         // A shape that came in went out and back in every format.
-        if (parse(lines.value(0)).state == u"read"_s)
+        if (parse(lines.value(0)).state == u"read"_s) {
             EXPECT_EQ(lines.size(), 1 + int(std::size(kFormats)));
+        }
     }
 }
 

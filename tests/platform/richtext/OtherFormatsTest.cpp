@@ -41,8 +41,8 @@ TEST_F(RichTextTest, PlainTextEncodingsAgainstIconv)
     if (QStandardPaths::findExecutable(u"iconv"_s).isEmpty())
         GTEST_SKIP() << "iconv is not installed";
     const QString japanese = u"髙橋 ①② ～ ｱｲｳｴｵﾊﾟ 漢字"_s;
-    struct Read { const char *name; QByteArray bytes; QString text; };
-    const Read reads[] = {
+    struct Encoded { const char *name; QByteArray bytes; QString text; };
+    const Encoded reads[] = {
         {"CP932", iconv(japanese, "CP932"), japanese},
         {"UTF-8", japanese.toUtf8(), japanese},
         {"UTF-8 with a mark", "\xEF\xBB\xBF" + japanese.toUtf8(), japanese},
@@ -51,7 +51,7 @@ TEST_F(RichTextTest, PlainTextEncodingsAgainstIconv)
         {"LF", iconv(u"一\n二"_s, "CP932"), u"一\n二"_s},
         {"CR", iconv(u"一\r二"_s, "CP932"), u"一\n二"_s},
     };
-    for (const Read &c : reads) {
+    for (const Encoded &c : reads) {
         ASSERT_TRUE(control.loadBytes(c.bytes, kText, false)) << c.name;
         EXPECT_EQ(control.text(), c.text) << c.name;
     }

@@ -147,8 +147,9 @@ TEST(SizeBound, APackageIsWrittenExactlyWhenItsReaderTakesIt)
         QString writeReason;
         const QByteArray written = writer.write(&writeReason);
         EXPECT_EQ(!written.isEmpty(), c.taken) << writeReason.toStdString();
-        if (c.taken)
+        if (c.taken) {
             EXPECT_TRUE(reader.open(written, &readReason)) << readReason.toStdString();
+        }
     }
 }
 
