@@ -509,7 +509,10 @@ TEST_F(StoredRecordWrites, AWriteOfARecordWrittenElsewhereSinceItWasReadIsRefuse
     const QHash<QString, QString> stamped{{u"個人台帳: the person"_s, u"0"_s},  {u"個人台帳: a message changed"_s, u"0"_s},
                                           {u"個人台帳: a contact changed"_s, u"0"_s}, {u"個人台帳: a contact deleted"_s, u"0"_s},
                                           {u"個人台帳: a message deleted"_s, u"1"_s}, {u"条件検索 (sbDpm)"_s, u"0"_s},
-                                          {u"かな検索 (sbDpF)"_s, u"0"_s},        {u"類似検索 (sbDnp)"_s, u"0"_s}};
+                                          {u"かな検索 (sbDpF)"_s, u"0"_s},        {u"類似検索 (sbDnp)"_s, u"0"_s},
+                                          {u"個人住所: a person's row"_s, u"0"_s}, {u"賀状ﾌﾗｸﾞ: a person's flag"_s, u"0"_s},
+                                          {u"区分1: a code changed"_s, u"0"_s},   {u"区分1: a code deleted"_s, u"0"_s},
+                                          {u"担当者ﾏｽﾀ in the ledger: a code changed"_s, u"0"_s}};
     for (const Write &write : writes()) {
         if (!stamped.contains(QString::fromUtf8(write.name)))
             continue;
