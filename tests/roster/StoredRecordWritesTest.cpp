@@ -1087,7 +1087,9 @@ TEST_F(StoredRecordWrites, ATableRowWrittenElsewhereSinceItWasReadIsNotWrittenOv
                 const QString where = u" From "_s + table.table + u" Where "_s + table.record;
                 EXPECT_EQ(count(u"Select Count(*)"_s + where), stored.isEmpty() ? u"0"_s : u"1"_s);
                 const int shownAt = cellOf(grid, table.key, QString()).first;
-                ASSERT_GT(shownAt, 0);
+                EXPECT_GT(shownAt, 0) << "the row left the table";
+                if (shownAt == 0)
+                    continue;
                 if (stored.isEmpty()) {
                     EXPECT_EQ(grid.text(col, shownAt), way.deletes ? table.old : table.typed);
                     EXPECT_EQ(grid.text(2, shownAt), way.deletes ? u"削除"_s : u"修正"_s);
