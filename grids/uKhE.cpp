@@ -5,7 +5,9 @@
 
 #include "grids/CodeEntry.h"
 #include "grids/ColumnFit.h"
+#include "grids/KeyText.h"
 
+#include "data/RecordStamp.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
 #include "services/OutputDialogs.h"
@@ -159,6 +161,11 @@ void uKhE::cOn(QWidget *xFrm_, const QString &sQ, const QStringList &cCn_, QStri
     spr.cOn(mKhE, gridKindOf(iMode));
     spr.prSlcSQ(sSQL);
     spr.RwClHd(fieldCount() + 3);
+    // The local copy's tables carry no stamp.
+    const QString stamped = bLc ? QString() : data::RecordStamp::selecting(sSQL, sTb, keyFieldsOf(sKyWhr).value(0));
+    m_stamped = !stamped.isEmpty();
+    if (m_stamped)
+        sSQL = stamped;
 
     // One line per data column from column 4; an empty line keeps its column untyped.
     const QStringList lines = sAns.split(u'\r');
@@ -219,6 +226,8 @@ void uKhE::cOff()
                           &sTtl, &sEntCLs})
         text->clear();
     vOrg = data::Array2D();
+    m_stamps.clear();
+    m_stamped = false;
 }
 
 void uKhE::spAct(const QString &sJb, QString *sDt_, bool *bEr_)

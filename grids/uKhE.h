@@ -230,6 +230,7 @@ private:
         int row;
         QString state;
         QString key;
+        std::optional<std::int32_t> stamp;  // what the record carries now (see m_stamps)
     };
     int keepWrittenRows(const std::vector<WrittenRow> &written);
     struct CommitField {
@@ -245,6 +246,12 @@ private:
     CommitFields commitFields() const;
     void loadGridValues();
     bool dbAdWhr(const QString &sKy, bool alsoKeep = false);
+    // The stamp the row's record carried when it was read (nullopt: none to compare).
+    std::optional<std::int32_t> readStamp(int row) const;
+    // The row whose write was refused shows its record as stored now, when another terminal
+    // wrote it, or deleted it and gave its key again, since it was read; false when the record
+    // is gone (the row keeps the typing).
+    bool showStoredAgain(int row, std::optional<std::int32_t> stamp);
     QString newRowKey(int row, const std::vector<int> &keyColumns) const;
 
     // Helpers.
@@ -283,6 +290,11 @@ private:
     QString sCurSQL;
     QString sKyVL;
     data::Array2D vOrg;
+    // On a table whose records carry a stamp, sSQL reads it as its last column, and each loaded
+    // row's is kept by its place in vOrg: the row's index column leads to it wherever the row
+    // moves in the grid.
+    bool m_stamped = false;
+    std::vector<std::optional<std::int32_t>> m_stamps;
     // The row index texts "0", "1", ..., made once and shared by every page.
     std::vector<core::Variant> m_indexTexts;
     QString sCurKy;

@@ -7,6 +7,7 @@
 #include "grids/WriteTransactions.h"
 
 #include "data/AppHooks.h"
+#include "data/RecordStamp.h"
 #include "data/SysData.h"
 #include "data/tSQL.h"
 #include "data/zClt.h"
@@ -188,6 +189,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     bool localCopyStale = false;
     int failedRow = 0;
     bool colourFailure = false;
+    // The stamp the failed row was read with: another terminal's write since may have refused it.
+    std::optional<std::int32_t> failedStamp;
     // The change log's numbers are taken in one block for the rows still to come, not row by
     // row; a row left unlogged wastes its number, which harms no data.
     const bool logging = !bLc && !sLcKyFd.isEmpty() && Sys::iDbKnd != 0;
@@ -209,6 +212,9 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             Usr::usHook(checkHook, arguments);
         }
         bool master = false;
+        // The stamp the record carries once the row is written: a new one drawn, or the one read
+        // stepped on; the write itself compares the one read.
+        std::optional<std::int32_t> read, stamp;
         if (state == u"追加") {
             statement.INS(sTb);
             // The row takes this key only once its insert succeeded: a failed one (a duplicate
@@ -217,6 +223,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 key = newRowKey(row, fields.keyColumns);
             if (!sKnrnFd.isEmpty() && !sKyVL.isEmpty())
                 statement.VLU(sKnrnFd, sKyVL);
+            if (m_stamped) {
+                stamp = data::RecordStamp::fresh();
+                statement.VLU(data::RecordStamp::column(), *stamp);
+            }
             for (const CommitField &field : fields.inserted)
                 statement.VLU(field.name, cells.value(field.column, row));
             master = true;
@@ -243,6 +253,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 failedRow = row;
                 break;
             }
+            read = readStamp(row);
+            statement.STAMP(read);
+            if (read)
+                stamp = *read + 1;
         } else if (state == u"削除") {
             statement.DEL(sTb);
             // The key is also kept beside the statement, for the rows a deletion takes along.
@@ -250,6 +264,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 failedRow = row;
                 break;
             }
+            read = readStamp(row);
+            statement.STAMP(read);
             master = true;
         } else {
             continue;
@@ -317,10 +333,11 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 return;
             }
             failedRow = row;
+            failedStamp = read;
             colourFailure = true;
             break;
         }
-        written.push_back({row, state, key});
+        written.push_back({row, state, key, stamp});
         localCopyStale = localCopyStale || master;
     }
 
@@ -338,15 +355,22 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         if (row.state == u"追加") {
             mKhE->setValue(2, row.row, QString());
             mKhE->setValue(3, row.row, row.key);
+            // Its stamp is kept at the place in vOrg the row is given next.
+            if (m_stamped) {
+                mKhE->setValue(1, row.row, core::Variant(std::int32_t(m_stamps.size())));
+                m_stamps.push_back(row.stamp);
+            }
         } else if (row.state == u"修正") {
             mKhE->setValue(2, row.row, QString());
+            if (const int index = loadedIndex(*mKhE, row.row); m_stamped && index >= 0 && size_t(index) < m_stamps.size())
+                m_stamps[size_t(index)] = row.stamp;
         }
     }
     if (failedRow > 0) {
         failedRow -= keepWrittenRows(written);
-        letGoWrittenRows();
-        if (colourFailure)
+        if (colourFailure && !(failedStamp && showStoredAgain(failedRow, failedStamp)))
             helper().BckClr(2, 2, failedRow, failedRow, kRed);
+        letGoWrittenRows();
         bEr = true;
         return;
     }
@@ -372,6 +396,14 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     loadGridValues();
     letGoWrittenRows();
     dtEdtFlg(false);
+}
+
+std::optional<std::int32_t> uKhE::readStamp(int row) const
+{
+    if (!m_stamped || systemBlank(*mKhE, 1, row))
+        return std::nullopt;
+    const int index = loadedIndex(*mKhE, row);
+    return index >= 0 && size_t(index) < m_stamps.size() ? m_stamps[size_t(index)] : std::nullopt;
 }
 
 // Each field's part in a commit's statements, worked out once for all its rows.
@@ -412,6 +444,15 @@ void uKhE::loadGridValues()
     const auto placedAt = [&](int row) {
         return systemBlank(*mKhE, 1, row) ? std::optional<int>() : std::optional(loadedIndex(*mKhE, row));
     };
+    // The stamps always move to their rows' new places: unlike the values, no cell holds them again.
+    if (m_stamped) {
+        std::vector<std::optional<std::int32_t>> moved(size_t(rows), std::nullopt);
+        for (int row = 1; row <= rows; ++row) {
+            if (const std::optional<int> index = placedAt(row); index && *index >= 0 && size_t(*index) < m_stamps.size())
+                moved[size_t(row - 1)] = m_stamps[size_t(*index)];
+        }
+        m_stamps = std::move(moved);
+    }
     if (vOrg.count1() != fields || vOrg.count2() != rows) {
         data::Array2D moved(fields, rows);
         const int kept = std::min(fields, vOrg.count1());

@@ -6,7 +6,9 @@
 #include "grids/ListStatus.h"
 #include "grids/uKoh.h"
 
+#include "data/RecordStamp.h"
 #include "data/zClt.h"
+#include "data/Connection.h"
 #include "data/zSvr.h"
 #include "platform/spread/SpreadView.h"
 
@@ -21,6 +23,31 @@
 namespace grids {
 
 using namespace platform::spread;
+
+namespace {
+
+// The stamps read as the rows' last field, taken out of them.
+std::vector<std::optional<std::int32_t>> takeStamps(data::Array2D &rows)
+{
+    const size_t fields = size_t(std::max(0, rows.count1() - 1));
+    const int count = rows.count2();
+    std::vector<std::optional<std::int32_t>> stamps(size_t(count), std::nullopt);
+    if (rows.count1() < 1)
+        return stamps;
+    std::vector<core::Variant> values = rows.takeValues();
+    for (size_t row = 0; row < size_t(count); ++row) {
+        const size_t from = row * (fields + 1);
+        stamps[row] = data::RecordStamp::read(values[from + fields]);
+        // The first row's fields stay where they are.
+        for (size_t field = 0; row > 0 && field < fields; ++field)
+            values[row * fields + field] = std::move(values[from + field]);
+    }
+    values.resize(size_t(count) * fields);
+    rows = data::Array2D(int(fields), count, std::move(values));
+    return stamps;
+}
+
+}  // namespace
 
 // Accessors
 
@@ -294,6 +321,44 @@ void uKhE::dbSLC_Ky(const QString &sDt)
     dtEdtFlg(false);
 }
 
+bool uKhE::showStoredAgain(int row, std::optional<std::int32_t> stamp)
+{
+    const QString key = cell(3, row);
+    data::RecordKey record = recordOf(key);
+    record.stamp = stamp;
+    const bool loaded = !cell(1, row).isEmpty();
+    const int index = int(core::Val(cell(1, row)));
+    if (!loaded || index < 0 || index >= vOrg.count2() || size_t(index) >= m_stamps.size() ||
+        !data::StoredRecords::instance().changedSinceRead(record).value_or(false))
+        return false;
+    // The row's own read: the table's query on the row's key, every value bound.
+    QString sql = sSQL;
+    if (!sKyVL.isEmpty() && !fillKey(sql, sKyVL))
+        return false;
+    const bool qualified = !sBn1.isEmpty() && sBn1 != u"*";
+    QStringList terms;
+    for (const QString &field : record.fields)
+        terms << (qualified && !field.contains(u'.') ? sBn1 + u'.' : QString()) + field + QStringLiteral("=?");
+    zClt::instance().Q_WhrOrd(sql, terms.join(QStringLiteral(" And ")));
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    const std::unique_ptr<data::Cursor> cursor = connection ? connection->open(sql, record.values) : nullptr;
+    platform::db::ResultSet result;
+    if (!cursor || !cursor->fetch(result, 2)) {
+        ErrRpt(QStringLiteral("showStoredAgain"), QStringLiteral("the row could not be read again: ") + key);
+        return false;
+    }
+    if (result.rowCount() != 1)
+        return false;
+    data::Array2D values = data::FieldRowArray(std::move(result)).takeArray();
+    m_stamps[size_t(index)] = takeStamps(values).front();
+    for (int field = 0; field < std::min(vOrg.count1(), values.count1()); ++field)
+        vOrg(field, index) = std::move(values(field, 0));
+    spRwCnl(row);
+    Sys::syPanelTx(QStringLiteral("登録 ") + record.text() + QStringLiteral(" は他のPCで変更済のため再表示しました"),
+                   Sys::PanelWarning);
+    return true;
+}
+
 void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool reversed)
 {
     std::vector<int> keyFields;
@@ -310,6 +375,8 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
     vOrg = source.takeArray();
     if (reversed)
         vOrg.reverseIndex2();
+    if (m_stamped)
+        m_stamps = takeStamps(vOrg);
     const int fields = vOrg.count1();
     const int rows = vOrg.count2();
     mKhE->resetRows(rows + (iMode == 2 ? 1 : 0));
@@ -361,6 +428,7 @@ void uKhE::sp消去()
 {
     letGoAll();
     vOrg = data::Array2D();
+    m_stamps.clear();
     {
         zSpr::NoEvents quiet(helper());
         mKhE->setMaxRows(0);

@@ -509,7 +509,10 @@ TEST_F(StoredRecordWrites, AWriteOfARecordWrittenElsewhereSinceItWasReadIsRefuse
     const QHash<QString, QString> stamped{{u"個人台帳: the person"_s, u"0"_s},  {u"個人台帳: a message changed"_s, u"0"_s},
                                           {u"個人台帳: a contact changed"_s, u"0"_s}, {u"個人台帳: a contact deleted"_s, u"0"_s},
                                           {u"個人台帳: a message deleted"_s, u"1"_s}, {u"条件検索 (sbDpm)"_s, u"0"_s},
-                                          {u"かな検索 (sbDpF)"_s, u"0"_s},        {u"類似検索 (sbDnp)"_s, u"0"_s}};
+                                          {u"かな検索 (sbDpF)"_s, u"0"_s},        {u"類似検索 (sbDnp)"_s, u"0"_s},
+                                          {u"個人住所: a person's row"_s, u"0"_s}, {u"賀状ﾌﾗｸﾞ: a person's flag"_s, u"0"_s},
+                                          {u"区分1: a code changed"_s, u"0"_s},   {u"区分1: a code deleted"_s, u"0"_s},
+                                          {u"担当者ﾏｽﾀ in the ledger: a code changed"_s, u"0"_s}};
     for (const Write &write : writes()) {
         if (!stamped.contains(QString::fromUtf8(write.name)))
             continue;
@@ -1015,6 +1018,147 @@ TEST_F(StoredRecordWrites, TypingInTheAddressTableHoldsThePersonUntilTheEditEnds
         EXPECT_EQ(count(name), old);
         closeWindow(window);
     }
+}
+
+// A table's row whose record another terminal wrote, deleted, or deleted and gave its key to a
+// new record since the table read it: neither the row's change nor its deletion reaches what the
+// other terminal stored. The commit stops and says so; the row shows the record as stored now,
+// and a record gone keeps the typing to be looked at again.
+TEST_F(StoredRecordWrites, ATableRowWrittenElsewhereSinceItWasReadIsNotWrittenOverAndShowsAsStored)
+{
+    const struct {
+        const char *name;
+        QString job, key, field, old, typed, table, record;
+        QStringList deleted;  // the other terminal's delete of the record
+        QString newRecord;    // and its new record under the key, holding newValue
+        QString newValue;
+    } tables[] = {
+        {"個人住所", u"個人住所"_s, u"9001"_s, u"sz個人"_s, u"太田　一"_s, u"太田　一郎"_s, u"ms個人"_s, u"no個人=9001"_s,
+         kPersonDeleted,
+         u"Insert Into ms個人 (no個人, sz個人, sa個人, sk担当, no版) Values (9001, '新人　三', 'しんじん　さん', '01', 54321)"_s,
+         u"新人　三"_s},
+        {"区分1", u"区分1"_s, u"ZZ"_s, u"sz補足"_s, u"旧区分"_s, u"新区分"_s, u"ms区分1"_s, u"sk区分1='ZZ'"_s,
+         {u"Delete From ms区分1 Where sk区分1='ZZ'"_s}, u"Insert Into ms区分1 (sk区分1, sz補足, no版) Values ('ZZ', '別の区分', 777)"_s,
+         u"別の区分"_s},
+    };
+    enum class Other { Changed, Deleted, GivenAgain };
+    const struct {
+        const char *name;
+        bool deletes;  // the row is marked deleted, else its cell typed over
+    } ways[] = {{"修正", false}, {"削除", true}};
+    for (const auto &table : tables) {
+        for (const Other other : {Other::Changed, Other::Deleted, Other::GivenAgain}) {
+            for (const auto &way : ways) {
+                SCOPED_TRACE(std::string(table.name) + ", " + way.name +
+                             (other == Other::Changed   ? ", changed elsewhere"
+                              : other == Other::Deleted ? ", deleted elsewhere"
+                                                        : ", deleted and given again elsewhere"));
+                elsewhere(kFixtureRemoved);
+                elsewhere(kFixture);
+                ui.messages.clear();
+                ui.panel.clear();
+                auto &window = listed<windows::Fe10>(table.job);
+                platform::spread::SpreadGrid &grid = window.table().GtObject();
+                const auto [row, col] = cellOf(grid, table.key, table.old);
+                ASSERT_GT(col, 0);
+                if (way.deletes) {
+                    grid.setActiveCell(4, row);
+                    window.fnMenu(3, 9);
+                } else {
+                    grid.setActiveCell(col, row);
+                    grid.userEdit(col, row, table.typed);
+                }
+                QString stored = u"他のPC"_s;
+                if (other == Other::Changed) {
+                    elsewhere({u"Update "_s + table.table + u" Set "_s + table.field + u"='他のPC', no版=no版+1 Where "_s + table.record});
+                } else {
+                    elsewhere(table.deleted);
+                    stored = QString();
+                }
+                if (other == Other::GivenAgain) {
+                    elsewhere({table.newRecord});
+                    stored = table.newValue;
+                }
+                window.fnMenu(3, 4);
+
+                const QString said = (messageTexts() + panelTexts()).join(u'|');
+                EXPECT_TRUE(said.contains(kDeleted)) << said.toStdString();
+                EXPECT_TRUE(messageTexts().contains(u"更新を中止しました"_s)) << said.toStdString();
+                const QString where = u" From "_s + table.table + u" Where "_s + table.record;
+                EXPECT_EQ(count(u"Select Count(*)"_s + where), stored.isEmpty() ? u"0"_s : u"1"_s);
+                const int shownAt = cellOf(grid, table.key, QString()).first;
+                EXPECT_GT(shownAt, 0) << "the row left the table";
+                if (shownAt == 0)
+                    continue;
+                if (stored.isEmpty()) {
+                    EXPECT_EQ(grid.text(col, shownAt), way.deletes ? table.old : table.typed);
+                    EXPECT_EQ(grid.text(2, shownAt), way.deletes ? u"削除"_s : u"修正"_s);
+                    continue;
+                }
+                EXPECT_EQ(count(u"Select "_s + table.field + where), stored);
+                EXPECT_EQ(grid.text(col, shownAt), stored);
+                EXPECT_EQ(grid.text(2, shownAt), QString());
+                // The row shown again is written from what it shows now.
+                ui.messages.clear();
+                grid.setActiveCell(col, shownAt);
+                grid.userEdit(col, shownAt, table.typed);
+                window.fnMenu(3, 4);
+                EXPECT_EQ(count(u"Select "_s + table.field + where), table.typed) << messageTexts().join(u'|').toStdString();
+            }
+        }
+    }
+}
+
+// A row saved keeps the stamp its save left: a row changed and saved, or added and saved, is
+// changed and saved again here (with a row before it deleted by the first save, which moves it
+// up), and a later write by another terminal still refuses the table's next save of it.
+TEST_F(StoredRecordWrites, ATableRowSavedAgainKeepsTheStampItsLastSaveLeft)
+{
+    const QString stored = u"Select sz補足 From ms区分1 Where sk区分1='ZZ'"_s;
+    const QString added = u"Select sz補足 From ms区分1 Where sk区分1='ZY'"_s;
+    // A code listed before ZZ, which the first save deletes.
+    elsewhere({u"Delete From ms区分1 Where sk区分1='ZZ'"_s, u"Insert Into ms区分1 (sk区分1, sz補足) Values ('ZW', '消す区分')"_s,
+               u"Insert Into ms区分1 (sk区分1, sz補足) Values ('ZZ', '旧区分')"_s});
+    auto &window = listed<windows::Fe10>(u"区分1"_s);
+    grids::uKhE &table = window.table();
+    platform::spread::SpreadGrid &grid = table.GtObject();
+    const auto save = [&] { window.fnMenu(3, 4); };
+    const auto nothing = [] {};
+    ASSERT_LT(cellOf(grid, u"ZW"_s, QString()).first, cellOf(grid, u"ZZ"_s, QString()).first);
+    grid.setActiveCell(4, cellOf(grid, u"ZW"_s, QString()).first);
+    window.fnMenu(3, 9);
+    typeOverAndSave(table, u"ZZ"_s, u"旧区分"_s, u"一回目"_s, nothing, save);
+    EXPECT_EQ(count(u"Select Count(*) From ms区分1 Where sk区分1='ZW'"_s), u"0"_s);
+    EXPECT_EQ(count(stored), u"一回目"_s);
+    typeOverAndSave(table, u"ZZ"_s, u"一回目"_s, u"二回目"_s, nothing, save);
+    EXPECT_EQ(count(stored), u"二回目"_s);
+
+    // A code typed into the blank row, saved, then changed.
+    const int blank = grid.maxRows();
+    const int col = cellOf(grid, u"ZZ"_s, u"二回目"_s).second;
+    ASSERT_GT(col, 0);
+    grid.setActiveCell(4, blank);
+    grid.userEdit(4, blank, u"ZY"_s);
+    grid.setActiveCell(col, blank);
+    grid.userEdit(col, blank, u"新規"_s);
+    save();
+    ASSERT_EQ(count(added), u"新規"_s) << messageTexts().join(u'|').toStdString();
+    typeOverAndSave(table, u"ZY"_s, u"新規"_s, u"新規訂正"_s, nothing, save);
+    EXPECT_EQ(count(added), u"新規訂正"_s);
+    EXPECT_FALSE(messageTexts().join(u'|').contains(kDeleted)) << messageTexts().join(u'|').toStdString();
+
+    // Each saved row written elsewhere since: the next save of it is refused.
+    for (const QString &code : {u"ZZ"_s, u"ZY"_s}) {
+        SCOPED_TRACE(code.toStdString());
+        ui.messages.clear();
+        const QString now = count(u"Select sz補足 From ms区分1 Where sk区分1='"_s + code + u"'"_s);
+        typeOverAndSave(table, code, now, u"上書き"_s, [&] {
+            elsewhere({u"Update ms区分1 Set sz補足='他のPC', no版=no版+1 Where sk区分1='"_s + code + u"'"_s});
+        }, save);
+        EXPECT_EQ(count(u"Select sz補足 From ms区分1 Where sk区分1='"_s + code + u"'"_s), u"他のPC"_s);
+        EXPECT_TRUE(messageTexts().join(u'|').contains(kDeleted)) << messageTexts().join(u'|').toStdString();
+    }
+    elsewhere({u"Delete From ms区分1 Where sk区分1 In ('ZW', 'ZY')"_s});
 }
 
 }  // namespace
