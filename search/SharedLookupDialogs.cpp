@@ -5,7 +5,6 @@
 #include "search/s_Pop.h"
 #include "search/s_Snsh.h"
 
-#include "services/PopupMenus.h"
 
 namespace search {
 
@@ -59,10 +58,18 @@ void SharedLookupDialogs::unload()
     s_Date::unload();
 }
 
+std::int16_t SharedLookupDialogs::iAns() const { return s_Pop::instance().iAns(); }
+
+void SharedLookupDialogs::setAns(std::int16_t index) { s_Pop::instance().setAns(index); }
+
+void SharedLookupDialogs::prRange(std::int16_t iEdt) { s_Pop::instance().prRange(iEdt); }
+
+void SharedLookupDialogs::popUp(int group) { s_Pop::instance().popUp(group); }
+
 void installSharedDialogs()
 {
     shell::setLookupDialogSet(&SharedLookupDialogs::instance());
-    services::setPopupMenus(&s_Pop::instance());
+    services::setPopupMenus(&SharedLookupDialogs::instance());
     setConditionValueDialogSource([]() -> ConditionValueDialog * { return &s_Jkn::instance(); });
 }
 

@@ -17,18 +17,48 @@ QString classKey(const Guid &classId)
     return u"HKEY_CLASSES_ROOT\\CLSID\\"_s + classId.toString();
 }
 
-}  // namespace
-
-HRESULT ClassRegistry::classIdFromProgId(const QString &progId, Guid *classId)
+HRESULT classIdIn(const Registry &registry, const QString &progId, Guid *classId)
 {
     if (!classId)
         return E_POINTER;
-    const std::optional<QString> text = Registry().value(u"HKEY_CLASSES_ROOT\\"_s + progId + u"\\CLSID"_s);
+    const std::optional<QString> text = registry.value(u"HKEY_CLASSES_ROOT\\"_s + progId + u"\\CLSID"_s);
     const std::optional<Guid> id = text ? Guid::fromString(*text) : std::nullopt;
     if (progId.isEmpty() || progId.contains(u'\\') || !id)
         return REGDB_E_CLASSNOTREG;
     *classId = *id;
     return S_OK;
+}
+
+HRESULT classObjectIn(const Registry &registry, const Guid &classId, const Guid &interfaceId, void **object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    const std::optional<QString> path = registry.value(classKey(classId) + u"\\InprocServer32"_s);
+    if (!path)
+        return REGDB_E_CLASSNOTREG;
+    HRESULT hr = S_OK;
+    const InprocServer *server = InprocServer::load(*path, &hr);
+    if (!server)
+        return hr;
+    return server->getClassObject(classId, interfaceId, object);
+}
+
+HRESULT instanceIn(const Registry &registry, const Guid &classId, IUnknown *outer, const Guid &interfaceId,
+                   void **object)
+{
+    ComPtr<IClassFactory> factory;
+    if (const HRESULT hr = classObjectIn(registry, classId, IClassFactory::iid, reinterpret_cast<void **>(factory.put()));
+        failed(hr))
+        return hr;
+    return factory->CreateInstance(outer, interfaceId, object);
+}
+
+}  // namespace
+
+HRESULT ClassRegistry::classIdFromProgId(const QString &progId, Guid *classId)
+{
+    return classIdIn(Registry(), progId, classId);
 }
 
 HRESULT ClassRegistry::progIdFromClassId(const Guid &classId, QString *progId)
@@ -44,33 +74,22 @@ HRESULT ClassRegistry::progIdFromClassId(const Guid &classId, QString *progId)
 
 HRESULT ClassRegistry::getClassObject(const Guid &classId, const Guid &interfaceId, void **object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    const std::optional<QString> path = Registry().value(classKey(classId) + u"\\InprocServer32"_s);
-    if (!path)
-        return REGDB_E_CLASSNOTREG;
-    HRESULT hr = S_OK;
-    const InprocServer *server = InprocServer::load(*path, &hr);
-    if (!server)
-        return hr;
-    return server->getClassObject(classId, interfaceId, object);
+    return classObjectIn(Registry(), classId, interfaceId, object);
 }
 
 HRESULT ClassRegistry::createInstance(const Guid &classId, IUnknown *outer, const Guid &interfaceId, void **object)
 {
-    ComPtr<IClassFactory> factory;
-    if (const HRESULT hr = getClassObject(classId, IClassFactory::iid, reinterpret_cast<void **>(factory.put())); failed(hr))
-        return hr;
-    return factory->CreateInstance(outer, interfaceId, object);
+    return instanceIn(Registry(), classId, outer, interfaceId, object);
 }
 
+// The registry file is read once for both look-ups.
 HRESULT ClassRegistry::createInstance(const QString &progId, const Guid &interfaceId, void **object)
 {
+    const Registry registry;
     Guid classId;
-    if (const HRESULT hr = classIdFromProgId(progId, &classId); failed(hr))
+    if (const HRESULT hr = classIdIn(registry, progId, &classId); failed(hr))
         return hr;
-    return createInstance(classId, nullptr, interfaceId, object);
+    return instanceIn(registry, classId, nullptr, interfaceId, object);
 }
 
 HRESULT ClassRegistry::registerServer(const QString &libraryPath)

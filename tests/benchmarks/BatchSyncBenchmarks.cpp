@@ -5,7 +5,7 @@
 // state row, prepared on SQLite in one transaction of the local copy and one read transaction of
 // the main database, the log read and listed before the timing on both sides. Null check: the job run by F8 on a main database of 100,000 persons with
 // three columns Null in every row, against the same updates run on SQLite in one transaction. The
-// local copy and the Nulls are put back outside the timing. Limits: 2 times each, on the median of fifteen
+// local copy and the Nulls are put back outside the timing. Limits: 1.5 times each, on the median of fifteen
 // rounds' ratios, each round one run of each side next to each other, so that both sides meet a
 // busy machine's load alike (PairedRounds.h). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/Usr.h"
@@ -370,6 +370,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Replay_Dialog", "Replay_SQLite", 2.0},
-                                                   {"NullCheck_Window", "NullCheck_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Replay_Dialog", "Replay_SQLite", 1.5},
+                                                   {"NullCheck_Window", "NullCheck_SQLite", 1.5}});
 }

@@ -1,6 +1,6 @@
 // The condition value dialog set up with the distinct employers of 100,000 persons, until the
 // grid holds them and the dialog is sized, against the same grouped select prepared on SQLite
-// with its values written into a plain vector. Limit: 2 times.
+// with its values written into a plain vector. Limit: 1.5 times.
 #include "search/s_Jkn.h"
 
 #include "platform/db/Database.h"
@@ -75,5 +75,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"Employers_ValueDialog", "Employers_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Employers_ValueDialog", "Employers_SQLite", 1.5}});
 }

@@ -4,7 +4,7 @@
 // every value into a core::Variant, so the difference is what the layer adds: tokenizing, the
 // statement cache, Jet's names and types. The inserts' baseline is one INSERT prepared once with
 // its values bound, the least the engine does for a row. Limits: a 500-row page within 1.3
-// times, a row by key within 2 times, an insert within 1.5 times (the median of its turns').
+// times, a row by key within 1.5 times, an insert within 1.5 times (the median of its turns').
 #include "platform/db/Database.h"
 #include "platform/db/JetScript.h"
 #include "platform/db/SqlText.h"
@@ -291,8 +291,8 @@ int main(int argc, char **argv)
     fixture();
     const int status = benchsupport::runAndReport(argc, argv,
                                                   {{"PageSelect500_Layer", "PageSelect500_SQLite", 1.3},
-                                                   {"ReadByKey_Layer", "ReadByKey_SQLite", 2.0},
-                                                   {"ReadByKey_LayerBound", "ReadByKey_SQLite", 2.0}});
+                                                   {"ReadByKey_Layer", "ReadByKey_SQLite", 1.5},
+                                                   {"ReadByKey_LayerBound", "ReadByKey_SQLite", 1.5}});
     const bool filledWithin = g_filledTurns.report("Insert_Layer", "Insert_SQLite", 1.5, "ns");
     const bool boundWithin = g_boundTurns.report("Insert_LayerBound", "Insert_SQLite", 1.5, "ns");
     return filledWithin && boundWithin ? status : 1;

@@ -9,7 +9,7 @@
 // Then the status bar once typing pauses: Enter or Backspace at the top of page 1 (every page
 // after it moves), painted, and the events until the bar shows the caret's page, against one
 // paginated copy of the same story that takes the same edit and gives the caret's page. Limits:
-// 2 times of the time spent in events and layout (the pause itself is idle on both sides), and
+// 1.5 times of the time spent in events and layout (the pause itself is idle on both sides), and
 // no event over 50 ms.
 #include "core/Sys.h"
 #include "core/yIni.h"
@@ -319,6 +319,6 @@ int main(int argc, char **argv)
     std::printf("document: %d pages\n", fixture().view->control()->pageCount());
     const int status = benchsupport::runAndReport(argc, argv,
                                                   {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0},
-                                                   {"StatusAfterTyping_View", "StatusAfterTyping_QTextDocument", 2.0}});
+                                                   {"StatusAfterTyping_View", "StatusAfterTyping_QTextDocument", 1.5}});
     return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }

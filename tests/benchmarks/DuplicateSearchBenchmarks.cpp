@@ -1,7 +1,7 @@
 // The person ledger's duplicate search against SQLite itself, in one run, on a main database of
 // 100,000 persons: a workplace entered on a new slip (50 persons work there) and a telephone
 // number (10 persons share it), each until the pick list holds its rows and is shown, against the
-// same select prepared on SQLite with its values written into a plain vector. Limits: 2 times
+// same select prepared on SQLite with its values written into a plain vector. Limits: 1.5 times
 // each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uDn12.h"
 
@@ -129,6 +129,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Workplace_Ledger", "Workplace_SQLite", 2.0},
-                                                   {"Telephone_Ledger", "Telephone_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Workplace_Ledger", "Workplace_SQLite", 1.5},
+                                                   {"Telephone_Ledger", "Telephone_SQLite", 1.5}});
 }

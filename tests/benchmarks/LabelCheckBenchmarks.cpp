@@ -6,7 +6,7 @@
 // on F4): F4 with the condition "< W00100" until the report holds those 100 workplaces with
 // their persons, against one ordered select of the same workplaces with their persons, read on
 // SQLite into plain vectors inside one read transaction (as the grouped report's baseline is).
-// Limits: 2 times for the check, 1.5 times for the report. The files lie in the temporary folder,
+// Limits: 1.5 times each. The files lie in the temporary folder,
 // or in ZELTA_BENCH_DIR when set.
 #include "roster/uFe10.h"
 #include "roster/uRt10.h"
@@ -188,6 +188,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"HonorificCheck_Program", "HonorificCheck_SQLite", 2.0},
+    return benchsupport::runAndReport(argc, argv, {{"HonorificCheck_Program", "HonorificCheck_SQLite", 1.5},
                                                    {"WorkplaceReport_Window", "WorkplaceReport_SQLite", 1.5}});
 }

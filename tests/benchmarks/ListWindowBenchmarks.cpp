@@ -2,7 +2,7 @@
 // 100,000 persons. F4 until the list holds its first page of 500 rows and the status shows the
 // condition summary, against the same page select prepared on SQLite into a plain vector; "次の"
 // onto the last page, against that page read by key on SQLite, each side going back a page (the
-// page before read by key on SQLite) outside the timing. Limits: 2 times each, on the median of
+// page before read by key on SQLite) outside the timing. Limits: 1.5 times each, on the median of
 // fifteen rounds' ratios, each round one run of each side next to each other, so that both sides
 // meet a busy machine's load alike (PairedRounds.h). The files lie in the temporary folder, or in ZELTA_BENCH_DIR
 // when set.
@@ -157,6 +157,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"FirstPage_Window", "FirstPage_SQLite", 2.0},
-                                                   {"LastPage_Window", "LastPage_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"FirstPage_Window", "FirstPage_SQLite", 1.5},
+                                                   {"LastPage_Window", "LastPage_SQLite", 1.5}});
 }

@@ -1,6 +1,6 @@
 // The pick list's set-up against SQLite itself, in one run: 10,000 local rows of three columns
 // read by iSQSet until the grid holds them and the dialog is sized, against the same select
-// prepared on SQLite with its values written into a plain vector. Limit: 2 times.
+// prepared on SQLite with its values written into a plain vector. Limit: 1.5 times.
 #include "search/s_Snsh.h"
 
 #include "data/FieldRowArray.h"
@@ -94,5 +94,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"SetUpList_PickList", "SetUpList_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"SetUpList_PickList", "SetUpList_SQLite", 1.5}});
 }

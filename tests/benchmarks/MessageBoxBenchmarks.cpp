@@ -1,7 +1,7 @@
 // A document with 1,000 messages loaded into the message box with its whole-text view open
 // (the list and every message's four lines), against one select of the same columns in the
 // list's order prepared directly on SQLite, with the same texts and formats appended to a
-// QTextDocument. Limit: 2 times.
+// QTextDocument. Limit: 1.5 times.
 #include "documents/messages/uMbx.h"
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/PairedRounds.h"
@@ -117,5 +117,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Load1000_MessageBox", "Load1000_SqliteAndTextDocument", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Load1000_MessageBox", "Load1000_SqliteAndTextDocument", 1.5}});
 }

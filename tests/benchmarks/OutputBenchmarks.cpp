@@ -1,8 +1,8 @@
 // The grid export against the least the same result can cost, in one run. On a grid of 100,000
 // rows of 12 columns (six text, four number, two date): the CSV and the XML file bytes built
-// from the grid, against the same bytes built from a plain vector of the grid's texts (limit 2
+// from the grid, against the same bytes built from a plain vector of the grid's texts (limit 1.5
 // times each); and the export window's working copy of the grid, against copying the grid's
-// texts into that vector (limit 2 times). Each ratio is the median of rounds' ratios,
+// texts into that vector (limit 1.5 times). Each ratio is the median of rounds' ratios,
 // each round one build of each side next to each other, so that a shared machine's load falls on
 // both sides of a pair alike (PairedRounds.h).
 #include "output/ExportText.h"
@@ -192,7 +192,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the baselines do not build the export's bytes\n");
         return 1;
     }
-    return benchsupport::runAndReport(argc, argv, {{"Csv100k_Grid", "Csv100k_Plain", 2.0},
-                                                   {"Xml100k_Grid", "Xml100k_Plain", 2.0, benchsupport::Clock::Wall, 7},
-                                                   {"Copy100k_Grid", "Copy100k_Plain", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Csv100k_Grid", "Csv100k_Plain", 1.5},
+                                                   {"Xml100k_Grid", "Xml100k_Plain", 1.5, benchsupport::Clock::Wall, 7},
+                                                   {"Copy100k_Grid", "Copy100k_Plain", 1.5}});
 }

@@ -2,7 +2,7 @@
 // named row keys by 12 column keys, and "ALL" over 10,000 named row keys by 4 column keys. The
 // engine's run and grid fill (cDat, cSpr) against the best SQLite does for the same array: one
 // grouped scan of the cells with the totals summed in memory, one read of the name table, the
-// values placed into an array by key. Limit: 2 times.
+// values placed into an array by key. Limit: 1.5 times.
 #include "search/zPvt.h"
 
 #include "services/CommonServicesImpl.h"
@@ -181,6 +181,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"Monthly_CrossTable", "Monthly_SQLite", 2.0},
-                                                   {"AllKeys_CrossTable", "AllKeys_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Monthly_CrossTable", "Monthly_SQLite", 1.5},
+                                                   {"AllKeys_CrossTable", "AllKeys_SQLite", 1.5}});
 }

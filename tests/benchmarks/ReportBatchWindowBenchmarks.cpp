@@ -4,7 +4,7 @@
 // the same header select and one prepared detail select per person read on SQLite into a plain
 // vector inside one read transaction. 年次更新: its list read again (F4) until it holds every
 // person, against the same select prepared on SQLite into cells as the program keeps them
-// (RawCells.h). Limits: 2 times each, on the median of fifteen rounds' ratios, each round one
+// (RawCells.h). Limits: 1.5 times each, on the median of fifteen rounds' ratios, each round one
 // run of each side next to each other, so that both sides meet a busy machine's load alike
 // (PairedRounds.h).
 // The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
@@ -185,6 +185,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"ContactReport_Window", "ContactReport_SQLite", 2.0},
-                                                   {"AnnualUpdateList_Window", "AnnualUpdateList_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"ContactReport_Window", "ContactReport_SQLite", 1.5},
+                                                   {"AnnualUpdateList_Window", "AnnualUpdateList_SQLite", 1.5}});
 }

@@ -4,7 +4,7 @@
 // against one ordered join prepared on SQLite that returns every header with its detail rows,
 // read into plain vectors (a header's values once, at its first row), inside one read
 // transaction: one statement and the least locking the engine can do for the same rows.
-// Limits: 2 times for the persons' report, 1.5 times for the workplace report. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// Limits: 1.5 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhR.h"
 
 #include "data/zClt.h"
@@ -159,5 +159,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 2.0}, {"Workplace_View", "Workplace_SQLite", 1.5}});
+    return benchsupport::runAndReport(argc, argv, {{"Report_View", "Report_SQLite", 1.5}, {"Workplace_View", "Workplace_SQLite", 1.5}});
 }

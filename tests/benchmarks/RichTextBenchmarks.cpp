@@ -3,7 +3,7 @@
 // painted with its header and footer) against QTextDocument's own paginated layout and
 // drawContents of the same page; the internal format's, the Word 97-2003 format's, the rich-text
 // format's and the Word 2007 format's save and load, as the editor saves and opens them, against
-// toHtml and setHtml. Limits: 2 times each, and the Word file's save and load each under 250 ms.
+// toHtml and setHtml. Limits: 1.5 times each, and the Word file's save and load each under 250 ms.
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxFileFormat.h"
 #include "platform/richtext/TxInternalFormat.h"
@@ -212,15 +212,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchsupport::initialize(argc, argv);
     std::printf("document: %d pages\n", TxPageLayout(document()).pageCount());
-    benchsupport::RatioReporter reporter({{"Pages_Engine", "Pages_QTextDocument", 2.0},
-                                          {"Save_Internal", "Save_Html", 2.0},
-                                          {"Load_Internal", "Load_Html", 2.0},
-                                          {"Save_Word", "Save_Html", 2.0},
-                                          {"Load_Word", "Load_Html", 2.0},
-                                          {"Save_Rtf", "Save_Html", 2.0},
-                                          {"Load_Rtf", "Load_Html", 2.0},
-                                          {"Save_Docx", "Save_Html", 2.0},
-                                          {"Load_Docx", "Load_Html", 2.0}});
+    benchsupport::RatioReporter reporter({{"Pages_Engine", "Pages_QTextDocument", 1.5},
+                                          {"Save_Internal", "Save_Html", 1.5},
+                                          {"Load_Internal", "Load_Html", 1.5},
+                                          {"Save_Word", "Save_Html", 1.5},
+                                          {"Load_Word", "Load_Html", 1.5},
+                                          {"Save_Rtf", "Save_Html", 1.5},
+                                          {"Load_Rtf", "Load_Html", 1.5},
+                                          {"Save_Docx", "Save_Html", 1.5},
+                                          {"Load_Docx", "Load_Html", 1.5}});
     benchsupport::runBenchmarks(reporter);
     benchmark::Shutdown();
     bool within = reporter.reportRatios();

@@ -1,7 +1,7 @@
 // The slip logic's load of detail rows against SQLite itself, in one run: 1,000 contact rows of
 // 12 columns read by StDnSqlR into a detail-rows grid (current and stored values, row keys,
 // memory column), against the same select prepared on SQLite with its values written into a
-// plain vector. Limit: 2 times.
+// plain vector. Limit: 1.5 times.
 #include "slip/zDnp.h"
 
 #include "data/FieldRowArray.h"
@@ -133,5 +133,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"LoadRows_Slip", "LoadRows_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"LoadRows_Slip", "LoadRows_SQLite", 1.5}});
 }

@@ -1,6 +1,6 @@
 // The slip grid against the least the same result can cost, in one run. Writing: 1,000 rows of
 // 12 cells written into the grid (rows added, then every value set, as a slip is filled from
-// a query) against the same values written into a plain vector of rows; limit 2 times. Painting:
+// a query) against the same values written into a plain vector of rows; limit 1.5 times. Painting:
 // one screen of a 1,000-row slip against one screen of a 10-row slip, the screen ten rows high;
 // limit 1.2 times, as the grid paints only the rows that are shown. Each ratio is the median
 // of rounds' ratios, each round one run of each side next to each other, so that a shared
@@ -136,6 +136,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return benchsupport::runAndReport(argc, argv,
-                                      {{"WriteRows_Grid", "WriteRows_Vector", 2.0},
+                                      {{"WriteRows_Grid", "WriteRows_Vector", 1.5},
                                        {"PaintScreen/1000", "PaintScreen/10", 1.2, benchsupport::Clock::Wall, 101}});
 }

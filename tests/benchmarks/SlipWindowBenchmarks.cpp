@@ -6,7 +6,7 @@
 // list with its last message shown; then the window's pending layout and paint), against the same
 // selects prepared on SQLite whose values go into plain Qt widgets of the same kind and number in a
 // window of the same size, painted too. Two such persons take turns, so that every opening changes
-// what the window shows. Limits: 2 times each, on the median of fifteen rounds' ratios, each round
+// what the window shows. Limits: 1.5 times each, on the median of fifteen rounds' ratios, each round
 // one short run of each side next to each other (a single pass moves by half either way on a busy
 // machine; PairedRounds.h). For the record, the same opening with the window hidden against the
 // selects alone: the views' work without painting. The files lie in the temporary folder, or in
@@ -388,8 +388,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     benchsupport::initialize(argc, argv);
-    benchsupport::RatioReporter reporter({{"RecentRecords_Window", "RecentRecords_SQLite", 2.0},
-                                          {"OpenPerson_Window", "OpenPerson_SQLiteQtWidgets", 2.0}});
+    benchsupport::RatioReporter reporter({{"RecentRecords_Window", "RecentRecords_SQLite", 1.5},
+                                          {"OpenPerson_Window", "OpenPerson_SQLiteQtWidgets", 1.5}});
     benchsupport::runBenchmarks(reporter);
     benchmark::Shutdown();
     const bool within = reporter.reportRatios();

@@ -1,7 +1,7 @@
 // The spreadsheet grid against the least the same result can cost, in one run. On 100,000 rows
 // of 12 columns (six text, four number, two date): the grid filled from clip text, against the
-// same text split and converted into a plain vector of values (limit 2 times); a two-key sort of
-// the grid's rows, against std::stable_sort over row indices with the same comparison (limit 2
+// same text split and converted into a plain vector of values (limit 1.5 times); a two-key sort of
+// the grid's rows, against std::stable_sort over row indices with the same comparison (limit 1.5
 // times); and a screen painted at row 99,950 of that grid, against the same screen of a grid of
 // 100 rows (limit 1.2 times). Each ratio is the median of rounds' ratios, each round
 // one run of each side with a fixed count next to each other, so that a shared machine's load
@@ -181,7 +181,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"Fill100k_Grid", "Fill100k_Plain", 2.0, benchsupport::Clock::Wall, 9},
-                                                   {"Sort100k_Grid", "Sort100k_Plain", 2.0, benchsupport::Clock::Wall, 9},
+    return benchsupport::runAndReport(argc, argv, {{"Fill100k_Grid", "Fill100k_Plain", 1.5, benchsupport::Clock::Wall, 9},
+                                                   {"Sort100k_Grid", "Sort100k_Plain", 1.5, benchsupport::Clock::Wall, 9},
                                                    {"PaintDeep_Grid", "PaintDeep_Plain", 1.2}});
 }

@@ -1,7 +1,7 @@
 // The Word 97-2003, rich-text and Word 2007 codecs against QTextDocument itself, in one run, on
 // the same 20-page model: each format's save and load against toHtml and setHtml of the same
 // document, made the engine's story once, before any timing, by the editor's own conversion.
-// Limits: 2 times each.
+// Limits: 1.5 times each.
 #include "platform/richtext/TxDocument.h"
 #include "platform/richtext/TxWordFormat.h"
 #include "platform/wordfile/DocxReader.h"
@@ -105,10 +105,10 @@ int main(int argc, char **argv)
                 static_cast<long long>(RtfWriter::write(document()).size()),
                 static_cast<long long>(DocxWriter::write(document()).size()),
                 static_cast<long long>(story().toHtml().size()));
-    return benchsupport::runAndReport(argc, argv, {{"Save_Doc", "Save_Html", 2.0},
-                                                   {"Save_Rtf", "Save_Html", 2.0},
-                                                   {"Save_Docx", "Save_Html", 2.0},
-                                                   {"Load_Doc", "Load_Html", 2.0},
-                                                   {"Load_Rtf", "Load_Html", 2.0},
-                                                   {"Load_Docx", "Load_Html", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"Save_Doc", "Save_Html", 1.5},
+                                                   {"Save_Rtf", "Save_Html", 1.5},
+                                                   {"Save_Docx", "Save_Html", 1.5},
+                                                   {"Load_Doc", "Load_Html", 1.5},
+                                                   {"Load_Rtf", "Load_Html", 1.5},
+                                                   {"Load_Docx", "Load_Html", 1.5}});
 }

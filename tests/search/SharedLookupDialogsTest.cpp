@@ -39,7 +39,11 @@ protected:
 TEST_F(SharedDialogs, theShellsLookupsRunTheRealPickListAndCalendar)
 {
     ASSERT_EQ(shell::lookupDialogSet(), &search::SharedLookupDialogs::instance());
-    EXPECT_EQ(services::popupMenus(), &search::s_Pop::instance());
+    // The installed popup menus are the shared ones.
+    services::popupMenus()->setAns(3);
+    EXPECT_EQ(search::s_Pop::instance().iAns(), 3);
+    search::s_Pop::instance().setAns(-1);
+    EXPECT_EQ(services::popupMenus()->iAns(), -1);
 
     ASSERT_EQ(lookups().iSQSet(QStringLiteral("CL:Select sk担当, sz担当 From ms担当"), QStringLiteral("sk担当"),
                                QStringLiteral("0"), false, false),

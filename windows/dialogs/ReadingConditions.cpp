@@ -63,15 +63,18 @@ QString rowCondition(const QString &column, char16_t from, char16_t to)
     return condition;
 }
 
+// Three ranges, the half-width one less the readings its exclusion covers: with a fourth range
+// the engine read the whole index in order instead of each range.
 QString prefixRange(const QString &column)
 {
     const QString one = range(column);
-    return u'(' + QStringList(4, one).join(QStringLiteral(" Or ")) + u')';
+    return u'(' + one + QStringLiteral(" Or ") + one + QStringLiteral(" Or (") + one + QStringLiteral(" And Not ") + one
+           + QStringLiteral("))");
 }
 
 // In half-width katakana a voiced kana is two characters: "ｶﾞ" begins with "ｶ" and is no "か".
-// The half-width range leaves out what follows the prefix with a voiced mark; the range after
-// it is empty when the prefix's last kana takes none.
+// The half-width range leaves out what follows the prefix with a voiced mark; the exclusion is
+// empty when the prefix's last kana takes none.
 std::vector<platform::db::SqlArgument> prefixBounds(const QString &folded)
 {
     const QStringList forms = storedForms(folded);
@@ -81,13 +84,11 @@ std::vector<platform::db::SqlArgument> prefixBounds(const QString &folded)
         bounds.push_back(core::Variant(platform::db::textfold::aboveEveryTextBeginningWith(form)));
     }
     const QString &narrow = forms.last();
-    const QString above = platform::db::textfold::aboveEveryTextBeginningWith(narrow);
-    if (takesVoicedMark(narrow)) {
-        bounds.insert(bounds.end(), {core::Variant(narrow), core::Variant(narrow + QChar(kVoicedMark)),
-                                     core::Variant(narrow + QChar(kSemiVoicedMark + 1)), core::Variant(above)});
-    } else {
-        bounds.insert(bounds.end(), {core::Variant(narrow), core::Variant(above), core::Variant(narrow), core::Variant(narrow)});
-    }
+    bounds.insert(bounds.end(), {core::Variant(narrow), core::Variant(platform::db::textfold::aboveEveryTextBeginningWith(narrow))});
+    if (takesVoicedMark(narrow))
+        bounds.insert(bounds.end(), {core::Variant(narrow + QChar(kVoicedMark)), core::Variant(narrow + QChar(kSemiVoicedMark + 1))});
+    else
+        bounds.insert(bounds.end(), {core::Variant(narrow), core::Variant(narrow)});
     return bounds;
 }
 
