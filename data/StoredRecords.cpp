@@ -224,6 +224,21 @@ bool StoredRecords::unlock(const RecordKey &record, const void *holder)
     return run(QStringLiteral("unlock"), sql, values);
 }
 
+bool StoredRecords::holdsAlone(const RecordKey &record, const void *holder) const
+{
+    const auto held = m_holders.constFind(lockKey(record));
+    return held != m_holders.cend() && held->size() == 1 && held->contains(holder);
+}
+
+void StoredRecords::letGoWritten(const RecordKey &record, const void *holder)
+{
+    if (const auto held = m_holders.find(lockKey(record)); held != m_holders.end()) {
+        held->remove(holder);
+        if (held->isEmpty())
+            m_holders.erase(held);
+    }
+}
+
 QString StoredRecords::holderOf(const RecordKey &record)
 {
     if (!hasLocks(record.table))

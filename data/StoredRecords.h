@@ -90,6 +90,12 @@ public:
     // the record. Only this terminal's name is cleared, never another's. False when the
     // statement failed.
     bool unlock(const RecordKey &record, const void *holder);
+    // Whether holder alone holds the record here: its own write of the record may then clear the
+    // lock column with the values it writes, in place of the statement unlock would run.
+    bool holdsAlone(const RecordKey &record, const void *holder) const;
+    // The holder's committed write cleared the record's lock column, or deleted the record: the
+    // holder holds it no more, and no statement is run.
+    void letGoWritten(const RecordKey &record, const void *holder);
     // The terminal whose name is in the record's lock column; empty when none or not stored.
     QString holderOf(const RecordKey &record);
     // Whether a record is stored under the key with a stamp other than the one read: replaced

@@ -231,6 +231,7 @@ private:
         QString state;
         QString key;
         std::optional<std::int32_t> stamp;  // what the record carries now (see m_stamps)
+        bool released = false;              // the write let go of the record's lock
     };
     int keepWrittenRows(const std::vector<WrittenRow> &written);
     struct CommitField {

@@ -215,6 +215,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         // The stamp the record carries once the row is written: a new one drawn, or the one read
         // stepped on; the write itself compares the one read.
         std::optional<std::int32_t> read, stamp;
+        // The row's write lets go of the record's lock: its own SET clears it, or it deletes it.
+        bool released = false;
         if (state == u"追加") {
             statement.INS(sTb);
             // The row takes this key only once its insert succeeded: a failed one (a duplicate
@@ -249,6 +251,11 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 statement.TAG(field.name, std::move(beforeText));
                 master = master || field.local;
             }
+            // A record only this table holds is let go by its own write, not by a statement more.
+            if (m_held.contains(key) && data::StoredRecords::instance().holdsAlone(recordOf(key), this)) {
+                statement.VLU(Sys::sCol排他, QString());
+                released = true;
+            }
             if (!dbAdWhr(key)) {
                 failedRow = row;
                 break;
@@ -266,6 +273,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             }
             read = readStamp(row);
             statement.STAMP(read);
+            released = m_held.contains(key);
             master = true;
         } else {
             continue;
@@ -337,7 +345,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             colourFailure = true;
             break;
         }
-        written.push_back({row, state, key, stamp});
+        written.push_back({row, state, key, stamp, released});
         localCopyStale = localCopyStale || master;
     }
 
@@ -346,6 +354,12 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         ErrRpt(QStringLiteral("db更新"), QStringLiteral("the commit could not be completed"));
         bEr = true;
         return;
+    }
+    for (const WrittenRow &row : written) {
+        if (row.released) {
+            data::StoredRecords::instance().letGoWritten(recordOf(row.key), this);
+            m_held.remove(row.key);
+        }
     }
     // A master saved here reaches the lookups of this terminal at once, as a synchronisation
     // would bring it; other terminals take it from the change log.

@@ -246,7 +246,21 @@ void FlagCommit_QTableView(benchmark::State &state)
     sqlite3_stmt *select = bench::rawPrepare(raw, kFlagPageSql);
     const std::unique_ptr<QTableView> plain = plainTable(fixture().flagPageRead(), select);
     sqlite3_finalize(select);
-    sqlite3_stmt *update = bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, bo年賀 = ? WHERE no個人 = ?");
+    // Each person's stamp as its page read it: the write compares it and steps it, as every keyed
+    // write of a person does.
+    std::vector<int> stamps;
+    sqlite3_stmt *read = bench::rawPrepare(raw, "SELECT no版 FROM ms個人 WHERE no個人 BETWEEN ? AND ? ORDER BY no個人");
+    sqlite3_bind_int(read, 1, kFirst);
+    sqlite3_bind_int(read, 2, kFirst + kChanged - 1);
+    while (sqlite3_step(read) == SQLITE_ROW)
+        stamps.push_back(sqlite3_column_int(read, 0));
+    sqlite3_finalize(read);
+    if (stamps.size() != size_t(kChanged)) {
+        state.SkipWithError("the stamps were not read");
+        return;
+    }
+    sqlite3_stmt *update =
+        bench::rawPrepare(raw, "UPDATE ms個人 SET no版 = no版 + 1, dy更新 = ?, bo年賀 = ? WHERE no個人 = ? AND no版 = ?");
     const std::string stamp = "2026-12-13 04:00:00";
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -256,7 +270,8 @@ void FlagCommit_QTableView(benchmark::State &state)
                 sqlite3_bind_text(update, 1, stamp.data(), int(stamp.size()), SQLITE_TRANSIENT);
                 sqlite3_bind_int(update, 2, 1);
                 sqlite3_bind_int(update, 3, kFirst + row);
-                failed = sqlite3_step(update) != SQLITE_DONE || failed;
+                sqlite3_bind_int(update, 4, stamps[size_t(row)]);
+                failed = sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(raw) != 1 || failed;
                 sqlite3_reset(update);
             }
             plain->viewport()->update();

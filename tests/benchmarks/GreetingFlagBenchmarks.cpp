@@ -118,8 +118,9 @@ void AnnualUpdate_Window(benchmark::State &state)
 }
 
 // The engine's best for the same rows: set-based, the year's history cleared, every person's
-// history row copied by one INSERT ... SELECT and every person reset by one UPDATE, prepared
-// once and run in one transaction; no person is read out of the engine.
+// history row copied by one INSERT ... SELECT and every person reset by one UPDATE that steps the
+// record's stamp as every write of a person does, prepared once and run in one transaction; no
+// person is read out of the engine.
 void AnnualUpdate_SQLite(benchmark::State &state)
 {
     sqlite3 *raw = fixture().raw;
@@ -129,7 +130,7 @@ void AnnualUpdate_SQLite(benchmark::State &state)
              "bo喪中, sa喪中, sz賀状補足) SELECT ?1, no個人, ifnull(bo中元, 0), ifnull(bo中元U, 0), ifnull(bo歳暮, 0), "
              "ifnull(bo歳暮U, 0), ifnull(bo年賀, 0), ifnull(bo年賀U, 0), ifnull(bo暑中, 0), ifnull(bo暑中U, 0), "
              "ifnull(bo喪中, 0), ifnull(sa喪中, ''), ifnull(sz賀状補足, '') FROM ms個人");
-    std::string reset = "UPDATE ms個人 SET bo喪中 = 0, sa喪中 = '', sz賀状補足 = ifnull(sz賀状補足, '')";
+    std::string reset = "UPDATE ms個人 SET no版 = no版 + 1, bo喪中 = 0, sa喪中 = '', sz賀状補足 = ifnull(sz賀状補足, '')";
     for (const char *flag : {"bo中元", "bo中元U", "bo歳暮", "bo歳暮U", "bo年賀", "bo年賀U", "bo暑中", "bo暑中U"})
         reset += std::string(", ") + flag + " = iif(" + flag + " = 2, 1, ifnull(" + flag + ", 0))";
     sqlite3_stmt *update = bench::rawPrepare(raw, reset);
