@@ -94,6 +94,9 @@ QString RecordStamp::selecting(const QString &query, const QString &table, const
 
 std::optional<std::int32_t> RecordStamp::read(const core::Variant &value)
 {
+    // A table reads one for every row: the whole number a database gives is taken as it is.
+    if (value.type() == core::Variant::Type::Long)
+        return value.longValue();
     if (value.isNull() || value.isEmpty())
         return std::nullopt;
     return core::CLng(value, 0);

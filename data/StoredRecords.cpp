@@ -141,6 +141,11 @@ QString StoredRecords::lockRefusal(const QString &number, LockOutcome outcome)
                                          : QStringLiteral(" を書込禁止にできませんでした"));
 }
 
+QString StoredRecords::shownAgain(const QString &number)
+{
+    return QStringLiteral("登録 ") + number + QStringLiteral(" は他のPCで変更済のため再表示しました");
+}
+
 void StoredRecords::tellRefused(const RecordKey &record, const QString &heldBy)
 {
     const QString notice = heldBy.isEmpty()

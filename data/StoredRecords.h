@@ -86,6 +86,9 @@ public:
     LockOutcome lock(const RecordKey &record, const void *holder, QString *heldBy = nullptr);
     // The status text of a lock that could not be taken here (Gone or Failed) for record number.
     static QString lockRefusal(const QString &number, LockOutcome outcome);
+    // The status text of record number shown again as stored, its write refused for a change
+    // another terminal made since it was read.
+    static QString shownAgain(const QString &number);
     // Lets holder's lock go; the lock column is cleared when no other view of this program holds
     // the record. Only this terminal's name is cleared, never another's. False when the
     // statement failed.

@@ -6,9 +6,9 @@
 #include "grids/ListStatus.h"
 #include "grids/uKoh.h"
 
+#include "data/Connection.h"
 #include "data/RecordStamp.h"
 #include "data/zClt.h"
-#include "data/Connection.h"
 #include "data/zSvr.h"
 #include "platform/spread/SpreadView.h"
 
@@ -354,8 +354,7 @@ bool uKhE::showStoredAgain(int row, std::optional<std::int32_t> stamp)
     for (int field = 0; field < std::min(vOrg.count1(), values.count1()); ++field)
         vOrg(field, index) = std::move(values(field, 0));
     spRwCnl(row);
-    Sys::syPanelTx(QStringLiteral("登録 ") + record.text() + QStringLiteral(" は他のPCで変更済のため再表示しました"),
-                   Sys::PanelWarning);
+    Sys::syPanelTx(data::StoredRecords::shownAgain(record.text()), Sys::PanelWarning);
     return true;
 }
 

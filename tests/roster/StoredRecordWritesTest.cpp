@@ -1096,6 +1096,7 @@ TEST_F(StoredRecordWrites, ATableRowWrittenElsewhereSinceItWasReadIsNotWrittenOv
                     continue;
                 }
                 EXPECT_EQ(count(u"Select "_s + table.field + where), stored);
+                EXPECT_TRUE(said.contains(u"登録 "_s + table.key + u" は他のPCで変更済のため再表示しました"_s)) << said.toStdString();
                 EXPECT_EQ(grid.text(col, shownAt), stored);
                 EXPECT_EQ(grid.text(2, shownAt), QString());
                 // The row shown again is written from what it shows now.

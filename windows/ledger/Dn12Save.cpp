@@ -16,6 +16,7 @@
 
 #include "shell/sbWait.h"
 
+#include "data/StoredRecords.h"
 #include "data/SysData.h"
 #include "data/zClt.h"
 #include "data/zSvr.h"
@@ -215,7 +216,7 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
         step([&] { stale = sheet(i).changedSinceRead(); });
     if (stale) {
         step([&] { fnKensaku(attempt.numberBefore, true); });
-        attempt.message = QStringLiteral("登録 ") + attempt.numberBefore + QStringLiteral(" は他のPCで変更済のため再表示しました");
+        attempt.message = data::StoredRecords::shownAgain(attempt.numberBefore);
     }
     // A save that stopped at a document the editor could not make storable (past what its format
     // holds) says why; the document stays on screen as typed.
