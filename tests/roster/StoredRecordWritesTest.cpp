@@ -1020,6 +1020,25 @@ TEST_F(StoredRecordWrites, TypingInTheAddressTableHoldsThePersonUntilTheEditEnds
     }
 }
 
+// A table's write of a row lets go of the person its typing held only when no other window of
+// this program holds the person too: the ledger's hold outlasts the table's save.
+TEST_F(StoredRecordWrites, ATableWriteLetsGoOnlyOfAPersonNoOtherWindowHolds)
+{
+    ASSERT_FALSE(Sys::sTrmNm.isEmpty());
+    const QString mine = Sys::sTrmNm;
+    ledgerOn9001();
+    editSlip(ledger().header(), u"sz住所補足"_s, u"台帳で訂正"_s);
+    ASSERT_EQ(locks(), u"9001:"_s + mine + u",9002:"_s);
+    auto &window = listed<windows::Fe10>(u"個人住所"_s);
+    const auto save = [&] { window.fnMenu(3, 4); };
+    typeOverAndSave(window.table(), u"9001"_s, u"太田　一"_s, u"太田　一郎"_s, [] {}, save);
+    typeOverAndSave(window.table(), u"9002"_s, u"太田　二"_s, u"太田　次郎"_s, [] {}, save);
+    EXPECT_EQ(count(u"Select Count(*) From ms個人 Where sz個人 In ('太田　一郎', '太田　次郎')"_s), u"2"_s);
+    EXPECT_EQ(locks(), u"9001:"_s + mine + u",9002:"_s);
+    closeWindow(window);
+    EXPECT_EQ(locks(), u"9001:"_s + mine + u",9002:"_s);
+}
+
 // A table's row whose record another terminal wrote, deleted, or deleted and gave its key to a
 // new record since the table read it: neither the row's change nor its deletion reaches what the
 // other terminal stored. The commit stops and says so; the row shows the record as stored now,
