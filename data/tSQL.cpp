@@ -601,7 +601,11 @@ data::RecordKey tSQL::recordKey() const
 
 void tSQL::addRecordStamp()
 {
-    if (!data::RecordStamp::carries(m_table))
+    if (m_table != m_stampTable) {
+        m_stampTable = m_table;
+        m_stampCarried = data::RecordStamp::carries(m_table);
+    }
+    if (!m_stampCarried)
         return;
     ColumnName &name = columnName(data::RecordStamp::column());
     if (m_mode == Mode::Insert) {
@@ -610,7 +614,8 @@ void tSQL::addRecordStamp()
         return;
     }
     if (m_mode == Mode::Update) {
-        Column step{&name, data::RecordStamp::column() + QStringLiteral("+1"), std::nullopt};
+        static const QString stepped = data::RecordStamp::column() + QStringLiteral("+1");
+        Column step{&name, stepped, std::nullopt};
         const auto known = std::find_if(m_values.begin(), m_values.end(),
                                         [&](const Column &column) { return column.column->id == name.id; });
         if (known == m_values.end())

@@ -192,6 +192,10 @@ private:
     bool m_setBased = false;
     std::optional<std::int32_t> m_readStamp;
     bool m_lockClause = false;  // worked out when the statement runs
+    // The table whose stamp was last asked about, and the answer: a save writes one table row
+    // after row.
+    QString m_stampTable;
+    bool m_stampCarried = false;
     Batch *m_batch = nullptr;
     std::weak_ptr<data::Connection> m_connection;
     core::ErrorReporter m_reporter{QStringLiteral("tSQL")};

@@ -57,7 +57,14 @@ QString zClt::ksPfx(const QString &sFd)
         // full-width one too) without folding the whole name first.
         const auto dot = std::find_if(sFd.cbegin(), sFd.cend(), [](QChar c) { return core::foldForCompare(c.unicode()) == u'.'; });
         const QStringView name = dot != sFd.cend() ? QStringView(sFd).sliced(dot - sFd.cbegin() + 1) : QStringView(sFd);
-        return name.left(2).toString().toLower();
+        const QStringView head = name.left(2);
+        // Prefixes are ASCII letters: lowered in the one copy, without Unicode's case tables.
+        if (std::any_of(head.begin(), head.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+            return head.toString().toLower();
+        QString prefix(head.size(), Qt::Uninitialized);
+        std::transform(head.begin(), head.end(), prefix.begin(),
+                       [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; });
+        return prefix;
     }
     // Plain names: the domain's prefix, found as a whole entry of the domain map (a name that is
     // the tail of a longer domain's name does not take that domain's prefix).

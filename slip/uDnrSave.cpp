@@ -93,7 +93,8 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
         bEr = true;
     m_history.clear();
     m_refusedRow.reset();
-    const SaveCells cells{keyCellIndex(), m_grid->Cells().indexOf(kEndCell), storedCellsOf(*m_grid, logic(), m_fields)};
+    const SaveCells cells{keyCellIndex(), m_grid->Cells().indexOf(kEndCell), storedCellsOf(*m_grid, logic(), m_fields),
+                          logic().memoryColumnOf(data::RecordStamp::column())};
     // One table of changed fields for every row: its storage is filled again row after row.
     data::Array2D changed;
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
@@ -170,8 +171,10 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
     // The stamp the row's record carries once the write is in: a new one drawn, or the read one
     // stepped on; the write itself compares the one read.
     const bool stamped = !m_stampedQuery.isEmpty();
-    const std::optional<std::int32_t> read =
-        stamped && state != kRowAdded ? data::RecordStamp::read(logic().vVal(data::RecordStamp::column(), row)) : std::nullopt;
+    const auto stampOf = [&] {
+        return cells.stamp >= 0 ? logic().memoryValue(cells.stamp, row) : logic().vVal(data::RecordStamp::column(), row);
+    };
+    const std::optional<std::int32_t> read = stamped && state != kRowAdded ? data::RecordStamp::read(stampOf()) : std::nullopt;
     std::optional<std::int32_t> saved;
     if (state == kRowAdded) {
         statement.INS(m_table);
@@ -224,8 +227,13 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
             m_refusedRow = data::RecordKey{m_table, {m_keyField}, {key}, read};
         return false;
     }
-    if (stamped)
-        logic().SetVALTag(data::RecordStamp::column(), row, saved ? core::Variant(*saved) : core::Variant());
+    if (stamped) {
+        const core::Variant stamp = saved ? core::Variant(*saved) : core::Variant();
+        if (cells.stamp >= 0)
+            logic().setMemoryValueAndTag(cells.stamp, row, stamp);
+        else
+            logic().SetVALTag(data::RecordStamp::column(), row, stamp);
+    }
     m_grid->setCellStoredValue(cells.key, row, key);
     QString after = state;
     emit eAftUdt(after, key, index);
@@ -297,31 +305,7 @@ void uDnr::dropDeletedRows()
         m_beforeSave->dropped = dropped;
     const std::int32_t rows = m_grid->RowCount();
     m_grid->DeleteRows(dropped);
-    // The memory rows follow: the rows kept move up, the rows left over at the end are blank.
-    const QStringList &memory = logic().memoryNames();
-    if (!memory.isEmpty()) {
-        std::int32_t kept = 0;
-        auto next = dropped.begin();
-        for (std::int32_t row = 0; row < rows; ++row) {
-            if (next != dropped.end() && *next == row) {
-                ++next;
-                continue;
-            }
-            if (kept != row) {
-                for (const QString &name : memory) {
-                    logic().setVVal(name, kept, logic().vVal(name, row));
-                    logic().setVTAG(name, kept, logic().vTAG(name, row));
-                }
-            }
-            ++kept;
-        }
-        for (std::int32_t row = kept; row < std::min(rows, logic().memoryRowCount()); ++row) {
-            for (const QString &name : memory) {
-                logic().setVVal(name, row, core::Variant());
-                logic().setVTAG(name, row, core::Variant());
-            }
-        }
-    }
+    logic().dropMemRows(dropped, rows);
     if (m_grid->RowCount() == 0) {
         m_grid->AddRow(-1, true);
         logic().NewMemRow(0);
@@ -402,6 +386,11 @@ void uDnr::noteBeforeSave()
     BeforeSave before;
     const std::size_t cells = std::size_t(m_grid->Cells().Count());
     const QStringList &memory = logic().memoryNames();
+    // Each memory column read by its place, as vVal and vTAG read it by name.
+    std::vector<int> places;
+    places.reserve(std::size_t(memory.size()));
+    for (int m = 0; m < memory.size(); ++m)
+        places.push_back(logic().memoryColumnOf(memory[m]) == m ? m : -1);
     before.rows = m_grid->RowCount();
     before.width = cells + std::size_t(memory.size());
     before.current.reserve(std::size_t(before.rows) * before.width);
@@ -412,9 +401,14 @@ void uDnr::noteBeforeSave()
         m_grid->appendRowValues(row, true, before.stored);
         before.current.resize(first + cells);
         before.stored.resize(first + cells);
-        for (const QString &name : memory) {
-            before.current.push_back(logic().vVal(name, row));
-            before.stored.push_back(logic().vTAG(name, row));
+        for (int m = 0; m < memory.size(); ++m) {
+            if (places[std::size_t(m)] < 0) {
+                before.current.push_back(logic().vVal(memory[m], row));
+                before.stored.push_back(logic().vTAG(memory[m], row));
+            } else {
+                before.current.push_back(logic().memoryValue(m, row));
+                before.stored.push_back(logic().memoryValue(m, row, true));
+            }
         }
     }
     before.history = m_history;

@@ -92,6 +92,7 @@ void zDnp::keepMemoryColumns(QString sMcl)
     sMcl.replace(QStringLiteral(",,"), QStringLiteral(","));
     m_memoryNames.clear();
     m_memoryIndex.clear();
+    m_lastMemoryName.clear();
     for (const QString &name : sMcl.split(u',')) {
         insertFirst(m_memoryIndex, name.toLower(), int(m_memoryNames.size()));
         m_memoryNames << name;
@@ -378,7 +379,15 @@ int zDnp::memoryIndex(const QString &sFd) const
     // Most layouts keep no memory columns: spare them the lower-casing.
     if (m_memoryIndex.isEmpty())
         return -1;
-    return m_memoryIndex.value(sFd.toLower(), -1);
+    // The same text as last time (shared, not only equal) is found without folding it again.
+    if (!sFd.isEmpty() && sFd.constData() == m_lastMemoryName.constData() && sFd.size() == m_lastMemoryName.size())
+        return m_lastMemoryIndex;
+    const int index = m_memoryIndex.value(sFd.toLower(), -1);
+    if (!sFd.isEmpty()) {
+        m_lastMemoryName = sFd;
+        m_lastMemoryIndex = index;
+    }
+    return index;
 }
 
 QString zDnp::memoryColumnMap() const

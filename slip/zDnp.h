@@ -84,6 +84,16 @@ public:
     void UdtMemDB(const QString &sEdt, std::int32_t nR, tSQL &statement);
     void NewMemRow(std::int32_t nR);
     int memoryRowCount() const { return int(m_memCurrent.size()); }
+    // A memory column by its index, for a save that reads and writes one column row after row:
+    // -1 when the name's values live elsewhere; the current value as vVal reads it (the stored
+    // one as vTAG does); both values set as SetVALTag sets a value that is no date.
+    int memoryColumnOf(const QString &sKy) const;
+    core::Variant memoryValue(int column, std::int32_t nRw, bool stored = false) const;
+    void setMemoryValueAndTag(int column, std::int32_t nRw, const core::Variant &vVL);
+    // The grid's rows `dropped` (ascending, of `rows`) gone: the memory rows kept move up, each
+    // value as vVal and vTAG read it and setVVal and setVTAG write it, and the rows left over at
+    // the end are blank.
+    void dropMemRows(const std::vector<int> &dropped, std::int32_t rows);
 
     // Fills from SQL. StDnSql: the first row into current values of row nRw ("CL:" runs the
     // rest on the local database); StDnSqlR: the rows as stored rows with their record keys,
@@ -284,6 +294,9 @@ private:
     std::vector<std::vector<core::Variant>> m_memStored;
     QStringList m_memoryNames;
     QHash<QString, int> m_memoryIndex;  // lower-case name to its column
+    // The name memoryIndex last looked up and its column: a save asks for one name row after row.
+    mutable QString m_lastMemoryName;
+    mutable int m_lastMemoryIndex = -1;
     QStringList m_laidOut;
     QString m_optional;  // sEnb
     QString m_passThrough;

@@ -7,8 +7,10 @@
 #include "slip/ValueCompare.h"
 
 #include "data/RecordStamp.h"
+#include "data/zClt.h"
 
 #include "core/Convert.h"
+#include "core/Sys.h"
 
 namespace slip {
 
@@ -284,6 +286,71 @@ void zDnp::RdmMemRow(std::int32_t highestRow, bool clear)
                 row.assign(empty.size(), core::Variant());
         } else {
             table->resize(rows, empty);
+        }
+    }
+}
+
+void zDnp::dropMemRows(const std::vector<int> &dropped, std::int32_t rows)
+{
+    if (!hasMemory())
+        return;
+    NoEvents quiet(bNEvn);
+    const std::int32_t held = std::min(rows, memoryRowCount());
+    // A value moved up reads as vVal reads it (an empty one as its field's empty value) and is
+    // written as setVVal writes it (a date column's unreadable date as Empty). A column whose
+    // name is the sort order's keeps its values in the grid: it moves by name.
+    struct Column {
+        bool inMemory;
+        bool date;
+        core::Variant empty;
+    };
+    std::vector<Column> columns;
+    columns.reserve(std::size_t(m_memoryNames.size()));
+    zClt &clt = zClt::instance();
+    for (const QString &name : std::as_const(m_memoryNames))
+        columns.push_back({nMemCL(name).slot == Slot::Memory, clt.ksPfx(name) == u"dy", emptyValue(name)});
+    const auto moved = [&](const Column &column, const QString &name, core::Variant value) {
+        if (!Sys::bRun)
+            return core::Variant();
+        if (value.isEmpty() || value.isNull())
+            value = column.empty;
+        if (column.date)
+            ChkDyVL(name, value);
+        return value;
+    };
+    std::int32_t kept = 0;
+    auto next = dropped.begin();
+    for (std::int32_t row = 0; row < rows; ++row) {
+        if (next != dropped.end() && *next == row) {
+            ++next;
+            continue;
+        }
+        if (kept != row) {
+            for (int c = 0; c < int(columns.size()); ++c) {
+                const QString &name = m_memoryNames[c];
+                if (!columns[std::size_t(c)].inMemory) {
+                    setVVal(name, kept, vVal(name, row));
+                    setVTAG(name, kept, vTAG(name, row));
+                    continue;
+                }
+                for (auto *table : {&m_memCurrent, &m_memStored}) {
+                    core::Variant value = row < held ? std::move((*table)[std::size_t(row)][std::size_t(c)]) : core::Variant();
+                    if (kept < held)
+                        (*table)[std::size_t(kept)][std::size_t(c)] = moved(columns[std::size_t(c)], name, std::move(value));
+                }
+            }
+        }
+        ++kept;
+    }
+    for (std::int32_t row = kept; row < held; ++row) {
+        for (int c = 0; c < int(columns.size()); ++c) {
+            if (!columns[std::size_t(c)].inMemory) {
+                setVVal(m_memoryNames[c], row, core::Variant());
+                setVTAG(m_memoryNames[c], row, core::Variant());
+                continue;
+            }
+            m_memCurrent[std::size_t(row)][std::size_t(c)] = core::Variant();
+            m_memStored[std::size_t(row)][std::size_t(c)] = core::Variant();
         }
     }
 }

@@ -113,6 +113,34 @@ core::Variant zDnp::readValue(const QString &sKy, std::int32_t nRw, bool stored)
     return normalised(sKy, value);
 }
 
+int zDnp::memoryColumnOf(const QString &sKy) const
+{
+    const Place place = nMemCL(sKy);
+    return place.slot == Slot::Memory ? place.column : -1;
+}
+
+core::Variant zDnp::memoryValue(int column, std::int32_t nRw, bool stored) const
+{
+    if (!Sys::bRun)
+        return {};
+    core::Variant value;
+    try {
+        value = memorySlot(stored, column, nRw);
+    } catch (const std::exception &) {
+        // A read reports nothing and gives what it has.
+    }
+    return normalised(m_memoryNames.value(column), value);
+}
+
+void zDnp::setMemoryValueAndTag(int column, std::int32_t nRw, const core::Variant &vVL)
+{
+    StepRunner step(m_reporter, QStringLiteral("SetVALTag"));
+    step([&] {
+        memorySlot(false, column, nRw) = vVL;
+        memorySlot(true, column, nRw) = vVL;
+    });
+}
+
 core::Variant zDnp::vVal(const QString &sKy, std::int32_t nRw) const
 {
     return readValue(sKy, nRw, false);

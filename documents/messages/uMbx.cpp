@@ -210,11 +210,21 @@ bool uMbx::mbAct(const QString &sJb, const QString &sNo)
     } else if (sJb == u"抽出") {
         mbRdLst(sNo);
     }
-    // The list shows its rows now, even when the host goes on working: only the list is
-    // painted, not the whole window around it.
+    paintList();
+    return done;
+}
+
+void uMbx::mbFirstStored(const QString &sNo)
+{
+    BusyScope busy(m_busy);
+    mbRdLst(sNo, false);
+    paintList();
+}
+
+void uMbx::paintList()
+{
     if (m_list->isVisible())
         m_list->repaint();
-    return done;
 }
 
 bool uMbx::hasDocument()
@@ -278,13 +288,14 @@ void uMbx::showAsStoredAfterRefusal(std::int32_t number)
     }
 }
 
-void uMbx::mbRdLst(const QString &sNo)
+void uMbx::mbRdLst(const QString &sNo, bool stored)
 {
     const std::int32_t number = numberOf(sNo);
     if (number == 0 || !mbAskSv())
         return;
     m_document = number;
-    const std::optional<std::vector<MbxStore::Item>> items = m_store.list(m_kind, number);
+    const std::optional<std::vector<MbxStore::Item>> items =
+        stored || m_mode == 2 ? m_store.list(m_kind, number) : std::vector<MbxStore::Item>();
     mbClear(false);
     m_list->clear();
     if (!items || items->empty())

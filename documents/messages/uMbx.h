@@ -47,6 +47,10 @@ public:
     // "全削除" with a number deletes that document's messages. False when the verb was refused
     // or its write failed.
     bool mbAct(const QString &sJb, const QString &sNo = QString());
+    // As "抽出", for a record its host has just stored for the first time: a message is added
+    // only while its record is stored, so the record has none of the box's kind and its empty
+    // list is shown without a read (a box that lists every kind reads it all the same).
+    void mbFirstStored(const QString &sNo);
     void txRireki(const QString &sTx, const QString &sNo);
     // Before the host leaves the document shown: a message being typed is saved under that
     // document or dropped, as the user answers the question asked before another message shows;
@@ -87,7 +91,11 @@ private:
     // Before another message or document is shown: false when the user asked for the changes
     // to be saved and they were not (it has been said why), so that the move stops.
     bool mbAskSv();
-    void mbRdLst(const QString &sNo);
+    // stored false: the record was never stored before (mbFirstStored).
+    void mbRdLst(const QString &sNo, bool stored = true);
+    // The list shows its rows now, even when the host goes on working: only the list is
+    // painted, not the whole window around it.
+    void paintList();
     void mbShow(QListWidgetItem *item);
     void mbSetPrm(int icon, const QString &sender);
     bool mbSave();

@@ -173,6 +173,25 @@ TEST_F(MessageBoxTest, ADocumentWithoutMessagesGivesAnEmptyBox)
     EXPECT_EQ(words, (QStringList{u"既読不可"_s, u"更新不可"_s, u"更新不可"_s}));
 }
 
+// A record its host has just stored for the first time has no messages of the box's kind: the box
+// takes its number at once. A box that lists every kind shows the other kinds' messages of that
+// number, as a load does.
+TEST_F(MessageBoxTest, ARecordStoredForTheFirstTimeTakesTheBoxWithItsNumber)
+{
+    store(1001, 7, u"他の種類"_s, u"2024-01-0%1 09:00:00"_s, QString(), 0, u"K"_s);
+    for (const std::int16_t listed : {0, 2}) {
+        uMbx other;
+        std::int16_t mode = listed;
+        other.cOn(u"M"_s, QString(), u"U1"_s, mode);
+        other.mbFirstStored(u"7"_s);
+        EXPECT_EQ(other.documentNumber(), 7) << listed;
+        EXPECT_EQ(other.list()->count(), listed == 2 ? 1 : 0) << listed;
+        if (listed == 0) {
+            EXPECT_FALSE(other.titleBox()->isReadOnly()) << "a message may be typed for the record now";
+        }
+    }
+}
+
 TEST_F(MessageBoxTest, AfterALoadTheMostRecentlyUpdatedMessageIsShownAndUndatedOnesComeFirst)
 {
     start(-1);

@@ -127,7 +127,7 @@ void Dn12::sj更新()
     } else {
         // The messages page of a new record takes its number now (a re-read gives it too).
         if (attempt.kind == u"追加")
-            step([&] { m_messages->mbAct(QStringLiteral("抽出"), number); });
+            step([&] { m_messages->mbFirstStored(number); });
         Sys::syPanelTx(QStringLiteral("更新しました"), Sys::PanelNormal);
     }
     shell::sbWait::cEnd();
