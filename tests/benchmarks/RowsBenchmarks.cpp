@@ -157,25 +157,40 @@ void SaveRows_Slip(benchmark::State &state)
 }
 
 // The same work as SQLite statements prepared once each: the row numbers from the counter, one
-// statement per row with its values bound, and one change-log row (its own number) per row; each
-// counter read once and written once.
+// statement per row with its values bound (each row's stamp compared and stepped, a new row's
+// drawn, as every keyed write of a contact does), and one change-log row (its own number) per
+// row; each counter read once and written once.
 void SaveRows_SQLite(benchmark::State &state)
 {
     Fixture &f = fixture();
     const bool logging = f.logged > 0;
     bench::CounterRun rowNumbers(f.raw, "tb連絡先");
     bench::CounterRun logNumbers(f.raw, "km更新");
+    // Each stored row's stamp as the rows were read.
+    std::vector<int> stamps;
+    sqlite3_stmt *read = bench::rawPrepare(f.raw, "SELECT no版 FROM tb連絡先 WHERE no連絡先 BETWEEN ? AND ? ORDER BY no連絡先");
+    sqlite3_bind_int(read, 1, 1001);
+    sqlite3_bind_int(read, 2, 1000 + kStored);
+    while (sqlite3_step(read) == SQLITE_ROW)
+        stamps.push_back(sqlite3_column_int(read, 0));
+    sqlite3_finalize(read);
+    if (stamps.size() != size_t(kStored)) {
+        state.SkipWithError("the stamps were not read");
+        return;
+    }
     sqlite3_stmt *insert = bench::rawPrepare(
-        f.raw, "INSERT INTO tb連絡先 (no連絡先, no個人, gs並順, sk連絡, sa電話, sz勤務先) VALUES (?, ?, ?, ?, ?, ?)");
-    sqlite3_stmt *update = bench::rawPrepare(f.raw, "UPDATE tb連絡先 SET dy更新 = ?, sa電話 = ? WHERE no連絡先 = ?");
-    sqlite3_stmt *remove = bench::rawPrepare(f.raw, "DELETE FROM tb連絡先 WHERE no連絡先 = ?");
+        f.raw, "INSERT INTO tb連絡先 (no連絡先, no個人, gs並順, sk連絡, sa電話, sz勤務先, no版) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt *update = bench::rawPrepare(
+        f.raw, "UPDATE tb連絡先 SET no版 = no版 + 1, dy更新 = ?, sa電話 = ? WHERE no連絡先 = ? AND no版 = ?");
+    sqlite3_stmt *remove = bench::rawPrepare(f.raw, "DELETE FROM tb連絡先 WHERE no連絡先 = ? AND no版 = ?");
     sqlite3_stmt *log = bench::rawPrepare(f.raw, bench::kChangeLogInsert);
     const auto text = [](sqlite3_stmt *statement, int index, const std::string &value) {
         sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
     };
     bool failed = false;
-    const auto run = [&failed](sqlite3_stmt *statement) {
-        failed = sqlite3_step(statement) != SQLITE_DONE || failed;
+    // Each statement writes its one row: a stamp not matched would write none.
+    const auto run = [&failed, &f](sqlite3_stmt *statement) {
+        failed = sqlite3_step(statement) != SQLITE_DONE || sqlite3_changes(f.raw) != 1 || failed;
         sqlite3_reset(statement);
     };
     const auto logRow = [&](const char *change, int key) {
@@ -199,11 +214,13 @@ void SaveRows_SQLite(benchmark::State &state)
             text(update, 1, now);
             text(update, 2, phone);
             sqlite3_bind_int(update, 3, 1001 + row);
+            sqlite3_bind_int(update, 4, stamps[size_t(row)]);
             run(update);
             logRow("修正", 1001 + row);
         }
         for (int row = kModified; row < kStored; ++row) {
             sqlite3_bind_int(remove, 1, 1001 + row);
+            sqlite3_bind_int(remove, 2, stamps[size_t(row)]);
             run(remove);
             logRow("削除", 1001 + row);
         }
@@ -217,6 +234,7 @@ void SaveRows_SQLite(benchmark::State &state)
             text(insert, 4, "勤務先");
             text(insert, 5, phone);
             text(insert, 6, " ");  // an empty workplace is written as one blank
+            sqlite3_bind_int(insert, 7, 1 + i);
             run(insert);
             logRow("追加", key);
         }

@@ -300,11 +300,12 @@ void SavePerson_SQLite(benchmark::State &state)
     sqlite3_stmt *readCounter = bench::rawPrepare(raw, "SELECT no伝票 FROM ka伝票 WHERE sk伝票 = ?1");
     sqlite3_stmt *stepCounter = bench::rawPrepare(raw, "UPDATE ka伝票 SET no伝票 = ?2 WHERE sk伝票 = ?1");
     sqlite3_stmt *newCounter = bench::rawPrepare(raw, "INSERT INTO ka伝票 (sk伝票, no伝票) VALUES (?1, ?2)");
-    sqlite3_stmt *document = bench::rawPrepare(raw, "INSERT INTO rt備考 (no備考, ob備考) VALUES (?1, ?2)");
+    // Every new record draws its stamp, as the program's inserts do.
+    sqlite3_stmt *document = bench::rawPrepare(raw, "INSERT INTO rt備考 (no備考, ob備考, no版) VALUES (?1, ?2, ?1)");
     sqlite3_stmt *person = bench::rawPrepare(
-        raw, "INSERT INTO ms個人 (no個人, sz個人, sa個人, sk担当, no備考, dy更新) VALUES (?1, ?2, ?3, '01', ?4, ?5)");
+        raw, "INSERT INTO ms個人 (no個人, sz個人, sa個人, sk担当, no備考, dy更新, no版) VALUES (?1, ?2, ?3, '01', ?4, ?5, ?1)");
     sqlite3_stmt *contact = bench::rawPrepare(
-        raw, "INSERT INTO tb連絡先 (no連絡先, no個人, sz住所1, sa電話, dy更新) VALUES (?1, ?2, ?3, ?4, ?5)");
+        raw, "INSERT INTO tb連絡先 (no連絡先, no個人, sz住所1, sa電話, dy更新, no版) VALUES (?1, ?2, ?3, ?4, ?5, ?1)");
     const auto draw = [&](const char *counter, int count) {
         sqlite3_bind_text(readCounter, 1, counter, -1, SQLITE_STATIC);
         int last = 1000;
