@@ -31,10 +31,15 @@ const QString kPersonMessages = QStringLiteral("M");
 
 QString RecordKey::text() const
 {
-    QStringList texts;
-    for (const core::Variant &value : values)
-        texts << (value.isNull() ? QString() : core::CStr(value));
-    return texts.join(u',');
+    // Built in place: every held row of a commit asks for it.
+    QString text;
+    for (const core::Variant &value : values) {
+        if (&value != &values.front())
+            text += u',';
+        if (!value.isNull())
+            text += core::CStr(value);
+    }
+    return text;
 }
 
 QString RecordKey::tableName() const

@@ -215,8 +215,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         // The stamp the record carries once the row is written: a new one drawn, or the one read
         // stepped on; the write itself compares the one read.
         std::optional<std::int32_t> read, stamp;
-        // The row's write lets go of the record's lock: its own SET clears it, or it deletes it.
-        bool released = false;
+        // The record whose lock the row's write lets go: its own SET clears it, or it deletes it.
+        std::optional<data::RecordKey> released;
         if (state == u"追加") {
             statement.INS(sTb);
             // The row takes this key only once its insert succeeded: a failed one (a duplicate
@@ -252,9 +252,12 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 master = master || field.local;
             }
             // A record only this table holds is let go by its own write, not by a statement more.
-            if (m_held.contains(key) && data::StoredRecords::instance().holdsAlone(recordOf(key), this)) {
-                statement.VLU(Sys::sCol排他, QString());
-                released = true;
+            if (m_held.contains(key)) {
+                data::RecordKey record = recordOf(key);
+                if (data::StoredRecords::instance().holdsAlone(record, this)) {
+                    statement.VLU(Sys::sCol排他, QString());
+                    released = std::move(record);
+                }
             }
             if (!dbAdWhr(key)) {
                 failedRow = row;
@@ -273,7 +276,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             }
             read = readStamp(row);
             statement.STAMP(read);
-            released = m_held.contains(key);
+            if (m_held.contains(key))
+                released = recordOf(key);
             master = true;
         } else {
             continue;
@@ -345,7 +349,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             colourFailure = true;
             break;
         }
-        written.push_back({row, state, key, stamp, released});
+        written.push_back({row, state, key, stamp, std::move(released)});
         localCopyStale = localCopyStale || master;
     }
 
@@ -357,7 +361,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     }
     for (const WrittenRow &row : written) {
         if (row.released) {
-            data::StoredRecords::instance().letGoWritten(recordOf(row.key), this);
+            data::StoredRecords::instance().letGoWritten(*row.released, this);
             m_held.remove(row.key);
         }
     }
