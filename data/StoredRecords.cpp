@@ -272,7 +272,6 @@ std::optional<bool> StoredRecords::changedSinceRead(const RecordKey &record)
     return !stamp->isNull() && core::CLng(*stamp, 0) != *record.stamp;
 }
 
-
 namespace {
 
 // " In (?, ?)" for so many values.

@@ -211,7 +211,7 @@ private:
         int key = -1;  // the row's state and stored key
         int end = -1;  // the row's sort order, in the stored value
         std::vector<StoredCell> stored;
-        int stamp = -1;  // the memory column of the record's stamp, when it has one
+        int stamp = -1;  // the memory column of the record's stamp, on a table whose records carry one
     };
     // Builds, runs and follows up one row's statement; false when the statement failed. The changed
     // fields go to the caller's table, which keeps its storage from row to row.

@@ -94,7 +94,7 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     m_history.clear();
     m_refusedRow.reset();
     const SaveCells cells{keyCellIndex(), m_grid->Cells().indexOf(kEndCell), storedCellsOf(*m_grid, logic(), m_fields),
-                          logic().memoryColumnOf(data::RecordStamp::column())};
+                          m_stampedQuery.isEmpty() ? -1 : logic().memoryColumnOf(data::RecordStamp::column())};
     // One table of changed fields for every row: its storage is filled again row after row.
     data::Array2D changed;
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
@@ -170,11 +170,9 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
     tSQL &statement = tSQL::instance();
     // The stamp the row's record carries once the write is in: a new one drawn, or the read one
     // stepped on; the write itself compares the one read.
-    const bool stamped = !m_stampedQuery.isEmpty();
-    const auto stampOf = [&] {
-        return cells.stamp >= 0 ? logic().memoryValue(cells.stamp, row) : logic().vVal(data::RecordStamp::column(), row);
-    };
-    const std::optional<std::int32_t> read = stamped && state != kRowAdded ? data::RecordStamp::read(stampOf()) : std::nullopt;
+    const bool stamped = cells.stamp >= 0;
+    const std::optional<std::int32_t> read =
+        stamped && state != kRowAdded ? data::RecordStamp::read(logic().memoryValue(cells.stamp, row)) : std::nullopt;
     std::optional<std::int32_t> saved;
     if (state == kRowAdded) {
         statement.INS(m_table);
@@ -227,13 +225,8 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
             m_refusedRow = data::RecordKey{m_table, {m_keyField}, {key}, read};
         return false;
     }
-    if (stamped) {
-        const core::Variant stamp = saved ? core::Variant(*saved) : core::Variant();
-        if (cells.stamp >= 0)
-            logic().setMemoryValueAndTag(cells.stamp, row, stamp);
-        else
-            logic().SetVALTag(data::RecordStamp::column(), row, stamp);
-    }
+    if (stamped)
+        logic().setMemoryValueAndTag(cells.stamp, row, saved ? core::Variant(*saved) : core::Variant());
     m_grid->setCellStoredValue(cells.key, row, key);
     QString after = state;
     emit eAftUdt(after, key, index);

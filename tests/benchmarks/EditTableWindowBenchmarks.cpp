@@ -248,13 +248,7 @@ void FlagCommit_QTableView(benchmark::State &state)
     sqlite3_finalize(select);
     // Each person's stamp as its page read it: the write compares it and steps it, as every keyed
     // write of a person does.
-    std::vector<int> stamps;
-    sqlite3_stmt *read = bench::rawPrepare(raw, "SELECT no版 FROM ms個人 WHERE no個人 BETWEEN ? AND ? ORDER BY no個人");
-    sqlite3_bind_int(read, 1, kFirst);
-    sqlite3_bind_int(read, 2, kFirst + kChanged - 1);
-    while (sqlite3_step(read) == SQLITE_ROW)
-        stamps.push_back(sqlite3_column_int(read, 0));
-    sqlite3_finalize(read);
+    const std::vector<int> stamps = bench::rawStamps(raw, "ms個人", "no個人", kFirst, kFirst + kChanged - 1);
     if (stamps.size() != size_t(kChanged)) {
         state.SkipWithError("the stamps were not read");
         return;

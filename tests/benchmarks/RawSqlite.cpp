@@ -88,6 +88,18 @@ sqlite3_stmt *rawPrepare(sqlite3 *connection, const std::string &sql)
     return statement;
 }
 
+std::vector<int> rawStamps(sqlite3 *connection, const std::string &table, const std::string &key, int first, int last)
+{
+    std::vector<int> stamps;
+    sqlite3_stmt *read = rawPrepare(connection, "SELECT no版 FROM " + table + " WHERE " + key + " BETWEEN ? AND ? ORDER BY " + key);
+    sqlite3_bind_int(read, 1, first);
+    sqlite3_bind_int(read, 2, last);
+    while (sqlite3_step(read) == SQLITE_ROW)
+        stamps.push_back(sqlite3_column_int(read, 0));
+    sqlite3_finalize(read);
+    return stamps;
+}
+
 void timeReadAll(benchmark::State &state, sqlite3_stmt *statement, size_t expectedRows)
 {
     for (auto _ : state) {

@@ -38,4 +38,8 @@ sqlite3 *rawOpen(const QString &path, int flags = SQLITE_OPEN_READWRITE);
 // Prepares SQLite text on the connection; a failure ends the run.
 sqlite3_stmt *rawPrepare(sqlite3 *connection, const std::string &sql);
 
+// The record stamps of table's rows whose key is first to last, in key order, as a window read
+// them before it writes; fewer than the keys when some row is missing.
+std::vector<int> rawStamps(sqlite3 *connection, const std::string &table, const std::string &key, int first, int last);
+
 }  // namespace bench

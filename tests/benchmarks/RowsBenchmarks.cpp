@@ -167,13 +167,7 @@ void SaveRows_SQLite(benchmark::State &state)
     bench::CounterRun rowNumbers(f.raw, "tb連絡先");
     bench::CounterRun logNumbers(f.raw, "km更新");
     // Each stored row's stamp as the rows were read.
-    std::vector<int> stamps;
-    sqlite3_stmt *read = bench::rawPrepare(f.raw, "SELECT no版 FROM tb連絡先 WHERE no連絡先 BETWEEN ? AND ? ORDER BY no連絡先");
-    sqlite3_bind_int(read, 1, 1001);
-    sqlite3_bind_int(read, 2, 1000 + kStored);
-    while (sqlite3_step(read) == SQLITE_ROW)
-        stamps.push_back(sqlite3_column_int(read, 0));
-    sqlite3_finalize(read);
+    const std::vector<int> stamps = bench::rawStamps(f.raw, "tb連絡先", "no連絡先", 1001, 1000 + kStored);
     if (stamps.size() != size_t(kStored)) {
         state.SkipWithError("the stamps were not read");
         return;
