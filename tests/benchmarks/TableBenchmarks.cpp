@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,7 +113,8 @@ Databases &commitFiles()
 }
 
 // The same statements as SQLite statements prepared once each: one statement per row with its
-// values bound (a stored person changed or deleted only while no other terminal holds it), the
+// values bound (a stored person changed or deleted only while no other terminal holds it and
+// only with the stamp the table read, which an update steps; a new person given a stamp), the
 // deleted person's contacts, greeting history, messages and remark with it, and one change-log
 // row per row with its own number, the counter read once and written once. Each transaction follows the same set-up
 // (the edited table made and let go) as the table's commit: a transaction run straight after
@@ -122,11 +124,12 @@ public:
     explicit PlainCommit(sqlite3 *raw)
         : m_raw(raw),
           m_counter(raw, "km更新"),
-          m_insert(bench::rawPrepare(raw, "INSERT INTO ms個人 (no個人, sz個人, sk担当, dy更新) VALUES (?, ?, ?, ?)")),
-          m_update(bench::rawPrepare(raw, "UPDATE ms個人 SET dy更新 = ?, sz個人 = ? WHERE no個人 = ?"
-                                           " AND (sa排他 IS NULL OR sa排他 = '' OR sa排他 = ?)")),
+          m_stamps(bench::rawStamps(raw, "ms個人", "no個人", 1001, 1000 + kStored)),
+          m_insert(bench::rawPrepare(raw, "INSERT INTO ms個人 (no個人, sz個人, sk担当, dy更新, no版) VALUES (?, ?, ?, ?, ?)")),
+          m_update(bench::rawPrepare(raw, "UPDATE ms個人 SET no版 = no版 + 1, dy更新 = ?, sz個人 = ? WHERE no個人 = ?"
+                                           " AND no版 = ? AND (sa排他 IS NULL OR sa排他 = '' OR sa排他 = ?)")),
           m_remark(bench::rawPrepare(raw, "DELETE FROM rt備考 WHERE no備考 = (SELECT no備考 FROM ms個人 WHERE no個人 = ?)")),
-          m_remove(bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ?"
+          m_remove(bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ? AND no版 = ?"
                                            " AND (sa排他 IS NULL OR sa排他 = '' OR sa排他 = ?)")),
           m_contacts(bench::rawPrepare(raw, "DELETE FROM tb連絡先 WHERE no個人 = ?")),
           m_greetings(bench::rawPrepare(raw, "DELETE FROM tb賀状履歴 WHERE no個人 = ?")),
@@ -154,16 +157,18 @@ public:
             text(m_update, 1, kStamp);
             text(m_update, 2, "佐藤 花子" + std::to_string(row));
             sqlite3_bind_int(m_update, 3, 1000 + row);
-            text(m_update, 4, kTerminal);
-            step(m_update);
+            sqlite3_bind_int(m_update, 4, stamp(row));
+            text(m_update, 5, kTerminal);
+            stepOne(m_update);
             logRow("修正", 1000 + row);
         }
         for (int row = kModified + 1; row <= kStored; ++row) {
             sqlite3_bind_int(m_remark, 1, 1000 + row);
             step(m_remark);
             sqlite3_bind_int(m_remove, 1, 1000 + row);
-            text(m_remove, 2, kTerminal);
-            step(m_remove);
+            sqlite3_bind_int(m_remove, 2, stamp(row));
+            text(m_remove, 3, kTerminal);
+            stepOne(m_remove);
             sqlite3_bind_int(m_contacts, 1, 1000 + row);
             step(m_contacts);
             sqlite3_bind_int(m_greetings, 1, 1000 + row);
@@ -177,6 +182,7 @@ public:
             text(m_insert, 2, "新人" + std::to_string(i));
             text(m_insert, 3, "B1");
             text(m_insert, 4, kStamp);
+            sqlite3_bind_int(m_insert, 5, 1 + i);
             step(m_insert);
             logRow("追加", kFirstNew + i);
         }
@@ -199,6 +205,14 @@ private:
         m_failed = sqlite3_step(statement) != SQLITE_DONE || m_failed;
         sqlite3_reset(statement);
     }
+    // A keyed write that reaches no row was refused: its stamp no longer matches.
+    void stepOne(sqlite3_stmt *statement)
+    {
+        step(statement);
+        m_failed = sqlite3_changes(m_raw) != 1 || m_failed;
+    }
+    // The stamp row (1-based) was read with.
+    int stamp(int row) const { return row <= int(m_stamps.size()) ? m_stamps[size_t(row - 1)] : -1; }
     void logRow(const char *change, int key)
     {
         bench::bindChangeLog(m_log, m_counter.take(), change, "ms個人", key);
@@ -207,6 +221,9 @@ private:
 
     sqlite3 *m_raw;
     bench::CounterRun m_counter;
+    // Each stored person's stamp as the table read it: the writes compare and step it, an
+    // insert gives its row one.
+    std::vector<int> m_stamps;
     sqlite3_stmt *m_insert;
     sqlite3_stmt *m_update;
     sqlite3_stmt *m_remark;
