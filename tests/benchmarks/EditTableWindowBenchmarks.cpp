@@ -253,8 +253,25 @@ void FlagCommit_QTableView(benchmark::State &state)
         state.SkipWithError("the stamps were not read");
         return;
     }
-    sqlite3_stmt *update =
-        bench::rawPrepare(raw, "UPDATE ms個人 SET no版 = no版 + 1, dy更新 = ?, bo年賀 = ? WHERE no個人 = ? AND no版 = ?");
+    // The rows are held by this terminal, as the window's rows are once typing took them: each
+    // write lets its row go, and only while no other terminal holds it. Holding them leaves the
+    // stamps as they are; the rollbacks keep them held, and the end lets them go.
+    const std::string terminal = Sys::sTrmNm.toStdString();
+    const auto holdAll = [&](const std::string &holder) {
+        sqlite3_stmt *hold = bench::rawPrepare(raw, "UPDATE ms個人 SET sa排他 = ? WHERE no個人 BETWEEN ? AND ?");
+        sqlite3_bind_text(hold, 1, holder.data(), int(holder.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(hold, 2, kFirst);
+        sqlite3_bind_int(hold, 3, kFirst + kChanged - 1);
+        const bool held = sqlite3_step(hold) == SQLITE_DONE && sqlite3_changes(raw) == kChanged;
+        sqlite3_finalize(hold);
+        return held;
+    };
+    if (!holdAll(terminal)) {
+        state.SkipWithError("the rows were not held");
+        return;
+    }
+    sqlite3_stmt *update = bench::rawPrepare(raw, "UPDATE ms個人 SET no版 = no版 + 1, dy更新 = ?, bo年賀 = ?, sa排他 = '' "
+                                                  "WHERE no個人 = ? AND no版 = ? AND (sa排他 IS NULL OR sa排他 = '' OR sa排他 = ?)");
     const std::string stamp = "2026-12-13 04:00:00";
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -265,6 +282,7 @@ void FlagCommit_QTableView(benchmark::State &state)
                 sqlite3_bind_int(update, 2, 1);
                 sqlite3_bind_int(update, 3, kFirst + row);
                 sqlite3_bind_int(update, 4, stamps[size_t(row)]);
+                sqlite3_bind_text(update, 5, terminal.data(), int(terminal.size()), SQLITE_TRANSIENT);
                 failed = sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(raw) != 1 || failed;
                 sqlite3_reset(update);
             }
@@ -278,6 +296,8 @@ void FlagCommit_QTableView(benchmark::State &state)
         state.SetIterationTime(ms / 1000);
     }
     sqlite3_finalize(update);
+    if (!holdAll(std::string()))
+        state.SkipWithError("the rows were not let go");
 }
 
 BENCHMARK(AddressPage_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.1);
