@@ -234,15 +234,15 @@ bool StoredRecords::unlock(const RecordKey &record, const void *holder)
     return run(QStringLiteral("unlock"), sql, values);
 }
 
-bool StoredRecords::holdsAlone(const RecordKey &record, const void *holder) const
+bool StoredRecords::holdsAlone(const QString &lockKey, const void *holder) const
 {
-    const auto held = m_holders.constFind(lockKey(record));
+    const auto held = m_holders.constFind(lockKey);
     return held != m_holders.cend() && held->size() == 1 && held->contains(holder);
 }
 
-void StoredRecords::letGoWritten(const RecordKey &record, const void *holder)
+void StoredRecords::letGoWritten(const QString &lockKey, const void *holder)
 {
-    if (const auto held = m_holders.find(lockKey(record)); held != m_holders.end()) {
+    if (const auto held = m_holders.find(lockKey); held != m_holders.end()) {
         held->remove(holder);
         if (held->isEmpty())
             m_holders.erase(held);

@@ -93,12 +93,16 @@ public:
     // the record. Only this terminal's name is cleared, never another's. False when the
     // statement failed.
     bool unlock(const RecordKey &record, const void *holder);
-    // Whether holder alone holds the record here: its own write of the record may then clear the
-    // lock column with the values it writes, in place of the statement unlock would run.
-    bool holdsAlone(const RecordKey &record, const void *holder) const;
-    // The holder's committed write cleared the record's lock column, or deleted the record: the
-    // holder holds it no more, and no statement is run.
-    void letGoWritten(const RecordKey &record, const void *holder);
+    // The name a record is held by here: made once for the two calls below, which a commit
+    // makes for each row it writes.
+    static QString lockKey(const RecordKey &record);
+    // Whether holder alone holds the record of lockKey here: its own write of the record may
+    // then clear the lock column with the values it writes, in place of the statement unlock
+    // would run.
+    bool holdsAlone(const QString &lockKey, const void *holder) const;
+    // The holder's committed write cleared the lock column of the record of lockKey, or deleted
+    // the record: the holder holds it no more, and no statement is run.
+    void letGoWritten(const QString &lockKey, const void *holder);
     // The terminal whose name is in the record's lock column; empty when none or not stored.
     QString holderOf(const RecordKey &record);
     // Whether a record is stored under the key with a stamp other than the one read: replaced
@@ -158,7 +162,6 @@ private:
     // when it failed.
     std::optional<core::Variant> readOne(const QString &procedure, const QString &sql,
                                          const std::vector<core::Variant> &values);
-    static QString lockKey(const RecordKey &record);
 
     QHash<QString, QSet<const void *>> m_holders;  // by table and key: the views holding it here
     core::ErrorReporter m_reporter{QStringLiteral("StoredRecords")};

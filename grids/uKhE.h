@@ -231,7 +231,7 @@ private:
         QString state;
         QString key;
         std::optional<std::int32_t> stamp;  // what the record carries now (see m_stamps)
-        std::optional<data::RecordKey> released;  // the record whose lock the write let go
+        std::optional<QString> released;  // the lock key of the record whose lock the write let go
     };
     int keepWrittenRows(const std::vector<WrittenRow> &written);
     struct CommitField {

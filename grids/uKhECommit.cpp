@@ -216,7 +216,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         // stepped on; the write itself compares the one read.
         std::optional<std::int32_t> read, stamp;
         // The record whose lock the row's write lets go: its own SET clears it, or it deletes it.
-        std::optional<data::RecordKey> released;
+        std::optional<QString> released;
         if (state == u"追加") {
             statement.INS(sTb);
             // The row takes this key only once its insert succeeded: a failed one (a duplicate
@@ -253,10 +253,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             }
             // A record only this table holds is let go by its own write, not by a statement more.
             if (m_held.contains(key)) {
-                data::RecordKey record = recordOf(key);
-                if (data::StoredRecords::instance().holdsAlone(record, this)) {
+                QString lock = data::StoredRecords::lockKey(recordOf(key));
+                if (data::StoredRecords::instance().holdsAlone(lock, this)) {
                     statement.VLU(Sys::sCol排他, QString());
-                    released = std::move(record);
+                    released = std::move(lock);
                 }
             }
             if (!dbAdWhr(key)) {
@@ -277,7 +277,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             read = readStamp(row);
             statement.STAMP(read);
             if (m_held.contains(key))
-                released = recordOf(key);
+                released = data::StoredRecords::lockKey(recordOf(key));
             master = true;
         } else {
             continue;
@@ -320,8 +320,11 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         }
         if (!failed && !bLc) {
             const std::optional<qint64> before = savepoint ? transactions.changes() : std::nullopt;
-            std::int32_t rowNumber = row;
-            emit ePrUdt(state, sTb, key, rowNumber);
+            // Unheard, the signal would only be dispatched to nobody, row after row.
+            if (preUpdateHeard) {
+                std::int32_t rowNumber = row;
+                emit ePrUdt(state, sTb, key, rowNumber);
+            }
             if (!deletion && before && transactions.changes() == before) {
                 failed = !transactions.commit();
                 savepoint = false;
