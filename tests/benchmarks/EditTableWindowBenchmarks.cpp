@@ -6,7 +6,8 @@
 // 賀状ﾌﾗｸﾞ (the editable table window): 1,000 rows with a changed New Year flag written by F8
 // until the window is in state 5 and its table has painted, against the same update statements
 // (and the change-log rows the table writes, none for flags that have no local copy) prepared on
-// SQLite in one transaction, then the plain table painting the same page again; each iteration is
+// SQLite in one transaction, on rows held by the terminal as typing holds the window's, each
+// let go by its own update, then the plain table painting the same page again; each iteration is
 // rolled back and the edits made and painted again outside the timing. Each command starts on a
 // window that has settled (the rest of the last read copied), as the user's does after looking
 // at the page: the copy's slices begin once the page is painted and are the table's settling,
