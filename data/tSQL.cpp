@@ -658,7 +658,7 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
         reason = number ? QStringLiteral("the person was not deleted") : QStringLiteral("a person is deleted by its number");
     } else if (runnable()) {
         addRecordStamp();
-        m_lockClause = checksRecord() && data::StoredRecords::instance().hasLocks(m_table);
+        m_lockClause = checksRecord() && tableHasLocks();
         QString error;
         const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
         std::optional<qint64> count;
@@ -679,6 +679,17 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
     }
     bEr = true;
     m_reporter.report(QStringLiteral("Execute"), reason, QsGtSQL(true));
+}
+
+bool tSQL::tableHasLocks()
+{
+    if (!m_batch)
+        return data::StoredRecords::instance().hasLocks(m_table);
+    if (m_batch->m_lockTable != m_table) {
+        m_batch->m_lockTable = m_table;
+        m_batch->m_locks = data::StoredRecords::instance().hasLocks(m_table);
+    }
+    return m_batch->m_locks;
 }
 
 // A table of the local database (a copy the editable table changes): bound, without the stamp.

@@ -70,8 +70,8 @@ public:
 
     // While one lives: every UPDATE started takes the update time read when it began (the
     // records of one save carry one stamp, and the clock is read once for all of them), and on
-    // a database file each statement shape keeps its statement compiled. An inner one leaves
-    // the work to the outer one.
+    // a database file each statement shape keeps its statement compiled, and whether a table's
+    // records can be held elsewhere is asked once. An inner one leaves the work to the outer one.
     class Batch {
     public:
         explicit Batch(tSQL &builder);
@@ -85,6 +85,9 @@ public:
         bool m_outermost;
         QString m_stamp;
         std::optional<core::Variant> m_stampValue;
+        // The table last asked about, and whether its records can be held elsewhere.
+        QString m_lockTable;
+        bool m_locks = false;
     };
 
     // Runs the statement on the main database. Deleting a person deletes the contacts,
@@ -153,6 +156,8 @@ private:
     bool runnable() const;
     // A write of one stored record by its key (see setBased).
     bool checksRecord() const;
+    // Whether the table's records can be held by another terminal (the batch's answer within one).
+    bool tableHasLocks();
     // The statement's text, its literals written out or each bound value a "?".
     QString text(bool bSV, bool placeholders) const;
     // Whether the text writes the column (bSV: the update-time column too).

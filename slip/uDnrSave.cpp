@@ -20,6 +20,7 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace slip {
@@ -160,7 +161,10 @@ void uDnr::numberNewRows()
 bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells, data::Array2D &changed)
 {
     const QString state = rowState(row, cells.key);
-    if (!isOneOf(state, {kRowAdded, kRowModified, kRowDeleted}))
+    // The state word compared once: the row's write asks it again and again.
+    const bool added = state == kRowAdded;
+    const bool modified = !added && state == kRowModified;
+    if (!added && !modified && state != kRowDeleted)
         return true;
     core::Variant key = rowKey(row, cells.key);
     const core::Variant keyBefore = key;
@@ -172,9 +176,9 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
     // stepped on; the write itself compares the one read.
     const bool stamped = cells.stamp >= 0;
     const std::optional<std::int32_t> read =
-        stamped && state != kRowAdded ? data::RecordStamp::read(logic().memoryValue(cells.stamp, row)) : std::nullopt;
+        stamped && !added ? data::RecordStamp::read(logic().memoryValue(cells.stamp, row)) : std::nullopt;
     std::optional<std::int32_t> saved;
-    if (state == kRowAdded) {
+    if (added) {
         statement.INS(m_table);
         emit ePrUdt(copy, key, index);
         // The key the host chose is the row's key from now on, in its cell too.
@@ -193,7 +197,7 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
         for (std::int32_t i = 0; i < count; ++i)
             statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
         logic().UdtMemDB(state, row, statement);
-    } else if (state == kRowModified) {
+    } else if (modified) {
         statement.UDT(m_table);
         emit ePrUdt(copy, key, index);
         logic().GtEdtFlds(state, row, changed, count);
@@ -216,12 +220,12 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
     }
     if (count < 1)
         return true;
-    if (state != kRowAdded && m_headerKeyed)
+    if (!added && m_headerKeyed)
         statement.WHR(m_relationField, sNo);
     bool failed = false;
     statement.Execute(failed);
     if (failed) {
-        if (state != kRowAdded)
+        if (!added)
             m_refusedRow = data::RecordKey{m_table, {m_keyField}, {key}, read};
         return false;
     }
@@ -378,31 +382,27 @@ void uDnr::noteBeforeSave()
 {
     BeforeSave before;
     const std::size_t cells = std::size_t(m_grid->Cells().Count());
-    const QStringList &memory = logic().memoryNames();
-    // Each memory column read by its place, as vVal and vTAG read it by name.
-    std::vector<int> places;
-    places.reserve(std::size_t(memory.size()));
-    for (int m = 0; m < memory.size(); ++m)
-        places.push_back(logic().memoryColumnOf(memory[m]) == m ? m : -1);
+    const std::size_t memory = std::size_t(logic().memoryColumnCount());
     before.rows = m_grid->RowCount();
-    before.width = cells + std::size_t(memory.size());
+    before.width = cells + memory;
     before.current.reserve(std::size_t(before.rows) * before.width);
     before.stored.reserve(std::size_t(before.rows) * before.width);
+    // Each memory column taken as held, by its place: put back the same way, nothing is read or
+    // written through a name.
+    const auto appendMemory = [&](std::vector<core::Variant> &to, std::int32_t row, bool stored) {
+        const std::vector<core::Variant> &values = logic().memoryRow(row, stored);
+        const std::size_t first = to.size();
+        to.insert(to.end(), values.begin(), values.begin() + std::ptrdiff_t(std::min(values.size(), memory)));
+        to.resize(first + memory);
+    };
     for (std::int32_t row = 0; row < before.rows; ++row) {
         const std::size_t first = before.current.size();
         m_grid->appendRowValues(row, false, before.current);
         m_grid->appendRowValues(row, true, before.stored);
         before.current.resize(first + cells);
         before.stored.resize(first + cells);
-        for (int m = 0; m < memory.size(); ++m) {
-            if (places[std::size_t(m)] < 0) {
-                before.current.push_back(logic().vVal(memory[m], row));
-                before.stored.push_back(logic().vTAG(memory[m], row));
-            } else {
-                before.current.push_back(logic().memoryValue(m, row));
-                before.stored.push_back(logic().memoryValue(m, row, true));
-            }
-        }
+        appendMemory(before.current, row, false);
+        appendMemory(before.stored, row, true);
     }
     before.history = m_history;
     before.currentRow = m_currentRow;
@@ -433,7 +433,6 @@ void uDnr::restoreAfterRollback()
             m_grid->DeleteRow(m_grid->RowCount() - 1);
         logic().NewMemRow(rows - 1);
         const int cells = m_grid->Cells().Count();
-        const QStringList &memory = logic().memoryNames();
         for (std::int32_t row = 0; row < rows; ++row) {
             const core::Variant *current = before.current.data() + std::size_t(row) * before.width;
             const core::Variant *stored = before.stored.data() + std::size_t(row) * before.width;
@@ -441,10 +440,7 @@ void uDnr::restoreAfterRollback()
                 m_grid->setCellValue(cell, row, current[cell]);
                 m_grid->setCellStoredValue(cell, row, stored[cell]);
             }
-            for (int m = 0; m < memory.size(); ++m) {
-                logic().setVVal(memory[m], row, current[cells + m]);
-                logic().setVTAG(memory[m], row, stored[cells + m]);
-            }
+            logic().setMemoryRow(row, current + cells, stored + cells);
         }
     });
     for (const int row : before.dropped)

@@ -2,6 +2,7 @@
 
 #include "slip/StepRunner.h"
 
+#include "data/RecordStamp.h"
 #include "data/zClt.h"
 
 #include "core/Convert.h"
@@ -51,6 +52,7 @@ zDnp::~zDnp()
     m_optional.clear();
     m_memoryNames.clear();
     m_memoryIndex.clear();
+    m_memoryWritten.clear();
     m_leftCaptions.clear();
     m_rightCompanions.clear();
     m_cellMap.clear();
@@ -93,9 +95,13 @@ void zDnp::keepMemoryColumns(QString sMcl)
     m_memoryNames.clear();
     m_memoryIndex.clear();
     m_lastMemoryName.clear();
+    m_memoryWritten.clear();
     for (const QString &name : sMcl.split(u',')) {
         insertFirst(m_memoryIndex, name.toLower(), int(m_memoryNames.size()));
         m_memoryNames << name;
+        // The stamp is compared by the save, never written as a value.
+        m_memoryWritten.push_back(!name.startsWith(u'_') &&
+                                  name.compare(data::RecordStamp::column(), Qt::CaseInsensitive) != 0);
     }
     m_memCurrent.assign(1, std::vector<core::Variant>(std::size_t(m_memoryNames.size())));
     m_memStored.assign(1, std::vector<core::Variant>(std::size_t(m_memoryNames.size())));

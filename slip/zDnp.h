@@ -90,6 +90,11 @@ public:
     int memoryColumnOf(const QString &sKy) const;
     core::Variant memoryValue(int column, std::int32_t nRw, bool stored = false) const;
     void setMemoryValueAndTag(int column, std::int32_t nRw, const core::Variant &vVL);
+    // A row's memory values (current or stored) as held, every column in its order, for a save
+    // that puts them back as they were; empty for a row with none.
+    const std::vector<core::Variant> &memoryRow(std::int32_t nRw, bool stored) const;
+    // Puts back what memoryRow gave; the row exists (NewMemRow).
+    void setMemoryRow(std::int32_t nRw, const core::Variant *current, const core::Variant *stored);
     // The grid's rows `dropped` (ascending, of `rows`) gone: the memory rows kept move up, each
     // value as vVal and vTAG read it and setVVal and setVTAG write it, and the rows left over at
     // the end are blank.
@@ -294,6 +299,8 @@ private:
     std::vector<std::vector<core::Variant>> m_memStored;
     QStringList m_memoryNames;
     QHash<QString, int> m_memoryIndex;  // lower-case name to its column
+    // Per memory column: whether a row's INSERT or UPDATE writes it (not the stamp, not a "_" name).
+    std::vector<bool> m_memoryWritten;
     // The name memoryIndex last looked up and its column: a save asks for one name row after row.
     mutable QString m_lastMemoryName;
     mutable int m_lastMemoryIndex = -1;

@@ -6,7 +6,6 @@
 #include "slip/StepRunner.h"
 #include "slip/ValueCompare.h"
 
-#include "data/RecordStamp.h"
 #include "data/zClt.h"
 
 #include "core/Convert.h"
@@ -253,14 +252,14 @@ void zDnp::UdtMemDB(const QString &sEdt, std::int32_t nR, tSQL &statement)
     if (!hasMemory() || (sEdt != QStringView(u"追加") && sEdt != QStringView(u"修正")))
         return;
     StepRunner step(m_reporter, QStringLiteral("UdtMemDB"));
+    const bool added = sEdt == QStringView(u"追加");
     for (int column = 0; column < m_memoryNames.size(); ++column) {
-        const QString &name = m_memoryNames[column];
-        // The stamp is compared by the save, never written as a value.
-        if (name.startsWith(u'_') || name.compare(data::RecordStamp::column(), Qt::CaseInsensitive) == 0)
+        if (!m_memoryWritten[std::size_t(column)])
             continue;
+        const QString &name = m_memoryNames[column];
         step([&] {
             const core::Variant &current = memorySlot(false, column, nR);
-            if (sEdt == u"追加" || valuesDiffer(current, memorySlot(true, column, nR)))
+            if (added || valuesDiffer(current, memorySlot(true, column, nR)))
                 statement.VLU(name, current);
         });
     }

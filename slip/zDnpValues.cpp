@@ -141,6 +141,21 @@ void zDnp::setMemoryValueAndTag(int column, std::int32_t nRw, const core::Varian
     });
 }
 
+const std::vector<core::Variant> &zDnp::memoryRow(std::int32_t nRw, bool stored) const
+{
+    static const std::vector<core::Variant> none;
+    const auto &table = stored ? m_memStored : m_memCurrent;
+    return nRw >= 0 && std::size_t(nRw) < table.size() ? table[std::size_t(nRw)] : none;
+}
+
+void zDnp::setMemoryRow(std::int32_t nRw, const core::Variant *current, const core::Variant *stored)
+{
+    for (int column = 0; column < m_memoryNames.size(); ++column) {
+        memorySlot(false, column, nRw) = current[column];
+        memorySlot(true, column, nRw) = stored[column];
+    }
+}
+
 core::Variant zDnp::vVal(const QString &sKy, std::int32_t nRw) const
 {
     return readValue(sKy, nRw, false);
