@@ -28,6 +28,17 @@ std::int16_t weightOf(const QFont &font)
     return static_cast<std::int16_t>(font.weight());
 }
 
+// An installed family as the font database spells it. Substitutes come back in lower case, and
+// Qt loads a family spelled otherwise than the one the widgets draw with as a font of its own.
+QString databaseSpelling(const QString &family)
+{
+    for (const QString &installed : QFontDatabase::families()) {
+        if (installed.section(u" ["_s, 0, 0).compare(family, Qt::CaseInsensitive) == 0)
+            return installed.section(u" ["_s, 0, 0);
+    }
+    return family;
+}
+
 // The installed family a font name is drawn with: the name itself, or else the first of its
 // substitutes the system has. Qt looks a missing family up through fontconfig again for every
 // size, weight and script it draws in, a few milliseconds each; a realised font names the found
@@ -41,7 +52,7 @@ QString installedFamily(const QString &name)
     if (!QFontDatabase::hasFamily(name)) {
         for (const QString &substitute : QFont::substitutes(name)) {
             if (QFontDatabase::hasFamily(substitute)) {
-                family = substitute;
+                family = databaseSpelling(substitute);
                 break;
             }
         }

@@ -3,7 +3,7 @@
 // character, and two backspaces that put the document back, each key until what it changed is
 // painted. The view runs its key rules, the automatic body style after a heading, the caret rule
 // and the refresh of its tool bar, ruler and status bar; the baseline only edits and paints.
-// Limit: 2 times, of the median of fifteen rounds' ratios, each round one run of each side next to
+// Limit: 1.5 times, of the median of fifteen rounds' ratios, each round one run of each side next to
 // each other, so that a change in the machine's load falls on both sides alike (PairedRounds.h),
 // and each keystroke run starts after the same quiet spell, in which what the view left for later runs untimed.
 // Then the status bar once typing pauses: Enter or Backspace at the top of page 1 (every page
@@ -318,7 +318,7 @@ int main(int argc, char **argv)
     bench::TimedApplication app(argc, argv);
     std::printf("document: %d pages\n", fixture().view->control()->pageCount());
     const int status = benchsupport::runAndReport(argc, argv,
-                                                  {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 2.0},
+                                                  {{"EnterAfterHeading_View", "EnterAfterHeading_QTextEdit", 1.5},
                                                    {"StatusAfterTyping_View", "StatusAfterTyping_QTextDocument", 1.5}});
     return bench::longestEventsWithin(bench::longestEvents(), 50) ? status : 1;
 }

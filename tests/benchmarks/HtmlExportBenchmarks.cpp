@@ -2,7 +2,7 @@
 // for the same content: QTextDocument::toHtml of the story and the document's two pictures, each
 // written whole and flushed to the disk as QSaveFile writes a file. The export writes the engine's
 // page, rewrites it through the clean-up passes and writes the pictures folder, every file whole
-// and flushed too, so that both sides wait for the disk alike. Limit: 3 times, on the median of
+// and flushed too, so that both sides wait for the disk alike. Limit: 1.5 times, on the median of
 // fifteen rounds' ratios, each round one run of each side next to each other, so that a change in
 // the machine's load falls on both sides alike (a single pass moves by half either way on a busy
 // machine; PairedRounds.h). Each side writes its files once untimed first, then again.
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("document: %d pages\n", fixture().control.pageCount());
-    const int status = benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 3.0}});
+    const int status = benchsupport::runAndReport(argc, argv, {{"Export_yHtm", "Export_toHtml", 1.5}});
     fixture().folder.remove();  // the fixture is never destroyed (its widget would outlive the application)
     return status;
 }

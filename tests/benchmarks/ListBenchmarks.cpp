@@ -11,7 +11,7 @@
 // (RawCells.h). The first page until the grid holds it, against the same page select with its
 // values written into a plain vector. The next and the previous page at the far end of the list,
 // shown in the grid, against reading that page on SQLite by key (Where key > ? Order By key
-// Limit 500). Limits: 1.5 times each, the first paint in key order 2 times. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
+// Limit 500). Limits: 1.5 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR
 // when set.
 #include "grids/uKoh.h"
 
@@ -317,7 +317,7 @@ int main(int argc, char **argv)
     bench::paintFirstTable(fixture().raw, std::string("SELECT ") + kColumns + " FROM ms個人 ORDER BY no個人 LIMIT 500",
                            listShape("no個人"));
     const int status =
-        benchsupport::runAndReport(argc, argv, {{"FirstPaintKeys_List", "FirstPaintKeys_QTableView", 2.0},
+        benchsupport::runAndReport(argc, argv, {{"FirstPaintKeys_List", "FirstPaintKeys_QTableView", 1.5},
                                                 {"FirstPaintReading_List", "FirstPaintReading_QTableView", 1.5},
                                                 {"SettleKeys_List", "SettleKeys_SQLite", 1.5},
                                                 {"SettleReading_List", "SettleReading_SQLite", 1.5},

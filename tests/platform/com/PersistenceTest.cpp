@@ -228,7 +228,9 @@ TEST(Font, TheHandleNamesAnInstalledFamilyAndTheFontKeepsItsName)
 {
     const QStringList installed = QFontDatabase::families();
     ASSERT_FALSE(installed.isEmpty());
-    const QString present = installed.first();
+    const QString present = installed.first().section(u" ["_s, 0, 0);
+    // Qt keeps substitutes in lower case; a handle spelled otherwise than the font database
+    // would be loaded as a font of its own.
     QFont::insertSubstitutions(u"Absent Face For Handles"_s, {u"Another Absent Face"_s, present});
     const struct {
         QString name;
@@ -242,7 +244,7 @@ TEST(Font, TheHandleNamesAnInstalledFamilyAndTheFontKeepsItsName)
         ComPtr<Font> font = make<Font>(QFont(c.name, 10));
         QFont handle;
         ASSERT_EQ(font->get_hFont(&handle), S_OK);
-        EXPECT_EQ(handle.family().toLower(), c.drawnWith.toLower()) << c.name.toStdString();
+        EXPECT_EQ(handle.family(), c.drawnWith) << c.name.toStdString();
         EXPECT_DOUBLE_EQ(handle.pointSizeF(), 10);
         QString name;
         font->get_Name(&name);
