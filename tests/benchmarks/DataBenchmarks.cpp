@@ -6,7 +6,7 @@
 // it, against a prepared insert with bound values. Then the client synchronisation of five
 // reference tables of 10,000 rows each into an empty local database, against the same copies
 // done inside SQLite in one transaction (INSERT ... SELECT into the attached local file). Limits:
-// 1.5 times each, the insert 2 times. For the record, without a pair: the paged cursor's opening and a synchronisation
+// 1.5 times each. For the record, without a pair: the paged cursor's opening and a synchronisation
 // that refills existing copies. The files lie on disk in the temporary folder, or in
 // ZELTA_BENCH_DIR when set.
 #include "data/ProgressLog.h"
@@ -369,7 +369,7 @@ int main(int argc, char **argv)
                                                    {"PageAt_Layer/500", "PageAt_SQLite/500", 1.5},
                                                    {"PageAt_Layer/50000", "PageAt_SQLite/50000", 1.5},
                                                    {"PageAt_Layer/99500", "PageAt_SQLite/99500", 1.5},
-                                                   {"Insert_Layer", "Insert_SQLite", 2.0},
+                                                   {"Insert_Layer", "Insert_SQLite", 1.5},
                                                    {"Sync5x10k_Layer", "Sync5x10k_SQLite", 1.5,
                                                     benchsupport::Clock::Wall, 5}});
     return memoryWithin ? status : 1;

@@ -1,6 +1,6 @@
 // The list viewer against SQLite itself, in one run: 10,000 greeting-history rows, from the
 // dialog filled to the dialog shown and painted, against the same select prepared on SQLite into
-// a plain vector that a plain Qt table in a dialog of the same size shows and paints. Limit: 2
+// a plain vector that a plain Qt table in a dialog of the same size shows and paints. Limit: 1.5
 // times, on the median of 21 turns' ratios (benchsupport::Turns), each side showing its dialog
 // ten times a turn after one untimed showing. The files lie in the temporary folder, or in
 // ZELTA_BENCH_DIR when set.
@@ -162,6 +162,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     viewerFixture();
     const int status = benchsupport::runAndReport(argc, argv, {});
-    const bool within = g_turns.report("Shown_Viewer", "Shown_SQLite", 2.0, "ms");
+    const bool within = g_turns.report("Shown_Viewer", "Shown_SQLite", 1.5, "ms");
     return within ? status : 1;
 }
