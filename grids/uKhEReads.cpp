@@ -371,8 +371,9 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
     }
     const int fields = vOrg.count1();
     const int rows = vOrg.count2();
-    mKhE->resetRows(rows + (iMode == 2 ? 1 : 0));
     const int shown = std::clamp(mKhE->maxCols() - 3, 0, fields);
+    // Every row read has its marks and shown values written below.
+    mKhE->resetRows(rows + (iMode == 2 ? 1 : 0), 1, Block{1, 1, 3 + shown, rows});
     while (qsizetype(m_indexTexts.size()) < rows)
         m_indexTexts.emplace_back(QString::number(m_indexTexts.size()));
     const core::Variant unchanged{QString()};
