@@ -11,7 +11,8 @@
 // height, its row numbers' width and its cells' font) that then paints, with the time until the
 // table has fixed its whole result and the longest event until then (limit on the table's: no
 // event over 50 ms; the plain table's is printed beside it).
-// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// Limits: 2 times each, the first page's 1.5. The files lie in the temporary folder, or in
+// ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -382,6 +383,6 @@ int main(int argc, char **argv)
     const int status =
         benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableView", 2.0}});
     const bool commitWithin = g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, "ms");
-    const bool pageWithin = g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 2.0, "ms");
+    const bool pageWithin = g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 1.5, "ms");
     return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin && pageWithin ? status : 1;
 }
