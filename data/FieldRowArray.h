@@ -6,6 +6,8 @@
 
 #include "platform/db/ResultSet.h"
 
+#include <algorithm>
+
 namespace data {
 
 class FieldRowArray {
@@ -23,11 +25,13 @@ public:
     // The rows as read, row by row (for a copy with some values replaced).
     const platform::db::ResultSet &result() const { return m_rows; }
     // The values as an array of fields by rows, moved out: this is left holding no row.
-    Array2D takeArray()
+    Array2D takeArray() { return takeLeading(fieldCount()); }
+    // The same of each row's first fields only.
+    Array2D takeLeading(int fields)
     {
-        const int fields = fieldCount();
+        fields = std::clamp(fields, 0, fieldCount());
         const int rows = int(rowCount());
-        return Array2D(fields, rows, m_rows.takeValues());
+        return Array2D(fields, rows, m_rows.takeLeading(fields));
     }
 
 private:

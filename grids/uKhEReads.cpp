@@ -18,6 +18,7 @@
 
 #include <QInputDialog>
 
+#include <algorithm>
 #include <map>
 
 namespace grids {
@@ -26,25 +27,14 @@ using namespace platform::spread;
 
 namespace {
 
-// The stamps read as the rows' last field, taken out of them.
-std::vector<std::optional<std::int32_t>> takeStamps(data::Array2D &rows)
+// The rows' values without their last field, the stamp each row read there, which goes to stamps.
+data::Array2D takeStamps(data::FieldRowArray &rows, std::vector<std::optional<std::int32_t>> &stamps)
 {
-    const size_t fields = size_t(std::max(0, rows.count1() - 1));
-    const int count = rows.count2();
-    std::vector<std::optional<std::int32_t>> stamps(size_t(count), std::nullopt);
-    if (rows.count1() < 1)
-        return stamps;
-    std::vector<core::Variant> values = rows.takeValues();
-    for (size_t row = 0; row < size_t(count); ++row) {
-        const size_t from = row * (fields + 1);
-        stamps[row] = data::RecordStamp::read(values[from + fields]);
-        // The first row's fields stay where they are.
-        for (size_t field = 0; row > 0 && field < fields; ++field)
-            values[row * fields + field] = std::move(values[from + field]);
-    }
-    values.resize(size_t(count) * fields);
-    rows = data::Array2D(int(fields), count, std::move(values));
-    return stamps;
+    const int fields = std::max(0, rows.fieldCount() - 1);
+    stamps.assign(size_t(rows.rowCount()), std::nullopt);
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        stamps[size_t(row)] = data::RecordStamp::read(rows(fields, row));
+    return rows.takeLeading(fields);
 }
 
 }  // namespace
@@ -349,8 +339,10 @@ bool uKhE::showStoredAgain(int row, std::optional<std::int32_t> stamp)
     }
     if (result.rowCount() != 1)
         return false;
-    data::Array2D values = data::FieldRowArray(std::move(result)).takeArray();
-    m_stamps[size_t(index)] = takeStamps(values).front();
+    data::FieldRowArray read(std::move(result));
+    std::vector<std::optional<std::int32_t>> readStamps;
+    data::Array2D values = takeStamps(read, readStamps);
+    m_stamps[size_t(index)] = readStamps.front();
     for (int field = 0; field < std::min(vOrg.count1(), values.count1()); ++field)
         vOrg(field, index) = std::move(values(field, 0));
     spRwCnl(row);
@@ -371,15 +363,17 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
     zSpr::NoEvents quiet(helper());
     RedrawOff redraw(*mKhE);
     // The values read become vOrg as they are; the cells share their texts.
-    vOrg = source.takeArray();
-    if (reversed)
+    vOrg = m_stamped ? takeStamps(source, m_stamps) : source.takeArray();
+    if (reversed) {
         vOrg.reverseIndex2();
-    if (m_stamped)
-        m_stamps = takeStamps(vOrg);
+        if (m_stamped)
+            std::reverse(m_stamps.begin(), m_stamps.end());
+    }
     const int fields = vOrg.count1();
     const int rows = vOrg.count2();
-    mKhE->resetRows(rows + (iMode == 2 ? 1 : 0));
     const int shown = std::clamp(mKhE->maxCols() - 3, 0, fields);
+    // Every row read has its marks and shown values written below.
+    mKhE->resetRows(rows + (iMode == 2 ? 1 : 0), 1, Block{1, 1, 3 + shown, rows});
     while (qsizetype(m_indexTexts.size()) < rows)
         m_indexTexts.emplace_back(QString::number(m_indexTexts.size()));
     const core::Variant unchanged{QString()};

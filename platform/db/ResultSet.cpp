@@ -261,13 +261,20 @@ void ResultSet::appendFrom(const ResultSet &other, qsizetype row, int column)
     }
 }
 
-std::vector<core::Variant> ResultSet::takeValues()
+std::vector<core::Variant> ResultSet::takeLeading(int columns)
 {
+    const size_t width = m_columns.size();
+    const size_t kept = size_t(std::clamp(columns, 0, int(width)));
     std::vector<core::Variant> values;
-    values.reserve(m_count);
+    values.reserve(width == 0 ? 0 : m_count / width * kept);
+    size_t column = 0;
     for (const std::vector<Cell> &chunk : m_chunks) {
-        for (const Cell &cell : chunk)
-            values.push_back(valueOf(cell));
+        for (const Cell &cell : chunk) {
+            if (column < kept)
+                values.push_back(valueOf(cell));
+            if (++column == width)
+                column = 0;
+        }
     }
     *this = ResultSet(std::move(m_columns));
     return values;

@@ -63,7 +63,9 @@ public:
     void appendFrom(const ResultSet &other, qsizetype row, int column);
 
     // Every value, row after row, moved out; the result is left empty.
-    std::vector<core::Variant> takeValues();
+    std::vector<core::Variant> takeValues() { return takeLeading(columnCount()); }
+    // The same of each row's first columns only; the others are dropped with the rows.
+    std::vector<core::Variant> takeLeading(int columns);
     // Room for a small result in one piece; a large one takes whole chunks as it grows.
     void reserveRows(qsizetype rows);
     // Every row dropped, the columns kept: a reader taking a large result a batch at a time

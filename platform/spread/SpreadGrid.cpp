@@ -530,7 +530,7 @@ void SpreadGrid::setRowValues(int col, int row, std::span<const Variant> values)
         m_model->recalc();
 }
 
-void SpreadGrid::resetRows(int count, int first)
+void SpreadGrid::resetRows(int count, int first, std::optional<Block> filled)
 {
     // The current cell and the selection go first, as they would with their rows: an open
     // editor's text then lands in its own old row, not in the new one. A current cell in the
@@ -545,7 +545,7 @@ void SpreadGrid::resetRows(int count, int first)
             selection.select(QItemSelection(m_model->index(first - 1, 0), m_model->index(maxRows() - 1, maxCols() - 1)),
                              QItemSelectionModel::Deselect);
     }
-    m_model->resetRows(count, first);
+    m_model->resetRows(count, first, filled);
 }
 
 QString SpreadGrid::text(int col, int row) const

@@ -49,7 +49,7 @@ public:
     void insertRows(int row, int count) { m_model->insertRows(row, count); }
     void deleteRows(int row, int count) { m_model->deleteRows(row, count); }
     // The rows from first on replaced by empty rows, count rows in all; see SpreadModel::resetRows.
-    void resetRows(int count, int first = 1);
+    void resetRows(int count, int first = 1, std::optional<Block> filled = std::nullopt);
     int colHeaderRows() const override { return m_model->headerRows(); }
     void setColHeaderRows(int count);
     int rowHeaderCols() const override { return m_rowHeaders ? 1 : 0; }

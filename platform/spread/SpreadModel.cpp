@@ -207,9 +207,15 @@ void SpreadModel::setNegativeRed(bool on)
     cellsChanged(Block());
 }
 
-void SpreadModel::clearRow(Row &row)
+void SpreadModel::clearRow(Row &row, int firstKept, int lastKept)
 {
-    std::fill_n(row.cells, m_cells.width(), Cell());
+    const int width = int(m_cells.width());
+    for (int col = 1; col <= width; ++col) {
+        Cell &cell = row.cells[size_t(col - 1)];
+        if (col < firstKept || col > lastKept)
+            cell.value = core::Variant();
+        cell.style = 0;
+    }
     row.style = 0;
     row.height = -1;
     row.hidden = false;
@@ -325,7 +331,7 @@ void SpreadModel::deleteRows(int row, int count)
     endRemoveRows();
 }
 
-void SpreadModel::resetRows(int count, int first)
+void SpreadModel::resetRows(int count, int first, std::optional<Block> filled)
 {
     first = std::clamp(first, 1, maxRows() + 1);
     count = std::max(first - 1, count);
@@ -334,9 +340,13 @@ void SpreadModel::resetRows(int count, int first)
     const int kept = maxRows();
     const bool ownSizes = rowsHaveOwnSizes(first, kept);
     bool ownHeaders = false;
-    for (auto line = m_rows.begin() + (first - 1); line != m_rows.end(); ++line) {
-        ownHeaders = ownHeaders || !line->header.isNull();
-        clearRow(*line);
+    for (int row = first; row <= kept; ++row) {
+        Row &line = m_rows[size_t(row - 1)];
+        ownHeaders = ownHeaders || !line.header.isNull();
+        if (filled && row >= filled->row1 && row <= filled->row2)
+            clearRow(line, filled->col1, filled->col2);
+        else
+            clearRow(line);
     }
     rowsRearranged();
     // Rows above keep their looks.

@@ -47,8 +47,9 @@ public:
     // The rows from first on replaced by empty rows with nothing of their own, up to count rows in
     // all, as dropping those rows and adding new ones would leave them; the rows above stay as
     // they are. Rows that stay keep their storage and are not announced as removed and inserted:
-    // a page read over a page of the same size changes no structure.
-    void resetRows(int count, int first = 1);
+    // a page read over a page of the same size changes no structure. The values in filled, cells
+    // of those rows that the caller writes straight after, are let go as they are written over.
+    void resetRows(int count, int first = 1, std::optional<Block> filled = std::nullopt);
 
     bool isCell(int col, int row) const { return col >= 1 && col <= maxCols() && row >= 1 && row <= maxRows(); }
     // Inline: a commit or a fill reads tens of thousands of cells.
@@ -200,7 +201,8 @@ private:
     // The type of a cell that has no look of its own or its row's.
     CellType columnType(int col) const;
     core::Variant convertedAs(CellType type, int col, int row, const core::Variant &value) const;
-    void clearRow(Row &row);
+    // Columns firstKept to lastKept keep their values (the caller writes them next).
+    void clearRow(Row &row, int firstKept = 0, int lastKept = -1);
     // The number a row header shows when it has no text of its own: hidden rows are not counted,
     // so the shown rows read 1, 2, 3 ... whatever rows the grid keeps out of sight.
     int shownRowNumber(int row) const;

@@ -4,13 +4,15 @@
 // (each with its counter number) prepared directly on SQLite in one transaction, the two taking
 // turns (benchsupport::Turns), the ratio the median of 21 turns'. Each commit is rolled back and
 // the table set up again with the same edits outside the timing. The first page: 500 of 100,000
-// persons read into the table against the same page select on SQLite, taking turns the same way,
-// twenty pages a side a turn; and the table opened on that page in a window until it has painted,
-// against the same rows read by one prepared select into a plain QTableView in the table's shape
-// (its columns' widths, its rows' height, its row numbers' width and its cells' font) that then
-// paints, with the time until the table has fixed its whole result and the longest event until
-// then (limit on the table's: no event over 50 ms; the plain table's is printed beside it).
-// Limits: 2 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// persons read into the table against the same page select on SQLite, each row's record stamp
+// with it as the table reads it, taking turns the same way, twenty pages a side a turn; and the
+// table opened on that page in a window until it has painted, against the same rows read by one
+// prepared select into a plain QTableView in the table's shape (its columns' widths, its rows'
+// height, its row numbers' width and its cells' font) that then paints, with the time until the
+// table has fixed its whole result and the longest event until then (limit on the table's: no
+// event over 50 ms; the plain table's is printed beside it).
+// Limits: 2 times each, the first page's 1.5. The files lie in the temporary folder, or in
+// ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
 #include "data/zClt.h"
@@ -292,8 +294,9 @@ void FirstPage_Table(benchmark::State &state)
     QString elements;
     zClt::instance().M_FmEls(kPersons, 1, items, elements);
     table.cOn(nullptr, kPersons, items, elements);
+    // The table reads each row's record stamp beside its values, which a later write of the row compares.
     sqlite3_stmt *statement =
-        bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当 FROM ms個人 ORDER BY no個人 LIMIT 500");
+        bench::rawPrepare(listFiles().raw, "SELECT no個人, sz個人, sk担当, no版 FROM ms個人 ORDER BY no個人 LIMIT 500");
     const auto tablePage = [&] {
         std::int16_t next = 0;
         table.dbRtSLC(QString(), false, false, next);
@@ -304,7 +307,7 @@ void FirstPage_Table(benchmark::State &state)
     };
     const auto plainPage = [&] {
         std::vector<core::Variant> values;
-        values.reserve(kPage * 3);
+        values.reserve(kPage * 4);
         return bench::readAll(statement, values) == kPage;
     };
     for (auto _ : state) {
@@ -397,6 +400,6 @@ int main(int argc, char **argv)
     const int status =
         benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableView", 2.0}});
     const bool commitWithin = g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, "ms");
-    const bool pageWithin = g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 2.0, "ms");
+    const bool pageWithin = g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 1.5, "ms");
     return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin && pageWithin ? status : 1;
 }

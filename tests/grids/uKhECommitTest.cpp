@@ -433,6 +433,31 @@ TEST_F(TableCommit, anUnchangedModifiedRowStillStampsTheMainDatabase)
               QStringList{QStringLiteral("2024")});
 }
 
+// Each row keeps the stamp its own record carried when read, in either order of the read: a
+// row given another's stamp writes nothing, and one whose record another terminal has changed
+// since its read is not written over.
+TEST_F(TableCommit, eachRowComparesTheStampItsOwnRecordWasReadWith)
+{
+    for (const bool recent : {false, true}) {
+        SCOPED_TRACE(recent ? "recent rows" : "first page");
+        startWith(3, {QStringLiteral("Update ms個人 Set no版 = no個人 * 7")}, kLocalCopy);
+        setUp(QStringLiteral("Select K.no個人, K.sz個人, K.sk担当 From ms個人 K"), 1);
+        std::int16_t next = 0;
+        view.dbRtSLC(QString(), recent, false, next);
+        ASSERT_EQ(grid().maxRows(), 3);
+        // The last row, as a row the commit cannot write stops it.
+        onMain(QStringLiteral("Update ms個人 Set no版 = no版 + 1 Where no個人 = 3"));
+        for (int row = 1; row <= 3; ++row)
+            type(5, row, QStringLiteral("新") + grid().text(4, row));
+        commit();
+        const QStringList written = stored();
+        EXPECT_EQ(written.value(0), QStringLiteral("1:新1:A"));
+        EXPECT_EQ(written.value(1), QStringLiteral("2:新2:B"));
+        EXPECT_EQ(written.value(2), QStringLiteral("3:人3:A"));
+        view.cOff();
+    }
+}
+
 TEST_F(TableCommit, theLocalRouteRunsNoStatementForARowWithoutChanges)
 {
     startWith(0, {}, {QStringLiteral("Create Table wk品目 (sk品目 Text(10) Primary Key, sz品名 Text(20))"),

@@ -231,6 +231,18 @@ TEST_F(TableReads, recentRowsShowTheNewestAtTheBottomAndMakeItCurrent)
     EXPECT_EQ(grid().activeRow(), 4);
 }
 
+// The row for entry below a page read over a longer one was a row read before: it holds nothing.
+TEST_F(TableReads, aShorterPageOverALongerOneLeavesTheEntryRowBlank)
+{
+    startWith(3);
+    setUp(kPersons, 2);
+    std::int16_t next = 0;
+    view.dbRtSLC(QString(), false, false, next);
+    ASSERT_EQ(grid().maxRows(), 4);
+    view.dbRtSLC(QStringLiteral("no個人 = 3"), false, false, next);
+    EXPECT_EQ(rows(1), (QStringList{QStringLiteral("0||3|3|人3|A"), QStringLiteral("|||||")}));
+}
+
 TEST_F(TableReads, readingAgainBeforeAnyReadOnlyClearsTheEditedFlag)
 {
     startWith(2);

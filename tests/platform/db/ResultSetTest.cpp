@@ -3,6 +3,8 @@
 // to one copies it first.
 #include "platform/db/ResultSet.h"
 
+#include "core/Convert.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -167,6 +169,43 @@ TEST(ResultSetTest, ACopyAndAMovedFromResultGrowApart)
     EXPECT_EQ(taken[1], Variant(QStringLiteral("original's")));
     EXPECT_TRUE(moved.isEmpty());
     EXPECT_EQ(moved.columnCount(), 1);
+}
+
+// Three columns over more cells than a chunk holds, which no whole number of rows fills: the
+// columns kept stay in step across the chunks' seam.
+TEST(ResultSetTest, TakingEachRowsFirstColumnsKeepsThemInOrder)
+{
+    constexpr int kRows = 700;
+    const auto threeColumns = [] {
+        ResultSet result(std::vector<ResultColumn>{{QStringLiteral("a"), QString(), false},
+                                                   {QStringLiteral("b"), QString(), false},
+                                                   {QStringLiteral("c"), QString(), false}});
+        for (int row = 0; row < kRows; ++row) {
+            result.appendWhole(row);
+            result.appendValue(Variant(QStringLiteral("名%1").arg(row)));
+            result.appendWhole(-row);
+        }
+        return result;
+    };
+    const struct {
+        int asked;
+        int kept;
+    } cases[] = {{0, 0}, {2, 2}, {3, 3}, {5, 3}, {-1, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked);
+        ResultSet result = threeColumns();
+        const std::vector<Variant> taken = result.takeLeading(c.asked);
+        ASSERT_EQ(taken.size(), size_t(kRows * c.kept));
+        for (int row = 0; row < kRows && c.kept > 0; ++row) {
+            EXPECT_EQ(core::CStr(taken[size_t(row * c.kept)]), QString::number(row));
+            if (c.kept > 1)
+                EXPECT_EQ(taken[size_t(row * c.kept + 1)], Variant(QStringLiteral("名%1").arg(row)));
+            if (c.kept > 2)
+                EXPECT_EQ(core::CStr(taken[size_t(row * c.kept + 2)]), QString::number(-row));
+        }
+        EXPECT_TRUE(result.isEmpty());
+        EXPECT_EQ(result.columnCount(), 3);
+    }
 }
 
 TEST(ResultSetTest, ClearedRowsAreReadAgainWhileTextsHandedOutStay)

@@ -797,6 +797,32 @@ TEST(SpreadStructure, resetRowsLeavesNothingOfTheOldRows)
     }
 }
 
+// A reset whose caller writes a block of the rows next: written over, the block shows only what
+// was written and no look of old, and every cell outside it is empty.
+TEST(SpreadStructure, rowsResetForAWrittenBlockKeepNothingOutsideIt)
+{
+    GridFixture f(3, 4);
+    SpreadGrid &grid = f.grid;
+    grid.setBlockText(1, 1, QStringLiteral("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\nj\tk\tl"));
+    CellStyle bold;
+    bold.bold = true;
+    grid.setStyle({2, 2, 2, 2}, bold);
+    grid.resetRows(4, 1, Block{1, 1, 2, 3});
+    for (int row = 1; row <= 3; ++row) {
+        const core::Variant values[] = {QStringLiteral("新%1").arg(row), QStringLiteral("値%1").arg(row)};
+        grid.setRowValues(1, row, values);
+    }
+    for (int row = 1; row <= 4; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            const QString expected = row <= 3 && col == 1   ? QStringLiteral("新%1").arg(row)
+                                     : row <= 3 && col == 2 ? QStringLiteral("値%1").arg(row)
+                                                            : QString();
+            EXPECT_EQ(grid.text(col, row), expected) << col << "," << row;
+            EXPECT_FALSE(*grid.style(col, row).bold) << col << "," << row;
+        }
+    }
+}
+
 // A current cell in the rows reset moves to the row above them, as it would with the rows
 // removed; one above stays, and the selection keeps only its cells above.
 TEST(SpreadStructure, resetRowsMovesTheCurrentCellOutOfTheRowsReset)
