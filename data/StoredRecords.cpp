@@ -111,16 +111,32 @@ QString stampCondition(const RecordKey &record, std::vector<core::Variant> &valu
 
 }  // namespace
 
-bool StoredRecords::write(QString sql, std::vector<core::Variant> values, const RecordKey &record)
+QString StoredRecords::writeText(const QString &sql, const QString &table, bool locks, bool stamped)
 {
-    sql = RecordStamp::stepped(sql, record.table);
-    if (hasLocks(record.table)) {
-        sql += freeCondition();
+    const QString &lockColumn = Sys::sCol排他;
+    if (m_writeText && m_writeText->locks == locks && m_writeText->stamped == stamped && m_writeText->sql == sql &&
+        m_writeText->table == table && (!locks || m_writeText->lockColumn == lockColumn))
+        return m_writeText->text;
+    QString text = RecordStamp::stepped(sql, table);
+    if (locks)
+        text += freeCondition();
+    if (stamped)
+        text += QStringLiteral(" And ") + RecordStamp::column() + QStringLiteral("=?");
+    m_writeText = WriteText{sql, table, lockColumn, locks, stamped, std::move(text)};
+    return m_writeText->text;
+}
+
+bool StoredRecords::write(const QString &sql, std::vector<core::Variant> values, const RecordKey &record)
+{
+    const bool locks = hasLocks(record.table);
+    if (locks)
         values.push_back(Sys::sTrmNm);
-    }
-    sql += stampCondition(record, values);
+    const bool stamped = record.stamp && RecordStamp::carries(record.table);
+    if (stamped)
+        values.emplace_back(*record.stamp);
     qint64 changed = 0;
-    return run(QStringLiteral("write"), sql, values, &changed) && written(changed, record);
+    return run(QStringLiteral("write"), writeText(sql, record.table, locks, stamped), values, &changed) &&
+           written(changed, record);
 }
 
 bool StoredRecords::written(qint64 changed, const RecordKey &record)
@@ -431,6 +447,19 @@ bool StoredRecords::noneHeld(const QStringList &tables, const QString &job)
     return false;
 }
 
+const QStringList &StoredRecords::personRowDeletes(const QStringList &tables)
+{
+    if (tables == m_personTables && !m_personTables.isEmpty())
+        return m_personRowDeletes;
+    m_personTables = tables;
+    m_personRowDeletes.clear();
+    for (const QString &table : tables) {
+        if (table.compare(kPersons, Qt::CaseInsensitive) != 0)
+            m_personRowDeletes << QStringLiteral("Delete From ") + table + QStringLiteral(" Where no個人=?");
+    }
+    return m_personRowDeletes;
+}
+
 bool StoredRecords::deletePerson(std::int32_t number, std::optional<std::int32_t> stamp)
 {
     const RecordKey person{kPersons, {kPersonNumber}, {core::Variant(number)}, stamp};
@@ -457,14 +486,13 @@ bool StoredRecords::deletePerson(std::int32_t number, std::optional<std::int32_t
     // What belongs to the person is found by its number now, not by what a window read earlier;
     // the person goes first, and only while no other terminal holds it, so that a person held or
     // gone loses nothing.
-    const std::optional<core::Variant> remark = readOne(
-        QStringLiteral("deletePerson"), QStringLiteral("Select no備考 From ms個人 Where no個人=?"), {core::Variant(number)});
-    if (!remark || !write(QStringLiteral("Delete From ms個人 Where no個人=?"), {core::Variant(number)}, person))
+    const std::vector<core::Variant> numberValue{core::Variant(number)};
+    const std::optional<core::Variant> remark =
+        readOne(QStringLiteral("deletePerson"), QStringLiteral("Select no備考 From ms個人 Where no個人=?"), numberValue);
+    if (!remark || !write(QStringLiteral("Delete From ms個人 Where no個人=?"), numberValue, person))
         return false;
-    for (const QString &table : *tables) {
-        if (table.compare(kPersons, Qt::CaseInsensitive) != 0 &&
-            !run(QStringLiteral("deletePerson"), QStringLiteral("Delete From ") + table + QStringLiteral(" Where no個人=?"),
-                 {core::Variant(number)}))
+    for (const QString &rows : personRowDeletes(*tables)) {
+        if (!run(QStringLiteral("deletePerson"), rows, numberValue))
             return false;
     }
     const std::int32_t remarkNumber = remark->isNull() ? 0 : core::CLng(*remark, 0);

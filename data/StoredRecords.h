@@ -70,7 +70,7 @@ public:
     // with its "?" bound to values in order, on the main database. On a table with locks the
     // record must be free or held here; with the record's stamp it must still carry it, and an
     // UPDATE steps the stamp on. False when it failed or changed no row (said to the user).
-    bool write(QString sql, std::vector<core::Variant> values, const RecordKey &record);
+    bool write(const QString &sql, std::vector<core::Variant> values, const RecordKey &record);
     // The judgement of a write run elsewhere (the statement builder's routes): changed rows, or a
     // failure said to the user, naming the record and whether another terminal deleted it,
     // changed its key, or holds it. Run it before the caller's transaction ends.
@@ -162,7 +162,20 @@ private:
     // when it failed.
     std::optional<core::Variant> readOne(const QString &procedure, const QString &sql,
                                          const std::vector<core::Variant> &values);
+    // The text write() runs for sql on the table: the stamp stepped by an update, the lock and
+    // stamp conditions added. Kept for the last shape asked, which a batch of writes asks again.
+    QString writeText(const QString &sql, const QString &table, bool locks, bool stamped);
+    // "Delete From t Where no個人=?" for each of the tables but the persons', made again only when
+    // the tables change.
+    const QStringList &personRowDeletes(const QStringList &tables);
 
+    struct WriteText {
+        QString sql, table, lockColumn;
+        bool locks = false, stamped = false;
+        QString text;
+    };
+    std::optional<WriteText> m_writeText;
+    QStringList m_personTables, m_personRowDeletes;
     QHash<QString, QSet<const void *>> m_holders;  // by table and key: the views holding it here
     core::ErrorReporter m_reporter{QStringLiteral("StoredRecords")};
 };

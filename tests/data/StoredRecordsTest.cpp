@@ -250,6 +250,19 @@ TEST_F(StoredRecordsTest, APersonGoesWithWhatBelongsToItAsStoredAtTheDelete)
     EXPECT_EQ(remains(), QStringLiteral("2/11/52\n53/78"));
 }
 
+// The same delete with and without the stamp read, one after the other: each compares what it
+// was given, and a stamp no longer stored refuses it.
+TEST_F(StoredRecordsTest, DeletesWithAndWithoutTheStampReadEachCompareTheirOwn)
+{
+    run(*other, {QStringLiteral("Update ms個人 Set no版=5 Where no個人=1"), QStringLiteral("Update ms個人 Set no版=7 Where no個人=2")});
+    data::StoredRecords &records = data::StoredRecords::instance();
+    EXPECT_FALSE(records.deletePerson(1, 4));
+    EXPECT_TRUE(records.deletePerson(1)) << logLines().join(u'\n').toStdString();
+    EXPECT_FALSE(records.deletePerson(2, 6));
+    EXPECT_TRUE(records.deletePerson(2, 7)) << logLines().join(u'\n').toStdString();
+    EXPECT_EQ(read(QStringLiteral("Select Count(*) From ms個人")), QStringLiteral("0"));
+}
+
 // Every table of the shipped schema that carries the person's number, and one added to it, as
 // sqlite3 lists them: rows of each (its required columns filled) go with the person and stay
 // with another person. A table forgotten by the delete fails here, whoever adds it.
