@@ -100,13 +100,19 @@ std::optional<core::Variant> StoredRecords::readOne(const QString &procedure, co
 
 namespace {
 
-// " And no版=?" with the stamp read appended to values; nothing without one.
+// " And no版=?": a keyed write compares the stamp its record was read with.
+QString stampClause()
+{
+    return QStringLiteral(" And ") + RecordStamp::column() + QStringLiteral("=?");
+}
+
+// The stamp clause with the stamp read appended to values; nothing without one.
 QString stampCondition(const RecordKey &record, std::vector<core::Variant> &values)
 {
     if (!record.stamp || !RecordStamp::carries(record.table))
         return QString();
     values.emplace_back(*record.stamp);
-    return QStringLiteral(" And ") + RecordStamp::column() + QStringLiteral("=?");
+    return stampClause();
 }
 
 }  // namespace
@@ -121,7 +127,7 @@ QString StoredRecords::writeText(const QString &sql, const QString &table, bool 
     if (locks)
         text += freeCondition();
     if (stamped)
-        text += QStringLiteral(" And ") + RecordStamp::column() + QStringLiteral("=?");
+        text += stampClause();
     m_writeText = WriteText{sql, table, lockColumn, locks, stamped, std::move(text)};
     return m_writeText->text;
 }
