@@ -739,6 +739,20 @@ TEST(SpreadStructure, aRowWrittenAtOnceStopsAtTheLastColumn)
     EXPECT_EQ(f.grid.maxRows(), 2);
 }
 
+namespace {
+
+// Rows 1 to 4 of three columns "a" to "l", cell 2,2 bold; the bold look, for more of it.
+CellStyle fillFourRowsBoldAtTheMiddle(SpreadGrid &grid)
+{
+    grid.setBlockText(1, 1, QStringLiteral("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\nj\tk\tl"));
+    CellStyle bold;
+    bold.bold = true;
+    grid.setStyle({2, 2, 2, 2}, bold);
+    return bold;
+}
+
+}  // namespace
+
 // Resetting leaves the rows from the first reset on as dropping them and adding new ones would,
 // whether the count stays, shrinks or grows; the rows above keep everything.
 TEST(SpreadStructure, resetRowsLeavesNothingOfTheOldRows)
@@ -750,10 +764,7 @@ TEST(SpreadStructure, resetRowsLeavesNothingOfTheOldRows)
         SCOPED_TRACE(QStringLiteral("%1 rows from %2").arg(reset.count).arg(reset.first).toStdString());
         GridFixture f(3, 4);
         SpreadGrid &grid = f.grid;
-        grid.setBlockText(1, 1, QStringLiteral("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\nj\tk\tl"));
-        CellStyle bold;
-        bold.bold = true;
-        grid.setStyle({2, 2, 2, 2}, bold);
+        const CellStyle bold = fillFourRowsBoldAtTheMiddle(grid);
         grid.setStyle({kAll, 3, kAll, 3}, bold);
         grid.setRowHeight(1, 30);
         grid.setRowHeight(4, 30);
@@ -803,10 +814,7 @@ TEST(SpreadStructure, rowsResetForAWrittenBlockKeepNothingOutsideIt)
 {
     GridFixture f(3, 4);
     SpreadGrid &grid = f.grid;
-    grid.setBlockText(1, 1, QStringLiteral("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\nj\tk\tl"));
-    CellStyle bold;
-    bold.bold = true;
-    grid.setStyle({2, 2, 2, 2}, bold);
+    fillFourRowsBoldAtTheMiddle(grid);
     grid.resetRows(4, 1, Block{1, 1, 2, 3});
     for (int row = 1; row <= 3; ++row) {
         const core::Variant values[] = {QStringLiteral("新%1").arg(row), QStringLiteral("値%1").arg(row)};
