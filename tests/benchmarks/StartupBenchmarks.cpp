@@ -1,32 +1,24 @@
 // Start-up to the main window on the practice database, as the user waits for it: each
 // iteration starts the program as a process of its own on the offscreen platform, in a home
 // folder of its own, and takes the wall time until that process says its main window has painted
-// (its quit after that is no part of what the user waits for). The program is this file run with
-// --child: it starts exactly as Zelta does (app::Program, as main() of the program runs it) and
-// quits in the first turn of the message loop after its main window has painted, telling how long
-// its start took inside the process and the main window's size. Measured three times: the first
-// start, which fills the data folder from the templates, a later start, and a later start on a
-// practice database of 100,000 persons (the whole start hook runs on it). Each against the least
+// (its quit after that is no part of what the user waits for). The program is StartupProgram.cpp,
+// linked as Zelta is: it starts exactly as Zelta does and quits in the first turn of the message
+// loop after its main window has painted, telling how long its start took inside the process and
+// the main window's size. Measured three times: the first start, which fills the data folder from
+// the templates, a later start, and a later start on a practice database of 100,000 persons (the
+// whole start hook runs on it). Each against the least
 // a Qt program does to show a main window of the same size with the same kind of widgets and
 // texts (a menu bar, the job buttons, a caption and a status line) until it has painted
 // (PlainWindow.cpp), started the same way in the same run, in rounds of one run of each side next
 // to each other, so that the machine's load falls on both sides alike. Limit: 3 times, on the
 // median of the rounds' ratios (PairedRounds.h); the absolute times are printed for the record.
-#include "app/Program.h"
-
-#include "core/FreedMemory.h"
-
-#include "shell/aMDI.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
 #include "tests/benchmarks/PairedRounds.h"
-#include "tests/benchmarks/WindowPainted.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
@@ -34,8 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -43,30 +33,6 @@ constexpr double kLimit = 3.0;
 // Each round starts each side three times.
 constexpr int kRounds = 9;
 constexpr int kPersons = 100000;
-const char *const kChildFlag = "--child";
-
-// The program's start; prints the milliseconds from entering main to the first turn of the
-// message loop after its main window has painted, and the window's width and height.
-int runChild(int argc, char **argv)
-{
-    QElapsedTimer sinceMain;
-    sinceMain.start();
-    core::keepFreedMemory();
-    QApplication application(argc, argv);
-    bench::WindowPainted painted([] { return shell::aMDI::instance(); });
-    app::Program program;
-    if (!program.start(QStringLiteral(ZELTA_PROGRAM)))
-        return 1;
-    painted.whenPainted([&sinceMain] {
-        const shell::aMDI *main = shell::aMDI::instance();
-        std::printf("%lld %d %d\n", static_cast<long long>(sinceMain.elapsed()), main->width(), main->height());
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    });
-    const int status = QApplication::exec();
-    delete shell::aMDI::instance();
-    return status;
-}
 
 // A home folder of its own for the started programs.
 class Home {
@@ -90,7 +56,7 @@ public:
     // printed: the milliseconds of its start as it measured them, the window's width and height.
     double startProgram(QList<QByteArray> &said) const
     {
-        return start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag)}, said);
+        return start(QStringLiteral(ZELTA_STARTUP_PROGRAM), {}, said);
     }
 
     // The same for the plain Qt program, its main window of the size given.
@@ -227,8 +193,6 @@ BENCHMARK(StartPlainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], kChildFlag) == 0)
-        return runChild(argc, argv);
     QCoreApplication application(argc, argv);
     return benchsupport::runAndReport(argc, argv,
                                       {{"StartToMainWindow_FirstStart", "StartPlainWindow", kLimit, benchsupport::Clock::Wall, kRounds},
