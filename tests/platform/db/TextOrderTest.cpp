@@ -20,6 +20,20 @@ QString key(const QString &text)
     return folded;
 }
 
+// The table the database compares with folds every unit as the program's function does, in the
+// blocks the table fills without asking the function as well.
+TEST(TextOrder, EveryUnitFoldsAsTheProgramFoldsIt)
+{
+    int differing = 0;
+    for (int unit = 0; unit < 0x10000; ++unit) {
+        if (platform::db::textfold::fold(char16_t(unit)) != core::foldForCompare(char16_t(unit))) {
+            ADD_FAILURE() << "unit " << std::hex << unit;
+            if (++differing == 10)
+                break;
+        }
+    }
+}
+
 TEST(TextOrder, TheDatabaseSortsAsTheProgramCompares)
 {
     const QStringList texts{QStringLiteral("b"),         QStringLiteral("Ａc"),
