@@ -214,8 +214,10 @@ bool hasPlaceColumns(platform::db::Database &local)
                                                    {QStringLiteral("sa端末所在"), QStringLiteral("Text(255)")},
                                                    {QStringLiteral("sa端末ID"), QStringLiteral("Text(64)")},
                                                    {QStringLiteral("sm端末歴"), QStringLiteral("Memo")}};
+    // The table's fields read once, not once for each column.
+    const QStringList fields = local.fieldNames(QStringLiteral("ka共有"));
     for (const auto &[column, type] : columns) {
-        if (!local.hasField(QStringLiteral("ka共有"), column) && !local.addField(QStringLiteral("ka共有"), column, type))
+        if (!fields.contains(column, Qt::CaseInsensitive) && !local.addField(QStringLiteral("ka共有"), column, type))
             return false;
     }
     return true;
