@@ -627,14 +627,14 @@ void tSQL::addRecordStamp()
         setColumn(m_conditions, name, core::Variant(*m_readStamp));
 }
 
-// By the key condition no個人; a caller that names the person otherwise kept its number.
+// By the key condition no個人 (the last one); a caller that names the person otherwise kept its
+// number, written out only then.
 std::optional<std::int32_t> tSQL::personNumber() const
 {
-    QString number = GtTagVl(QStringLiteral("no個人"));
-    for (const Column &column : m_conditions) {
-        if (sameName(column.column->column, u"no個人"))
-            number = core::CStr(*column.value);
-    }
+    const auto condition = std::find_if(m_conditions.rbegin(), m_conditions.rend(),
+                                        [](const Column &column) { return sameName(column.column->column, u"no個人"); });
+    const QString number =
+        condition != m_conditions.rend() ? core::CStr(*condition->value) : GtTagVl(QStringLiteral("no個人"));
     bool whole = false;
     const std::int32_t value = number.toInt(&whole);
     return whole && value != 0 ? std::optional(value) : std::nullopt;

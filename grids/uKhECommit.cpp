@@ -202,6 +202,38 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     Usr::HookArguments arguments;
     const QString checkHook = QStringLiteral("ChkMsEdt");
     const bool preUpdateHeard = isSignalConnected(QMetaMethod::fromSignal(&uKhE::ePrUdt));
+    // Consecutive deletions no handler hears share one savepoint: one per deletion would copy
+    // every page each one changes. The run's rows, kept to be written again when a later one of
+    // the run fails and the savepoint takes the whole run back.
+    struct RunRow {
+        QString key;
+        std::optional<std::int32_t> read;
+        std::optional<std::int32_t> logRow;
+    };
+    std::vector<RunRow> run;
+    bool runOpen = false;
+    const auto closeRun = [&] {
+        if (!runOpen)
+            return true;
+        runOpen = false;
+        run.clear();
+        if (transactions.commit())
+            return true;
+        transactions.rollback();
+        return false;
+    };
+    const auto deleteStatement = [&](const QString &key, std::optional<std::int32_t> read) {
+        statement.DEL(sTb);
+        // The key is also kept beside the statement, for the rows a deletion takes along.
+        if (!dbAdWhr(key, true))
+            return false;
+        statement.STAMP(read);
+        return true;
+    };
+    const auto writeLogRowOf = [&](const QString &key, std::int32_t number) {
+        QString change = QStringLiteral("削除");
+        return zSvr::instance().D_MsUdt(sTb, change, key, number);
+    };
     for (int row = first; row <= last && row >= 1; ++row) {
         QString state = systemText(*mKhE, 2, row);
         QString key = systemText(*mKhE, 3, row);
@@ -268,14 +300,11 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             if (read)
                 stamp = *read + 1;
         } else if (state == u"削除") {
-            statement.DEL(sTb);
-            // The key is also kept beside the statement, for the rows a deletion takes along.
-            if (!dbAdWhr(key, true)) {
+            read = readStamp(row);
+            if (!deleteStatement(key, read)) {
                 failedRow = row;
                 break;
             }
-            read = readStamp(row);
-            statement.STAMP(read);
             if (m_held.contains(key))
                 released = data::StoredRecords::lockKey(recordOf(key));
             master = true;
@@ -297,11 +326,13 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         // fail, nothing of the commit is kept). A deletion (the person and its contacts) or a row
         // whose pre-update handler writes runs in a savepoint of its own; one held while no
         // handler wrote is let go before the statement, so that the statement does not keep a
-        // second copy of every page it changes. For the same reason a deletion no handler hears
-        // writes its log row before its savepoint and takes it back like an update's.
+        // second copy of every page it changes. A deletion no handler hears runs in the savepoint
+        // of its run; when it fails, the run is taken back and written again up to its statement,
+        // so that it fails as a deletion alone would, its log row taken back like an update's.
         const bool deletion = state == u"削除";
-        bool savepoint = deletion || (!bLc && preUpdateHeard);
-        const bool logOutside = logged && deletion && !preUpdateHeard;
+        const bool inRun = deletion && !bLc && !preUpdateHeard;
+        bool savepoint = !inRun && (deletion || (!bLc && preUpdateHeard));
+        const bool logOutside = logged && inRun;
         bool failed = false;
         std::optional<std::int32_t> logRow;
         const auto writeLogRow = [&] {
@@ -312,7 +343,17 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             ++logNumber;
             --logNumbersLeft;
         };
-        if (logOutside)
+        if (!inRun && !closeRun()) {
+            transactions.rollback();
+            ErrRpt(QStringLiteral("db更新"), QStringLiteral("the commit could not be completed"));
+            bEr = true;
+            return;
+        }
+        if (inRun && !runOpen) {
+            runOpen = transactions.begin();
+            failed = !runOpen;
+        }
+        if (!failed && logOutside)
             writeLogRow();
         if (!failed && savepoint && !transactions.begin()) {
             failed = true;
@@ -336,6 +377,25 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         } else if (!failed) {
             statement.ExecuteLocal(failed);
         }
+        if (failed && runOpen) {
+            runOpen = false;
+            bool replayed = transactions.rollback();
+            for (const RunRow &earlier : run) {
+                bool refused = !replayed || (earlier.logRow && !writeLogRowOf(earlier.key, *earlier.logRow)) ||
+                               !deleteStatement(earlier.key, earlier.read);
+                if (!refused)
+                    statement.Execute(refused);
+                replayed = !refused;
+            }
+            run.clear();
+            if (!replayed || (logRow && !writeLogRowOf(key, *logRow))) {
+                transactions.rollback();
+                ErrRpt(QStringLiteral("db更新"), QStringLiteral("the rows before a failed deletion could not be written "
+                                                               "again: nothing of the commit is kept"));
+                bEr = true;
+                return;
+            }
+        }
         if (failed || (savepoint && !transactions.commit())) {
             if (savepoint)
                 transactions.rollback();
@@ -352,11 +412,13 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             colourFailure = true;
             break;
         }
+        if (inRun)
+            run.push_back({key, read, logRow});
         written.push_back({row, state, key, stamp, std::move(released)});
         localCopyStale = localCopyStale || master;
     }
 
-    if (!transactions.commit()) {
+    if (!closeRun() || !transactions.commit()) {
         transactions.rollback();
         ErrRpt(QStringLiteral("db更新"), QStringLiteral("the commit could not be completed"));
         bEr = true;

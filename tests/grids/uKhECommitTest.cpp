@@ -22,7 +22,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 using namespace ukhe_test;
 
@@ -286,6 +288,85 @@ TEST_F(TableCommit, aDeletionNoHandlerHearsWhoseContactsCannotFollowLeavesThePer
 {
     deleteWhileTheContactsCannotFollow(false);
 }
+
+// Consecutive deletions, one of which cannot take its person's contacts along: every row before
+// it is stored whole (its person, contacts and log row), nothing of it or after it is, and the
+// commit stops red at it. Alike whether a handler hears the rows or not.
+struct FailingDeletion {
+    const char *name;
+    std::vector<int> deleted;  // the persons marked for deletion; the rest of the five are renamed
+    int failing;               // the deleted person whose contacts cannot follow
+};
+
+class DeletionRuns : public TableCommit, public ::testing::WithParamInterface<std::tuple<FailingDeletion, bool>> {};
+
+TEST_P(DeletionRuns, storeTheRowsBeforeTheFailingOneAndStopAtIt)
+{
+    const auto &[run, heard] = GetParam();
+    persons(5, 1);
+    if (!heard)
+        hearNoPreUpdate();
+    QString statements;
+    for (int person = 1; person <= 5; ++person)
+        statements += QStringLiteral("Insert Into tb連絡先 (no連絡先, no個人) Values (%1, %1);").arg(person);
+    onMain(statements + QStringLiteral("Create Trigger keep Before Delete On tb連絡先 When Old.no個人 = %1 "
+                                       "Begin Select Raise(Abort, 'refused'); End;")
+                            .arg(run.failing));
+    const auto deleted = [&](int person) {
+        return std::find(run.deleted.begin(), run.deleted.end(), person) != run.deleted.end();
+    };
+    for (int person = 1; person <= 5; ++person) {
+        if (deleted(person)) {
+            view.helper().nTmpRow = person;
+            act(QStringLiteral("行編集"), QStringLiteral("削除"));
+        } else {
+            view.dtUdtCll(5, person, QStringLiteral("改%1").arg(person));
+        }
+    }
+    // What a commit that wrote the persons before `upTo` leaves.
+    const auto writtenBefore = [&](int upTo) {
+        QStringList names, contacts, log;
+        for (int person = 1; person <= 5; ++person) {
+            const bool written = person < upTo;
+            if (!(written && deleted(person))) {
+                names << (written ? QStringLiteral("改%1") : QStringLiteral("人%1")).arg(person);
+                contacts << QString::number(person);
+            }
+            if (written)
+                log << (deleted(person) ? QStringLiteral("削除:%1") : QStringLiteral("修正:%1")).arg(person);
+        }
+        return std::tuple{names, contacts, log};
+    };
+    const QString names = QStringLiteral("Select sz個人 From ms個人 Order By no個人");
+    const QString contacts = QStringLiteral("Select no個人 From tb連絡先 Order By no個人");
+    const auto storedNow = [&] { return std::tuple{texts(names), texts(contacts), logged()}; };
+
+    EXPECT_FALSE(commit());
+    EXPECT_EQ(storedNow(), writtenBefore(run.failing));
+    const int deletedBefore = int(std::count_if(run.deleted.begin(), run.deleted.end(),
+                                                [&](int person) { return person < run.failing; }));
+    const int failedRow = run.failing - deletedBefore;
+    EXPECT_EQ(grid().maxRows(), 5 - deletedBefore);
+    EXPECT_EQ(grid().text(2, failedRow), QStringLiteral("削除"));
+    EXPECT_EQ(grid().backColor(2, failedRow), platform::spread::Color(kRed));
+    EXPECT_TRUE(view.edited());
+
+    onMain(QStringLiteral("Drop Trigger keep"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(storedNow(), writtenBefore(6));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstMiddleOrLastOfARun, DeletionRuns,
+    ::testing::Combine(::testing::Values(FailingDeletion{"first", {2, 3, 4}, 2}, FailingDeletion{"middle", {2, 3, 4}, 3},
+                                         FailingDeletion{"last", {2, 3, 4}, 4},
+                                         FailingDeletion{"firstRowOfTheGrid", {1, 2, 3, 4, 5}, 1},
+                                         FailingDeletion{"afterAnUpdateSplitTheRun", {1, 2, 4, 5}, 5},
+                                         FailingDeletion{"firstOfTheSecondRun", {1, 2, 4, 5}, 4}),
+                       ::testing::Bool()),
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param).name) + (std::get<1>(test.param) ? "Heard" : "Unheard");
+    });
 
 TEST_F(TableCommit, anUpdateWhoseLogRowCannotBeTakenBackKeepsNothingOfTheCommit)
 {
