@@ -212,6 +212,9 @@ private:
         int end = -1;  // the row's sort order, in the stored value
         std::vector<StoredCell> stored;
         int stamp = -1;  // the memory column of the record's stamp, on a table whose records carry one
+        // Whether ePrUdt and eAftUdt have a receiver: a signal nobody hears is not sent row after row.
+        bool heardBefore = true;
+        bool heardAfter = true;
     };
     // Builds, runs and follows up one row's statement; false when the statement failed. The changed
     // fields go to the caller's table, which keeps its storage from row to row.

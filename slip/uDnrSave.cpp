@@ -20,6 +20,8 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,8 +96,12 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
         bEr = true;
     m_history.clear();
     m_refusedRow.reset();
-    const SaveCells cells{keyCellIndex(), m_grid->Cells().indexOf(kEndCell), storedCellsOf(*m_grid, logic(), m_fields),
-                          m_stampedQuery.isEmpty() ? -1 : logic().memoryColumnOf(data::RecordStamp::column())};
+    const SaveCells cells{keyCellIndex(),
+                          m_grid->Cells().indexOf(kEndCell),
+                          storedCellsOf(*m_grid, logic(), m_fields),
+                          m_stampedQuery.isEmpty() ? -1 : logic().memoryColumnOf(data::RecordStamp::column()),
+                          isSignalConnected(QMetaMethod::fromSignal(&uDnr::ePrUdt)),
+                          isSignalConnected(QMetaMethod::fromSignal(&uDnr::eAftUdt))};
     // One table of changed fields for every row: its storage is filled again row after row.
     data::Array2D changed;
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
@@ -180,7 +186,8 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
     std::optional<std::int32_t> saved;
     if (added) {
         statement.INS(m_table);
-        emit ePrUdt(copy, key, index);
+        if (cells.heardBefore)
+            emit ePrUdt(copy, key, index);
         // The key the host chose is the row's key from now on, in its cell too.
         if (valuesDiffer(key, keyBefore))
             m_grid->setCellValue(m_keyField, row, key);
@@ -199,7 +206,8 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
         logic().UdtMemDB(state, row, statement);
     } else if (modified) {
         statement.UDT(m_table);
-        emit ePrUdt(copy, key, index);
+        if (cells.heardBefore)
+            emit ePrUdt(copy, key, index);
         logic().GtEdtFlds(state, row, changed, count);
         for (std::int32_t i = 0; i < count; ++i)
             statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
@@ -210,7 +218,8 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
             saved = *read + 1;
     } else {
         statement.DEL(m_table);
-        emit ePrUdt(copy, key, index);
+        if (cells.heardBefore)
+            emit ePrUdt(copy, key, index);
         if (m_historySwitch)
             logic().GtEdtFlds(state, row, changed, count);
         else
@@ -233,7 +242,8 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
         logic().setMemoryValueAndTag(cells.stamp, row, saved ? core::Variant(*saved) : core::Variant());
     m_grid->setCellStoredValue(cells.key, row, key);
     QString after = state;
-    emit eAftUdt(after, key, index);
+    if (cells.heardAfter)
+        emit eAftUdt(after, key, index);
     StepRunner step(m_reporter, QStringLiteral("sj更新"));
     if (m_historySwitch)
         step([&] { m_history += historyLines(after, key, changed, count); });

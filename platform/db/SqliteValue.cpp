@@ -2,12 +2,7 @@
 
 #include "platform/db/StoredDate.h"
 
-#include "core/Surrogates.h"
-
-#include <QStringEncoder>
-
 #include <algorithm>
-
 #include <limits>
 
 namespace platform::db::sqlitevalue {
@@ -42,12 +37,33 @@ char *BoundTexts::room(qsizetype needed)
     return m_blocks[m_block].data() + m_used;
 }
 
+// Encoded in the one pass that finds a lone half of a pair: a save binds thousands of short texts.
 int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
 {
-    if (core::hasUnpairedSurrogate(text))
-        return kUnpairedSurrogate;
-    char *out = room(text.size() * 3);  // UTF-8 of a UTF-16 unit takes at most 3 bytes
-    char *end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
+    char *const out = room(text.size() * 3);  // UTF-8 of a UTF-16 unit takes at most 3 bytes
+    char *end = out;
+    const auto byte = [&end](char32_t bits) { *end++ = char(bits); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            byte(unit);
+        } else if (unit < 0x800) {
+            byte(0xC0 | (unit >> 6));
+            byte(0x80 | (unit & 0x3F));
+        } else if (!QChar::isSurrogate(unit)) {
+            byte(0xE0 | (unit >> 12));
+            byte(0x80 | ((unit >> 6) & 0x3F));
+            byte(0x80 | (unit & 0x3F));
+        } else {
+            if (!QChar::isHighSurrogate(unit) || i + 1 == text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return kUnpairedSurrogate;
+            const char32_t code = QChar::surrogateToUcs4(unit, text[++i].unicode());
+            byte(0xF0 | (code >> 18));
+            byte(0x80 | ((code >> 12) & 0x3F));
+            byte(0x80 | ((code >> 6) & 0x3F));
+            byte(0x80 | (code & 0x3F));
+        }
+    }
     m_used += end - out;
     return sqlite3_bind_text(statement, index, out, int(end - out), SQLITE_STATIC);
 }
