@@ -193,7 +193,8 @@ private:
 
     // The attached document (Dn12Document.cpp)
     void connectDocument();
-    void fnDocUdt(const QString &sEd, bool &bEr);
+    QByteArray fnDocBytes(const QString &sEd);
+    void fnDocUdt(const QString &sEd, const QByteArray &bytes, bool &bEr);
     void fnDocWin();
     void uTxm_eClckLink(const QString &sTyp, const QString &sLnk);
     void uTxm_eEdtCng(bool bEdit);

@@ -28,10 +28,11 @@ namespace {
 enum class DocumentAction { None, Add, Change, Delete };
 
 // What a save does with the record's document. n: the document's number (0: none).
-DocumentAction documentAction(const QString &sEd, std::int32_t n, bool holdsSomething, bool edited, bool unreadable)
+DocumentAction documentAction(const QString &sEd, std::int32_t n, documents::uTxm &document)
 {
-    if (unreadable || !(edited || sEd == u"追加"))
+    if (document.bUnreadable() || !(document.bDcEdt() || sEd == u"追加"))
         return DocumentAction::None;
+    const bool holdsSomething = document.bHaveData();
     if (n != 0)
         return holdsSomething ? DocumentAction::Change : DocumentAction::Delete;
     return holdsSomething ? DocumentAction::Add : DocumentAction::None;
@@ -76,14 +77,30 @@ void Dn12::connectDocument()
     connect(m_document, &documents::uTxm::eSaveDB, this, [this] { fnMenu(3, 9); });
 }
 
-// Inside the transaction of a save (sEd "追加" or "修正"). bEr: the document row could not be
-// deleted; a failure to store the bytes throws. (A deleted record's document goes with it.)
-void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
+// Before the transaction of a save (sEd "追加" or "修正"): the bytes the save stores, converted
+// while no write lock is held; empty when the save adds or changes no document. Throws when the
+// editor cannot give them.
+QByteArray Dn12::fnDocBytes(const QString &sEd)
+{
+    const std::int32_t number = core::CLng(m_header->GetText(QStringLiteral("no備考")), 0);
+    const DocumentAction action = documentAction(sEd, number, *m_document);
+    if (action != DocumentAction::Add && action != DocumentAction::Change)
+        return {};
+    bool ok = false;
+    QByteArray bytes = m_document->documentBytes(ok);
+    if (!ok)
+        throw std::runtime_error("the document could not be taken from the editor");
+    return bytes;
+}
+
+// Inside the transaction of a save, with the bytes fnDocBytes gave before it. bEr: the document
+// row could not be deleted; a failure to store the bytes throws. (A deleted record's document
+// goes with it.)
+void Dn12::fnDocUdt(const QString &sEd, const QByteArray &bytes, bool &bEr)
 {
     bEr = false;
     const std::int32_t number = core::CLng(m_header->GetText(QStringLiteral("no備考")), 0);
-    const DocumentAction action = documentAction(sEd, number, m_document->bHaveData(), m_document->bDcEdt(),
-                                                 m_document->bUnreadable());
+    const DocumentAction action = documentAction(sEd, number, *m_document);
     switch (action) {
     case DocumentAction::None:
         // Nothing to write for the remark as it stands: it is saved with the record all the same.
@@ -98,10 +115,6 @@ void Dn12::fnDocUdt(const QString &sEd, bool &bEr)
         break;
     case DocumentAction::Add:
     case DocumentAction::Change: {
-        bool ok = false;
-        const QByteArray bytes = m_document->documentBytes(ok);
-        if (!ok)
-            throw std::runtime_error("the document could not be taken from the editor");
         std::int32_t stored = number;
         if (action == DocumentAction::Add) {
             if (!Sys::syDnNo(QStringLiteral("rt備考"), 1, stored))

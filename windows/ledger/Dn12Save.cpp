@@ -133,12 +133,18 @@ void Dn12::sj更新()
     shell::sbWait::cEnd();
 }
 
-// Steps 8 to 14: everything between the begin and the commit. Answers the record's number; any
-// failure throws, and the transaction is still open then when attempt.bTran is set.
+// Steps 8 to 14: the document's conversion, then everything between the begin and the commit.
+// Answers the record's number; any failure throws, and the transaction is still open then when
+// attempt.bTran is set.
 QString Dn12::sj更新Write(SaveAttempt &attempt)
 {
     zSvr &server = zSvr::instance();
     const InputHold hold;
+    attempt.documentTouched = true;
+    attempt.documentNumber = m_header->GetText(QStringLiteral("no備考"));
+    attempt.documentEdited = m_document->bDcEdt();
+    // The document's conversion holds no write lock: other terminals wait for the writes only.
+    const QByteArray documentBytes = fnDocBytes(attempt.kind);
     throwIfFailed(!server.D_Tran(0), "the transaction could not begin");
     attempt.bTran = true;
 
@@ -150,11 +156,8 @@ QString Dn12::sj更新Write(SaveAttempt &attempt)
         m_toolbar->tbAct(QStringLiteral("番号"), number);
     }
 
-    attempt.documentTouched = true;
-    attempt.documentNumber = m_header->GetText(QStringLiteral("no備考"));
-    attempt.documentEdited = m_document->bDcEdt();
     bool bEr = false;
-    fnDocUdt(attempt.kind, bEr);
+    fnDocUdt(attempt.kind, documentBytes, bEr);
     throwIfFailed(bEr, "the document could not be written");
 
     attempt.headerWritten = true;
