@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -275,6 +276,22 @@ std::optional<QDate> readDate(const QString &text)
     return readJapaneseDate(text);
 }
 
+// Writes the digits of value, with a minus sign when negative, backwards so that they end just
+// before end; the first one written.
+char16_t *writeWhole(qint64 value, char16_t *end)
+{
+    char16_t *first = end;
+    // Unsigned, so that the most negative number has a magnitude too.
+    quint64 rest = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--first = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *--first = u'-';
+    return first;
+}
+
 // The decimal digits of a whole number, with a minus sign when negative. Written directly: the
 // general number formatting goes through the locale machinery, and keys, counters and row numbers
 // are printed by the thousand.
@@ -294,15 +311,7 @@ QString wholeText(qint64 value)
     }
     char16_t digits[24];
     char16_t *end = digits + std::size(digits);
-    char16_t *first = end;
-    // Unsigned, so that the most negative number has a magnitude too.
-    quint64 rest = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    do {
-        *--first = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (value < 0)
-        *--first = u'-';
+    const char16_t *first = writeWhole(value, end);
     return QString(reinterpret_cast<const QChar *>(first), end - first);
 }
 
@@ -504,6 +513,35 @@ QString CStr(const Variant &value)
         return bytesText(value.bytesValue());
     }
     return {};
+}
+
+QString SharedTexts::text(const Variant &value)
+{
+    const bool whole = value.type() == Variant::Type::Long || value.type() == Variant::Type::Integer;
+    const qint64 number = value.type() == Variant::Type::Long ? value.longValue()
+                          : whole                             ? value.integerValue()
+                                                              : 0;
+    // Small numbers' texts are shared already.
+    if (!whole || (number >= 0 && number < 256))
+        return CStr(value);
+    if (m_room < kUnitsPerWhole) {
+        m_block = QString(m_units, Qt::Uninitialized);
+        m_free = reinterpret_cast<char16_t *>(m_block.data());
+        m_room = m_block.size();
+    }
+    char16_t digits[kUnitsPerWhole];
+    char16_t *end = digits + kUnitsPerWhole;
+    const char16_t *first = writeWhole(number, end);
+    const qsizetype units = end - first;
+    std::copy(first, static_cast<const char16_t *>(end), m_free);
+    // Closed by a zero, as callers of utf16() expect of a QString's data.
+    m_free[units] = u'\0';
+    QString::DataPointer slice = m_block.data_ptr();
+    slice.ptr = m_free;
+    slice.size = units;
+    m_free += units + 1;
+    m_room -= units + 1;
+    return QString(std::move(slice));
 }
 
 std::optional<double> parseDateText(const QString &text)

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -48,6 +49,26 @@ bool CBool(const Variant &value, bool fallback = false);
 // up to 15 significant digits ("0.1", "1E+20", "1.5E-05"), a date "yyyy/MM/dd", with
 // " H:mm:ss" when it has a time, or only "H:mm:ss" on day 0; bytes are read as UTF-16.
 QString CStr(const Variant &value);
+
+// CStr of many values in a row, the whole numbers' digits written one after another into a block
+// the texts share: a page of numeric keys takes one allocation instead of one per key. A text
+// stays valid, and unchanged, for as long as it is held.
+class SharedTexts {
+public:
+    // Room for about `count` whole numbers; more spill into further blocks.
+    explicit SharedTexts(qsizetype count) : m_units(std::max<qsizetype>(count, 1) * kUnitsPerWhole) {}
+    QString text(const Variant &value);
+
+private:
+    // The longest 32-bit whole number ("-2147483648") and the zero after it.
+    static constexpr qsizetype kUnitsPerWhole = 12;
+
+    qsizetype m_units;
+    QString m_block;
+    // Where the next text goes: written only through this pointer, taken while the block was ours alone.
+    char16_t *m_free = nullptr;
+    qsizetype m_room = 0;
+};
 
 // Reading a date or time from text, Japanese order first: "2024/5/31", "2024-05-31",
 // "24/05/31" (two-digit years 00-29 are 20xx, 30-99 are 19xx), "2024年5月31日", "5/31"

@@ -377,6 +377,7 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
     while (qsizetype(m_indexTexts.size()) < rows)
         m_indexTexts.emplace_back(QString::number(m_indexTexts.size()));
     const core::Variant unchanged{QString()};
+    core::SharedTexts keyTexts(rows);
     const auto keyPart = [&](size_t k, int row) {
         const int field = keyFields[k];
         if (field >= fields)
@@ -385,7 +386,7 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
         const core::Variant &cell = mKhE->model().value(field + 4, row);
         if (field < shown && cell.type() == core::Variant::Type::String)
             return cell.stringValue();
-        return core::CStr(vOrg(field, row - 1));
+        return keyTexts.text(vOrg(field, row - 1));
     };
     for (int row = 1; row <= rows; ++row) {
         mKhE->setRowValues(4, row, std::span(&vOrg(0, row - 1), size_t(shown)));

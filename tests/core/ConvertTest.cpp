@@ -334,6 +334,34 @@ TEST(CStr, SmallWholeNumbersGiveTheirDigitsWhateverTheHolderDoes)
     EXPECT_EQ(core::CStr(Variant(1.0)), QStringLiteral("1"));
 }
 
+// Texts written into a shared block read as CStr's, whatever the block's room: a block that
+// fills spills into the next, each text is closed by a zero, and a text its holder changes
+// leaves the others as they were.
+TEST(SharedTexts, GiveCStrsTextsThatStayAsTheyWereWritten)
+{
+    const std::vector<Variant> values = {Variant(std::int32_t(1001)), Variant(std::int32_t(-2147483647 - 1)),
+                                         Variant(std::int32_t(2147483647)), Variant(std::int16_t(-32768)),
+                                         Variant(std::int32_t(7)),          Variant(std::int32_t(-1)),
+                                         Variant(2.5),                      Variant(QStringLiteral("A1")),
+                                         Variant::null(),                   Variant(std::int32_t(256))};
+    for (qsizetype room : {1, 3, 100}) {
+        SCOPED_TRACE(room);
+        core::SharedTexts texts(room);
+        std::vector<QString> written;
+        for (int round = 0; round < 3; ++round) {
+            for (const Variant &value : values)
+                written.push_back(texts.text(value));
+        }
+        written.front()[0] = u'9';
+        EXPECT_EQ(written.front(), QStringLiteral("9001"));
+        for (size_t i = 1; i < written.size(); ++i) {
+            const QString expected = core::CStr(values[i % values.size()]);
+            EXPECT_EQ(written[i], expected) << i;
+            EXPECT_EQ(written[i].utf16()[expected.size()], u'\0') << i;
+        }
+    }
+}
+
 // --- dates from text -------------------------------------------------------------------
 
 struct DateTextCase {
