@@ -90,9 +90,10 @@ void releaseLeftLocks()
     if (!main)
         return;
     const QString here = server.address();
-    const QString folder = terminalFolderId();
-    const QString stored = local.storedTerminalName();
-    zClt::TerminalPlace place = local.terminalNamePlace();
+    zClt::TerminalRow row = local.terminalRow();
+    const QString folder = terminalFolderId(row);
+    const QString &stored = row.name;
+    zClt::TerminalPlace &place = row.place;
     QStringList databases{here};
     for (const QString &database : place.databases) {
         if (!databases.contains(database))

@@ -5,6 +5,8 @@
 
 #include "shell/DataFolder.h"
 
+#include "data/zClt.h"
+
 #include <QString>
 
 namespace Sys {
@@ -19,7 +21,11 @@ namespace Sys {
 // keeps the name) or copied (it is given a new one, and an id of its own). The computer's name
 // alone, which earlier versions kept as the default, counts as none: every data folder on the
 // computer had it.
-void provideTerminalName(const shell::DataFolder::Identity &here);
+// width: lockColumnWidth(), read once for the start.
+void provideTerminalName(const shell::DataFolder::Identity &here, int width);
+
+// The length the lock column's format allows (the number after its "*"), 0 for no limit.
+int lockColumnWidth();
 
 enum class NameClaim {
     Claimed,       // registered for this terminal now, or this data folder's own already
@@ -35,9 +41,10 @@ NameClaim claimTerminalName(const QString &name);
 // The id under which main databases register this data folder's names: made at its first start
 // and kept in its terminal row; a copy of the folder is given one of its own.
 QString terminalFolderId();
+// The same from the terminal row the caller has read; an id made now is kept there and in the row.
+QString terminalFolderId(zClt::TerminalRow &row);
 
-// Cuts the terminal name to the length of the lock column's format, with a warning; a format
-// without a length sets no limit.
-void syTrmLen();
+// Cuts the terminal name to length (lockColumnWidth()), with a warning; 0 sets no limit.
+void syTrmLen(int length);
 
 }  // namespace Sys

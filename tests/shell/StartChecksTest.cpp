@@ -45,7 +45,7 @@ TEST_F(TerminalName, IsCutToTheLengthOfTheLockColumnsFormat)
                                      .arg(QString::fromLatin1(c.format), Sys::sCol排他));
         Sys::sTrmNm = name;
         ui.messages.clear();
-        Sys::syTrmLen();
+        Sys::syTrmLen(Sys::lockColumnWidth());
         if (c.kept) {
             EXPECT_EQ(Sys::sTrmNm, QString::fromLatin1(c.kept)) << c.format;
             EXPECT_EQ(messageTexts(), QStringList{QStringLiteral(
