@@ -136,10 +136,13 @@ void releaseLeftLocks()
         if (!left.records.empty())
             found.push_back({database, left});
     }
-    place.databases = kept;
-    if (!local.storeTerminalName(stored, place))
-        core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("releaseLeftLocks"),
-                                   QStringLiteral("the databases of the data folder could not be kept in the local database"));
+    // Unchanged (the name's write at this start kept the open database), the row is not written again.
+    if (kept != place.databases) {
+        place.databases = kept;
+        if (!local.storeTerminalName(stored, place))
+            core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("releaseLeftLocks"),
+                                       QStringLiteral("the databases of the data folder could not be kept in the local database"));
+    }
     say(found, here);
 }
 

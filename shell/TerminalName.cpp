@@ -204,6 +204,10 @@ void provideTerminalName(const shell::DataFolder::Identity &here, int width)
     }
     if (!name.isEmpty())
         sTrmNm = name;  // else the computer's name stays
+    // The database open now, where this run's locks are taken, kept in the same write.
+    const QString open = zSvr::instance().address();
+    if (main && !place.databases.contains(open))
+        place.databases.prepend(open);
     if (!local.storeTerminalName(name, place))
         log(QStringLiteral("the terminal name %1 could not be kept in the local database").arg(name));
 }

@@ -13,9 +13,10 @@ namespace Sys {
 
 // Gives the data folder a terminal name when it has none: the computer's name and a token of
 // its own, checked against the names in use on the main database and registered there under the
-// folder's id, kept in the folder's terminal row with the folder's identity. A name the folder
-// keeps (one the user set, or one made at an earlier start) is kept, and registered when this
-// database does not know it yet; but a folder found to be another than the one the name was kept
+// folder's id, kept in the folder's terminal row with the folder's identity and the main database
+// open now (among the databases where its locks may stay). A name the folder keeps (one the user
+// set, or one made at an earlier start) is kept, and registered when this database does not know
+// it yet; but a folder found to be another than the one the name was kept
 // in (at another path, on another computer, or a copy at the same path: here is its identity now),
 // or whose name the database has registered for another folder, asks whether it was moved (it
 // keeps the name) or copied (it is given a new one, and an id of its own). The computer's name
