@@ -227,8 +227,13 @@ public:
         QStringList databases;
         bool isEmpty() const { return computer.isEmpty() && folder.isEmpty(); }
     };
-    // The place stored with the name; empty when none was (a folder of an earlier version).
-    TerminalPlace terminalNamePlace();
+    // The terminal row read once: the name, as storedTerminalName, and the place stored with it
+    // (empty when none was: a folder of an earlier version).
+    struct TerminalRow {
+        QString name;
+        TerminalPlace place;
+    };
+    TerminalRow terminalRow();
     // Keeps the terminal name in this folder's terminal row with its place, making the row (no
     // options, 30 seconds) when there is none; false when it could not be written.
     bool storeTerminalName(const QString &name, const TerminalPlace &place);

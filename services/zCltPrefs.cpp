@@ -251,17 +251,19 @@ bool zClt::storeTerminalName(const QString &name, const TerminalPlace &place)
     return false;
 }
 
-zClt::TerminalPlace zClt::terminalNamePlace()
+zClt::TerminalRow zClt::terminalRow()
 {
     platform::db::Database *local = oLcDb();
+    if (!local || !hasPlaceColumns(*local))
+        return {storedTerminalName(), {}};
     platform::db::ResultSet rows;
-    if (!local || !hasPlaceColumns(*local) ||
-        !read(QStringLiteral("R_PAry"), QStringLiteral("Select sa端末PC, sm端末場所, sa端末所在, sa端末ID, sm端末歴 From ka共有"), 1,
-              rows) ||
+    if (!read(QStringLiteral("R_PAry"),
+              QStringLiteral("Select sa端末, sa端末PC, sm端末場所, sa端末所在, sa端末ID, sm端末歴 From ka共有"), 1, rows) ||
         rows.isEmpty())
         return {};
-    return {core::CStr(rows.value(0, 0)), core::CStr(rows.value(0, 1)), core::CStr(rows.value(0, 2)),
-            core::CStr(rows.value(0, 3)), core::CStr(rows.value(0, 4)).split(u'\n', Qt::SkipEmptyParts)};
+    return {core::CStr(rows.value(0, 0)).trimmed(),
+            {core::CStr(rows.value(0, 1)), core::CStr(rows.value(0, 2)), core::CStr(rows.value(0, 3)),
+             core::CStr(rows.value(0, 4)), core::CStr(rows.value(0, 5)).split(u'\n', Qt::SkipEmptyParts)}};
 }
 
 bool zClt::PbGtMdiPs(float &gLf, float &gTP, float &gWd, float &gHi, float &gMwd, bool &bPnl, std::int16_t &iWn)

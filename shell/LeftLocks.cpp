@@ -90,9 +90,10 @@ void releaseLeftLocks()
     if (!main)
         return;
     const QString here = server.address();
-    const QString folder = terminalFolderId();
-    const QString stored = local.storedTerminalName();
-    zClt::TerminalPlace place = local.terminalNamePlace();
+    zClt::TerminalRow row = local.terminalRow();
+    const QString folder = terminalFolderId(row);
+    const QString &stored = row.name;
+    zClt::TerminalPlace &place = row.place;
     QStringList databases{here};
     for (const QString &database : place.databases) {
         if (!databases.contains(database))
@@ -135,10 +136,13 @@ void releaseLeftLocks()
         if (!left.records.empty())
             found.push_back({database, left});
     }
-    place.databases = kept;
-    if (!local.storeTerminalName(stored, place))
-        core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("releaseLeftLocks"),
-                                   QStringLiteral("the databases of the data folder could not be kept in the local database"));
+    // Unchanged (the name's write at this start kept the open database), the row is not written again.
+    if (kept != place.databases) {
+        place.databases = kept;
+        if (!local.storeTerminalName(stored, place))
+            core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("releaseLeftLocks"),
+                                       QStringLiteral("the databases of the data folder could not be kept in the local database"));
+    }
     say(found, here);
 }
 

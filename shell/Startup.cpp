@@ -454,8 +454,12 @@ bool Main(const QString &programFile)
 
     const QString procedure = QStringLiteral("Main");
     runStep(procedure, QStringLiteral("database change"), [] { sayDatabaseChange(); });
-    runStep(procedure, QStringLiteral("terminal name"), [&lock] { provideTerminalName(lock->identity()); });
-    runStep(procedure, QStringLiteral("syTrmLen"), [] { syTrmLen(); });
+    int width = 0;
+    runStep(procedure, QStringLiteral("terminal name"), [&lock, &width] {
+        width = lockColumnWidth();
+        provideTerminalName(lock->identity(), width);
+    });
+    runStep(procedure, QStringLiteral("syTrmLen"), [&width] { syTrmLen(width); });
     // Holding the data folder's lock, this copy owns every lock under the folder's names: an
     // earlier run's.
     runStep(procedure, QStringLiteral("releaseLeftLocks"), [] { releaseLeftLocks(); });

@@ -23,18 +23,6 @@ void log(const QString &message)
     core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("provideTerminalName"), message);
 }
 
-// The length the lock column's format allows (the number after its "*"), 0 for no limit.
-int lockColumnWidth()
-{
-    core::Variant format;
-    zSvr::instance().R_PAry(QStringLiteral("Select sFrmt From dbDomn Where sDomn='") + sCol排他 + u'\'', format);
-    const QString text = core::CStr(format);
-    const qsizetype star = text.indexOf(u'*');
-    if (star < 0)
-        return 0;
-    return qMax(0, int(core::CInt(core::Val(text.mid(star + 1)))));
-}
-
 // The computer's name, shortened so that the token always fits the lock column whole, then a
 // token of four letters and digits (no I or O, read as 1 and 0).
 QString madeName(int width)
@@ -126,16 +114,31 @@ NameClaim nameClaim(shell::TerminalRegister::Claim claim)
 
 }  // namespace
 
-QString terminalFolderId()
+int lockColumnWidth()
 {
-    zClt &local = zClt::instance();
-    zClt::TerminalPlace place = local.terminalNamePlace();
-    if (place.id.isEmpty()) {
-        place.id = newFolderId();
-        if (!local.storeTerminalName(local.storedTerminalName(), place))
+    core::Variant format;
+    zSvr::instance().R_PAry(QStringLiteral("Select sFrmt From dbDomn Where sDomn='") + sCol排他 + u'\'', format);
+    const QString text = core::CStr(format);
+    const qsizetype star = text.indexOf(u'*');
+    if (star < 0)
+        return 0;
+    return qMax(0, int(core::CInt(core::Val(text.mid(star + 1)))));
+}
+
+QString terminalFolderId(zClt::TerminalRow &row)
+{
+    if (row.place.id.isEmpty()) {
+        row.place.id = newFolderId();
+        if (!zClt::instance().storeTerminalName(row.name, row.place))
             log(QStringLiteral("the id of the data folder could not be kept in the local database"));
     }
-    return place.id;
+    return row.place.id;
+}
+
+QString terminalFolderId()
+{
+    zClt::TerminalRow row = zClt::instance().terminalRow();
+    return terminalFolderId(row);
 }
 
 NameClaim claimTerminalName(const QString &name)
@@ -151,11 +154,12 @@ NameClaim claimTerminalName(const QString &name)
     return nameClaim(names.claim(name, terminalFolderId(), lockColumnWidth(), false));
 }
 
-void provideTerminalName(const shell::DataFolder::Identity &here)
+void provideTerminalName(const shell::DataFolder::Identity &here, int width)
 {
     zClt &local = zClt::instance();
-    zClt::TerminalPlace place = local.terminalNamePlace();
-    QString kept = local.storedTerminalName();
+    zClt::TerminalRow row = local.terminalRow();
+    zClt::TerminalPlace &place = row.place;
+    QString kept = row.name;
     if (isComputersOwn(kept))
         kept.clear();
     if (place.id.isEmpty())
@@ -169,7 +173,6 @@ void provideTerminalName(const shell::DataFolder::Identity &here)
     place.computer = here.host;
     place.folder = here.path;
     place.identity = here.key();
-    const int width = lockColumnWidth();
     const auto claim = [&](const QString &name, bool takeUnowned) {
         return names ? nameClaim(names->claim(name, place.id, width, takeUnowned)) : NameClaim::Unavailable;
     };
@@ -201,13 +204,16 @@ void provideTerminalName(const shell::DataFolder::Identity &here)
     }
     if (!name.isEmpty())
         sTrmNm = name;  // else the computer's name stays
+    // The database open now, where this run's locks are taken, kept in the same write.
+    const QString open = zSvr::instance().address();
+    if (main && !place.databases.contains(open))
+        place.databases.prepend(open);
     if (!local.storeTerminalName(name, place))
         log(QStringLiteral("the terminal name %1 could not be kept in the local database").arg(name));
 }
 
-void syTrmLen()
+void syTrmLen(int length)
 {
-    const int length = lockColumnWidth();
     if (length <= 0 || length >= sTrmNm.size())
         return;
     syMsgBox(QStringLiteral("ｺﾝﾋﾟｭｰﾀｰ名( ") + sTrmNm + QStringLiteral(")の文字数が設定(") + QString::number(length)

@@ -5,21 +5,28 @@
 
 #include "shell/DataFolder.h"
 
+#include "data/zClt.h"
+
 #include <QString>
 
 namespace Sys {
 
 // Gives the data folder a terminal name when it has none: the computer's name and a token of
 // its own, checked against the names in use on the main database and registered there under the
-// folder's id, kept in the folder's terminal row with the folder's identity. A name the folder
-// keeps (one the user set, or one made at an earlier start) is kept, and registered when this
-// database does not know it yet; but a folder found to be another than the one the name was kept
+// folder's id, kept in the folder's terminal row with the folder's identity and the main database
+// open now (among the databases where its locks may stay). A name the folder keeps (one the user
+// set, or one made at an earlier start) is kept, and registered when this database does not know
+// it yet; but a folder found to be another than the one the name was kept
 // in (at another path, on another computer, or a copy at the same path: here is its identity now),
 // or whose name the database has registered for another folder, asks whether it was moved (it
 // keeps the name) or copied (it is given a new one, and an id of its own). The computer's name
 // alone, which earlier versions kept as the default, counts as none: every data folder on the
 // computer had it.
-void provideTerminalName(const shell::DataFolder::Identity &here);
+// width: lockColumnWidth(), read once for the start.
+void provideTerminalName(const shell::DataFolder::Identity &here, int width);
+
+// The length the lock column's format allows (the number after its "*"), 0 for no limit.
+int lockColumnWidth();
 
 enum class NameClaim {
     Claimed,       // registered for this terminal now, or this data folder's own already
@@ -35,9 +42,10 @@ NameClaim claimTerminalName(const QString &name);
 // The id under which main databases register this data folder's names: made at its first start
 // and kept in its terminal row; a copy of the folder is given one of its own.
 QString terminalFolderId();
+// The same from the terminal row the caller has read; an id made now is kept there and in the row.
+QString terminalFolderId(zClt::TerminalRow &row);
 
-// Cuts the terminal name to the length of the lock column's format, with a warning; a format
-// without a length sets no limit.
-void syTrmLen();
+// Cuts the terminal name to length (lockColumnWidth()), with a warning; 0 sets no limit.
+void syTrmLen(int length);
 
 }  // namespace Sys

@@ -45,7 +45,7 @@ TEST_F(TerminalName, IsCutToTheLengthOfTheLockColumnsFormat)
                                      .arg(QString::fromLatin1(c.format), Sys::sCol排他));
         Sys::sTrmNm = name;
         ui.messages.clear();
-        Sys::syTrmLen();
+        Sys::syTrmLen(Sys::lockColumnWidth());
         if (c.kept) {
             EXPECT_EQ(Sys::sTrmNm, QString::fromLatin1(c.kept)) << c.format;
             EXPECT_EQ(messageTexts(), QStringList{QStringLiteral(
@@ -321,6 +321,40 @@ TEST_F(Terminals, ALockAnEarlierRunOfThisTerminalLeftIsLetGoAtStartAndSaid)
     }
     if (!notMade.isEmpty())
         GTEST_SKIP() << "not made here: " << notMade.join(u", ").toStdString();
+}
+
+// A lock left on the database the folder used before it was switched to another is let go at the
+// start on the other one; the folder then keeps only the database open as one where locks may stay.
+TEST_F(Terminals, ALockLeftOnTheDatabaseUsedBeforeASwitchIsLetGo)
+{
+    const QString other = programFolder() + QStringLiteral("office/Other.mdb");
+    ASSERT_TRUE(QFile::copy(shared, other));
+    ASSERT_TRUE(startOn(QStringLiteral("A")));
+    const QString mine = Sys::sTrmNm;
+    const QString before = zSvr::instance().address();
+    closeMainWindow();
+    const auto onShared = [this](const QString &sql) {
+        platform::db::Database database;
+        return database.open(shared, {}) && database.execute(sql);
+    };
+    ASSERT_TRUE(onShared(QStringLiteral("Delete From ms個人")));
+    ASSERT_TRUE(onShared(QStringLiteral("Insert Into ms個人 (no個人, sa排他) Values (1001, '%1')").arg(mine)));
+
+    ui.messages.clear();
+    ASSERT_TRUE(StartTest::startOn(programFolder() + QStringLiteral("A"), other));
+    EXPECT_EQ(Sys::sTrmNm, mine);
+    const QString said = messageTexts().join(u'|');
+    EXPECT_TRUE(said.contains(QStringLiteral("端末名 ") + mine + QStringLiteral(" (ﾃﾞｰﾀｰﾍﾞｰｽ "))) << said.toStdString();
+    core::Variant kept;
+    zClt::instance().R_PAry(QStringLiteral("Select sm端末歴 From ka共有"), kept);
+    EXPECT_EQ(core::CStr(kept), zSvr::instance().address());
+    EXPECT_NE(core::CStr(kept), before);
+    closeMainWindow();
+    platform::db::Database database;
+    ASSERT_TRUE(database.open(shared, {}));
+    const std::optional<platform::db::ResultSet> lock = database.query(QStringLiteral("Select sa排他 From ms個人"));
+    ASSERT_TRUE(lock && lock->rowCount() == 1);
+    EXPECT_EQ(core::CStr(lock->value(0, 0)), QString()) << "let go on the database used before";
 }
 
 // A name made for a lock column of 8 characters keeps its token whole, and start-up has nothing
