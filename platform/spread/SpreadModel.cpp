@@ -308,11 +308,13 @@ void SpreadModel::insertRows(int row, int count)
     if (count <= 0)
         return;
     beginInsertRows(QModelIndex(), row - 1, row + count - 2);
-    std::vector<Row> inserted(static_cast<size_t>(count));
-    for (Row &line : inserted)
-        line.cells = m_cells.take();
-    m_rows.insert(m_rows.begin() + (row - 1), std::make_move_iterator(inserted.begin()),
-                  std::make_move_iterator(inserted.end()));
+    // Made in place at the end and turned into place: rows added at the end (a read of many rows)
+    // are written once.
+    const size_t kept = m_rows.size();
+    m_rows.resize(kept + size_t(count));
+    for (size_t added = kept; added < m_rows.size(); ++added)
+        m_rows[added].cells = m_cells.take();
+    std::rotate(m_rows.begin() + (row - 1), m_rows.begin() + std::ptrdiff_t(kept), m_rows.end());
     rowsRearranged();
     shiftSpans(true, row, count);
     endInsertRows();

@@ -174,13 +174,15 @@ private:
         Row(const Row &) = delete;
         Row &operator=(const Row &) = delete;
 
+        StyleId ownStyle(int col) const { return own ? own[size_t(col - 1)] : 0; }
+
+        // Widest fields first, leaving no padding between them: a read of many rows writes each row.
         Cell *cells = nullptr;
         StyleId *own = nullptr;  // nullptr: no cell of the row has a look of its own
+        double height = -1;      // -1: the grid's default
+        QString header;          // null: the row number
         StyleId style = 0;
-        StyleId ownStyle(int col) const { return own ? own[size_t(col - 1)] : 0; }
-        double height = -1;  // -1: the grid's default
         bool hidden = false;
-        QString header;      // null: the row number
     };
     struct Column {
         StyleId style = 0;
