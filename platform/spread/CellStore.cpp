@@ -13,37 +13,43 @@ constexpr std::size_t kMostSlabRows = 4096;
 
 }  // namespace
 
-Cell *CellStore::take()
+template <class T>
+T *SlabStore<T>::take()
 {
     if (m_width == 0)
         return nullptr;
     if (!m_free.empty()) {
-        Cell *cells = m_free.back();
+        T *row = m_free.back();
         m_free.pop_back();
-        return cells;
+        return row;
     }
     if (m_slabs.empty() || m_slabUsed == m_slabRows) {
         m_slabRows = m_slabs.empty() ? kFirstSlabRows : std::min(m_slabRows * 2, kMostSlabRows);
-        m_slabs.push_back(std::make_unique<Cell[]>(m_slabRows * m_width));
+        m_slabs.push_back(std::make_unique<T[]>(m_slabRows * m_width));
         m_slabUsed = 0;
     }
     return m_slabs.back().get() + m_width * m_slabUsed++;
 }
 
-void CellStore::give(Cell *cells)
+template <class T>
+void SlabStore<T>::give(T *row)
 {
-    if (!cells)
+    if (!row)
         return;
-    std::fill_n(cells, m_width, Cell());
-    m_free.push_back(cells);
+    std::fill_n(row, m_width, T());
+    m_free.push_back(row);
 }
 
-void CellStore::clear()
+template <class T>
+void SlabStore<T>::clear()
 {
     m_free.clear();
     m_slabs.clear();
     m_slabRows = 0;
     m_slabUsed = 0;
 }
+
+template class SlabStore<Cell>;
+template class SlabStore<StyleId>;
 
 }  // namespace platform::spread

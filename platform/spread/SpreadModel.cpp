@@ -211,11 +211,11 @@ void SpreadModel::clearRow(Row &row, int firstKept, int lastKept)
 {
     const int width = int(m_cells.width());
     for (int col = 1; col <= width; ++col) {
-        Cell &cell = row.cells[size_t(col - 1)];
         if (col < firstKept || col > lastKept)
-            cell.value = core::Variant();
-        cell.style = 0;
+            row.cells[size_t(col - 1)].value = core::Variant();
     }
+    m_ownStyles.give(row.own);
+    row.own = nullptr;
     row.style = 0;
     row.height = -1;
     row.hidden = false;
@@ -225,20 +225,27 @@ void SpreadModel::clearRow(Row &row, int firstKept, int lastKept)
 void SpreadModel::reshapeCells(int col, int count)
 {
     const size_t width = m_cells.width();
-    CellStore reshaped(size_t(int(width) + count));
     const size_t at = size_t(col - 1);
-    for (Row &row : m_rows) {
-        Cell *cells = reshaped.take();
+    const auto moved = [&](auto &store, auto *&row) {
+        auto *kept = store.take();
         for (size_t from = 0, to = 0; from < width; ++from) {
             if (count < 0 && from >= at && from < at + size_t(-count))
                 continue;
             if (count > 0 && from == at)
                 to += size_t(count);
-            cells[to++] = std::move(row.cells[from]);
+            kept[to++] = std::move(row[from]);
         }
-        row.cells = cells;
+        row = kept;
+    };
+    CellStore reshaped(size_t(int(width) + count));
+    OwnStyleStore reshapedOwn(reshaped.width());
+    for (Row &row : m_rows) {
+        moved(reshaped, row.cells);
+        if (row.own)
+            moved(reshapedOwn, row.own);
     }
     m_cells = std::move(reshaped);
+    m_ownStyles = std::move(reshapedOwn);
 }
 
 void SpreadModel::setMaxCols(int cols)
@@ -301,11 +308,13 @@ void SpreadModel::insertRows(int row, int count)
     if (count <= 0)
         return;
     beginInsertRows(QModelIndex(), row - 1, row + count - 2);
-    std::vector<Row> inserted(static_cast<size_t>(count));
-    for (Row &line : inserted)
-        line.cells = m_cells.take();
-    m_rows.insert(m_rows.begin() + (row - 1), std::make_move_iterator(inserted.begin()),
-                  std::make_move_iterator(inserted.end()));
+    // Made in place at the end and turned into place: rows added at the end (a read of many rows)
+    // are written once.
+    const size_t kept = m_rows.size();
+    m_rows.resize(kept + size_t(count));
+    for (size_t added = kept; added < m_rows.size(); ++added)
+        m_rows[added].cells = m_cells.take();
+    std::rotate(m_rows.begin() + (row - 1), m_rows.begin() + std::ptrdiff_t(kept), m_rows.end());
     rowsRearranged();
     shiftSpans(true, row, count);
     endInsertRows();
@@ -321,9 +330,12 @@ void SpreadModel::deleteRows(int row, int count)
     if (count == maxRows()) {
         m_rows.clear();
         m_cells.clear();
+        m_ownStyles.clear();
     } else {
-        for (auto line = first; line != last; ++line)
+        for (auto line = first; line != last; ++line) {
             m_cells.give(line->cells);
+            m_ownStyles.give(line->own);
+        }
         m_rows.erase(first, last);
     }
     rowsRearranged();
@@ -415,7 +427,7 @@ void SpreadModel::storeRow(int col, int row, std::span<const Variant> values)
         const Variant &value = values[size_t(c - col)];
         // A cell without a look of its own or its row's (every cell of a page just read) has its
         // column's type; a text into a text cell is kept as it is, sharing its characters.
-        const CellType type = cell.style == 0 && line.style == 0 ? columnType(c) : cellType(c, row);
+        const CellType type = line.ownStyle(c) == 0 && line.style == 0 ? columnType(c) : cellType(c, row);
         if (value.type() == Variant::Type::String && isTextLike(type))
             cell.value = value;
         else
@@ -467,7 +479,7 @@ std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std
         Cell &cell = line.cells[size_t(c - 1)];
         Variant &value = values[i];
         std::optional<Variant> kept;
-        if (line.style == 0 && cell.style == 0) {
+        if (line.style == 0 && line.ownStyle(c) == 0) {
             const CellStyle &rule = rules[size_t(c - col)];
             // A text cell keeps a text as it comes, not copied through its shown text.
             if (isTextLike(*rule.type) && value.type() == Variant::Type::String) {
@@ -496,7 +508,7 @@ const std::optional<T> &SpreadModel::field(int col, int row, std::optional<T> Ce
 {
     if (isCell(col, row)) {
         const Row &line = m_rows[size_t(row - 1)];
-        if (const std::optional<T> &own = m_styles[line.cells[size_t(col - 1)].style].*member)
+        if (const std::optional<T> &own = m_styles[line.ownStyle(col)].*member)
             return own;
         if (const std::optional<T> &ofRow = m_styles[line.style].*member)
             return ofRow;
@@ -512,7 +524,7 @@ CellStyle SpreadModel::style(int col, int row) const
     if (isCell(col, row)) {
         const Row &line = m_rows[size_t(row - 1)];
         // Style 0 sets nothing, and is what most levels of most cells hold.
-        for (const StyleId id : {m_cols[size_t(col - 1)].style, line.style, line.cells[size_t(col - 1)].style}) {
+        for (const StyleId id : {m_cols[size_t(col - 1)].style, line.style, line.ownStyle(col)}) {
             if (id != 0)
                 look.overlay(m_styles[id]);
         }
@@ -532,7 +544,7 @@ CellStyle SpreadModel::ownStyle(int col, int row) const
 {
     if (!isCell(col, row))
         return CellStyle();
-    return m_styles[m_rows[size_t(row - 1)].cells[size_t(col - 1)].style];
+    return m_styles[m_rows[size_t(row - 1)].ownStyle(col)];
 }
 
 CellType SpreadModel::columnType(int col) const
@@ -567,6 +579,17 @@ StyleId SpreadModel::intern(const CellStyle &style)
     const auto id = StyleId(m_styles.size() - 1);
     m_styleIndex.emplace(key, id);
     return id;
+}
+
+void SpreadModel::setOwnStyle(Row &line, int col, StyleId id)
+{
+    if (!line.own) {
+        if (id == 0)
+            return;
+        line.own = m_ownStyles.take();
+    }
+    line.own[size_t(col - 1)] = id;
+    m_cellStyles = m_cellStyles || id != 0;
 }
 
 StyleId SpreadModel::applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done,
@@ -615,11 +638,10 @@ void SpreadModel::setStyle(const Block &block, const CellStyle &overrides)
             line.style = applied(line.style, overrides, set, false);
         const bool level = allCols || allRows;
         for (int c = c1; c <= c2; ++c) {
-            StyleId &cell = line.cells[size_t(c - 1)].style;
+            const StyleId cell = line.ownStyle(c);
             if (level && cell == 0)
                 continue;  // nothing of its own to clear
-            cell = applied(cell, overrides, level ? cleared : set, level);
-            m_cellStyles = m_cellStyles || cell != 0;
+            setOwnStyle(line, c, applied(cell, overrides, level ? cleared : set, level));
         }
     }
     cellsChanged(block);
@@ -643,7 +665,7 @@ void SpreadModel::copyDesign(const Block &block, int col, int row)
             }
             const Row &line = m_rows[size_t(r - 1)];
             const Cell &cell = line.cells[size_t(c - 1)];
-            cells.push_back({cell.value, m_cols[size_t(c - 1)].style, line.style, cell.style});
+            cells.push_back({cell.value, m_cols[size_t(c - 1)].style, line.style, line.ownStyle(c)});
         }
     }
     size_t i = 0;
@@ -654,21 +676,21 @@ void SpreadModel::copyDesign(const Block &block, int col, int row)
             if (!isCell(toCol, toRow))
                 continue;
             Source &source = cells[i];
-            Cell &target = m_rows[size_t(toRow - 1)].cells[size_t(toCol - 1)];
-            const DesignCopy key{source.column, source.line, source.own, target.style};
+            Row &line = m_rows[size_t(toRow - 1)];
+            const StyleId own = line.ownStyle(toCol);
+            const DesignCopy key{source.column, source.line, source.own, own};
             auto found = m_designCopies.find(key);
             if (found == m_designCopies.end()) {
                 CellStyle look = m_default;
                 look.overlay(m_styles[source.column]);
                 look.overlay(m_styles[source.line]);
                 look.overlay(m_styles[source.own]);
-                CellStyle changed = m_styles[target.style];
+                CellStyle changed = m_styles[own];
                 changed.overlay(look);
-                found = m_designCopies.emplace(key, changed == m_styles[target.style] ? target.style : intern(changed)).first;
+                found = m_designCopies.emplace(key, changed == m_styles[own] ? own : intern(changed)).first;
             }
-            target.style = found->second;
-            m_cellStyles = m_cellStyles || target.style != 0;
-            target.value = std::move(source.value);
+            setOwnStyle(line, toCol, found->second);
+            line.cells[size_t(toCol - 1)].value = std::move(source.value);
         }
     }
     cellsChanged({col, row, col + (block.col2 - block.col1), row + (block.row2 - block.row1)});
@@ -889,11 +911,16 @@ void SpreadModel::copyFrom(const SpreadModel &other)
     beginResetModel();
     m_rows.clear();
     m_cells = CellStore(other.m_cells.width());
+    m_ownStyles = OwnStyleStore(other.m_ownStyles.width());
     m_rows.reserve(other.m_rows.size());
     for (const Row &source : other.m_rows) {
         Row &line = m_rows.emplace_back();
         line.cells = m_cells.take();
         std::copy_n(source.cells, m_cells.width(), line.cells);
+        if (source.own) {
+            line.own = m_ownStyles.take();
+            std::copy_n(source.own, m_ownStyles.width(), line.own);
+        }
         line.style = source.style;
         line.height = source.height;
         line.hidden = source.hidden;

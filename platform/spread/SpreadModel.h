@@ -165,8 +165,8 @@ signals:
     void sizesChanged(bool rows, int first, int last);
 
 private:
-    // A row's cells, maxCols of them, belong to m_cells: a row moves as a pointer, and is copied
-    // only on purpose (copyRow).
+    // A row's cells, maxCols of them, belong to m_cells, and the looks they set on their own, if
+    // any does, to m_ownStyles: a row moves as two pointers, and is copied only on purpose.
     struct Row {
         Row() = default;
         Row(Row &&) = default;
@@ -174,11 +174,15 @@ private:
         Row(const Row &) = delete;
         Row &operator=(const Row &) = delete;
 
+        StyleId ownStyle(int col) const { return own ? own[size_t(col - 1)] : 0; }
+
+        // Widest fields first, leaving no padding between them: a read of many rows writes each row.
         Cell *cells = nullptr;
+        StyleId *own = nullptr;  // nullptr: no cell of the row has a look of its own
+        double height = -1;      // -1: the grid's default
+        QString header;          // null: the row number
         StyleId style = 0;
-        double height = -1;  // -1: the grid's default
         bool hidden = false;
-        QString header;      // null: the row number
     };
     struct Column {
         StyleId style = 0;
@@ -192,6 +196,8 @@ private:
     };
 
     StyleId intern(const CellStyle &style);
+    // The cell's own look; a row takes a place for its cells' own looks at the first one set.
+    void setOwnStyle(Row &line, int col, StyleId id);
     const CellStyle &styleRecord(StyleId id) const { return m_styles[id]; }
     // Applies overrides to the style numbered id, reusing the result for equal ids in one call.
     StyleId applied(StyleId id, const CellStyle &overrides, std::map<StyleId, StyleId> &done, bool removing);
@@ -212,8 +218,9 @@ private:
     // col, or with count negative, -count cells from col left out.
     void reshapeCells(int col, int count);
 
-    // Declared before the rows, whose cells it holds.
+    // Declared before the rows, whose cells they hold.
     CellStore m_cells;
+    OwnStyleStore m_ownStyles;
     std::vector<Row> m_rows;
     // The hidden rows in order, listed when a row number is first asked for after a change.
     mutable std::vector<int> m_hiddenRows;
