@@ -65,6 +65,11 @@ void usFdLbl(QString &sFd, QString &sLabel, QString &sFormat, const QString &sLn
         labelHandler()(sFd, sLabel, sFormat, sLnh);
 }
 
+bool hookHeard()
+{
+    return bool(hookHandler());
+}
+
 void setHookHandler(HookHandler handler)
 {
     hookHandler() = std::move(handler);

@@ -22,6 +22,8 @@ using LabelHandler =
     std::function<void(QString &sFd, QString &sLabel, QString &sFormat, const QString &sLnh)>;
 
 void usHook(const QString &sHook, HookArguments &vAry);
+// Whether a handler listens: a caller that builds arguments row after row may skip them unheard.
+bool hookHeard();
 
 // Called after a field's label and format were looked up: a label or format the handler leaves
 // in the overrides replaces the looked-up one. sLnh is the field's entry attribute, or empty.

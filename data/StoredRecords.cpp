@@ -27,18 +27,23 @@ const QString kPersonNumber = QStringLiteral("no個人");
 // The person ledger files a person's messages under this kind and the person's number.
 const QString kPersonMessages = QStringLiteral("M");
 
-}  // namespace
-
-QString RecordKey::text() const
+// A record's values joined with commas, added in place: every held row of a commit asks for them.
+void appendValues(QString &text, const std::vector<core::Variant> &values)
 {
-    // Built in place: every held row of a commit asks for it.
-    QString text;
     for (const core::Variant &value : values) {
         if (&value != &values.front())
             text += u',';
         if (!value.isNull())
             text += core::CStr(value);
     }
+}
+
+}  // namespace
+
+QString RecordKey::text() const
+{
+    QString text;
+    appendValues(text, values);
     return text;
 }
 
@@ -206,7 +211,14 @@ bool StoredRecords::insertUnder(const RecordKey &owner, const QString &sql, cons
 
 QString StoredRecords::lockKey(const RecordKey &record)
 {
-    return record.table.toLower() + u'\n' + record.text();
+    // One buffer for the whole key, a key's values being a few short texts.
+    const QString table = record.table.toLower();
+    QString key;
+    key.reserve(table.size() + 1 + 16 * qsizetype(record.values.size()));
+    key += table;
+    key += u'\n';
+    appendValues(key, record.values);
+    return key;
 }
 
 LockOutcome StoredRecords::claim(const RecordKey &record, QString *heldBy)

@@ -32,6 +32,8 @@ QString withValues(const QString &sql, const std::vector<core::Variant> &values)
 // The condition the application asks for on a change-log row; the roster leaves it empty.
 QString logCondition(const QString &table)
 {
+    if (!Usr::hookHeard())
+        return QString();
     Usr::HookArguments arguments{table, QString()};
     Usr::usHook(QStringLiteral("D_MsUdt"), arguments);
     return core::CStr(arguments[1]);

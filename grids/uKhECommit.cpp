@@ -524,9 +524,14 @@ void uKhE::loadGridValues()
     const SpreadModel &cells = mKhE->model();
     const int fields = std::max(0, mKhE->maxCols() - 3);
     const int rows = mKhE->maxRows();
-    const auto placedAt = [&](int row) {
-        return systemBlank(*mKhE, 1, row) ? std::optional<int>() : std::optional(loadedIndex(*mKhE, row));
-    };
+    // Each row's place in the loaded values, read once: the stamps, the values and the place
+    // column all ask for it.
+    std::vector<std::optional<int>> places(size_t(std::max(0, rows)));
+    for (int row = 1; row <= rows; ++row) {
+        if (!systemBlank(*mKhE, 1, row))
+            places[size_t(row - 1)] = loadedIndex(*mKhE, row);
+    }
+    const auto placedAt = [&](int row) { return places[size_t(row - 1)]; };
     // The stamps always move to their rows' new places: unlike the values, no cell holds them again.
     if (m_stamped) {
         std::vector<std::optional<std::int32_t>> moved(size_t(rows), std::nullopt);
