@@ -4,7 +4,7 @@
 // its log of one line per person in the batch-run window, against the same writes set-based on
 // SQLite (see AnnualUpdate_SQLite). 前年の履歴: the column operation over a page of 500 rows of the
 // greeting-flag table, against the same history select prepared on SQLite plus the same cell
-// writes. Limits: 2 times for 年次更新, 1.5 times for 前年の履歴. The files lie in the temporary folder, or in ZELTA_BENCH_DIR.
+// writes. Limits: 1.5 times each. The files lie in the temporary folder, or in ZELTA_BENCH_DIR.
 #include "roster/AnnualUpdate.h"
 #include "roster/uFb10.h"
 #include "roster/uFe05.h"
@@ -222,6 +222,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fixture();
-    return benchsupport::runAndReport(argc, argv, {{"AnnualUpdate_Window", "AnnualUpdate_SQLite", 2.0},
+    return benchsupport::runAndReport(argc, argv, {{"AnnualUpdate_Window", "AnnualUpdate_SQLite", 1.5},
                                                    {"HistoryColumn_Window", "HistoryColumn_SQLite", 1.5}});
 }

@@ -2,7 +2,7 @@
 // in one run. The reading search: one keystroke of a composition ("やま", then "やまだ", and back)
 // until the list holds its rows, against the same rows read by a range over the index of the
 // folded reading. The condition dialog: F4 until the list holds its first page of 500, against the
-// same page select prepared on SQLite. Limits: 2 times for the keystroke, 1.5 times for the page. Readings are stored in hiragana,
+// same page select prepared on SQLite. Limits: 1.5 times each. Readings are stored in hiragana,
 // katakana and half-width katakana alike.
 // Each step is short (a tenth of a millisecond to a few), and a shared machine's speed changes from
 // one second to the next: each side runs for a fifth of a second a round, next to the other side,
@@ -243,6 +243,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv,
-                                      {{"Keystroke_Dialog", "Keystroke_SQLite", 2.0, benchsupport::Clock::Wall, 9},
+                                      {{"Keystroke_Dialog", "Keystroke_SQLite", 1.5, benchsupport::Clock::Wall, 9},
                                        {"FirstPage_Dialog", "FirstPage_SQLite", 1.5, benchsupport::Clock::Wall, 9}});
 }
