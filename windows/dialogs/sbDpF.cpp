@@ -236,7 +236,7 @@ QString sbDpF::kanaRowCondition(const QString &readingColumn, int index)
 // A range on the reading in each script, so that the index of readings serves every keystroke.
 QString sbDpF::readingCondition(const QString &readingColumn, const QString &reading)
 {
-    return filledCondition(readingRange(readingColumn), readingBounds(reading));
+    return filledCondition(readingRange(readingColumn), readingBounds(core::kanaFold(reading)));
 }
 
 QString sbDpF::readingRange(const QString &readingColumn)
@@ -244,9 +244,9 @@ QString sbDpF::readingRange(const QString &readingColumn)
     return readings::prefixRange(readingColumn);
 }
 
-std::vector<platform::db::SqlArgument> sbDpF::readingBounds(const QString &reading)
+std::vector<platform::db::SqlArgument> sbDpF::readingBounds(const QString &folded)
 {
-    return readings::prefixBounds(core::kanaFold(reading));
+    return readings::prefixBounds(folded);
 }
 
 // The typed text matches as it stands: its wildcards and quotes are made plain text.

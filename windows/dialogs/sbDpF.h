@@ -56,9 +56,10 @@ private:
     // Follows a new reading: the list narrows to it, or empties when it became empty.
     void followReading(const QString &reading);
     QString finishedCondition(const QString &text) const;
-    // The range of readingCondition with its two places open, and the bounds that fill them.
+    // The range of readingCondition with its two places open, and the bounds that fill them (of a
+    // reading already folded: a keystroke folds its text once).
     static QString readingRange(const QString &readingColumn);
-    static std::vector<platform::db::SqlArgument> readingBounds(const QString &reading);
+    static std::vector<platform::db::SqlArgument> readingBounds(const QString &folded);
     // Lists the rows of a condition, its "?" places (if any) filled by values.
     void fnFuri抽出(const QString &sWhr, bool bFocus, const std::vector<platform::db::SqlArgument> &values = {});
     void followCurrentRow();
