@@ -123,13 +123,16 @@ core::Variant zDnp::memoryValue(int column, std::int32_t nRw, bool stored) const
 {
     if (!Sys::bRun)
         return {};
-    core::Variant value;
+    const core::Variant *value = nullptr;
     try {
-        value = memorySlot(stored, column, nRw);
+        value = &memorySlot(stored, column, nRw);
     } catch (const std::exception &) {
         // A read reports nothing and gives what it has.
     }
-    return normalised(m_memoryNames.value(column), value);
+    // A save reads a stamp for every row: a held value is taken without its column's name.
+    if (value && !value->isEmpty() && !value->isNull())
+        return *value;
+    return emptyValue(m_memoryNames.value(column));
 }
 
 void zDnp::setMemoryValueAndTag(int column, std::int32_t nRw, const core::Variant &vVL)
