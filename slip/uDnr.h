@@ -215,10 +215,15 @@ private:
         // Whether ePrUdt and eAftUdt have a receiver: a signal nobody hears is not sent row after row.
         bool heardBefore = true;
         bool heardAfter = true;
+        // Whether the history or the master-change check reads a row's table of changed fields.
+        bool tableRead = true;
     };
     // Builds, runs and follows up one row's statement; false when the statement failed. The changed
     // fields go to the caller's table, which keeps its storage from row to row.
     bool saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells, data::Array2D &changed);
+    // Binds a written row's changed fields from where they live; their count. The table is
+    // filled only when cells.tableRead.
+    std::int32_t bindEdited(const QString &state, std::int32_t row, const SaveCells &cells, data::Array2D &changed);
     QString historyLines(const QString &state, const core::Variant &key, const data::Array2D &changed,
                          std::int32_t count) const;
     QString captionOf(const QString &field) const;

@@ -101,7 +101,8 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
                           storedCellsOf(*m_grid, logic(), m_fields),
                           m_stampedQuery.isEmpty() ? -1 : logic().memoryColumnOf(data::RecordStamp::column()),
                           isSignalConnected(QMetaMethod::fromSignal(&uDnr::ePrUdt)),
-                          isSignalConnected(QMetaMethod::fromSignal(&uDnr::eAftUdt))};
+                          isSignalConnected(QMetaMethod::fromSignal(&uDnr::eAftUdt)),
+                          m_historySwitch || (!m_localFields.isEmpty() && !m_headerKeyed)};
     // One table of changed fields for every row: its storage is filled again row after row.
     data::Array2D changed;
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
@@ -200,17 +201,13 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
             statement.VLU(m_relationField, sNo);
         if (m_sortOrder)
             statement.VLU(Sys::sCol並順, m_grid->cellStoredValueRef(cells.end, row));
-        logic().GtEdtFlds(state, row, changed, count);
-        for (std::int32_t i = 0; i < count; ++i)
-            statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
+        count = bindEdited(state, row, cells, changed);
         logic().UdtMemDB(state, row, statement);
     } else if (modified) {
         statement.UDT(m_table);
         if (cells.heardBefore)
             emit ePrUdt(copy, key, index);
-        logic().GtEdtFlds(state, row, changed, count);
-        for (std::int32_t i = 0; i < count; ++i)
-            statement.VLU(core::CStr(changed(i, 0)), changed(i, 2));
+        count = bindEdited(state, row, cells, changed);
         logic().UdtMemDB(state, row, statement);
         statement.WHR(m_keyField, key);
         statement.STAMP(read);
@@ -256,6 +253,19 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
     if (after != kRowDeleted)
         step([&] { takeStoredValues(*m_grid, cells.stored, row); });
     return true;
+}
+
+std::int32_t uDnr::bindEdited(const QString &state, std::int32_t row, const SaveCells &cells, data::Array2D &changed)
+{
+    const std::vector<zDnp::ChangedField> &edited = logic().editedFields(state, row);
+    tSQL &statement = tSQL::instance();
+    for (const zDnp::ChangedField &field : edited)
+        statement.VLU(*field.name, *field.newValue);
+    // The table of the fields only for what reads it after the write: taken now, while the
+    // values are as written.
+    if (!edited.empty() && cells.tableRead)
+        zDnp::tableOf(edited, changed);
+    return std::int32_t(edited.size());
 }
 
 QString uDnr::historyLines(const QString &state, const core::Variant &key, const data::Array2D &changed,

@@ -174,6 +174,17 @@ public:
     void NllChk(std::int32_t nRw, QString &sMsg, bool &bEr);
     // The changed fields of a row: (i, 0) name, (i, 1) stored, (i, 2) current value.
     void GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry, std::int32_t &nFd);
+    // A changed field as GtEdtFlds finds it: pointers to its name and values where they live,
+    // valid until the next call or a change of the rows.
+    struct ChangedField {
+        const QString *name;
+        const core::Variant *oldValue;
+        const core::Variant *newValue;
+    };
+    // The same fields without the table: a save binds them straight from where they live.
+    const std::vector<ChangedField> &editedFields(const QString &sEdt, std::int32_t nRw);
+    // The table GtEdtFlds gives for fields found by editedFields.
+    static void tableOf(const std::vector<ChangedField> &changed, data::Array2D &vAry);
     // While one lives (a save of many rows), GtEdtFlds works out where each field lives and
     // its empty value once for all rows rather than once per row. An inner one leaves the
     // work to the outer one.
@@ -283,14 +294,9 @@ private:
     QStringList m_required;
     QStringList m_input;
     QStringList m_allFields;
-    std::optional<std::vector<FieldPlan>> m_fieldPlan;  // while a FieldPlanScope lives
+    std::optional<std::vector<FieldPlan>> m_fieldPlan;  // for every row while a FieldPlanScope lives
     bool m_planning = false;
-    // GtEdtFlds' room, kept from row to row: a field that changed, and the values it read out.
-    struct ChangedField {
-        const QString *name;
-        const core::Variant *oldValue;
-        const core::Variant *newValue;
-    };
+    // editedFields' room, kept from row to row: the fields that changed, and the values it read out.
     std::vector<ChangedField> m_changed;
     std::vector<core::Variant> m_readOut;
     std::vector<std::pair<QString, int>> m_entryOrder;  // input cell and its place in the input list

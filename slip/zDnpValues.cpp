@@ -123,13 +123,16 @@ core::Variant zDnp::memoryValue(int column, std::int32_t nRw, bool stored) const
 {
     if (!Sys::bRun)
         return {};
-    core::Variant value;
+    const core::Variant *value = nullptr;
     try {
-        value = memorySlot(stored, column, nRw);
+        value = &memorySlot(stored, column, nRw);
     } catch (const std::exception &) {
         // A read reports nothing and gives what it has.
     }
-    return normalised(m_memoryNames.value(column), value);
+    // A save reads a stamp for every row: a held value is taken without its column's name.
+    if (value && !value->isEmpty() && !value->isNull())
+        return *value;
+    return emptyValue(m_memoryNames.value(column));
 }
 
 void zDnp::setMemoryValueAndTag(int column, std::int32_t nRw, const core::Variant &vVL)
@@ -417,6 +420,8 @@ void zDnp::NllChk(std::int32_t nRw, QString &sMsg, bool &bEr)
 
 zDnp::FieldPlanScope::FieldPlanScope(zDnp &logic) : m_logic(logic), m_outermost(!logic.m_planning)
 {
+    if (m_outermost)
+        m_logic.m_fieldPlan.reset();
     m_logic.m_planning = true;
 }
 
@@ -446,29 +451,53 @@ std::vector<zDnp::FieldPlan> zDnp::fieldPlan() const
 
 void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry, std::int32_t &nFd)
 {
+    if (!m_grid)
+        return;
+    const std::vector<ChangedField> &changed = editedFields(sEdt, nRw);
+    nFd = std::int32_t(changed.size());
+    if (!changed.empty())
+        tableOf(changed, vAry);
+}
+
+void zDnp::tableOf(const std::vector<ChangedField> &changed, data::Array2D &vAry)
+{
+    // Laid out as the table keeps them: the names, then the stored values, then the current ones.
+    std::vector<core::Variant> values = vAry.takeValues();
+    values.clear();
+    values.reserve(changed.size() * 3);
+    for (const ChangedField &change : changed)
+        values.emplace_back(*change.name);
+    for (const ChangedField &change : changed)
+        values.push_back(*change.oldValue);
+    for (const ChangedField &change : changed)
+        values.push_back(*change.newValue);
+    vAry = data::Array2D(std::int32_t(changed.size()), 3, std::move(values));
+}
+
+const std::vector<zDnp::ChangedField> &zDnp::editedFields(const QString &sEdt, std::int32_t nRw)
+{
     StepRunner step(m_reporter, QStringLiteral("GtEdtFlds"));
+    std::vector<ChangedField> &changed = m_changed;
+    changed.clear();
     SlipGrid *target = m_grid;
     if (!target)
-        return;
+        return changed;
     SlipGrid &grid = *target;
     grid.setPickRow(nRw);
     const bool added = sEdt == QStringView(u"追加");
     const bool deleted = sEdt == QStringView(u"削除");
     // A save asks this for every row: each field's cell is found once, and its values read by
     // place (as GetVALTag reads them) rather than looked up by name again.
-    std::vector<FieldPlan> ownPlan;
-    if (m_planning && !m_fieldPlan)
+    // Outside a FieldPlanScope the plan is worked out again, and kept while the changes point
+    // at its names.
+    if (!m_planning || !m_fieldPlan)
         m_fieldPlan = fieldPlan();
-    if (!m_fieldPlan)
-        ownPlan = fieldPlan();
-    std::vector<FieldPlan> &plan = m_fieldPlan ? *m_fieldPlan : ownPlan;
+    std::vector<FieldPlan> &plan = *m_fieldPlan;
     const QString editedCell = grid.Editing() && nRw == grid.ActiveRow() ? grid.ActiveCell() : QString();
     // The changes point at the values where they live; only the values read out of their place
     // (a memory column's, the editor's text) are kept aside, in room reserved so that no pointer
-    // moves. The table is then written once, with no copy between.
-    std::vector<ChangedField> &changed = m_changed;
+    // moves.
     std::vector<core::Variant> &readOut = m_readOut;
-    changed.clear();
     readOut.clear();
     readOut.reserve(plan.size() * 2);
     const auto keep = [&readOut](core::Variant value) -> const core::Variant * { return &readOut.emplace_back(std::move(value)); };
@@ -528,20 +557,7 @@ void zDnp::GtEdtFlds(const QString &sEdt, std::int32_t nRw, data::Array2D &vAry,
                 take(field);
         });
     }
-    nFd = std::int32_t(changed.size());
-    if (changed.empty())
-        return;
-    // Laid out as the table keeps them: the names, then the stored values, then the current ones.
-    std::vector<core::Variant> values = vAry.takeValues();
-    values.clear();
-    values.reserve(changed.size() * 3);
-    for (const ChangedField &change : changed)
-        values.emplace_back(*change.name);
-    for (const ChangedField &change : changed)
-        values.push_back(*change.oldValue);
-    for (const ChangedField &change : changed)
-        values.push_back(*change.newValue);
-    vAry = data::Array2D(nFd, 3, std::move(values));
+    return changed;
 }
 
 void zDnp::EdtUndo()

@@ -218,6 +218,36 @@ TEST_F(RowSaveTest, ChangedRowsAreUpdatedDeletedRowsDeletedAndUnchangedRowsPasse
                        u"削除 連絡先 No 13\r\n      No : 13\r\n      電話 : 03-3333\r\n"_s);
 }
 
+// Without the history the changed fields are still read for the master-change log: a correction
+// is logged only when it changes a field the local copies keep; a deletion always is.
+TEST_F(RowSaveTest, ACorrectionIsLoggedAsAMasterChangeOnlyWhenItChangesALocalField)
+{
+    const auto savedKind = Sys::iDbKnd;
+    Sys::iDbKnd = 2;
+    auto local = data.open(u"Dbs/uLocal.mdb"_s, platform::db::Route::Local);
+    data_test::run(*local, {u"Delete From dbTable Where sTbl='tb連絡先'"_s,
+                            u"Insert Into dbTable (sTbl, sKey, sFlds, sName, gSort) Values ('tb連絡先', 'no連絡先', 'sa電話', 'sa電話', 30)"_s});
+    store(11, u"03-0000"_s, 1);
+    store(12, u"03-1111"_s, 2);
+    store(13, u"03-3333"_s, 3);
+    uDnr &view = makeView();
+    run(view, u"抽出"_s, u"1"_s);
+    ASSERT_EQ(view.grid().RowCount(), 4);
+    // Row 0 changes a field no local copy keeps, row 1 the phone; row 2 is deleted.
+    view.grid().setCellValue(u"sk連絡"_s, 0, u"勤務先"_s);
+    view.grid().setCellValue(slip::kKeyCell, 0, u"修正"_s);
+    view.SetText(u"sa電話"_s, u"03-2222"_s, 1);
+    view.grid().setCellValue(slip::kKeyCell, 1, u"修正"_s);
+    QString done;
+    view.logic().DelRow(done, u"削除"_s, 2);
+
+    const bool failed = run(view, u"更新"_s, u"1"_s);
+    Sys::iDbKnd = savedKind;
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(read(u"Select sb更新 || ':' || sa表名 From km更新 Order By no更新"_s).replace(u'\n', u','),
+              u"修正:tb連絡先,削除:tb連絡先"_s);
+}
+
 // A row another terminal deleted after the rows were shown: its correction, its deletion and the
 // delete of every row fail, say so, and leave what the other terminal left.
 TEST_F(RowSaveTest, AWriteOfARowDeletedElsewhereFailsAndIsSaid)
