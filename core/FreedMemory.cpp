@@ -1,5 +1,7 @@
 #include "core/FreedMemory.h"
 
+#include <QtGlobal>
+
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -37,6 +39,14 @@ void reserveStartHeap()
     if (last > first)
         madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
     std::free(block);
+    // The heap below the first large page would be taken a small page at a time: it is held,
+    // never touched, so that the start's blocks begin in large pages (a block's size counts 8
+    // bytes of the heap's own).
+    constexpr std::uintptr_t heapsOwn = 8;
+    if (last > first && first - start > heapsOwn) {
+        static void *const below = std::malloc(first - start - heapsOwn);
+        Q_UNUSED(below);
+    }
 }
 
 }  // namespace core
