@@ -11,6 +11,7 @@
 int main(int argc, char **argv)
 {
     core::keepFreedMemory();
+    core::reserveStartHeap();
     QApplication application(argc, argv);
     app::Program program;
     if (!program.start())

@@ -10,4 +10,10 @@ namespace core {
 // Called once, first thing at start-up.
 void keepFreedMemory();
 
+// Called once by the program's main, after keepFreedMemory(): the first megabytes of the heap,
+// which the start fills with its windows, fonts and the main window's image, are taken from the
+// system at once and in large pages, a fault a page at a time costing more than the start's work
+// on a virtual machine. The memory is only the program's once it is used.
+void reserveStartHeap();
+
 }  // namespace core

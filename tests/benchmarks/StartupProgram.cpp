@@ -20,6 +20,7 @@ int main(int argc, char **argv)
     QElapsedTimer sinceMain;
     sinceMain.start();
     core::keepFreedMemory();
+    core::reserveStartHeap();
     QApplication application(argc, argv);
     bench::WindowPainted painted([] { return shell::aMDI::instance(); });
     app::Program program;
