@@ -633,6 +633,12 @@ std::optional<std::int32_t> tSQL::personNumber() const
 {
     const auto condition = std::find_if(m_conditions.rbegin(), m_conditions.rend(),
                                         [](const Column &column) { return sameName(column.column->column, u"no個人"); });
+    // A key bound as a whole number is that number, read without writing its text.
+    if (condition != m_conditions.rend() && (condition->value->type() == core::Variant::Type::Long ||
+                                             condition->value->type() == core::Variant::Type::Integer)) {
+        const std::int32_t value = core::CLng(*condition->value);
+        return value != 0 ? std::optional(value) : std::nullopt;
+    }
     const QString number =
         condition != m_conditions.rend() ? core::CStr(*condition->value) : GtTagVl(QStringLiteral("no個人"));
     bool whole = false;

@@ -134,6 +134,7 @@ public:
         bool m_outermost;
         std::weak_ptr<data::Connection> m_compiledOn;  // the connection the insert was compiled on
         platform::db::Statement m_insert;
+        std::vector<core::Variant> m_values;  // a row's values, their room kept from row to row
     };
     // Logs a deletion for each record the DELETE statement will delete; run it afterwards.
     void D_MsUdtDel(const QString &sSQ);

@@ -91,7 +91,16 @@ bool zSvr::D_MsUdt(const QString &sTb, QString &sEd, const QString &sKy, std::in
         return true;
     if (sEd == QStringLiteral("新規"))
         sEd = QStringLiteral("追加");
-    const std::vector<core::Variant> values{nNo, sEd, sTb, sKy, logCondition(sTb)};
+    // Asked first: the application's handler may log a row of its own meanwhile.
+    QString condition = logCondition(sTb);
+    std::vector<core::Variant> own;
+    std::vector<core::Variant> &values = m_logBatch ? m_logBatch->m_values : own;
+    values.resize(5);
+    values[0] = core::Variant(nNo);
+    values[1] = sEd;
+    values[2] = sTb;
+    values[3] = sKy;
+    values[4] = std::move(condition);
     QString error;
     if (writeLogRow(values, error))
         return true;

@@ -35,6 +35,9 @@ class QLabel;
 
 namespace grids {
 
+// What an editable table row's state asks of a commit.
+enum class RowChange { None, Added, Changed, Deleted };
+
 // The host window's edit menu as the table reaches it; a host without the items keeps the
 // defaults, which do nothing.
 class EditMenuHost {
@@ -170,6 +173,8 @@ private:
     void letGoWrittenRows();
     void letGoAll();
     data::RecordKey recordOf(const QString &key) const;
+    // The same from the key text's values, split once for the row's statement and its lock.
+    data::RecordKey recordOfValues(const QStringList &values) const;
     void sp行編集(const QString &sJb, std::int32_t nRw);
     void spRwIns(std::int32_t first, std::int32_t last);
     void spRwDel(std::int32_t row, bool *collected = nullptr);
@@ -228,7 +233,7 @@ private:
     // What a written row shows once its transaction is committed.
     struct WrittenRow {
         int row;
-        QString state;
+        RowChange change;
         QString key;
         std::optional<std::int32_t> stamp;  // what the record carries now (see m_stamps)
         std::optional<QString> released;  // the lock key of the record whose lock the write let go
@@ -246,7 +251,8 @@ private:
     };
     CommitFields commitFields() const;
     void loadGridValues();
-    bool dbAdWhr(const QString &sKy, bool alsoKeep = false);
+    // The key condition from a row's key text, split into its values (keyValuesOf).
+    bool dbAdWhr(const QString &sKy, const QStringList &values, bool alsoKeep = false);
     // The stamp the row's record carried when it was read (nullopt: none to compare).
     std::optional<std::int32_t> readStamp(int row) const;
     // The row whose write was refused shows its record as stored now, when another terminal

@@ -56,6 +56,27 @@ int loadedIndex(const SpreadGrid &grid, int row)
     }
 }
 
+// What a state text asks of a commit: the three states are two characters long, so most texts
+// are told by their length.
+RowChange changeOf(const QString &text)
+{
+    static const QString added = QStringLiteral("追加"), changed = QStringLiteral("修正"),
+                         deleted = QStringLiteral("削除");
+    if (text.size() != 2)
+        return RowChange::None;
+    return text == changed ? RowChange::Changed
+         : text == deleted ? RowChange::Deleted
+         : text == added   ? RowChange::Added
+                           : RowChange::None;
+}
+
+// The same of the row's state column, read as the table put it there.
+RowChange rowChange(const SpreadGrid &grid, int row)
+{
+    const core::Variant &value = grid.model().value(2, row);
+    return changeOf(value.type() == core::Variant::Type::String ? value.stringValue() : core::CStr(value));
+}
+
 // Two unequal values whose texts surely differ too: of one type that writes every value its own
 // way (a double may round to the text of another).
 bool textsDiffer(const core::Variant &a, const core::Variant &b)
@@ -71,8 +92,7 @@ int uKhE::rowsToWrite(int first, int last) const
 {
     int count = 0;
     for (int row = first; row <= last; ++row) {
-        const QString state = systemText(*mKhE, 2, row);
-        if (state == u"追加" || state == u"修正" || state == u"削除")
+        if (rowChange(*mKhE, row) != RowChange::None)
             ++count;
     }
     return count;
@@ -82,7 +102,7 @@ bool uKhE::dt発番(int first, int last)
 {
     std::vector<int> rows;
     for (int row = first; row <= last; ++row) {
-        if (systemText(*mKhE, 2, row) == u"追加")
+        if (rowChange(*mKhE, row) == RowChange::Added)
             rows.push_back(row);
     }
     if (rows.empty())
@@ -114,8 +134,8 @@ void uKhE::db必須(bool &bEr, QString &sMsg)
         return;
     }
     for (int row = first; row <= last && row >= 1; ++row) {
-        const QString state = systemText(*mKhE, 2, row);
-        if (state != u"追加" && state != u"修正")
+        const RowChange change = rowChange(*mKhE, row);
+        if (change != RowChange::Added && change != RowChange::Changed)
             continue;
         bool empty = false;
         QString message;
@@ -141,10 +161,9 @@ QString uKhE::newRowKey(int row, const std::vector<int> &keyColumns) const
 
 // The key condition of the statement under way from a row's key text (the key template's fields
 // in order); false when no key value was set or the text does not hold one value per key field.
-bool uKhE::dbAdWhr(const QString &sKy, bool alsoKeep)
+bool uKhE::dbAdWhr(const QString &sKy, const QStringList &values, bool alsoKeep)
 {
-    const QStringList fields = keyFieldsOf(sKyWhr);
-    const QStringList values = keyValuesOf(sKy, fields.size());
+    const QStringList &fields = keyFieldsOf(sKyWhr);
     if (values.size() != fields.size()) {
         ErrRpt(QStringLiteral("dbAdWhr"), QStringLiteral("the key does not fit the key fields: ") + sKy);
         return false;
@@ -186,6 +205,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         return;
     }
     std::vector<WrittenRow> written;
+    written.reserve(size_t(last - first + 1));
     bool localCopyStale = false;
     int failedRow = 0;
     bool colourFailure = false;
@@ -198,9 +218,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     std::int32_t logNumbersLeft = 0;
     const CommitFields fields = commitFields();
     const SpreadModel &cells = mKhE->model();
-    // The master check's arguments, kept in one place for every row.
+    // The master check's arguments, kept in one place for every row, and made only for a handler.
     Usr::HookArguments arguments;
     const QString checkHook = QStringLiteral("ChkMsEdt");
+    const bool checkHeard = Usr::hookHeard();
     const bool preUpdateHeard = isSignalConnected(QMetaMethod::fromSignal(&uKhE::ePrUdt));
     // Consecutive deletions no handler hears share one savepoint: one per deletion would copy
     // every page each one changes. The run's rows, kept to be written again when a later one of
@@ -222,10 +243,11 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         transactions.rollback();
         return false;
     };
-    const auto deleteStatement = [&](const QString &key, std::optional<std::int32_t> read) {
+    const qsizetype keyFieldCount = keyFieldsOf(sKyWhr).size();
+    const auto deleteStatement = [&](const QString &key, const QStringList &keyValues, std::optional<std::int32_t> read) {
         statement.DEL(sTb);
         // The key is also kept beside the statement, for the rows a deletion takes along.
-        if (!dbAdWhr(key, true))
+        if (!dbAdWhr(key, keyValues, true))
             return false;
         statement.STAMP(read);
         return true;
@@ -235,13 +257,21 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         return zSvr::instance().D_MsUdt(sTb, change, key, number);
     };
     for (int row = first; row <= last && row >= 1; ++row) {
+        const RowChange change = rowChange(*mKhE, row);
+        if (change == RowChange::None)
+            continue;
         QString state = systemText(*mKhE, 2, row);
         QString key = systemText(*mKhE, 3, row);
-        if (state == u"削除" || state == u"修正") {
+        // A stored row's key values, split once for its statement and its lock.
+        QStringList keyValues;
+        if (change != RowChange::Added) {
             if (key.isEmpty())
                 continue;
-            arguments = {state, sTb, key, sKnrnFd, sKyVL};
-            Usr::usHook(checkHook, arguments);
+            if (checkHeard) {
+                arguments = {state, sTb, key, sKnrnFd, sKyVL};
+                Usr::usHook(checkHook, arguments);
+            }
+            keyValues = keyValuesOf(key, keyFieldCount);
         }
         bool master = false;
         // The stamp the record carries once the row is written: a new one drawn, or the one read
@@ -249,7 +279,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         std::optional<std::int32_t> read, stamp;
         // The record whose lock the row's write lets go: its own SET clears it, or it deletes it.
         std::optional<QString> released;
-        if (state == u"追加") {
+        if (change == RowChange::Added) {
             statement.INS(sTb);
             // The row takes this key only once its insert succeeded: a failed one (a duplicate
             // code) must not leave the row pointing at the record that owns the code.
@@ -264,7 +294,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             for (const CommitField &field : fields.inserted)
                 statement.VLU(field.name, cells.value(field.column, row));
             master = true;
-        } else if (state == u"修正") {
+        } else if (change == RowChange::Changed) {
             const int index = loadedIndex(*mKhE, row);
             const bool loaded = index >= 0 && index < vOrg.count2();
             statement.UDT(sTb);
@@ -274,24 +304,20 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 const core::Variant &before =
                     loaded && field.column - 4 < vOrg.count1() ? vOrg(field.column - 4, index) : none;
                 // A value left as it was loaded is unchanged without comparing texts.
-                if (now == before)
-                    continue;
-                QString beforeText = core::CStr(before);
-                if (!textsDiffer(now, before) && core::CStr(now) == beforeText)
+                if (now == before || (!textsDiffer(now, before) && core::CStr(now) == core::CStr(before)))
                     continue;
                 statement.VLU(field.name, now);
-                statement.TAG(field.name, std::move(beforeText));
                 master = master || field.local;
             }
             // A record only this table holds is let go by its own write, not by a statement more.
             if (m_held.contains(key)) {
-                QString lock = data::StoredRecords::lockKey(recordOf(key));
+                QString lock = data::StoredRecords::lockKey(recordOfValues(keyValues));
                 if (data::StoredRecords::instance().holdsAlone(lock, this)) {
                     statement.VLU(Sys::sCol排他, QString());
                     released = std::move(lock);
                 }
             }
-            if (!dbAdWhr(key)) {
+            if (!dbAdWhr(key, keyValues)) {
                 failedRow = row;
                 break;
             }
@@ -299,17 +325,15 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             statement.STAMP(read);
             if (read)
                 stamp = *read + 1;
-        } else if (state == u"削除") {
+        } else {
             read = readStamp(row);
-            if (!deleteStatement(key, read)) {
+            if (!deleteStatement(key, keyValues, read)) {
                 failedRow = row;
                 break;
             }
             if (m_held.contains(key))
-                released = data::StoredRecords::lockKey(recordOf(key));
+                released = data::StoredRecords::lockKey(recordOfValues(keyValues));
             master = true;
-        } else {
-            continue;
         }
 
         const bool logged = logging && master;
@@ -329,15 +353,15 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         // second copy of every page it changes. A deletion no handler hears runs in the savepoint
         // of its run; when it fails, the run is taken back and written again up to its statement,
         // so that it fails as a deletion alone would, its log row taken back like an update's.
-        const bool deletion = state == u"削除";
+        const bool deletion = change == RowChange::Deleted;
         const bool inRun = deletion && !bLc && !preUpdateHeard;
         bool savepoint = !inRun && (deletion || (!bLc && preUpdateHeard));
         const bool logOutside = logged && inRun;
         bool failed = false;
         std::optional<std::int32_t> logRow;
         const auto writeLogRow = [&] {
-            QString change = state;
-            failed = !zSvr::instance().D_MsUdt(sTb, change, key, logNumber);
+            QString changeText = state;
+            failed = !zSvr::instance().D_MsUdt(sTb, changeText, key, logNumber);
             if (!failed)
                 logRow = logNumber;
             ++logNumber;
@@ -382,7 +406,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             bool replayed = transactions.rollback();
             for (const RunRow &earlier : run) {
                 bool refused = !replayed || (earlier.logRow && !writeLogRowOf(earlier.key, *earlier.logRow)) ||
-                               !deleteStatement(earlier.key, earlier.read);
+                               !deleteStatement(earlier.key, keyValuesOf(earlier.key, keyFieldCount), earlier.read);
                 if (!refused)
                     statement.Execute(refused);
                 replayed = !refused;
@@ -414,7 +438,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
         }
         if (inRun)
             run.push_back({key, read, logRow});
-        written.push_back({row, state, key, stamp, std::move(released)});
+        // (A pre-update handler may have changed the state it was given.)
+        written.push_back({row, preUpdateHeard ? changeOf(state) : change, key, stamp, std::move(released)});
         localCopyStale = localCopyStale || master;
     }
 
@@ -435,15 +460,20 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     if (localCopyStale && !bLc && !sLcKyFd.isEmpty())
         zClt::instance().refreshLocalCopy(sTb);
     for (const WrittenRow &row : written) {
-        if (row.state == u"追加") {
-            mKhE->setValue(2, row.row, QString());
-            mKhE->setValue(3, row.row, row.key);
-            // Its stamp is kept at the place in vOrg the row is given next.
+        if (row.change == RowChange::Added) {
+            // The state cleared and the key set in one write of the row's cells (an empty text
+            // is stored as no value, as setValue stores it). Its stamp is kept at the place in
+            // vOrg the row is given next, which the place column says.
+            const core::Variant key = row.key.isEmpty() ? core::Variant() : core::Variant(row.key);
             if (m_stamped) {
-                mKhE->setValue(1, row.row, core::Variant(std::int32_t(m_stamps.size())));
+                const core::Variant rowCells[] = {core::Variant(std::int32_t(m_stamps.size())), core::Variant(), key};
+                mKhE->setRowValues(1, row.row, rowCells);
                 m_stamps.push_back(row.stamp);
+            } else {
+                const core::Variant rowCells[] = {core::Variant(), key};
+                mKhE->setRowValues(2, row.row, rowCells);
             }
-        } else if (row.state == u"修正") {
+        } else if (row.change == RowChange::Changed) {
             mKhE->setValue(2, row.row, QString());
             if (const int index = loadedIndex(*mKhE, row.row); m_stamped && index >= 0 && size_t(index) < m_stamps.size())
                 m_stamps[size_t(index)] = row.stamp;
@@ -461,13 +491,13 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     // Rows marked for deletion leave the grid.
     if (bRwEach) {
         const int row = mKhE->activeRow();
-        if (row >= 1 && systemText(*mKhE, 2, row) == u"削除")
+        if (row >= 1 && rowChange(*mKhE, row) == RowChange::Deleted)
             mKhE->deleteRows(row, 1);
     } else {
         // Neighbouring deleted rows leave together.
         for (int row = 1; row <= mKhE->maxRows();) {
             int count = 0;
-            while (row + count <= mKhE->maxRows() && systemText(*mKhE, 2, row + count) == u"削除")
+            while (row + count <= mKhE->maxRows() && rowChange(*mKhE, row + count) == RowChange::Deleted)
                 ++count;
             if (count > 0)
                 mKhE->deleteRows(row, count);
@@ -573,7 +603,7 @@ void uKhE::loadGridValues()
 int uKhE::keepWrittenRows(const std::vector<WrittenRow> &written)
 {
     const int added = int(std::count_if(written.begin(), written.end(),
-                                        [](const WrittenRow &row) { return row.state == u"追加"; }));
+                                        [](const WrittenRow &row) { return row.change == RowChange::Added; }));
     if (added > 0) {
         const int fields = vOrg.isEmpty() ? std::max(0, mKhE->maxCols() - 3) : vOrg.count1();
         data::Array2D grown(fields, vOrg.count2() + added);
@@ -586,16 +616,16 @@ int uKhE::keepWrittenRows(const std::vector<WrittenRow> &written)
     int next = vOrg.count2() - added;
     std::vector<int> deleted;
     for (const WrittenRow &row : written) {
-        if (row.state == u"削除") {
+        if (row.change == RowChange::Deleted) {
             deleted.push_back(row.row);
             continue;
         }
-        const int index = row.state == u"追加" ? next++ : loadedIndex(*mKhE, row.row);
+        const int index = row.change == RowChange::Added ? next++ : loadedIndex(*mKhE, row.row);
         if (index < 0 || index >= vOrg.count2())
             continue;
         for (int field = 0; field < vOrg.count1() && field + 4 <= mKhE->maxCols(); ++field)
             vOrg(field, index) = mKhE->cellValue(field + 4, row.row);
-        if (row.state == u"追加")
+        if (row.change == RowChange::Added)
             mKhE->setValue(1, row.row, core::Variant(std::int32_t(index)));
     }
     for (auto row = deleted.rbegin(); row != deleted.rend(); ++row)

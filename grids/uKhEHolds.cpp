@@ -21,9 +21,14 @@ bool isEdited(const QString &state)
 
 data::RecordKey uKhE::recordOf(const QString &key) const
 {
-    const QStringList fields = keyFieldsOf(sKyWhr);
-    data::RecordKey record{sTb, fields, {}, std::nullopt};
-    for (const QString &value : keyValuesOf(key, fields.size()))
+    return recordOfValues(keyValuesOf(key, keyFieldsOf(sKyWhr).size()));
+}
+
+data::RecordKey uKhE::recordOfValues(const QStringList &values) const
+{
+    data::RecordKey record{sTb, keyFieldsOf(sKyWhr), {}, std::nullopt};
+    record.values.reserve(size_t(values.size()));
+    for (const QString &value : values)
         record.values.emplace_back(value);
     return record;
 }
