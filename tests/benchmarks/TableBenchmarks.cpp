@@ -116,10 +116,11 @@ Databases &commitFiles()
 
 // The same statements as SQLite statements prepared once each: one statement per row with its
 // values bound (a stored person changed or deleted only while no other terminal holds it and
-// only with the stamp the table read, which an update steps; a new person given a stamp), the
+// only with the stamp the table read, which an update steps, letting go of the row this
+// terminal holds; a new person given a stamp), the
 // deleted person's contacts, greeting history, messages and remark with it, and one change-log
 // row per row with its own number, the counter read once and written once. Each transaction follows the same set-up
-// (the edited table made and let go) as the table's commit: a transaction run straight after
+// (the edited table made, holding its rows) as the table's commit: a transaction run straight after
 // the last one finds the processor's caches as it left them, which no user's commit does.
 class PlainCommit {
 public:
@@ -128,7 +129,7 @@ public:
           m_counter(raw, "km更新"),
           m_stamps(bench::rawStamps(raw, "ms個人", "no個人", 1001, 1000 + kStored)),
           m_insert(bench::rawPrepare(raw, "INSERT INTO ms個人 (no個人, sz個人, sk担当, dy更新, no版) VALUES (?, ?, ?, ?, ?)")),
-          m_update(bench::rawPrepare(raw, "UPDATE ms個人 SET no版 = no版 + 1, dy更新 = ?, sz個人 = ? WHERE no個人 = ?"
+          m_update(bench::rawPrepare(raw, "UPDATE ms個人 SET no版 = no版 + 1, dy更新 = ?, sz個人 = ?, sa排他 = '' WHERE no個人 = ?"
                                            " AND no版 = ? AND (sa排他 IS NULL OR sa排他 = '' OR sa排他 = ?)")),
           m_remark(bench::rawPrepare(raw, "DELETE FROM rt備考 WHERE no備考 = (SELECT no備考 FROM ms個人 WHERE no個人 = ?)")),
           m_remove(bench::rawPrepare(raw, "DELETE FROM ms個人 WHERE no個人 = ? AND no版 = ?"
@@ -150,7 +151,9 @@ public:
     // One commit's time in milliseconds, rolled back afterwards; negative when a statement failed.
     double run()
     {
-        editedTable().reset();
+        // The rows are held by this terminal, as the table's edits hold them at its commit: each
+        // update lets its row go. The table lets the rest go after the rollback.
+        const std::unique_ptr<grids::uKhE> held = editedTable();
         sqlite3_exec(m_raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         m_failed = false;
         const auto start = std::chrono::steady_clock::now();
