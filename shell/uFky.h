@@ -24,6 +24,8 @@ class QProgressBar;
 
 namespace shell {
 
+class MenuArray;
+
 class uFky : public QWidget {
     Q_OBJECT
 public:
@@ -104,6 +106,10 @@ private:
 
     // The host's usable menu item (not a separator), or nullptr.
     QAction *GtMnu(int group, int index) const;
+    const MenuArray *menuArrayOf(int group) const;
+    static QAction *usableItem(const MenuArray *array, int index);
+    // Sets each key id's enabled state; stops at the first the bar refuses.
+    void enableKeys(const QStringList &ids, bool bCan);
     // The key id of the first binding to the menu code, or empty.
     QString GtMnuKy(const QString &code) const;
     // The bar's item for a key id; null when the bar has none.

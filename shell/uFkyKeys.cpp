@@ -95,17 +95,20 @@ void uFky::cKyS()
     }
 }
 
+// Every edit-mode change of a window comes here: the group's menu array is looked up once, the
+// indices read in place, and the keys set from their list as found.
 void uFky::SetEnb(std::int32_t iMnu, const QString &sNdx, bool bCan, bool bVsbl)
 {
+    const MenuArray *array = menuArrayOf(iMnu);
     QStringList keys;
-    for (const QString &part : sNdx.split(u'.')) {
+    for (const QStringView part : QStringView(sNdx).tokenize(u'.')) {
         bool isNumber = false;
         const int index = part.trimmed().toInt(&isNumber);
         if (!isNumber) {
-            m_reporter.report(QStringLiteral("SetEnb"), QStringLiteral("no menu index: ") + part);
+            m_reporter.report(QStringLiteral("SetEnb"), QStringLiteral("no menu index: ") + part.toString());
             return;
         }
-        QAction *item = GtMnu(iMnu, index);
+        QAction *item = usableItem(array, index);
         if (!item)
             continue;
         if (bVsbl)
@@ -121,8 +124,7 @@ void uFky::SetEnb(std::int32_t iMnu, const QString &sNdx, bool bCan, bool bVsbl)
             keys << parent->keys;
     }
     // Keys follow bCan whether their items were hidden or disabled.
-    if (!keys.isEmpty())
-        SetEnbKy(keys.join(u','), bCan);
+    enableKeys(keys, bCan);
 }
 
 void uFky::SetEnbByMenu()
@@ -143,8 +145,13 @@ void uFky::SetEnbKy(const QString &sFmn, bool bCan)
     QString list = sFmn;
     if (list.endsWith(u','))
         list.chop(1);
-    for (const QString &id : list.toUpper().split(u',')) {
-        const ComPtr<IFkKeyItem> key = GtKyItm(id);
+    enableKeys(list.split(u','), bCan);
+}
+
+void uFky::enableKeys(const QStringList &ids, bool bCan)
+{
+    for (const QString &id : ids) {
+        const ComPtr<IFkKeyItem> key = GtKyItm(id.toUpper());
         if (key && !check(key->put_Enabled(toVariantBool(bCan)), QStringLiteral("SetEnbKy")))
             return;
     }
@@ -190,9 +197,18 @@ void uFky::mFky_ShiftStateUp(int)
 
 QAction *uFky::GtMnu(int group, int index) const
 {
+    return usableItem(menuArrayOf(group), index);
+}
+
+const MenuArray *uFky::menuArrayOf(int group) const
+{
     const HostWindow *host = hostWindow(m_host.data());
     const QString name = menuArrayName(group);
-    const MenuArray *array = host && !name.isEmpty() ? host->menuArray(name) : nullptr;
+    return host && !name.isEmpty() ? host->menuArray(name) : nullptr;
+}
+
+QAction *uFky::usableItem(const MenuArray *array, int index)
+{
     QAction *item = array ? array->item(index) : nullptr;
     return item && !MenuArray::isSeparator(*item) ? item : nullptr;
 }
