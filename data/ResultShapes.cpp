@@ -105,25 +105,15 @@ void fillGrid(platform::spread::GridAccess &grid, const platform::db::ResultSet 
     platform::spread::RedrawOff redrawOff(grid);
     if (!fill.keepLargerRowCount || grid.maxRows() < lastRow)
         grid.setMaxRows(lastRow);
-    // Rows go to the grid in blocks, so that it works out what its columns take once a block.
-    constexpr int kFillBlockRows = 256;
-    std::vector<core::Variant> block;
-    block.reserve(size_t(std::min(count, kFillBlockRows)) * size_t(cols));
-    for (int first = 0; first < count; first += kFillBlockRows) {
-        block.clear();
-        for (int r = first; r < std::min(count, first + kFillBlockRows); ++r) {
-            const qsizetype source = fill.lastRowFirst ? count - 1 - r : r;
-            for (int c = 0; c < cols; ++c) {
-                core::Variant value = rows.value(source, c);
-                // Only texts can carry blanks to trim; every other value goes as the text it shows.
-                const bool text = value.type() == core::Variant::Type::String || value.type() == core::Variant::Type::Bytes;
-                if (fill.trimmed && text)
-                    value = core::Variant(trimBlanks(cellText(value)));
-                block.push_back(std::move(value));
-            }
-        }
-        grid.setValuesAsText(fill.firstCol, fill.firstRow + first, cols, block);
-    }
+    // The grid takes each value straight from the result, working out what its columns take once.
+    grid.setRowsAsText(fill.firstCol, fill.firstRow, cols, count, [&rows, &fill, count](int r, int c) {
+        core::Variant value = rows.value(fill.lastRowFirst ? count - 1 - r : r, c);
+        // Only texts can carry blanks to trim; every other value goes as the text it shows.
+        const bool text = value.type() == core::Variant::Type::String || value.type() == core::Variant::Type::Bytes;
+        if (fill.trimmed && text)
+            value = core::Variant(trimBlanks(cellText(value)));
+        return value;
+    });
 }
 
 bool readIntoGrid(Connection &connection, const QString &sql, platform::spread::GridAccess &grid,

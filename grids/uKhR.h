@@ -94,8 +94,7 @@ private:
     void writeValueRow(const std::vector<core::Variant> &record, int row);
     void readGroupedDetails(Fill &fill, const platform::db::BoundPlaceholders &detail);
     int pasteDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values, int row);
-    int pasteRows(Fill &fill, const platform::db::ResultSet &details, const std::vector<qsizetype> &rows,
-                  int firstColumn, int row);
+    int pasteRows(const platform::db::ResultSet &details, const std::vector<qsizetype> &rows, int firstColumn, int row);
     std::optional<qsizetype> readDetails(Fill &fill, const QString &sql, const std::vector<core::Variant> &values);
     void growTo(int lastRow);
     static std::shared_ptr<const void> holdRead();

@@ -103,10 +103,9 @@ struct uKhR::Fill {
     platform::db::Statement detail;
     // Every record's detail rows, read at once; none: each record reads its own.
     std::optional<GroupedDetails> grouped;
-    // The detail rows read so far (each record's appended to the last) and the block of
-    // values written from them, kept for the whole fill: no record allocates its own.
+    // The detail rows read so far (each record's appended to the last), kept for the whole
+    // fill: no record allocates its own.
     platform::db::ResultSet details;
-    std::vector<core::Variant> block;
     qint64 detailRows = 0;  // pasted, over every group
     // Failures reported since the fill began, a header's or a detail's: the status says them.
     core::ReportWatch failures;
@@ -238,7 +237,7 @@ bool uKhR::writeGroups(Fill &fill)
         row += 2;
         if (!letMessagesRun())
             return stop();
-        const int pasted = fill.grouped ? pasteRows(fill, fill.grouped->rows(), fill.grouped->rowsOf(size_t(record)), 1, row)
+        const int pasted = fill.grouped ? pasteRows(fill.grouped->rows(), fill.grouped->rowsOf(size_t(record)), 1, row)
                                         : pasteDetails(fill, detail.sql, detail.values(values), row);
         used = std::max(used, row + pasted - 1);
         fill.detailRows += pasted;
@@ -319,25 +318,21 @@ int uKhR::pasteDetails(Fill &fill, const QString &sql, const std::vector<core::V
     std::vector<qsizetype> rows;
     for (qsizetype r = *first; r < fill.details.rowCount(); ++r)
         rows.push_back(r);
-    return pasteRows(fill, fill.details, rows, 0, row);
+    return pasteRows(fill.details, rows, 0, row);
 }
 
 // The rows' columns from firstColumn on at (nLT + 1, row); the number of rows pasted.
-int uKhR::pasteRows(Fill &fill, const platform::db::ResultSet &details, const std::vector<qsizetype> &rows,
-                    int firstColumn, int row)
+int uKhR::pasteRows(const platform::db::ResultSet &details, const std::vector<qsizetype> &rows, int firstColumn, int row)
 {
     const int count = int(rows.size());
     if (count == 0)
         return 0;
     const int cols = details.columnCount() - firstColumn;
-    fill.block.clear();
-    for (const qsizetype r : rows) {
-        for (int c = firstColumn; c < details.columnCount(); ++c)
-            fill.block.push_back(details.value(r, c));
-    }
     zSpr::NoEvents quiet(helper());
     growTo(row + count - 1);
-    mKhR->setValuesAsText(m_left + 1, row, cols, fill.block);
+    mKhR->setRowsAsText(m_left + 1, row, cols, count, [&details, &rows, firstColumn](int r, int c) {
+        return details.value(rows[size_t(r)], firstColumn + c);
+    });
     return count;
 }
 

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include <span>
+#include <functional>
 
 namespace platform::spread {
 
@@ -28,13 +28,17 @@ public:
     // The cell as setText of the value's text (CStr) leaves it; a grid may skip writing and
     // reading the text where the value tells it what the text would read as.
     virtual void setValueAsText(int col, int row, const core::Variant &value) { setText(col, row, core::CStr(value)); }
-    // The block of cols columns from (col, row), values row after row, each cell as
-    // setValueAsText leaves it; a grid may work out what its columns take once for the block,
-    // and may keep a value by moving it out of values.
-    virtual void setValuesAsText(int col, int row, int cols, std::span<core::Variant> values)
+    // The block of cols columns and rows rows from (col, row), each cell as setValueAsText of
+    // value(r, c) leaves it (r and c count from 0 in the block); a grid may work out what its
+    // columns take once for the block. Each value is asked for once, straight from where the
+    // caller holds it, so that no block of values is built in between.
+    using BlockValue = std::function<core::Variant(int r, int c)>;
+    virtual void setRowsAsText(int col, int row, int cols, int rows, const BlockValue &value)
     {
-        for (size_t i = 0; cols > 0 && i < values.size(); ++i)
-            setValueAsText(col + int(i % size_t(cols)), row + int(i / size_t(cols)), values[i]);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c)
+                setValueAsText(col + c, row + r, value(r, c));
+        }
     }
     // Fills the block that starts at (col, row) from text: cells separated by TAB, rows by CR LF.
     virtual void setBlockText(int col, int row, const QString &text) = 0;

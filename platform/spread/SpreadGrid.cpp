@@ -606,15 +606,15 @@ void SpreadGrid::setValueAsText(int col, int row, const Variant &value)
         m_model->recalc();
 }
 
-void SpreadGrid::setValuesAsText(int col, int row, int cols, std::span<Variant> values)
+void SpreadGrid::setRowsAsText(int col, int row, int cols, int rows, const BlockValue &value)
 {
     // Caption addresses, and formulas that recalculate after every write, go cell by cell.
     if (isHeaderAddress(col, row) || col == kAll || row == kAll || m_model->hasFormulas()) {
-        GridCells::setValuesAsText(col, row, cols, values);
+        GridCells::setRowsAsText(col, row, cols, rows, value);
         return;
     }
-    for (const size_t at : m_model->storeShownBlock(col, row, cols, values))
-        setText(col + int(at % size_t(cols)), row + int(at / size_t(cols)), core::CStr(values[at]));
+    for (const SpreadModel::UnsettledCell &cell : m_model->storeShownBlock(col, row, cols, rows, value))
+        setText(cell.col, cell.row, core::CStr(cell.value));
 }
 
 void SpreadGrid::setClip(int col, int row, const QString &text, bool raw)

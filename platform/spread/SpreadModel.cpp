@@ -450,10 +450,11 @@ std::optional<Variant> SpreadModel::shownValue(int col, int row, const Variant &
     return fromShownValue(value, look);
 }
 
-std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std::span<Variant> values)
+std::vector<SpreadModel::UnsettledCell> SpreadModel::storeShownBlock(int col, int row, int cols, int rows,
+                                                                     const std::function<Variant(int, int)> &value)
 {
-    std::vector<size_t> unsettled;
-    if (cols <= 0 || !isCell(col, row))
+    std::vector<UnsettledCell> unsettled;
+    if (cols <= 0 || rows <= 0 || !isCell(col, row))
         return unsettled;
     const int lastCol = std::min(maxCols(), col + cols - 1);
     // What shownValue reads of a cell whose row and self have no look of their own: its column's.
@@ -467,36 +468,30 @@ std::vector<size_t> SpreadModel::storeShownBlock(int col, int row, int cols, std
         rule.maximum = ofColumn(&CellStyle::maximum);
         rule.threeState = ofColumn(&CellStyle::threeState);
     }
-    int lastRow = row;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const int c = col + int(i % size_t(cols));
-        const int r = row + int(i / size_t(cols));
-        if (r > maxRows())
-            break;
-        if (c > lastCol)
-            continue;
+    const int lastRow = std::min(maxRows(), row + rows - 1);
+    for (int r = row; r <= lastRow; ++r) {
         Row &line = m_rows[size_t(r - 1)];
-        Cell &cell = line.cells[size_t(c - 1)];
-        Variant &value = values[i];
-        std::optional<Variant> kept;
-        if (line.style == 0 && line.ownStyle(c) == 0) {
-            const CellStyle &rule = rules[size_t(c - col)];
-            // A text cell keeps a text as it comes, not copied through its shown text.
-            if (isTextLike(*rule.type) && value.type() == Variant::Type::String) {
-                cell.value = std::move(value);
-                lastRow = r;
-                continue;
+        for (int c = col; c <= lastCol; ++c) {
+            Cell &cell = line.cells[size_t(c - 1)];
+            Variant given = value(r - row, c - col);
+            std::optional<Variant> kept;
+            if (line.style == 0 && line.ownStyle(c) == 0) {
+                const CellStyle &rule = rules[size_t(c - col)];
+                // A text cell keeps a text as it comes, not copied through its shown text.
+                if (isTextLike(*rule.type) && given.type() == Variant::Type::String) {
+                    cell.value = std::move(given);
+                    continue;
+                }
+                kept = isTextLike(*rule.type) || given.type() == Variant::Type::String ? fromShownValue(given, *rule.type)
+                                                                                       : fromShownValue(given, rule);
+            } else {
+                kept = shownValue(c, r, given);
             }
-            kept = isTextLike(*rule.type) || value.type() == Variant::Type::String ? fromShownValue(value, *rule.type)
-                                                                                   : fromShownValue(value, rule);
-        } else {
-            kept = shownValue(c, r, value);
+            if (kept)
+                cell.value = std::move(*kept);
+            else
+                unsettled.push_back({c, r, std::move(given)});
         }
-        if (kept)
-            cell.value = std::move(*kept);
-        else
-            unsettled.push_back(i);
-        lastRow = r;
     }
     if (m_notify)
         emit dataChanged(index(row - 1, col - 1), index(lastRow - 1, lastCol - 1));

@@ -68,11 +68,16 @@ public:
     // What the cell keeps of the value's text written as shown text, where the value alone tells
     // (see fromShownValue); a fill of many cells then reads no text and gathers no whole look.
     std::optional<core::Variant> shownValue(int col, int row, const core::Variant &value) const;
-    // The same for the block of cols columns from (col, row), values row after row, stored where
-    // shownValue tells, with what each column takes worked out once; cells outside the grid are
-    // left out. A text kept as it comes is moved out of values. Gives back the places in values
-    // of the values that need their text read, left as they were.
-    std::vector<size_t> storeShownBlock(int col, int row, int cols, std::span<core::Variant> values);
+    // The same for the block of cols columns and rows rows from (col, row), value(r, c) each
+    // cell's, stored where shownValue tells, with what each column takes worked out once; cells
+    // outside the grid are left out. Gives back the cells whose values need their text read.
+    struct UnsettledCell {
+        int col;
+        int row;
+        core::Variant value;
+    };
+    std::vector<UnsettledCell> storeShownBlock(int col, int row, int cols, int rows,
+                                               const std::function<core::Variant(int, int)> &value);
 
     // The look of a cell with every field resolved.
     CellStyle style(int col, int row) const;

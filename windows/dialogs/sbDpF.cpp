@@ -160,6 +160,7 @@ bool sbDpF::load(const QString &sTb, const QString &sCp)
         QStringList items;
         clt.Q_Flds(sQK, aliases, items);
         m_readingColumn = aliases.mid(1, 1) + u'.' + items.value(1).mid(1);
+        m_readingRange = readingRange(m_readingColumn);
         m_nameColumn = aliases.mid(2, 1) + u'.' + items.value(2).mid(1);
     });
     step([&] { m_list->cOn(sQK, sWhr, 11); });
@@ -318,7 +319,7 @@ void sbDpF::followReading(const QString &reading)
         return;
     }
     // Each keystroke changes only the range's bounds: the list merges its condition once.
-    fnFuri抽出(readingRange(m_readingColumn), false, readingBounds(folded));
+    fnFuri抽出(m_readingRange, false, readingBounds(folded));
 }
 
 // A composition in kana is a reading; once converted it is a name; a finished one is the box's

@@ -72,6 +72,7 @@ private:
     QPushButton *ssCom[11] = {};
     QString m_sTb;
     QString m_readingColumn;
+    QString m_readingRange;  // readingRange of the reading column, made once
     QString m_nameColumn;
     QString m_lastReading;
     bool m_followPending = false;

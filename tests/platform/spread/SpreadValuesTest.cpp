@@ -224,8 +224,7 @@ TEST(SpreadValues, aBlockWrittenAsTextIsEachValueWrittenAsText)
         Variant(0.5), Variant(QStringLiteral("1")), Variant::null(), Variant(std::int32_t(5)), Variant(5),
         Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(6),
     };
-    std::vector<Variant> block(std::begin(values), std::end(values));
-    grid.setValuesAsText(1, 1, 5, block);
+    grid.setRowsAsText(1, 1, 5, 6, [&values](int r, int c) { return values[size_t(r * 5 + c)]; });
     for (size_t i = 0; i < std::size(values); ++i) {
         const int col = 1 + int(i % 5);
         const int row = 1 + int(i / 5);
