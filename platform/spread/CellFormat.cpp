@@ -193,7 +193,10 @@ std::optional<Variant> fromShownValue(const Variant &value, const CellStyle &sty
     // A number out of range stays the text it was written as.
     switch (type) {
     case CellType::Number:
-        return checkedNumber(whole, style).value_or(Variant(core::CStr(value)));
+        // The text is made only when needed: value_or would make it for every number read.
+        if (std::optional<Variant> number = checkedNumber(whole, style))
+            return number;
+        return Variant(core::CStr(value));
     case CellType::Percent:
         return checkedNumber(whole, style) ? Variant(double(whole) / 100) : Variant(core::CStr(value));
     case CellType::CheckBox:
