@@ -181,15 +181,16 @@ std::optional<Variant> fromShownValue(const Variant &value, CellType type)
 std::optional<Variant> fromShownValue(const Variant &value, const CellStyle &style)
 {
     const CellType type = *style.type;
-    if (std::optional<Variant> plain = fromShownValue(value, type))
-        return plain;
+    // A whole number in a typed cell, the most common value a fill writes, is read first.
     std::int32_t whole = 0;
+    if (isTextLike(type))
+        return fromShownValue(value, type);
     if (value.type() == Variant::Type::Long)
         whole = value.longValue();
     else if (value.type() == Variant::Type::Integer)
         whole = value.integerValue();
     else
-        return std::nullopt;
+        return fromShownValue(value, type);
     // A number out of range stays the text it was written as.
     switch (type) {
     case CellType::Number:
