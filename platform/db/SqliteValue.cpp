@@ -115,7 +115,8 @@ int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTe
 
 namespace {
 
-// What a value is, read once: a text's UTF-8 and a blob's bytes with their length.
+// A value handed to the sink as what it holds: a whole number, a real, a stored date, a text's
+// UTF-8, a blob's bytes or Null.
 template <class Sink>
 auto readValue(sqlite3_value *value, bool dateText, Sink &&sink)
 {

@@ -181,10 +181,11 @@ std::optional<Variant> fromShownValue(const Variant &value, CellType type)
 std::optional<Variant> fromShownValue(const Variant &value, const CellStyle &style)
 {
     const CellType type = *style.type;
-    // A whole number in a typed cell, the most common value a fill writes, is read first.
-    std::int32_t whole = 0;
+    // A whole number in a typed cell, the value a fill writes most, goes straight to its type's
+    // rule; anything else is what the type alone makes of it.
     if (isTextLike(type))
         return fromShownValue(value, type);
+    std::int32_t whole = 0;
     if (value.type() == Variant::Type::Long)
         whole = value.longValue();
     else if (value.type() == Variant::Type::Integer)

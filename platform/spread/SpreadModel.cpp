@@ -482,10 +482,7 @@ std::vector<SpreadModel::UnsettledCell> SpreadModel::storeShownBlock(int col, in
                 continue;
             }
             // Made where it is kept: a cell's value is moved once, not through another optional.
-            std::optional<Variant> kept = !byColumn ? shownValue(c, r, given)
-                                          : isTextLike(*rule.type) || given.type() == Variant::Type::String
-                                              ? fromShownValue(given, *rule.type)
-                                              : fromShownValue(given, rule);
+            std::optional<Variant> kept = byColumn ? fromShownValue(given, rule) : shownValue(c, r, given);
             if (kept)
                 cell.value = std::move(*kept);
             else
