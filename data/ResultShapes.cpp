@@ -106,6 +106,10 @@ void fillGrid(platform::spread::GridAccess &grid, const platform::db::ResultSet 
     if (!fill.keepLargerRowCount || grid.maxRows() < lastRow)
         grid.setMaxRows(lastRow);
     // The grid takes each value straight from the result, working out what its columns take once.
+    if (!fill.trimmed && !fill.lastRowFirst) {
+        grid.setRowsAsText(fill.firstCol, fill.firstRow, cols, count, [&rows](int r, int c) { return rows.value(r, c); });
+        return;
+    }
     grid.setRowsAsText(fill.firstCol, fill.firstRow, cols, count, [&rows, &fill, count](int r, int c) {
         core::Variant value = rows.value(fill.lastRowFirst ? count - 1 - r : r, c);
         // Only texts can carry blanks to trim; every other value goes as the text it shows.

@@ -113,77 +113,73 @@ int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTe
     return SQLITE_MISUSE;
 }
 
-core::Variant column(sqlite3_stmt *statement, int column, bool dateColumn)
+namespace {
+
+// A value handed to the sink as what it holds: a whole number, a real, a stored date, a text's
+// UTF-8, a blob's bytes or Null.
+template <class Sink>
+auto readValue(sqlite3_value *value, bool dateText, Sink &&sink)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return fromInteger(sqlite3_column_int64(statement, column));
+        return sink.whole(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-        return core::Variant(sqlite3_column_double(statement, column));
+        return sink.number(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        const int bytes = sqlite3_column_bytes(statement, column);
-        if (dateColumn) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int bytes = sqlite3_value_bytes(value);
+        if (dateText) {
             if (const std::optional<double> serial = storeddate::toSerial(text, bytes))
-                return core::Variant::date(*serial);
+                return sink.date(*serial);
         }
-        return core::Variant(QString::fromUtf8(text, bytes));
+        return sink.text(text, bytes);
     }
     case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        return core::Variant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+        const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
+        return sink.bytes(QByteArray(data, sqlite3_value_bytes(value)));
     }
     default:
-        return core::Variant::null();
+        return sink.null();
     }
+}
+
+struct ToVariant {
+    core::Variant whole(sqlite3_int64 value) { return fromInteger(value); }
+    core::Variant number(double value) { return core::Variant(value); }
+    core::Variant date(double serial) { return core::Variant::date(serial); }
+    core::Variant text(const char *utf8, int bytes) { return core::Variant(QString::fromUtf8(utf8, bytes)); }
+    core::Variant bytes(QByteArray data) { return core::Variant(std::move(data)); }
+    core::Variant null() { return core::Variant::null(); }
+};
+
+struct IntoResult {
+    ResultSet &into;
+    void whole(sqlite3_int64 value) { into.appendWhole(value); }
+    void number(double value) { into.appendDouble(value); }
+    void date(double serial) { into.appendDate(serial); }
+    void text(const char *utf8, int bytes) { into.appendUtf8(utf8, bytes); }
+    void bytes(QByteArray data) { into.appendBytes(std::move(data)); }
+    void null() { into.appendNull(); }
+};
+
+}  // namespace
+
+// A column is taken as one value: the engine's lock is taken once for it, not once for its type
+// and again for its contents. Such a value is safe to read only where no other thread uses the
+// connection, as none does here.
+core::Variant column(sqlite3_stmt *statement, int column, bool dateColumn)
+{
+    return readValue(sqlite3_column_value(statement, column), dateColumn, ToVariant{});
 }
 
 void appendColumn(ResultSet &into, sqlite3_stmt *statement, int column, bool dateColumn)
 {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return into.appendWhole(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT:
-        return into.appendDouble(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        const int bytes = sqlite3_column_bytes(statement, column);
-        if (dateColumn) {
-            if (const std::optional<double> serial = storeddate::toSerial(text, bytes))
-                return into.appendDate(*serial);
-        }
-        return into.appendUtf8(text, bytes);
-    }
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        return into.appendBytes(QByteArray(data, sqlite3_column_bytes(statement, column)));
-    }
-    default:
-        return into.appendNull();
-    }
+    readValue(sqlite3_column_value(statement, column), dateColumn, IntoResult{into});
 }
 
 core::Variant argument(sqlite3_value *value)
 {
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return fromInteger(sqlite3_value_int64(value));
-    case SQLITE_FLOAT:
-        return core::Variant(sqlite3_value_double(value));
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        const int bytes = sqlite3_value_bytes(value);
-        if (const std::optional<double> serial = storeddate::toSerial(text, bytes))
-            return core::Variant::date(*serial);
-        return core::Variant(QString::fromUtf8(text, bytes));
-    }
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
-        return core::Variant(QByteArray(data, sqlite3_value_bytes(value)));
-    }
-    default:
-        return core::Variant::null();
-    }
+    return readValue(value, true, ToVariant{});
 }
 
 }  // namespace platform::db::sqlitevalue

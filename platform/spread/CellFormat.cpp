@@ -181,19 +181,24 @@ std::optional<Variant> fromShownValue(const Variant &value, CellType type)
 std::optional<Variant> fromShownValue(const Variant &value, const CellStyle &style)
 {
     const CellType type = *style.type;
-    if (std::optional<Variant> plain = fromShownValue(value, type))
-        return plain;
+    // A whole number in a typed cell, the value a fill writes most, goes straight to its type's
+    // rule; anything else is what the type alone makes of it.
+    if (isTextLike(type))
+        return fromShownValue(value, type);
     std::int32_t whole = 0;
     if (value.type() == Variant::Type::Long)
         whole = value.longValue();
     else if (value.type() == Variant::Type::Integer)
         whole = value.integerValue();
     else
-        return std::nullopt;
+        return fromShownValue(value, type);
     // A number out of range stays the text it was written as.
     switch (type) {
     case CellType::Number:
-        return checkedNumber(whole, style).value_or(Variant(core::CStr(value)));
+        // The text is made only when needed: value_or would make it for every number read.
+        if (std::optional<Variant> number = checkedNumber(whole, style))
+            return number;
+        return Variant(core::CStr(value));
     case CellType::Percent:
         return checkedNumber(whole, style) ? Variant(double(whole) / 100) : Variant(core::CStr(value));
     case CellType::CheckBox:

@@ -474,19 +474,15 @@ std::vector<SpreadModel::UnsettledCell> SpreadModel::storeShownBlock(int col, in
         for (int c = col; c <= lastCol; ++c) {
             Cell &cell = line.cells[size_t(c - 1)];
             Variant given = value(r - row, c - col);
-            std::optional<Variant> kept;
-            if (line.style == 0 && line.ownStyle(c) == 0) {
-                const CellStyle &rule = rules[size_t(c - col)];
-                // A text cell keeps a text as it comes, not copied through its shown text.
-                if (isTextLike(*rule.type) && given.type() == Variant::Type::String) {
-                    cell.value = std::move(given);
-                    continue;
-                }
-                kept = isTextLike(*rule.type) || given.type() == Variant::Type::String ? fromShownValue(given, *rule.type)
-                                                                                       : fromShownValue(given, rule);
-            } else {
-                kept = shownValue(c, r, given);
+            const bool byColumn = line.style == 0 && line.ownStyle(c) == 0;
+            const CellStyle &rule = rules[size_t(c - col)];
+            // A text cell keeps a text as it comes, not copied through its shown text.
+            if (byColumn && isTextLike(*rule.type) && given.type() == Variant::Type::String) {
+                cell.value = std::move(given);
+                continue;
             }
+            // Made where it is kept: a cell's value is moved once, not through another optional.
+            std::optional<Variant> kept = byColumn ? fromShownValue(given, rule) : shownValue(c, r, given);
             if (kept)
                 cell.value = std::move(*kept);
             else
