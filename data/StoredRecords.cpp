@@ -245,15 +245,18 @@ LockOutcome StoredRecords::claim(const RecordKey &record, QString *heldBy)
 LockOutcome StoredRecords::lock(const RecordKey &record, const void *holder, QString *heldBy)
 {
     const LockOutcome outcome = claim(record, heldBy);
-    if (outcome == LockOutcome::Done && hasLocks(record.table))
-        m_holders[lockKey(record)].insert(holder);
+    if (outcome == LockOutcome::Done && hasLocks(record.table)) {
+        auto &holders = m_holders[lockKey(record)];
+        if (!holders.contains(holder))
+            holders.append(holder);
+    }
     return outcome;
 }
 
 bool StoredRecords::unlock(const RecordKey &record, const void *holder)
 {
     if (const auto held = m_holders.find(lockKey(record)); held != m_holders.end()) {
-        held->remove(holder);
+        held->removeAll(holder);
         if (!held->isEmpty())
             return true;
         m_holders.erase(held);
@@ -271,13 +274,13 @@ bool StoredRecords::unlock(const RecordKey &record, const void *holder)
 bool StoredRecords::holdsAlone(const QString &lockKey, const void *holder) const
 {
     const auto held = m_holders.constFind(lockKey);
-    return held != m_holders.cend() && held->size() == 1 && held->contains(holder);
+    return held != m_holders.cend() && held->size() == 1 && held->front() == holder;
 }
 
 void StoredRecords::letGoWritten(const QString &lockKey, const void *holder)
 {
     if (const auto held = m_holders.find(lockKey); held != m_holders.end()) {
-        held->remove(holder);
+        held->removeAll(holder);
         if (held->isEmpty())
             m_holders.erase(held);
     }

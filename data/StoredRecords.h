@@ -9,9 +9,9 @@
 #include "core/Variant.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <optional>
@@ -176,7 +176,8 @@ private:
     };
     std::optional<WriteText> m_writeText;
     QStringList m_personTables, m_personRowDeletes;
-    QHash<QString, QSet<const void *>> m_holders;  // by table and key: the views holding it here
+    // By table and key: the views holding it here, mostly one (a commit lets go of hundreds).
+    QHash<QString, QVarLengthArray<const void *, 2>> m_holders;
     core::ErrorReporter m_reporter{QStringLiteral("StoredRecords")};
 };
 

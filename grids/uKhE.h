@@ -19,8 +19,8 @@
 #include "core/ErrorReport.h"
 #include "core/Variant.h"
 
+#include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -173,8 +173,6 @@ private:
     void letGoWrittenRows();
     void letGoAll();
     data::RecordKey recordOf(const QString &key) const;
-    // The same from the key text's values, split once for the row's statement and its lock.
-    data::RecordKey recordOfValues(const QStringList &values) const;
     void sp行編集(const QString &sJb, std::int32_t nRw);
     void spRwIns(std::int32_t first, std::int32_t last);
     void spRwDel(std::int32_t row, bool *collected = nullptr);
@@ -306,7 +304,8 @@ private:
     std::vector<core::Variant> m_indexTexts;
     QString sCurKy;
     bool bEdt = false;
-    QSet<QString> m_held;  // the key texts of the records this table holds
+    // The records this table holds, by key text: each one's lock key, made once when it was taken.
+    QHash<QString, QString> m_held;
     bool bRwEach = false;
     QString sTtl;
     bool bRefJkn = false;

@@ -262,7 +262,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             continue;
         QString state = systemText(*mKhE, 2, row);
         QString key = systemText(*mKhE, 3, row);
-        // A stored row's key values, split once for its statement and its lock.
+        // A stored row's key values, split once for its statement.
         QStringList keyValues;
         if (change != RowChange::Added) {
             if (key.isEmpty())
@@ -310,12 +310,10 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 master = master || field.local;
             }
             // A record only this table holds is let go by its own write, not by a statement more.
-            if (m_held.contains(key)) {
-                QString lock = data::StoredRecords::lockKey(recordOfValues(keyValues));
-                if (data::StoredRecords::instance().holdsAlone(lock, this)) {
-                    statement.VLU(Sys::sCol排他, QString());
-                    released = std::move(lock);
-                }
+            if (const auto held = m_held.constFind(key);
+                held != m_held.cend() && data::StoredRecords::instance().holdsAlone(*held, this)) {
+                statement.VLU(Sys::sCol排他, QString());
+                released = *held;
             }
             if (!dbAdWhr(key, keyValues)) {
                 failedRow = row;
@@ -331,8 +329,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
                 failedRow = row;
                 break;
             }
-            if (m_held.contains(key))
-                released = data::StoredRecords::lockKey(recordOfValues(keyValues));
+            if (const auto held = m_held.constFind(key); held != m_held.cend())
+                released = *held;
             master = true;
         }
 

@@ -21,12 +21,8 @@ bool isEdited(const QString &state)
 
 data::RecordKey uKhE::recordOf(const QString &key) const
 {
-    return recordOfValues(keyValuesOf(key, keyFieldsOf(sKyWhr).size()));
-}
-
-data::RecordKey uKhE::recordOfValues(const QStringList &values) const
-{
     data::RecordKey record{sTb, keyFieldsOf(sKyWhr), {}, std::nullopt};
+    const QStringList values = keyValuesOf(key, record.fields.size());
     record.values.reserve(size_t(values.size()));
     for (const QString &value : values)
         record.values.emplace_back(value);
@@ -51,7 +47,7 @@ bool uKhE::holdRow(int row)
     QString holder;
     const data::LockOutcome outcome = data::StoredRecords::instance().lock(record, this, &holder);
     switch (outcome) {
-    case data::LockOutcome::Done: m_held.insert(key); return true;
+    case data::LockOutcome::Done: m_held.insert(key, data::StoredRecords::lockKey(record)); return true;
     case data::LockOutcome::HeldElsewhere:
         Sys::syPanelTx(QStringLiteral("登録 ") + record.text() + QStringLiteral(" は他のＰＣ(") + holder +
                            QStringLiteral(")で編集中です "),
@@ -76,21 +72,21 @@ void uKhE::letGoWrittenRows()
             edited.insert(cell(3, row));
     }
     data::StoredRecords &records = data::StoredRecords::instance();
-    for (auto key = m_held.begin(); key != m_held.end();) {
-        if (edited.contains(*key)) {
-            ++key;
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        if (edited.contains(held.key())) {
+            ++held;
             continue;
         }
-        records.unlock(recordOf(*key), this);
-        key = m_held.erase(key);
+        records.unlock(recordOf(held.key()), this);
+        held = m_held.erase(held);
     }
 }
 
 void uKhE::letGoAll()
 {
     data::StoredRecords &records = data::StoredRecords::instance();
-    for (const QString &key : std::as_const(m_held))
-        records.unlock(recordOf(key), this);
+    for (auto held = m_held.cbegin(); held != m_held.cend(); ++held)
+        records.unlock(recordOf(held.key()), this);
     m_held.clear();
 }
 

@@ -213,6 +213,32 @@ TEST_F(StoredRecordsTest, ALockIsTakenAndReleasedPerRecordAndHolder)
 
 // What belongs to the person is found when it is deleted: a contact, a message and a remark
 // another terminal stored after the person was read go with it; another person's rows and a
+
+// A view may clear the lock with its own write only while no other view holds the record; a view
+// that takes its lock again still counts once, and a written record is let go without a statement.
+TEST_F(StoredRecordsTest, AWriteLetsGoOnlyOfARecordItsViewHoldsAlone)
+{
+    data::StoredRecords &records = data::StoredRecords::instance();
+    const data::RecordKey one{QStringLiteral("ms個人"), {QStringLiteral("no個人")}, {1}, std::nullopt};
+    const QString key = data::StoredRecords::lockKey(one);
+    const int table = 0, ledger = 0;
+    EXPECT_FALSE(records.holdsAlone(key, &table));
+    ASSERT_EQ(records.lock(one, &table), data::LockOutcome::Done);
+    ASSERT_EQ(records.lock(one, &table), data::LockOutcome::Done);
+    EXPECT_TRUE(records.holdsAlone(key, &table));
+    ASSERT_EQ(records.lock(one, &ledger), data::LockOutcome::Done);
+    EXPECT_FALSE(records.holdsAlone(key, &table));
+    EXPECT_FALSE(records.holdsAlone(key, &ledger));
+
+    records.letGoWritten(key, &ledger);
+    EXPECT_TRUE(records.holdsAlone(key, &table));
+    records.letGoWritten(key, &table);
+    EXPECT_FALSE(records.holdsAlone(key, &table));
+    // Nothing here holds it any more: the lock column is the write's to clear, and unlock clears it.
+    EXPECT_EQ(read(QStringLiteral("Select sa排他 From ms個人 Where no個人=1")), QStringLiteral("PC-A"));
+    EXPECT_TRUE(records.unlock(one, &table));
+    EXPECT_EQ(read(QStringLiteral("Select sa排他 From ms個人 Where no個人=1")), QString());
+}
 // message of another kind stay.
 TEST_F(StoredRecordsTest, APersonGoesWithWhatBelongsToItAsStoredAtTheDelete)
 {
