@@ -38,10 +38,17 @@ bool sameName(QStringView a, QStringView b)
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The same text by its storage: one kept copy of it keeps the storage from changing or being
+// reused.
+bool sameStorage(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
 // Equal texts, most often found to share their storage: a save names its table row after row.
 bool sameText(const QString &a, const QString &b)
 {
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    return sameStorage(a, b) || a == b;
 }
 
 // The name without the blanks around it.
@@ -179,8 +186,10 @@ tSQL &tSQL::instance()
 void tSQL::RstSQL(Mode mode, const QString &table)
 {
     m_mode = mode;
-    // Most names come without blanks: their text is shared rather than trimmed into a copy.
-    m_table = !table.isEmpty() && (table.front().isSpace() || table.back().isSpace()) ? table.trimmed() : table;
+    // Most names come without blanks: their text is shared rather than trimmed into a copy. A
+    // save names the table of its last statement again.
+    if (!sameText(table, m_table))
+        m_table = !table.isEmpty() && (table.front().isSpace() || table.back().isSpace()) ? table.trimmed() : table;
     m_values.clear();
     m_conditions.clear();
     m_kept.clear();
@@ -326,15 +335,28 @@ void tSQL::bindValue(Column &column, const ColumnName &name, const core::Variant
             return;
         }
     }
+    // A save writes one number text (the header's number) into its column row after row: the
+    // text read last is known by its storage.
+    const bool numberText = vVL.type() == core::Variant::Type::String && takesNumber(name.prefix);
+    NumberText &last = name.lastNumberText;
+    if (numberText && last.value && sameStorage(vVL.stringValue(), last.text)) {
+        value = last.value;
+        literal = last.literal;
+        return;
+    }
     QString text = storedText(name.numeric, name.neverEmpty, name.keepsLines, vVL);
     const QChar first = name.prefix.isEmpty() ? QChar() : name.prefix.front();
     if (takesNumber(name.prefix)) {
         // "%.15G" writes a whole number below 10^15 in plain digits.
         const double number = core::Val(text);
-        if (std::trunc(number) == number && std::abs(number) < 1e15)
-            return bindWhole(qint64(number), value, literal);
-        literal = literalOf(name.prefix, text);
-        value = boundValueOf(*literal).value_or(core::Variant(number));
+        if (std::trunc(number) == number && std::abs(number) < 1e15) {
+            bindWhole(qint64(number), value, literal);
+        } else {
+            literal = literalOf(name.prefix, text);
+            value = boundValueOf(*literal).value_or(core::Variant(number));
+        }
+        if (numberText)
+            last = {vVL.stringValue(), value, literal};
         return;
     }
     if (first == u'd') {

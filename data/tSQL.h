@@ -100,6 +100,12 @@ public:
 private:
     enum class Mode { None, Insert, Update, Delete };
     // What the literal of a column depends on in its name, worked out once per name written.
+    // A text given for a number column and what it was bound as.
+    struct NumberText {
+        QString text;
+        std::optional<core::Variant> value;
+        std::optional<QString> literal;
+    };
     struct ColumnName {
         QString name;    // without blanks and table qualifier
         QString column;  // without blanks and every table qualifier
@@ -111,6 +117,7 @@ private:
         // Whether the name sets the update-time column, in the naming mode numbered stampMode.
         bool stamp = false;
         int stampMode = -1;
+        mutable NumberText lastNumberText;  // see bindValue
     };
     struct Column {
         const ColumnName *column;  // as first spelled in the statement
