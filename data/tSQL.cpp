@@ -38,6 +38,19 @@ bool sameName(QStringView a, QStringView b)
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The same text by its storage: one kept copy of it keeps the storage from changing or being
+// reused.
+bool sameStorage(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Equal texts, most often found to share their storage: a save names its table row after row.
+bool sameText(const QString &a, const QString &b)
+{
+    return sameStorage(a, b) || a == b;
+}
+
 // The name without the blanks around it.
 QStringView withoutBlanks(QStringView name)
 {
@@ -173,8 +186,10 @@ tSQL &tSQL::instance()
 void tSQL::RstSQL(Mode mode, const QString &table)
 {
     m_mode = mode;
-    // Most names come without blanks: their text is shared rather than trimmed into a copy.
-    m_table = !table.isEmpty() && (table.front().isSpace() || table.back().isSpace()) ? table.trimmed() : table;
+    // Most names come without blanks: their text is shared rather than trimmed into a copy. A
+    // save names the table of its last statement again.
+    if (!sameText(table, m_table))
+        m_table = !table.isEmpty() && (table.front().isSpace() || table.back().isSpace()) ? table.trimmed() : table;
     m_values.clear();
     m_conditions.clear();
     m_kept.clear();
@@ -182,6 +197,7 @@ void tSQL::RstSQL(Mode mode, const QString &table)
     m_setBased = false;
     m_readStamp.reset();
     m_lockClause = false;
+    namingMode();
     // A save names the same few columns row after row; the names come from the program's own
     // tables, so the set stays small, and it is bounded all the same. No column refers to a
     // record now.
@@ -189,6 +205,8 @@ void tSQL::RstSQL(Mode mode, const QString &table)
         m_recentNames.fill({});
         m_names.clear();
         m_shapes.clear();
+        m_recordStamps = {};
+        m_stampColumn.reset();
     }
     if (mode != Mode::Update)
         return;
@@ -196,19 +214,15 @@ void tSQL::RstSQL(Mode mode, const QString &table)
     m_values.push_back(stampNow());
 }
 
-tSQL::Column tSQL::stampNow()
+const tSQL::Column &tSQL::stampNow()
 {
-    Column stamp{&columnName(updateColumn()), std::nullopt, std::nullopt};
-    if (!m_batch) {
-        stamp.literal = zSvr::instance().TsCnvDt();
+    if (!m_batch || !m_stampColumn || m_stampColumnMode != m_stampMode) {
+        Column stamp{&columnName(updateColumn()), m_batch ? m_batch->m_stamp : zSvr::instance().TsCnvDt(), std::nullopt};
         stamp.value = boundValueOf(*stamp.literal);
-    } else {
-        if (!m_batch->m_stampValue)
-            m_batch->m_stampValue = boundValueOf(m_batch->m_stamp);
-        stamp.literal = m_batch->m_stamp;
-        stamp.value = m_batch->m_stampValue;
+        m_stampColumn = std::move(stamp);
+        m_stampColumnMode = m_stampMode;
     }
-    return stamp;
+    return *m_stampColumn;
 }
 
 tSQL::Batch::Batch(tSQL &builder) : m_builder(builder), m_outermost(!builder.m_batch)
@@ -224,6 +238,7 @@ tSQL::Batch::~Batch()
     if (!m_outermost)
         return;
     m_builder.m_batch = nullptr;
+    m_builder.m_stampColumn.reset();
     for (Shape &shape : m_builder.m_shapes)
         shape.statement = platform::db::Statement();
 }
@@ -249,9 +264,11 @@ namespace {
 // when empty; a never-empty column one blank when empty; line breaks of a long text as stored.
 QString storedText(bool numeric, bool neverEmpty, bool keepsLines, const core::Variant &vVL)
 {
-    QString text = vVL.isNull() ? QString() : core::CStr(vVL);
+    QString text = vVL.type() == core::Variant::Type::String ? vVL.stringValue()
+                   : vVL.isNull()                                ? QString()
+                                                                 : core::CStr(vVL);
     // Most values have no blanks around them: they keep their text rather than take a copy.
-    if (text.startsWith(u' ') || text.endsWith(u' '))
+    if (const QStringView view = text; !view.isEmpty() && (view.front() == u' ' || view.back() == u' '))
         text = data::trimBlanks(text);
     if (numeric) {
         if (text.isEmpty())
@@ -318,15 +335,28 @@ void tSQL::bindValue(Column &column, const ColumnName &name, const core::Variant
             return;
         }
     }
+    // A save writes one number text (the header's number) into its column row after row: the
+    // text read last is known by its storage.
+    const bool numberText = vVL.type() == core::Variant::Type::String && takesNumber(name.prefix);
+    NumberText &last = name.lastNumberText;
+    if (numberText && last.value && sameStorage(vVL.stringValue(), last.text)) {
+        value = last.value;
+        literal = last.literal;
+        return;
+    }
     QString text = storedText(name.numeric, name.neverEmpty, name.keepsLines, vVL);
     const QChar first = name.prefix.isEmpty() ? QChar() : name.prefix.front();
     if (takesNumber(name.prefix)) {
         // "%.15G" writes a whole number below 10^15 in plain digits.
         const double number = core::Val(text);
-        if (std::trunc(number) == number && std::abs(number) < 1e15)
-            return bindWhole(qint64(number), value, literal);
-        literal = literalOf(name.prefix, text);
-        value = boundValueOf(*literal).value_or(core::Variant(number));
+        if (std::trunc(number) == number && std::abs(number) < 1e15) {
+            bindWhole(qint64(number), value, literal);
+        } else {
+            literal = literalOf(name.prefix, text);
+            value = boundValueOf(*literal).value_or(core::Variant(number));
+        }
+        if (numberText)
+            last = {vVL.stringValue(), value, literal};
         return;
     }
     if (first == u'd') {
@@ -355,18 +385,21 @@ const QString &tSQL::writtenLiteral(const Column &column)
 tSQL::ColumnName &tSQL::columnName(const QString &sFd)
 {
     // A caller names its columns with the same texts (mostly literals) row after row: a text
-    // sharing its storage with one kept in its pair of slots is that text, found without hashing
-    // it. The kept copy keeps the storage from changing or being reused. The slot comes from all
-    // the address's bits (texts on the heap start at multiples of 16).
-    static_assert(std::tuple_size_v<decltype(m_recentNames)> == 64);
+    // sharing its storage with one kept in its set of four slots is that text, found without
+    // hashing it. The kept copy keeps the storage from changing or being reused. The set comes
+    // from all the address's bits (texts on the heap start at multiples of 16), and a set takes
+    // its slots in turn, so that a few names falling into one set do not push each other out.
+    static_assert(std::tuple_size_v<decltype(m_recentNames)> == 4 * std::tuple_size_v<decltype(m_recentTurns)>);
     const std::uint64_t address = quintptr(sFd.constData());
-    const std::size_t slot = std::size_t((address * 0x9E3779B97F4A7C15ULL) >> 58);
-    for (const std::size_t probe : {slot, slot ^ 1}) {
-        const auto &[kept, record] = m_recentNames[probe];
+    const std::size_t set = std::size_t((address * 0x9E3779B97F4A7C15ULL) >> 60);
+    for (std::size_t way = 0; way < 4; ++way) {
+        const auto &[kept, record] = m_recentNames[set * 4 + way];
         if (record && kept.constData() == sFd.constData() && kept.size() == sFd.size())
             return *record;
     }
-    auto &[kept, record] = m_recentNames[m_recentNames[slot].second ? slot ^ 1 : slot];
+    std::uint8_t &turn = m_recentTurns[set];
+    auto &[kept, record] = m_recentNames[set * 4 + turn];
+    turn = (turn + 1) % 4;
     if (const auto found = m_names.find(sFd); found != m_names.end()) {
         kept = sFd;
         record = &found->second;
@@ -398,7 +431,7 @@ tSQL::ColumnName &tSQL::columnName(const QString &sFd)
 
 // The naming mode can change between statements: a name's answer is kept for the mode it was
 // worked out in.
-bool tSQL::isStamp(ColumnName &column)
+int tSQL::namingMode()
 {
     const QString &stamp = updateColumn();
     // The kept copy shares the name's storage, so the same storage holds the same name.
@@ -406,9 +439,15 @@ bool tSQL::isStamp(ColumnName &column)
         m_stampName = stamp;
         ++m_stampMode;
     }
+    return m_stampMode;
+}
+
+// (Each statement takes the naming mode in force as it starts.)
+bool tSQL::isStamp(ColumnName &column)
+{
     if (column.stampMode != m_stampMode) {
         column.stampMode = m_stampMode;
-        column.stamp = sameName(column.column, stamp);
+        column.stamp = sameName(column.column, m_stampName);
     }
     return column.stamp;
 }
@@ -426,7 +465,7 @@ void tSQL::setColumn(Columns &columns, const ColumnName &name, const core::Varia
         }
     }
     if (!column)
-        column = &columns.emplace_back(Column{&name, std::nullopt, std::nullopt});
+        column = &columns.emplace_back(&name, std::nullopt, std::nullopt);
     bindValue(*column, name, vVL);
 }
 
@@ -450,14 +489,14 @@ void tSQL::VLU_UDT()
 {
     if (m_mode == Mode::Delete)
         return;
-    Column stamp = stampNow();
+    const Column &stamp = stampNow();
     for (Column &column : m_values) {
         if (column.column->id == stamp.column->id) {
-            column = std::move(stamp);
+            column = stamp;
             return;
         }
     }
-    m_values.push_back(std::move(stamp));
+    m_values.push_back(stamp);
 }
 
 void tSQL::TAG(const QString &sFd, const core::Variant &vVL)
@@ -601,27 +640,31 @@ data::RecordKey tSQL::recordKey() const
 
 void tSQL::addRecordStamp()
 {
-    if (m_table != m_stampTable) {
-        m_stampTable = m_table;
-        m_stampCarried = data::RecordStamp::carries(m_table);
+    RecordStamps &stamps = m_recordStamps;
+    // (A statement always names its table: the empty name is none asked about.)
+    if (!sameText(m_table, stamps.table)) {
+        stamps.table = m_table;
+        stamps.name = nullptr;
+        if (!data::RecordStamp::carries(m_table))
+            return;
+        stamps.name = &columnName(data::RecordStamp::column());
+        stamps.step = Column{stamps.name, data::RecordStamp::column() + QStringLiteral("+1"), std::nullopt};
     }
-    if (!m_stampCarried)
+    if (!stamps.name)
         return;
-    ColumnName &name = columnName(data::RecordStamp::column());
+    const ColumnName &name = *stamps.name;
     if (m_mode == Mode::Insert) {
         if (std::none_of(m_values.begin(), m_values.end(), [&](const Column &column) { return column.column->id == name.id; }))
             setColumn(m_values, name, core::Variant(data::RecordStamp::fresh()));
         return;
     }
     if (m_mode == Mode::Update) {
-        static const QString stepped = data::RecordStamp::column() + QStringLiteral("+1");
-        Column step{&name, stepped, std::nullopt};
         const auto known = std::find_if(m_values.begin(), m_values.end(),
                                         [&](const Column &column) { return column.column->id == name.id; });
         if (known == m_values.end())
-            m_values.push_back(std::move(step));
+            m_values.push_back(stamps.step);
         else
-            *known = std::move(step);
+            *known = stamps.step;
     }
     if (m_readStamp && checksRecord())
         setColumn(m_conditions, name, core::Variant(*m_readStamp));
@@ -691,7 +734,7 @@ bool tSQL::tableHasLocks()
 {
     if (!m_batch)
         return data::StoredRecords::instance().hasLocks(m_table);
-    if (m_batch->m_lockTable != m_table) {
+    if (!sameText(m_batch->m_lockTable, m_table)) {
         m_batch->m_lockTable = m_table;
         m_batch->m_locks = data::StoredRecords::instance().hasLocks(m_table);
     }
@@ -761,32 +804,36 @@ std::optional<qint64> tSQL::runBound(platform::db::Database *file, data::Connect
 // a shape met before is known by its name records, its text already written.
 tSQL::Shape &tSQL::shapeNow(bool stamp)
 {
-    const auto sameShape = [this, stamp](const Shape &shape) {
-        if (shape.mode != m_mode || shape.table != m_table || shape.stamp != stamp || shape.lockClause != m_lockClause)
-            return false;
-        std::size_t i = 0;
-        for (const Columns *part : {&m_values, &m_conditions}) {
-            for (const Column &column : *part) {
-                if (i == shape.columns.size() || shape.columns[i] != column.column ||
-                    shape.bound[i] != column.value.has_value())
-                    return false;
-                ++i;
-            }
+    const auto sameColumns = [](const Columns &columns, const auto *shaped) {
+        for (const Column &column : columns) {
+            if (shaped->first != column.column || shaped->second != column.value.has_value())
+                return false;
+            ++shaped;
         }
-        return i == shape.columns.size();
+        return true;
     };
-    for (Shape &shape : m_shapes) {
-        if (sameShape(shape))
-            return shape;
+    const auto sameShape = [&](const Shape &shape) {
+        return shape.mode == m_mode && shape.stamp == stamp && shape.lockClause == m_lockClause &&
+               shape.values == m_values.size() && shape.columns.size() == m_values.size() + m_conditions.size() &&
+               sameText(shape.table, m_table) && sameColumns(m_values, shape.columns.data()) &&
+               sameColumns(m_conditions, shape.columns.data() + shape.values);
+    };
+    std::size_t &last = m_lastShapes[std::size_t(m_mode)];
+    if (last < m_shapes.size() && sameShape(m_shapes[last]))
+        return m_shapes[last];
+    for (std::size_t i = 0; i < m_shapes.size(); ++i) {
+        if (sameShape(m_shapes[i])) {
+            last = i;
+            return m_shapes[i];
+        }
     }
     if (m_shapes.size() == 64)
         m_shapes.clear();
-    Shape shape{m_mode, m_table, {}, {}, stamp, m_lockClause, text(stamp, true), {}};
+    last = m_shapes.size();
+    Shape shape{m_mode, m_table, {}, m_values.size(), stamp, m_lockClause, text(stamp, true), {}};
     for (const Columns *part : {&m_values, &m_conditions}) {
-        for (const Column &column : *part) {
-            shape.columns.push_back(column.column);
-            shape.bound.push_back(column.value.has_value());
-        }
+        for (const Column &column : *part)
+            shape.columns.emplace_back(column.column, column.value.has_value());
     }
     return m_shapes.emplace_back(std::move(shape));
 }

@@ -84,7 +84,6 @@ public:
         tSQL &m_builder;
         bool m_outermost;
         QString m_stamp;
-        std::optional<core::Variant> m_stampValue;
         // The table last asked about, and whether its records can be held elsewhere.
         QString m_lockTable;
         bool m_locks = false;
@@ -101,6 +100,12 @@ public:
 private:
     enum class Mode { None, Insert, Update, Delete };
     // What the literal of a column depends on in its name, worked out once per name written.
+    // A text given for a number column and what it was bound as.
+    struct NumberText {
+        QString text;
+        std::optional<core::Variant> value;
+        std::optional<QString> literal;
+    };
     struct ColumnName {
         QString name;    // without blanks and table qualifier
         QString column;  // without blanks and every table qualifier
@@ -112,6 +117,7 @@ private:
         // Whether the name sets the update-time column, in the naming mode numbered stampMode.
         bool stamp = false;
         int stampMode = -1;
+        mutable NumberText lastNumberText;  // see bindValue
     };
     struct Column {
         const ColumnName *column;  // as first spelled in the statement
@@ -135,8 +141,10 @@ private:
     struct Shape {
         Mode mode;
         QString table;
-        std::vector<const ColumnName *> columns;  // the values', then the conditions'
-        std::vector<bool> bound;                  // per column: a "?", else its literal (the server's time)
+        // The values', then the conditions', each with whether it is a "?" (else its literal:
+        // the server's time, the stamp's step).
+        std::vector<std::pair<const ColumnName *, bool>> columns;
+        std::size_t values;
         bool stamp;       // the update-time column is written
         bool lockClause;  // no other terminal may hold the record
         QString text;
@@ -144,8 +152,8 @@ private:
     };
 
     void RstSQL(Mode mode, const QString &table);
-    // The update-time column with the save's stamp (the batch's, else the clock's).
-    Column stampNow();
+    // The update-time column with the save's stamp (the batch's, made once, else the clock's).
+    const Column &stampNow();
     void setColumn(Columns &columns, const ColumnName &name, const core::Variant &vVL);
     // The literal of a value in its column.
     static QString CnvVl(const ColumnName &column, const core::Variant &vVL);
@@ -174,6 +182,8 @@ private:
     // The record of a name; it stays where it is until a statement is started with 512 known.
     ColumnName &columnName(const QString &sFd);
     bool isStamp(ColumnName &column);
+    // The number of the naming mode in force, counted up whenever it changes.
+    int namingMode();
     // On the main database: the new row's stamp, the UPDATE's step of it and the stamp read.
     void addRecordStamp();
     bool refusesEveryRow() const;
@@ -188,6 +198,7 @@ private:
     std::vector<Kept> m_kept;
     std::unordered_map<QString, ColumnName> m_names;
     std::array<std::pair<QString, ColumnName *>, 64> m_recentNames{};  // see columnName
+    std::array<std::uint8_t, 16> m_recentTurns{};                      // per set, the slot taken next
     int m_lastId = 0;
     QString m_stampName;  // the update-time column's name in the naming mode numbered m_stampMode
     int m_stampMode = 0;
@@ -197,11 +208,20 @@ private:
     bool m_setBased = false;
     std::optional<std::int32_t> m_readStamp;
     bool m_lockClause = false;  // worked out when the statement runs
-    // The table whose stamp was last asked about, and the answer: a save writes one table row
-    // after row.
-    QString m_stampTable;
-    bool m_stampCarried = false;
+    // The table whose record stamps were last asked about, and how they are written: a save
+    // writes one table row after row.
+    struct RecordStamps {
+        QString table;
+        const ColumnName *name = nullptr;  // none when the table carries no stamps
+        Column step;                       // an UPDATE's step of the stamp
+    };
+    RecordStamps m_recordStamps;
+    // Per mode, the shape its last statement had: rows of one save come in the same shapes.
+    std::array<std::size_t, 4> m_lastShapes{};
     Batch *m_batch = nullptr;
+    // The update-time column stampNow made last, for the naming mode numbered m_stampColumnMode.
+    std::optional<Column> m_stampColumn;
+    int m_stampColumnMode = -1;
     std::weak_ptr<data::Connection> m_connection;
     core::ErrorReporter m_reporter{QStringLiteral("tSQL")};
 };

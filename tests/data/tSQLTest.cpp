@@ -104,6 +104,26 @@ TEST_F(Builder, EachValueBecomesTheLiteralOfItsColumnsPrefix)
     EXPECT_EQ(insertOf(QStringLiteral("dy登録"), date), QStringLiteral("Insert Into tx (dy登録) ValueS ('2010/11/05') "));
 }
 
+// A save gives one number text (its header's number) row after row: the same text changed where
+// it lives, or another text, writes its own number.
+TEST_F(Builder, ANumberTextGivenAgainWritesWhatItHoldsThen)
+{
+    const auto written = [this](const QString &number) {
+        return insertOf(QStringLiteral("no個人"), number).section(u'(', 2).chopped(2);
+    };
+    // A text of its own, which a change where it lives keeps in the same storage when nothing
+    // else holds it.
+    QString number = QString::number(12);
+    EXPECT_EQ(written(number), QStringLiteral("12"));
+    EXPECT_EQ(written(number), QStringLiteral("12"));
+    number[1] = u'3';
+    EXPECT_EQ(written(number), QStringLiteral("13"));
+    EXPECT_EQ(written(QStringLiteral("1,234.5")), QStringLiteral("1234.5"));
+    EXPECT_EQ(written(number), QStringLiteral("13"));
+    number.clear();
+    EXPECT_EQ(written(number), QStringLiteral("0"));
+}
+
 TEST_F(Builder, AnUpdateStampsTheTimeFirstAndTheCallerMayReplaceIt)
 {
     sql.UDT(QStringLiteral(" ms担当 "));
