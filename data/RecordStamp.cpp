@@ -5,7 +5,6 @@
 #include "core/Convert.h"
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 namespace data {
 
@@ -75,6 +74,30 @@ qsizetype topLevelFrom(const QString &query)
     return -1;
 }
 
+// The qualifier of the query's first "p.key" that a space, a comma or the end closes ("p");
+// empty when the query writes none.
+QString qualifierOf(const QString &query, const QString &key)
+{
+    const auto separates = [](QChar c) {
+        return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u',';
+    };
+    const auto qualifies = [&separates](QChar c) {
+        return !separates(c) && c != u'.' && c != u'(' && c != u')';
+    };
+    const QString dotted = u'.' + key;
+    for (qsizetype dot = query.indexOf(dotted); dot >= 0; dot = query.indexOf(dotted, dot + 1)) {
+        const qsizetype after = dot + dotted.size();
+        if (after < query.size() && !separates(query.at(after)))
+            continue;
+        qsizetype start = dot;
+        while (start > 0 && qualifies(query.at(start - 1)))
+            --start;
+        if (start < dot)
+            return query.mid(start, dot - start);
+    }
+    return QString();
+}
+
 }  // namespace
 
 QString RecordStamp::selecting(const QString &query, const QString &table, const QString &keyField)
@@ -85,10 +108,8 @@ QString RecordStamp::selecting(const QString &query, const QString &table, const
     if (from < 0)
         return QString();
     const QString key = keyField.mid(keyField.lastIndexOf(u'.') + 1).trimmed();
-    const QRegularExpression qualified(QStringLiteral("([^\\s,.()]+)\\.") + QRegularExpression::escape(key) +
-                                       QStringLiteral("(?![^\\s,])"));
-    const QRegularExpressionMatch found = qualified.match(query);
-    return query.left(from) + QStringLiteral(", ") + (found.hasMatch() ? found.captured(1) + u'.' : QString()) +
+    const QString qualifier = qualifierOf(query, key);
+    return query.left(from) + QStringLiteral(", ") + (qualifier.isEmpty() ? QString() : qualifier + u'.') +
            column() + query.mid(from);
 }
 

@@ -158,51 +158,55 @@ void uKhE::cOn(QWidget *xFrm_, const QString &sQ, const QStringList &cCn_, QStri
     }
 
     zSpr &spr = helper();
-    spr.cOn(mKhE, gridKindOf(iMode));
-    spr.prSlcSQ(sSQL);
-    spr.RwClHd(fieldCount() + 3);
-    // The local copy's tables carry no stamp.
-    const QString stamped = bLc ? QString() : data::RecordStamp::selecting(sSQL, sTb, keyFieldsOf(sKyWhr).value(0));
-    m_stamped = !stamped.isEmpty();
-    if (m_stamped)
-        sSQL = stamped;
+    {
+        // The columns are laid out once, when they are all set up.
+        RedrawOff sizing(*mKhE);
+        spr.cOn(mKhE, gridKindOf(iMode));
+        spr.prSlcSQ(sSQL);
+        spr.RwClHd(fieldCount() + 3);
+        // The local copy's tables carry no stamp.
+        const QString stamped = bLc ? QString() : data::RecordStamp::selecting(sSQL, sTb, keyFieldsOf(sKyWhr).value(0));
+        m_stamped = !stamped.isEmpty();
+        if (m_stamped)
+            sSQL = stamped;
 
-    // One line per data column from column 4; an empty line keeps its column untyped.
-    const QStringList lines = sAns.split(u'\r');
-    int col = 4;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString line = lines.at(n).trimmed();
-        if (n == lines.size() - 1 && line.isEmpty())
-            break;
-        if (!line.isEmpty()) {
-            const QStringList parts = line.split(u'\t');
-            QString attribute = parts.value(4);
-            if (attribute != u"保護")
-                sEntCLs += QChar(64 + col);
-            spr.StClTYp(col, parts.value(0), parts.value(1), parts.value(2), attribute,
-                        std::int16_t(core::Val(parts.value(3))));
+        // One line per data column from column 4; an empty line keeps its column untyped.
+        const QStringList lines = sAns.split(u'\r');
+        int col = 4;
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            const QString line = lines.at(n).trimmed();
+            if (n == lines.size() - 1 && line.isEmpty())
+                break;
+            if (!line.isEmpty()) {
+                const QStringList parts = line.split(u'\t');
+                QString attribute = parts.value(4);
+                if (attribute != u"保護")
+                    sEntCLs += QChar(64 + col);
+                spr.StClTYp(col, parts.value(0), parts.value(1), parts.value(2), attribute,
+                            std::int16_t(core::Val(parts.value(3))));
+            }
+            ++col;
         }
-        ++col;
-    }
-    spr.GtCLClr(4);
-    spr.StEdtClr();
+        spr.GtCLClr(4);
+        spr.StEdtClr();
 
-    for (int i = 1; i <= fieldCount(); ++i) {
-        if (i == fieldCount())
-            break;
-        const QString caption = clt.TsColSpn(cCn.at(i - 1).mid(1), cCn.at(i).mid(1));
-        if (!caption.isEmpty()) {
-            spr.HdClSpn(cCn.at(i - 1).mid(1) + QStringLiteral(",2,") + caption);
-            ++i;
+        for (int i = 1; i <= fieldCount(); ++i) {
+            if (i == fieldCount())
+                break;
+            const QString caption = clt.TsColSpn(cCn.at(i - 1).mid(1), cCn.at(i).mid(1));
+            if (!caption.isEmpty()) {
+                spr.HdClSpn(cCn.at(i - 1).mid(1) + QStringLiteral(",2,") + caption);
+                ++i;
+            }
         }
+        // The row index and the key text are the table's own; the state column is wide enough for
+        // its words.
+        mKhE->setColHidden(1, true);
+        mKhE->setColHidden(3, true);
+        mKhE->setColWidth(2, 4.5);
+        mKhE->setHeaderText(2, 0, QStringLiteral(" "));
+        mKhE->setColHidden(2, iMode < 1 || iMode == 5);
     }
-    // The row index and the key text are the table's own; the state column is wide enough for
-    // its words.
-    mKhE->setColHidden(1, true);
-    mKhE->setColHidden(3, true);
-    mKhE->setColWidth(2, 4.5);
-    mKhE->setHeaderText(2, 0, QStringLiteral(" "));
-    mKhE->setColHidden(2, iMode < 1 || iMode == 5);
     if (iMode > 3)
         spr.setMxRws(100);
     else if (iMode == 2)

@@ -374,8 +374,12 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
     const int shown = std::clamp(mKhE->maxCols() - 3, 0, fields);
     // Every row read has its marks and shown values written below.
     mKhE->resetRows(rows + (iMode == 2 ? 1 : 0), 1, Block{1, 1, 3 + shown, rows});
-    while (qsizetype(m_indexTexts.size()) < rows)
-        m_indexTexts.emplace_back(QString::number(m_indexTexts.size()));
+    // The row indexes' texts, kept for later pages, are written into one block they share.
+    if (qsizetype(m_indexTexts.size()) < rows) {
+        core::SharedTexts indexTexts(rows - qsizetype(m_indexTexts.size()));
+        while (qsizetype(m_indexTexts.size()) < rows)
+            m_indexTexts.emplace_back(indexTexts.text(std::int32_t(m_indexTexts.size())));
+    }
     const core::Variant unchanged{QString()};
     core::SharedTexts keyTexts(rows);
     const auto keyPart = [&](size_t k, int row) {

@@ -7,6 +7,7 @@
 #include "tests/data/DataTestSupport.h"
 #include "tests/data/ServerMain.h"
 
+#include "data/RecordStamp.h"
 #include "data/StoredRecords.h"
 #include "data/tSQL.h"
 #include "data/zClt.h"
@@ -613,3 +614,35 @@ TEST(HeldRecords, AreReadInsideTheBatchsTransactionWhichNoLockPasses)
 }
 
 }  // namespace
+
+TEST(RecordStampSelect, TheStampIsReadAsTheQueryQualifiesItsKey)
+{
+    struct Case {
+        const char16_t *query;
+        const char16_t *key;
+        const char16_t *expected;  // empty: the query is left to read no stamp
+    };
+    const Case cases[] = {
+        {u"Select no個人, sz個人 From ms個人", u"no個人", u"Select no個人, sz個人, no版 From ms個人"},
+        {u"Select p.no個人, t.sz担当 From ms個人 p Left Join ms担当 t On p.sk担当=t.sk担当", u"p.no個人",
+         u"Select p.no個人, t.sz担当, p.no版 From ms個人 p Left Join ms担当 t On p.sk担当=t.sk担当"},
+        // Only the key itself counts, closed by a space, a tab, a comma or the end: not a longer
+        // name that begins with it, nor the key inside a call.
+        {u"Select a.no個人2, b.no個人\tFrom ms個人 b", u"no個人", u"Select a.no個人2, b.no個人, b.no版\tFrom ms個人 b"},
+        {u"Select Max(p.no個人) From ms個人 p", u"no個人", u"Select Max(p.no個人), no版 From ms個人 p"},
+        {u"Select (p.no個人), q.no個人 From ms個人 q", u"no個人", u"Select (p.no個人), q.no個人, q.no版 From ms個人 q"},
+        // The query's own FROM, not a subquery's; a table that carries no stamp, or no SELECT, reads none.
+        {u"Select no個人, (Select Count(*) From tb連絡先 c Where c.no個人=p.no個人) From ms個人 p", u"no個人",
+         u"Select no個人, (Select Count(*) From tb連絡先 c Where c.no個人=p.no個人), no版 From ms個人 p"},
+        {u"Update ms個人 Set sz個人='x'", u"no個人", u""},
+    };
+    for (const Case &c : cases) {
+        const QString query = QString::fromUtf16(c.query);
+        EXPECT_EQ(data::RecordStamp::selecting(query, QStringLiteral("ms個人"), QString::fromUtf16(c.key)),
+                  QString::fromUtf16(c.expected))
+            << query.toStdString();
+    }
+    EXPECT_EQ(data::RecordStamp::selecting(QStringLiteral("Select sk担当 From ms担当X"), QStringLiteral("ms担当X"),
+                                           QStringLiteral("sk担当")),
+              QString());
+}

@@ -1,6 +1,7 @@
 // The editable table's set-up from the element list, its modes and its command words.
 #include "tests/grids/uKhETestSupport.h"
 
+#include "platform/spread/SpreadHeader.h"
 #include "platform/spread/SpreadView.h"
 
 #include "core/Sys.h"
@@ -48,6 +49,15 @@ TEST_F(TableSetUp, eachModeStartsWithItsRowsAndStateColumn)
         setUp(kPersons, c.mode);
         EXPECT_EQ(grid().maxRows(), c.rows) << "mode " << c.mode;
         EXPECT_EQ(grid().colHidden(2), c.stateHidden) << "mode " << c.mode;
+        // The view shows the columns as set up: the row index and the key text hidden, the
+        // state column at its width unless hidden.
+        const platform::spread::SpreadView &shown = grid().view();
+        EXPECT_TRUE(shown.isColumnHidden(0)) << "mode " << c.mode;
+        EXPECT_TRUE(shown.isColumnHidden(2)) << "mode " << c.mode;
+        EXPECT_EQ(shown.isColumnHidden(1), c.stateHidden) << "mode " << c.mode;
+        if (!c.stateHidden) {
+            EXPECT_EQ(shown.columnWidth(1), platform::spread::widthToPixels(4.5, &grid())) << "mode " << c.mode;
+        }
     }
 }
 
