@@ -314,5 +314,5 @@ int main(int argc, char **argv)
     bench::TimedApplication application(argc, argv);
     fixture();
     return benchsupport::runAndReport(argc, argv, {{"AddressPage_Window", "AddressPage_QTableView", 1.5},
-                                                   {"FlagCommit_Window", "FlagCommit_QTableView", 2.0}});
+                                                   {"FlagCommit_Window", "FlagCommit_QTableView", 1.5}});
 }

@@ -54,7 +54,7 @@ namespace {
 constexpr int kAddedPersons = 100000;
 constexpr int kFirstAdded = 100001;
 constexpr double kLimitMs = 500;
-constexpr double kAnnualUpdateLimit = 2.0;
+constexpr double kAnnualUpdateLimit = 1.5;
 const QString kAnnualUpdate = QStringLiteral("年次更新");
 const char kAnnualUpdateSql[] =
     "SELECT K.no個人, K.sz勤務先 || ' ' || K.sz事業所 || ' ' || K.sz肩書, K.sz個人, K.bo中元, K.bo中元U, K.bo歳暮, "
