@@ -30,21 +30,25 @@ char16_t *decodeCommonUtf8(const unsigned char *in, const unsigned char *end, ch
         if (lead < 0x80) {
             *out++ = char16_t(lead);
             ++in;
+        } else if (lead >= 0xE0 && lead < 0xF0) {  // most Japanese text: tested first
+            if (end - in < 3)
+                return nullptr;
+            const unsigned second = in[1] ^ 0x80u, third = in[2] ^ 0x80u;
+            if ((second | third) > 0x3F)
+                return nullptr;
+            const unsigned unit = (lead & 0x0F) << 12 | second << 6 | third;
+            // Below the surrogates only the overlong forms are malformed; above them the mark and
+            // the noncharacters are Qt's to judge. One comparison passes the kana and kanji.
+            if (unit - 0x800u >= 0xD800u - 0x800u &&
+                (unit < 0xE000 || unit == 0xFEFF || (unit >= 0xFDD0 && unit < 0xFDF0) || unit >= 0xFFFE))
+                return nullptr;
+            *out++ = char16_t(unit);
+            in += 3;
         } else if (lead >= 0xC2 && lead < 0xE0) {
             if (end - in < 2 || (in[1] & 0xC0) != 0x80)
                 return nullptr;
             *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
             in += 2;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            if (end - in < 3 || (in[1] & 0xC0) != 0x80 || (in[2] & 0xC0) != 0x80)
-                return nullptr;
-            const char16_t unit = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-            // Overlong forms and surrogates are malformed; the mark and noncharacters are Qt's to judge.
-            if (unit < 0x800 || (unit >= 0xD800 && unit < 0xE000) || unit == 0xFEFF ||
-                (unit >= 0xFDD0 && unit < 0xFDF0) || unit >= 0xFFFE)
-                return nullptr;
-            *out++ = unit;
-            in += 3;
         } else {
             return nullptr;
         }
