@@ -57,17 +57,17 @@ int loadedIndex(const SpreadGrid &grid, int row)
 }
 
 // What a state text asks of a commit: the three states are two characters long, so most texts
-// are told by their length.
-RowChange changeOf(const QString &text)
+// are told by their length, and the rest by their characters without a string comparison (a
+// commit asks this of every row several times).
+RowChange changeOf(QStringView text)
 {
-    static const QString added = QStringLiteral("追加"), changed = QStringLiteral("修正"),
-                         deleted = QStringLiteral("削除");
     if (text.size() != 2)
         return RowChange::None;
-    return text == changed ? RowChange::Changed
-         : text == deleted ? RowChange::Deleted
-         : text == added   ? RowChange::Added
-                           : RowChange::None;
+    const auto is = [text](const char16_t (&word)[3]) { return text[0] == word[0] && text[1] == word[1]; };
+    return is(u"修正") ? RowChange::Changed
+         : is(u"削除") ? RowChange::Deleted
+         : is(u"追加") ? RowChange::Added
+                       : RowChange::None;
 }
 
 // The same of the row's state column, read as the table put it there.
