@@ -21,6 +21,7 @@
 #include "core/Sys.h"
 
 #include <QMetaMethod>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,7 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     if (!bEr) {
         step([&] { dropDeletedRows(); });
         step([&] {
+            const QSignalBlocker unheard(m_grid);  // see numberNewRows
             std::vector<core::Variant> keys = logic().vValColumn(m_keyField, m_grid->RowCount());
             for (std::int32_t row = 0; row < std::int32_t(keys.size()); ++row) {
                 m_grid->setCellValue(cells.key, row, QString());
@@ -154,6 +156,9 @@ void uDnr::numberNewRows()
         throw StepFailure(QStringLiteral("no row numbers for ") + m_table);
     logic().NewMemRow(last);
     const int keyFieldCell = m_grid->Cells().indexOf(m_keyField);
+    // The grid's signals reach only this view, whose gate the save holds closed: its own writes
+    // go unannounced rather than be dropped cell by cell.
+    const QSignalBlocker unheard(m_grid);
     for (const std::int32_t row : added) {
         const core::Variant key(next++);
         m_grid->setCellStoredValue(keyCell, row, key);
