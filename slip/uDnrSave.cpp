@@ -406,8 +406,9 @@ void uDnr::sj並順()
 void uDnr::noteBeforeSave()
 {
     BeforeSave before;
+    const zDnp &rows = logic();
     const std::size_t cells = std::size_t(m_grid->Cells().Count());
-    const std::size_t memory = std::size_t(logic().memoryColumnCount());
+    const std::size_t memory = std::size_t(rows.memoryColumnCount());
     before.rows = m_grid->RowCount();
     before.width = cells + memory;
     before.current.reserve(std::size_t(before.rows) * before.width);
@@ -415,7 +416,7 @@ void uDnr::noteBeforeSave()
     // Each memory column taken as held, by its place: put back the same way, nothing is read or
     // written through a name.
     const auto appendMemory = [&](std::vector<core::Variant> &to, std::int32_t row, bool stored) {
-        const std::vector<core::Variant> &values = logic().memoryRow(row, stored);
+        const std::vector<core::Variant> &values = rows.memoryRow(row, stored);
         const std::size_t first = to.size();
         to.insert(to.end(), values.begin(), values.begin() + std::ptrdiff_t(std::min(values.size(), memory)));
         to.resize(first + memory);
