@@ -6,22 +6,12 @@ namespace slip {
 
 namespace {
 
-// Read by type where they are held: a save compares thousands of them.
 bool isNumeric(const core::Variant &value)
 {
-    using Type = core::Variant::Type;
-    switch (value.type()) {
-    case Type::Boolean:
-    case Type::Integer:
-    case Type::Long:
-    case Type::Double:
-    case Type::Date:
-        return true;
-    default:
-        return false;
-    }
+    return value.isNumber() || value.type() == core::Variant::Type::Date;
 }
 
+// Read by type where it is held: a save compares thousands of them.
 double numberOf(const core::Variant &value)
 {
     using Type = core::Variant::Type;
