@@ -268,7 +268,7 @@ private:
         *slot = std::forward<Value>(value);
         if (changeCheckWanted())
             repaintCell(index, row);
-        // A fill writes thousands of values, mostly where no one listens or hears.
+        // A fill writes thousands of values, mostly where no one listens; a blocked grid says nothing.
         if (m_changeHeard && !signalsBlocked())
             emitChange(index, row);
     }
