@@ -21,6 +21,7 @@
 #include "core/Sys.h"
 
 #include <QMetaMethod>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,7 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     if (!bEr) {
         step([&] { dropDeletedRows(); });
         step([&] {
+            const QSignalBlocker unheard(m_grid);  // see numberNewRows
             std::vector<core::Variant> keys = logic().vValColumn(m_keyField, m_grid->RowCount());
             for (std::int32_t row = 0; row < std::int32_t(keys.size()); ++row) {
                 m_grid->setCellValue(cells.key, row, QString());
@@ -154,6 +156,9 @@ void uDnr::numberNewRows()
         throw StepFailure(QStringLiteral("no row numbers for ") + m_table);
     logic().NewMemRow(last);
     const int keyFieldCell = m_grid->Cells().indexOf(m_keyField);
+    // The grid's signals reach only this view, whose gate the save holds closed: its own writes
+    // go unannounced rather than be dropped cell by cell.
+    const QSignalBlocker unheard(m_grid);
     for (const std::int32_t row : added) {
         const core::Variant key(next++);
         m_grid->setCellStoredValue(keyCell, row, key);
@@ -401,8 +406,9 @@ void uDnr::sj並順()
 void uDnr::noteBeforeSave()
 {
     BeforeSave before;
+    const zDnp &rows = logic();
     const std::size_t cells = std::size_t(m_grid->Cells().Count());
-    const std::size_t memory = std::size_t(logic().memoryColumnCount());
+    const std::size_t memory = std::size_t(rows.memoryColumnCount());
     before.rows = m_grid->RowCount();
     before.width = cells + memory;
     before.current.reserve(std::size_t(before.rows) * before.width);
@@ -410,7 +416,7 @@ void uDnr::noteBeforeSave()
     // Each memory column taken as held, by its place: put back the same way, nothing is read or
     // written through a name.
     const auto appendMemory = [&](std::vector<core::Variant> &to, std::int32_t row, bool stored) {
-        const std::vector<core::Variant> &values = logic().memoryRow(row, stored);
+        const std::vector<core::Variant> &values = rows.memoryRow(row, stored);
         const std::size_t first = to.size();
         to.insert(to.end(), values.begin(), values.begin() + std::ptrdiff_t(std::min(values.size(), memory)));
         to.resize(first + memory);

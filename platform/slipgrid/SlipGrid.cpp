@@ -372,9 +372,12 @@ void SlipGrid::DeleteRows(std::vector<int> rows)
             --m_activeRow;
     }
     std::size_t kept = 0;
+    auto next = rows.cbegin();  // the next row to go: both run in order
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
-        if (doomed(int(row)))
+        if (next != rows.cend() && *next == int(row)) {
+            ++next;
             continue;
+        }
         if (kept != row)
             m_rows[kept] = std::move(m_rows[row]);
         ++kept;

@@ -268,8 +268,8 @@ private:
         *slot = std::forward<Value>(value);
         if (changeCheckWanted())
             repaintCell(index, row);
-        // A fill writes thousands of values, mostly where no one listens.
-        if (m_changeHeard)
+        // A fill writes thousands of values, mostly where no one listens; a blocked grid says nothing.
+        if (m_changeHeard && !signalsBlocked())
             emitChange(index, row);
     }
     template <typename Value>
