@@ -81,10 +81,17 @@ Content copyOf(int source)
     };
 }
 
+// A file with no bytes has no data to flush: it is the file system's own record, as its name is.
+bool flushData(int fd)
+{
+    struct stat written {};
+    return (::fstat(fd, &written) == 0 && written.st_size == 0) || ::fdatasync(fd) == 0;
+}
+
 // Written, flushed to the disk and closed; false with errno from the first step that failed.
 bool writeAndClose(int fd, const Content &content, bool sync)
 {
-    const bool ok = content(fd) && (!sync || ::fdatasync(fd) == 0);
+    const bool ok = content(fd) && (!sync || flushData(fd));
     const int error = errno;
     const bool closed = ::close(fd) == 0;
     errno = ok ? errno : error;
