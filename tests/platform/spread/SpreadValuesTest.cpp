@@ -27,6 +27,20 @@
 using namespace spreadtest;
 using core::Variant;
 
+namespace {
+
+// A number cell that takes -99 to 99.
+CellStyle smallNumber(CellType type = CellType::Number)
+{
+    CellStyle small;
+    small.type = type;
+    small.minimum = -99;
+    small.maximum = 99;
+    return small;
+}
+
+}  // namespace
+
 TEST(SpreadAddressing, captionsRowHeadersAndCellsAnswerToEveryAddressTheyHave)
 {
     GridFixture f;
@@ -165,13 +179,8 @@ TEST(SpreadValues, aValueWrittenAsTextIsTheTextWritten)
     GridFixture f(8, 2);
     SpreadGrid &grid = f.grid;
     grid.setCellType({1, kAll, 1, kAll}, CellType::Edit);
-    CellStyle small;
-    small.type = CellType::Number;
-    small.minimum = -99;
-    small.maximum = 99;
-    grid.setStyle({2, kAll, 2, kAll}, small);
-    small.type = CellType::Percent;
-    grid.setStyle({3, kAll, 3, kAll}, small);
+    grid.setStyle({2, kAll, 2, kAll}, smallNumber());
+    grid.setStyle({3, kAll, 3, kAll}, smallNumber(CellType::Percent));
     grid.setCellType({4, kAll, 4, kAll}, CellType::Date);
     grid.setCellType({5, kAll, 5, kAll}, CellType::Time);
     grid.setCellType({6, kAll, 6, kAll}, CellType::CheckBox);
@@ -215,11 +224,7 @@ TEST(SpreadValues, aBlockWrittenAsTextIsEachValueWrittenAsText)
         SCOPED_TRACE(cols);
         GridFixture f(4, 5);
         SpreadGrid &grid = f.grid;
-        CellStyle small;
-        small.type = CellType::Number;
-        small.minimum = -99;
-        small.maximum = 99;
-        grid.setStyle({1, kAll, 1, kAll}, small);
+        grid.setStyle({1, kAll, 1, kAll}, smallNumber());
         grid.setCellType({2, kAll, 2, kAll}, CellType::CheckBox);
         grid.setCellType({3, kAll, 3, kAll}, CellType::Date);
         grid.setCellType({kAll, 2, kAll, 2}, CellType::Edit);  // a row of its own
@@ -252,11 +257,7 @@ TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
 {
     GridFixture f;
     SpreadGrid &grid = f.grid;
-    CellStyle small;
-    small.type = CellType::Number;
-    small.minimum = -99;
-    small.maximum = 99;
-    grid.setStyle({1, kAll, 1, kAll}, small);
+    grid.setStyle({1, kAll, 1, kAll}, smallNumber());
     CellStyle four;
     four.maxLength = 4;
     grid.setStyle({2, kAll, 2, kAll}, four);
