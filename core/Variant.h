@@ -29,6 +29,10 @@ public:
     Variant(const QByteArray &bytes) : m_value(bytes) {}
     Variant(QByteArray &&bytes) : m_value(std::move(bytes)) {}
 
+    // A text into a value that holds one takes the old text's place: no change of type, and no
+    // value made in between, for a fill that writes texts over the texts of many cells.
+    void setString(QString &&text) { m_value = std::move(text); }
+
     static Variant null();
     // A date is a day count from 1899-12-30 with the time of day as the fraction.
     static Variant date(double serial);

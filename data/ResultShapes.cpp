@@ -99,6 +99,7 @@ QString resultText(const platform::db::ResultSet &rows, const QString &fieldSepa
 
 void fillGrid(platform::spread::GridAccess &grid, const platform::db::ResultSet &rows, const GridFill &fill)
 {
+    using platform::spread::Cell;
     const int count = int(rows.rowCount());
     const int cols = rows.columnCount();
     const int lastRow = fill.firstRow + count - 1;
@@ -107,16 +108,21 @@ void fillGrid(platform::spread::GridAccess &grid, const platform::db::ResultSet 
         grid.setMaxRows(lastRow);
     // The grid takes each value straight from the result, working out what its columns take once.
     if (!fill.trimmed && !fill.lastRowFirst) {
-        grid.setRowsAsText(fill.firstCol, fill.firstRow, cols, count, [&rows](int r, int c) { return rows.value(r, c); });
+        grid.setRowsAsText(fill.firstCol, fill.firstRow, cols, count, [&rows](int r, std::span<Cell> cells) {
+            for (int c = 0; c < int(cells.size()); ++c)
+                rows.valueInto(r, c, cells[size_t(c)].value);
+        });
         return;
     }
-    grid.setRowsAsText(fill.firstCol, fill.firstRow, cols, count, [&rows, &fill, count](int r, int c) {
-        core::Variant value = rows.value(fill.lastRowFirst ? count - 1 - r : r, c);
-        // Only texts can carry blanks to trim; every other value goes as the text it shows.
-        const bool text = value.type() == core::Variant::Type::String || value.type() == core::Variant::Type::Bytes;
-        if (fill.trimmed && text)
-            value = core::Variant(trimBlanks(cellText(value)));
-        return value;
+    grid.setRowsAsText(fill.firstCol, fill.firstRow, cols, count, [&rows, &fill, count](int r, std::span<Cell> cells) {
+        for (int c = 0; c < int(cells.size()); ++c) {
+            core::Variant &value = cells[size_t(c)].value;
+            rows.valueInto(fill.lastRowFirst ? count - 1 - r : r, c, value);
+            // Only texts can carry blanks to trim; every other value goes as the text it shows.
+            const bool text = value.type() == core::Variant::Type::String || value.type() == core::Variant::Type::Bytes;
+            if (fill.trimmed && text)
+                value = core::Variant(trimBlanks(cellText(value)));
+        }
     });
 }
 

@@ -330,8 +330,9 @@ int uKhR::pasteRows(const platform::db::ResultSet &details, const std::vector<qs
     const int cols = details.columnCount() - firstColumn;
     zSpr::NoEvents quiet(helper());
     growTo(row + count - 1);
-    mKhR->setRowsAsText(m_left + 1, row, cols, count, [&details, &rows, firstColumn](int r, int c) {
-        return details.value(rows[size_t(r)], firstColumn + c);
+    mKhR->setRowsAsText(m_left + 1, row, cols, count, [&details, &rows, firstColumn](int r, std::span<Cell> cells) {
+        for (int c = 0; c < int(cells.size()); ++c)
+            details.valueInto(rows[size_t(r)], firstColumn + c, cells[size_t(c)].value);
     });
     return count;
 }

@@ -200,6 +200,7 @@ void uKoh::cOff()
     sSlcSQ.clear();
     sSitei.clear();
     sWhr.clear();
+    m_whereValues.clear();
 }
 
 void uKoh::StSize()

@@ -187,6 +187,8 @@ private:
     // Reads.
     void fillFromArray(int rows, int lastField, bool desc, const std::function<core::Variant(int, int)> &value);
     void showPage(const data::FieldRowArray &rows, std::int16_t iNxt, bool desc);
+    // The last condition the list was read with, its values filled in.
+    QString condition() const;
     // The direct fill from the finished statement; run false reads nothing and empties the list.
     void fillFromSelect(QString &sql, const QString &sKys, bool run, std::int32_t *nCn);
 
@@ -195,6 +197,9 @@ private:
     QString sSlcSQ;
     QString sSitei;
     QString sWhr;
+    // The values of sWhr's places, filled in only when the condition is asked for: a keystroke's
+    // search fills the merged select alone.
+    std::vector<platform::db::SqlArgument> m_whereValues;
     QString sPgSQ;
     QString sKyR;
     // The select with the last condition of dbSLCFilled merged in, its places still open (empty

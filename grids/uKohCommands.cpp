@@ -32,7 +32,7 @@ void uKoh::spAct(const QString &sJb, QString *sDt)
     } else if (sJb == u"行削除") {
         sp行削除();
     } else if (sJb == u"抽出条件") {
-        arg = sWhr;
+        arg = condition();
     } else if (sJb == u"印刷") {
         print(arg);
     } else if (sJb == u"貼付") {

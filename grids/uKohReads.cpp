@@ -131,6 +131,7 @@ void uKoh::dbSLC(const QString &sKys, const QString &sWhr_, const QString &sOrd,
                  const QString &sSQ_B)
 {
     sWhr = sWhr_;
+    m_whereValues.clear();
     QString sql = sSQ_B.isEmpty() ? sSlcSQ : sSQ_B;
     if (!sWhr.isEmpty() || !sOrd.isEmpty())
         zClt::instance().Q_WhrOrd(sql, sWhr, sOrd);
@@ -153,18 +154,30 @@ void uKoh::dbSLCFilled(const QString &sWhrPlaces, const std::vector<platform::db
         m_mergedCondition = MergedCondition{sWhrPlaces, sSlcSQ, merged};
     }
     sWhr = sWhrPlaces;
-    bool filled = platform::db::fillPlaceholders(sWhr, values);
     QString sql = m_mergedCondition->merged;
+    bool filled = true;
     if (sql.isEmpty()) {
+        m_whereValues.clear();
+        filled = platform::db::fillPlaceholders(sWhr, values);
         sql = sSlcSQ;
         if (!sWhr.isEmpty())
             zClt::instance().Q_WhrOrd(sql, sWhr);
     } else {
-        filled = platform::db::fillPlaceholders(sql, values) && filled;
+        m_whereValues = values;
+        filled = platform::db::fillPlaceholders(sql, values);
     }
     if (!filled)
         ErrRpt(QStringLiteral("dbSLCFilled"), QStringLiteral("a value does not fit its place: ") + sWhrPlaces);
     fillFromSelect(sql, QString(), filled, nullptr);
+}
+
+QString uKoh::condition() const
+{
+    if (m_whereValues.empty())
+        return sWhr;
+    QString filled = sWhr;
+    platform::db::fillPlaceholders(filled, m_whereValues);
+    return filled;
 }
 
 void uKoh::fillFromSelect(QString &sql, const QString &sKys, bool run, std::int32_t *nCn)
@@ -213,6 +226,7 @@ void uKoh::dbRtSLC(const QString &sWhr_, bool bRnt, std::int16_t &iNxt, const QS
     m_pageRead = core::ReportWatch();
     zClt &clt = zClt::instance();
     sWhr = sWhr_;
+    m_whereValues.clear();
     sPgSQ = sSlcSQ;
     if (bRnt)
         clt.Q_CnvRcnt(sPgSQ, sKyR.isEmpty() ? std::nullopt : std::optional<QString>(sKyR));
@@ -263,6 +277,7 @@ void uKoh::dbSlcAry(const QString &sWhr_, data::FieldRowArray &vAry)
 {
     zClt &clt = zClt::instance();
     sWhr = sWhr_;
+    m_whereValues.clear();
     QString sql = sSlcSQ;
     clt.Q_WhrOrd(sql, sWhr);
     std::int32_t count = 0;

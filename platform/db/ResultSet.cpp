@@ -132,6 +132,15 @@ core::Variant ResultSet::valueOf(const Cell &cell) const
     return core::Variant();
 }
 
+void ResultSet::valueInto(qsizetype row, int column, core::Variant &into) const
+{
+    const Cell &cell = cellAt(size_t(row) * m_columns.size() + size_t(column));
+    if (cell.type == core::Variant::Type::String)
+        into.setString(textOf(cell));
+    else
+        into = valueOf(cell);
+}
+
 // A text shares the block it was written into: the reference the copy of the block's pointer
 // takes keeps the block alive as long as the text is.
 QString ResultSet::textOf(const Cell &cell) const

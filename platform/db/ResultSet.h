@@ -43,6 +43,8 @@ public:
     {
         return valueOf(cellAt(size_t(row) * m_columns.size() + size_t(column)));
     }
+    // The same written over into: a text replaces a text there without a value made in between.
+    void valueInto(qsizetype row, int column, core::Variant &into) const;
     // The same read in place, for a pass over many values: the type, and a text's characters
     // (empty for any other value), without a Variant or a reference to the text's block.
     core::Variant::Type typeAt(qsizetype row, int column) const

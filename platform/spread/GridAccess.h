@@ -4,12 +4,17 @@
 // fill grids through it without knowing the control.
 #pragma once
 
+#include "platform/spread/CellStore.h"
+
 #include "core/Convert.h"
 #include "core/Variant.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <span>
+#include <vector>
 
 namespace platform::spread {
 
@@ -28,16 +33,19 @@ public:
     // The cell as setText of the value's text (CStr) leaves it; a grid may skip writing and
     // reading the text where the value tells it what the text would read as.
     virtual void setValueAsText(int col, int row, const core::Variant &value) { setText(col, row, core::CStr(value)); }
-    // The block of cols columns and rows rows from (col, row), each cell as setValueAsText of
-    // value(r, c) leaves it (r and c count from 0 in the block); a grid may work out what its
-    // columns take once for the block. Each value is asked for once, straight from where the
-    // caller holds it, so that no block of values is built in between.
-    using BlockValue = std::function<core::Variant(int r, int c)>;
-    virtual void setRowsAsText(int col, int row, int cols, int rows, const BlockValue &value)
+    // The block of cols columns and rows rows from (col, row), each cell as setValueAsText of its
+    // value leaves it. value(r, cells) writes row r's values (r counts from 0 in the block) into
+    // cells[0..cols), the cells the grid keeps where it can: each value goes straight from where
+    // the caller holds it into its cell, with no value in between, and a grid works out what its
+    // columns take once for the block.
+    using BlockRow = std::function<void(int r, std::span<Cell> cells)>;
+    virtual void setRowsAsText(int col, int row, int cols, int rows, const BlockRow &value)
     {
+        std::vector<Cell> cells(size_t(std::max(0, cols)));
         for (int r = 0; r < rows; ++r) {
+            value(r, cells);
             for (int c = 0; c < cols; ++c)
-                setValueAsText(col + c, row + r, value(r, c));
+                setValueAsText(col + c, row + r, cells[size_t(c)].value);
         }
     }
     // Fills the block that starts at (col, row) from text: cells separated by TAB, rows by CR LF.

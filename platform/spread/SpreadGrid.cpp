@@ -606,7 +606,7 @@ void SpreadGrid::setValueAsText(int col, int row, const Variant &value)
         m_model->recalc();
 }
 
-void SpreadGrid::setRowsAsText(int col, int row, int cols, int rows, const BlockValue &value)
+void SpreadGrid::setRowsAsText(int col, int row, int cols, int rows, const BlockRow &value)
 {
     // Caption addresses, and formulas that recalculate after every write, go cell by cell.
     if (isHeaderAddress(col, row) || col == kAll || row == kAll || m_model->hasFormulas()) {

@@ -95,7 +95,7 @@ public:
     // the status line, and the cell keeps its value. Change is not raised. True when stored. A
     // caption or row header takes the text as it is.
     bool enterText(int col, int row, const QString &text);
-    void setRowsAsText(int col, int row, int cols, int rows, const BlockValue &value) override;
+    void setRowsAsText(int col, int row, int cols, int rows, const BlockRow &value) override;
     // Block fill from clip text as shown and typed (formatted) or as raw values; the program's
     // own fills write every cell, locked or not.
     void setBlockText(int col, int row, const QString &text) override { setClip(col, row, text, false); }

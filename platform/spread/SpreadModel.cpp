@@ -450,15 +450,16 @@ std::optional<Variant> SpreadModel::shownValue(int col, int row, const Variant &
     return fromShownValue(value, look);
 }
 
-std::vector<SpreadModel::UnsettledCell> SpreadModel::storeShownBlock(int col, int row, int cols, int rows,
-                                                                     const std::function<Variant(int, int)> &value)
+std::vector<SpreadModel::UnsettledCell> SpreadModel::storeShownBlock(
+    int col, int row, int cols, int rows, const std::function<void(int, std::span<Cell>)> &value)
 {
     std::vector<UnsettledCell> unsettled;
     if (cols <= 0 || rows <= 0 || !isCell(col, row))
         return unsettled;
     const int lastCol = std::min(maxCols(), col + cols - 1);
+    const size_t width = size_t(lastCol - col + 1);
     // What shownValue reads of a cell whose row and self have no look of their own: its column's.
-    std::vector<CellStyle> rules(size_t(lastCol - col + 1));
+    std::vector<CellStyle> rules(width);
     for (int c = col; c <= lastCol; ++c) {
         const CellStyle &own = m_styles[m_cols[size_t(c - 1)].style];
         const auto ofColumn = [&own, this](auto member) { return (own.*member) ? own.*member : m_default.*member; };
@@ -468,23 +469,31 @@ std::vector<SpreadModel::UnsettledCell> SpreadModel::storeShownBlock(int col, in
         rule.maximum = ofColumn(&CellStyle::maximum);
         rule.threeState = ofColumn(&CellStyle::threeState);
     }
+    // A block wider than the grid is written into a row of its own, its cells past the last
+    // column then dropped.
+    std::vector<Cell> wider(width < size_t(cols) ? size_t(cols) : 0);
     const int lastRow = std::min(maxRows(), row + rows - 1);
     for (int r = row; r <= lastRow; ++r) {
         Row &line = m_rows[size_t(r - 1)];
+        const std::span<Cell> cells(line.cells + (col - 1), width);
+        if (wider.empty()) {
+            value(r - row, cells);
+        } else {
+            value(r - row, wider);
+            std::move(wider.begin(), wider.begin() + std::ptrdiff_t(width), cells.begin());
+        }
+        // Most rows have no look of their own, nor any of their cells.
+        const bool plainRow = line.style == 0 && line.own == nullptr;
         for (int c = col; c <= lastCol; ++c) {
-            Cell &cell = line.cells[size_t(c - 1)];
-            Variant given = value(r - row, c - col);
-            const bool byColumn = line.style == 0 && line.ownStyle(c) == 0;
+            Variant &given = cells[size_t(c - col)].value;
+            const bool byColumn = plainRow || (line.style == 0 && line.ownStyle(c) == 0);
             const CellStyle &rule = rules[size_t(c - col)];
             // A text cell keeps a text as it comes, not copied through its shown text.
-            if (byColumn && isTextLike(*rule.type) && given.type() == Variant::Type::String) {
-                cell.value = std::move(given);
+            if (byColumn && given.type() == Variant::Type::String && isTextLike(*rule.type))
                 continue;
-            }
-            // Made where it is kept: a cell's value is moved once, not through another optional.
             std::optional<Variant> kept = byColumn ? fromShownValue(given, rule) : shownValue(c, r, given);
             if (kept)
-                cell.value = std::move(*kept);
+                given = std::move(*kept);
             else
                 unsettled.push_back({c, r, std::move(given)});
         }

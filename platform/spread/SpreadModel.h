@@ -68,16 +68,17 @@ public:
     // What the cell keeps of the value's text written as shown text, where the value alone tells
     // (see fromShownValue); a fill of many cells then reads no text and gathers no whole look.
     std::optional<core::Variant> shownValue(int col, int row, const core::Variant &value) const;
-    // The same for the block of cols columns and rows rows from (col, row), value(r, c) each
-    // cell's, stored where shownValue tells, with what each column takes worked out once; cells
-    // outside the grid are left out. Gives back the cells whose values need their text read.
+    // The same for the block of cols columns and rows rows from (col, row), value(r, cells)
+    // writing each row's values straight into its cells, kept where shownValue tells, with what
+    // each column takes worked out once; cells outside the grid are left out. Gives back the
+    // cells whose values need their text read.
     struct UnsettledCell {
         int col;
         int row;
         core::Variant value;
     };
     std::vector<UnsettledCell> storeShownBlock(int col, int row, int cols, int rows,
-                                               const std::function<core::Variant(int, int)> &value);
+                                               const std::function<void(int, std::span<Cell>)> &value);
 
     // The look of a cell with every field resolved.
     CellStyle style(int col, int row) const;

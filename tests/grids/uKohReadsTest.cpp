@@ -133,6 +133,11 @@ TEST_F(ListReads, aConditionWithPlacesReadsAsTheSameConditionFilledByHand)
         QString shown;
         view.spAct(QStringLiteral("抽出条件"), &shown);
         EXPECT_EQ(shown, byHand);
+        // A condition read next without values is shown as it stands: its "?" is a character.
+        const QString plain = QStringLiteral("sz個人 <> '?'");
+        view.dbSLC(QString(), plain);
+        view.spAct(QStringLiteral("抽出条件"), &shown);
+        EXPECT_EQ(shown, plain);
     }
 }
 

@@ -51,6 +51,15 @@ TEST(ResultSetTest, EveryKindOfValueReadsBackAsAppended)
         if (values[i].type() == Variant::Type::String) {
             EXPECT_EQ(read.stringValue().isNull(), values[i].stringValue().isNull());
         }
+        // Written over a text or another kind, as a fill writes over the cells it reused.
+        for (const Variant &before : {Variant(QStringLiteral("was")), Variant(std::int32_t(1)), Variant()}) {
+            Variant into = before;
+            result.valueInto(qsizetype(i), 0, into);
+            EXPECT_EQ(into, values[i]);
+            if (values[i].type() == Variant::Type::String) {
+                EXPECT_EQ(into.stringValue().isNull(), values[i].stringValue().isNull());
+            }
+        }
     }
 }
 

@@ -27,6 +27,20 @@
 using namespace spreadtest;
 using core::Variant;
 
+namespace {
+
+// A number cell that takes -99 to 99.
+CellStyle smallNumber(CellType type = CellType::Number)
+{
+    CellStyle small;
+    small.type = type;
+    small.minimum = -99;
+    small.maximum = 99;
+    return small;
+}
+
+}  // namespace
+
 TEST(SpreadAddressing, captionsRowHeadersAndCellsAnswerToEveryAddressTheyHave)
 {
     GridFixture f;
@@ -165,13 +179,8 @@ TEST(SpreadValues, aValueWrittenAsTextIsTheTextWritten)
     GridFixture f(8, 2);
     SpreadGrid &grid = f.grid;
     grid.setCellType({1, kAll, 1, kAll}, CellType::Edit);
-    CellStyle small;
-    small.type = CellType::Number;
-    small.minimum = -99;
-    small.maximum = 99;
-    grid.setStyle({2, kAll, 2, kAll}, small);
-    small.type = CellType::Percent;
-    grid.setStyle({3, kAll, 3, kAll}, small);
+    grid.setStyle({2, kAll, 2, kAll}, smallNumber());
+    grid.setStyle({3, kAll, 3, kAll}, smallNumber(CellType::Percent));
     grid.setCellType({4, kAll, 4, kAll}, CellType::Date);
     grid.setCellType({5, kAll, 5, kAll}, CellType::Time);
     grid.setCellType({6, kAll, 6, kAll}, CellType::CheckBox);
@@ -201,21 +210,7 @@ TEST(SpreadValues, aValueWrittenAsTextIsTheTextWritten)
 // last column and row is left out.
 TEST(SpreadValues, aBlockWrittenAsTextIsEachValueWrittenAsText)
 {
-    GridFixture f(4, 5);
-    SpreadGrid &grid = f.grid;
-    CellStyle small;
-    small.type = CellType::Number;
-    small.minimum = -99;
-    small.maximum = 99;
-    grid.setStyle({1, kAll, 1, kAll}, small);
-    grid.setCellType({2, kAll, 2, kAll}, CellType::CheckBox);
-    grid.setCellType({3, kAll, 3, kAll}, CellType::Date);
-    grid.setCellType({kAll, 2, kAll, 2}, CellType::Edit);  // a row of its own
-    grid.setCellType({1, 3, 1, 3}, CellType::Percent);      // a cell of its own
-    GridFixture single(4, 5);
-    single.grid.copyFrom(grid);
-
-    // Five columns over four: the fifth value of each row has no cell, nor has row 6.
+    // Row 6 has no cells; the fifth value of each row has none either.
     const Variant values[] = {
         Variant(std::int32_t(42)), Variant(std::int32_t(1)), Variant::date(45443.5), Variant(QStringLiteral("a")), Variant(1),
         Variant(std::int32_t(-100)), Variant(std::int32_t(2)), Variant(QStringLiteral("2024/05/31")), Variant::null(), Variant(2),
@@ -224,19 +219,36 @@ TEST(SpreadValues, aBlockWrittenAsTextIsEachValueWrittenAsText)
         Variant(0.5), Variant(QStringLiteral("1")), Variant::null(), Variant(std::int32_t(5)), Variant(5),
         Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(std::int32_t(9)), Variant(6),
     };
-    grid.setRowsAsText(1, 1, 5, 6, [&values](int r, int c) { return values[size_t(r * 5 + c)]; });
-    for (size_t i = 0; i < std::size(values); ++i) {
-        const int col = 1 + int(i % 5);
-        const int row = 1 + int(i / 5);
-        if (col <= 4 && row <= 5)
-            single.grid.setValueAsText(col, row, values[i]);
-    }
-    EXPECT_EQ(grid.maxCols(), 4);
-    EXPECT_EQ(grid.maxRows(), 5);
-    for (int row = 1; row <= 5; ++row) {
-        for (int col = 1; col <= 4; ++col) {
-            EXPECT_EQ(grid.cellValue(col, row), single.grid.cellValue(col, row)) << col << ", " << row;
-            EXPECT_EQ(grid.text(col, row), single.grid.text(col, row)) << col << ", " << row;
+    // Four columns are written straight into the grid's cells, five run past its last column.
+    for (const int cols : {4, 5}) {
+        SCOPED_TRACE(cols);
+        GridFixture f(4, 5);
+        SpreadGrid &grid = f.grid;
+        grid.setStyle({1, kAll, 1, kAll}, smallNumber());
+        grid.setCellType({2, kAll, 2, kAll}, CellType::CheckBox);
+        grid.setCellType({3, kAll, 3, kAll}, CellType::Date);
+        grid.setCellType({kAll, 2, kAll, 2}, CellType::Edit);  // a row of its own
+        grid.setCellType({1, 3, 1, 3}, CellType::Percent);      // a cell of its own
+        grid.setValue(4, 1, Variant(QStringLiteral("written over")));
+        GridFixture single(4, 5);
+        single.grid.copyFrom(grid);
+
+        grid.setRowsAsText(1, 1, cols, 6, [&values, cols](int r, std::span<platform::spread::Cell> cells) {
+            ASSERT_EQ(cells.size(), size_t(cols));
+            for (size_t c = 0; c < cells.size(); ++c)
+                cells[c].value = values[size_t(r) * 5 + c];
+        });
+        for (int row = 1; row <= 5; ++row) {
+            for (int col = 1; col <= 4; ++col)
+                single.grid.setValueAsText(col, row, values[size_t(row - 1) * 5 + size_t(col - 1)]);
+        }
+        EXPECT_EQ(grid.maxCols(), 4);
+        EXPECT_EQ(grid.maxRows(), 5);
+        for (int row = 1; row <= 5; ++row) {
+            for (int col = 1; col <= 4; ++col) {
+                EXPECT_EQ(grid.cellValue(col, row), single.grid.cellValue(col, row)) << col << ", " << row;
+                EXPECT_EQ(grid.text(col, row), single.grid.text(col, row)) << col << ", " << row;
+            }
         }
     }
 }
@@ -245,11 +257,7 @@ TEST(SpreadValues, userEntryIsCheckedAgainstTheCellsLimits)
 {
     GridFixture f;
     SpreadGrid &grid = f.grid;
-    CellStyle small;
-    small.type = CellType::Number;
-    small.minimum = -99;
-    small.maximum = 99;
-    grid.setStyle({1, kAll, 1, kAll}, small);
+    grid.setStyle({1, kAll, 1, kAll}, smallNumber());
     CellStyle four;
     four.maxLength = 4;
     grid.setStyle({2, kAll, 2, kAll}, four);
