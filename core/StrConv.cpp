@@ -10,14 +10,10 @@ namespace {
 
 enum class Conversion { Wide, Narrow, Katakana, Hiragana };
 
-// The kana conversions are limited to the letters of the other script: unfiltered, ICU
-// would also widen half-width katakana, turn the prolonged sound mark "ー" into a vowel and
-// read "ヶ" (as in "3ヶ月") as "け".
-constexpr std::array<const char16_t *, 4> transliteratorIds = {
+// The widths only: the kana conversions shift letters (shiftKana).
+constexpr std::array<const char16_t *, 2> transliteratorIds = {
     u"Halfwidth-Fullwidth",
     u"Fullwidth-Halfwidth",
-    u"[\\u3041-\\u3096\\u309D\\u309E] Hiragana-Katakana",
-    u"[\\u30A1-\\u30F4\\u30FD\\u30FE] Katakana-Hiragana",
 };
 
 std::unique_ptr<icu::Transliterator> createTransliterator(Conversion conversion)
@@ -28,8 +24,30 @@ std::unique_ptr<icu::Transliterator> createTransliterator(Conversion conversion)
     return U_SUCCESS(status) ? std::move(transliterator) : nullptr;
 }
 
+// Hiragana and katakana lie 0x60 apart letter for letter, so a kana conversion shifts each
+// letter of the other script, a fraction of a transliterator's pass (the reading search converts
+// at every keystroke). Only the letters move: the prolonged sound mark "ー", half-width katakana,
+// "ヶ" (as in "3ヶ月") and the small "ゕ" and "ゖ" stay as they are.
+QString shiftKana(const QString &text, Conversion conversion)
+{
+    constexpr char16_t kDistance = 0x60;
+    const bool toKatakana = conversion == Conversion::Katakana;
+    // "ぁ" to "ゔ" and "ゝ" "ゞ", or the katakana of the same.
+    const char16_t from = toKatakana ? u'ぁ' : u'ァ', to = toKatakana ? u'ゔ' : u'ヴ';
+    const char16_t mark = toKatakana ? u'ゝ' : u'ヽ', voicedMark = toKatakana ? u'ゞ' : u'ヾ';
+    QString result = text;
+    for (QChar &c : result) {
+        const char16_t unit = c.unicode();
+        if ((unit >= from && unit <= to) || unit == mark || unit == voicedMark)
+            c = QChar(char16_t(toKatakana ? unit + kDistance : unit - kDistance));
+    }
+    return result;
+}
+
 QString transliterate(const QString &text, Conversion conversion)
 {
+    if (conversion == Conversion::Katakana || conversion == Conversion::Hiragana)
+        return shiftKana(text, conversion);
     // Building a transliterator parses rules; each thread keeps the ones it has built.
     thread_local std::array<std::unique_ptr<icu::Transliterator>, transliteratorIds.size()> built;
     std::unique_ptr<icu::Transliterator> &transliterator = built[std::size_t(conversion)];

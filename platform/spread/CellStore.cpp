@@ -1,6 +1,7 @@
 #include "platform/spread/CellStore.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::spread {
 
@@ -36,7 +37,10 @@ void SlabStore<T>::give(T *row)
 {
     if (!row)
         return;
-    std::fill_n(row, m_width, T());
+    // Each element ended and made anew: assigning an empty one costs several times as much for
+    // a value, and a list drops every row of a reading at each keystroke.
+    std::destroy_n(row, m_width);
+    std::uninitialized_value_construct_n(row, m_width);
     m_free.push_back(row);
 }
 

@@ -51,6 +51,12 @@ TEST(StrConv, KanaConversionsTouchOnlyTheOtherScript)
         {u"ｱｲｳ", core::vbHiragana, u"ｱｲｳ"},             // half width stays half width
         {u"ｱｲｳ", core::vbKatakana, u"ｱｲｳ"},
         {u"漢字ABC", core::vbKatakana, u"漢字ABC"},
+        // The ends of each script's letters, and the marks beside them, which stay.
+        {u"ぁゔゝゞ", core::vbKatakana, u"ァヴヽヾ"},
+        {u"ゕゖ", core::vbKatakana, u"ゕゖ"},  // the small ka and ke stay, as "ヶ" does
+        {u"\u3040\u3097゛゜ゟ゠", core::vbKatakana, u"\u3040\u3097゛゜ゟ゠"},
+        {u"ァヴヽヾ", core::vbHiragana, u"ぁゔゝゞ"},
+        {u"゠ヵヶヷヺ・ヿ", core::vbHiragana, u"゠ヵヶヷヺ・ヿ"},
     });
 }
 
