@@ -12,9 +12,9 @@
 // window that has settled (the rest of the last read copied), as the user's does after looking
 // at the page: the copy's slices begin once the page is painted and are the table's settling,
 // which the table's own benchmarks measure.
-// Limits: 1.5 times for the address page, 2 for the flags' commit, on the median of fifteen
-// rounds' ratios, each round one run of each side next to each other, so that both sides meet a busy machine's load alike (a single pass moves by
-// a third either way there; PairedRounds.h). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
+// Limits: 1.5 times each, on the median of fifteen rounds' ratios, each round one run of each
+// side next to each other, so that both sides meet a busy machine's load alike (a single pass
+// moves by a third either way there; PairedRounds.h). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "roster/uFe05.h"
 #include "roster/uFe10.h"
 
