@@ -64,14 +64,18 @@ void aMDI::MDIForm_Load()
 
 void aMDI::showConnection(const QString &terminal, const QString &database)
 {
-    auto *label = statusBar()->findChild<QLabel *>(QStringLiteral("connection"));
-    if (!label) {
-        label = new QLabel(statusBar());
-        label->setObjectName(QStringLiteral("connection"));
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        statusBar()->addWidget(label, 1);
+    const QString text = QStringLiteral("端末 ") + terminal + QStringLiteral("　　ﾃﾞｰﾀｰﾍﾞｰｽ ") + database;
+    if (auto *label = statusBar()->findChild<QLabel *>(QStringLiteral("connection"))) {
+        label->setText(text);
+        return;
     }
-    label->setText(QStringLiteral("端末 ") + terminal + QStringLiteral("　　ﾃﾞｰﾀｰﾍﾞｰｽ ") + database);
+    // Added with its text: the status bar takes its height from its labels as they are added, and
+    // a line that grew once the window is shown would shrink the windows above it after they
+    // have painted.
+    auto *label = new QLabel(text, statusBar());
+    label->setObjectName(QStringLiteral("connection"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(label, 1);
 }
 
 void aMDI::showMenusOf(QObject *window)
