@@ -74,7 +74,9 @@ void aMDI::showConnection(const QString &terminal, const QString &database)
     // have painted.
     auto *label = new QLabel(text, statusBar());
     label->setObjectName(QStringLiteral("connection"));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The line is made selectable when the mouse first comes to it (eventFilter): a selectable
+    // label lays its text out as a document, which costs the start more than the rest of the bar.
+    label->installEventFilter(this);
     statusBar()->addWidget(label, 1);
 }
 
@@ -113,8 +115,13 @@ void aMDI::changeEvent(QEvent *event)
 
 bool aMDI::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_client && event->type() == QEvent::Resize)
+    if (watched == m_client && event->type() == QEvent::Resize) {
         MDIForm_Resize();
+    } else if (auto *label = qobject_cast<QLabel *>(watched);
+               label && (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress)) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->removeEventFilter(this);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

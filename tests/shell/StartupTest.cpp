@@ -27,6 +27,7 @@
 #include <QSize>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -184,6 +185,19 @@ TEST_F(Start, TheSavedConnectionIsTheOneOpenedAndTheStatusLineSaysWhichItIs)
     EXPECT_TRUE(status->text().contains(QStringLiteral("端末 ") + Sys::sTrmNm)) << status->text().toStdString();
     closeMainWindow();
     EXPECT_EQ(contentOf(own), ownBefore) << "the file beside the link stays unused";
+}
+
+// The status line's text is selected with the mouse, to be copied.
+TEST_F(Start, TheStatusLineIsSelectedWithTheMouse)
+{
+    ASSERT_TRUE(start());
+    auto *status = mainWindow()->statusBar()->findChild<QLabel *>(QStringLiteral("connection"));
+    ASSERT_NE(status, nullptr);
+    const int middle = status->height() / 2;
+    QTest::mousePress(status, Qt::LeftButton, {}, QPoint(0, middle));
+    QTest::mouseMove(status, QPoint(status->width() - 1, middle));
+    QTest::mouseRelease(status, Qt::LeftButton, {}, QPoint(status->width() - 1, middle));
+    EXPECT_EQ(status->selectedText(), status->text());
 }
 
 // Notes the size each watched widget has when it first paints.
