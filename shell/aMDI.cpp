@@ -64,14 +64,20 @@ void aMDI::MDIForm_Load()
 
 void aMDI::showConnection(const QString &terminal, const QString &database)
 {
-    auto *label = statusBar()->findChild<QLabel *>(QStringLiteral("connection"));
-    if (!label) {
-        label = new QLabel(statusBar());
-        label->setObjectName(QStringLiteral("connection"));
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        statusBar()->addWidget(label, 1);
+    const QString text = QStringLiteral("端末 ") + terminal + QStringLiteral("　　ﾃﾞｰﾀｰﾍﾞｰｽ ") + database;
+    if (auto *label = statusBar()->findChild<QLabel *>(QStringLiteral("connection"))) {
+        label->setText(text);
+        return;
     }
-    label->setText(QStringLiteral("端末 ") + terminal + QStringLiteral("　　ﾃﾞｰﾀｰﾍﾞｰｽ ") + database);
+    // Added with its text: the status bar takes its height from its labels as they are added, and
+    // a line that grew once the window is shown would shrink the windows above it after they
+    // have painted.
+    auto *label = new QLabel(text, statusBar());
+    label->setObjectName(QStringLiteral("connection"));
+    // The line is made selectable when the mouse first comes to it (eventFilter): a selectable
+    // label lays its text out as a document, which costs the start more than the rest of the bar.
+    label->installEventFilter(this);
+    statusBar()->addWidget(label, 1);
 }
 
 void aMDI::showMenusOf(QObject *window)
@@ -109,8 +115,13 @@ void aMDI::changeEvent(QEvent *event)
 
 bool aMDI::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_client && event->type() == QEvent::Resize)
+    if (watched == m_client && event->type() == QEvent::Resize) {
         MDIForm_Resize();
+    } else if (auto *label = qobject_cast<QLabel *>(watched);
+               label && (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress)) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->removeEventFilter(this);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

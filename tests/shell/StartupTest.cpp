@@ -12,6 +12,7 @@
 #include "shell/aStr.h"
 #include "shell/sbWait.h"
 #include "tests/shell/StartFixture.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/FullDisk.h"
 
 #include <QApplication>
@@ -23,8 +24,10 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSize>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -182,6 +185,61 @@ TEST_F(Start, TheSavedConnectionIsTheOneOpenedAndTheStatusLineSaysWhichItIs)
     EXPECT_TRUE(status->text().contains(QStringLiteral("端末 ") + Sys::sTrmNm)) << status->text().toStdString();
     closeMainWindow();
     EXPECT_EQ(contentOf(own), ownBefore) << "the file beside the link stays unused";
+}
+
+// The status line's text is selected with the mouse, to be copied.
+TEST_F(Start, TheStatusLineIsSelectedWithTheMouse)
+{
+    ASSERT_TRUE(start());
+    auto *status = mainWindow()->statusBar()->findChild<QLabel *>(QStringLiteral("connection"));
+    ASSERT_NE(status, nullptr);
+    const int middle = status->height() / 2;
+    QTest::mousePress(status, Qt::LeftButton, {}, QPoint(0, middle));
+    QTest::mouseMove(status, QPoint(status->width() - 1, middle));
+    QTest::mouseRelease(status, Qt::LeftButton, {}, QPoint(status->width() - 1, middle));
+    EXPECT_EQ(status->selectedText(), status->text());
+}
+
+// Notes the size each watched widget has when it first paints.
+class FirstPaints : public QObject {
+public:
+    explicit FirstPaints(QStringList names) : m_names(std::move(names)) { qApp->installEventFilter(this); }
+    ~FirstPaints() override { qApp->removeEventFilter(this); }
+    FirstPaints(const FirstPaints &) = delete;
+    FirstPaints &operator=(const FirstPaints &) = delete;
+
+    std::map<QString, QSize> sizes;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && m_names.contains(watched->objectName()))
+            sizes.emplace(watched->objectName(), static_cast<QWidget *>(watched)->size());
+        return false;
+    }
+
+private:
+    QStringList m_names;
+};
+
+// The main window is painted at the layout it keeps: the status line has its text before the
+// window shows, so its height, and with it the room of the start window and the job panel,
+// does not change after they have painted (the function keys would jump, and all be painted
+// again). Both the first start and a later one.
+TEST_F(Start, TheMainWindowKeepsTheLayoutItWasFirstPaintedAt)
+{
+    for (const char *run : {"first start", "later start"}) {
+        SCOPED_TRACE(run);
+        FirstPaints painted({QStringLiteral("aStr"), QStringLiteral("aJob"), QStringLiteral("connection")});
+        ASSERT_TRUE(start());
+        shell::aMDI *main = mainWindow();
+        const auto *status = main->statusBar()->findChild<QLabel *>(QStringLiteral("connection"));
+        ASSERT_NE(status, nullptr);
+        const std::map<QString, QSize> now = {{QStringLiteral("aStr"), main->startWindow()->size()},
+                                              {QStringLiteral("aJob"), main->jobPanel()->size()},
+                                              {QStringLiteral("connection"), status->size()}};
+        EXPECT_EQ(painted.sizes, now);
+        closeMainWindow();
+    }
 }
 
 // A data folder made by a first start, whose lock file names a copy on another computer.
