@@ -101,6 +101,13 @@ bool textsDiffer(const core::Variant &a, const core::Variant &b)
     return type == b.type() && (type == Type::Integer || type == Type::Long || type == Type::String);
 }
 
+// How many of the written rows were added.
+template <typename Rows>
+int addedRows(const Rows &written)
+{
+    return int(std::count_if(written.begin(), written.end(), [](const auto &row) { return row.change == RowChange::Added; }));
+}
+
 }  // namespace
 
 int uKhE::rowsToWrite(int first, int last) const
@@ -473,7 +480,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     if (localCopyStale && !bLc && !sLcKyFd.isEmpty())
         zClt::instance().refreshLocalCopy(sTb);
     if (m_stamped)
-        makeIndexTexts(int(m_stamps.size() + written.size()));
+        makeIndexTexts(int(m_stamps.size()) + addedRows(written));
     for (const WrittenRow &row : written) {
         if (row.change == RowChange::Added) {
             // The state cleared and the key set in one write of the row's cells (an empty text
@@ -618,8 +625,7 @@ void uKhE::loadGridValues()
 // rows whose records were deleted leave the grid. Returns how many rows left.
 int uKhE::keepWrittenRows(const std::vector<WrittenRow> &written)
 {
-    const int added = int(std::count_if(written.begin(), written.end(),
-                                        [](const WrittenRow &row) { return row.change == RowChange::Added; }));
+    const int added = addedRows(written);
     if (added > 0) {
         const int fields = vOrg.isEmpty() ? std::max(0, mKhE->maxCols() - 3) : vOrg.count1();
         data::Array2D grown(fields, vOrg.count2() + added);
