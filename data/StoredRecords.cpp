@@ -140,9 +140,10 @@ QString StoredRecords::writeText(const QString &sql, const QString &table, bool 
 bool StoredRecords::write(const QString &sql, std::vector<core::Variant> values, const RecordKey &record)
 {
     const bool locks = hasLocks(record.table);
+    const bool stamped = record.stamp && RecordStamp::carries(record.table);
+    values.reserve(values.size() + 2);
     if (locks)
         values.push_back(Sys::sTrmNm);
-    const bool stamped = record.stamp && RecordStamp::carries(record.table);
     if (stamped)
         values.emplace_back(*record.stamp);
     qint64 changed = 0;
@@ -513,15 +514,16 @@ bool StoredRecords::deletePerson(std::int32_t number, std::optional<std::int32_t
     if (!remark || !write(QStringLiteral("Delete From ms個人 Where no個人=?"), numberValue, person))
         return false;
     for (const QString &rows : personRowDeletes(*tables)) {
-        if (!run(QStringLiteral("deletePerson"), rows, numberValue))
+        if (!runOn(*connection, QStringLiteral("deletePerson"), rows, numberValue))
             return false;
     }
     const std::int32_t remarkNumber = remark->isNull() ? 0 : core::CLng(*remark, 0);
-    const bool parts = run(QStringLiteral("deletePerson"), QStringLiteral("Delete From msMbx Where sa文書=? And no文書=?"),
-                           {core::Variant(kPersonMessages), core::Variant(number)}) &&
-                       (remarkNumber == 0 || run(QStringLiteral("deletePerson"),
-                                                 QStringLiteral("Delete From rt備考 Where no備考=?"),
-                                                 {core::Variant(remarkNumber)}));
+    const bool parts = runOn(*connection, QStringLiteral("deletePerson"),
+                             QStringLiteral("Delete From msMbx Where sa文書=? And no文書=?"),
+                             {core::Variant(kPersonMessages), core::Variant(number)}) &&
+                       (remarkNumber == 0 || runOn(*connection, QStringLiteral("deletePerson"),
+                                                   QStringLiteral("Delete From rt備考 Where no備考=?"),
+                                                   {core::Variant(remarkNumber)}));
     if (!parts)
         return false;
     if (own && !own->commit()) {

@@ -249,6 +249,8 @@ private:
     };
     CommitFields commitFields() const;
     void loadGridValues();
+    // The index texts of places 0 to count - 1 made, in one block of characters.
+    void makeIndexTexts(int count);
     // The key condition from a row's key text, split into its values (keyValuesOf).
     bool dbAdWhr(const QString &sKy, const QStringList &values, bool alsoKeep = false);
     // The stamp the row's record carried when it was read (nullopt: none to compare).
@@ -300,7 +302,7 @@ private:
     // moves in the grid.
     bool m_stamped = false;
     std::vector<std::optional<std::int32_t>> m_stamps;
-    // The row index texts "0", "1", ..., made once and shared by every page.
+    // The row index texts "0", "1", ..., made once and shared by every page and commit.
     std::vector<core::Variant> m_indexTexts;
     QString sCurKy;
     bool bEdt = false;

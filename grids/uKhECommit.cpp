@@ -42,8 +42,23 @@ bool systemBlank(const SpreadGrid &grid, int col, int row)
     return value.type() == core::Variant::Type::String ? value.stringValue().isEmpty() : core::CStr(value).isEmpty();
 }
 
+// A place's text as the table writes it: its digits, read without the general conversion; any
+// other text is read as the general conversion reads it.
+int placeOf(const QString &text)
+{
+    constexpr qsizetype kDigits = 9;  // below 2^31
+    int place = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return int(core::Val(text));
+        place = place * 10 + (c.unicode() - u'0');
+    }
+    return text.isEmpty() || text.size() > kDigits ? int(core::Val(text)) : place;
+}
+
 // The row's place in the loaded values (column 1), 0 when it has none. The table puts it there
-// as a number, or as its text in a text cell: read as stored, without formatting the cell's text.
+// as its text, or as a number in a cell of another type: read as stored, without formatting the
+// cell's text.
 int loadedIndex(const SpreadGrid &grid, int row)
 {
     const core::Variant &index = grid.model().value(1, row);
@@ -51,7 +66,7 @@ int loadedIndex(const SpreadGrid &grid, int row)
     case core::Variant::Type::Integer:
     case core::Variant::Type::Long:
     case core::Variant::Type::Double: return core::CLng(index);
-    case core::Variant::Type::String: return int(core::Val(index.stringValue()));
+    case core::Variant::Type::String: return placeOf(index.stringValue());
     default: return int(core::Val(grid.text(1, row)));
     }
 }
@@ -84,6 +99,13 @@ bool textsDiffer(const core::Variant &a, const core::Variant &b)
     using Type = core::Variant::Type;
     const Type type = a.type();
     return type == b.type() && (type == Type::Integer || type == Type::Long || type == Type::String);
+}
+
+// How many of the written rows were added.
+template <typename Rows>
+int addedRows(const Rows &written)
+{
+    return int(std::count_if(written.begin(), written.end(), [](const auto &row) { return row.change == RowChange::Added; }));
 }
 
 }  // namespace
@@ -457,6 +479,8 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
     // would bring it; other terminals take it from the change log.
     if (localCopyStale && !bLc && !sLcKyFd.isEmpty())
         zClt::instance().refreshLocalCopy(sTb);
+    if (m_stamped)
+        makeIndexTexts(int(m_stamps.size()) + addedRows(written));
     for (const WrittenRow &row : written) {
         if (row.change == RowChange::Added) {
             // The state cleared and the key set in one write of the row's cells (an empty text
@@ -464,7 +488,7 @@ void uKhE::db更新(bool &bEr, const QString &sDt)
             // vOrg the row is given next, which the place column says.
             const core::Variant key = row.key.isEmpty() ? core::Variant() : core::Variant(row.key);
             if (m_stamped) {
-                const core::Variant rowCells[] = {core::Variant(std::int32_t(m_stamps.size())), core::Variant(), key};
+                const core::Variant rowCells[] = {m_indexTexts[m_stamps.size()], core::Variant(), key};
                 mKhE->setRowValues(1, row.row, rowCells);
                 m_stamps.push_back(row.stamp);
             } else {
@@ -560,6 +584,7 @@ void uKhE::loadGridValues()
             places[size_t(row - 1)] = loadedIndex(*mKhE, row);
     }
     const auto placedAt = [&](int row) { return places[size_t(row - 1)]; };
+    makeIndexTexts(rows);
     // The stamps always move to their rows' new places: unlike the values, no cell holds them again.
     if (m_stamped) {
         std::vector<std::optional<std::int32_t>> moved(size_t(rows), std::nullopt);
@@ -590,7 +615,7 @@ void uKhE::loadGridValues()
             if (index)
                 mKhE->setValue(1, row, core::Variant());
         } else if (index != row - 1) {
-            mKhE->setValue(1, row, core::Variant(row - 1));
+            mKhE->setValue(1, row, m_indexTexts[size_t(row - 1)]);
         }
     }
 }
@@ -600,8 +625,7 @@ void uKhE::loadGridValues()
 // rows whose records were deleted leave the grid. Returns how many rows left.
 int uKhE::keepWrittenRows(const std::vector<WrittenRow> &written)
 {
-    const int added = int(std::count_if(written.begin(), written.end(),
-                                        [](const WrittenRow &row) { return row.change == RowChange::Added; }));
+    const int added = addedRows(written);
     if (added > 0) {
         const int fields = vOrg.isEmpty() ? std::max(0, mKhE->maxCols() - 3) : vOrg.count1();
         data::Array2D grown(fields, vOrg.count2() + added);

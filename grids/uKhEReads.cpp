@@ -374,12 +374,7 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
     const int shown = std::clamp(mKhE->maxCols() - 3, 0, fields);
     // Every row read has its marks and shown values written below.
     mKhE->resetRows(rows + (iMode == 2 ? 1 : 0), 1, Block{1, 1, 3 + shown, rows});
-    // The row indexes' texts, kept for later pages, are written into one block they share.
-    if (qsizetype(m_indexTexts.size()) < rows) {
-        core::SharedTexts indexTexts(rows - qsizetype(m_indexTexts.size()));
-        while (qsizetype(m_indexTexts.size()) < rows)
-            m_indexTexts.emplace_back(indexTexts.text(std::int32_t(m_indexTexts.size())));
-    }
+    makeIndexTexts(rows);
     const core::Variant unchanged{QString()};
     core::SharedTexts keyTexts(rows);
     const auto keyPart = [&](size_t k, int row) {
@@ -411,6 +406,17 @@ void uKhE::dtAryEnt(data::FieldRowArray source, const QString &keys, bool revers
     if (iMode == 2)
         paintRow(mKhE->maxRows());
     helper().StEdtClr();
+}
+
+void uKhE::makeIndexTexts(int count)
+{
+    // Kept for later pages; the texts made now share one block.
+    if (qsizetype(m_indexTexts.size()) >= count)
+        return;
+    core::SharedTexts indexTexts(count - qsizetype(m_indexTexts.size()));
+    m_indexTexts.reserve(size_t(count));
+    while (qsizetype(m_indexTexts.size()) < count)
+        m_indexTexts.emplace_back(indexTexts.text(std::int32_t(m_indexTexts.size())));
 }
 
 void uKhE::dtEdtFlg(bool flag)
