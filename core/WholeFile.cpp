@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -320,6 +321,19 @@ bool copyWholeFile(const QString &from, const QString &to, WriteFailure &failure
     return prepareCopy(from, to, access, Flush::Now, target, failure) && putInPlace(target, failure);
 }
 
+namespace {
+
+std::vector<QByteArray> stagedFiles(const std::vector<Target> &targets)
+{
+    std::vector<QByteArray> files;
+    for (const Target &target : targets)
+        if (!target.staged.isEmpty())
+            files.push_back(target.staged);
+    return files;
+}
+
+}  // namespace
+
 struct CopySet::Staged {
     std::vector<Target> targets;
     std::thread flush;
@@ -355,13 +369,12 @@ void CopySet::start()
         set.flush.join();
     if (set.error != 0)
         return;
-    set.covered = set.targets.size();
-    std::vector<QByteArray> files;
-    for (const Target &target : set.targets)
-        if (!target.staged.isEmpty())
-            files.push_back(target.staged);
-    if (!files.empty())
-        set.flush = std::thread([&set, files = std::move(files)] { set.error = flushAll(files, set.failed); });
+    try {
+        set.flush = std::thread([&set, files = stagedFiles(set.targets)] { set.error = flushAll(files, set.failed); });
+        set.covered = set.targets.size();
+    } catch (const std::system_error &) {
+        // No thread to be had: finish() flushes the copies itself.
+    }
 }
 
 bool CopySet::finish(WriteFailure &failure)
@@ -371,6 +384,8 @@ bool CopySet::finish(WriteFailure &failure)
     Staged &set = *m_staged;
     if (set.flush.joinable())
         set.flush.join();
+    if (set.error == 0 && set.covered != set.targets.size())
+        set.error = flushAll(stagedFiles(set.targets), set.failed);
     if (set.error != 0) {
         // The flush counted the staged files only: the failure names the target of the one it stopped at.
         std::size_t staged = 0;
