@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -180,38 +182,114 @@ bool stage(const QString &file, const Content &content, FileAccess access, QStri
     return true;
 }
 
-// The rule every whole write and copy keeps: the content is staged beside the file the path
-// leads to, and only whole takes its name.
-bool replaceWhole(const QString &path, const Content &content, WriteFailure &failure, FileAccess access)
+// A whole write's target made ready: its content staged beside the file the path leads to, to
+// take that file's name; or, for a device, already written into it (nothing staged).
+struct Target {
+    QString path;  // as the caller named it
+    QByteArray file;
+    QByteArray staged;
+};
+
+bool prepare(const QString &path, const Content &content, FileAccess access, Flush flush, Target &target,
+             WriteFailure &failure)
 {
     failure = {};
     QString file;
     if (!followLinks(path, file, failure))
         return false;
-    const QByteArray name = local(file);
+    target = {path, local(file), QByteArray()};
     struct stat existing {};
-    if (::stat(name.constData(), &existing) == 0) {
+    if (::stat(target.file.constData(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
             return fail(failure, path, EISDIR);
         if (!S_ISREG(existing.st_mode)) {
-            const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+            const int fd = ::open(target.file.constData(), O_WRONLY | O_CLOEXEC);
             return (fd >= 0 && writeAndClose(fd, content, false)) || fail(failure, path, errno);
         }
         // A file its owner made read-only stays as it is, though its folder would let it be replaced.
-        if (::access(name.constData(), W_OK) != 0)
+        if (::access(target.file.constData(), W_OK) != 0)
             return fail(failure, path, errno);
     }
     QString staged;
-    if (!stage(file, content, access, staged, failure, Flush::Now)) {
+    if (!stage(file, content, access, staged, failure, flush)) {
         failure.file = path;
         return false;
     }
-    if (::rename(local(staged).constData(), name.constData()) != 0) {
-        const int error = errno;
-        ::unlink(local(staged).constData());
-        return fail(failure, path, error);
-    }
+    target.staged = local(staged);
     return true;
+}
+
+void dropStaged(const Target &target)
+{
+    if (!target.staged.isEmpty())
+        ::unlink(target.staged.constData());
+}
+
+// The staged content takes the file's name; a failure leaves nothing beside it.
+bool putInPlace(const Target &target, WriteFailure &failure)
+{
+    if (target.staged.isEmpty() || ::rename(target.staged.constData(), target.file.constData()) == 0)
+        return true;
+    const int error = errno;
+    dropStaged(target);
+    return fail(failure, target.path, error);
+}
+
+// The rule every whole write and copy keeps: the content is staged beside the file the path
+// leads to, and only whole takes its name.
+bool replaceWhole(const QString &path, const Content &content, WriteFailure &failure, FileAccess access)
+{
+    Target target;
+    return prepare(path, content, access, Flush::Now, target, failure) && putInPlace(target, failure);
+}
+
+// The source's bytes staged for `to`. A source that cannot be read is said with its own name.
+bool prepareCopy(const QString &from, const QString &to, FileAccess access, Flush flush, Target &target,
+                 WriteFailure &failure)
+{
+    const int source = ::open(local(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        const int error = errno;
+        failure = {to, from + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))};
+        return false;
+    }
+    const bool prepared = prepare(to, copyOf(source), access, flush, target, failure);
+    ::close(source);
+    return prepared;
+}
+
+// The files to the disk together: the disk is asked to write them all first, then each is
+// flushed. 0, or the errno of the first that could not be flushed, whose index goes to failed.
+// Touches nothing but the descriptors it opens: a set's thread runs it.
+int flushAll(const std::vector<QByteArray> &files, std::size_t &failed)
+{
+    std::vector<int> fds;
+    const auto closeAll = [&fds] {
+        for (int fd : fds)
+            ::close(fd);
+    };
+    for (const QByteArray &file : files) {
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            closeAll();
+            failed = fds.size();
+            return error;
+        }
+        fds.push_back(fd);
+        // Only a start: the flush below reports what failed.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (::fdatasync(fds[i]) != 0) {
+            const int error = errno;
+            closeAll();
+            failed = i;
+            return error;
+        }
+    }
+    closeAll();
+    return 0;
 }
 
 }  // namespace
@@ -224,31 +302,12 @@ bool stageBeside(const QString &file, const QByteArray &bytes, FileAccess access
 
 bool flushTogether(const QStringList &staged, WriteFailure &failure)
 {
-    std::vector<int> fds;
-    const auto closeAll = [&fds] {
-        for (int fd : fds)
-            ::close(fd);
-    };
-    for (const QString &file : staged) {
-        const int fd = ::open(local(file).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            closeAll();
-            return fail(failure, file, error);
-        }
-        fds.push_back(fd);
-        // Only a start: the flush below reports what failed.
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-        if (::fdatasync(fds[i]) != 0) {
-            const int error = errno;
-            closeAll();
-            return fail(failure, staged[qsizetype(i)], error);
-        }
-    }
-    closeAll();
-    return true;
+    std::vector<QByteArray> files;
+    for (const QString &file : staged)
+        files.push_back(local(file));
+    std::size_t failed = 0;
+    const int error = flushAll(files, failed);
+    return error == 0 || fail(failure, staged[qsizetype(failed)], error);
 }
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, WriteFailure &failure, FileAccess access)
@@ -258,15 +317,102 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, WriteFailure &
 
 bool copyWholeFile(const QString &from, const QString &to, WriteFailure &failure, FileAccess access)
 {
-    const int source = ::open(local(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) {
-        const int error = errno;
-        failure = {to, from + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))};
+    Target target;
+    return prepareCopy(from, to, access, Flush::Now, target, failure) && putInPlace(target, failure);
+}
+
+namespace {
+
+std::vector<QByteArray> stagedFiles(const std::vector<Target> &targets)
+{
+    std::vector<QByteArray> files;
+    for (const Target &target : targets)
+        if (!target.staged.isEmpty())
+            files.push_back(target.staged);
+    return files;
+}
+
+}  // namespace
+
+struct CopySet::Staged {
+    std::vector<Target> targets;
+    std::thread flush;
+    std::size_t covered = 0;  // the targets the last flush began with
+    // What the flush found, read once it has ended.
+    int error = 0;
+    std::size_t failed = 0;
+};
+
+CopySet::CopySet(FileAccess access) : m_access(access), m_staged(std::make_unique<Staged>()) {}
+
+CopySet::~CopySet()
+{
+    giveUp(0);
+}
+
+bool CopySet::add(const QString &from, const QString &to, WriteFailure &failure)
+{
+    Target target;
+    if (!prepareCopy(from, to, m_access, Flush::WithTheSet, target, failure))
+        return false;
+    m_staged->targets.push_back(target);
+    return true;
+}
+
+void CopySet::start()
+{
+    Staged &set = *m_staged;
+    if (set.covered == set.targets.size())
+        return;
+    // Copies added since a flush began go to the disk with a flush of all.
+    if (set.flush.joinable())
+        set.flush.join();
+    if (set.error != 0)
+        return;
+    try {
+        set.flush = std::thread([&set, files = stagedFiles(set.targets)] { set.error = flushAll(files, set.failed); });
+        set.covered = set.targets.size();
+    } catch (const std::system_error &) {
+        // No thread to be had: finish() flushes the copies itself.
+    }
+}
+
+bool CopySet::finish(WriteFailure &failure)
+{
+    failure = {};
+    start();
+    Staged &set = *m_staged;
+    if (set.flush.joinable())
+        set.flush.join();
+    if (set.error == 0 && set.covered != set.targets.size())
+        set.error = flushAll(stagedFiles(set.targets), set.failed);
+    if (set.error != 0) {
+        // The flush counted the staged files only: the failure names the target of the one it stopped at.
+        std::size_t staged = 0;
+        for (const Target &target : set.targets)
+            if (!target.staged.isEmpty() && staged++ == set.failed)
+                fail(failure, target.path, set.error);
+        giveUp(0);
         return false;
     }
-    const bool copied = replaceWhole(to, copyOf(source), failure, access);
-    ::close(source);
-    return copied;
+    for (std::size_t i = 0; i < set.targets.size(); ++i) {
+        if (!putInPlace(set.targets[i], failure)) {
+            giveUp(i + 1);
+            return false;
+        }
+    }
+    set = {};
+    return true;
+}
+
+void CopySet::giveUp(std::size_t from)
+{
+    Staged &set = *m_staged;
+    if (set.flush.joinable())
+        set.flush.join();
+    for (std::size_t i = from; i < set.targets.size(); ++i)
+        dropStaged(set.targets[i]);
+    set = {};
 }
 
 bool appendToFile(const QString &path, const QByteArray &bytes, WriteFailure &failure, FileAccess access)

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <memory>
+
 namespace core {
 
 // A write that did not happen: the file as the caller named it and the system's words for why.
@@ -35,6 +38,33 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, WriteFailure &
 // that cannot be read is said with its own name in the reason.
 bool copyWholeFile(const QString &from, const QString &to, WriteFailure &failure,
                    FileAccess access = FileAccess::Shared);
+
+// Files copied by the rule of copyWholeFile as one set, in steps so that their wait on the disk
+// overlaps the caller's other work: add() stages each copy whole beside its target, start() has
+// the copies flushed to the disk together (see flushTogether) on a thread that does nothing else,
+// and finish() waits for that, then gives each copy its name. A set that fails, or is destroyed
+// unfinished, leaves nothing beside its targets and every target as it was, except those already
+// given their copy when a later one could not take its name.
+class CopySet {
+public:
+    explicit CopySet(FileAccess access = FileAccess::Shared);
+    ~CopySet();
+    CopySet(const CopySet &) = delete;
+    CopySet &operator=(const CopySet &) = delete;
+
+    // False with the failure; the set is then as it was.
+    bool add(const QString &from, const QString &to, WriteFailure &failure);
+    void start();
+    // False with the first failure, named by its target; the set is then empty.
+    bool finish(WriteFailure &failure);
+
+private:
+    struct Staged;
+    void giveUp(std::size_t from);
+
+    FileAccess m_access;
+    std::unique_ptr<Staged> m_staged;
+};
 
 // The bytes after the file's end (a missing file is made). False with the failure; the file then
 // holds what it held before, and a file this call made is gone.

@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "core/Sys.h"
 #include "core/UiHost.h"
+#include "core/WholeFile.h"
 #include "core/yIni.h"
 #include "shell/Application.h"
 #include "shell/DataFolder.h"
@@ -95,16 +96,26 @@ bool refused(const QString &file, data::DatabaseKind kind, std::shared_ptr<data:
     return true;
 }
 
-// A database of the data folder, copied from its template when it is missing or empty (a
-// copy that never got its bytes). A template that is not the program's database is never
-// copied: the copy would stay and fail every later start. A database that is another program's
-// or damaged is refused before anything writes to it; one that is the program's stays open in
-// checked, for its use.
+// A database that could not be made from its template: said with the system's reason, when there
+// is one, and kept in the log. False.
+bool notCopied(const core::WriteFailure &failure)
+{
+    if (!failure.reason.isEmpty())
+        core::DiagnosticLog::write(QStringLiteral("Sys"), QStringLiteral("provideDatabase"), failure.message());
+    notice(kCheckDataFolder + u'\r' + failure.file + QStringLiteral(" を作成できません")
+           + (failure.reason.isEmpty() ? QString() : u'\r' + failure.reason));
+    return false;
+}
+
+// A database of the data folder, copied from its template (staged in copies) when it is missing
+// or empty (a copy that never got its bytes). A template that is not the program's database is
+// never copied: the copy would stay and fail every later start. A database that is another
+// program's or damaged is refused before anything writes to it; one that is the program's stays
+// open in checked, for its use.
 bool provideDatabase(const QString &name, data::DatabaseKind databaseKind,
-                     std::shared_ptr<data::SqliteConnection> &checked)
+                     std::shared_ptr<data::SqliteConnection> &checked, core::CopySet &copies)
 {
     using platform::db::DatabaseFileKind;
-    zClt &services = zClt::instance();
     const QString file = sUsrFld + QStringLiteral("Dbs/") + name + QStringLiteral(".mdb");
     const DatabaseFileKind kind = platform::db::databaseFileKind(file);
     if (kind == DatabaseFileKind::Empty && !QFile::remove(file)) {
@@ -128,19 +139,19 @@ bool provideDatabase(const QString &name, data::DatabaseKind databaseKind,
         return false;
     const QString folder = sUsrFld + QStringLiteral("Dbs");
     const bool madeFolder = !QFileInfo::exists(folder);
-    bool failed = !QDir().mkpath(folder);
-    if (!failed && madeFolder)
+    core::WriteFailure failure{file, {}};
+    if (!QDir().mkpath(folder))
+        return notCopied(failure);
+    if (madeFolder)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    // Personal data: the copy is the owner's alone, whatever the template allowed.
+    return copies.add(source, file, failure) || notCopied(failure);
+}
+
+// The databases copied from their templates take their names once the copies are on the disk.
+bool placeDatabases(core::CopySet &copies)
+{
     core::WriteFailure failure;
-    if (!failed)
-        services.F_Copy(source, file, &failed, &failure, core::FileAccess::OwnerOnly);
-    if (failed) {
-        const QString reason = failure.reason.isEmpty() ? QString() : u'\r' + failure.reason;
-        notice(kCheckDataFolder + u'\r' + file + QStringLiteral(" を作成できません") + reason);
-        return false;
-    }
-    return true;
+    return copies.finish(failure) || notCopied(failure);
 }
 
 // A data folder where nothing can be written loses the settings and the window position at
@@ -359,9 +370,12 @@ bool stopped()
     return false;
 }
 
-// The database files the start has checked, open: each is opened once.
+// The database files the start has checked, open: each is opened once. Those copied from their
+// templates are on their way to the disk meanwhile, under their staged names.
 struct CheckedDatabases {
     std::shared_ptr<data::SqliteConnection> practice, local;
+    // Personal data: each copy is the owner's alone, whatever the template allowed.
+    core::CopySet copies{core::FileAccess::OwnerOnly};
 };
 
 // The program's values, its data folder (locked for this copy) with the two databases, the
@@ -382,18 +396,23 @@ bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolder> &loc
     if (!lockDataFolder(lock))
         return false;
     checkWritable(sUsrFld);
-    if (!provideDatabase(QStringLiteral("Lesson"), data::DatabaseKind::Main, checked.practice)
-        || !provideDatabase(QStringLiteral("uLocal"), data::DatabaseKind::Local, checked.local))
+    if (!provideDatabase(QStringLiteral("Lesson"), data::DatabaseKind::Main, checked.practice, checked.copies)
+        || !provideDatabase(QStringLiteral("uLocal"), data::DatabaseKind::Local, checked.local, checked.copies))
         return false;
+    // The copies go to the disk while the settings are read and the wait banner is shown.
+    checked.copies.start();
     return loadSettings();
 }
 
-// The wait banner, the work area, the local and then the main database.
+// The wait banner, the databases copied from their templates in place, the work area, the local
+// and then the main database.
 bool openDatabases(CheckedDatabases &checked)
 {
     zClt &local = zClt::instance();
     zSvr &server = zSvr::instance();
     shell::sbWait::cMsg(QStringLiteral("起動中です しばらくお待ちください"));
+    if (!placeDatabases(checked.copies))
+        return false;
     local.A_ScrnSz(nScrL, nScrW, nScrT, nScrH);
     local.useChecked(std::move(checked.local));
     server.useChecked(std::move(checked.practice));

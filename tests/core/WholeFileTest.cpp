@@ -119,13 +119,16 @@ struct WriteCase {
     int mode;  // of the file written; kAnyMode for the user's new-file mode
 };
 
-// A copy keeps the writer's rule: every case holds for the bytes given and for a file copied.
+// A copy keeps the writer's rule: every case holds for the bytes given, for a file copied and
+// for one copied in a set.
 TEST_F(WholeFile, IsWrittenOrCopiedWholeOrTheEarlierFileStaysAsItWas)
 {
     const QByteArray bytes = QByteArray("the new bytes ").repeated(300);  // past what a first write may buffer
     QTemporaryDir elsewhere;
     const QString source = elsewhere.filePath(u"source.bin"_s);
     put(source, bytes, 0400);  // a template installed read-only
+    const QString empty = elsewhere.filePath(u"empty.bin"_s);
+    put(empty, QByteArray());
     const struct {
         const char *name;
         std::function<bool(const QString &path, core::WriteFailure &failure, FileAccess access)> write;
@@ -135,6 +138,15 @@ TEST_F(WholeFile, IsWrittenOrCopiedWholeOrTheEarlierFileStaysAsItWas)
          }},
         {"copied", [&](const QString &path, core::WriteFailure &failure, FileAccess access) {
              return core::copyWholeFile(source, path, failure, access);
+         }},
+        // Beside a copy that always succeeds: it takes its name only with the file under test.
+        {"copied in a set", [&](const QString &path, core::WriteFailure &failure, FileAccess access) {
+             const QString partner = dir.filePath(u"partner.txt"_s);
+             core::CopySet set(access);
+             const bool copied = set.add(empty, partner, failure) && set.add(source, path, failure) && set.finish(failure);
+             EXPECT_EQ(QFileInfo::exists(partner), copied);
+             QFile::remove(partner);
+             return copied;
          }},
     };
     const WriteCase cases[] = {
@@ -217,6 +229,73 @@ TEST_F(WholeFile, FilesStagedForASetAreFlushedTogetherOrTheFailureNamesTheFirstT
     EXPECT_FALSE(core::flushTogether({first, second}, failure));
     EXPECT_EQ(failure.file, second);
     EXPECT_EQ(failure.reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+// A set's copies take their names only once all are on the disk: until then the targets are as
+// they were. A set that fails or is given up leaves nothing staged beside them, and the failure
+// names the target, not the staged file.
+TEST_F(WholeFile, CopiesInASetTakeTheirNamesTogetherOrLeaveNothingStaged)
+{
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath(u"source.bin"_s);
+    put(source, "the copied bytes");
+    const auto staged = [this] {
+        QStringList hidden;
+        for (const auto &[name, entry] : everything(dir.path()))
+            if (QFileInfo(QString::fromStdString(name)).fileName().startsWith(u'.'))
+                hidden << at(QString::fromStdString(name));
+        return hidden;
+    };
+    const auto stagedFor = [&](const QString &target) {
+        for (const QString &file : staged())
+            if (QFileInfo(file).fileName().startsWith(u'.' + QFileInfo(target).fileName() + u'.'))
+                return file;
+        return QString();
+    };
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile;  // between staging and finishing
+        bool finish;
+        const char *failed;               // the target the failure names; empty when none
+        std::vector<const char *> placed;
+        int reason;
+    } cases[] = {
+        {"finished", [] {}, true, "", {"earlier.txt", "sub/new.txt"}, 0},
+        {"a staged copy gone before the flush", [&] { QFile::remove(stagedFor(at(u"sub/new.txt"))); }, true,
+         "sub/new.txt", {}, ENOENT},
+        // The first keeps its copy: it is whole and on the disk.
+        {"a folder in the second's place before its name", [&] { QDir().mkdir(at(u"sub/new.txt")); }, true,
+         "sub/new.txt", {"earlier.txt"}, EISDIR},
+        {"given up", [] {}, false, "", {}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        core::WriteFailure failure;
+        {
+            core::CopySet set;
+            ASSERT_TRUE(set.add(source, at(u"earlier.txt"), failure) && set.add(source, at(u"sub/new.txt"), failure));
+            EXPECT_EQ(staged().size(), 2);
+            c.meanwhile();
+            Entries unchanged = everything(dir.path());
+            for (const QString &file : staged())
+                unchanged.erase(QDir(dir.path()).relativeFilePath(file).toStdString());
+            Entries expected = unchanged;
+            if (c.finish) {
+                const std::string failed = c.failed;
+                EXPECT_EQ(set.finish(failure), failed.empty());
+                EXPECT_EQ(failure.file, failed.empty() ? QString() : at(QString::fromStdString(failed)));
+                if (c.reason != 0)
+                    EXPECT_EQ(failure.reason, QString::fromLocal8Bit(std::strerror(c.reason)));
+                for (const char *name : c.placed)
+                    expected[name] = fileEntry(name == std::string("earlier.txt") ? 0640 : newFileMode(), "the copied bytes");
+                EXPECT_EQ(everything(dir.path()), expected);
+            }
+        }
+        EXPECT_TRUE(staged().isEmpty());
+        if (!c.finish)
+            EXPECT_EQ(everything(dir.path()), before) << "a set given up changes nothing";
+    }
 }
 
 struct AppendCase {

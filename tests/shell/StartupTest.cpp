@@ -577,8 +577,21 @@ TEST_F(StartFailure, ADamagedTemplateIsNotCopied)
     EXPECT_FALSE(QFileInfo::exists(dataFile(QStringLiteral("Dbs/uLocal.mdb"))));
 }
 
+// Copies that cannot be made whole (the disk fills) stop the start, naming the first database
+// and the system's reason; neither database is then made and nothing is left beside them.
+TEST_F(StartFailure, TemplatesThatCannotBeCopiedWholeLeaveNoDatabase)
+{
+    {
+        const testing_support::FullDisk full(4096);  // room for the lock, not for a database
+        expectEndedWith(kCheckDataFolder + u'\r' + dataFile(QStringLiteral("Dbs/Lesson.mdb"))
+                        + QStringLiteral(" を作成できません\r") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    }
+    EXPECT_TRUE(QDir(dataFile(QStringLiteral("Dbs"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
 // A settings file that cannot be read is never overwritten: a folder stands for it here, as
-// the tests run with rights that read every file.
+// the tests run with rights that read every file. The databases the start was copying meanwhile
+// leave nothing staged beside their names.
 TEST_F(StartFailure, AnUnreadableSettingsFile)
 {
     const QString settings = dataFile(QStringLiteral("User.xml"));
@@ -586,6 +599,9 @@ TEST_F(StartFailure, AnUnreadableSettingsFile)
     expectEndedWith(QStringLiteral("ﾕｰｻﾞｰ環境ﾌｧｲﾙ(") + settings
                     + QStringLiteral(")を読み込めません\rﾌｧｲﾙとﾌｫﾙﾀﾞの権限を確認して下さい"));
     EXPECT_EQ(contentOf(settings + QStringLiteral("/kept")), "kept");
+    EXPECT_EQ(QDir(dataFile(QStringLiteral("Dbs"))).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+              QStringList())
+        << "no copy left staged";
 }
 
 TEST_F(StartFailure, ADatabaseWithoutTheProgramsTablesIsRefusedAndLeftAsItWas)
