@@ -2,6 +2,8 @@
 
 #include "data/Connection.h"
 
+#include "platform/db/Database.h"
+
 #include "core/Convert.h"
 
 #include <QRandomGenerator>
@@ -125,17 +127,30 @@ std::optional<std::int32_t> RecordStamp::read(const core::Variant &value)
 
 bool RecordStamp::addMissing(Connection &connection, QString *error)
 {
-    // Whether a query runs: a missing table or column is what is asked.
-    const auto answers = [&connection](const QString &sql) {
-        const std::unique_ptr<Cursor> rows = connection.open(sql);
-        platform::db::ResultSet read;
-        return rows && rows->fetch(read, 1);
-    };
-    const bool file = connection.file() != nullptr;
-    for (const QString &table : tables()) {
-        if (answers(QStringLiteral("Select ") + column() + QStringLiteral(" From ") + table + QStringLiteral(" Where 1=0")) ||
-            !answers(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where 1=0")))
-            continue;
+    platform::db::Database *file = connection.file();
+    QStringList lacking;
+    if (file) {
+        // Looked up in the file's schema as it stands under one read, rather than by two
+        // statements to compile for each table: the start asks this every time.
+        const std::shared_ptr<const void> read = connection.holdReads();
+        for (const QString &table : tables()) {
+            if (!file->resolves(table, column()) && file->resolves(table))
+                lacking << table;
+        }
+    } else {
+        // Whether a query runs: a missing table or column is what is asked.
+        const auto answers = [&connection](const QString &sql) {
+            const std::unique_ptr<Cursor> rows = connection.open(sql);
+            platform::db::ResultSet read;
+            return rows && rows->fetch(read, 1);
+        };
+        for (const QString &table : tables()) {
+            if (!answers(QStringLiteral("Select ") + column() + QStringLiteral(" From ") + table + QStringLiteral(" Where 1=0")) &&
+                answers(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where 1=0")))
+                lacking << table;
+        }
+    }
+    for (const QString &table : std::as_const(lacking)) {
         const QString sql = QStringLiteral("Alter Table ") + table + QStringLiteral(" Add ") + column() +
                             (file ? QStringLiteral(" Long Default 0") : QStringLiteral(" int Not Null Default 0"));
         if (!connection.execute(sql)) {

@@ -46,6 +46,7 @@ void zClt::D_Open(bool &bEr)
     m_lastLockTable.reset();
     m_local.reset();
     m_practice.reset();
+    m_practicePath.clear();
     std::shared_ptr<data::SqliteConnection> local = std::exchange(m_checked, nullptr);
     m_path = localPath();
     if (!QFileInfo::exists(m_path)) {
@@ -71,13 +72,8 @@ void zClt::D_Open(bool &bEr)
     const std::int32_t pageSize = core::CLng(services.PvGtCL(QStringLiteral("in最大候補")));
     nKmx = pageSize == 0 ? 500 : qMax(pageSize, 100);
     Sys::iDbKnd = core::CDbl(services.PvGtCL(QStringLiteral("boLesson"))) == 1 ? 0 : 3;
-    if (Sys::iDbKnd == 0) {
-        auto practice = std::make_shared<data::SqliteConnection>();
-        if (practice->openFile(Sys::sUsrFld + QStringLiteral("Dbs/Lesson.mdb"), platform::db::Route::Local, 30))
-            m_practice = std::move(practice);
-        else
-            ErrRpt(QStringLiteral("D_Open"), practice->lastError());
-    }
+    if (Sys::iDbKnd == 0)
+        m_practicePath = Sys::sUsrFld + QStringLiteral("Dbs/Lesson.mdb");
     core::Variant refTables, externalRefs, placements;
     R_PAry(QStringLiteral("Select sm参照, sm外部, sm配置 From dbUsr"), refTables, externalRefs, placements);
     m_refTables = core::CStr(refTables);
@@ -86,6 +82,20 @@ void zClt::D_Open(bool &bEr)
     Sys::bRefTb = m_refTables.size() > 2;
     Sys::sTrmNm = core::CStr(services.PvGtNT(QStringLiteral("sa端末")));
     m_askLocal = core::CBool(services.PvGtNT(QStringLiteral("boAskLC")));
+}
+
+// Opened at its first read rather than at the start, which reads nothing of it; a failure is
+// reported as the open's, once.
+data::SqliteConnection *zClt::practice()
+{
+    if (!m_practicePath.isEmpty()) {
+        auto practice = std::make_shared<data::SqliteConnection>();
+        if (practice->openFile(std::exchange(m_practicePath, QString()), platform::db::Route::Local, 30))
+            m_practice = std::move(practice);
+        else
+            ErrRpt(QStringLiteral("D_Open"), practice->lastError());
+    }
+    return m_practice.get();
 }
 
 // The naming option of dbUsr: 1 when there is no row or no value. 0 (plain names) builds the
@@ -111,6 +121,7 @@ void zClt::D_Close()
     m_lastLockTable.reset();
     m_local.reset();
     m_practice.reset();
+    m_practicePath.clear();
     data::commonServices().clearPrefixMaps();
 }
 

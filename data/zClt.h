@@ -373,6 +373,8 @@ private:
     bool refuseLocalWrite(const QString &sPrc, const QString &reason, core::WriteFailure *failure) const;
     // The database a reader's query goes to, by the lesson routing.
     data::SqliteConnection *sourceOf(const QString &sql);
+    // The practice database in lesson mode, opened when first read; null otherwise.
+    data::SqliteConnection *practice();
     bool read(const QString &reader, const QString &sql, qint64 maxRows, platform::db::ResultSet &rows,
               bool *cut = nullptr);
 
@@ -395,7 +397,8 @@ private:
     std::optional<std::pair<QString, bool>> m_lastLockTable;  // the last table asked, and its answer
     QString m_lastLockColumn;
     std::shared_ptr<data::SqliteConnection> m_local;
-    std::shared_ptr<data::SqliteConnection> m_practice;  // open in lesson mode only
+    std::shared_ptr<data::SqliteConnection> m_practice;  // see practice()
+    QString m_practicePath;  // the practice database file, in lesson mode only; empty once opened or failed
     std::shared_ptr<data::SqliteConnection> m_checked;   // for the next D_Open only
     data::PagedCursor m_browse;
     bool m_batchCopies = false;                      // a synchronisation is running

@@ -24,8 +24,10 @@ void formatLocalSelect(QString &sql, bool top, bool day)
 
 data::SqliteConnection *zClt::sourceOf(const QString &sql)
 {
-    if (Sys::iDbKnd == 0 && m_practice && sql.contains(QStringLiteral("From ms"), Qt::CaseInsensitive))
-        return m_practice.get();
+    if (Sys::iDbKnd == 0 && sql.contains(QStringLiteral("From ms"), Qt::CaseInsensitive)) {
+        if (data::SqliteConnection *source = practice())
+            return source;
+    }
     return m_local.get();
 }
 
@@ -121,9 +123,11 @@ void zClt::B_Opn(const QString &sQ, bool *bEr, bool bWkRpTb)
 void zClt::openBrowse(const QString &sQ, qint64 firstRows, bool *bEr, bool bWkRpTb)
 {
     // In lesson mode every list but one of a work table reads the practice database.
-    const bool practice = Sys::iDbKnd == 0 && !bWkRpTb;
-    const auto opener = [this, &sQ, practice, firstRows](QString &error) -> std::unique_ptr<data::FixedResult> {
-        data::SqliteConnection *source = practice && m_practice ? m_practice.get() : m_local.get();
+    const bool fromPractice = Sys::iDbKnd == 0 && !bWkRpTb;
+    const auto opener = [this, &sQ, fromPractice, firstRows](QString &error) -> std::unique_ptr<data::FixedResult> {
+        data::SqliteConnection *source = fromPractice ? practice() : nullptr;
+        if (!source)
+            source = m_local.get();
         if (!source) {
             error = QStringLiteral("the local database is closed");
             return nullptr;

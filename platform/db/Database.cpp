@@ -304,7 +304,9 @@ bool Database::isDateColumn(QStringView column)
 }
 
 // One statement over every table: a statement per table would prepare and run as many statements
-// as the database has tables.
+// as the database has tables. The table's own text names every declared type, so a table whose
+// text has no DATETIME is passed over before its columns are read (each table's are read by
+// a statement of their own).
 void Database::loadDateColumns()
 {
     // Read while a statement is compiled: a failure here is not that statement's.
@@ -312,7 +314,7 @@ void Database::loadDateColumns()
     QStringList dates;
     run(QStringLiteral("SELECT col.name FROM sqlite_schema AS tbl, pragma_table_info(tbl.name) AS col "
                        "WHERE tbl.type = 'table' AND tbl.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                       "AND col.type = 'DATETIME' COLLATE NOCASE"),
+                       "AND tbl.sql LIKE '%DATETIME%' AND col.type = 'DATETIME' COLLATE NOCASE"),
         QString(), &dates);
     m_error = error;
     m_dateColumns.emplace();
@@ -783,6 +785,17 @@ std::optional<QStringList> Database::tablesWithField(const QString &field)
         return std::nullopt;
     m_tablesWithField.insert(key, tables);
     return tables;
+}
+
+bool Database::resolves(const QString &table, const QString &column)
+{
+    if (!m_db)
+        return false;
+    const QByteArray tableName = table.toUtf8();
+    const QByteArray columnName = column.toUtf8();
+    return sqlite3_table_column_metadata(m_db, nullptr, tableName.constData(),
+                                         column.isNull() ? nullptr : columnName.constData(), nullptr, nullptr,
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // Asked before each use of what is kept of the schema, so its statement is compiled once.

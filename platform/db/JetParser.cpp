@@ -4,13 +4,14 @@
 #include "platform/db/StoredDate.h"
 
 #include <array>
+#include <string_view>
 
 namespace platform::db {
 
 namespace {
 
 // Words that end an expression or a name list, so they are never taken as a bare alias.
-constexpr std::array<const char16_t *, 39> kReservedWords{
+constexpr std::array<std::u16string_view, 39> kReservedWords{
     u"select", u"from",  u"where",  u"group",    u"order",       u"by",     u"having", u"into",
     u"in",     u"as",    u"on",     u"inner",    u"left",        u"right",  u"outer",  u"join",
     u"and",    u"or",    u"not",    u"like",     u"between",     u"is",     u"null",   u"top",
@@ -18,7 +19,7 @@ constexpr std::array<const char16_t *, 39> kReservedWords{
     u"exists", u"xor",   u"eqv",    u"imp",      u"mod",         u"with",   u"percent"};
 
 // Jet statements that begin with these words are server statements.
-constexpr std::array<const char16_t *, 7> kServerStatements{u"exec",  u"execute", u"declare",
+constexpr std::array<std::u16string_view, 7> kServerStatements{u"exec",  u"execute", u"declare",
                                                              u"print", u"use",     u"go",
                                                              u"begin"};
 
@@ -233,10 +234,12 @@ void JetParser::matchDateColumn(const Expr &column, const Expr &value)
         binding.conversion = Binding::Conversion::DateText;
 }
 
-bool JetParser::isOneOf(QStringView word, std::span<const char16_t *const> words)
+bool JetParser::isOneOf(QStringView word, std::span<const std::u16string_view> words)
 {
-    for (const char16_t *w : words) {
-        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
+    // Texts equal but for case are as long as each other: a word of another length is passed
+    // over without comparing (every name of every statement is asked).
+    for (const std::u16string_view w : words) {
+        if (qsizetype(w.size()) == word.size() && word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

@@ -15,6 +15,7 @@
 #include <QStringView>
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace platform::db {
@@ -63,7 +64,7 @@ private:
     bool isNameToken(const JetToken &token) const;
     QString parseName();
     bool isDateColumn(const QString &column) const;
-    static bool isOneOf(QStringView word, std::span<const char16_t *const> words);
+    static bool isOneOf(QStringView word, std::span<const std::u16string_view> words);
     static bool isReservedWord(QStringView word);
     static QString quoteName(const QString &name);
     static QString quoteText(const QString &text);

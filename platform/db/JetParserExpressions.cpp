@@ -5,13 +5,14 @@
 #include <QStringList>
 
 #include <array>
+#include <string_view>
 
 namespace platform::db {
 
 namespace {
 
 // Functions of the server dialect, refused by name.
-constexpr std::array<const char16_t *, 10> kServerFunctions{
+constexpr std::array<std::u16string_view, 10> kServerFunctions{
     u"getdate",   u"getutcdate", u"sysdatetime", u"convert", u"cast",
     u"charindex", u"substring",  u"datalength",  u"newid",   u"coalesce"};
 

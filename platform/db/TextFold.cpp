@@ -1,7 +1,5 @@
 #include "platform/db/TextFold.h"
 
-#include "core/TextCompare.h"
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -13,27 +11,22 @@ namespace {
 
 using FoldTable = std::array<char16_t, 0x10000>;
 
-// Blocks that have no case and no width to fold, each unit its own fold: the ideographs, the
-// Hangul syllables, the surrogates and the private use area.
-constexpr std::array<std::pair<char16_t, char16_t>, 4> kUnfolded{
-    {{0x3400, 0x9FFF}, {0xAC00, 0xD7A3}, {0xD800, 0xDFFF}, {0xE000, 0xF8FF}}};
+// The units that fold to another, and what they fold to, taken from core::foldForCompare when
+// the program was built.
+constexpr std::pair<char16_t, char16_t> kFolds[] = {
+#include "platform/db/FoldExceptions.inc"
+};
 
 const FoldTable &foldTable()
 {
-    // Filled unit by unit, with no text of every unit in between: the program's first query
-    // builds the table, and the start waits for it. The blocks without folding are numbered
-    // through instead of asking the function for each of their units.
+    // The program's first query builds the table, and the start waits for it: every unit is its
+    // own fold but the few listed.
     static const std::unique_ptr<FoldTable> table = [] {
         auto result = std::make_unique_for_overwrite<FoldTable>();
-        int unit = 0;
-        for (const auto &[first, last] : kUnfolded) {
-            for (; unit < first; ++unit)
-                (*result)[unit] = core::foldForCompare(char16_t(unit));
-            for (; unit <= last; ++unit)
-                (*result)[unit] = char16_t(unit);
-        }
-        for (; unit < 0x10000; ++unit)
-            (*result)[unit] = core::foldForCompare(char16_t(unit));
+        for (int unit = 0; unit < 0x10000; ++unit)
+            (*result)[unit] = char16_t(unit);
+        for (const auto &[unit, folded] : kFolds)
+            (*result)[unit] = folded;
         return result;
     }();
     return *table;

@@ -1,6 +1,7 @@
 // Text as the database's text columns compare it: letter case and full-width ASCII folded the
 // way core::foldForCompare folds them, trailing blanks ignored. The fold is taken one UTF-16 unit at a time from a
-// table made once from that function, so sorting and matching need no allocation per value.
+// table of what that function gives (listed as the program is built), so sorting and matching need
+// no allocation per value.
 #pragma once
 
 #include <QString>

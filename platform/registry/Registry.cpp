@@ -22,9 +22,10 @@ bool isValidKeyName(const QString &name)
     return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c == separator; });
 }
 
+// Names equal but for case are as long as each other.
 bool sameName(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool lessName(const QString &a, const QString &b)
@@ -154,11 +155,8 @@ void Registry::parse(const QString &text)
         if (line.startsWith(u'[')) {
             const qsizetype end = line.lastIndexOf(u']');
             current = nullptr;
-            if (end > 0) {
-                const QString path = line.mid(1, end - 1);
-                if (createKey(path))
-                    current = find(path);
-            }
+            if (end > 0)
+                current = made(line.mid(1, end - 1));
             continue;
         }
         if (!current)
@@ -215,15 +213,20 @@ bool Registry::keyExists(const QString &keyPath) const
     return find(keyPath) != nullptr;
 }
 
-bool Registry::createKey(const QString &keyPath)
+Registry::Key *Registry::made(const QString &keyPath)
 {
     const QStringList parts = keyPath.split(separator);
     if (!std::all_of(parts.begin(), parts.end(), isValidKeyName))
-        return false;
+        return nullptr;
     Key *key = m_root.get();
     for (const QString &part : parts)
         key = key->addChild(part);
-    return true;
+    return key;
+}
+
+bool Registry::createKey(const QString &keyPath)
+{
+    return made(keyPath) != nullptr;
 }
 
 std::optional<QString> Registry::value(const QString &keyPath, const QString &name) const
@@ -239,9 +242,9 @@ std::optional<QString> Registry::value(const QString &keyPath, const QString &na
 
 bool Registry::setValue(const QString &keyPath, const QString &name, const QString &value)
 {
-    if (!createKey(keyPath))
+    Key *key = made(keyPath);
+    if (!key)
         return false;
-    Key *key = find(keyPath);
     auto it = key->findValue(name);
     if (it != key->values.end())
         it->second = value;

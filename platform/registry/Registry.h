@@ -52,6 +52,8 @@ public:
 private:
     struct Key;
     Key *find(const QString &keyPath) const;
+    // The key, made with the keys above it when missing; null for a path that names none.
+    Key *made(const QString &keyPath);
     void parse(const QString &text);
 
     QString m_filePath;

@@ -8,6 +8,7 @@
 #include "tests/data/ServerMain.h"
 
 #include "data/RecordStamp.h"
+#include "data/SqliteConnection.h"
 #include "data/StoredRecords.h"
 #include "data/tSQL.h"
 #include "data/zClt.h"
@@ -27,6 +28,7 @@
 #include "platform/odbc/DataLink.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -614,6 +616,41 @@ TEST(HeldRecords, AreReadInsideTheBatchsTransactionWhichNoLockPasses)
 }
 
 }  // namespace
+
+// A database file made before records carried stamps: the tables that carry them and lack the
+// column get it, with 0 in the rows they hold; a stamp already there keeps its values, and
+// neither a table the file does not have nor one that carries no stamp is touched.
+TEST(RecordStampAddMissing, AFileGetsTheColumnWhereItLacksIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("old.mdb"));
+    {
+        platform::db::Database made;
+        platform::db::OpenOptions create;
+        create.create = true;
+        ASSERT_TRUE(made.open(path, create));
+        for (const char16_t *sql : {u"Create Table ms個人 (no個人 Long, no版 Long)", u"Insert Into ms個人 Values (1, 7)",
+                                    u"Create Table tb連絡先 (no個人 Long, sz連絡先 Text(20))",
+                                    u"Insert Into tb連絡先 Values (1, '自宅')", u"Create Table ms担当X (sk担当 Text(2))"})
+            ASSERT_TRUE(made.execute(QString::fromUtf16(sql))) << made.lastError().message.toStdString();
+    }
+    data::SqliteConnection connection;
+    ASSERT_TRUE(connection.openFile(path, platform::db::Route::Main, 30));
+    platform::db::Database &file = connection.database();
+    for (int pass = 0; pass < 2; ++pass) {
+        QString error;
+        ASSERT_TRUE(data::RecordStamp::addMissing(connection, &error)) << error.toStdString();
+        EXPECT_TRUE(file.hasField(QStringLiteral("tb連絡先"), QStringLiteral("no版")));
+        EXPECT_FALSE(file.hasField(QStringLiteral("ms担当X"), QStringLiteral("no版")));
+        EXPECT_FALSE(file.hasTable(QStringLiteral("msMbx")));
+        EXPECT_EQ(file.tableNames().size(), 3);
+        const std::optional<platform::db::ResultSet> rows =
+            file.query(QStringLiteral("Select p.no版, c.no版 From ms個人 p, tb連絡先 c"));
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(testing_support::rowsText(*rows), QStringLiteral("7|0")) << "pass " << pass;
+    }
+}
 
 TEST(RecordStampSelect, TheStampIsReadAsTheQueryQualifiesItsKey)
 {

@@ -156,6 +156,19 @@ TEST_F(Local, LessonModeOpensThePracticeDatabase)
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms担当")), 0);
 }
 
+// Without its practice database, lesson mode reads the local one and reports the open once.
+TEST_F(Local, LessonModeWithoutThePracticeDatabaseReadsTheLocalOneAndSaysSoOnce)
+{
+    folder.services.userSettings[QStringLiteral("boLesson")] = 1;
+    folder.openLocal();
+    EXPECT_EQ(Sys::iDbKnd, 0);
+    for (int read = 0; read < 2; ++read)
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms担当")), 0);
+    const QStringList reports = logLines().filter(QStringLiteral("D_Open"));
+    ASSERT_EQ(reports.size(), 1) << reports.join(u'\n').toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Lesson.mdb"))) << reports[0].toStdString();
+}
+
 TEST_F(Local, StatementsAndFirstRowEditsReportTheirOutcome)
 {
     folder.openLocal();

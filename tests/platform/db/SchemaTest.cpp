@@ -41,21 +41,55 @@ TEST(Schema, JetTypesBecomeTheirStorage)
 }
 
 // A database opened anew knows the date columns of each of its tables by their declared type
-// alone (no name here says date), and reads their values back as dates.
+// alone (no name here says date), also one added to a table made without any, and reads their
+// values back as dates; a text holding a date stays a text.
 TEST(Schema, DateColumnsOfEveryTableKnownOnOpen)
 {
     db_test::TempDatabases temp;
     temp.create(QStringLiteral("dates.mdb"), QStringLiteral(
         "Create Table kOne (no Long, xWhen DateTime);\n"
         "Create Table kTwo (no Long, xText Text(20), xAlso DateTime);\n"
+        "Create Table kThree (no Long, xText Text(20));\n"
+        "Alter Table kThree Add xLater DateTime;\n"
+        "Create Table kFour (no Long, xText Text(20));\n"
         "Insert Into kOne (no, xWhen) Values (1, #1/2/2003#);\n"
-        "Insert Into kTwo (no, xText, xAlso) Values (1, 'a', #3/4/2005 06:07:08#);\n"));
+        "Insert Into kTwo (no, xText, xAlso) Values (1, 'a', #3/4/2005 06:07:08#);\n"
+        "Insert Into kThree (no, xText, xLater) Values (1, 'b', #5/6/2007#);\n"
+        "Insert Into kFour (no, xText) Values (1, '2009-08-07 00:00:00');\n"));
     auto reopened = temp.open(QStringLiteral("dates.mdb"), Route::Main);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(db_test::queryRows(*reopened, QStringLiteral("Select no, xWhen From kOne")),
               QStringList{QStringLiteral("1|#2003-01-02 00:00:00#")});
     EXPECT_EQ(db_test::queryRows(*reopened, QStringLiteral("Select xText, xAlso From kTwo")),
               QStringList{QStringLiteral("a|#2005-03-04 06:07:08#")});
+    EXPECT_EQ(db_test::queryRows(*reopened, QStringLiteral("Select xText, xLater From kThree")),
+              QStringList{QStringLiteral("b|#2007-05-06 00:00:00#")});
+    EXPECT_EQ(db_test::queryRows(*reopened, QStringLiteral("Select xText From kFour")),
+              QStringList{QStringLiteral("2009-08-07 00:00:00")});
+}
+
+// Names are found as a statement finds them: letters in either case, a column only of its own
+// table.
+TEST(Schema, NamesResolveAsAStatementResolvesThem)
+{
+    db_test::TempDatabases temp;
+    auto database = temp.create(QStringLiteral("t.mdb"), QStringLiteral(
+        "Create Table ms個人 (no個人 Long, sa個人 Text(50));\n"
+        "Create Table ms担当 (sk担当 Text(2));\n"));
+    struct Case {
+        const char16_t *table, *column;  // a null column asks for the table alone
+        bool found;
+    };
+    const Case cases[] = {
+        {u"ms個人", nullptr, true},  {u"MS個人", nullptr, true},    {u"ms連絡", nullptr, false},
+        {u"ms個人", u"no個人", true}, {u"ms個人", u"NO個人", true}, {u"ms個人", u"sk担当", false},
+        {u"ms連絡", u"no個人", false},
+    };
+    for (const Case &c : cases) {
+        const QString table = QString::fromUtf16(c.table);
+        const QString column = c.column ? QString::fromUtf16(c.column) : QString();
+        EXPECT_EQ(database->resolves(table, column), c.found) << table.toStdString() << " " << column.toStdString();
+    }
 }
 
 TEST(Schema, KeysDefaultsAndNotNullAsWritten)
