@@ -336,11 +336,12 @@ public:
             const qsizetype start = out.size();
             out.append(text);
             out.append(QChar(13));
+            // Lines are short: a plain search beats a library call for each.
             char16_t *const data = reinterpret_cast<char16_t *>(out.data()) + start;
-            for (qsizetype end = text.indexOf(QChar::ParagraphSeparator); end >= 0;
-                 end = text.indexOf(QChar::ParagraphSeparator, end + 1)) {
-                data[end] = 13;
-                m_flow.paragraphs.push_back({start + end + 1, paras});
+            char16_t *const end = data + text.size();
+            for (char16_t *at = std::find(data, end, u'\u2029'); at != end; at = std::find(at + 1, end, u'\u2029')) {
+                *at = 13;
+                m_flow.paragraphs.push_back({start + (at - data) + 1, paras});
             }
             m_flow.paragraphs.push_back({out.size(), paras});
             endRun(chars);
