@@ -183,11 +183,17 @@ bool isQtMark(QChar c)
     return u == kQtLine || (u >= kQtBeginFrame && (u <= kQtEndFrame || u == kQtObject));
 }
 
+bool hasQtMark(QStringView text)
+{
+    return core::utf16::hasUnit(text, kQtLine) || core::utf16::hasUnitFrom(text, kQtBeginFrame);
+}
+
 // Qt's line separator is the model's line break; Qt's frame marks are no text. Borrowed text
 // without them is the story's own characters, not a copy: valid while the story's text is.
-QString modelText(QStringView text, bool borrow)
+// storyMarked false: the whole story was found without marks, so this part is not looked at.
+QString modelText(QStringView text, bool borrow, bool storyMarked)
 {
-    const bool marked = core::utf16::hasUnit(text, kQtLine) || core::utf16::hasUnitFrom(text, kQtBeginFrame);
+    const bool marked = storyMarked && hasQtMark(text);
     const qsizetype first = marked ? std::find_if(text.cbegin(), text.cend(), isQtMark) - text.cbegin() : text.size();
     if (first == text.size())
         return borrow ? QString::fromRawData(text.data(), text.size()) : text.toString();
@@ -289,7 +295,8 @@ public:
         wf::Story out;
         out.blocks.reserve(std::size_t(m_story.blockCount()));
         BlockOut to(out.blocks);
-        story(to);
+        readText();
+        walk(to);
         return out;
     }
 
@@ -298,19 +305,47 @@ public:
     void feed(wf::BlockSink &sink)
     {
         m_borrowText = true;
+        readText();
+        // A typed note (one plain format, no marks, no frames or tables) goes on as its text.
+        if (m_onlyFormat && !m_marked && m_story.rootFrame()->childFrames().isEmpty()) {
+            plainBlocks(sink);
+            return;
+        }
         BlockOut to(sink);
-        story(to);
+        walk(to);
     }
 
 private:
-    void story(BlockOut &out)
+    void readText()
     {
         // Fragments' texts are read from one copy of the story's text.
         m_text = m_story.toRawText();
+        // A typed note has no marks at all: one look at the whole text spares one per paragraph.
+        m_marked = hasQtMark(m_text);
         m_onlyFormat = onlyPlainFormat();
+    }
+
+    void walk(BlockOut &out)
+    {
         QTextFrame *root = m_story.rootFrame();
         blocks(root->begin(), root->end(), out);
         out.finish();
+    }
+
+    // The blocks of a typed note by stretches of one paragraph format, each stretch's text as
+    // the story holds it: the writer makes the paragraphs walk() would give.
+    void plainBlocks(wf::BlockSink &sink)
+    {
+        const wf::CharFormat &format = charFormat(*m_onlyFormat).model;
+        for (QTextBlock block = m_story.firstBlock(); block.isValid();) {
+            const int start = block.position();
+            const int formatIndex = block.blockFormatIndex();
+            QTextBlock last = block;
+            for (block = block.next(); block.isValid() && block.blockFormatIndex() == formatIndex; block = block.next())
+                last = block;
+            const int end = last.position() + last.length() - 1;  // before the stretch's last paragraph end
+            sink.plainParagraphs(QStringView(m_text).sliced(start, end - start), paraFormat(last), format);
+        }
     }
 
     void blocks(QTextFrame::iterator it, QTextFrame::iterator end, BlockOut &out)
@@ -500,7 +535,7 @@ private:
             const wf::CharFormat &format = charFormat(*m_onlyFormat).model;
             out.markFormat = format;
             if (textEnd > position)
-                appendRun(out.content, modelText(QStringView(m_text).sliced(position, textEnd - position), m_borrowText),
+                appendRun(out.content, modelText(QStringView(m_text).sliced(position, textEnd - position), m_borrowText, m_marked),
                           format);
             return;
         }
@@ -523,7 +558,7 @@ private:
                 picture(format.objectId, format.model, out.content);
                 continue;
             }
-            QString text = modelText(fragmentText, m_borrowText);
+            QString text = modelText(fragmentText, m_borrowText, m_marked);
             if (format.field && format.field == lastField) {
                 appendRun(std::get<wf::Field>(out.content.back()).result, std::move(text), format.model);
             } else if (format.field) {
@@ -560,6 +595,7 @@ private:
     std::vector<int> m_placed;
     QString m_text;
     bool m_borrowText = false;
+    bool m_marked = true;  // whether the story's text holds a mark modelText changes
     int m_nextPosition = 0;  // where the block after the one just read starts
     std::optional<int> m_onlyFormat;  // onlyPlainFormat()
     wf::Paragraph m_paragraph;  // the paragraph being read, filled again for each

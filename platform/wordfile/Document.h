@@ -164,6 +164,10 @@ class BlockSink {
 public:
     virtual void paragraph(const Paragraph &paragraph) = 0;
     virtual void table(const Table &table) = 0;
+    // Paragraphs outside tables of one format, each one run of text in one character format (or
+    // no text): their texts one after another, each but the last ended by U+2029, as an editor's
+    // story holds them; a typed note goes on whole, without a Paragraph for each line.
+    virtual void plainParagraphs(QStringView text, const ParaFormat &format, const CharFormat &charFormat) = 0;
 
 protected:
     ~BlockSink() = default;

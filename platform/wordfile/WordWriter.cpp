@@ -320,30 +320,43 @@ public:
     void append(const QString &text, const CharFormat &format)
     {
         const int props = charProps(format);
-        // A line feed is a line break; the marks the model keeps as structure (7, 13, 19 to 21)
-        // never appear as text of a run. Text without them is copied as it is.
-        constexpr std::uint32_t kChanged = 1u << 7 | 1u << 10 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 21;
-        const auto changed = [](char16_t c) { return c <= 21 && (kChanged >> c & 1u); };
-        const auto *in = reinterpret_cast<const char16_t *>(text.constData());
-        const char16_t *const end = in + text.size();
-        const char16_t *const first = core::utf16::hasUnitBelow(text, 22) ? std::find_if(in, end, changed) : end;
-        QString &out = m_flow.text;
-        out.append(reinterpret_cast<const QChar *>(in), first - in);
-        if (first != end) {
-            const qsizetype start = out.size();
-            out.resize(start + (end - first));
-            char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
-            char16_t *write = begin;
-            for (in = first; in != end; ++in) {
-                const char16_t c = *in;
-                if (!changed(c))
-                    *write++ = c;
-                else if (c == 10)
-                    *write++ = 11;
-            }
-            out.truncate(start + (write - begin));
-        }
+        appendText(text);
         endRun(props);
+    }
+
+    // Paragraphs outside tables, each one stretch of text in one format: the texts one after
+    // another, each but the last ended by U+2029, as an editor's story holds them. The flow is
+    // the one paragraph() makes of each; the text goes in whole when nothing in it changes.
+    void plainParagraphs(QStringView text, const ParaFormat &format, const CharFormat &charFormat)
+    {
+        const int chars = charProps(charFormat);
+        const int paras = paraProps(format);
+        QString &out = m_flow.text;
+        if (!core::utf16::hasUnitBelow(text, 22)) {
+            const qsizetype start = out.size();
+            out.append(text);
+            out.append(QChar(13));
+            // Lines are short: a plain search beats a library call for each.
+            char16_t *const data = reinterpret_cast<char16_t *>(out.data()) + start;
+            char16_t *const end = data + text.size();
+            for (char16_t *at = std::find(data, end, u'\u2029'); at != end; at = std::find(at + 1, end, u'\u2029')) {
+                *at = 13;
+                m_flow.paragraphs.push_back({start + (at - data) + 1, paras});
+            }
+            m_flow.paragraphs.push_back({out.size(), paras});
+            endRun(chars);
+            return;
+        }
+        for (qsizetype from = 0;;) {
+            const qsizetype end = text.indexOf(QChar::ParagraphSeparator, from);
+            appendText(text.sliced(from, (end < 0 ? text.size() : end) - from));
+            out += QChar(13);
+            endRun(chars);
+            m_flow.paragraphs.push_back({out.size(), paras});
+            if (end < 0)
+                return;
+            from = end + 1;
+        }
     }
 
     void fieldMark(std::uint8_t ch, std::uint8_t info, const CharFormat &format)
@@ -480,12 +493,45 @@ private:
             m_flow.table(t, m_textWidth);
             empty = false;
         }
+        void plainParagraphs(QStringView text, const ParaFormat &format, const CharFormat &charFormat) override
+        {
+            m_flow.plainParagraphs(text, format, charFormat);
+            empty = false;
+        }
         bool empty = true;
 
     private:
         FlowBuilder &m_flow;
         int m_textWidth;
     };
+
+    // The text of a run as the file holds it.
+    void appendText(QStringView text)
+    {
+        // A line feed is a line break; the marks the model keeps as structure (7, 13, 19 to 21)
+        // never appear as text of a run. Text without them is copied as it is.
+        constexpr std::uint32_t kChanged = 1u << 7 | 1u << 10 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 21;
+        const auto changed = [](char16_t c) { return c <= 21 && (kChanged >> c & 1u); };
+        const char16_t *in = text.utf16();
+        const char16_t *const end = in + text.size();
+        const char16_t *const first = core::utf16::hasUnitBelow(text, 22) ? std::find_if(in, end, changed) : end;
+        QString &out = m_flow.text;
+        out.append(reinterpret_cast<const QChar *>(in), first - in);
+        if (first != end) {
+            const qsizetype start = out.size();
+            out.resize(start + (end - first));
+            char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+            char16_t *write = begin;
+            for (in = first; in != end; ++in) {
+                const char16_t c = *in;
+                if (!changed(c))
+                    *write++ = c;
+                else if (c == 10)
+                    *write++ = 11;
+            }
+            out.truncate(start + (write - begin));
+        }
+    }
 
     // Runs and paragraph marks mostly repeat the format before them: its list is made once.
     int charProps(const CharFormat &format)

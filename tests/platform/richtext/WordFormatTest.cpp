@@ -38,6 +38,13 @@ QByteArray fixture(const char *name)
     return file.readAll();
 }
 
+// How many character formats the main story holds: a story of one is written from its text.
+long charFormatCount(TxControl &c)
+{
+    const QList<QTextFormat> formats = c.document().mainStory()->allFormats();
+    return std::count_if(formats.begin(), formats.end(), [](const QTextFormat &f) { return f.isCharFormat(); });
+}
+
 // The control's document saved as Word bytes and loaded into a fresh control.
 class WordFormatTest : public RichTextTest {
 public:
@@ -499,6 +506,24 @@ TEST_F(WordFormatTest, SavedBytesAreTheBytesOfTheDocumentsModel)
              ASSERT_TRUE(t.control.insertTable(2, 2));
              t.control.setCellText(t.control.tableAtCaret(), 2, 1, u"左下"_s);
          }},
+        // Notes in one character format, in stretches of differing paragraph formats.
+        {u"typed note"_s,
+         [](WordFormatTest &t) {
+             t.control.setSelText(u"\n先頭が空の後\n\n"_s + u"打合せの記録。来月の会合に出席予定。\n"_s.repeated(40) +
+                                  u"中央\n字下げ\n最後"_s);
+             t.select(t.control, u"中央"_s);
+             t.control.setAlignment(2);
+             t.select(t.control, u"字下げ"_s);
+             t.control.setIndent(75, 400);
+             ASSERT_EQ(charFormatCount(t.control), 1);
+         }},
+        {u"typed note with tabs and control characters"_s,
+         [](WordFormatTest &t) {
+             t.control.setSelText(u"表\t見出し\n\x07鐘\x01\x13\n\n"_s.repeated(20) + u"終わり\t"_s);
+             t.select(t.control, u"見出し"_s);
+             t.control.setAlignment(1);
+             ASSERT_EQ(charFormatCount(t.control), 1);
+         }},
     };
     const struct {
         const char *file;
@@ -528,14 +553,11 @@ TEST_F(WordFormatTest, SavedBytesAreTheBytesOfTheDocumentsModel)
 // fragment. Both give the same file.
 TEST_F(WordFormatTest, ATextOfOneFormatSavesAsItDoesBesideAnotherFormat)
 {
-    const auto charFormats = [](TxControl &c) {
-        const QList<QTextFormat> formats = c.document().mainStory()->allFormats();
-        return std::count_if(formats.begin(), formats.end(), [](const QTextFormat &f) { return f.isCharFormat(); });
-    };
     const QString cases[] = {
         u"山田太郎様、お世話になっております。"_s,
         u"一行目\x0b二行目\n\n空の後\t終わり"_s,
         u"\n先頭が空\n"_s,
+        u"表\t見出し\n\n本文\x07\t続き\n"_s,
         u"打合せの記録。\n来月の会合に出席予定。\n資料は事前に送付。"_s.repeated(40),
     };
     for (const QString &text : cases) {
@@ -547,8 +569,8 @@ TEST_F(WordFormatTest, ATextOfOneFormatSavesAsItDoesBesideAnotherFormat)
         mixed.setBold(1);
         mixed.setSelText(QString());
         ASSERT_EQ(mixed.text(), plain.text());
-        ASSERT_EQ(charFormats(plain), 1);
-        ASSERT_GT(charFormats(mixed), 1);
+        ASSERT_EQ(charFormatCount(plain), 1);
+        ASSERT_GT(charFormatCount(mixed), 1);
         EXPECT_EQ(TxWordFormat::save(mixed.document()), TxWordFormat::save(plain.document()));
     }
 }
