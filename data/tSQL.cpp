@@ -201,7 +201,7 @@ void tSQL::RstSQL(Mode mode, const QString &table)
     // A save names the same few columns row after row; the names come from the program's own
     // tables, so the set stays small, and it is bounded all the same. No column refers to a
     // record now.
-    if (m_names.size() >= 512) {
+    if (m_names.size() >= 512 && m_heldCount == 0) {
         m_recentNames.fill({});
         m_names.clear();
         m_shapes.clear();
@@ -238,6 +238,7 @@ tSQL::Batch::~Batch()
     if (!m_outermost)
         return;
     m_builder.m_batch = nullptr;
+    m_builder.DropHeld();
     m_builder.m_stampColumn.reset();
     for (Shape &shape : m_builder.m_shapes)
         shape.statement = platform::db::Statement();
@@ -689,13 +690,31 @@ std::optional<std::int32_t> tSQL::personNumber() const
     return whole && value != 0 ? std::optional(value) : std::nullopt;
 }
 
+bool tSQL::deletesPerson() const
+{
+    return runnable() && m_mode == Mode::Delete && checksRecord() && sameName(m_table, u"ms個人");
+}
+
+// (The record is named only when the write found none: most writes find theirs.)
+bool tSQL::wrote(const std::optional<qint64> &count) const
+{
+    return count && (!checksRecord() || *count > 0 || data::StoredRecords::instance().written(0, recordKey()));
+}
+
+QString tSQL::failure(const std::optional<qint64> &count, const QString &error)
+{
+    return count ? QStringLiteral("the statement changed no row: the record was changed, deleted or held elsewhere")
+         : error.isEmpty() ? QStringLiteral("the statement failed")
+                           : QStringLiteral("the statement failed: ") + error;
+}
+
 void tSQL::Execute(bool &bEr, std::int32_t *nEx)
 {
     if (nEx)
         *nEx = 0;
     QString reason = refusesEveryRow() ? QStringLiteral("an UPDATE or DELETE without a condition is refused")
                                        : QStringLiteral("there is no statement to run");
-    if (runnable() && m_mode == Mode::Delete && checksRecord() && sameName(m_table, u"ms個人")) {
+    if (deletesPerson()) {
         // A person goes with what belongs to it, found by its number now.
         const std::optional<std::int32_t> number = personNumber();
         bEr = !number || !data::StoredRecords::instance().deletePerson(*number, m_readStamp);
@@ -717,17 +736,95 @@ void tSQL::Execute(bool &bEr, std::int32_t *nEx)
             error = QStringLiteral("no main database is open");
         if (count && nEx)
             *nEx = std::int32_t(*count);
-        // (The record is named only when the write found none: most writes find theirs.)
-        if (count && (!checksRecord() || *count > 0 || data::StoredRecords::instance().written(0, recordKey()))) {
+        if (wrote(count)) {
             bEr = false;
             return;
         }
-        reason = count ? QStringLiteral("the statement changed no row: the record was changed, deleted or held elsewhere")
-               : error.isEmpty() ? QStringLiteral("the statement failed")
-                                 : QStringLiteral("the statement failed: ") + error;
+        reason = failure(count, error);
     }
     bEr = true;
     m_reporter.report(QStringLiteral("Execute"), reason, QsGtSQL(true));
+}
+
+bool tSQL::Hold()
+{
+    if (!m_batch || !runnable() || deletesPerson())
+        return false;
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    if (!connection || !connection->file())
+        return false;
+    addRecordStamp();
+    m_lockClause = checksRecord() && tableHasLocks();
+    if (m_heldCount == m_held.size())
+        m_held.emplace_back();
+    Held &held = m_held[m_heldCount];
+    held.checks = checksRecord();
+    collectBound(held.bound, true);
+    Shape &shape = shapeNow(true);
+    held.shape = std::size_t(&shape - m_shapes.data());
+    ++m_heldCount;
+    swapHeld(held);
+    // The builder takes the held one's emptied storage: no statement is under way.
+    m_mode = Mode::None;
+    m_values.clear();
+    m_conditions.clear();
+    m_kept.clear();
+    m_readStamp.reset();
+    m_allRows = m_setBased = m_lockClause = false;
+    return true;
+}
+
+std::size_t tSQL::RunHeld()
+{
+    const std::shared_ptr<data::Connection> connection = zSvr::instance().connection();
+    platform::db::Database *file = connection ? connection->file() : nullptr;
+    std::size_t ran = 0;
+    for (; ran < m_heldCount; ++ran) {
+        Held &held = m_held[ran];
+        QString error;
+        std::optional<qint64> count;
+        if (file)
+            count = runCompiled(*file, m_shapes[held.shape], held.bound, error);
+        else
+            error = QStringLiteral("no main database is open");
+        if (count && (!held.checks || *count > 0))
+            continue;
+        // The held statement in the builder, so that what it checks is its own.
+        swapHeld(held);
+        const bool written = wrote(count);
+        swapHeld(held);
+        if (!written) {
+            m_heldFailed = ran;
+            m_heldFailure = failure(count, error);
+            return ran;
+        }
+    }
+    DropHeld();
+    return ran;
+}
+
+void tSQL::ReportHeld()
+{
+    if (m_heldFailed < m_heldCount) {
+        Held &held = m_held[m_heldFailed];
+        swapHeld(held);
+        m_reporter.report(QStringLiteral("Execute"), m_heldFailure, QsGtSQL(true));
+        swapHeld(held);
+    }
+    DropHeld();
+}
+
+void tSQL::swapHeld(Held &held)
+{
+    std::swap(m_mode, held.mode);
+    m_table.swap(held.table);
+    m_values.swap(held.values);
+    m_conditions.swap(held.conditions);
+    m_kept.swap(held.kept);
+    std::swap(m_readStamp, held.readStamp);
+    std::swap(m_allRows, held.allRows);
+    std::swap(m_setBased, held.setBased);
+    std::swap(m_lockClause, held.lockClause);
 }
 
 bool tSQL::tableHasLocks()
@@ -763,9 +860,8 @@ void tSQL::ExecuteLocal(bool &bEr)
     m_reporter.report(QStringLiteral("Execute"), count ? QStringLiteral("the statement changed no row") : error, sql);
 }
 
-std::optional<qint64> tSQL::runBound(platform::db::Database *file, data::Connection *server, bool stamp, QString &error)
+void tSQL::collectBound(std::vector<core::Variant> &values, bool stamp) const
 {
-    std::vector<core::Variant> &values = m_boundValues;
     values.clear();
     const auto take = [&](const Columns &columns, bool everyColumn) {
         for (const Column &column : columns) {
@@ -778,6 +874,24 @@ std::optional<qint64> tSQL::runBound(platform::db::Database *file, data::Connect
     take(m_conditions, true);
     if (m_lockClause)
         values.push_back(Sys::sTrmNm);
+}
+
+std::optional<qint64> tSQL::runCompiled(platform::db::Database &file, Shape &shape, const std::vector<core::Variant> &values,
+                                        QString &error)
+{
+    qint64 changed = 0;
+    if (!shape.statement.isValid())
+        shape.statement = file.prepare(shape.text);
+    if (shape.statement.isValid() && file.execute(shape.statement, values, &changed))
+        return changed;
+    error = file.lastError().message;
+    return std::nullopt;
+}
+
+std::optional<qint64> tSQL::runBound(platform::db::Database *file, data::Connection *server, bool stamp, QString &error)
+{
+    std::vector<core::Variant> &values = m_boundValues;
+    collectBound(values, stamp);
     Shape &shape = shapeNow(stamp);
     qint64 changed = 0;
     if (!file) {
@@ -787,15 +901,10 @@ std::optional<qint64> tSQL::runBound(platform::db::Database *file, data::Connect
         return std::nullopt;
     }
     // The file says a write it refuses for its rights itself, on every route.
-    if (!m_batch) {
-        if (file->execute(shape.text, values, &changed))
-            return changed;
-    } else {
-        if (!shape.statement.isValid())
-            shape.statement = file->prepare(shape.text);
-        if (shape.statement.isValid() && file->execute(shape.statement, values, &changed))
-            return changed;
-    }
+    if (m_batch)
+        return runCompiled(*file, shape, values, error);
+    if (file->execute(shape.text, values, &changed))
+        return changed;
     error = file->lastError().message;
     return std::nullopt;
 }
@@ -827,7 +936,7 @@ tSQL::Shape &tSQL::shapeNow(bool stamp)
             return m_shapes[i];
         }
     }
-    if (m_shapes.size() == 64)
+    if (m_shapes.size() >= 64 && m_heldCount == 0)
         m_shapes.clear();
     last = m_shapes.size();
     Shape shape{m_mode, m_table, {}, m_values.size(), stamp, m_lockClause, text(stamp, true), {}};

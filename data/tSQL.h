@@ -92,6 +92,20 @@ public:
     // Runs the statement on the main database. Deleting a person deletes the contacts,
     // messages and remark that belong to it (data::StoredRecords::deletePerson).
     void Execute(bool &bEr, std::int32_t *nEx = nullptr);
+    // Within a batch on a database file: the statement made ready as Execute makes it (its
+    // record stamp, its values bound) and held to run later, in the order held, by RunHeld; the
+    // builder is then free for the next. A save so runs its rows' statements one after another
+    // with nothing of its own between them. false, and the statement left as it was, when it
+    // must run now (Execute): outside a batch, on a server, a person's delete, or nothing to run.
+    bool Hold();
+    // Runs the held statements in their order up to the first that fails, as Execute would run
+    // each; how many ran. The statement being built, if any, is left as it is.
+    std::size_t RunHeld();
+    // Says why the held statement that stopped RunHeld failed, as Execute says it, then forgets
+    // every held one.
+    void ReportHeld();
+    // Forgets the statements held and not run.
+    void DropHeld() { m_heldCount = 0; }
     // The same on the local database, without the update-time column.
     void ExecuteLocal(bool &bEr);
     // The statement's text; bSV includes the update-time column. Empty when there is no statement.
@@ -174,6 +188,15 @@ private:
     // compiled within a batch), else on the server. stamp: the update-time column is written
     // (not into the local database).
     std::optional<qint64> runBound(platform::db::Database *file, data::Connection *server, bool stamp, QString &error);
+    // The values bound for the statement's "?"s, in their order.
+    void collectBound(std::vector<core::Variant> &values, bool stamp) const;
+    // Runs a shape's statement, kept compiled, on a database file.
+    static std::optional<qint64> runCompiled(platform::db::Database &file, Shape &shape,
+                                             const std::vector<core::Variant> &values, QString &error);
+    // Whether a run that changed count rows (none: it failed) wrote what it was asked to.
+    bool wrote(const std::optional<qint64> &count) const;
+    static QString failure(const std::optional<qint64> &count, const QString &error);
+    bool deletesPerson() const;
     Shape &shapeNow(bool stamp);
     // The record a checked write names: the table and the conditions.
     data::RecordKey recordKey() const;
@@ -219,6 +242,31 @@ private:
     // Per mode, the shape its last statement had: rows of one save come in the same shapes.
     std::array<std::size_t, 4> m_lastShapes{};
     Batch *m_batch = nullptr;
+    // A statement held by Hold: what Execute reads of the builder, taken from it whole (the
+    // vectors swapped, so that their storage goes round), its shape and its bound values.
+    struct Held {
+        Mode mode = Mode::None;
+        QString table;
+        Columns values;
+        Columns conditions;
+        std::vector<Kept> kept;
+        std::optional<std::int32_t> readStamp;
+        bool allRows = false;
+        bool setBased = false;
+        bool lockClause = false;
+        bool checks = false;  // checksRecord
+        std::size_t shape = 0;
+        std::vector<core::Variant> bound;
+    };
+    // The statement being built and a held one trade places.
+    void swapHeld(Held &held);
+    // The first m_heldCount wait; the rest keep their storage for the next. While any waits, no
+    // name record or shape is forgotten: the held ones point at them.
+    std::vector<Held> m_held;
+    std::size_t m_heldCount = 0;
+    // The held statement that stopped RunHeld, and why it failed.
+    std::size_t m_heldFailed = 0;
+    QString m_heldFailure;
     // The update-time column stampNow made last, for the naming mode numbered m_stampColumnMode.
     std::optional<Column> m_stampColumn;
     int m_stampColumnMode = -1;

@@ -218,9 +218,22 @@ private:
         // Whether the history or the master-change check reads a row's table of changed fields.
         bool tableRead = true;
     };
-    // Builds, runs and follows up one row's statement; false when the statement failed. The changed
-    // fields go to the caller's table, which keeps its storage from row to row.
-    bool saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells, data::Array2D &changed);
+    // A row's statement, built and not yet run, with what its follow-up needs.
+    struct RowWrite {
+        std::int32_t row = 0;
+        QString state;
+        bool added = false;
+        core::Variant key;
+        std::int32_t index = 0;  // the row as the host named it in ePrUdt
+        std::int32_t count = 0;  // the fields in the changed table
+        std::optional<std::int32_t> read;   // the record's stamp as read
+        std::optional<std::int32_t> saved;  // the stamp it carries once written
+    };
+    // Builds one row's statement in tSQL; none when the row writes nothing. The changed fields go
+    // to the caller's table, which keeps its storage from row to row.
+    std::optional<RowWrite> rowWrite(std::int32_t row, const QString &sNo, const SaveCells &cells, data::Array2D &changed);
+    // Follows up a row's statement once it ran; false when it failed.
+    bool rowWritten(const RowWrite &write, bool failed, const SaveCells &cells, const data::Array2D &changed);
     // Binds a written row's changed fields from where they live; their count. The table is
     // filled only when cells.tableRead.
     std::int32_t bindEdited(const QString &state, std::int32_t row, const SaveCells &cells, data::Array2D &changed);

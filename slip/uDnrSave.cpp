@@ -106,10 +106,41 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
                           m_historySwitch || (!m_localFields.isEmpty() && !m_headerKeyed)};
     // One table of changed fields for every row: its storage is filled again row after row.
     data::Array2D changed;
+    tSQL &statement = tSQL::instance();
+    // When nobody hears a row's write nor reads its changed fields, the rows' statements are
+    // all built first and then run one after another: the engine's steps come back to back.
+    const bool holding = !cells.heardBefore && !cells.heardAfter && !cells.tableRead;
+    std::vector<RowWrite> held;
+    // The held rows run in their order, then each is followed up as it would have been alone,
+    // up to one that failed.
+    const auto runHeld = [&] {
+        const std::size_t ran = statement.RunHeld();
+        for (std::size_t i = 0; i < ran; ++i)
+            rowWritten(held[i], false, cells, changed);
+        const bool failed = ran < held.size();
+        if (failed) {
+            statement.ReportHeld();
+            rowWritten(held[ran], true, cells, changed);
+        }
+        held.clear();
+        return !failed;
+    };
     for (std::int32_t row = 0; row <= last && !bEr; ++row) {
-        if (!saveRow(row, sNo, cells, changed))
+        std::optional<RowWrite> write = rowWrite(row, sNo, cells, changed);
+        if (!write)
+            continue;
+        if (holding && statement.Hold()) {
+            held.push_back(std::move(*write));
+            continue;
+        }
+        bool failed = !runHeld();
+        if (!failed)
+            statement.Execute(failed);
+        if (failed || !rowWritten(*write, failed, cells, changed))
             bEr = true;
     }
+    if (!bEr && !runHeld())
+        bEr = true;
     if (!bEr) {
         step([&] { dropDeletedRows(); });
         step([&] {
@@ -170,26 +201,32 @@ void uDnr::numberNewRows()
     }
 }
 
-bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells, data::Array2D &changed)
+std::optional<uDnr::RowWrite> uDnr::rowWrite(std::int32_t row, const QString &sNo, const SaveCells &cells,
+                                             data::Array2D &changed)
 {
-    const QString state = rowState(row, cells.key);
+    RowWrite write;
+    write.row = row;
+    write.state = rowState(row, cells.key);
+    const QString &state = write.state;
     // The state word compared once: the row's write asks it again and again.
-    const bool added = state == kRowAdded;
+    const bool added = write.added = state == kRowAdded;
     const bool modified = !added && state == kRowModified;
     if (!added && !modified && state != kRowDeleted)
-        return true;
-    core::Variant key = rowKey(row, cells.key);
+        return std::nullopt;
+    core::Variant &key = write.key;
+    key = rowKey(row, cells.key);
     const core::Variant keyBefore = key;
-    std::int32_t index = row;
+    std::int32_t &index = write.index;
+    index = row;
     QString copy = state;
-    std::int32_t count = 0;
+    std::int32_t &count = write.count;
     tSQL &statement = tSQL::instance();
     // The stamp the row's record carries once the write is in: a new one drawn, or the read one
     // stepped on; the write itself compares the one read.
     const bool stamped = cells.stamp >= 0;
-    const std::optional<std::int32_t> read =
-        stamped && !added ? data::RecordStamp::read(logic().memoryValue(cells.stamp, row)) : std::nullopt;
-    std::optional<std::int32_t> saved;
+    std::optional<std::int32_t> &read = write.read;
+    read = stamped && !added ? data::RecordStamp::read(logic().memoryValue(cells.stamp, row)) : std::nullopt;
+    std::optional<std::int32_t> &saved = write.saved;
     if (added) {
         statement.INS(m_table);
         if (cells.heardBefore)
@@ -230,20 +267,27 @@ bool uDnr::saveRow(std::int32_t row, const QString &sNo, const SaveCells &cells,
         statement.STAMP(read);
     }
     if (count < 1)
-        return true;
+        return std::nullopt;
     if (!added && m_headerKeyed)
         statement.WHR(m_relationField, sNo);
-    bool failed = false;
-    statement.Execute(failed);
+    return write;
+}
+
+bool uDnr::rowWritten(const RowWrite &write, bool failed, const SaveCells &cells, const data::Array2D &changed)
+{
+    const std::int32_t row = write.row;
+    const std::int32_t count = write.count;
     if (failed) {
-        if (!added)
-            m_refusedRow = data::RecordKey{m_table, {m_keyField}, {key}, read};
+        if (!write.added)
+            m_refusedRow = data::RecordKey{m_table, {m_keyField}, {write.key}, write.read};
         return false;
     }
-    if (stamped)
-        logic().setMemoryValueAndTag(cells.stamp, row, saved ? core::Variant(*saved) : core::Variant());
-    m_grid->setCellStoredValue(cells.key, row, key);
-    QString after = state;
+    if (cells.stamp >= 0)
+        logic().setMemoryValueAndTag(cells.stamp, row, write.saved ? core::Variant(*write.saved) : core::Variant());
+    m_grid->setCellStoredValue(cells.key, row, write.key);
+    QString after = write.state;
+    core::Variant key = write.key;
+    std::int32_t index = write.index;
     if (cells.heardAfter)
         emit eAftUdt(after, key, index);
     StepRunner step(m_reporter, QStringLiteral("sj更新"));

@@ -487,4 +487,45 @@ TEST_F(Builder, SavesOfOneShapeEachWriteTheirOwnRow)
     }
 }
 
+// Held statements run in the order held, each as Execute runs it: the one that fails stops the
+// rest and is said with its own text, and a statement built meanwhile stays to be run.
+TEST_F(Builder, HeldStatementsRunInTheirOrderUpToOneThatFails)
+{
+    folder.openMain();
+    const auto build = [&](bool insert, const QString &key, const QString &name) {
+        if (insert) {
+            sql.INS(QStringLiteral("ms担当"));
+            sql.VLU(QStringLiteral("sk担当"), key);
+        } else {
+            sql.UDT(QStringLiteral("ms担当"));
+            sql.WHR(QStringLiteral("sk担当"), key);
+        }
+        sql.VLU(QStringLiteral("sz担当"), name);
+    };
+    build(true, QStringLiteral("1"), QStringLiteral("一"));
+    EXPECT_FALSE(sql.Hold()) << "outside a batch a statement runs at once";
+    tSQL::Batch batch(sql);
+    ASSERT_TRUE(sql.Hold());
+    build(false, QStringLiteral("9"), QStringLiteral("無"));  // no such row
+    ASSERT_TRUE(sql.Hold());
+    build(true, QStringLiteral("3"), QStringLiteral("三"));
+    ASSERT_TRUE(sql.Hold());
+    build(true, QStringLiteral("4"), QStringLiteral("四"));
+    const QString built = sql.QsGtSQL();
+
+    EXPECT_EQ(sql.RunHeld(), 1u);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms担当 Where sk担当 In ('1', '3', '4')")), 1);
+    EXPECT_EQ(sql.QsGtSQL(), built);
+    sql.ReportHeld();
+    const QString log = logLines().join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("changed no row"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("sk担当 = '9'"))) << log.toStdString();
+    EXPECT_EQ(sql.RunHeld(), 0u) << "nothing is held after the report";
+
+    bool failed = true;
+    sql.Execute(failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ms担当 Where sk担当 In ('1', '3', '4')")), 2);
+}
+
 }  // namespace

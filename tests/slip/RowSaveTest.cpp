@@ -292,6 +292,40 @@ TEST_F(RowSaveTest, AWriteOfARowDeletedElsewhereFailsAndIsSaid)
     }
 }
 
+// Nobody listening, the rows before the one that fails are written and taken as stored, the
+// failure names its own row, and the rows after it are not tried.
+TEST_F(RowSaveTest, ASaveFailingPartWayWritesTheRowsBeforeAndNamesTheFailingRow)
+{
+    store(11, u"03-1111"_s, 1);
+    store(12, u"03-2222"_s, 2);
+    store(13, u"03-3333"_s, 3);
+    uDnr &view = makeView();
+    run(view, u"抽出"_s, u"1"_s);
+    for (int row = 0; row < 3; ++row) {
+        view.SetText(u"sa電話"_s, u"06-000%1"_s.arg(row), row);
+        view.grid().setCellValue(slip::kKeyCell, row, u"修正"_s);
+    }
+    exec({u"Delete From tb連絡先 Where no連絡先=12"_s});
+    data.ui.messages.clear();
+
+    EXPECT_TRUE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(contacts(), u"11:1:06-0000,13:1:03-3333"_s);
+    ASSERT_EQ(data.ui.messages.size(), 1u);
+    EXPECT_TRUE(data.ui.messages[0].message.startsWith(u"登録(12)は他のPCで変更または削除されています"_s))
+        << data.ui.messages[0].message.toStdString();
+    // Only the written row took its values as stored; every row keeps its state for another try.
+    EXPECT_EQ(view.GetTag(u"sa電話"_s, 0), Variant(u"06-0000"_s));
+    EXPECT_EQ(view.GetTag(u"sa電話"_s, 1), Variant(u"03-2222"_s));
+    EXPECT_EQ(view.GetTag(u"sa電話"_s, 2), Variant(u"03-3333"_s));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(state(view, row), u"修正"_s) << row;
+
+    // Put right, the next save writes the rows still changed.
+    store(12, u"03-2222"_s, 2);
+    EXPECT_FALSE(run(view, u"更新"_s, u"1"_s));
+    EXPECT_EQ(contacts(), u"11:1:06-0000,12:1:06-0001,13:1:06-0002"_s);
+}
+
 // A field kept without a cell moves up with its row when deleted rows leave the grid.
 TEST_F(RowSaveTest, DeletedRowsTakeTheirCelllessFieldsWithThem)
 {
