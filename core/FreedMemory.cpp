@@ -28,6 +28,9 @@ void keepFreedMemory()
 void reserveStartHeap()
 {
     // A start uses about 8 MiB of heap; the block stays heap when freed (below both bounds above).
+    // Clearing the three or four large pages a start touches costs about what clearing their small
+    // pages would, without a fault for each; pages never touched are never taken, so a smaller
+    // block would save nothing.
     constexpr std::size_t reserved = 24 * kMiB;
     constexpr std::uintptr_t largePage = 2 * kMiB;
     void *block = std::malloc(reserved);
