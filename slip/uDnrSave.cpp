@@ -133,10 +133,15 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
             held.push_back(std::move(*write));
             continue;
         }
-        bool failed = !runHeld();
-        if (!failed)
-            statement.Execute(failed);
-        if (failed || !rowWritten(*write, failed, cells, changed))
+        // Held rows run first; one of them failing leaves this row untried.
+        if (!runHeld()) {
+            bEr = true;
+            break;
+        }
+        bool failed = false;
+        statement.Execute(failed);
+        // A failed row is followed up too: it names the record that refused the save.
+        if (!rowWritten(*write, failed, cells, changed))
             bEr = true;
     }
     if (!bEr && !runHeld())
