@@ -221,7 +221,7 @@ private:
     // A row's statement, built and not yet run, with what its follow-up needs.
     struct RowWrite {
         std::int32_t row = 0;
-        QString state;
+        const QString *state = nullptr;  // the state word, kept for the life of the program
         bool added = false;
         core::Variant key;
         std::int32_t index = 0;  // the row as the host named it in ePrUdt

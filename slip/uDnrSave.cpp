@@ -111,6 +111,8 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     // all built first and then run one after another: the engine's steps come back to back.
     const bool holding = !cells.heardBefore && !cells.heardAfter && !cells.tableRead;
     std::vector<RowWrite> held;
+    if (holding)
+        held.reserve(std::size_t(last + 1));
     // The held rows run in their order, then each is followed up as it would have been alone,
     // up to one that failed.
     const auto runHeld = [&] {
@@ -209,21 +211,43 @@ void uDnr::numberNewRows()
 std::optional<uDnr::RowWrite> uDnr::rowWrite(std::int32_t row, const QString &sNo, const SaveCells &cells,
                                              data::Array2D &changed)
 {
+    // The state words as texts: a row's write keeps one of them, not a copy of its cell's text.
+    static const QString kAdded = kRowAdded.toString();
+    static const QString kModified = kRowModified.toString();
+    static const QString kDeleted = kRowDeleted.toString();
     RowWrite write;
     write.row = row;
-    write.state = rowState(row, cells.key);
-    const QString &state = write.state;
-    // The state word compared once: the row's write asks it again and again.
-    const bool added = write.added = state == kRowAdded;
-    const bool modified = !added && state == kRowModified;
-    if (!added && !modified && state != kRowDeleted)
+    {
+        // The cell's text read where it lives (a cell of another type as its text).
+        const core::Variant &cell = m_grid->cellValueRef(cells.key, row);
+        const bool text = cell.type() == core::Variant::Type::String;
+        const QString converted = text ? QString() : core::CStr(cell);
+        const QString &cellState = text ? cell.stringValue() : converted;
+        // The state word compared once: the row's write asks it again and again.
+        write.state = cellState == kRowAdded      ? &kAdded
+                    : cellState == kRowModified ? &kModified
+                    : cellState == kRowDeleted  ? &kDeleted
+                                                : nullptr;
+    }
+    if (!write.state)
         return std::nullopt;
+    const QString &state = *write.state;
+    const bool added = write.added = write.state == &kAdded;
+    const bool modified = write.state == &kModified;
     core::Variant &key = write.key;
     key = rowKey(row, cells.key);
-    const core::Variant keyBefore = key;
     std::int32_t &index = write.index;
     index = row;
-    QString copy = state;
+    // The host hears the row before its write, given the state, key and row to change: only then
+    // may the key differ from the cell's.
+    const auto announce = [&] {
+        if (!cells.heardBefore)
+            return false;
+        const core::Variant keyBefore = key;
+        QString copy = state;
+        emit ePrUdt(copy, key, index);
+        return valuesDiffer(key, keyBefore);
+    };
     std::int32_t &count = write.count;
     tSQL &statement = tSQL::instance();
     // The stamp the row's record carries once the write is in: a new one drawn, or the read one
@@ -234,10 +258,8 @@ std::optional<uDnr::RowWrite> uDnr::rowWrite(std::int32_t row, const QString &sN
     std::optional<std::int32_t> &saved = write.saved;
     if (added) {
         statement.INS(m_table);
-        if (cells.heardBefore)
-            emit ePrUdt(copy, key, index);
         // The key the host chose is the row's key from now on, in its cell too.
-        if (valuesDiffer(key, keyBefore))
+        if (announce())
             m_grid->setCellValue(m_keyField, row, key);
         statement.VLU(m_keyField, key);
         if (stamped) {
@@ -252,8 +274,7 @@ std::optional<uDnr::RowWrite> uDnr::rowWrite(std::int32_t row, const QString &sN
         logic().UdtMemDB(state, row, statement);
     } else if (modified) {
         statement.UDT(m_table);
-        if (cells.heardBefore)
-            emit ePrUdt(copy, key, index);
+        announce();
         count = bindEdited(state, row, cells, changed);
         logic().UdtMemDB(state, row, statement);
         statement.WHR(m_keyField, key);
@@ -262,8 +283,7 @@ std::optional<uDnr::RowWrite> uDnr::rowWrite(std::int32_t row, const QString &sN
             saved = *read + 1;
     } else {
         statement.DEL(m_table);
-        if (cells.heardBefore)
-            emit ePrUdt(copy, key, index);
+        announce();
         if (m_historySwitch)
             logic().GtEdtFlds(state, row, changed, count);
         else
@@ -290,11 +310,17 @@ bool uDnr::rowWritten(const RowWrite &write, bool failed, const SaveCells &cells
     if (cells.stamp >= 0)
         logic().setMemoryValueAndTag(cells.stamp, row, write.saved ? core::Variant(*write.saved) : core::Variant());
     m_grid->setCellStoredValue(cells.key, row, write.key);
-    QString after = write.state;
-    core::Variant key = write.key;
-    std::int32_t index = write.index;
-    if (cells.heardAfter)
-        emit eAftUdt(after, key, index);
+    // The host may change the state and key it hears: what follows reads them as it left them.
+    QString heardState;
+    core::Variant heardKey;
+    if (cells.heardAfter) {
+        heardState = *write.state;
+        heardKey = write.key;
+        std::int32_t index = write.index;
+        emit eAftUdt(heardState, heardKey, index);
+    }
+    const QString &after = cells.heardAfter ? heardState : *write.state;
+    const core::Variant &key = cells.heardAfter ? heardKey : write.key;
     StepRunner step(m_reporter, QStringLiteral("sj更新"));
     if (m_historySwitch)
         step([&] { m_history += historyLines(after, key, changed, count); });
