@@ -225,6 +225,16 @@ void dropStaged(const Target &target)
         ::unlink(target.staged.constData());
 }
 
+// The staged files of the targets, in their order (a device's target has none).
+std::vector<QByteArray> stagedFiles(const std::vector<Target> &targets)
+{
+    std::vector<QByteArray> files;
+    for (const Target &target : targets)
+        if (!target.staged.isEmpty())
+            files.push_back(target.staged);
+    return files;
+}
+
 // The staged content takes the file's name; a failure leaves nothing beside it.
 bool putInPlace(const Target &target, WriteFailure &failure)
 {
@@ -320,19 +330,6 @@ bool copyWholeFile(const QString &from, const QString &to, WriteFailure &failure
     Target target;
     return prepareCopy(from, to, access, Flush::Now, target, failure) && putInPlace(target, failure);
 }
-
-namespace {
-
-std::vector<QByteArray> stagedFiles(const std::vector<Target> &targets)
-{
-    std::vector<QByteArray> files;
-    for (const Target &target : targets)
-        if (!target.staged.isEmpty())
-            files.push_back(target.staged);
-    return files;
-}
-
-}  // namespace
 
 struct CopySet::Staged {
     std::vector<Target> targets;

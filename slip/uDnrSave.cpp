@@ -116,6 +116,8 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     // The held rows run in their order, then each is followed up as it would have been alone,
     // up to one that failed.
     const auto runHeld = [&] {
+        if (held.empty())
+            return true;
         const std::size_t ran = statement.RunHeld();
         for (std::size_t i = 0; i < ran; ++i)
             rowWritten(held[i], false, cells, changed);

@@ -117,8 +117,8 @@ public:
     QStringList fieldNames(const QString &table);
     // The ordinary tables that have a field of that name; nullopt when the schema cannot be read.
     std::optional<QStringList> tablesWithField(const QString &field);
-    // Whether a statement naming the table (or view), and the column when one is given, finds
-    // them: names resolved as the engine resolves them, without compiling a statement.
+    // Whether the table, and the column when one is given, is in the schema: names resolved as the
+    // engine resolves them, without compiling a statement. A view is no table here.
     bool resolves(const QString &table, const QString &column = QString());
     // The fields of the table's primary key (DAO's index "PrimaryKey"), in key order.
     QStringList primaryKey(const QString &table);
