@@ -49,8 +49,11 @@ QString installedFamily(const QString &name)
     if (const auto known = found.constFind(name); known != found.cend())
         return *known;
     QString family = name;
-    if (!QFontDatabase::hasFamily(name)) {
-        for (const QString &substitute : QFont::substitutes(name)) {
+    // A name without substitutes is drawn as it is, installed or not: asking the font database
+    // (fontconfig's substitution, a few hundred thousand instructions) would change nothing.
+    const QStringList substitutes = QFont::substitutes(name);
+    if (!substitutes.isEmpty() && !QFontDatabase::hasFamily(name)) {
+        for (const QString &substitute : substitutes) {
             if (QFontDatabase::hasFamily(substitute)) {
                 family = databaseSpelling(substitute);
                 break;

@@ -13,12 +13,13 @@ struct Connection::Handles {
     Handles() : environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE)
     {
         if (environment.isValid())
-            SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+            manager().setEnvironmentAttribute(environment.get(), SQL_ATTR_ODBC_VERSION,
+                                              reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     }
     ~Handles()
     {
         if (connected)
-            SQLDisconnect(connection->get());
+            manager().disconnect(connection->get());
         connection.reset();
     }
 
@@ -45,6 +46,8 @@ bool Connection::open(const QString &connectionString, int timeoutSeconds)
     close();
     m_error.clear();
     m_timeout = timeoutSeconds;
+    if (QString reason; !driverManager(&reason))
+        return fail(QStringLiteral("the ODBC driver manager could not be loaded: ") + reason);
     auto handles = std::make_unique<Handles>();
     if (!handles->environment.isValid())
         return fail(QStringLiteral("the ODBC driver manager could not be started"));
@@ -52,11 +55,12 @@ bool Connection::open(const QString &connectionString, int timeoutSeconds)
     const Handle &dbc = *handles->connection;
     if (!dbc.isValid())
         return fail(diagnostics(handles->environment));
-    SQLSetConnectAttr(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds)), 0);
-    SQLSetConnectAttr(dbc.get(), SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds)), 0);
-    const SQLRETURN rc = SQLDriverConnectW(dbc.get(), nullptr, wide(connectionString),
-                                           SQLSMALLINT(connectionString.size()), nullptr, 0, nullptr,
-                                           SQL_DRIVER_NOPROMPT);
+    const auto timeout = reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds));
+    manager().setConnectionAttribute(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT, timeout, 0);
+    manager().setConnectionAttribute(dbc.get(), SQL_ATTR_CONNECTION_TIMEOUT, timeout, 0);
+    const SQLRETURN rc = manager().driverConnect(dbc.get(), nullptr, wide(connectionString),
+                                                 SQLSMALLINT(connectionString.size()), nullptr, 0, nullptr,
+                                                 SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc))
         return fail(diagnostics(dbc));
     handles->connected = true;
@@ -67,7 +71,7 @@ bool Connection::open(const QString &connectionString, int timeoutSeconds)
 void Connection::close()
 {
     if (m_handles && m_depth > 0)
-        SQLEndTran(SQL_HANDLE_DBC, m_handles->connection->get(), SQL_ROLLBACK);
+        manager().endTransaction(SQL_HANDLE_DBC, m_handles->connection->get(), SQL_ROLLBACK);
     m_handles.reset();
     m_depth = 0;
 }
@@ -85,7 +89,7 @@ bool Connection::execute(const QString &sql, const std::vector<core::Variant> &v
     if (!query)
         return false;
     SQLLEN rows = 0;
-    if (changed && SQL_SUCCEEDED(SQLRowCount(query->m_statement->handle.get(), &rows)))
+    if (changed && SQL_SUCCEEDED(manager().rowCount(query->m_statement->handle.get(), &rows)))
         *changed = qMax<SQLLEN>(rows, 0);
     return true;
 }
@@ -114,12 +118,14 @@ std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<c
         fail(diagnostics(*m_handles->connection));
         return nullptr;
     }
-    SQLSetStmtAttr(handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
+    manager().setStatementAttribute(handle.get(), SQL_ATTR_QUERY_TIMEOUT,
+                                    reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
     if (scrollable &&
-        (!SQL_SUCCEEDED(SQLSetStmtAttr(handle.get(), SQL_ATTR_CURSOR_TYPE,
-                                       reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CURSOR_STATIC)), 0)) ||
-         !SQL_SUCCEEDED(SQLSetStmtAttr(handle.get(), SQL_ATTR_CONCURRENCY,
-                                       reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CONCUR_READ_ONLY)), 0)))) {
+        (!SQL_SUCCEEDED(manager().setStatementAttribute(handle.get(), SQL_ATTR_CURSOR_TYPE,
+                                                        reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CURSOR_STATIC)), 0)) ||
+         !SQL_SUCCEEDED(manager().setStatementAttribute(handle.get(), SQL_ATTR_CONCURRENCY,
+                                                        reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CONCUR_READ_ONLY)),
+                                                        0)))) {
         fail(diagnostics(handle));
         return nullptr;
     }
@@ -127,7 +133,7 @@ std::unique_ptr<Query> Connection::query(const QString &sql, const std::vector<c
         fail(statement->parameters.error());
         return nullptr;
     }
-    const SQLRETURN rc = SQLExecDirectW(handle.get(), wide(bound->sql), SQLINTEGER(bound->sql.size()));
+    const SQLRETURN rc = manager().executeDirect(handle.get(), wide(bound->sql), SQLINTEGER(bound->sql.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         fail(diagnostics(handle));
         return nullptr;
@@ -157,14 +163,15 @@ std::optional<qint32> Connection::callWithOutput(const QString &sql, const std::
         fail(statement.parameters.error());
         return std::nullopt;
     }
-    SQLSetStmtAttr(statement.handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
-    SQLRETURN rc = SQLExecDirectW(statement.handle.get(), wide(sql), SQLINTEGER(sql.size()));
+    manager().setStatementAttribute(statement.handle.get(), SQL_ATTR_QUERY_TIMEOUT,
+                                    reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
+    SQLRETURN rc = manager().executeDirect(statement.handle.get(), wide(sql), SQLINTEGER(sql.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         fail(diagnostics(statement.handle));
         return std::nullopt;
     }
     // The server sends output parameters after every result of the call.
-    while (SQL_SUCCEEDED(rc = SQLMoreResults(statement.handle.get()))) {
+    while (SQL_SUCCEEDED(rc = manager().moreResults(statement.handle.get()))) {
     }
     if (rc != SQL_NO_DATA) {
         fail(diagnostics(statement.handle));
@@ -176,13 +183,14 @@ std::optional<qint32> Connection::callWithOutput(const QString &sql, const std::
 bool Connection::setAutoCommit(bool on)
 {
     const auto mode = reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
-    const SQLRETURN rc = SQLSetConnectAttr(m_handles->connection->get(), SQL_ATTR_AUTOCOMMIT, mode, 0);
+    const SQLRETURN rc = manager().setConnectionAttribute(m_handles->connection->get(), SQL_ATTR_AUTOCOMMIT, mode, 0);
     return SQL_SUCCEEDED(rc) || fail(diagnostics(*m_handles->connection));
 }
 
 bool Connection::endTransaction(bool commit)
 {
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_handles->connection->get(), commit ? SQL_COMMIT : SQL_ROLLBACK);
+    const SQLRETURN rc =
+        manager().endTransaction(SQL_HANDLE_DBC, m_handles->connection->get(), commit ? SQL_COMMIT : SQL_ROLLBACK);
     const bool ended = SQL_SUCCEEDED(rc) || fail(diagnostics(*m_handles->connection));
     if (ended)
         m_depth = 0;
@@ -234,8 +242,8 @@ std::vector<QString> Connection::primaryKey(const QString &table)
         return {};
     auto statement = std::make_unique<Query::Statement>(m_handles->connection->get());
     if (!statement->handle.isValid() ||
-        !SQL_SUCCEEDED(SQLPrimaryKeysW(statement->handle.get(), nullptr, 0, nullptr, 0, wide(table),
-                                       SQLSMALLINT(table.size()))))
+        !SQL_SUCCEEDED(manager().primaryKeys(statement->handle.get(), nullptr, 0, nullptr, 0, wide(table),
+                                             SQLSMALLINT(table.size()))))
         return {};
     Query query(std::move(statement));
     if (!query.describe() || query.columns().size() < 5)

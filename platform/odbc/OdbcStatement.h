@@ -11,7 +11,7 @@ struct Query::Statement {
     ~Statement()
     {
         if (handle.isValid())
-            SQLFreeStmt(handle.get(), SQL_CLOSE);
+            manager().freeStatement(handle.get(), SQL_CLOSE);
     }
 
     Handle handle;

@@ -9,14 +9,14 @@ namespace platform::odbc {
 
 Handle::Handle(SQLSMALLINT type, SQLHANDLE parent) : m_type(type)
 {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &m_handle)))
+    if (!SQL_SUCCEEDED(manager().allocHandle(type, parent, &m_handle)))
         m_handle = SQL_NULL_HANDLE;
 }
 
 Handle::~Handle()
 {
     if (m_handle != SQL_NULL_HANDLE)
-        SQLFreeHandle(m_type, m_handle);
+        manager().freeHandle(m_type, m_handle);
 }
 
 QString diagnostics(const Handle &handle)
@@ -27,8 +27,8 @@ QString diagnostics(const Handle &handle)
         SQLINTEGER native = 0;
         SQLWCHAR message[1024] = {};
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = SQLGetDiagRecW(handle.type(), handle.get(), record, state, &native,
-                                            message, SQLSMALLINT(std::size(message)), &length);
+        const SQLRETURN rc = manager().diagnosticRecord(handle.type(), handle.get(), record, state, &native, message,
+                                                        SQLSMALLINT(std::size(message)), &length);
         if (!SQL_SUCCEEDED(rc))
             break;
         records << QString::fromUtf16(reinterpret_cast<const char16_t *>(state), 5) + QStringLiteral(": ") +
@@ -128,16 +128,16 @@ bool Parameters::bind(const Handle &statement, const std::vector<core::Variant> 
             break;
         }
         }
-        if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), index, SQL_PARAM_INPUT, cType, sqlType, size,
-                                            digits, buffer.data(), SQLLEN(buffer.size()), &length))) {
+        if (!SQL_SUCCEEDED(manager().bindParameter(statement.get(), index, SQL_PARAM_INPUT, cType, sqlType, size,
+                                                   digits, buffer.data(), SQLLEN(buffer.size()), &length))) {
             m_error = diagnostics(statement);
             return false;
         }
     }
     if (withOutput) {
         SQLLEN &length = m_lengths.emplace_back(0);
-        if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), ++index, SQL_PARAM_OUTPUT, SQL_C_SLONG,
-                                            SQL_INTEGER, 0, 0, &m_output, 0, &length))) {
+        if (!SQL_SUCCEEDED(manager().bindParameter(statement.get(), ++index, SQL_PARAM_OUTPUT, SQL_C_SLONG,
+                                                   SQL_INTEGER, 0, 0, &m_output, 0, &length))) {
             m_error = diagnostics(statement);
             return false;
         }

@@ -2,17 +2,22 @@
 // diagnostics as text, and parameters bound from program values.
 #pragma once
 
+#include "platform/odbc/DriverManager.h"
+
 #include "core/Variant.h"
 
 #include <QString>
-
-#include <sql.h>
-#include <sqlext.h>
 
 #include <deque>
 #include <vector>
 
 namespace platform::odbc {
+
+// The driver manager of a connection that opened: its module was loaded first (Connection::open).
+inline const DriverManager &manager()
+{
+    return *driverManager();
+}
 
 class Handle {
 public:

@@ -52,7 +52,7 @@ Query::~Query() = default;
 bool Query::describe()
 {
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(m_statement->handle.get(), &count))) {
+    if (!SQL_SUCCEEDED(manager().resultColumns(m_statement->handle.get(), &count))) {
         m_error = diagnostics(m_statement->handle);
         return false;
     }
@@ -60,8 +60,8 @@ bool Query::describe()
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        if (!SQL_SUCCEEDED(SQLDescribeColW(m_statement->handle.get(), c, name, SQLSMALLINT(std::size(name)),
-                                           &nameLength, &type, &size, &digits, &nullable))) {
+        if (!SQL_SUCCEEDED(manager().describeColumn(m_statement->handle.get(), c, name, SQLSMALLINT(std::size(name)),
+                                                    &nameLength, &type, &size, &digits, &nullable))) {
             m_error = diagnostics(m_statement->handle);
             return false;
         }
@@ -74,8 +74,8 @@ bool Query::describe()
 
 bool Query::next()
 {
-    return fetched(m_scrollable ? SQLFetchScroll(m_statement->handle.get(), SQL_FETCH_NEXT, 0)
-                                : SQLFetch(m_statement->handle.get()));
+    return fetched(m_scrollable ? manager().fetchScroll(m_statement->handle.get(), SQL_FETCH_NEXT, 0)
+                                : manager().fetch(m_statement->handle.get()));
 }
 
 bool Query::seek(qint64 row)
@@ -84,7 +84,7 @@ bool Query::seek(qint64 row)
         m_error = QStringLiteral("the query cannot move to a row of its own choice");
         return false;
     }
-    return fetched(SQLFetchScroll(m_statement->handle.get(), SQL_FETCH_ABSOLUTE, SQLLEN(row + 1)));
+    return fetched(manager().fetchScroll(m_statement->handle.get(), SQL_FETCH_ABSOLUTE, SQLLEN(row + 1)));
 }
 
 bool Query::fetched(short result)
@@ -113,14 +113,14 @@ core::Variant Query::value(int column)
     switch (kindOf(m_columns[size_t(column)].sqlType)) {
     case Kind::Flag: {
         unsigned char flag = 0;
-        if (failed(SQLGetData(handle, number, SQL_C_BIT, &flag, sizeof flag, &indicator)) ||
+        if (failed(manager().getData(handle, number, SQL_C_BIT, &flag, sizeof flag, &indicator)) ||
             indicator == SQL_NULL_DATA)
             return core::Variant::null();
         return core::Variant(flag != 0);
     }
     case Kind::Whole: {
         SQLBIGINT whole = 0;
-        if (failed(SQLGetData(handle, number, SQL_C_SBIGINT, &whole, sizeof whole, &indicator)) ||
+        if (failed(manager().getData(handle, number, SQL_C_SBIGINT, &whole, sizeof whole, &indicator)) ||
             indicator == SQL_NULL_DATA)
             return core::Variant::null();
         if (whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max())
@@ -129,7 +129,7 @@ core::Variant Query::value(int column)
     }
     case Kind::Real: {
         double real = 0;
-        if (failed(SQLGetData(handle, number, SQL_C_DOUBLE, &real, sizeof real, &indicator)) ||
+        if (failed(manager().getData(handle, number, SQL_C_DOUBLE, &real, sizeof real, &indicator)) ||
             indicator == SQL_NULL_DATA)
             return core::Variant::null();
         return core::Variant(real);
@@ -137,7 +137,7 @@ core::Variant Query::value(int column)
     case Kind::Date:
     case Kind::Time: {
         SQL_TIMESTAMP_STRUCT stamp{};
-        if (failed(SQLGetData(handle, number, SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &indicator)) ||
+        if (failed(manager().getData(handle, number, SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &indicator)) ||
             indicator == SQL_NULL_DATA)
             return core::Variant::null();
         if (kindOf(m_columns[size_t(column)].sqlType) == Kind::Time)
@@ -161,7 +161,7 @@ core::Variant Query::value(int column)
     QByteArray data;
     char chunk[8192];
     while (true) {
-        const SQLRETURN rc = SQLGetData(handle, number, cType, chunk, sizeof chunk, &indicator);
+        const SQLRETURN rc = manager().getData(handle, number, cType, chunk, sizeof chunk, &indicator);
         if (rc == SQL_NO_DATA)
             break;
         if (failed(rc) || indicator == SQL_NULL_DATA)
