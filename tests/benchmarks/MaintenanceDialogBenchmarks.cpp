@@ -1,9 +1,12 @@
 // The two table maintenance dialogs on a main database of 100,000 persons, against SQLite itself
 // in one run. The reading search: one keystroke of a composition ("やま", then "やまだ", and back)
-// until the list holds its rows, against the same rows read by a range over the index of the
-// folded reading. The condition dialog: F4 until the list holds its first page of 500, against the
-// same page select prepared on SQLite. Limits: 1.5 times each. Readings are stored in hiragana,
-// katakana and half-width katakana alike.
+// until the reading box shows it and the list holds its rows, against a plain Qt line edit of the
+// box's font and place taking the same composition, the same rows read by a range over the index
+// of the folded reading, and the model of a plain table of the list's shape taking them (the table
+// lays itself out later, outside the timing, where the list lays itself out within the keystroke:
+// in the plain side's favour). The condition dialog: F4 until the list holds its first page of
+// 500, against the same page select prepared on SQLite. Limits: 1.5 times each. Readings are
+// stored in hiragana, katakana and half-width katakana alike.
 // Each step is short (a tenth of a millisecond to a few), and a shared machine's speed changes from
 // one second to the next: each side runs for a fifth of a second a round, next to the other side,
 // nine rounds, and each ratio is the median of the rounds' ratios (PairedRounds.h). The
@@ -19,6 +22,7 @@
 #include "data/zClt.h"
 
 #include "platform/db/Database.h"
+#include "platform/spread/SpreadView.h"
 
 #include "core/KanaFold.h"
 #include "core/StrConv.h"
@@ -26,12 +30,15 @@
 
 #include "tests/benchmarks/BenchFixture.h"
 #include "tests/benchmarks/PairedRounds.h"
+#include "tests/benchmarks/PlainRows.h"
 #include "tests/benchmarks/RawSqlite.h"
 #include "tests/benchmarks/SchemaDatabases.h"
 #include "tests/benchmarks/ShownWindow.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -184,21 +191,58 @@ void Keystroke_Dialog(benchmark::State &state)
     }
 }
 
-// The same two ranges, taken in turn, on the index of the folded reading.
+// What a plain Qt dialog does with the same keystroke: a line edit of the reading box's font and
+// place takes the composition, and a table of the list's shape and place takes the rows read.
+struct PlainSearch {
+    std::unique_ptr<QWidget> window;
+    QLineEdit *box = nullptr;
+    bench::PlainRowsModel *rows = nullptr;
+};
+
+PlainSearch &plainSearch()
+{
+    static PlainSearch *const plain = [] {
+        const windows::sbDpF &dialog = *fixture().reading;
+        auto *made = new PlainSearch;
+        made->window = std::make_unique<QWidget>();
+        made->window->resize(dialog.size());
+        const slip::ComposingLineEdit &reading = dialog.readingBox();
+        made->box = new QLineEdit(made->window.get());
+        made->box->setFont(reading.font());
+        made->box->setGeometry(QRect(reading.mapTo(&dialog, QPoint()), reading.size()));
+        const QTableView &list = dialog.list().GtObject().view();
+        auto *table = new QTableView(made->window.get());
+        made->rows = new bench::PlainRowsModel({}, list.model()->columnCount(), table);
+        table->setModel(made->rows);
+        bench::TableShape::of(list).applyTo(*table);
+        table->setGeometry(QRect(list.mapTo(&dialog, QPoint()), list.size()));
+        made->window->show();
+        QApplication::processEvents();
+        return made;
+    }();
+    return *plain;
+}
+
+// The same two compositions in turn: the same two ranges on the index of the folded reading.
 void Keystroke_SQLite(benchmark::State &state)
 {
+    PlainSearch &plain = plainSearch();
     sqlite3_stmt *statement = bench::rawPrepare(
         fixture().raw,
         "SELECT K.no個人, K.sa個人, K.sz個人, K.sz勤務先, K.sz事業所, K.sz肩書 FROM ms個人 K "
         "WHERE kana_fold(K.sa個人) COLLATE JETTEXT >= ?1 AND kana_fold(K.sa個人) COLLATE JETTEXT < ?2 ORDER BY K.sa個人");
     const std::string shortFrom = kShort.toStdString(), longFrom = kLong.toStdString();
     const std::string shortTo = (kShort + QChar(0xFFFF)).toStdString(), longTo = (kLong + QChar(0xFFFF)).toStdString();
+    if (sqlite3_column_count(statement) != plain.rows->columnCount({}))
+        state.SkipWithError("the plain table's columns are not the list's");
     static bool longer = false;
     QCoreApplication::processEvents();
     KeystrokeProfile profile(state);
     for (auto _ : state) {
         profile.start();
         longer = !longer;
+        QInputMethodEvent event(longer ? kLong : kShort, {});
+        QApplication::sendEvent(plain.box, &event);
         const std::string &from = longer ? longFrom : shortFrom;
         const std::string &to = longer ? longTo : shortTo;
         sqlite3_bind_text(statement, 1, from.data(), int(from.size()), SQLITE_STATIC);
@@ -206,7 +250,7 @@ void Keystroke_SQLite(benchmark::State &state)
         std::vector<core::Variant> values;
         if (bench::readAll(statement, values) == 0)
             state.SkipWithError("the range found nothing");
-        benchmark::DoNotOptimize(values);
+        plain.rows->replaceValues(std::move(values));
         profile.stop();
     }
     sqlite3_finalize(statement);

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,25 @@ public:
         beginResetModel();
         m_values = std::move(values);
         endResetModel();
+    }
+
+    // The same with the least a plain model tells its view: the rows both hold changed, the rest
+    // inserted or removed (a reset would have the view measure its column captions again).
+    void replaceValues(std::vector<core::Variant> values)
+    {
+        const int before = rowCount({});
+        const int after = int(values.size()) / m_columns;
+        if (after < before)
+            beginRemoveRows({}, after, before - 1);
+        else if (after > before)
+            beginInsertRows({}, before, after - 1);
+        m_values = std::move(values);
+        if (after < before)
+            endRemoveRows();
+        else if (after > before)
+            endInsertRows();
+        if (std::min(before, after) > 0)
+            emit dataChanged(index(0, 0), index(std::min(before, after) - 1, m_columns - 1));
     }
 
 private:
