@@ -94,6 +94,20 @@ std::optional<core::Variant> StoredRecords::readOne(const QString &procedure, co
                                                     const std::vector<core::Variant> &values)
 {
     const std::shared_ptr<Connection> connection = zSvr::instance().connection();
+    // On a database file the first row's value is read straight from its statement: a commit
+    // reads one value per deleted person, and a cursor and a result for it cost more than the read.
+    if (platform::db::Database *file = connection ? connection->file() : nullptr) {
+        platform::db::Statement statement = file->prepare(sql);
+        if (statement.isValid() && statement.bind(values)) {
+            switch (statement.step()) {
+            case platform::db::Statement::Step::Row: return statement.value(0);
+            case platform::db::Statement::Step::Done: return core::Variant::null();
+            case platform::db::Statement::Step::Failed: break;
+            }
+        }
+        m_reporter.report(procedure, statement.isValid() ? statement.error().message : file->lastError().message, sql);
+        return std::nullopt;
+    }
     const std::unique_ptr<Cursor> rows = connection ? connection->open(sql, values) : nullptr;
     platform::db::ResultSet result;
     if (!rows || !rows->fetch(result, 1)) {

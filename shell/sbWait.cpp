@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -43,13 +44,18 @@ public:
         setText(text);
         if (pictureFits())
             return;
+        // The program shows a handful of texts, the same few in turn (a read's, then a save's):
+        // each keeps its picture. A program showing many others starts the set afresh.
+        constexpr qsizetype kTexts = 8;
+        if (m_pictures.size() >= kTexts)
+            m_pictures.clear();
         const qreal ratio = devicePixelRatioF();
-        m_picture = QPixmap(size() * ratio);
-        m_picture.setDevicePixelRatio(ratio);
+        QPixmap picture(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
         m_drawingPicture = true;
-        render(&m_picture);
+        render(&picture);
         m_drawingPicture = false;
-        m_pictureText = text;
+        m_pictures.insert(text, picture);
     }
 
 protected:
@@ -58,7 +64,7 @@ protected:
         if (m_drawingPicture || !pictureFits())
             QLabel::paintEvent(event);
         else
-            QPainter(this).drawPixmap(0, 0, m_picture);
+            QPainter(this).drawPixmap(0, 0, m_pictures.value(text()));
     }
 
     void changeEvent(QEvent *event) override
@@ -70,7 +76,7 @@ protected:
         case QEvent::PaletteChange:
         case QEvent::StyleChange:
         case QEvent::EnabledChange:
-            m_picture = QPixmap();
+            m_pictures.clear();
             break;
         default:
             break;
@@ -81,12 +87,12 @@ protected:
 private:
     bool pictureFits() const
     {
-        return !m_picture.isNull() && m_pictureText == text() && m_picture.deviceIndependentSize() == QSizeF(size()) &&
-               m_picture.devicePixelRatio() == devicePixelRatioF();
+        const auto picture = m_pictures.constFind(text());
+        return picture != m_pictures.cend() && picture->deviceIndependentSize() == QSizeF(size()) &&
+               picture->devicePixelRatio() == devicePixelRatioF();
     }
 
-    QPixmap m_picture;
-    QString m_pictureText;
+    QHash<QString, QPixmap> m_pictures;
     bool m_drawingPicture = false;
 };
 

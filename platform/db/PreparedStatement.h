@@ -36,7 +36,16 @@ public:
     bool inUse = false;
     // Run since it was last rewound: only then does a new binding need a rewind first.
     bool stepped = false;
-    sqlitevalue::BoundTexts boundTexts;  // the texts bound to it, alive while bound
+    sqlitevalue::BoundTexts boundTexts;  // the literals' texts bound to it, alive while bound
+    // Per placeholder, the caller's value bound last (see sqlitevalue::KeptBinding).
+    std::vector<sqlitevalue::KeptBinding> keptBindings;
+    // Nothing is bound any more: the next run binds every value again.
+    void forgetBindings()
+    {
+        boundTexts.clear();
+        for (sqlitevalue::KeptBinding &kept : keptBindings)
+            kept.forget();
+    }
     // The last #date# literal bound and its stored form: a statement run again with other values
     // mostly writes the same date.
     QString lastDateLiteral;

@@ -3,7 +3,9 @@
 #include "platform/db/StoredDate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace platform::db::sqlitevalue {
 
@@ -37,10 +39,13 @@ char *BoundTexts::room(qsizetype needed)
     return m_blocks[m_block].data() + m_used;
 }
 
-// Encoded in the one pass that finds a lone half of a pair: a save binds thousands of short texts.
-int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
+namespace {
+
+// The UTF-8 of the text written from out on (room for three bytes a UTF-16 unit), encoded in the
+// one pass that finds a lone half of a pair: a save binds thousands of short texts. The end of
+// what was written, or nullptr for a text holding half of a surrogate pair.
+char *writeUtf8(QStringView text, char *out)
 {
-    char *const out = room(text.size() * 3);  // UTF-8 of a UTF-16 unit takes at most 3 bytes
     char *end = out;
     const auto byte = [&end](char32_t bits) { *end++ = char(bits); };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -56,7 +61,7 @@ int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
             byte(0x80 | (unit & 0x3F));
         } else {
             if (!QChar::isHighSurrogate(unit) || i + 1 == text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
-                return kUnpairedSurrogate;
+                return nullptr;
             const char32_t code = QChar::surrogateToUcs4(unit, text[++i].unicode());
             byte(0xF0 | (code >> 18));
             byte(0x80 | ((code >> 12) & 0x3F));
@@ -64,19 +69,80 @@ int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
             byte(0x80 | (code & 0x3F));
         }
     }
+    return end;
+}
+
+// A save binds one update stamp row after row: its text is made once.
+const std::optional<QByteArray> &storedDate(double serial)
+{
+    thread_local double lastSerial = std::numeric_limits<double>::quiet_NaN();
+    thread_local std::optional<QByteArray> lastStored;
+    if (serial != lastSerial) {
+        lastSerial = serial;
+        const std::optional<QString> stored = storeddate::fromSerial(serial);
+        lastStored = stored ? std::optional(stored->toUtf8()) : std::nullopt;
+    }
+    return lastStored;
+}
+
+// The same bits: a number kept is the one bound (-0.0 is not 0.0 here).
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+int BoundTexts::bind(sqlite3_stmt *statement, int index, QStringView text)
+{
+    char *const out = room(text.size() * 3);  // UTF-8 of a UTF-16 unit takes at most 3 bytes
+    char *const end = writeUtf8(text, out);
+    if (!end)
+        return kUnpairedSurrogate;
     m_used += end - out;
     return sqlite3_bind_text(statement, index, out, int(end - out), SQLITE_STATIC);
 }
 
-int BoundTexts::bindUtf8(sqlite3_stmt *statement, int index, QByteArrayView utf8)
+bool KeptBinding::sameBinding(const core::Variant &kept, const core::Variant &value)
 {
-    char *out = room(utf8.size());
-    std::copy(utf8.begin(), utf8.end(), out);
-    m_used += utf8.size();
-    return sqlite3_bind_text(statement, index, out, int(utf8.size()), SQLITE_STATIC);
+    using Type = core::Variant::Type;
+    const Type type = value.type();
+    if (kept.type() != type)
+        return false;
+    switch (type) {
+    case Type::Empty:
+    case Type::Null: return true;
+    case Type::Boolean: return kept.boolValue() == value.boolValue();
+    case Type::Integer: return kept.integerValue() == value.integerValue();
+    case Type::Long: return kept.longValue() == value.longValue();
+    case Type::Double: return sameBits(kept.doubleValue(), value.doubleValue());
+    case Type::Date: return sameBits(kept.dateValue(), value.dateValue());
+    case Type::String: {
+        // Mostly the very text kept (its storage stays alive in the copy kept).
+        const QString &a = kept.stringValue();
+        const QString &b = value.stringValue();
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    }
+    case Type::Bytes: return false;
+    }
+    return false;
 }
 
-int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTexts &texts)
+int KeptBinding::bindText(sqlite3_stmt *statement, int index, QStringView text)
+{
+    if (m_utf8.size() < text.size() * 3)
+        m_utf8.resize(text.size() * 3);
+    char *const out = m_utf8.data();
+    char *const end = writeUtf8(text, out);
+    if (!end) {
+        // Nothing is left bound where the text was written.
+        sqlite3_bind_null(statement, index);
+        return kUnpairedSurrogate;
+    }
+    return sqlite3_bind_text(statement, index, out, int(end - out), SQLITE_STATIC);
+}
+
+int KeptBinding::bindValue(sqlite3_stmt *statement, int index, const core::Variant &value)
 {
     using Type = core::Variant::Type;
     switch (value.type()) {
@@ -92,22 +158,17 @@ int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTe
     case Type::Double:
         return sqlite3_bind_double(statement, index, value.doubleValue());
     case Type::Date: {
-        // A save binds one update stamp row after row: its text is made once.
-        thread_local double lastSerial = std::numeric_limits<double>::quiet_NaN();
-        thread_local std::optional<QByteArray> lastStored;
-        if (value.dateValue() != lastSerial) {
-            lastSerial = value.dateValue();
-            const std::optional<QString> stored = storeddate::fromSerial(lastSerial);
-            lastStored = stored ? std::optional(stored->toUtf8()) : std::nullopt;
-        }
-        return lastStored ? texts.bindUtf8(statement, index, *lastStored) : SQLITE_RANGE;
+        const std::optional<QByteArray> &stored = storedDate(value.dateValue());
+        if (!stored)
+            return SQLITE_RANGE;
+        m_utf8 = *stored;
+        return sqlite3_bind_text(statement, index, m_utf8.constData(), int(m_utf8.size()), SQLITE_STATIC);
     }
     case Type::String:
-        return texts.bind(statement, index, value.stringValue());
+        return bindText(statement, index, value.stringValue());
     case Type::Bytes: {
         const QByteArray &bytes = value.bytesValue();
-        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                   SQLITE_TRANSIENT);
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
     }
     }
     return SQLITE_MISUSE;

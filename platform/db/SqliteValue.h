@@ -16,15 +16,14 @@
 
 namespace platform::db::sqlitevalue {
 
-// The UTF-8 of the texts bound to one statement, written one after another into blocks the
-// statement keeps, so that SQLite need not copy them and binding allocates nothing once the
-// blocks are big enough. Texts stay valid until clear().
+// The UTF-8 of the texts of a statement's literals bound to it, written one after another into
+// blocks the statement keeps, so that SQLite need not copy them and binding allocates nothing
+// once the blocks are big enough. Texts stay valid until clear().
 class BoundTexts {
 public:
     void clear();
     // kUnpairedSurrogate, binding nothing, for a text that UTF-8 cannot hold as it is.
     int bind(sqlite3_stmt *statement, int index, QStringView text);
-    int bindUtf8(sqlite3_stmt *statement, int index, QByteArrayView utf8);
 
 private:
     // Room for needed bytes after the texts bound so far.
@@ -38,8 +37,44 @@ private:
 // store a replacement character in its place. (SQLite's binds never answer it.)
 constexpr int kUnpairedSurrogate = SQLITE_MISMATCH;
 
-// SQLITE_OK, SQLITE_RANGE for a date outside the years 100-9999, or kUnpairedSurrogate.
-int bind(sqlite3_stmt *statement, int index, const core::Variant &value, BoundTexts &texts);
+// The value bound last to one placeholder, kept with the UTF-8 that SQLite reads in place, so
+// that the value is bound again only when it changed: SQLite keeps a binding from run to run, and
+// a statement run row after row mostly binds the same update time, flags and names again.
+class KeptBinding {
+public:
+    // SQLITE_OK (nothing bound when the value is the one kept), SQLITE_RANGE for a date outside
+    // the years 100-9999, or kUnpairedSurrogate. text: what a text value is bound as, when
+    // given (a date column's text in its stored form); the value is still what is compared.
+    template <class TextOf>
+    int bind(sqlite3_stmt *statement, int index, const core::Variant &value, const TextOf &textOf)
+    {
+        if (m_kept && sameBinding(m_value, value))
+            return SQLITE_OK;
+        m_kept = false;
+        const int rc = value.type() == core::Variant::Type::String ? bindText(statement, index, textOf(value.stringValue()))
+                                                                   : bindValue(statement, index, value);
+        // (Bytes are not kept: they are mostly large and bound once.)
+        m_kept = rc == SQLITE_OK && value.type() != core::Variant::Type::Bytes;
+        if (m_kept)
+            m_value = value;
+        return rc;
+    }
+    // The placeholder was bound otherwise or cleared: the value kept is let go too.
+    void forget()
+    {
+        m_kept = false;
+        m_value = core::Variant();
+    }
+
+private:
+    static bool sameBinding(const core::Variant &kept, const core::Variant &value);
+    int bindText(sqlite3_stmt *statement, int index, QStringView text);
+    int bindValue(sqlite3_stmt *statement, int index, const core::Variant &value);
+
+    core::Variant m_value;
+    QByteArray m_utf8;
+    bool m_kept = false;
+};
 
 core::Variant column(sqlite3_stmt *statement, int column, bool dateColumn);
 // The same value appended to a result, its text decoded straight into the result's storage.

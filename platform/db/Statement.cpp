@@ -54,6 +54,7 @@ Statement::Statement(Statement &&other) noexcept
       m_text(std::move(other.m_text)),
       m_error(std::move(other.m_error)),
       m_bound(other.m_bound),
+      m_literalsBound(other.m_literalsBound),
       m_inRun(other.m_inRun)
 {
 }
@@ -67,6 +68,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_text = std::move(other.m_text);
         m_error = std::move(other.m_error);
         m_bound = other.m_bound;
+        m_literalsBound = other.m_literalsBound;
         m_inRun = other.m_inRun;
     }
     return *this;
@@ -83,7 +85,7 @@ void Statement::release()
         return;
     m_prepared->rewind();
     sqlite3_clear_bindings(m_prepared->handle());
-    m_prepared->boundTexts.clear();
+    m_prepared->forgetBindings();
     m_prepared->inUse = false;
     m_prepared.reset();
 }
@@ -115,14 +117,26 @@ bool Statement::bind(const std::vector<core::Variant> &values)
                         .arg(translation.parameterCount)
                         .arg(values.size()));
     sqlite3_stmt *handle = m_prepared->handle();
-    // Every placeholder is bound again below: nothing of the last run is left to clear. A run
-    // already rewound (as execute leaves it) is not rewound again.
+    // SQLite keeps every binding from run to run: the literals of the text are bound on the first
+    // run only, and a value only when it differs from the one bound last. A run already rewound
+    // (as execute leaves it) is not rewound again.
     if (m_prepared->stepped)
         m_prepared->rewind();
+    std::vector<sqlitevalue::KeptBinding> &kept = m_prepared->keptBindings;
+    kept.resize(translation.bindings.size());
+    const bool literals = !m_literalsBound;
     sqlitevalue::BoundTexts &texts = m_prepared->boundTexts;
-    texts.clear();
+    if (literals)
+        texts.clear();
     m_bound = false;
     m_inRun = false;
+    // A failure leaves the bindings as they came: every one is bound again next time.
+    const auto failBinding = [this](DbError::Code code, const QString &message) {
+        m_literalsBound = false;
+        m_prepared->forgetBindings();
+        return fail(code, message);
+    };
+    bool keepLiterals = true;
     int index = 0;
     for (const Binding &binding : translation.bindings) {
         ++index;
@@ -130,14 +144,20 @@ bool Statement::bind(const std::vector<core::Variant> &values)
         const bool dateText = binding.conversion == Binding::Conversion::DateText;
         if (binding.source == Binding::Source::Parameter) {
             const core::Variant &value = values[size_t(binding.index)];
-            rc = dateText && value.type() == core::Variant::Type::String
-                     ? texts.bind(handle, index, asDateText(value.stringValue()))
-                     : sqlitevalue::bind(handle, index, value, texts);
+            const auto textOf = [dateText](const QString &text) { return dateText ? asDateText(text) : text; };
+            sqlitevalue::KeptBinding &last = kept[size_t(index - 1)];
+            // A date text read anew each time: one without a year takes the current one.
+            if (dateText && value.type() == core::Variant::Type::String)
+                last.forget();
+            rc = last.bind(handle, index, value, textOf);
             if (rc == SQLITE_RANGE)
-                return fail(DbError::Code::Parameters,
-                            QStringLiteral("value %1 is a date outside the years 100-9999")
-                                .arg(binding.index + 1));
+                return failBinding(DbError::Code::Parameters,
+                                   QStringLiteral("value %1 is a date outside the years 100-9999").arg(binding.index + 1));
+        } else if (!literals) {
+            continue;
         } else {
+            // (Read anew each run, as a value's text is.)
+            keepLiterals = keepLiterals && !dateText;
             const QStringView text = m_literals[size_t(binding.index)];
             switch (binding.literalKind) {
             case JetToken::Kind::Number: {
@@ -152,7 +172,7 @@ bool Statement::bind(const std::vector<core::Variant> &values)
                     const std::optional<QString> stored =
                         serial ? storeddate::fromSerial(*serial) : std::nullopt;
                     if (!stored)
-                        return fail(DbError::Code::Syntax, QStringLiteral("#%1# is not a date").arg(text));
+                        return failBinding(DbError::Code::Syntax, QStringLiteral("#%1# is not a date").arg(text));
                     m_prepared->lastDateLiteral = text.toString();
                     m_prepared->lastStoredDate = *stored;
                 }
@@ -165,13 +185,18 @@ bool Statement::bind(const std::vector<core::Variant> &values)
             }
         }
         if (rc == sqlitevalue::kUnpairedSurrogate)
-            return fail(DbError::Code::Parameters,
-                        (binding.source == Binding::Source::Parameter ? QStringLiteral("value %1").arg(binding.index + 1)
-                                                                      : QStringLiteral("a text of the statement")) +
-                            QStringLiteral(" holds half of a surrogate pair, which cannot be stored as it is"));
-        if (rc != SQLITE_OK)
-            return failFromEngine(rc);
+            return failBinding(DbError::Code::Parameters,
+                               (binding.source == Binding::Source::Parameter ? QStringLiteral("value %1").arg(binding.index + 1)
+                                                                             : QStringLiteral("a text of the statement")) +
+                                   QStringLiteral(" holds half of a surrogate pair, which cannot be stored as it is"));
+        if (rc != SQLITE_OK) {
+            failFromEngine(rc);
+            m_literalsBound = false;
+            m_prepared->forgetBindings();
+            return false;
+        }
     }
+    m_literalsBound = keepLiterals;
     m_bound = true;
     return true;
 }

@@ -165,6 +165,38 @@ TEST_F(Cache, AStatementBoundAgainStartsAfreshWhereverItsRunStopped)
               QStringList{QStringLiteral("new")});
 }
 
+// A statement run row after row keeps what SQLite holds bound and binds only what changed: each
+// run still writes exactly the values it was given, whether they are the ones of the run before
+// (the same texts, or equal ones in other storage), changed, changed in place by the caller since,
+// of another type, or follow a run whose values could not be bound.
+TEST_F(Cache, EachRunWritesTheValuesItWasGiven)
+{
+    Statement update = database->prepare(
+        QStringLiteral("Update ms個人 Set sz個人 = ?, sa個人 = ?, dy更新 = ?, st備考 = 'literal' Where no個人 = ?"));
+    ASSERT_TRUE(update.isValid());
+    QString name = QStringLiteral("甲");
+    const QString kana = QStringLiteral("ｺｳ");
+    const core::Variant day = core::Variant::date(40000.5);
+    const QString row = QStringLiteral("Select sz個人, sa個人, dy更新, st備考 From ms個人 Where no個人 = %1");
+    const auto expectRun = [&](std::vector<core::Variant> values, const QString &stored) {
+        const std::int32_t number = values.back().longValue();
+        EXPECT_EQ(update.execute(values), 1) << update.error().message.toStdString();
+        EXPECT_EQ(db_test::queryRows(*database, row.arg(number)), QStringList{stored}) << number;
+    };
+    const QString first = QStringLiteral("甲|ｺｳ|#2009-07-06 12:00:00#|literal");
+    expectRun({name, kana, day, std::int32_t(1001)}, first);
+    expectRun({name, kana, day, std::int32_t(1002)}, first);
+    expectRun({QStringLiteral("甲"), QString(kana), core::Variant::date(40000.5), std::int32_t(1003)}, first);
+    name[0] = u'乙';
+    expectRun({name, kana, day, std::int32_t(1004)}, QStringLiteral("乙|ｺｳ|#2009-07-06 12:00:00#|literal"));
+    expectRun({std::int32_t(7), core::Variant::null(), QStringLiteral("2001/02/03"), std::int32_t(1005)},
+              QStringLiteral("7|Null|#2001-02-03 00:00:00#|literal"));
+    const QString halfAPair(1, QChar(0xD800));
+    EXPECT_FALSE(update.execute({halfAPair, kana, day, std::int32_t(1001)}));
+    expectRun({name, kana, day, std::int32_t(1005)}, QStringLiteral("乙|ｺｳ|#2009-07-06 12:00:00#|literal"));
+    EXPECT_EQ(db_test::queryRows(*database, row.arg(1001)), QStringList{first});
+}
+
 class CachedInsert : public Cache {
 protected:
     QStringList written()
