@@ -51,6 +51,21 @@ function(zelta_library name)
   zelta_compile_options(${name})
 endfunction()
 
+# zelta_loaded_module(<name> FOR <library> PATH <macro> SOURCES <files>... LINKS <targets>...):
+# outside libraries that only some jobs need, as a module that library loads on first use (see
+# core/ProgramModule.h) instead of every start loading them; the library finds the module by the
+# path the macro names.
+function(zelta_loaded_module name)
+  cmake_parse_arguments(ARG "" "FOR;PATH" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
+  target_include_directories(${name} PRIVATE "${root}")
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  zelta_compile_options(${name})
+  add_dependencies(${ARG_FOR} ${name})
+  target_compile_definitions(${ARG_FOR} PRIVATE ${ARG_PATH}="$<TARGET_FILE:${name}>")
+endfunction()
+
 # zelta_test(<name> [COST <seconds>] [DEPENDS <targets>...]): the folder's sources as one
 # GoogleTest executable, registered with CTest. Widgets run on the offscreen platform, and every
 # test run gets a HOME of its own so that nothing touches the user's files. COST, the seconds of a
