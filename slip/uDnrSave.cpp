@@ -36,6 +36,11 @@ constexpr QStringView kRowModified = u"修正";
 constexpr QStringView kRowDeleted = u"削除";
 constexpr QStringView kRowLeftOut = u"除外";
 
+// How many rows' statements are held before they run: enough that the engine's steps come
+// mostly back to back, few enough that the held statements, their values and the rows' writes
+// stay a small set used again run after run rather than one entry per row of the whole save.
+constexpr std::size_t kHeldRun = 64;
+
 bool isOneOf(const QString &state, std::initializer_list<QStringView> states)
 {
     for (const QStringView one : states) {
@@ -108,11 +113,12 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
     data::Array2D changed;
     tSQL &statement = tSQL::instance();
     // When nobody hears a row's write nor reads its changed fields, the rows' statements are
-    // all built first and then run one after another: the engine's steps come back to back.
+    // built a run of rows at a time and then run one after another: the engine's steps come back
+    // to back.
     const bool holding = !cells.heardBefore && !cells.heardAfter && !cells.tableRead;
     std::vector<RowWrite> held;
     if (holding)
-        held.reserve(std::size_t(last + 1));
+        held.reserve(std::min(std::size_t(last + 1), kHeldRun));
     // The held rows run in their order, then each is followed up as it would have been alone,
     // up to one that failed.
     const auto runHeld = [&] {
@@ -135,6 +141,12 @@ void uDnr::sj更新(bool &bEr, const QString &sNo)
             continue;
         if (holding && statement.Hold()) {
             held.push_back(std::move(*write));
+            if (held.size() < kHeldRun)
+                continue;
+            if (!runHeld()) {
+                bEr = true;
+                break;
+            }
             continue;
         }
         // Held rows run first; one of them failing leaves this row untried.

@@ -7,6 +7,7 @@
 #include "data/zSvr.h"
 
 #include <functional>
+#include <string>
 
 namespace rowstest {
 namespace {
@@ -293,38 +294,64 @@ TEST_F(RowSaveTest, AWriteOfARowDeletedElsewhereFailsAndIsSaid)
 }
 
 // Nobody listening, the rows before the one that fails are written and taken as stored, the
-// failure names its own row, and the rows after it are not tried.
-TEST_F(RowSaveTest, ASaveFailingPartWayWritesTheRowsBeforeAndNamesTheFailingRow)
+// failure names its own row, and the rows after it are not tried: in a save of a few rows, and in
+// one long enough that its statements run in several turns, failing in the first turn and in a
+// later one.
+struct FailingPartWay {
+    int rows;
+    int failing;  // the row another terminal deleted
+};
+
+class RowSaveFailingPartWayTest : public RowSaveTest, public ::testing::WithParamInterface<FailingPartWay> {};
+
+TEST_P(RowSaveFailingPartWayTest, WritesTheRowsBeforeAndNamesTheFailingRow)
 {
-    store(11, u"03-1111"_s, 1);
-    store(12, u"03-2222"_s, 2);
-    store(13, u"03-3333"_s, 3);
+    const auto [rows, failing] = GetParam();
+    const auto stored = [](int row) { return u"03-%1"_s.arg(row, 4, 10, QLatin1Char('0')); };
+    const auto changed = [](int row) { return u"06-%1"_s.arg(row, 4, 10, QLatin1Char('0')); };
+    // What the file holds: the changed phone of each row up to the given one, the stored phone after.
+    const auto contactsWith = [&](int changedUpTo, bool failingThere) {
+        QStringList lines;
+        for (int row = 0; row < rows; ++row) {
+            if (row == failing && !failingThere)
+                continue;
+            lines << u"%1:1:%2"_s.arg(11 + row).arg(row < changedUpTo ? changed(row) : stored(row));
+        }
+        return lines.join(u',');
+    };
+    for (int row = 0; row < rows; ++row)
+        store(11 + row, stored(row), row + 1);
     uDnr &view = makeView();
     run(view, u"抽出"_s, u"1"_s);
-    for (int row = 0; row < 3; ++row) {
-        view.SetText(u"sa電話"_s, u"06-000%1"_s.arg(row), row);
+    for (int row = 0; row < rows; ++row) {
+        view.SetText(u"sa電話"_s, changed(row), row);
         view.grid().setCellValue(slip::kKeyCell, row, u"修正"_s);
     }
-    exec({u"Delete From tb連絡先 Where no連絡先=12"_s});
+    exec({u"Delete From tb連絡先 Where no連絡先=%1"_s.arg(11 + failing)});
     data.ui.messages.clear();
 
     EXPECT_TRUE(run(view, u"更新"_s, u"1"_s));
-    EXPECT_EQ(contacts(), u"11:1:06-0000,13:1:03-3333"_s);
+    EXPECT_EQ(contacts(), contactsWith(failing, false));
     ASSERT_EQ(data.ui.messages.size(), 1u);
-    EXPECT_TRUE(data.ui.messages[0].message.startsWith(u"登録(12)は他のPCで変更または削除されています"_s))
+    EXPECT_TRUE(data.ui.messages[0].message.startsWith(u"登録(%1)は他のPCで変更または削除されています"_s.arg(11 + failing)))
         << data.ui.messages[0].message.toStdString();
-    // Only the written row took its values as stored; every row keeps its state for another try.
-    EXPECT_EQ(view.GetTag(u"sa電話"_s, 0), Variant(u"06-0000"_s));
-    EXPECT_EQ(view.GetTag(u"sa電話"_s, 1), Variant(u"03-2222"_s));
-    EXPECT_EQ(view.GetTag(u"sa電話"_s, 2), Variant(u"03-3333"_s));
-    for (int row = 0; row < 3; ++row)
+    // Only the written rows took their values as stored; every row keeps its state for another try.
+    for (int row = 0; row < rows; ++row) {
+        EXPECT_EQ(view.GetTag(u"sa電話"_s, row), Variant(row < failing ? changed(row) : stored(row))) << row;
         EXPECT_EQ(state(view, row), u"修正"_s) << row;
+    }
 
     // Put right, the next save writes the rows still changed.
-    store(12, u"03-2222"_s, 2);
+    store(11 + failing, stored(failing), failing + 1);
     EXPECT_FALSE(run(view, u"更新"_s, u"1"_s));
-    EXPECT_EQ(contacts(), u"11:1:06-0000,12:1:06-0001,13:1:06-0002"_s);
+    EXPECT_EQ(contacts(), contactsWith(rows, true));
 }
+
+INSTANTIATE_TEST_SUITE_P(RowSaveTest, RowSaveFailingPartWayTest,
+                         ::testing::Values(FailingPartWay{3, 1}, FailingPartWay{150, 10}, FailingPartWay{150, 100}),
+                         [](const ::testing::TestParamInfo<FailingPartWay> &info) {
+                             return std::to_string(info.param.rows) + "RowsFailingAt" + std::to_string(info.param.failing);
+                         });
 
 // A field kept without a cell moves up with its row when deleted rows leave the grid.
 TEST_F(RowSaveTest, DeletedRowsTakeTheirCelllessFieldsWithThem)
