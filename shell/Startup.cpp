@@ -7,7 +7,9 @@
 #include "data/zSvr.h"
 #include "services/CommonServicesImpl.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/db/Transaction.h"
 
 #include "core/Convert.h"
 #include "core/DiagnosticLog.h"
@@ -47,6 +49,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -460,6 +463,34 @@ void showMainWindow(shell::aMDI &main)
     started = true;
 }
 
+// The records a start keeps in the local database, the database it opened and the terminal row,
+// written in one transaction: each commit there waits on the disk for the journal, its folder and
+// the file. A record counts as kept only once the commit is; one lost with a failed commit is said
+// as its own failed write is. The lock column's width, read for the terminal name.
+int keepStartRecords(const QString &procedure, const shell::DataFolder::Identity &here)
+{
+    platform::db::Database *local = zClt::instance().oLcDb();
+    std::optional<platform::db::Transaction> records;
+    if (local)
+        records.emplace(*local);
+    bool recordWritten = false;
+    bool rowWritten = false;
+    int width = 0;
+    runStep(procedure, QStringLiteral("database change"), [&recordWritten] { recordWritten = sayDatabaseChange(); });
+    runStep(procedure, QStringLiteral("terminal name"), [&here, &width, &rowWritten] {
+        width = lockColumnWidth();
+        rowWritten = provideTerminalName(here, width);
+    });
+    if (records && records->isActive() && !records->commit()) {
+        const core::WriteFailure lost{zClt::localPath(), local->lastError().message};
+        if (recordWritten)
+            sayDatabaseRecordLost(lost);
+        if (rowWritten)
+            terminalRowLost(lost);
+    }
+    return width;
+}
+
 }  // namespace
 
 bool Main(const QString &programFile)
@@ -472,12 +503,7 @@ bool Main(const QString &programFile)
         return stopped();
 
     const QString procedure = QStringLiteral("Main");
-    runStep(procedure, QStringLiteral("database change"), [] { sayDatabaseChange(); });
-    int width = 0;
-    runStep(procedure, QStringLiteral("terminal name"), [&lock, &width] {
-        width = lockColumnWidth();
-        provideTerminalName(lock->identity(), width);
-    });
+    const int width = keepStartRecords(procedure, lock->identity());
     runStep(procedure, QStringLiteral("syTrmLen"), [&width] { syTrmLen(width); });
     // Holding the data folder's lock, this copy owns every lock under the folder's names: an
     // earlier run's.

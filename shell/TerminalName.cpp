@@ -154,7 +154,7 @@ NameClaim claimTerminalName(const QString &name)
     return nameClaim(names.claim(name, terminalFolderId(), lockColumnWidth(), false));
 }
 
-void provideTerminalName(const shell::DataFolder::Identity &here, int width)
+bool provideTerminalName(const shell::DataFolder::Identity &here, int width)
 {
     zClt &local = zClt::instance();
     zClt::TerminalRow row = local.terminalRow();
@@ -208,8 +208,15 @@ void provideTerminalName(const shell::DataFolder::Identity &here, int width)
     const QString open = zSvr::instance().address();
     if (main && !place.databases.contains(open))
         place.databases.prepend(open);
-    if (!local.storeTerminalName(name, place))
-        log(QStringLiteral("the terminal name %1 could not be kept in the local database").arg(name));
+    if (local.storeTerminalName(name, place))
+        return true;
+    log(QStringLiteral("the terminal name %1 could not be kept in the local database").arg(name));
+    return false;
+}
+
+void terminalRowLost(const core::WriteFailure &failure)
+{
+    log(QStringLiteral("the terminal row could not be kept in the local database: ") + failure.message());
 }
 
 void syTrmLen(int length)

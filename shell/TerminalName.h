@@ -7,6 +7,8 @@
 
 #include "data/zClt.h"
 
+#include "core/WholeFile.h"
+
 #include <QString>
 
 namespace Sys {
@@ -22,8 +24,13 @@ namespace Sys {
 // keeps the name) or copied (it is given a new one, and an id of its own). The computer's name
 // alone, which earlier versions kept as the default, counts as none: every data folder on the
 // computer had it.
-// width: lockColumnWidth(), read once for the start.
-void provideTerminalName(const shell::DataFolder::Identity &here, int width);
+// width: lockColumnWidth(), read once for the start. False when the terminal row could not be
+// written (logged).
+bool provideTerminalName(const shell::DataFolder::Identity &here, int width);
+
+// Logs that the terminal row written by provideTerminalName() was lost with the transaction it
+// was written in, which could not be committed.
+void terminalRowLost(const core::WriteFailure &failure);
 
 // The length the lock column's format allows (the number after its "*"), 0 for no limit.
 int lockColumnWidth();

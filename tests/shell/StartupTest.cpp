@@ -105,6 +105,32 @@ TEST_F(Start, TheFirstStartFillsTheDataFolderFromTheTemplatesAndShowsTheJobPanel
     EXPECT_EQ(shell::frameGeometryTwips(*main), QRect(Sys::nScrL, Sys::nScrT, Sys::nScrW, Sys::nScrH));
 }
 
+// The local database's own count of the commits made to it (its header's change counter).
+quint32 commitsOf(const QString &path)
+{
+    const QByteArray header = contentOf(path).left(28);
+    if (header.size() < 28)
+        return 0;
+    const auto byte = [&header](int i) { return quint32(quint8(header[i])); };
+    return byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+}
+
+// The first start keeps two records in the local database, the database it opened and the
+// terminal row: both are there, from a single commit (each commit waits on the disk).
+TEST_F(Start, TheFirstStartKeepsItsRecordsInTheLocalDatabaseInOneCommit)
+{
+    ASSERT_TRUE(start());
+    const QString local = dataFile(QStringLiteral("Dbs/uLocal.mdb"));
+    EXPECT_EQ(commitsOf(local), commitsOf(builtApData(QStringLiteral("Dbs/uLocal$$$.mdb"))) + 1);
+    EXPECT_EQ(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB")), QStringLiteral("Lesson|") + zSvr::instance().sSvr);
+    const zClt::TerminalRow row = zClt::instance().terminalRow();
+    EXPECT_EQ(row.name, Sys::sTrmNm);
+    EXPECT_FALSE(row.place.id.isEmpty());
+    EXPECT_EQ(row.place.databases, QStringList{zSvr::instance().address()});
+    for (const auto &[text, kind] : ui.panel)
+        EXPECT_FALSE(text.contains(QStringLiteral("保存できませんでした"))) << text.toStdString();
+}
+
 TEST_F(Start, AProgramNameEndingInDvUsesTheFilesOfTheNameWithoutIt)
 {
     ASSERT_TRUE(start(QStringLiteral("Zelta_DV")));
