@@ -402,9 +402,12 @@ bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolder> &loc
     if (!provideDatabase(QStringLiteral("Lesson"), data::DatabaseKind::Main, checked.practice, checked.copies)
         || !provideDatabase(QStringLiteral("uLocal"), data::DatabaseKind::Local, checked.local, checked.copies))
         return false;
-    // The copies go to the disk while the settings are read and the wait banner is shown.
+    if (!loadSettings())
+        return false;
+    // The copies go to the disk while the wait banner is shown, once the settings are read: the
+    // settings may log a line, whose sync would otherwise wait for the copies' bytes too.
     checked.copies.start();
-    return loadSettings();
+    return true;
 }
 
 // The wait banner, the databases copied from their templates in place, the work area, the local
