@@ -6,6 +6,7 @@
 #include "platform/odbc/DataLink.h"
 
 #include "core/Codepage.h"
+#include "core/DiagnosticLog.h"
 #include "core/Sys.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/aJob.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -129,6 +131,38 @@ TEST_F(Start, TheFirstStartKeepsItsRecordsInTheLocalDatabaseInOneCommit)
     EXPECT_EQ(row.place.databases, QStringList{zSvr::instance().address()});
     for (const auto &[text, kind] : ui.panel)
         EXPECT_FALSE(text.contains(QStringLiteral("保存できませんでした"))) << text.toStdString();
+}
+
+// A commit of those records that fails (the disk full where the file's pages lie) loses the
+// record of the database opened: the status line says so, and the next start finds the record
+// as it was.
+TEST_F(Start, ARecordLostWithTheCommitIsSaidAndLeftAsItWas)
+{
+    ASSERT_TRUE(start());
+    // As after a start on another database: this start writes the record anew.
+    ASSERT_TRUE(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB"), QStringLiteral("Main|elsewhere")));
+    closeMainWindow();
+    const QString local = dataFile(QStringLiteral("Dbs/uLocal.mdb"));
+    ASSERT_GT(QFileInfo(local).size(), 16384);
+    ui.panel.clear();
+    {
+        // Room for the journal kept from the last commit, not for the file's later pages.
+        const testing_support::FullDisk full(16384);
+        ASSERT_TRUE(start());
+    }
+    QStringList said;
+    for (const auto &[text, kind] : ui.panel) {
+        if (text.startsWith(QStringLiteral("起動したﾃﾞｰﾀｰﾍﾞｰｽの記録")))
+            said << text;
+    }
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("起動したﾃﾞｰﾀｰﾍﾞｰｽの記録を 保存できませんでした: "))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral(" (ﾌｧｲﾙ \"") + local + QStringLiteral("\")"))) << said[0].toStdString();
+    EXPECT_EQ(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB")), QStringLiteral("Main|elsewhere"));
+    const QStringList logged = core::DiagnosticLog::recent();
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const QString &line) {
+        return line.contains(QStringLiteral("the terminal row could not be kept in the local database"));
+    })) << logged.join(u'\n').toStdString();
 }
 
 TEST_F(Start, AProgramNameEndingInDvUsesTheFilesOfTheNameWithoutIt)
