@@ -42,7 +42,7 @@ std::optional<OpenedDatabase> storedDatabase(const QString &text)
 
 }  // namespace
 
-bool sayDatabaseChange()
+QString sayDatabaseChange()
 {
     zClt &local = zClt::instance();
     const OpenedDatabase now{iDbKnd == 0, zSvr::instance().sSvr};
@@ -62,9 +62,14 @@ bool sayDatabaseChange()
                      + QStringLiteral(")の boLesson で決まります");
     if (!lines.isEmpty())
         syMsgBox(QStringLiteral("情報:") + lines.join(u'\r'), nullptr, QString());
+    return storedText(now);
+}
+
+bool keepDatabaseRecord(const QString &record)
+{
     // Not kept, the next start cannot tell a change of database.
     core::WriteFailure refused;
-    const bool stored = local.MsWdCL(kLastDatabaseKey, storedText(now), &refused);
+    const bool stored = zClt::instance().MsWdCL(kLastDatabaseKey, record, &refused);
     services::sayStored(kRecordSetting, stored, refused, services::SayKept::No);
     return stored;
 }

@@ -468,29 +468,35 @@ void showMainWindow(shell::aMDI &main)
 
 // The records a start keeps in the local database, the database it opened and the terminal row,
 // written in one transaction: each commit there waits on the disk for the journal, its folder and
-// the file. A record counts as kept only once the commit is; one lost with a failed commit is said
-// as its own failed write is. The lock column's width, read for the terminal name.
+// the file. Their message and question come first, outside it: a dialog inside would hold the
+// file's lock while the user reads. A record counts as kept only once the commit is; one lost with
+// a failed commit is said as its own failed write is. The lock column's width, read for the
+// terminal name.
 int keepStartRecords(const QString &procedure, const shell::DataFolder::Identity &here)
 {
-    platform::db::Database *local = zClt::instance().oLcDb();
-    std::optional<platform::db::Transaction> records;
-    if (local)
-        records.emplace(*local);
-    bool recordWritten = false;
-    bool rowWritten = false;
+    std::optional<QString> record;
+    std::optional<zClt::TerminalRow> row;
     int width = 0;
-    runStep(procedure, QStringLiteral("database change"), [&recordWritten] { recordWritten = sayDatabaseChange(); });
-    runStep(procedure, QStringLiteral("terminal name"), [&here, &width, &rowWritten] {
+    runStep(procedure, QStringLiteral("database change"), [&record] { record = sayDatabaseChange(); });
+    runStep(procedure, QStringLiteral("terminal name"), [&here, &width, &row] {
         width = lockColumnWidth();
-        rowWritten = provideTerminalName(here, width);
+        row = provideTerminalName(here, width);
     });
-    if (records && records->isActive() && !records->commit()) {
-        const core::WriteFailure lost{zClt::localPath(), local->lastError().message};
-        if (recordWritten)
-            sayDatabaseRecordLost(lost);
-        if (rowWritten)
-            terminalRowLost(lost);
-    }
+    runStep(procedure, QStringLiteral("start records"), [&record, &row] {
+        platform::db::Database *local = zClt::instance().oLcDb();
+        std::optional<platform::db::Transaction> records;
+        if (local)
+            records.emplace(*local);
+        const bool recordWritten = record && keepDatabaseRecord(*record);
+        const bool rowWritten = row && keepTerminalRow(*row);
+        if (records && records->isActive() && !records->commit()) {
+            const core::WriteFailure lost{zClt::localPath(), local->lastError().message};
+            if (recordWritten)
+                sayDatabaseRecordLost(lost);
+            if (rowWritten)
+                terminalRowLost(lost);
+        }
+    });
     return width;
 }
 

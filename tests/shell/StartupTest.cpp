@@ -44,6 +44,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -163,6 +164,35 @@ TEST_F(Start, ARecordLostWithTheCommitIsSaidAndLeftAsItWas)
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const QString &line) {
         return line.contains(QStringLiteral("the terminal row could not be kept in the local database"));
     })) << logged.join(u'\n').toStdString();
+}
+
+// The start's message about the database and its question about the terminal name wait for the
+// user: neither is shown inside a transaction of the local database, which would hold its lock
+// meanwhile and take in whatever the dialog's events write.
+TEST_F(Start, TheStartsMessageAndQuestionAreShownOutsideATransactionOfTheLocalDatabase)
+{
+    ASSERT_TRUE(start());
+    // As after a start on another database, in a folder whose name was made on another computer.
+    ASSERT_TRUE(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB"), QStringLiteral("Main|elsewhere")));
+    ASSERT_TRUE(zClt::instance().oLcDb()->execute(
+        QStringLiteral("Update ka共有 Set sa端末PC = 'ANOTHER-PC', sa端末所在 = ''")));
+    closeMainWindow();
+    ui.messages.clear();
+    std::vector<int> depths;
+    ui.whileShown = [&depths] {
+        const platform::db::Database *local = zClt::instance().oLcDb();
+        depths.push_back(local ? local->transactionDepth() : -1);
+    };
+    const bool started = start();
+    ui.whileShown = nullptr;
+    ASSERT_TRUE(started);
+    const QStringList shown = messageTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("前回はﾃﾞｰﾀｰﾍﾞｰｽ(elsewhere)"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("ﾌｫﾙﾀﾞを移動したのであれば｢はい｣"))) << shown[1].toStdString();
+    EXPECT_EQ(depths, (std::vector<int>{0, 0}));
+    EXPECT_EQ(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB")), QStringLiteral("Lesson|") + zSvr::instance().sSvr);
+    EXPECT_EQ(zClt::instance().terminalRow().place.computer, zClt::instance().AsCmpNm());
 }
 
 TEST_F(Start, AProgramNameEndingInDvUsesTheFilesOfTheNameWithoutIt)
