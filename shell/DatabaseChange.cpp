@@ -19,6 +19,7 @@ namespace {
 // Kept with the main window's position, in the local database of the data folder: the settings
 // file that chooses lesson mode is the very file that may have changed.
 const QString kLastDatabaseKey = QStringLiteral("aMDI.DB");
+const QString kRecordSetting = QStringLiteral("起動したﾃﾞｰﾀｰﾍﾞｰｽの記録");
 
 struct OpenedDatabase {
     bool lesson = false;
@@ -41,7 +42,7 @@ std::optional<OpenedDatabase> storedDatabase(const QString &text)
 
 }  // namespace
 
-void sayDatabaseChange()
+QString sayDatabaseChange()
 {
     zClt &local = zClt::instance();
     const OpenedDatabase now{iDbKnd == 0, zSvr::instance().sSvr};
@@ -61,10 +62,21 @@ void sayDatabaseChange()
                      + QStringLiteral(")の boLesson で決まります");
     if (!lines.isEmpty())
         syMsgBox(QStringLiteral("情報:") + lines.join(u'\r'), nullptr, QString());
+    return storedText(now);
+}
+
+bool keepDatabaseRecord(const QString &record)
+{
     // Not kept, the next start cannot tell a change of database.
     core::WriteFailure refused;
-    const bool stored = local.MsWdCL(kLastDatabaseKey, storedText(now), &refused);
-    services::sayStored(QStringLiteral("起動したﾃﾞｰﾀｰﾍﾞｰｽの記録"), stored, refused, services::SayKept::No);
+    const bool stored = zClt::instance().MsWdCL(kLastDatabaseKey, record, &refused);
+    services::sayStored(kRecordSetting, stored, refused, services::SayKept::No);
+    return stored;
+}
+
+void sayDatabaseRecordLost(const core::WriteFailure &failure)
+{
+    services::sayStored(kRecordSetting, false, failure, services::SayKept::No);
 }
 
 }  // namespace Sys

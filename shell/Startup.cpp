@@ -7,7 +7,9 @@
 #include "data/zSvr.h"
 #include "services/CommonServicesImpl.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/db/Transaction.h"
 
 #include "core/Convert.h"
 #include "core/DiagnosticLog.h"
@@ -47,6 +49,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -399,9 +402,12 @@ bool prepare(const QString &programFile, std::unique_ptr<shell::DataFolder> &loc
     if (!provideDatabase(QStringLiteral("Lesson"), data::DatabaseKind::Main, checked.practice, checked.copies)
         || !provideDatabase(QStringLiteral("uLocal"), data::DatabaseKind::Local, checked.local, checked.copies))
         return false;
-    // The copies go to the disk while the settings are read and the wait banner is shown.
+    if (!loadSettings())
+        return false;
+    // The copies go to the disk while the wait banner is shown, once the settings are read: the
+    // settings may log a line, whose sync would otherwise wait for the copies' bytes too.
     checked.copies.start();
-    return loadSettings();
+    return true;
 }
 
 // The wait banner, the databases copied from their templates in place, the work area, the local
@@ -460,6 +466,40 @@ void showMainWindow(shell::aMDI &main)
     started = true;
 }
 
+// The records a start keeps in the local database, the database it opened and the terminal row,
+// written in one transaction: each commit there waits on the disk for the journal, its folder and
+// the file. Their message and question come first, outside it: a dialog inside would hold the
+// file's lock while the user reads. A record counts as kept only once the commit is; one lost with
+// a failed commit is said as its own failed write is. The lock column's width, read for the
+// terminal name.
+int keepStartRecords(const QString &procedure, const shell::DataFolder::Identity &here)
+{
+    std::optional<QString> record;
+    std::optional<zClt::TerminalRow> row;
+    int width = 0;
+    runStep(procedure, QStringLiteral("database change"), [&record] { record = sayDatabaseChange(); });
+    runStep(procedure, QStringLiteral("terminal name"), [&here, &width, &row] {
+        width = lockColumnWidth();
+        row = provideTerminalName(here, width);
+    });
+    runStep(procedure, QStringLiteral("start records"), [&record, &row] {
+        platform::db::Database *local = zClt::instance().oLcDb();
+        std::optional<platform::db::Transaction> records;
+        if (local)
+            records.emplace(*local);
+        const bool recordWritten = record && keepDatabaseRecord(*record);
+        const bool rowWritten = row && keepTerminalRow(*row);
+        if (records && records->isActive() && !records->commit()) {
+            const core::WriteFailure lost{zClt::localPath(), local->lastError().message};
+            if (recordWritten)
+                sayDatabaseRecordLost(lost);
+            if (rowWritten)
+                terminalRowLost(lost);
+        }
+    });
+    return width;
+}
+
 }  // namespace
 
 bool Main(const QString &programFile)
@@ -472,12 +512,7 @@ bool Main(const QString &programFile)
         return stopped();
 
     const QString procedure = QStringLiteral("Main");
-    runStep(procedure, QStringLiteral("database change"), [] { sayDatabaseChange(); });
-    int width = 0;
-    runStep(procedure, QStringLiteral("terminal name"), [&lock, &width] {
-        width = lockColumnWidth();
-        provideTerminalName(lock->identity(), width);
-    });
+    const int width = keepStartRecords(procedure, lock->identity());
     runStep(procedure, QStringLiteral("syTrmLen"), [&width] { syTrmLen(width); });
     // Holding the data folder's lock, this copy owns every lock under the folder's names: an
     // earlier run's.

@@ -154,10 +154,9 @@ NameClaim claimTerminalName(const QString &name)
     return nameClaim(names.claim(name, terminalFolderId(), lockColumnWidth(), false));
 }
 
-void provideTerminalName(const shell::DataFolder::Identity &here, int width)
+zClt::TerminalRow provideTerminalName(const shell::DataFolder::Identity &here, int width)
 {
-    zClt &local = zClt::instance();
-    zClt::TerminalRow row = local.terminalRow();
+    zClt::TerminalRow row = zClt::instance().terminalRow();
     zClt::TerminalPlace &place = row.place;
     QString kept = row.name;
     if (isComputersOwn(kept))
@@ -208,8 +207,21 @@ void provideTerminalName(const shell::DataFolder::Identity &here, int width)
     const QString open = zSvr::instance().address();
     if (main && !place.databases.contains(open))
         place.databases.prepend(open);
-    if (!local.storeTerminalName(name, place))
-        log(QStringLiteral("the terminal name %1 could not be kept in the local database").arg(name));
+    row.name = name;
+    return row;
+}
+
+bool keepTerminalRow(const zClt::TerminalRow &row)
+{
+    if (zClt::instance().storeTerminalName(row.name, row.place))
+        return true;
+    log(QStringLiteral("the terminal name %1 could not be kept in the local database").arg(row.name));
+    return false;
+}
+
+void terminalRowLost(const core::WriteFailure &failure)
+{
+    log(QStringLiteral("the terminal row could not be kept in the local database: ") + failure.message());
 }
 
 void syTrmLen(int length)

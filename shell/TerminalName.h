@@ -7,23 +7,34 @@
 
 #include "data/zClt.h"
 
+#include "core/WholeFile.h"
+
 #include <QString>
 
 namespace Sys {
 
 // Gives the data folder a terminal name when it has none: the computer's name and a token of
 // its own, checked against the names in use on the main database and registered there under the
-// folder's id, kept in the folder's terminal row with the folder's identity and the main database
-// open now (among the databases where its locks may stay). A name the folder keeps (one the user
-// set, or one made at an earlier start) is kept, and registered when this database does not know
-// it yet; but a folder found to be another than the one the name was kept
-// in (at another path, on another computer, or a copy at the same path: here is its identity now),
-// or whose name the database has registered for another folder, asks whether it was moved (it
+// folder's id, given back in the folder's terminal row with the folder's identity and the main
+// database open now (among the databases where its locks may stay). A name the folder keeps (one
+// the user set, or one made at an earlier start) is kept, and registered when this database does
+// not know it yet; but a folder found to be another than the one the name was kept in (at
+// another path, on another computer, or a copy at the same path: here is its identity now), or
+// whose name the database has registered for another folder, asks whether it was moved (it
 // keeps the name) or copied (it is given a new one, and an id of its own). The computer's name
 // alone, which earlier versions kept as the default, counts as none: every data folder on the
 // computer had it.
-// width: lockColumnWidth(), read once for the start.
-void provideTerminalName(const shell::DataFolder::Identity &here, int width);
+// width: lockColumnWidth(), read once for the start. The row is given back for keepTerminalRow()
+// to write, so that the question is never asked inside a transaction of the local database.
+zClt::TerminalRow provideTerminalName(const shell::DataFolder::Identity &here, int width);
+
+// Keeps the row provideTerminalName() gave back in the local database. False when it could not be
+// written (logged).
+bool keepTerminalRow(const zClt::TerminalRow &row);
+
+// Logs that the terminal row written by keepTerminalRow() was lost with the transaction it
+// was written in, which could not be committed.
+void terminalRowLost(const core::WriteFailure &failure);
 
 // The length the lock column's format allows (the number after its "*"), 0 for no limit.
 int lockColumnWidth();

@@ -241,7 +241,7 @@ TEST_F(LayoutRefusal, SettingsStoredOnTheWaySayOnlyARefusal)
                  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              });
          }},
-        {"the database the start opened", u"起動したﾃﾞｰﾀｰﾍﾞｰｽの記録"_s, [this] { save([] { Sys::sayDatabaseChange(); }); }},
+        {"the database the start opened", u"起動したﾃﾞｰﾀｰﾍﾞｰｽの記録"_s, [this] { save([] { Sys::keepDatabaseRecord(Sys::sayDatabaseChange()); }); }},
     };
     ledger();
     for (const Refusal refusal : {Refusal::NoRoom, Refusal::ReadOnly, Refusal::None}) {

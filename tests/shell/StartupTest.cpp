@@ -6,6 +6,7 @@
 #include "platform/odbc/DataLink.h"
 
 #include "core/Codepage.h"
+#include "core/DiagnosticLog.h"
 #include "core/Sys.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/aJob.h"
@@ -37,11 +38,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,6 +106,93 @@ TEST_F(Start, TheFirstStartFillsTheDataFolderFromTheTemplatesAndShowsTheJobPanel
     EXPECT_EQ(application.starts, 1);
     // Without a saved position the window covers the work area, frame included.
     EXPECT_EQ(shell::frameGeometryTwips(*main), QRect(Sys::nScrL, Sys::nScrT, Sys::nScrW, Sys::nScrH));
+}
+
+// The local database's own count of the commits made to it (its header's change counter).
+quint32 commitsOf(const QString &path)
+{
+    const QByteArray header = contentOf(path).left(28);
+    if (header.size() < 28)
+        return 0;
+    const auto byte = [&header](int i) { return quint32(quint8(header[i])); };
+    return byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+}
+
+// The first start keeps two records in the local database, the database it opened and the
+// terminal row: both are there, from a single commit (each commit waits on the disk).
+TEST_F(Start, TheFirstStartKeepsItsRecordsInTheLocalDatabaseInOneCommit)
+{
+    ASSERT_TRUE(start());
+    const QString local = dataFile(QStringLiteral("Dbs/uLocal.mdb"));
+    EXPECT_EQ(commitsOf(local), commitsOf(builtApData(QStringLiteral("Dbs/uLocal$$$.mdb"))) + 1);
+    EXPECT_EQ(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB")), QStringLiteral("Lesson|") + zSvr::instance().sSvr);
+    const zClt::TerminalRow row = zClt::instance().terminalRow();
+    EXPECT_EQ(row.name, Sys::sTrmNm);
+    EXPECT_FALSE(row.place.id.isEmpty());
+    EXPECT_EQ(row.place.databases, QStringList{zSvr::instance().address()});
+    for (const auto &[text, kind] : ui.panel)
+        EXPECT_FALSE(text.contains(QStringLiteral("保存できませんでした"))) << text.toStdString();
+}
+
+// A commit of those records that fails (the disk full where the file's pages lie) loses the
+// record of the database opened: the status line says so, and the next start finds the record
+// as it was.
+TEST_F(Start, ARecordLostWithTheCommitIsSaidAndLeftAsItWas)
+{
+    ASSERT_TRUE(start());
+    // As after a start on another database: this start writes the record anew.
+    ASSERT_TRUE(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB"), QStringLiteral("Main|elsewhere")));
+    closeMainWindow();
+    const QString local = dataFile(QStringLiteral("Dbs/uLocal.mdb"));
+    ASSERT_GT(QFileInfo(local).size(), 16384);
+    ui.panel.clear();
+    {
+        // Room for the journal kept from the last commit, not for the file's later pages.
+        const testing_support::FullDisk full(16384);
+        ASSERT_TRUE(start());
+    }
+    QStringList said;
+    for (const auto &[text, kind] : ui.panel) {
+        if (text.startsWith(QStringLiteral("起動したﾃﾞｰﾀｰﾍﾞｰｽの記録")))
+            said << text;
+    }
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("起動したﾃﾞｰﾀｰﾍﾞｰｽの記録を 保存できませんでした: "))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral(" (ﾌｧｲﾙ \"") + local + QStringLiteral("\")"))) << said[0].toStdString();
+    EXPECT_EQ(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB")), QStringLiteral("Main|elsewhere"));
+    const QStringList logged = core::DiagnosticLog::recent();
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const QString &line) {
+        return line.contains(QStringLiteral("the terminal row could not be kept in the local database"));
+    })) << logged.join(u'\n').toStdString();
+}
+
+// The start's message about the database and its question about the terminal name wait for the
+// user: neither is shown inside a transaction of the local database, which would hold its lock
+// meanwhile and take in whatever the dialog's events write.
+TEST_F(Start, TheStartsMessageAndQuestionAreShownOutsideATransactionOfTheLocalDatabase)
+{
+    ASSERT_TRUE(start());
+    // As after a start on another database, in a folder whose name was made on another computer.
+    ASSERT_TRUE(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB"), QStringLiteral("Main|elsewhere")));
+    ASSERT_TRUE(zClt::instance().oLcDb()->execute(
+        QStringLiteral("Update ka共有 Set sa端末PC = 'ANOTHER-PC', sa端末所在 = ''")));
+    closeMainWindow();
+    ui.messages.clear();
+    std::vector<int> depths;
+    ui.whileShown = [&depths] {
+        const platform::db::Database *local = zClt::instance().oLcDb();
+        depths.push_back(local ? local->transactionDepth() : -1);
+    };
+    const bool started = start();
+    ui.whileShown = nullptr;
+    ASSERT_TRUE(started);
+    const QStringList shown = messageTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("前回はﾃﾞｰﾀｰﾍﾞｰｽ(elsewhere)"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("ﾌｫﾙﾀﾞを移動したのであれば｢はい｣"))) << shown[1].toStdString();
+    EXPECT_EQ(depths, (std::vector<int>{0, 0}));
+    EXPECT_EQ(zClt::instance().MsWdCL(QStringLiteral("aMDI.DB")), QStringLiteral("Lesson|") + zSvr::instance().sSvr);
+    EXPECT_EQ(zClt::instance().terminalRow().place.computer, zClt::instance().AsCmpNm());
 }
 
 TEST_F(Start, AProgramNameEndingInDvUsesTheFilesOfTheNameWithoutIt)
