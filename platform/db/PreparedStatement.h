@@ -37,11 +37,14 @@ public:
     // Run since it was last rewound: only then does a new binding need a rewind first.
     bool stepped = false;
     sqlitevalue::BoundTexts boundTexts;  // the literals' texts bound to it, alive while bound
+    // The literals of the text are bound: SQLite keeps them from run to run.
+    bool literalsBound = false;
     // Per placeholder, the caller's value bound last (see sqlitevalue::KeptBinding).
     std::vector<sqlitevalue::KeptBinding> keptBindings;
-    // Nothing is bound any more: the next run binds every value again.
+    // Nothing is bound any more: the next run binds every value and literal again.
     void forgetBindings()
     {
+        literalsBound = false;
         boundTexts.clear();
         for (sqlitevalue::KeptBinding &kept : keptBindings)
             kept.forget();

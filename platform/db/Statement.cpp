@@ -54,7 +54,6 @@ Statement::Statement(Statement &&other) noexcept
       m_text(std::move(other.m_text)),
       m_error(std::move(other.m_error)),
       m_bound(other.m_bound),
-      m_literalsBound(other.m_literalsBound),
       m_inRun(other.m_inRun)
 {
 }
@@ -68,7 +67,6 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_text = std::move(other.m_text);
         m_error = std::move(other.m_error);
         m_bound = other.m_bound;
-        m_literalsBound = other.m_literalsBound;
         m_inRun = other.m_inRun;
     }
     return *this;
@@ -124,7 +122,7 @@ bool Statement::bind(const std::vector<core::Variant> &values)
         m_prepared->rewind();
     std::vector<sqlitevalue::KeptBinding> &kept = m_prepared->keptBindings;
     kept.resize(translation.bindings.size());
-    const bool literals = !m_literalsBound;
+    const bool literals = !m_prepared->literalsBound;
     sqlitevalue::BoundTexts &texts = m_prepared->boundTexts;
     if (literals)
         texts.clear();
@@ -132,7 +130,6 @@ bool Statement::bind(const std::vector<core::Variant> &values)
     m_inRun = false;
     // A failure leaves the bindings as they came: every one is bound again next time.
     const auto failBinding = [this](DbError::Code code, const QString &message) {
-        m_literalsBound = false;
         m_prepared->forgetBindings();
         return fail(code, message);
     };
@@ -190,13 +187,11 @@ bool Statement::bind(const std::vector<core::Variant> &values)
                                                                              : QStringLiteral("a text of the statement")) +
                                    QStringLiteral(" holds half of a surrogate pair, which cannot be stored as it is"));
         if (rc != SQLITE_OK) {
-            failFromEngine(rc);
-            m_literalsBound = false;
             m_prepared->forgetBindings();
-            return false;
+            return failFromEngine(rc);
         }
     }
-    m_literalsBound = keepLiterals;
+    m_prepared->literalsBound = keepLiterals;
     m_bound = true;
     return true;
 }

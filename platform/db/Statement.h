@@ -61,9 +61,6 @@ private:
     QString m_text;                   // the Jet text, for reports
     DbError m_error;
     bool m_bound = false;
-    // The literals of the text are bound: SQLite keeps them from run to run while this statement
-    // holds the compiled one.
-    bool m_literalsBound = false;
     // A row of this run was read. SQLite prepares a statement again (after a schema change)
     // only as a run starts, so the columns need checking on its first row only.
     bool m_inRun = false;
