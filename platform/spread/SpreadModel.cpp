@@ -93,6 +93,8 @@ QColor spreadColor(Color color)
     return toColor(color);
 }
 
+constinit const core::Variant SpreadModel::s_empty;
+
 SpreadModel::SpreadModel(QObject *parent) : QAbstractTableModel(parent), m_default(defaultStyle())
 {
     m_styles.emplace_back();  // number 0: nothing set

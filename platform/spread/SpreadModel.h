@@ -52,11 +52,11 @@ public:
     void resetRows(int count, int first = 1, std::optional<Block> filled = std::nullopt);
 
     bool isCell(int col, int row) const { return col >= 1 && col <= maxCols() && row >= 1 && row <= maxRows(); }
-    // Inline: a commit or a fill reads tens of thousands of cells.
+    // Inline: a commit or a fill reads tens of thousands of cells. The empty value is a class
+    // static: a function's static, with its guard, kept the compiler from inlining this.
     const core::Variant &value(int col, int row) const
     {
-        static const core::Variant empty;
-        return isCell(col, row) ? m_rows[size_t(row - 1)].cells[size_t(col - 1)].value : empty;
+        return isCell(col, row) ? m_rows[size_t(row - 1)].cells[size_t(col - 1)].value : s_empty;
     }
     // Stores as it is: callers convert first.
     void storeValue(int col, int row, core::Variant value);
@@ -171,6 +171,9 @@ signals:
     void sizesChanged(bool rows, int first, int last);
 
 private:
+    // What value() gives for a place outside the grid.
+    static const core::Variant s_empty;
+
     // A row's cells, maxCols of them, belong to m_cells, and the looks they set on their own, if
     // any does, to m_ownStyles: a row moves as two pointers, and is copied only on purpose.
     struct Row {
