@@ -1,6 +1,7 @@
 #include "slip/uTbD.h"
 
 #include "slip/ComposingLineEdit.h"
+#include "slip/KeptPanelStyle.h"
 #include "slip/SearchKeys.h"
 #include "slip/SlipWindow.h"
 #include "slip/StepRunner.h"
@@ -103,6 +104,10 @@ uTbD::uTbD(QWidget *parent)
     // alone, not the window behind it.
     setAutoFillBackground(true);
     txNo->setFont(gothic(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
+    // A save disables the box as it shows the new number: its frame is then drawn from a picture.
+    auto *panelStyle = new KeptPanelStyle;
+    panelStyle->setParent(txNo);
+    txNo->setStyle(panelStyle);
     mgLck->setPixmap(drawLock());
     mgLck->hide();
     mgEdt->setPixmap(drawEditMark());
