@@ -50,11 +50,11 @@ void KeptPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
     const qreal ratio = painter->device()->devicePixelRatioF();
     const Look look{option->rect.size(),   option->palette.cacheKey(), *under, int(option->state), frame->lineWidth,
                     frame->midLineWidth,   int(frame->features),       int(option->direction), ratio};
-    std::vector<Picture> &pictures = m_pictures;
-    auto kept = std::find_if(pictures.begin(), pictures.end(), [&look](const Picture &p) { return p.look == look; });
-    if (kept == pictures.end()) {
-        if (pictures.size() >= kLooksKept)
-            pictures.clear();
+    auto kept = std::find_if(m_pictures.begin(), m_pictures.end(),
+                             [&look](const Picture &picture) { return picture.look == look; });
+    if (kept == m_pictures.end()) {
+        if (m_pictures.size() >= kLooksKept)
+            m_pictures.clear();
         QImage image(option->rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(QColor::fromRgba(*under));
@@ -65,8 +65,8 @@ void KeptPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
             at.rect.moveTopLeft(QPoint(0, 0));
             QProxyStyle::drawPrimitive(element, &at, &drawing, widget);
         }
-        pictures.push_back({look, std::move(image)});
-        kept = std::prev(pictures.end());
+        m_pictures.push_back({look, std::move(image)});
+        kept = std::prev(m_pictures.end());
     }
     painter->drawImage(option->rect.topLeft(), kept->image);
 }

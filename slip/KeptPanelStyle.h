@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QProxyStyle>
-#include <QRect>
 
 #include <vector>
 
