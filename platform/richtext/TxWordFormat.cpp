@@ -322,7 +322,11 @@ private:
         m_text = m_story.toRawText();
         // A typed note has no marks at all: one look at the whole text spares one per paragraph.
         m_marked = hasQtMark(m_text);
-        m_onlyFormat = onlyPlainFormat();
+        const QList<QTextFormat> formats = m_story.allFormats();
+        m_onlyFormat = onlyPlainFormat(formats);
+        // Every paragraph has a format of the story's list: with one there, all have it.
+        m_oneParaFormat =
+            std::count_if(formats.cbegin(), formats.cend(), [](const QTextFormat &f) { return f.isBlockFormat(); }) == 1;
     }
 
     void walk(BlockOut &out)
@@ -337,6 +341,12 @@ private:
     void plainBlocks(wf::BlockSink &sink)
     {
         const wf::CharFormat &format = charFormat(*m_onlyFormat).model;
+        if (m_oneParaFormat) {
+            // One stretch, the whole story: no paragraph needs a look.
+            const QTextBlock last = m_story.lastBlock();
+            sink.plainParagraphs(QStringView(m_text).first(last.position() + last.length() - 1), paraFormat(last), format);
+            return;
+        }
         for (QTextBlock block = m_story.firstBlock(); block.isValid();) {
             const int start = block.position();
             const int formatIndex = block.blockFormatIndex();
@@ -457,11 +467,10 @@ private:
     // The one character format of a story whose characters and paragraph marks all carry it, when
     // it is plain text (no object, no field) and no empty field stands in the story: a typed note.
     // Its blocks are then read without looking their fragments up.
-    std::optional<int> onlyPlainFormat()
+    std::optional<int> onlyPlainFormat(const QList<QTextFormat> &formats)
     {
         if (!m_empty.empty())
             return std::nullopt;
-        const QList<QTextFormat> formats = m_story.allFormats();
         int only = -1;
         for (int index = 0; index < formats.size(); ++index) {
             if (!formats[index].isCharFormat())
@@ -598,6 +607,7 @@ private:
     bool m_marked = true;  // whether the story's text holds a mark modelText changes
     int m_nextPosition = 0;  // where the block after the one just read starts
     std::optional<int> m_onlyFormat;  // onlyPlainFormat()
+    bool m_oneParaFormat = false;  // every paragraph of the story has the same format
     wf::Paragraph m_paragraph;  // the paragraph being read, filled again for each
     std::vector<const TxDocument::EmptyField *> m_empty;
     std::size_t m_nextEmpty = 0;
