@@ -4,10 +4,12 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -19,6 +21,52 @@ struct GObjectUnref {
     void operator()(void *object) const { if (object) g_object_unref(object); }
 };
 template <class T> using GPtr = std::unique_ptr<T, GObjectUnref>;
+
+// An output that writes into the caller's array: the container goes there as the library writes
+// it, with no buffer of its own that grows by copies and is then copied out.
+struct ArrayOutput {
+    GsfOutput output;
+    QByteArray *bytes;
+};
+
+struct ArrayOutputClass {
+    GsfOutputClass output;
+};
+
+gboolean arrayWrite(GsfOutput *output, size_t size, const guint8 *data)
+{
+    QByteArray &bytes = *reinterpret_cast<ArrayOutput *>(output)->bytes;
+    const auto at = static_cast<qsizetype>(output->cur_offset);
+    const auto count = static_cast<qsizetype>(size);
+    if (at > bytes.size())
+        bytes.append(at - bytes.size(), '\0');  // what a seek past the end skipped reads as zeros
+    const qsizetype over = std::min(count, bytes.size() - at);
+    std::memcpy(bytes.data() + at, data, static_cast<size_t>(over));
+    bytes.append(reinterpret_cast<const char *>(data) + over, count - over);
+    return TRUE;
+}
+
+// The position is the base class's; the array has nothing to move or flush.
+gboolean arraySeek(GsfOutput *, gsf_off_t, GSeekType) { return TRUE; }
+gboolean arrayClose(GsfOutput *) { return TRUE; }
+
+void arrayOutputClassInit(gpointer typeClass, gpointer)
+{
+    auto *output = static_cast<GsfOutputClass *>(typeClass);
+    output->Write = arrayWrite;
+    output->Seek = arraySeek;
+    output->Close = arrayClose;
+}
+
+// The module stays loaded once loaded, so its type may stay registered.
+GsfOutput *arrayOutput(QByteArray &bytes)
+{
+    static const GType type = g_type_register_static_simple(GSF_OUTPUT_TYPE, "ZeltaArrayOutput", sizeof(ArrayOutputClass),
+                                                            arrayOutputClassInit, sizeof(ArrayOutput), nullptr, GTypeFlags{});
+    auto *output = static_cast<ArrayOutput *>(g_object_new(type, nullptr));
+    output->bytes = &bytes;
+    return &output->output;
+}
 
 }  // namespace
 
@@ -60,7 +108,14 @@ static_assert(std::is_same_v<decltype(zeltaReadCompound), platform::wordfile::ou
 
 extern "C" Q_DECL_EXPORT bool zeltaWriteCompound(const Streams &streams, QByteArray &bytes)
 {
-    GPtr<GsfOutput> sink(gsf_output_memory_new());
+    // Room for the streams and the sectors the container adds: its header, each stream's last
+    // sector, the mini stream, the directory and the allocation tables.
+    qsizetype streamBytes = 0;
+    for (const auto &stream : streams)
+        streamBytes += stream.second.size();
+    bytes.clear();
+    bytes.reserve(streamBytes + streamBytes / 128 + 512 * (static_cast<qsizetype>(streams.size()) + 6));
+    GPtr<GsfOutput> sink(arrayOutput(bytes));
     {
         GPtr<GsfOutfile> root(gsf_outfile_msole_new(sink.get()));
         for (const auto &[name, data] : streams) {
@@ -72,8 +127,6 @@ extern "C" Q_DECL_EXPORT bool zeltaWriteCompound(const Streams &streams, QByteAr
     }
     if (!gsf_output_is_closed(sink.get()))
         gsf_output_close(sink.get());
-    const guint8 *data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
-    bytes = QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(gsf_output_size(sink.get())));
     return true;
 }
 static_assert(std::is_same_v<decltype(zeltaWriteCompound), platform::wordfile::outside::WriteCompound>);
