@@ -39,10 +39,15 @@ QByteArray fixture(const char *name)
 }
 
 // How many character formats the main story holds: a story of one is written from its text.
-long charFormatCount(TxControl &c)
+long formatCount(TxControl &c, bool (QTextFormat::*is)() const)
 {
     const QList<QTextFormat> formats = c.document().mainStory()->allFormats();
-    return std::count_if(formats.begin(), formats.end(), [](const QTextFormat &f) { return f.isCharFormat(); });
+    return std::count_if(formats.begin(), formats.end(), [is](const QTextFormat &f) { return (f.*is)(); });
+}
+
+long charFormatCount(TxControl &c)
+{
+    return formatCount(c, &QTextFormat::isCharFormat);
 }
 
 // The control's document saved as Word bytes and loaded into a fresh control.
@@ -516,6 +521,12 @@ TEST_F(WordFormatTest, SavedBytesAreTheBytesOfTheDocumentsModel)
              t.select(t.control, u"字下げ"_s);
              t.control.setIndent(75, 400);
              ASSERT_EQ(charFormatCount(t.control), 1);
+         }},
+        {u"typed note of one paragraph format"_s,
+         [](WordFormatTest &t) {
+             t.control.setSelText(u"\n先頭が空の後\n\n"_s + u"打合せの記録。\t来月の会合に出席予定。\n"_s.repeated(40) + u"最後\n"_s);
+             ASSERT_EQ(charFormatCount(t.control), 1);
+             ASSERT_EQ(formatCount(t.control, &QTextFormat::isBlockFormat), 1);
          }},
         {u"typed note with tabs and control characters"_s,
          [](WordFormatTest &t) {
