@@ -43,15 +43,18 @@ bool iHex(const QString &code, int &group, int &index)
     return true;
 }
 
+// Every menu state looks its array up by name: the names are made once.
 QString menuArrayName(int group)
 {
-    static constexpr std::array<const char16_t *, 16> names{
-        u"mnJb",   u"mnFile", u"mnEdit",  u"mnEdtDr", u"mnSelc", u"mnLocal", u"mnView", u"mnWin",
-        u"mnList", u"mnPage", u"mnOrien", u"mnDisp",  u"mnZoom", u"mnTree",  u"mnUser", u"mnRep",
+    static const std::array<QString, 16> names{
+        QStringLiteral("mnJb"),   QStringLiteral("mnFile"),  QStringLiteral("mnEdit"), QStringLiteral("mnEdtDr"),
+        QStringLiteral("mnSelc"), QStringLiteral("mnLocal"), QStringLiteral("mnView"), QStringLiteral("mnWin"),
+        QStringLiteral("mnList"), QStringLiteral("mnPage"),  QStringLiteral("mnOrien"), QStringLiteral("mnDisp"),
+        QStringLiteral("mnZoom"), QStringLiteral("mnTree"),  QStringLiteral("mnUser"), QStringLiteral("mnRep"),
     };
     if (group < 1 || group > static_cast<int>(names.size()))
         return {};
-    return QString::fromUtf16(names[static_cast<std::size_t>(group - 1)]);
+    return names[static_cast<std::size_t>(group - 1)];
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "platform/com/MemoryStream.h"
 #include "platform/com/SystemError.h"
 #include "platform/win/Twips.h"
+#include "shell/MenuCode.h"
 #include "shell/TwipsGeometry.h"
 #include "shell/uFkyEvents.h"
 #include "shell/uFkySite.h"
@@ -135,7 +136,7 @@ QString uFky::keyMap() const
 {
     QString text;
     for (const KeyBinding &binding : m_keyMap)
-        text += binding.key + u'=' + binding.code + u',';
+        text += binding.key + u'=' + sHex(binding.group, binding.index) + u',';
     return text;
 }
 
@@ -143,7 +144,7 @@ QString uFky::parentMap() const
 {
     QString text;
     for (const ParentKeys &parent : m_parentMap)
-        text += parent.code + u'=' + parent.keys.join(u',') + QStringLiteral(",/");
+        text += sHex(parent.group, parent.index) + u'=' + parent.keys.join(u',') + QStringLiteral(",/");
     return text;
 }
 

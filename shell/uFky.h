@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -50,7 +51,7 @@ public:
 
     // Enables (or with bVsbl shows) items of a group given as "i.j.k", and sets the keys bound
     // to them and to the items below them to bCan.
-    void SetEnb(std::int32_t iMnu, const QString &sNdx, bool bCan, bool bVsbl = false);
+    void SetEnb(std::int32_t iMnu, QStringView sNdx, bool bCan, bool bVsbl = false);
     // Gives every bound key the enabled state of its menu item.
     void SetEnbByMenu();
     // Enables or disables the keys listed as "F1,C3,...".
@@ -87,12 +88,16 @@ protected:
 private:
     friend class uFkyEvents;
 
+    // A key and the item it runs: item `index` of menu group `group`.
     struct KeyBinding {
         QString key;
-        QString code;
+        int group;
+        int index;
     };
+    // The bound keys below a menu item.
     struct ParentKeys {
-        QString code;
+        int group;
+        int index;
         QStringList keys;
     };
 
@@ -110,9 +115,12 @@ private:
     static QAction *usableItem(const MenuArray *array, int index);
     // Sets each key id's enabled state; stops at the first the bar refuses.
     void enableKeys(const QStringList &ids, bool bCan);
-    // The key id of the first binding to the menu code, or empty.
-    QString GtMnuKy(const QString &code) const;
-    // The bar's item for a key id; null when the bar has none.
+    // The first binding to the item, or null.
+    const KeyBinding *bindingTo(int group, int index) const;
+    // Adds the keys that follow the item: its own and those of the items below it.
+    void collectKeys(int group, int index, QStringList &keys) const;
+    // The bar's item for a key id; null when the bar has none. Items found are kept: the bar
+    // makes its key sets once, with its design, and keeps them for its life.
     com::ComPtr<keybar::IFkKeyItem> GtKyItm(const QString &keyId) const;
     void StActKyS(const QString &keySet, const QString &procedure);
     static QString sShKyS(int shiftState);
@@ -132,6 +140,9 @@ private:
     com::ComPtr<com::IConnectionPoint> m_connection;
     std::uint32_t m_cookie = 0;
     QRect m_barRect;  // pixels; kept while the bar is not active
+
+    // The key items found so far, by key id; released before the control.
+    mutable std::vector<std::pair<QString, com::ComPtr<keybar::IFkKeyItem>>> m_keyItems;
 
     QPointer<QWidget> m_host;
     std::vector<KeyBinding> m_keyMap;

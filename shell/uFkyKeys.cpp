@@ -36,6 +36,12 @@ bool ownEnabled(QAction &item)
     return enabled;
 }
 
+// The item a menu code names; false for a code that no item's code equals.
+bool readCode(const QString &code, int &group, int &index)
+{
+    return iHex(code, group, index) && sHex(group, index) == code;
+}
+
 }  // namespace
 
 void uFky::cKey(const QString &sFkY, std::int32_t iMn, std::int16_t iNdx, const QString &sCp, const QString &sTp)
@@ -43,8 +49,7 @@ void uFky::cKey(const QString &sFkY, std::int32_t iMn, std::int16_t iNdx, const 
     const QAction *item = GtMnu(iMn, iNdx);
     if (!item)
         return;
-    const QString code = sHex(iMn, iNdx);
-    if (code.isEmpty()) {
+    if (sHex(iMn, iNdx).isEmpty()) {
         m_reporter.report(QStringLiteral("cKey"), QStringLiteral("no menu code for %1, %2").arg(iMn).arg(iNdx));
         return;
     }
@@ -52,7 +57,7 @@ void uFky::cKey(const QString &sFkY, std::int32_t iMn, std::int16_t iNdx, const 
     const QString toolTip = sTp.isEmpty() ? item->text().section(u'(', 0, 0) : sTp;
 
     std::erase_if(m_keyMap, [&sFkY](const KeyBinding &binding) { return binding.key == sFkY; });
-    m_keyMap.push_back({sFkY, code});
+    m_keyMap.push_back({sFkY, iMn, iNdx});
 
     const ComPtr<IFkKeyItem> key = GtKyItm(sFkY);
     if (!key)
@@ -72,10 +77,8 @@ void uFky::cCap(const QString &sFkY, const QString &sCp)
     if (!key)
         return;
     key->put_Caption(sFkY + u' ' + sCp);
-    int group = 0;
-    int index = 0;
-    if (const KeyBinding *binding = bindingOf(sFkY); binding && iHex(binding->code, group, index)) {
-        if (QAction *item = GtMnu(group, index))
+    if (const KeyBinding *binding = bindingOf(sFkY)) {
+        if (QAction *item = GtMnu(binding->group, binding->index))
             item->setText(sCp);
     }
 }
@@ -85,23 +88,31 @@ void uFky::cKyS()
     m_parentMap.clear();
     const QString tree = sFrmMnTr(m_host ? m_host->objectName() : QString());
     for (const MenuParent &parent : menuParents(tree)) {
+        int group = 0;
+        int index = 0;
+        if (!readCode(parent.code, group, index))
+            continue;
         QStringList keys;
         for (const QString &child : parent.children) {
-            if (const QString key = GtMnuKy(child); !key.isEmpty())
-                keys << key;
+            int childGroup = 0;
+            int childIndex = 0;
+            if (!readCode(child, childGroup, childIndex))
+                continue;
+            if (const KeyBinding *binding = bindingTo(childGroup, childIndex))
+                keys << binding->key;
         }
         if (!keys.isEmpty())
-            m_parentMap.push_back({parent.code, keys});
+            m_parentMap.push_back({group, index, keys});
     }
 }
 
 // Every edit-mode change of a window comes here: the group's menu array is looked up once, the
-// indices read in place, and the keys set from their list as found.
-void uFky::SetEnb(std::int32_t iMnu, const QString &sNdx, bool bCan, bool bVsbl)
+// indices read in place, and the keys found from the bindings by item.
+void uFky::SetEnb(std::int32_t iMnu, QStringView sNdx, bool bCan, bool bVsbl)
 {
     const MenuArray *array = menuArrayOf(iMnu);
     QStringList keys;
-    for (const QStringView part : QStringView(sNdx).tokenize(u'.')) {
+    for (const QStringView part : sNdx.tokenize(u'.')) {
         bool isNumber = false;
         const int index = part.trimmed().toInt(&isNumber);
         if (!isNumber) {
@@ -115,13 +126,7 @@ void uFky::SetEnb(std::int32_t iMnu, const QString &sNdx, bool bCan, bool bVsbl)
             item->setVisible(bCan);
         else if (item->isVisible())
             item->setEnabled(bCan);
-        const QString code = sHex(iMnu, index);
-        if (const QString key = GtMnuKy(code); !key.isEmpty())
-            keys << key;
-        const auto parent = std::find_if(m_parentMap.begin(), m_parentMap.end(),
-                                         [&code](const ParentKeys &entry) { return entry.code == code; });
-        if (parent != m_parentMap.end())
-            keys << parent->keys;
+        collectKeys(iMnu, index, keys);
     }
     // Keys follow bCan whether their items were hidden or disabled.
     enableKeys(keys, bCan);
@@ -133,9 +138,7 @@ void uFky::SetEnbByMenu()
         const ComPtr<IFkKeyItem> key = GtKyItm(binding.key);
         if (!key)
             return;
-        int group = 0;
-        int index = 0;
-        if (QAction *item = iHex(binding.code, group, index) ? GtMnu(group, index) : nullptr)
+        if (QAction *item = GtMnu(binding.group, binding.index))
             key->put_Enabled(toVariantBool(ownEnabled(*item)));
     }
 }
@@ -173,10 +176,8 @@ void uFky::mFky_FKeyPress(std::int16_t KeyIndex, int ShiftState, bool &Handled)
     const QString key = sShKyS(ShiftState) + QString::number(KeyIndex);
     if (const KeyBinding *binding = bindingOf(key)) {
         Handled = true;
-        int group = 0;
-        int index = 0;
-        if (HostWindow *host = hostWindow(m_host.data()); host && iHex(binding->code, group, index))
-            host->fnMenu(group, index);
+        if (HostWindow *host = hostWindow(m_host.data()))
+            host->fnMenu(binding->group, binding->index);
         if (!self)
             return;
     }
@@ -213,16 +214,32 @@ QAction *uFky::usableItem(const MenuArray *array, int index)
     return item && !MenuArray::isSeparator(*item) ? item : nullptr;
 }
 
-QString uFky::GtMnuKy(const QString &code) const
+const uFky::KeyBinding *uFky::bindingTo(int group, int index) const
 {
-    const auto bound = std::find_if(m_keyMap.begin(), m_keyMap.end(),
-                                    [&code](const KeyBinding &binding) { return binding.code == code; });
-    return bound != m_keyMap.end() ? bound->key : QString();
+    const auto bound = std::find_if(m_keyMap.begin(), m_keyMap.end(), [group, index](const KeyBinding &binding) {
+        return binding.group == group && binding.index == index;
+    });
+    return bound != m_keyMap.end() ? &*bound : nullptr;
+}
+
+void uFky::collectKeys(int group, int index, QStringList &keys) const
+{
+    if (const KeyBinding *binding = bindingTo(group, index))
+        keys << binding->key;
+    const auto parent = std::find_if(m_parentMap.begin(), m_parentMap.end(), [group, index](const ParentKeys &entry) {
+        return entry.group == group && entry.index == index;
+    });
+    if (parent != m_parentMap.end())
+        keys << parent->keys;
 }
 
 // Key id "C5" is item "F5" of key set "C": the bar names its items after the key alone.
 ComPtr<IFkKeyItem> uFky::GtKyItm(const QString &keyId) const
 {
+    const auto kept = std::find_if(m_keyItems.begin(), m_keyItems.end(),
+                                   [&keyId](const auto &entry) { return entry.first == keyId; });
+    if (kept != m_keyItems.end())
+        return kept->second;
     ComPtr<IFkKeySets> sets;
     ComPtr<IFkKeySet> set;
     ComPtr<IFkKeyItem> item;
@@ -230,6 +247,7 @@ ComPtr<IFkKeyItem> uFky::GtKyItm(const QString &keyId) const
         || failed(sets->get_Item(Variant::string(keyId.left(1)), set.put()))
         || failed(set->get_FKeyItems(Variant::string(u'F' + keyId.mid(1)), item.put())))
         return {};
+    m_keyItems.emplace_back(keyId, item);
     return item;
 }
 

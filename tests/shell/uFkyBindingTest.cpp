@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using keybar_testing::activeKeySet;
@@ -139,6 +142,45 @@ TEST_F(Binding, DisablingAMenuDisablesTheKeysOfItAndOfTheItemsBelowIt)
     EXPECT_TRUE(job(0)->isEnabled());
     for (const char *key : {"F2", "F3", "F5"})
         EXPECT_TRUE(enabled(QString::fromLatin1(key))) << key;
+}
+
+// The bar's key items are kept once found: each change still reaches the item and its key, and
+// the key found under another spelling or bound again is the same key.
+TEST_F(Binding, EachChangeOfStateReachesTheItemAndItsKeyAsOftenAsItComes)
+{
+    bar().cKey(QStringLiteral("F2"), 2, 2, QStringLiteral("印刷"));
+    bar().cKey(QStringLiteral("F5"), 1, 0, QStringLiteral("操作"));
+    bar().cKyS();  // Bt01: F2's item lies below mnJb(0)
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        bool item;
+        bool key;
+    };
+    const std::vector<Step> steps{
+        {"off", [&] { bar().SetEnb(2, QStringLiteral("2"), false); }, false, false},
+        {"off again", [&] { bar().SetEnb(2, QStringLiteral("2"), false); }, false, false},
+        {"on", [&] { bar().SetEnb(2, QStringLiteral("2"), true); }, true, true},
+        {"on again", [&] { bar().SetEnb(2, QStringLiteral("2"), true); }, true, true},
+        {"off by its menu", [&] { bar().SetEnb(1, QStringLiteral("0"), false); }, true, false},
+        {"on by the key alone, in lower case", [&] { bar().SetEnbKy(QStringLiteral("f2"), true); }, true, true},
+        {"off, bound again", [&] {
+             bar().cOn(&host);
+             bar().cKey(QStringLiteral("F2"), 2, 2, QStringLiteral("印刷"));
+             bar().SetEnb(2, QStringLiteral("2"), false);
+         }, false, false},
+        {"back on", [&] { bar().SetEnb(2, QStringLiteral("2"), true); }, true, true},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_EQ(file(2)->isEnabled(), step.item) << step.what;
+        EXPECT_EQ(enabled(QStringLiteral("F2")), step.key) << step.what;
+    }
+    for (const char16_t *word : {u"保存", u"印刷", u"保存"}) {
+        bar().cCap(QStringLiteral("F2"), QString::fromUtf16(word));
+        EXPECT_EQ(caption(QStringLiteral("F2")), QStringLiteral("F2 ") + QString::fromUtf16(word));
+        EXPECT_EQ(file(2)->text(), QString::fromUtf16(word));
+    }
 }
 
 TEST_F(Binding, HiddenItemsKeepTheirEnabledStateAndTheirKeysFollowAnyway)

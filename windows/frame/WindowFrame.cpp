@@ -28,7 +28,7 @@ void bindKeys(shell::uFky &bar, std::span<const KeyBinding> keys)
 void applyMenuStates(shell::uFky &bar, std::span<const MenuStateCall> calls)
 {
     for (const MenuStateCall &call : calls)
-        bar.SetEnb(call.group, QString::fromUtf16(call.items), call.enabled);
+        bar.SetEnb(call.group, QStringView(call.items), call.enabled);
 }
 
 void fillLocalTools(QString &list, QAction *toolsMenu)
