@@ -292,13 +292,12 @@ void uTbD::tbAct(const QString &sJb, const QString &sDt)
 void uTbD::tbEdt(QString sKn, const QString &sNo)
 {
     StepRunner step(m_reporter, QStringLiteral("tbEdt"));
-    zClt &clt = zClt::instance();
-    const bool held = clt.TbExWd(QStringLiteral("保護,排他"), core::Variant(sKn));
+    const bool held = sKn == u"保護" || sKn == u"排他";
     const int lockState = held ? 2 : !sNo.isEmpty() ? 1 : 0;
     mgLck->setVisible(lockState == 2);
     mgEdt->setVisible(lockState == 1);
     if (cbLBL->currentIndex() == 0) {
-        if (clt.TbExWd(QStringLiteral("消去,削除"), core::Variant(sKn))) {
+        if (sKn == u"消去" || sKn == u"削除") {
             txNo->clear();
             txNo->setEnabled(true);
         } else {
@@ -306,7 +305,7 @@ void uTbD::tbEdt(QString sKn, const QString &sNo)
             txNo->setEnabled(false);
         }
     }
-    if (sKn == u"排他" || sKn == u"保護") {
+    if (held) {
         lbEdt->setText(sKn);
         return;
     }

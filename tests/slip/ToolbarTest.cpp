@@ -293,6 +293,35 @@ TEST_F(ToolbarTest, TheEditStateShowsPicturesCaptionsAndHeaderValues)
     EXPECT_TRUE(noNew.editCaption().text().isEmpty()) << "bNoNew shows no 新規";
 }
 
+// Each edit mode's word, from a slip shown with its number: the pictures, the caption and the box.
+TEST_F(ToolbarTest, EachEditModeWordGivesItsPicturesCaptionAndBox)
+{
+    uTbD &bar = makeBar(false);
+    struct Case {
+        const char16_t *word;
+        const char16_t *number;
+        bool lock, edit;
+        const char16_t *caption;
+        const char16_t *box;
+        bool boxOpen;
+    };
+    const Case cases[] = {
+        {u"保護", u"12", true, false, u"保護", u"12", false},  {u"排他", u"12", true, false, u"排他", u"12", false},
+        {u"更新", u"12", false, true, u"修正", u"12", false},  {u"修正", u"", false, false, u"新規", u"", false},
+        {u"削除", u"", false, false, u"新規", u"", true},      {u"消去", u"", false, false, u"新規", u"", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.word).toStdString());
+        bar.tbEdt(u"読込"_s, u"12"_s);
+        bar.tbEdt(QString::fromUtf16(c.word), QString::fromUtf16(c.number));
+        EXPECT_EQ(bar.lockPicture().isVisibleTo(&bar), c.lock);
+        EXPECT_EQ(bar.editPicture().isVisibleTo(&bar), c.edit);
+        EXPECT_EQ(bar.editCaption().text(), QString::fromUtf16(c.caption));
+        EXPECT_EQ(bar.numberBox().text(), QString::fromUtf16(c.box));
+        EXPECT_EQ(bar.numberBox().isEnabled(), c.boxOpen);
+    }
+}
+
 // A save shows its number in the box: only the text area is repainted, and the screen then shows
 // what painting the whole box anew shows, in the edit state and the state after the save, and
 // when the box is enabled again.
