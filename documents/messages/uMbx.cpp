@@ -198,7 +198,7 @@ bool uMbx::mbAct(const QString &sJb, const QString &sNo)
         // The record shown is gone from the host: a message typed now has no record to go with.
         m_document = 0;
         mbClear(false);
-        m_list->clear();
+        clearList();
     } else if (sJb == u"既読") {
         mbRead();
     } else if (sJb == u"更新") {
@@ -297,7 +297,7 @@ void uMbx::mbRdLst(const QString &sNo, bool stored)
     const std::optional<std::vector<MbxStore::Item>> items =
         stored || m_mode == 2 ? m_store.list(m_kind, number) : std::vector<MbxStore::Item>();
     mbClear(false);
-    m_list->clear();
+    clearList();
     if (!items || items->empty())
         return;
     for (const MbxStore::Item &item : *items) {
@@ -504,7 +504,7 @@ bool uMbx::mbDelAll(std::int32_t document)
         return false;
     }
     m_document = 0;
-    m_list->clear();
+    clearList();
     mbClear(false);
     return true;
 }
@@ -544,6 +544,14 @@ void uMbx::clearBody()
         return;
     m_body->clear();
     m_bodyClear = true;
+}
+
+// Clearing resets the list's model and lays the view out again, even with no rows: an empty
+// list is left as it is (every save of a new record gives its page an empty list).
+void uMbx::clearList()
+{
+    if (m_list->count() > 0)
+        m_list->clear();
 }
 
 void uMbx::setEntryOpen(bool open)

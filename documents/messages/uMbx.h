@@ -107,6 +107,7 @@ private:
     bool mbDelAll(std::int32_t document);
     void mbClear(bool forNew);
     void clearBody();
+    void clearList();
     // The title, date and body take typing exactly when open.
     void setEntryOpen(bool open);
     // False, with the reason on the status line, while the box has no document to write under.

@@ -192,6 +192,49 @@ TEST_F(MessageBoxTest, ARecordStoredForTheFirstTimeTakesTheBoxWithItsNumber)
     }
 }
 
+// Every way of emptying the list leaves it empty with nothing current, from a filled list and
+// from one already empty; only a list that had rows is reset.
+TEST_F(MessageBoxTest, EveryWayOfEmptyingTheListResetsItOnlyWhenItHadRows)
+{
+    start(-1);
+    store(1001, 7, u"甲"_s);
+    store(1002, 7, u"乙"_s);
+    int resets = 0;
+    QObject::connect(box.list()->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    const char *const ways[] = {"消去", "抽出", "全削除", "初保存"};
+    for (const char *way : ways) {
+        SCOPED_TRACE(way);
+        const auto empty = [&] {
+            const QString how = QString::fromUtf8(way);
+            if (how == u"抽出" || how == u"全削除") {
+                box.mbAct(how, u"9"_s);
+            } else if (how == u"初保存") {
+                box.mbFirstStored(u"9"_s);
+            } else {
+                box.mbAct(how);
+            }
+        };
+        // Filled, emptied, emptied again, filled again, emptied: the list follows each time.
+        for (const bool filled : {true, false, false, true, false}) {
+            resets = 0;
+            const bool hadRows = box.list()->count() > 0;
+            if (filled) {
+                box.mbAct(u"抽出"_s, u"7"_s);
+                EXPECT_EQ(titles(), (QStringList{u"甲"_s, u"乙"_s}));
+                ASSERT_NE(box.list()->currentItem(), nullptr);
+                EXPECT_EQ(box.list()->currentItem()->text(), u"乙"_s);
+            } else {
+                empty();
+                EXPECT_EQ(box.list()->count(), 0);
+                EXPECT_EQ(box.list()->currentItem(), nullptr);
+                EXPECT_FALSE(box.list()->selectionModel()->hasSelection());
+                EXPECT_EQ(box.titleBox()->text(), QString());
+            }
+            EXPECT_EQ(resets, hadRows ? 1 : 0) << "filled " << filled;
+        }
+    }
+}
+
 TEST_F(MessageBoxTest, AfterALoadTheMostRecentlyUpdatedMessageIsShownAndUndatedOnesComeFirst)
 {
     start(-1);
