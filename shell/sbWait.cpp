@@ -35,7 +35,9 @@ QPointer<sbWait> &banner()
 // time. The line fills its own background, so the picture does not depend on what lies below.
 class BannerLine final : public QLabel {
 public:
-    using QLabel::QLabel;
+    // The picture covers the whole line, its background too: the line is opaque, and fills its
+    // background itself only when it paints without the picture.
+    explicit BannerLine(QWidget *parent) : QLabel(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
     // The picture is drawn here, outside any paint (a widget cannot draw itself inside its own
     // paint); a paint without a fitting picture paints the label itself.
@@ -61,10 +63,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        if (m_drawingPicture || !pictureFits())
-            QLabel::paintEvent(event);
-        else
+        if (!m_drawingPicture && pictureFits()) {
             QPainter(this).drawPixmap(0, 0, m_pictures.value(text()));
+            return;
+        }
+        QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+        QLabel::paintEvent(event);
     }
 
     void changeEvent(QEvent *event) override
@@ -106,7 +110,6 @@ sbWait::sbWait() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::Win
     resizeTwips(*this, kWidthTwips, kHeightTwips);
     SSPanel1 = new BannerLine(this);
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
-    SSPanel1->setAutoFillBackground(true);
     SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SSPanel1->setAlignment(Qt::AlignCenter);
     setGeometryTwips(*SSPanel1, 60, 60, 7545, 345);
