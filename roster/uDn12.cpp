@@ -8,13 +8,13 @@
 #include "shell/uFky.h"
 #include "slip/uDnp.h"
 
-#include "data/zClt.h"
 #include "data/zSvr.h"
 
 #include "core/Convert.h"
 #include "core/Messages.h"
 #include "core/Sys.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace roster {
@@ -97,21 +97,31 @@ void uDn12::SetDef()
     mFrm.header().SetChkTx(QStringLiteral("bo確認"), QString());
 }
 
-void uDn12::eFrmPrUdt(QString &sEd, QString &, bool &bNg)
+void uDn12::eFrmPrUdt(QString &, QString &, bool &)
 {
     m_markingRows.clear();
     m_markedContacts.clear();
-    if (sEd == u"削除")
-        return;
-    const core::Variant staff = mFrm.header().GetText(QStringLiteral("sk担当"));
+}
+
+// A person is read back through the header's join with the staff master, so a save that would
+// store a staff code naming no staff member is refused. It is checked inside the save's
+// transaction, on the row as written: no other terminal's change of the master comes between.
+void uDn12::fn担当確認(const QString &sKy)
+{
+    bool numeric = false;
+    const qlonglong number = sKy.toLongLong(&numeric);
+    if (!numeric)
+        throw std::runtime_error("the saved person has no number to check its staff member by");
     core::Variant count;
-    zSvr::instance().R_PAry(QStringLiteral("Select Count(*) From ms担当 Where sk担当=") +
-                                zClt::instance().QsVL(QStringLiteral("sk担当"), staff),
-                            count);
-    if (core::CLng(count) > 0)
-        return;
-    bNg = true;
-    Sys::syMsgBox(QStringLiteral("警告:担当者ﾏｽﾀにない担当です。担当を選んでから更新してください"));
+    bool read = false;
+    zSvr::instance().R_PAry_OLE(QStringLiteral("Select Count(*) From ms個人 K, ms担当 T"
+                                               " Where K.sk担当 = T.sk担当 And K.no個人=") +
+                                    QString::number(number),
+                                read, {&count});
+    if (!read)
+        throw std::runtime_error("the staff member of the saved person could not be checked");
+    if (core::CLng(count) == 0)
+        throw windows::SaveRefused(QStringLiteral("警告:担当者ﾏｽﾀにない担当です。担当を選んでから更新してください"));
 }
 
 // Without the re-read after a save the window keeps the values as typed; the update stamp is
@@ -132,8 +142,10 @@ void uDn12::fn更新日読込(const QString &sEd, const QString &sKy)
 
 void uDn12::eFrmAftUdt(QString &sEd, QString &sKy)
 {
-    if (sEd != u"削除")
+    if (sEd != u"削除") {
+        fn担当確認(sKy);
         fn届先一件(sKy);
+    }
     fn更新日読込(sEd, sKy);
 }
 

@@ -40,8 +40,6 @@ public:
     void SetAct(const QString &sJb) override;
     void RetLcMnu(QString &sCp) override;
 
-    // A save whose staff code names no staff member is refused: the person could not be read
-    // back through the header's join with the staff master.
     void eFrmPrUdt(QString &sEd, QString &sKy, bool &bNg) override;
     // The duplicate search and the address completion on the header (uDn12Duplicates.cpp).
     void eDnpAsk(QString &sFL, QString &sEn, QString &sQ, QString &sNxt, std::int16_t &iAns, bool &bMs) override;
@@ -57,7 +55,8 @@ public:
     void eDnrAftUdt(std::int16_t iNdx, QString &sEd, core::Variant &vKy, std::int32_t &nRw) override;
     // The related persons: found before the header is written, listed after the commit.
     void eDnpPrUdt(QString &sEd, QString &vKy) override;
-    // The update stamp is read inside the save's transaction and shown after the commit.
+    // Inside the save's transaction: a staff code naming no staff member refuses the save; the
+    // update stamp is read here and shown after the commit.
     void eFrmAftUdt(QString &sEd, QString &sKy) override;
     void eFrmAftCmt(QString &sEd, QString &sKy) override;
 
@@ -104,6 +103,7 @@ private:
     void fn文書解放();
     core::Variant gtHdVL(const QString &field) const;
     QString gtDrTx(const QString &field, std::int32_t row) const;
+    void fn担当確認(const QString &sKy);
     void fn更新日読込(const QString &sEd, const QString &sKy);
     // One delivery address per kind and person, in the database: the contacts this save marked
     // keep the mark, every other contact of the person loses it, inside the save's transaction

@@ -13,6 +13,8 @@
 #include "platform/slipgrid/SlipGrid.h"
 #include "platform/spread/SpreadGrid.h"
 
+#include "data/zSvr.h"
+
 #include "core/Convert.h"
 #include "core/Sys.h"
 
@@ -351,20 +353,69 @@ TEST_F(LedgerRules, ANewPersonAndItsContactTakeTheTimeOfTheSave)
     closeMainWindow();
 }
 
+// A person is read back through the join with the staff master: a save whose staff code names
+// no staff member at the moment of the save is refused inside its transaction, whether the code
+// never named one or another terminal removed the staff member after it was typed. Nothing is
+// stored, no number is used up, the typing stays and is saved once a staff member is chosen.
 TEST_F(LedgerRules, ASaveNeedsAStaffMemberOfTheMaster)
 {
     ledger();
-    const QString persons = read(u"Select Count(*) From ms個人 Not Indexed"_s);
-    newSlip();
-    ledger().header().SetText(u"sz個人"_s, u"担当なし"_s);
-    ledger().header().SetText(u"sa個人"_s, u"たんとうなし"_s);
-    ledger().header().SetText(u"sk担当"_s, u"99"_s);
-    ledger().header().EdtMd(u"修正"_s);
+    // The master is changed through the program's own connection: the outside reader lacks its
+    // collation.
+    const auto changeMaster = [](const QString &sql) {
+        bool failed = false;
+        zSvr::instance().D_ExeSq(sql, &failed);
+        return !failed;
+    };
+    ASSERT_TRUE(changeMaster(u"Insert Into ms担当 (sk担当, sz担当) Values ('Z9', '退職予定')"_s));
+    const struct {
+        const char *what;
+        const char16_t *person;  // empty for a new person
+        const char16_t *staff;
+        bool removedBeforeTheSave;
+    } cases[] = {
+        {"a new person, a code of no staff member", u"", u"99", false},
+        {"a new person, the staff member removed by another terminal", u"", u"Z9", true},
+        {"a stored person, a code of no staff member", u"1001", u"99", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString person = QString::fromUtf16(c.person);
+        const QString persons = read(u"Select Count(*) || '/' || Max(no個人) From ms個人 Not Indexed"_s);
+        const QString counter = read(u"Select no伝票 From ka伝票 Where sk伝票 || '' = 'ms個人'"_s);
+        const QString stored = person.isEmpty() ? QString()
+                                                : read(u"Select sk担当 || '|' || dy更新 From ms個人 Not Indexed Where no個人="_s + person);
+        if (person.isEmpty()) {
+            newSlip();
+            ledger().header().SetText(u"sz個人"_s, u"担当確認　"_s + QString::fromLatin1(c.what).left(8));
+            ledger().header().SetText(u"sa個人"_s, u"たんとうかくにん"_s);
+        } else {
+            ledger().fnKensaku(person);
+        }
+        ledger().header().SetText(u"sk担当"_s, QString::fromUtf16(c.staff));
+        ledger().header().EdtMd(u"修正"_s);
+        if (c.removedBeforeTheSave)
+            ASSERT_TRUE(changeMaster(u"Delete From ms担当 Where sk担当 = '"_s + QString::fromUtf16(c.staff) + u"'"_s));
+        const qsizetype messages = messageTexts().size();
+        ledger().fnMenu(3, 9);
+
+        ASSERT_GT(messageTexts().size(), messages) << messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(messageTexts().last().contains(u"担当者ﾏｽﾀにない担当"_s)) << messageTexts().last().toStdString();
+        EXPECT_EQ(panelTexts().last(), u"更新を中止しました"_s);
+        EXPECT_EQ(read(u"Select Count(*) || '/' || Max(no個人) From ms個人 Not Indexed"_s), persons);
+        EXPECT_EQ(read(u"Select no伝票 From ka伝票 Where sk伝票 || '' = 'ms個人'"_s), counter) << "no number used up";
+        if (!person.isEmpty())
+            EXPECT_EQ(read(u"Select sk担当 || '|' || dy更新 From ms個人 Not Indexed Where no個人="_s + person), stored);
+        EXPECT_EQ(ledger().header().sDno(), person) << "the number shown stays as it was";
+        EXPECT_EQ(ledger().menuState(), 4) << "the entry stays for the user to correct";
+        EXPECT_EQ(core::CStr(ledger().header().GetText(u"sk担当"_s)), QString::fromUtf16(c.staff));
+    }
+
+    // The typing kept by the last refusal is saved once a staff member of the master is chosen.
+    ledger().header().SetText(u"sk担当"_s, u"01"_s);
     ledger().fnMenu(3, 9);
-    EXPECT_EQ(read(u"Select Count(*) From ms個人 Not Indexed"_s), persons);
-    ASSERT_FALSE(messageTexts().isEmpty());
-    EXPECT_TRUE(messageTexts().last().contains(u"担当者ﾏｽﾀにない担当"_s)) << messageTexts().last().toStdString();
-    EXPECT_EQ(ledger().menuState(), 4) << "the entry stays for the user to correct";
+    EXPECT_EQ(panelTexts().last(), u"更新しました"_s) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(read(u"Select sk担当 From ms個人 Not Indexed Where no個人=1001"_s), u"01"_s);
     closeMainWindow();
 }
 

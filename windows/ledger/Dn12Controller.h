@@ -12,10 +12,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace windows {
 
 class Dn12;
+
+// Thrown by a controller's event inside the save's transaction to refuse the save: the window
+// rolls back, puts its views back as they were and shows the message once the transaction ended.
+class SaveRefused : public std::runtime_error {
+public:
+    explicit SaveRefused(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 class Dn12Controller {
 public:

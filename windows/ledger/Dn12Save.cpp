@@ -51,6 +51,7 @@ struct Dn12::SaveAttempt {
     QString kind;          // the edit kind, "追加" or "修正"
     QString numberBefore;  // the record number when the save began
     QString message;       // the status text of a failure
+    QString refusal;       // a controller's reason for refusing the save, said after the rollback
     QString sTb;           // the table and key field of a write that failed
     QString sFd;
     bool bTran = false;
@@ -111,6 +112,10 @@ void Dn12::sj更新()
     QString number;
     try {
         number = sj更新Write(attempt);
+    } catch (const SaveRefused &refused) {
+        attempt.refusal = refused.message();
+        sj更新Failed(attempt);
+        return;
     } catch (const std::exception &error) {
         m_reporter.report(QStringLiteral("sj更新"), QString::fromUtf8(error.what()));
         sj更新Failed(attempt);
@@ -226,6 +231,8 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
     const QString refusal = m_document->takeSaveRefusal();
     if (attempt.documentTouched && !attempt.headerWritten && !refusal.isEmpty())
         Sys::syMsgBox(refusal);
+    if (!attempt.refusal.isEmpty())
+        Sys::syMsgBox(attempt.refusal);
     if (attempt.message.isEmpty())
         attempt.message = QStringLiteral("更新を中止しました");
     if (!stale && !attempt.sTb.isEmpty() && zClt::instance().ksPfx(attempt.sFd) == u"no") {
