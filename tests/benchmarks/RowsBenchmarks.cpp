@@ -2,7 +2,7 @@
 // person (334 added, 333 modified, 333 deleted) written by the rows view inside a transaction,
 // against the same counter allocation, INSERTs, UPDATEs (with their update time), DELETEs and
 // change-log rows prepared directly on SQLite in one transaction. Each iteration is rolled back and the rows view puts its
-// rows back, so every iteration writes the same rows. Limit: 2 times, on the median of fifteen
+// rows back, so every iteration writes the same rows. Limit: 1.5 times, on the median of fifteen
 // rounds' ratios, each round one run of each side next to each other (a single pass moves by a
 // tenth or more either way beside other work, and both sides then meet the same changes of load;
 // PairedRounds.h).
@@ -254,5 +254,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runAndReport(argc, argv, {{"SaveRows_Slip", "SaveRows_SQLite", 2.0}});
+    return benchsupport::runAndReport(argc, argv, {{"SaveRows_Slip", "SaveRows_SQLite", 1.5}});
 }

@@ -6,8 +6,8 @@
 // transaction: the counters of the person, its contacts and its document read and stepped, the
 // document, the person and three contacts inserted (the person ledger keeps no change-log rows for
 // persons, so neither side writes one), then the saved state shown in plain Qt widgets and painted
-// (PlainSavedState). Limit: 2 times, in wall time and in processor time (the disk's waits left
-// out), on the median of fifteen rounds' ratios, each round one run of each side next to each other
+// (PlainSavedState). Limits: 1.5 times in wall time, 2 times in processor time (the disk's waits
+// left out), on the median of fifteen rounds' ratios, each round one run of each side next to each other
 // (a single pass moves by a third either way on a busy machine, and the commit's disk syncs vary
 // with the other work on the disk; PairedRounds.h). Each side reports its paint events per save
 // ("paints"). The files lie in the temporary folder, or in ZELTA_BENCH_DIR when set.
@@ -384,6 +384,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     saveFixture();
     return benchsupport::runAndReport(argc, argv,
-                                      {{"SavePerson_Window", "SavePerson_SQLite", 2.0},
+                                      {{"SavePerson_Window", "SavePerson_SQLite", 1.5},
                                        {"SavePerson_Window", "SavePerson_SQLite", 2.0, benchsupport::Clock::Processor}});
 }

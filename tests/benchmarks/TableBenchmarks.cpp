@@ -11,7 +11,7 @@
 // height, its row numbers' width and its cells' font) that then paints, with the time until the
 // table has fixed its whole result and the longest event until then (limit on the table's: no
 // event over 50 ms; the plain table's is printed beside it).
-// Limits: 2 times for the commit, 1.5 for the first page and the first paint. The files lie in
+// Limits: 1.5 times for the commit, the first page and the first paint. The files lie in
 // the temporary folder, or in ZELTA_BENCH_DIR when set.
 #include "grids/uKhE.h"
 
@@ -402,7 +402,7 @@ int main(int argc, char **argv)
                            tableShape());
     const int status =
         benchsupport::runAndReport(argc, argv, {{"FirstPaint_Table", "FirstPaint_QTableView", 1.5}});
-    const bool commitWithin = g_commitTurns.report("Commit_Table", "Commit_SQLite", 2.0, "ms");
+    const bool commitWithin = g_commitTurns.report("Commit_Table", "Commit_SQLite", 1.5, "ms");
     const bool pageWithin = g_pageTurns.report("FirstPage_Table", "FirstPage_SQLite", 1.5, "ms");
     return bench::longestEventsWithin(bench::longestEvents(), 50) && commitWithin && pageWithin ? status : 1;
 }
