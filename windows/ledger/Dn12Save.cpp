@@ -51,7 +51,7 @@ struct Dn12::SaveAttempt {
     QString kind;          // the edit kind, "追加" or "修正"
     QString numberBefore;  // the record number when the save began
     QString message;       // the status text of a failure
-    QString refusal;       // a controller's reason for refusing the save, said after the rollback
+    QString refusal;       // why the document or a controller refused the save, said after the rollback
     QString sTb;           // the table and key field of a write that failed
     QString sFd;
     bool bTran = false;
@@ -227,10 +227,10 @@ void Dn12::sj更新Failed(SaveAttempt &attempt)
         attempt.message = data::StoredRecords::shownAgain(attempt.numberBefore);
     }
     // A save that stopped at a document the editor could not make storable (past what its format
-    // holds) says why; the document stays on screen as typed.
-    const QString refusal = m_document->takeSaveRefusal();
-    if (attempt.documentTouched && !attempt.headerWritten && !refusal.isEmpty())
-        Sys::syMsgBox(refusal);
+    // holds), or that a controller refused, says why; the typing stays on screen.
+    if (const QString refusal = m_document->takeSaveRefusal();
+        attempt.documentTouched && !attempt.headerWritten && !refusal.isEmpty())
+        attempt.refusal = refusal;
     if (!attempt.refusal.isEmpty())
         Sys::syMsgBox(attempt.refusal);
     if (attempt.message.isEmpty())
